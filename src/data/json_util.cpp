@@ -1,0 +1,93 @@
+#include "data/json_util.h"
+
+namespace rurevuru::json {
+
+Json parse(std::string_view text)
+{
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        throw JsonParseError(e.what());
+    }
+}
+
+Json parse(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return parse(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
+std::optional<Json> tryParse(std::string_view text)
+{
+    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Json> tryParse(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return tryParse(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
+Json readObject(const QString& text)
+{
+    std::optional<Json> value = tryParse(text);
+    if (value && value->is_object())
+        return std::move(*value);
+    return Json::object();
+}
+
+Json readArray(const QString& text)
+{
+    std::optional<Json> value = tryParse(text);
+    if (value && value->is_array())
+        return std::move(*value);
+    return Json::array();
+}
+
+QString textOf(const Json& value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get_ref<const std::string&>());
+    return dumpCompactQ(value);
+}
+
+QString stringOr(const Json& value, const QString& fallback)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get_ref<const std::string&>());
+    return fallback;
+}
+
+const Json& member(const Json& object, std::string_view key)
+{
+    static const Json null;
+    if (!object.is_object())
+        return null;
+    auto it = object.find(key);
+    return it == object.end() ? null : *it;
+}
+
+std::string dumpCompact(const Json& value)
+{
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string dumpPretty(const Json& value)
+{
+    return value.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+QString dumpCompactQ(const Json& value)
+{
+    return QString::fromStdString(dumpCompact(value));
+}
+
+QString dumpPrettyQ(const Json& value)
+{
+    return QString::fromStdString(dumpPretty(value));
+}
+
+} // namespace rurevuru::json

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace rurevuru {
+
+// Key order is part of our formats, so every document is an ordered JSON value.
+// An ordered object is a vector underneath: adding a key invalidates references into it.
+using Json = nlohmann::ordered_json;
+
+class JsonParseError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace json {
+
+// Strict parse: any syntax error becomes a JsonParseError with the parser's message.
+Json parse(std::string_view text);
+Json parse(const QString& text);
+
+// Nothing when the text is not JSON.
+std::optional<Json> tryParse(std::string_view text);
+std::optional<Json> tryParse(const QString& text);
+
+// Lenient readers for stored sub-documents: text that is not JSON, or JSON of another
+// kind, reads as an empty object or an empty list.
+Json readObject(const QString& text);
+Json readArray(const QString& text);
+
+// The text form of a value: a string as it stands, numbers in their shortest decimal
+// form (a float keeps its ".0"), true/false, "null" for null, JSON for the rest.
+QString textOf(const Json& value);
+
+// A string value as QString; any other kind gives the fallback.
+QString stringOr(const Json& value, const QString& fallback = {});
+
+// Member lookup that never throws: a missing key or a non-object gives null.
+const Json& member(const Json& object, std::string_view key);
+
+// Dumps never throw: invalid UTF-8 inside strings is replaced with U+FFFD.
+std::string dumpCompact(const Json& value);
+std::string dumpPretty(const Json& value); // two-space indentation
+QString dumpCompactQ(const Json& value);
+QString dumpPrettyQ(const Json& value);
+
+inline Json fromQString(const QString& text) { return Json(text.toStdString()); }
+inline QString toQString(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace json
+} // namespace rurevuru

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rurevuru {
+
+// A failure reported by SQLite, or by our use of it; the message names the cause.
+class DatabaseError : public std::runtime_error
+{
+public:
+    explicit DatabaseError(const std::string& message, int code = 0)
+        : std::runtime_error(message), m_code(code) {}
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+// One column value as SQLite stored it. SQL NULL and a missing column are both "absent".
+class SqlValue
+{
+public:
+    using Storage = std::variant<std::monostate, std::int64_t, double, QString, QByteArray>;
+
+    SqlValue() = default;
+    SqlValue(std::int64_t v) : m_value(v) {}
+    SqlValue(int v) : m_value(std::int64_t(v)) {}
+    SqlValue(double v) : m_value(v) {}
+    SqlValue(QString v) : m_value(std::move(v)) {}
+    SqlValue(const char* v) : m_value(QString::fromUtf8(v)) {}
+    SqlValue(QByteArray v) : m_value(std::move(v)) {}
+    SqlValue(const std::optional<QString>& v) { if (v) m_value = *v; }
+
+    bool isNull() const { return std::holds_alternative<std::monostate>(m_value); }
+    bool isInt() const { return std::holds_alternative<std::int64_t>(m_value); }
+    bool isDouble() const { return std::holds_alternative<double>(m_value); }
+    bool isText() const { return std::holds_alternative<QString>(m_value); }
+    bool isBlob() const { return std::holds_alternative<QByteArray>(m_value); }
+
+    // Callers check the kind first; a wrong kind throws std::bad_variant_access.
+    std::int64_t toInt() const { return std::get<std::int64_t>(m_value); }
+    double toDouble() const { return std::get<double>(m_value); }
+    const QString& toText() const { return std::get<QString>(m_value); }
+    const QByteArray& toBlob() const { return std::get<QByteArray>(m_value); }
+
+    // The value's text form: integers and reals in decimal, absent as "".
+    QString textForm() const;
+
+    const Storage& storage() const { return m_value; }
+    bool operator==(const SqlValue&) const = default;
+
+private:
+    Storage m_value;
+};
+
+// One result row: column name to value. A column that the query did not return is absent.
+using RowMap = std::map<std::string, SqlValue, std::less<>>;
+
+// Looks up a column; a missing column reads as SQL NULL.
+const SqlValue& columnOf(const RowMap& row, std::string_view column);
+
+// A prepared statement, finalised when it goes out of scope. Every value is bound as a
+// parameter: SQL text is never assembled from data.
+class Statement
+{
+public:
+    Statement(sqlite3* db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Parameters are numbered from 1.
+    Statement& bind(int index, const SqlValue& value);
+
+    template <typename... Values>
+    Statement& bindAll(const Values&... values)
+    {
+        int index = 0;
+        (bind(++index, SqlValue(values)), ...);
+        return *this;
+    }
+
+    // Advances to the next row: true when a row is ready, false when done.
+    bool step();
+    // Runs the statement to its end, ignoring any rows.
+    void run();
+    void reset();
+
+    int columnCount() const;
+    SqlValue column(int index) const;
+    RowMap row() const;
+    std::vector<RowMap> all();
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// Runs SQL text without parameters (schema statements, pragmas, transaction control).
+void execSql(sqlite3* db, std::string_view sql);
+
+// Rolls back on destruction unless committed; for BEGIN ... COMMIT around several writes.
+class Transaction
+{
+public:
+    explicit Transaction(sqlite3* db, std::string_view begin = "BEGIN");
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    sqlite3* m_db;
+    bool m_done = false;
+};
+
+} // namespace rurevuru
