@@ -90,7 +90,8 @@ public:
 private:
     [[noreturn]] void fail(std::string_view column, const char* rule, const SqlValue& found) const
     {
-        throw RecordTypeError(m_record, std::string(column), std::string(rule) + ", found " + kindName(found));
+        throw RecordTypeError(m_record, std::string(column),
+                              std::string(rule) + ", found " + kindName(found));
     }
 
     const RowMap& m_row;
@@ -127,11 +128,9 @@ const char* jsonKindName(const Json& value)
 } // namespace
 
 RecordTypeError::RecordTypeError(std::string record, std::string column, const std::string& problem)
-    : std::runtime_error(record + ": column \"" + column + "\" " + problem),
-      m_record(std::move(record)),
+    : std::runtime_error(record + ": column \"" + column + "\" " + problem), m_record(std::move(record)),
       m_column(std::move(column))
-{
-}
+{}
 
 const Clock& defaultRecordClock()
 {
