@@ -1,0 +1,172 @@
+#include "data/app_database.h"
+
+#include "data/platform/app_support_folder.h"
+#include "data/platform/clock.h"
+#include "data/schema.h"
+#include "data/seed_catalog.h"
+
+#include <QDir>
+#include <QMetaObject>
+#include <QtGlobal>
+#include <sqlite3.h>
+
+namespace rurevuru {
+namespace {
+
+const QString folderName = QStringLiteral("rurevuru");
+const QString fileName = QStringLiteral("app.sqlite");
+
+void initialiseEngine()
+{
+    int rc = sqlite3_initialize();
+    if (rc != SQLITE_OK)
+        throw DatabaseError(std::string("could not start SQLite: ") + sqlite3_errstr(rc), rc);
+    sqlite3* probe = nullptr;
+    rc = sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_close_v2(probe);
+    if (rc != SQLITE_OK)
+        throw DatabaseError(std::string("could not start SQLite: ") + sqlite3_errstr(rc), rc);
+}
+
+sqlite3* openFile(const QString& file)
+{
+    sqlite3* db = nullptr;
+    const int rc =
+        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string cause = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        throw DatabaseError(cause, rc);
+    }
+    return db;
+}
+
+// Brings a freshly opened file to the current version: a new file gets the tables and
+// the seed catalog, an older one its upgrade steps, a newer one only the version number.
+void prepareFile(sqlite3* db, UuidSource& uuids)
+{
+    // SQLite opens any file lazily; reading the schema now makes a file that is not a
+    // database, a locked one or one with a damaged schema fail here, untouched.
+    Statement(db, "SELECT count(*) FROM sqlite_master").run();
+    if (schema::readVersion(db) == schema::currentVersion)
+        return;
+
+    Transaction transaction(db, "BEGIN EXCLUSIVE");
+    const int version = schema::readVersion(db);
+    if (version == 0) {
+        schema::create(db);
+        seedCatalogs(db, uuids);
+    } else if (version > 0 && version < schema::currentVersion) {
+        schema::upgrade(db, version);
+    }
+    schema::writeCurrentVersion(db);
+    transaction.commit();
+}
+
+} // namespace
+
+AppDatabase::AppDatabase(const AppSupportFolder& folder, const Clock& clock, UuidSource& uuids,
+                         QObject* parent)
+    : QObject(parent), m_folder(folder), m_clock(clock), m_uuids(uuids)
+{}
+
+AppDatabase::~AppDatabase()
+{
+    close();
+}
+
+QString AppDatabase::filePath() const
+{
+    const QString base = m_folder.path();
+    if (base.isEmpty())
+        return {};
+    return QDir(QDir(base).filePath(folderName)).filePath(fileName);
+}
+
+sqlite3* AppDatabase::ready()
+{
+    if (m_db)
+        return m_db;
+    if (m_openFailure)
+        std::rethrow_exception(m_openFailure);
+    if (m_closed)
+        throw DatabaseError("The local database is closed");
+    try {
+        m_db = open();
+    } catch (...) {
+        m_openFailure = std::current_exception();
+        throw;
+    }
+    return m_db;
+}
+
+sqlite3* AppDatabase::open()
+{
+    const QString file = filePath();
+    if (file.isEmpty())
+        throw DatabaseError("Could not open the local database: no application-support folder is available");
+    const std::string prefix =
+        "Could not open the local database " + QDir::toNativeSeparators(file).toStdString() + ": ";
+    try {
+        initialiseEngine();
+        const QString folder = QDir(m_folder.path()).filePath(folderName);
+        if (!QDir().mkpath(folder))
+            throw DatabaseError("could not create the folder " +
+                                QDir::toNativeSeparators(folder).toStdString());
+        sqlite3* db = openFile(file);
+        try {
+            prepareFile(db, m_uuids);
+        } catch (...) {
+            sqlite3_close_v2(db);
+            throw;
+        }
+        return db;
+    } catch (const DatabaseError& error) {
+        throw DatabaseError(prefix + error.what(), error.code());
+    } catch (const std::exception& error) {
+        throw DatabaseError(prefix + error.what());
+    }
+}
+
+void AppDatabase::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    emit closed();
+}
+
+QString AppDatabase::utcNowIso() const
+{
+    return m_clock.utcNow().toUtc().toIso();
+}
+
+void AppDatabase::notify()
+{
+    if (m_closed)
+        return;
+    const quint64 event = ++m_announced;
+    // Each change is its own queued delivery: listeners count events, so none are merged.
+    QMetaObject::invokeMethod(
+        this, [this, event] { deliver(event); }, Qt::QueuedConnection);
+}
+
+void AppDatabase::deliver(quint64 event)
+{
+    if (m_closed)
+        return;
+    m_delivering = event;
+    try {
+        emit changed();
+    } catch (const std::exception& error) {
+        qWarning("A change listener failed: %s", error.what());
+    } catch (...) {
+        qWarning("A change listener failed");
+    }
+}
+
+} // namespace rurevuru

@@ -1,0 +1,267 @@
+#pragma once
+
+#include "data/live_query.h"
+#include "data/models.h"
+#include "data/sqlite_statement.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+struct sqlite3;
+
+namespace rurevuru {
+
+class AppSupportFolder;
+class Clock;
+class SheetData;
+class UuidSource;
+
+// The program's one local store: the SQLite file app.sqlite in the folder "rurevuru" of
+// the application-support folder, its change stream and its sync outbox. Used only on
+// the interface thread.
+class AppDatabase : public QObject
+{
+    Q_OBJECT
+
+public:
+    AppDatabase(const AppSupportFolder& folder, const Clock& clock, UuidSource& uuids,
+                QObject* parent = nullptr);
+    ~AppDatabase() override;
+
+    // The open connection. The first call opens (creating, seeding or upgrading) the file;
+    // after a failed open every call throws that same failure, and after `close` every
+    // call throws.
+    sqlite3* ready();
+    // Closes the connection and ends every live query. No change event is delivered after.
+    void close();
+    bool isClosed() const { return m_closed; }
+    // <application-support folder>/rurevuru/app.sqlite; empty when there is no folder.
+    QString filePath() const;
+
+    const Clock& clock() const { return m_clock; }
+    UuidSource& uuids() { return m_uuids; }
+    // The current time as UTC ISO-8601 text.
+    QString utcNowIso() const;
+
+    // True while a pulled snapshot or catalog is applied: outbox requests are dropped.
+    bool applyingRemote() const { return m_applyingRemote; }
+    void setApplyingRemote(bool applying) { m_applyingRemote = applying; }
+
+    // Called after every stored outbox request.
+    std::function<void()> onOutboxChanged;
+
+    // Announces one change: `changed` is emitted once for it from the event loop.
+    void notify();
+    // Change events announced so far, and the one `changed` is being emitted for.
+    quint64 announcedEvents() const { return m_announced; }
+    quint64 deliveringEvent() const { return m_delivering; }
+
+    // A live query over `loader` (any callable returning the result). It is not started.
+    template <typename Loader> auto watch(Loader loader)
+    {
+        using Result = std::decay_t<std::invoke_result_t<Loader&>>;
+        return std::make_unique<LiveQuery<Result>>(*this,
+                                                   typename LiveQuery<Result>::Loader(std::move(loader)));
+    }
+
+    // Queues one row for the server, replacing an earlier row of the same type and key.
+    // Does nothing while applying a pull, or when the trimmed type or key is empty.
+    void enqueueOutbox(const QString& entityType, const QString& entityKey,
+                       const QString& op = QStringLiteral("upsert"));
+    // Every outbox row (id, entity_type, entity_uuid, op, queued_at), oldest first.
+    std::vector<RowMap> pendingOutbox();
+    // Deletes the rows with these ids; ids of 0 or below are ignored.
+    void clearOutboxRows(const std::vector<std::int64_t>& ids);
+    std::unique_ptr<LiveQuery<int>> watchPendingOutboxCount();
+
+    // The stored value, or the fallback when the key was never written.
+    QString getSetting(const QString& key, const QString& fallback = QString());
+    // Stores the value; announces no change and queues nothing.
+    void setSetting(const QString& key, const QString& value);
+    void setSessionUser();
+    void logOut();
+    // Removes the signed-in account's rows (keeping settings, the non-homebrew catalog and
+    // local users), empties the outbox and resets the catalog revision.
+    void clearAccountData();
+
+    // --- Characters, NPCs and campaigns ---
+
+    std::optional<Character> characterByUuid(const QString& uuid);
+    // Writes the name into the sheet's overview first (the caller's sheet changes too).
+    Character createCharacter(bool isNpc, const QString& name, SheetData& sheet);
+    // The row's name follows the sheet's name unless that is empty.
+    void saveCharacter(const Character& character, const SheetData& sheet);
+    // Flips the flag the record holds, not the stored one.
+    void toggleFavorite(const Character& character);
+    void archiveCharacter(const Character& character, bool archived = true);
+    // Inserts an imported row as it is; queues nothing.
+    void insertCharacterCopy(const RowMap& row);
+    std::unique_ptr<LiveQuery<std::vector<Character>>> watchCharacters(bool npcs = false);
+    std::unique_ptr<LiveQuery<std::vector<Character>>> watchArchivedCharacters(bool npcs = false);
+    std::unique_ptr<LiveQuery<std::optional<Character>>> watchCharacter(const QString& uuid);
+
+    Npc createNpc(const QString& name, const QString& dataJson,
+                  const std::optional<QString>& characterUuid = std::nullopt, bool isLite = true,
+                  const std::optional<QString>& uuid = std::nullopt);
+    void saveNpc(const Npc& npc, const QString& dataJson, const std::optional<QString>& name = std::nullopt);
+    void archiveNpc(const Npc& npc, bool archived = true);
+    std::unique_ptr<LiveQuery<std::vector<Npc>>> watchNpcs();
+    std::unique_ptr<LiveQuery<std::vector<Npc>>> watchArchivedNpcs();
+
+    Campaign createCampaign(const QString& name, const QString& notes,
+                            const QString& dataJson = QStringLiteral("{}"));
+    // Replaces the hub document only.
+    void saveCampaign(const Campaign& campaign, const QString& dataJson);
+    // Removes the campaign, its members and its pin; its encounters and sessions stay.
+    void deleteCampaign(const QString& campaignUuid);
+    // Members stay on this device: nothing is queued.
+    void addMember(const QString& campaignUuid, const QString& displayName,
+                   const std::optional<QString>& characterUuid = std::nullopt,
+                   const QString& role = QStringLiteral("player"));
+    void insertCampaignCopy(const RowMap& row);
+    std::unique_ptr<LiveQuery<std::vector<Campaign>>> watchCampaigns();
+    std::unique_ptr<LiveQuery<std::optional<Campaign>>> watchCampaign(const QString& uuid);
+    std::vector<CampaignMember> allMembers();
+    std::unique_ptr<LiveQuery<std::vector<CampaignMember>>> watchAllMembers();
+
+    // --- Calendar sessions, pins and catalog ---
+
+    // Times are stored as the caller's texts: local without a zone, UTC with "Z".
+    CalendarSession createSession(const std::optional<QString>& campaignUuid,
+                                  const std::optional<Timestamp>& endsAt, const QString& notes,
+                                  const Timestamp& startsAt, const QString& title,
+                                  const QString& gmNotes = QString(), const QString& location = QString(),
+                                  const QString& summary = QString(),
+                                  const std::optional<QString>& uuid = std::nullopt);
+    // The columns updateSession may change; an unset one is left as stored.
+    struct SessionChanges
+    {
+        std::optional<QString> notes;
+        std::optional<QString> gmNotes;
+        std::optional<QString> summary;
+        std::optional<QString> recap;
+        std::optional<QString> linksJson;
+        std::optional<std::int64_t> linkCount;
+    };
+    // Finds the row by the uuid (else by the row id); writes nothing when nothing is given.
+    void updateSession(std::int64_t id, const QString& uuid, std::optional<bool> starsWishesPrompted,
+                       const SessionChanges& changes = SessionChanges());
+    std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> watchSessions();
+
+    // Trimmed and lower-cased, with older type names mapped to the current ones.
+    static QString normalizePinType(const QString& type);
+    void pin(const QString& type, const QString& entityId);
+    void unpin(const QString& type, const QString& entityId);
+    void togglePin(const QString& type, const QString& entityId);
+    bool isPinned(const QString& type, const QString& entityId);
+    // Gives every pin its position in the list as its order, all or nothing.
+    void reorderPins(const std::vector<EntityPin>& pins);
+    std::vector<EntityPin> allPins();
+    std::unique_ptr<LiveQuery<std::vector<EntityPin>>> watchPins();
+
+    std::unique_ptr<LiveQuery<std::vector<CatalogEntry>>> watchCatalog(const std::optional<QString>& kind,
+                                                                       const QString& query);
+    std::optional<CatalogEntry> catalogEntryByUuid(const QString& uuid);
+    std::vector<CatalogEntry> allHomebrew();
+    // Homebrew entries and favourites stay on this device: nothing is queued.
+    CatalogEntry addHomebrew(const QString& dataJson, const QString& kind, const QString& name,
+                             const QString& source = QStringLiteral("Homebrew"),
+                             const std::optional<QString>& uuid = std::nullopt);
+    // Trusts the flag handed in: set means remove every star of the entry, else add one.
+    void toggleCatalogFavorite(const QString& catalogUuid, bool isFavorite);
+    std::unique_ptr<LiveQuery<std::vector<CatalogFavorite>>> watchCatalogFavorites();
+
+    // --- Combat ---
+
+    // Combat writes queue the owning campaign, and only while that campaign exists here.
+    // Times in the combat tables are local, without a zone.
+    Encounter createEncounter(const QString& name, const std::optional<QString>& campaignUuid);
+    // Always refreshes updated_at; the other columns only when given.
+    void updateEncounter(const QString& encounterUuid, std::optional<bool> isActive = std::nullopt,
+                         std::optional<std::int64_t> round = std::nullopt,
+                         std::optional<std::int64_t> turnIndex = std::nullopt);
+    // Makes this the only active encounter; the campaigns of those active before are queued too.
+    void setActiveEncounter(const QString& encounterUuid);
+    void endEncounter(const QString& encounterUuid);
+    std::unique_ptr<LiveQuery<std::vector<Encounter>>> watchEncounters();
+
+    void addCombatant(const QString& encounterUuid, const QString& name, const QString& sourceType,
+                      std::int64_t initiative, std::int64_t ac, std::int64_t hp, std::int64_t maxHp,
+                      bool isHidden = false, const std::optional<QString>& sourceUuid = std::nullopt);
+    // The columns updateCombatant may change; an unset one is left as stored.
+    struct CombatantChanges
+    {
+        std::optional<QString> name;
+        std::optional<std::int64_t> initiative;
+        std::optional<std::int64_t> ac;
+        std::optional<std::int64_t> hp;
+        std::optional<std::int64_t> maxHp;
+        std::optional<bool> isHidden;
+        std::optional<std::int64_t> deathSavesSuccess;
+        std::optional<std::int64_t> deathSavesFail;
+        std::optional<QString> conditions;
+    };
+    // Throws before writing anything when no change is given.
+    void updateCombatant(std::int64_t combatantId, const CombatantChanges& changes);
+    void removeCombatant(std::int64_t combatantId);
+    std::unique_ptr<LiveQuery<std::vector<Combatant>>> watchCombatants(const QString& encounterUuid);
+    // Encounter uuid to its number of combatants; encounters without any are absent.
+    std::unique_ptr<LiveQuery<std::map<QString, std::int64_t>>> watchCombatantCounts();
+
+    // The message is stored as given (any round prefix is the caller's).
+    void logCombat(const QString& encounterUuid, const QString& message);
+    std::unique_ptr<LiveQuery<std::vector<CombatLog>>> watchCombatLog(const QString& encounterUuid);
+
+    // --- Contacts, shares and notifications ---
+
+    // These tables are refilled by the account pull; the writes below change the local copy
+    // at once and tell the server through the outbox.
+    void removeContact(const Contact& contact);
+    // Flips the flag the record holds, not the stored one.
+    void toggleContactFavorite(const Contact& contact);
+    // Only queues the request; the contact arrives with a later pull. A blank name queues nothing.
+    void queueAddContact(const QString& username);
+    std::unique_ptr<LiveQuery<std::vector<Contact>>> watchContacts();
+
+    // Only queues the request. A blank sheet uuid or identity queues nothing.
+    void queueShareSheet(const QString& sheetUuid, const QString& identity, const QString& permission);
+    // Removes the outgoing shares of the sheet whose details name the recipient.
+    void unshareSheet(const QString& sheetUuid, const QString& recipientUuid);
+    void leaveSharedCampaign(const QString& campaignUuid);
+    std::unique_ptr<LiveQuery<std::vector<SharedItem>>> watchSharedItems();
+
+    // Does nothing for a notification the record already shows as read.
+    void markNotificationRead(const AppNotification& notification);
+    void deleteNotification(const AppNotification& notification);
+    void markAllNotificationsRead();
+    std::unique_ptr<LiveQuery<std::vector<AppNotification>>> watchNotifications();
+
+signals:
+    // One emission per announced change, from the event loop.
+    void changed();
+    // The store was closed; live queries end.
+    void closed();
+
+private:
+    sqlite3* open();
+    void deliver(quint64 event);
+
+    const AppSupportFolder& m_folder;
+    const Clock& m_clock;
+    UuidSource& m_uuids;
+    sqlite3* m_db = nullptr;
+    std::exception_ptr m_openFailure;
+    bool m_closed = false;
+    bool m_applyingRemote = false;
+    quint64 m_announced = 0;
+    quint64 m_delivering = 0;
+};
+
+} // namespace rurevuru

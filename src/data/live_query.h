@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace rurevuru {
+
+class AppDatabase;
+
+// A query that runs again after every change the store announces. It does nothing until
+// `start`; then it runs its loader at once and once more for every change event delivered
+// after that, emitting `resultReady` each time, also when the result is the same as
+// before. A loader that throws ends the query: `failed` carries the message, then
+// `finished`. Closing the store ends it with `finished` alone. `stop` (or destroying the
+// query) ends it silently. Slots must not delete the query directly; use deleteLater.
+class LiveQueryBase : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~LiveQueryBase() override;
+
+    void start();
+    void stop();
+
+    bool isStarted() const { return m_started; }
+    bool isActive() const { return m_started && !m_ended; }
+    // Results delivered so far.
+    int resultCount() const { return m_resultCount; }
+    // The failure that ended the query, if one did.
+    std::exception_ptr error() const { return m_error; }
+    QString errorMessage() const { return m_errorMessage; }
+
+signals:
+    void resultReady();
+    void failed(const QString& message);
+    void finished();
+
+protected:
+    explicit LiveQueryBase(AppDatabase& db);
+    // Runs the loader and keeps its result; may throw.
+    virtual void load() = 0;
+
+private:
+    void onChanged();
+    void run();
+    void end(bool emitFinished);
+
+    QPointer<AppDatabase> m_db;
+    QMetaObject::Connection m_changedConnection;
+    QMetaObject::Connection m_closedConnection;
+    // Change events already announced when the query started; its first run saw them.
+    quint64 m_seenEvents = 0;
+    bool m_started = false;
+    bool m_ended = false;
+    int m_resultCount = 0;
+    std::exception_ptr m_error;
+    QString m_errorMessage;
+};
+
+template <typename T> class LiveQuery final : public LiveQueryBase
+{
+public:
+    using Loader = std::function<T()>;
+
+    LiveQuery(AppDatabase& db, Loader loader) : LiveQueryBase(db), m_loader(std::move(loader)) {}
+
+    bool hasResult() const { return m_result.has_value(); }
+    // The latest result; only valid once `resultReady` has been emitted.
+    const T& result() const { return *m_result; }
+
+    // Calls `receiver(result())` for every result, for as long as `context` lives.
+    template <typename Receiver> QMetaObject::Connection onResult(const QObject* context, Receiver receiver)
+    {
+        return connect(this, &LiveQueryBase::resultReady, context,
+                       [this, receiver = std::move(receiver)]() mutable { receiver(result()); });
+    }
+
+private:
+    void load() override { m_result = m_loader(); }
+
+    Loader m_loader;
+    std::optional<T> m_result;
+};
+
+} // namespace rurevuru
