@@ -1,0 +1,272 @@
+#include "data/remote_api.h"
+
+#include <QPromise>
+#include <QRegularExpression>
+#include <memory>
+
+namespace rurevuru {
+
+namespace {
+
+const QString kRequestFailed = QStringLiteral("Request failed.");
+const QString kNotJson = QStringLiteral("The server did not return JSON. Check the API base URL.");
+const QString kPleaseLogIn = QStringLiteral("Please log in.");
+const QString kNoSession = QStringLiteral("Login did not return a session.");
+
+// Starts one exchange and settles the future with what `convert` makes of its outcome;
+// whatever `convert` throws becomes the future's failure.
+template <class T, class Convert>
+QFuture<T> startCall(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
+                     RemoteTimeouts timeouts, Convert convert)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    RemoteRequest::start(std::move(request), verb, body, timeouts,
+                         [promise, convert = std::move(convert)](const HttpOutcome& outcome) {
+                             try {
+                                 if constexpr (std::is_void_v<T>)
+                                     convert(outcome);
+                                 else
+                                     promise->addResult(convert(outcome));
+                             } catch (...) {
+                                 promise->setException(std::current_exception());
+                             }
+                             promise->finish();
+                         });
+    return future;
+}
+
+// The body as JSON when the reply says it is JSON and it parses; nothing otherwise.
+std::optional<Json> decodedBody(const QByteArray& contentType, const QByteArray& body)
+{
+    if (!RemoteApi::isJsonContentType(contentType))
+        return std::nullopt;
+    return json::tryParse(std::string_view(body.constData(), static_cast<size_t>(body.size())));
+}
+
+QString errorTextOf(const Json& object)
+{
+    const Json& error = json::member(object, "error");
+    return error.is_null() ? kRequestFailed : json::textOf(error);
+}
+
+} // namespace
+
+RemoteApi::RemoteApi(QString baseUrl, QString token, RemoteOptions options)
+    : m_baseUrl(std::move(baseUrl)), m_token(std::move(token)), m_options(options)
+{}
+
+RemoteApi RemoteApi::forEnv(ApiEnv env, QString token, const SiteRoots& roots, RemoteOptions options)
+{
+    return RemoteApi(ApiConfig::apiRoot(env, roots), std::move(token), options);
+}
+
+bool RemoteApi::isJsonContentType(const QByteArray& contentType)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*(application|text)/([\w.+-]*\+)?json\s*(;.*)?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(QString::fromLatin1(contentType)).hasMatch();
+}
+
+Json RemoteApi::unwrap(int status, const QByteArray& contentType, const QByteArray& body)
+{
+    const std::optional<Json> decoded = decodedBody(contentType, body);
+    if (!decoded || !decoded->is_object())
+        throw AuthException(kNotJson);
+    Json envelope = *decoded;
+    if (status > 399)
+        throw AuthException(errorTextOf(envelope));
+    const Json& ok = json::member(envelope, "ok");
+    if (ok.is_boolean() && !ok.get<bool>())
+        throw AuthException(errorTextOf(envelope));
+    return envelope;
+}
+
+QString RemoteApi::transportMessage(const HttpOutcome& outcome, const QString& apiRoot)
+{
+    if (outcome.status > 0) {
+        const std::optional<Json> decoded = decodedBody(outcome.contentType, outcome.body);
+        if (decoded && decoded->is_object() && !json::member(*decoded, "error").is_null())
+            return json::textOf(json::member(*decoded, "error"));
+    }
+    if (outcome.failure == HttpOutcome::Failure::unreachable ||
+        outcome.failure == HttpOutcome::Failure::connectTimeout) {
+        const QString hint = apiRoot.contains(QLatin1String("127.0.0.1"))
+                                 ? QStringLiteral("Start XAMPP Apache + MySQL.")
+                                 : QStringLiteral("Check your network.");
+        return QStringLiteral("Could not reach ") + apiRoot + QStringLiteral(". ") + hint;
+    }
+    return outcome.description.isEmpty() ? kRequestFailed : outcome.description;
+}
+
+QNetworkRequest RemoteApi::client(const QUrl& url) const
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Content-Type", "application/json");
+    if (!m_token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
+    return request;
+}
+
+QUrl RemoteApi::urlOf(const QString& path, const QByteArray& encodedQuery) const
+{
+    QByteArray encoded = QUrl(m_baseUrl + path).toEncoded();
+    if (!encodedQuery.isEmpty())
+        encoded += '?' + encodedQuery;
+    return QUrl::fromEncoded(encoded);
+}
+
+Json RemoteApi::envelopeOf(const HttpOutcome& outcome) const
+{
+    if (outcome.failure != HttpOutcome::Failure::none || outcome.status >= 500)
+        throw AuthException(transportMessage(outcome, m_baseUrl));
+    return unwrap(outcome.status, outcome.contentType, outcome.body);
+}
+
+QFuture<Json> RemoteApi::send(const QByteArray& verb, const QUrl& url, const QByteArray& body,
+                              RemoteTimeouts timeouts) const
+{
+    return startCall<Json>(client(url), verb, body, timeouts,
+                           [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); });
+}
+
+QFuture<Json> RemoteApi::get(const QString& path) const
+{
+    return send("GET", urlOf(path), {}, m_options.standard);
+}
+
+QFuture<Json> RemoteApi::post(const QString& path, const Json& body) const
+{
+    return send("POST", urlOf(path), QByteArray::fromStdString(json::dumpCompact(body)), m_options.standard);
+}
+
+QFuture<Json> RemoteApi::ping() const
+{
+    return get(QStringLiteral("ping"));
+}
+
+QFuture<LocalUser> RemoteApi::me() const
+{
+    return startCall<LocalUser>(client(urlOf(QStringLiteral("me"))), "GET", {}, m_options.standard,
+                                [self = *this](const HttpOutcome& outcome) {
+                                    const Json envelope = self.envelopeOf(outcome);
+                                    const Json& user = json::member(envelope, "user");
+                                    if (!user.is_object())
+                                        throw AuthException(kPleaseLogIn);
+                                    try {
+                                        return LocalUser::fromJson(user);
+                                    } catch (const RecordTypeError&) {
+                                        // Not a sign that the session is over: keep it apart from "Please log
+                                        // in."
+                                        throw AuthException(kRequestFailed);
+                                    }
+                                });
+}
+
+QFuture<LoginResult> RemoteApi::login(const QString& login, const QString& password) const
+{
+    Json body = Json::object();
+    body["login"] = login.toStdString();
+    body["password"] = password.toStdString();
+    return startCall<LoginResult>(client(urlOf(QStringLiteral("login"))), "POST",
+                                  QByteArray::fromStdString(json::dumpCompact(body)), m_options.standard,
+                                  [self = *this](const HttpOutcome& outcome) {
+                                      const Json envelope = self.envelopeOf(outcome);
+                                      LoginResult result;
+                                      const Json& env = json::member(envelope, "env");
+                                      if (env.is_object())
+                                          result.env = env;
+                                      const Json& token = json::member(envelope, "token");
+                                      result.token = token.is_null() ? QString() : json::textOf(token);
+                                      const Json& user = json::member(envelope, "user");
+                                      if (result.token.isEmpty() || !user.is_object())
+                                          throw AuthException(kNoSession);
+                                      try {
+                                          result.user = LocalUser::fromJson(user);
+                                      } catch (const RecordTypeError&) {
+                                          throw AuthException(kNoSession);
+                                      }
+                                      return result;
+                                  });
+}
+
+QFuture<void> RemoteApi::logout() const
+{
+    return startCall<void>(client(urlOf(QStringLiteral("logout"))), "POST", "{}", m_options.standard,
+                           [](const HttpOutcome&) {});
+}
+
+QFuture<Json> RemoteApi::forgot(const QString& login) const
+{
+    Json body = Json::object();
+    body["login"] = login.toStdString();
+    return post(QStringLiteral("forgot"), body);
+}
+
+QFuture<Json> RemoteApi::waitlist(const QString& email, const QString& name) const
+{
+    Json body = Json::object();
+    body["email"] = email.toStdString();
+    body["name"] = name.toStdString();
+    return post(QStringLiteral("waitlist"), body);
+}
+
+QFuture<Json> RemoteApi::sendFeedback(const QString& category, const QString& message,
+                                      const QString& pageUrl) const
+{
+    Json body = Json::object();
+    body["category"] = category.toStdString();
+    body["message"] = message.toStdString();
+    body["page_url"] = pageUrl.toStdString();
+    return post(QStringLiteral("feedback"), body);
+}
+
+QFuture<Json> RemoteApi::clientVersion() const
+{
+    return get(QStringLiteral("version"));
+}
+
+QFuture<Json> RemoteApi::push(const Json& payload) const
+{
+    return post(QStringLiteral("push"), payload);
+}
+
+QFuture<Json> RemoteApi::pull() const
+{
+    return get(QStringLiteral("pull"));
+}
+
+QFuture<Json> RemoteApi::catalogPull(const QString& revision) const
+{
+    const QByteArray query =
+        revision.isEmpty() ? QByteArray() : "revision=" + ApiConfig::formEncode(revision);
+    return send("GET", urlOf(QStringLiteral("catalog"), query), {}, m_options.catalog);
+}
+
+QUrl RemoteApi::attachmentUrl(const QString& imageId) const
+{
+    return urlOf(QStringLiteral("attachment"), "id=" + ApiConfig::formEncode(imageId));
+}
+
+QFuture<QByteArray> RemoteApi::attachment(const QString& imageId) const
+{
+    // A picture request carries the credentials only: its reply is not JSON.
+    QNetworkRequest request(attachmentUrl(imageId));
+    if (!m_token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
+    return startCall<QByteArray>(
+        std::move(request), "GET", {}, m_options.standard, [root = m_baseUrl](const HttpOutcome& outcome) {
+            if (outcome.failure != HttpOutcome::Failure::none || outcome.status >= 500)
+                throw AuthException(transportMessage(outcome, root));
+            if (outcome.status > 399) {
+                const std::optional<Json> decoded = decodedBody(outcome.contentType, outcome.body);
+                throw AuthException(decoded && decoded->is_object() ? errorTextOf(*decoded) : kRequestFailed);
+            }
+            return outcome.body;
+        });
+}
+
+} // namespace rurevuru

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/exchange_clock.h"
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QNetworkAccessManager;
+
+namespace rurevuru {
+
+// What one HTTP exchange produced, before any reading of its body.
+struct HttpOutcome
+{
+    enum class Failure {
+        none,
+        unreachable, // no connection could be made
+        connectTimeout,
+        sendTimeout,
+        receiveTimeout,
+        transport, // the connection broke or the reply was not HTTP
+    };
+
+    Failure failure = Failure::none;
+    int status = 0; // 0 when no status arrived
+    QByteArray contentType;
+    QByteArray body;
+    QString description; // the client's own wording of a failure or of an error status
+};
+
+// One HTTP exchange on a client of its own, so that nothing (connections, cookies)
+// outlives it. It deletes itself once `done` has run.
+class RemoteRequest final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Done = std::function<void(const HttpOutcome&)>;
+
+    // `done` runs exactly once, on this thread, from the event loop. Exceptions it
+    // throws are swallowed here: none may reach the event loop.
+    static void start(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
+                      RemoteTimeouts timeouts, Done done);
+
+private:
+    RemoteRequest(RemoteTimeouts timeouts, bool hasBody, Done done);
+
+    void send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body);
+    void timedOut(ExchangeClock::Phase phase);
+    void finish();
+    HttpOutcome outcome() const;
+
+    RemoteTimeouts m_timeouts;
+    Done m_done;
+    ExchangeClock m_clock;
+    QNetworkAccessManager* m_manager = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    HttpOutcome::Failure m_timeout = HttpOutcome::Failure::none;
+    bool m_finished = false;
+};
+
+} // namespace rurevuru
