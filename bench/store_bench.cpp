@@ -1,0 +1,288 @@
+// One sheet save with a realistic amount of data and live queries open, including every
+// live-query run the save's change events cause.
+//
+// Arguments: number of characters, and whether the connection is tuned before measuring
+// (write-ahead log, normal synchronisation, a 32 MB page cache, temporary tables in memory)
+// or left as the store opens it.
+
+#include "data/app_database.h"
+#include "data/sheet/sheet_data.h"
+
+#include "support/store_fixture.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace rurevuru;
+
+namespace {
+
+constexpr int npcCount = 300;
+constexpr int campaignCount = 100;
+constexpr int sessionCount = 1000;
+
+// About 4 KB once encoded.
+SheetData bigSheet(const QString& name)
+{
+    SheetData sheet;
+    sheet.overview()["name"] = name.toStdString();
+    sheet.notes()["backstory"] = std::string(3000, 'x');
+    return sheet;
+}
+
+class Scene
+{
+public:
+    Scene(int characters, bool tuned)
+    {
+        sqlite3* db = store.db.ready();
+        if (tuned) {
+            execSql(db, "PRAGMA journal_mode = WAL");
+            execSql(db, "PRAGMA synchronous = NORMAL");
+            execSql(db, "PRAGMA cache_size = -32768");
+            execSql(db, "PRAGMA temp_store = MEMORY");
+        }
+        fill(characters);
+        openQueries();
+        test::letEventsArrive(store.db);
+    }
+
+    void saveOnce()
+    {
+        sheet.notes()["backstory"] = std::string(3000, char('a' + (++m_round % 26)));
+        store.db.saveCharacter(target, sheet);
+        test::letEventsArrive(store.db);
+    }
+
+    std::size_t rowsPerRun() const
+    {
+        std::size_t rows = 0;
+        for (const auto& query : m_counted)
+            rows += query();
+        return rows;
+    }
+
+    test::OpenStore store;
+    Character target;
+    SheetData sheet = bigSheet(QStringLiteral("Target"));
+
+private:
+    void fill(int characters)
+    {
+        sqlite3* db = store.db.ready();
+        const QString now = store.db.utcNowIso();
+        Transaction transaction(db);
+        const QString sheetText = bigSheet(QStringLiteral("Someone")).encode();
+        for (int i = 0; i < characters; ++i) {
+            const QString uuid = store.uuids.newUuid();
+            if (i == characters / 2)
+                m_targetUuid = uuid;
+            Statement(db, "INSERT INTO characters (uuid, name, is_npc, is_favorite, is_archived, sheet_json, "
+                          "created_at, updated_at) VALUES (?, ?, 0, ?, 0, ?, ?, ?)")
+                .bindAll(uuid, QStringLiteral("Hero %1").arg(i), std::int64_t(i % 10 == 0), sheetText, now,
+                         now)
+                .run();
+        }
+        for (int i = 0; i < npcCount; ++i) {
+            Statement(db, "INSERT INTO npcs (uuid, name, is_lite, data_json, created_at, updated_at) "
+                          "VALUES (?, ?, 1, ?, ?, ?)")
+                .bindAll(store.uuids.newUuid(), QStringLiteral("Npc %1").arg(i),
+                         QStringLiteral("{\"role\":\"guard\",\"notes\":\"%1\"}").arg(QString(200, 'n')), now,
+                         now)
+                .run();
+        }
+        std::vector<QString> campaigns;
+        for (int i = 0; i < campaignCount; ++i) {
+            campaigns.push_back(store.uuids.newUuid());
+            Statement(db, "INSERT INTO campaigns (uuid, name, notes, data_json, created_at, updated_at) "
+                          "VALUES (?, ?, '', ?, ?, ?)")
+                .bindAll(campaigns.back(), QStringLiteral("Campaign %1").arg(i),
+                         QStringLiteral("{\"notes\":\"%1\"}").arg(QString(1000, 'c')), now, now)
+                .run();
+            Statement(db, "INSERT INTO campaign_members (campaign_uuid, display_name) VALUES (?, 'Player')")
+                .bindAll(campaigns.back())
+                .run();
+        }
+        for (int i = 0; i < sessionCount; ++i) {
+            Statement(db, "INSERT INTO calendar_sessions (uuid, title, starts_at, campaign_uuid, notes) "
+                          "VALUES (?, ?, ?, ?, ?)")
+                .bindAll(store.uuids.newUuid(), QStringLiteral("Session %1").arg(i),
+                         QStringLiteral("2025-%1-01T19:00:00.000").arg(1 + i % 12, 2, 10, QLatin1Char('0')),
+                         campaigns[std::size_t(i) % campaigns.size()], QString(100, 's'))
+                .run();
+        }
+        for (int i = 0; i < 8; ++i)
+            Statement(
+                db, "INSERT INTO entity_pins (entity_type, entity_id, sort_order) VALUES ('campaign', ?, ?)")
+                .bindAll(campaigns[std::size_t(i)], std::int64_t(i))
+                .run();
+        transaction.commit();
+        target = *store.db.characterByUuid(m_targetUuid);
+        m_firstCampaign = campaigns.front();
+    }
+
+    template <typename Query> void keep(std::unique_ptr<Query> query)
+    {
+        query->start();
+        Query* raw = query.get();
+        m_counted.push_back([raw]() -> std::size_t {
+            if constexpr (requires { raw->result().size(); })
+                return raw->result().size();
+            else
+                return 1;
+        });
+        m_queries.push_back(std::move(query));
+    }
+
+public:
+    // The live queries of the scene, each made afresh by its index.
+    std::unique_ptr<LiveQueryBase> makeQuery(int index)
+    {
+        AppDatabase& db = store.db;
+        switch (index) {
+        case 0:
+            return db.watchCharacters(false);
+        case 1:
+            return db.watchCharacters(true);
+        case 2:
+            return db.watchArchivedCharacters(false);
+        case 3:
+            return db.watchArchivedCharacters(true);
+        case 4:
+            return db.watchCharacter(target.uuid);
+        case 5:
+            return db.watchNpcs();
+        case 6:
+            return db.watchArchivedNpcs();
+        case 7:
+            return db.watchCampaigns();
+        case 8:
+            return db.watchCampaign(m_firstCampaign);
+        case 9:
+            return db.watchAllMembers();
+        case 10:
+            return db.watchSessions();
+        case 11:
+            return db.watchPins();
+        case 12:
+            return db.watchCatalogFavorites();
+        case 13:
+            return db.watchCatalog(std::nullopt, QString());
+        case 14:
+            return db.watchCatalog(QStringLiteral("spell"), QString());
+        case 15:
+            return db.watchCatalog(std::nullopt, QStringLiteral("fire"));
+        case 16:
+            return db.watchPendingOutboxCount();
+        case 17:
+            return db.watch(
+                [&db] { return db.getSetting(QStringLiteral("theme_mode"), QStringLiteral("dark")); });
+        case 18:
+            return db.watch([&db] { return db.getSetting(QStringLiteral("locale"), QStringLiteral("en")); });
+        default:
+            return db.watchCharacter(QStringLiteral("missing"));
+        }
+    }
+
+private:
+    void openQueries()
+    {
+        AppDatabase& db = store.db;
+        keep(db.watchCharacters(false));
+        keep(db.watchCharacters(true));
+        keep(db.watchArchivedCharacters(false));
+        keep(db.watchArchivedCharacters(true));
+        keep(db.watchCharacter(target.uuid));
+        keep(db.watchNpcs());
+        keep(db.watchArchivedNpcs());
+        keep(db.watchCampaigns());
+        keep(db.watchCampaign(m_firstCampaign));
+        keep(db.watchAllMembers());
+        keep(db.watchSessions());
+        keep(db.watchPins());
+        keep(db.watchCatalogFavorites());
+        keep(db.watchCatalog(std::nullopt, QString()));
+        keep(db.watchCatalog(QStringLiteral("spell"), QString()));
+        keep(db.watchCatalog(std::nullopt, QStringLiteral("fire")));
+        keep(db.watchPendingOutboxCount());
+        keep(db.watch([&db] { return db.getSetting(QStringLiteral("theme_mode"), QStringLiteral("dark")); }));
+        keep(db.watch([&db] { return db.getSetting(QStringLiteral("locale"), QStringLiteral("en")); }));
+        keep(db.watchCharacter(QStringLiteral("missing")));
+    }
+
+    QString m_targetUuid;
+    QString m_firstCampaign;
+    int m_round = 0;
+    std::vector<std::unique_ptr<LiveQueryBase>> m_queries;
+    std::vector<std::function<std::size_t()>> m_counted;
+};
+
+void BM_SaveCharacter(benchmark::State& state)
+{
+    Scene scene(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state)
+        scene.saveOnce();
+    state.counters["live_queries"] = 20;
+    state.counters["rows_per_run"] = double(scene.rowsPerRun());
+}
+
+// One run of one live query of the scene, to see where a save's time goes.
+void BM_QueryRun(benchmark::State& state)
+{
+    static Scene scene(1000, true);
+    for (auto _ : state) {
+        auto query = scene.makeQuery(int(state.range(0)));
+        query->start();
+    }
+}
+
+// What the store's row reading costs before any record is built.
+void BM_RowsOnly(benchmark::State& state)
+{
+    static Scene scene(1000, true);
+    const char* sql = state.range(0) ? "SELECT * FROM calendar_sessions ORDER BY starts_at ASC"
+                                     : "SELECT * FROM characters WHERE is_npc = 0 AND is_archived = 0";
+    for (auto _ : state) {
+        Statement statement(scene.store.db.ready(), sql);
+        std::size_t n = 0;
+        while (statement.step())
+            n += statement.row().size();
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+// Reading one stored time: local (0) or UTC (1). Session lists read one local time per row.
+void BM_ParseTime(benchmark::State& state)
+{
+    const QString text = state.range(0) ? QStringLiteral("2025-03-01T19:00:00.000Z")
+                                        : QStringLiteral("2025-03-01T19:00:00.000");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Timestamp::parse(text));
+}
+
+} // namespace
+
+BENCHMARK(BM_RowsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseTime)->Arg(0)->Arg(1);
+BENCHMARK(BM_QueryRun)->DenseRange(0, 19)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_SaveCharacter)
+    ->ArgsProduct({{250, 500, 1000, 2000}, {0, 1}})
+    ->ArgNames({"characters", "tuned"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

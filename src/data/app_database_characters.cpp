@@ -1,0 +1,355 @@
+#include "data/app_database.h"
+
+#include "data/platform/uuid_source.h"
+#include "data/sheet/sheet_data.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace rurevuru {
+namespace {
+
+const QString characterType = QStringLiteral("character");
+const QString npcType = QStringLiteral("npc");
+const QString campaignType = QStringLiteral("campaign");
+
+std::int64_t flag(bool value)
+{
+    return value ? 1 : 0;
+}
+
+template <typename Record, typename... Values>
+std::vector<Record> readRecords(sqlite3* db, std::string_view sql, const Values&... values)
+{
+    Statement statement(db, sql);
+    statement.bindAll(values...);
+    std::vector<Record> records;
+    while (statement.step())
+        records.push_back(Record::fromMap(statement.row()));
+    return records;
+}
+
+template <typename Record, typename... Values>
+std::optional<Record> readFirst(sqlite3* db, std::string_view sql, const Values&... values)
+{
+    Statement statement(db, sql);
+    statement.bindAll(values...);
+    if (!statement.step())
+        return std::nullopt;
+    return Record::fromMap(statement.row());
+}
+
+// Lists of rows that carry whole documents are sorted by their keys alone: SQLite's sorter
+// would otherwise carry every document through the sort, spilling to a temporary file once
+// they outgrow its memory. `orderSql` selects the ids in list order, `rowsSql` the same rows
+// unsorted; both take the same parameters.
+template <typename Record, typename... Values>
+std::vector<Record> readSorted(sqlite3* db, std::string_view orderSql, std::string_view rowsSql,
+                               const Values&... values)
+{
+    std::unordered_map<std::int64_t, std::size_t> position;
+    {
+        Statement order(db, orderSql);
+        order.bindAll(values...);
+        while (order.step()) {
+            const SqlValue id = order.column(0);
+            if (id.isInt())
+                position.emplace(id.toInt(), position.size());
+        }
+    }
+    std::vector<std::optional<Record>> placed(position.size());
+    Statement rows(db, rowsSql);
+    rows.bindAll(values...);
+    while (rows.step()) {
+        const RowMap row = rows.row();
+        Record record = Record::fromMap(row); // checks the id column too
+        const auto at = position.find(columnOf(row, "id").toInt());
+        if (at != position.end())
+            placed[at->second] = std::move(record);
+    }
+    std::vector<Record> records;
+    records.reserve(placed.size());
+    for (auto& slot : placed) {
+        if (slot)
+            records.push_back(std::move(*slot));
+    }
+    return records;
+}
+
+// Inserts an imported row as it stands. Only the table's own column names ever reach the
+// statement text; a key the table does not have fails like SQLite's own check would.
+template <std::size_t N>
+void insertRowCopy(sqlite3* db, std::string_view table, const std::array<std::string_view, N>& columns,
+                   const RowMap& row)
+{
+    std::string names;
+    std::string marks;
+    std::vector<const SqlValue*> values;
+    for (const auto& [key, value] : row) {
+        std::string_view column;
+        for (std::string_view known : columns) {
+            if (known == key)
+                column = known;
+        }
+        if (column.empty())
+            throw DatabaseError("table " + std::string(table) + " has no column named " + key);
+        names += names.empty() ? "" : ", ";
+        names += column;
+        marks += marks.empty() ? "?" : ", ?";
+        values.push_back(&value);
+    }
+    const std::string sql =
+        values.empty() ? "INSERT INTO " + std::string(table) + " DEFAULT VALUES"
+                       : "INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + marks + ")";
+    Statement statement(db, sql);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        statement.bind(int(i) + 1, *values[i]);
+    statement.run();
+}
+
+constexpr std::array<std::string_view, 9> characterColumns = {
+    "id", "uuid", "name", "is_npc", "is_favorite", "is_archived", "sheet_json", "created_at", "updated_at"};
+constexpr std::array<std::string_view, 7> campaignColumns = {"id",        "uuid",       "name",      "notes",
+                                                             "data_json", "created_at", "updated_at"};
+
+} // namespace
+
+// --- Characters ---
+
+std::optional<Character> AppDatabase::characterByUuid(const QString& uuid)
+{
+    return readFirst<Character>(ready(), "SELECT * FROM characters WHERE uuid = ? LIMIT 1", uuid);
+}
+
+Character AppDatabase::createCharacter(bool isNpc, const QString& name, SheetData& sheet)
+{
+    sqlite3* db = ready();
+    sheet.overview()["name"] = name.toStdString();
+    const QString now = utcNowIso();
+    const QString uuid = m_uuids.newUuid();
+    Statement(db, "INSERT INTO characters (uuid, name, is_npc, is_favorite, is_archived, sheet_json, "
+                  "created_at, updated_at) VALUES (?, ?, ?, 0, 0, ?, ?, ?)")
+        .bindAll(uuid, name, flag(isNpc), sheet.encode(), now, now)
+        .run();
+    notify();
+    enqueueOutbox(characterType, uuid);
+    auto created = characterByUuid(uuid);
+    if (!created)
+        throw DatabaseError("The new character could not be read back");
+    return *created;
+}
+
+void AppDatabase::saveCharacter(const Character& character, const SheetData& sheet)
+{
+    sqlite3* db = ready();
+    const QString sheetName = sheet.name();
+    const QString& name = sheetName.isEmpty() ? character.name : sheetName;
+    Statement(db, "UPDATE characters SET name = ?, sheet_json = ?, updated_at = ? WHERE uuid = ?")
+        .bindAll(name, sheet.encode(), utcNowIso(), character.uuid)
+        .run();
+    notify();
+    enqueueOutbox(characterType, character.uuid);
+}
+
+void AppDatabase::toggleFavorite(const Character& character)
+{
+    Statement(ready(), "UPDATE characters SET is_favorite = ? WHERE id = ?")
+        .bindAll(flag(!character.isFavorite), character.id)
+        .run();
+    notify();
+    enqueueOutbox(characterType, character.uuid);
+}
+
+void AppDatabase::archiveCharacter(const Character& character, bool archived)
+{
+    Statement(ready(), "UPDATE characters SET is_archived = ? WHERE id = ?")
+        .bindAll(flag(archived), character.id)
+        .run();
+    notify();
+    enqueueOutbox(characterType, character.uuid);
+}
+
+void AppDatabase::insertCharacterCopy(const RowMap& row)
+{
+    insertRowCopy(ready(), "characters", characterColumns, row);
+    notify();
+}
+
+std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchCharacters(bool npcs)
+{
+    return watch([this, npcs] {
+        return readSorted<Character>(ready(),
+                                     "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 0 "
+                                     "ORDER BY is_favorite DESC, name COLLATE NOCASE ASC",
+                                     "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 0",
+                                     flag(npcs));
+    });
+}
+
+std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchArchivedCharacters(bool npcs)
+{
+    return watch([this, npcs] {
+        return readSorted<Character>(ready(),
+                                     "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 1 "
+                                     "ORDER BY name COLLATE NOCASE ASC",
+                                     "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 1",
+                                     flag(npcs));
+    });
+}
+
+std::unique_ptr<LiveQuery<std::optional<Character>>> AppDatabase::watchCharacter(const QString& uuid)
+{
+    return watch([this, uuid] { return characterByUuid(uuid); });
+}
+
+// --- NPCs ---
+
+Npc AppDatabase::createNpc(const QString& name, const QString& dataJson,
+                           const std::optional<QString>& characterUuid, bool isLite,
+                           const std::optional<QString>& uuid)
+{
+    sqlite3* db = ready();
+    const QString key = uuid ? *uuid : m_uuids.newUuid();
+    const QString now = utcNowIso();
+    Statement(db, "INSERT INTO npcs (uuid, name, is_lite, is_archived, character_uuid, data_json, "
+                  "created_at, updated_at) VALUES (?, ?, ?, 0, ?, ?, ?, ?)")
+        .bindAll(key, name, flag(isLite), characterUuid, dataJson, now, now)
+        .run();
+    notify();
+    enqueueOutbox(npcType, key);
+    auto created = readFirst<Npc>(db, "SELECT * FROM npcs WHERE uuid = ? LIMIT 1", key);
+    if (!created)
+        throw DatabaseError("The new NPC could not be read back");
+    return *created;
+}
+
+void AppDatabase::saveNpc(const Npc& npc, const QString& dataJson, const std::optional<QString>& name)
+{
+    sqlite3* db = ready();
+    if (name) {
+        Statement(db, "UPDATE npcs SET name = ?, data_json = ?, updated_at = ? WHERE uuid = ?")
+            .bindAll(*name, dataJson, utcNowIso(), npc.uuid)
+            .run();
+    } else {
+        Statement(db, "UPDATE npcs SET data_json = ?, updated_at = ? WHERE uuid = ?")
+            .bindAll(dataJson, utcNowIso(), npc.uuid)
+            .run();
+    }
+    notify();
+    enqueueOutbox(npcType, npc.uuid);
+}
+
+void AppDatabase::archiveNpc(const Npc& npc, bool archived)
+{
+    Statement(ready(), "UPDATE npcs SET is_archived = ?, updated_at = ? WHERE uuid = ?")
+        .bindAll(flag(archived), utcNowIso(), npc.uuid)
+        .run();
+    notify();
+    enqueueOutbox(npcType, npc.uuid);
+}
+
+std::unique_ptr<LiveQuery<std::vector<Npc>>> AppDatabase::watchNpcs()
+{
+    return watch([this] {
+        return readSorted<Npc>(ready(),
+                               "SELECT id FROM npcs WHERE is_archived = 0 ORDER BY name COLLATE NOCASE ASC",
+                               "SELECT * FROM npcs WHERE is_archived = 0");
+    });
+}
+
+std::unique_ptr<LiveQuery<std::vector<Npc>>> AppDatabase::watchArchivedNpcs()
+{
+    return watch([this] {
+        return readSorted<Npc>(ready(),
+                               "SELECT id FROM npcs WHERE is_archived = 1 "
+                               "ORDER BY updated_at DESC, name COLLATE NOCASE ASC",
+                               "SELECT * FROM npcs WHERE is_archived = 1");
+    });
+}
+
+// --- Campaigns and members ---
+
+Campaign AppDatabase::createCampaign(const QString& name, const QString& notes, const QString& dataJson)
+{
+    sqlite3* db = ready();
+    const QString uuid = m_uuids.newUuid();
+    const QString now = utcNowIso();
+    Statement(db, "INSERT INTO campaigns (uuid, name, notes, data_json, created_at, updated_at) "
+                  "VALUES (?, ?, ?, ?, ?, ?)")
+        .bindAll(uuid, name, notes, dataJson, now, now)
+        .run();
+    notify();
+    enqueueOutbox(campaignType, uuid);
+    // The new row comes back the way every screen sees it: as the first value of its watch.
+    const auto query = watchCampaign(uuid);
+    query->start();
+    if (query->error())
+        std::rethrow_exception(query->error());
+    if (!query->hasResult() || !query->result())
+        throw DatabaseError("The new campaign could not be read back");
+    return *query->result();
+}
+
+void AppDatabase::saveCampaign(const Campaign& campaign, const QString& dataJson)
+{
+    Statement(ready(), "UPDATE campaigns SET data_json = ?, updated_at = ? WHERE uuid = ?")
+        .bindAll(dataJson, utcNowIso(), campaign.uuid)
+        .run();
+    notify();
+    enqueueOutbox(campaignType, campaign.uuid);
+}
+
+void AppDatabase::deleteCampaign(const QString& campaignUuid)
+{
+    sqlite3* db = ready();
+    Statement(db, "DELETE FROM campaign_members WHERE campaign_uuid = ?").bindAll(campaignUuid).run();
+    Statement(db, "DELETE FROM campaigns WHERE uuid = ?").bindAll(campaignUuid).run();
+    unpin(campaignType, campaignUuid);
+    notify();
+    enqueueOutbox(campaignType, campaignUuid, QStringLiteral("delete"));
+}
+
+void AppDatabase::addMember(const QString& campaignUuid, const QString& displayName,
+                            const std::optional<QString>& characterUuid, const QString& role)
+{
+    Statement(ready(), "INSERT INTO campaign_members (campaign_uuid, character_uuid, display_name, role) "
+                       "VALUES (?, ?, ?, ?)")
+        .bindAll(campaignUuid, characterUuid, displayName, role)
+        .run();
+    notify();
+}
+
+void AppDatabase::insertCampaignCopy(const RowMap& row)
+{
+    insertRowCopy(ready(), "campaigns", campaignColumns, row);
+    notify();
+}
+
+std::unique_ptr<LiveQuery<std::vector<Campaign>>> AppDatabase::watchCampaigns()
+{
+    return watch([this] {
+        return readSorted<Campaign>(ready(), "SELECT id FROM campaigns ORDER BY name COLLATE NOCASE ASC",
+                                    "SELECT * FROM campaigns");
+    });
+}
+
+std::unique_ptr<LiveQuery<std::optional<Campaign>>> AppDatabase::watchCampaign(const QString& uuid)
+{
+    return watch([this, uuid] {
+        return readFirst<Campaign>(ready(), "SELECT * FROM campaigns WHERE uuid = ? LIMIT 1", uuid);
+    });
+}
+
+std::vector<CampaignMember> AppDatabase::allMembers()
+{
+    return readRecords<CampaignMember>(ready(), "SELECT * FROM campaign_members");
+}
+
+std::unique_ptr<LiveQuery<std::vector<CampaignMember>>> AppDatabase::watchAllMembers()
+{
+    return watch([this] { return allMembers(); });
+}
+
+} // namespace rurevuru
