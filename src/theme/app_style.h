@@ -1,0 +1,33 @@
+#pragma once
+
+#include "theme/app_tokens.h"
+
+#include <QProxyStyle>
+
+namespace rurevuru {
+
+// Draws what the style sheet cannot: check boxes and radios in the token colours, the
+// drop-down chevron from the icon font, rounded pop-up menus, and the tooltip delay.
+class AppStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    AppStyle();
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+};
+
+// A check box of the theme: fill primary with a primaryForeground check when ticked,
+// otherwise an outline in input; corner radius 4.
+void paintCheckBox(QPainter& painter, const QRectF& box, bool checked, const AppTokens& tokens,
+                   qreal outlineWidth = 1.0);
+
+} // namespace rurevuru

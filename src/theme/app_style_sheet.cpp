@@ -1,0 +1,248 @@
+#include "theme/app_theme.h"
+
+#include "theme/icons.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QRegularExpression>
+
+namespace rurevuru {
+namespace {
+
+// The application-wide style sheet. ${token} is a colour of the token set, ${token@35} the
+// same colour with its opacity replaced by 35 %, ${fieldFill} the fill of drop-down fields.
+// Sizes include the 1-pixel borders: a 34-pixel content box plus two borders is 36 high.
+const char* const kStyleSheet = R"QSS(
+QToolTip {
+    background: ${popover}; color: ${popoverForeground};
+    border: 1px solid ${border}; border-radius: 6px;
+    padding: 5px 7px; font-family: "Inter"; font-size: 12px; font-weight: 500;
+}
+
+QPushButton {
+    font-family: "Inter"; font-size: 14px; font-weight: 500;
+    background: ${background}; color: ${foreground};
+    border: 1px solid ${border}; border-radius: 8px;
+    padding: 0px 15px; min-height: 34px; min-width: 0px;
+    icon-size: 16px;
+}
+QPushButton:hover, QPushButton:pressed, QPushButton:checked {
+    background: ${accent}; color: ${accentForeground};
+}
+QPushButton:disabled { color: ${mutedForeground}; }
+QPushButton[variant="filled"] {
+    background: ${primary}; color: ${primaryForeground}; border-color: transparent;
+}
+QPushButton[variant="filled"]:hover, QPushButton[variant="filled"]:pressed {
+    background: ${primary@90}; color: ${primaryForeground};
+}
+QPushButton[variant="filled"]:disabled {
+    background: ${primary@50}; color: ${primaryForeground};
+}
+QPushButton[variant="destructive"] {
+    background: ${destructive}; color: ${destructiveForeground}; border-color: transparent;
+}
+QPushButton[variant="destructive"]:hover, QPushButton[variant="destructive"]:pressed {
+    background: ${destructive@90};
+}
+QPushButton[variant="destructive"]:disabled { background: ${destructive@50}; }
+QPushButton[variant="text"] { background: transparent; border-color: transparent; }
+QPushButton[variant="text"]:hover, QPushButton[variant="text"]:pressed {
+    background: ${accent}; color: ${accentForeground};
+}
+QPushButton[small="true"] { padding: 0px 11px; min-height: 30px; max-height: 30px; }
+QPushButton[variant="icon"], QToolButton {
+    background: transparent; color: ${foreground};
+    border: 1px solid transparent; border-radius: 8px;
+    padding: 0px; min-width: 34px; max-width: 34px; min-height: 34px; max-height: 34px;
+    icon-size: 16px;
+}
+QPushButton[variant="icon"]:hover, QPushButton[variant="icon"]:pressed,
+QToolButton:hover, QToolButton:pressed, QToolButton:checked {
+    background: ${accent}; color: ${accentForeground};
+}
+QPushButton[variant="icon"][small="true"], QToolButton[small="true"] {
+    min-width: 30px; max-width: 30px; min-height: 30px; max-height: 30px;
+}
+QToolButton::menu-indicator { image: none; width: 0px; }
+
+QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox {
+    background: transparent; color: ${foreground};
+    border: 1px solid ${input}; border-radius: 8px;
+    selection-background-color: ${primary@18}; selection-color: ${foreground};
+    font-family: "Inter"; font-size: 14px;
+}
+QLineEdit, QAbstractSpinBox { padding: 0px 11px; min-height: 34px; }
+QPlainTextEdit, QTextEdit { padding: 4px 7px; }
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus {
+    border-color: ${ring};
+}
+QLineEdit[error="true"], QPlainTextEdit[error="true"], QTextEdit[error="true"] {
+    border-color: ${destructive};
+}
+QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBox:disabled {
+    color: ${mutedForeground};
+}
+QLineEdit:read-only { background: transparent; }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 0px; border: none; }
+
+QComboBox {
+    background: ${fieldFill}; color: ${foreground};
+    border: 1px solid ${input}; border-radius: 8px;
+    padding: 0px 8px 0px 11px; min-height: 34px;
+    font-family: "Inter"; font-size: 14px;
+}
+QComboBox:focus, QComboBox:on { border-color: ${ring}; }
+QComboBox::drop-down { border: none; width: 24px; subcontrol-position: center right; }
+QComboBox QAbstractItemView {
+    background: ${popover}; color: ${popoverForeground};
+    border: 1px solid ${border}; padding: 4px; outline: 0px;
+    selection-background-color: ${accent}; selection-color: ${accentForeground};
+}
+
+QMenu {
+    background: ${popover}; color: ${popoverForeground};
+    border: 1px solid ${border}; border-radius: 8px; padding: 4px;
+    font-family: "Inter"; font-size: 14px;
+}
+QMenu::item {
+    background: transparent; color: ${popoverForeground};
+    padding: 6px 8px; min-height: 20px; border-radius: 6px;
+}
+QMenu::item:selected { background: ${accent}; color: ${accentForeground}; }
+QMenu::item:disabled, QMenu::item:disabled:selected {
+    background: transparent; color: ${mutedForeground};
+}
+QMenu::separator { height: 1px; background: ${border}; margin: 4px 0px; }
+QMenu::icon { padding-left: 8px; }
+
+QCheckBox, QRadioButton { spacing: 8px; color: ${foreground}; font-size: 14px; }
+
+QScrollBar:vertical {
+    background: ${muted@40}; width: 8px; margin: 0px; border: none; border-radius: 4px;
+}
+QScrollBar:horizontal {
+    background: ${muted@40}; height: 8px; margin: 0px; border: none; border-radius: 4px;
+}
+QScrollBar::handle:vertical {
+    background: ${mutedForeground@35}; border-radius: 4px; min-height: 24px;
+}
+QScrollBar::handle:horizontal {
+    background: ${mutedForeground@35}; border-radius: 4px; min-width: 24px;
+}
+QScrollBar::add-line, QScrollBar::sub-line {
+    width: 0px; height: 0px; border: none; background: none;
+}
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+
+QScrollArea { background: transparent; border: none; }
+QScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; }
+
+QTabWidget::pane { border: none; }
+QTabBar::tab {
+    background: transparent; color: ${mutedForeground};
+    padding: 0px 12px; min-height: 28px; margin: 3px;
+    border-radius: 8px; font-family: "Inter"; font-size: 14px; font-weight: 500;
+}
+QTabBar::tab:selected { background: ${background}; color: ${foreground}; }
+
+QHeaderView { background: ${card}; border: none; }
+QHeaderView::section {
+    background: ${card}; color: ${mutedForeground};
+    border: none; border-bottom: 1px solid ${border};
+    padding: 10px 16px; font-family: "Inter"; font-size: 14px; font-weight: 500;
+}
+QTableView, QTreeView, QListView {
+    background: ${card}; color: ${foreground}; border: 1px solid ${border};
+    gridline-color: ${border}; outline: 0px;
+    selection-background-color: ${accent}; selection-color: ${accentForeground};
+}
+QTableView::item, QTreeView::item, QListView::item { border-radius: 6px; padding: 0px 8px; }
+QTableView::item:hover, QTreeView::item:hover, QListView::item:hover { background: ${accent}; }
+QTableView::item:selected, QTreeView::item:selected, QListView::item:selected {
+    background: ${accent}; color: ${accentForeground};
+}
+
+QSlider::groove:horizontal { height: 6px; background: ${muted}; border-radius: 3px; }
+QSlider::sub-page:horizontal { background: ${primary}; border-radius: 3px; }
+QSlider::handle:horizontal {
+    background: ${background}; border: 1px solid ${border};
+    width: 14px; height: 14px; margin: -5px 0px; border-radius: 8px;
+}
+
+QProgressBar {
+    background: ${muted}; border: none; border-radius: 4px;
+    min-height: 8px; max-height: 8px; color: transparent;
+}
+QProgressBar::chunk { background: ${foreground}; border-radius: 4px; }
+
+QDialog { background: ${popover}; color: ${popoverForeground}; }
+QFrame[frameShape="4"] { border: none; background: ${border}; min-height: 1px; max-height: 1px; }
+QFrame[frameShape="5"] { border: none; background: ${border}; min-width: 1px; max-width: 1px; }
+
+QCalendarWidget QWidget { alternate-background-color: ${muted}; }
+QCalendarWidget QAbstractItemView {
+    background: ${popover}; color: ${foreground}; border: none;
+    selection-background-color: ${primary}; selection-color: ${primaryForeground};
+}
+)QSS";
+
+QString cssColor(const QColor& color)
+{
+    return color.name(QColor::HexArgb);
+}
+
+QString chevronFile(const ThemeData& theme, const QString& folder)
+{
+    const QColor color = theme.tokens.mutedForeground;
+    return QDir(folder).filePath(
+        QStringLiteral("chevron-down-%1.png").arg(color.rgba(), 8, 16, QLatin1Char('0')));
+}
+
+} // namespace
+
+bool AppTheme::writeSheetImages(const ThemeData& theme, const QString& imageFolder)
+{
+    const QString file = chevronFile(theme, imageFolder);
+    if (QFileInfo::exists(file))
+        return true;
+    return Icons::pixmap(IconId(IconName::chevronDown), 16, theme.tokens.mutedForeground, 2.0).save(file);
+}
+
+QString AppTheme::styleSheet(const ThemeData& theme, const QString& imageFolder)
+{
+    static const QRegularExpression placeholder(QStringLiteral(R"(\$\{(\w+)(?:@(\d+))?\})"));
+    const QString source = QString::fromUtf8(kStyleSheet);
+    const AppTokens& tokens = theme.tokens;
+    QString result;
+    result.reserve(source.size() + source.size() / 4);
+    qsizetype last = 0;
+    auto it = placeholder.globalMatch(source);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        result += QStringView(source).mid(last, match.capturedStart() - last);
+        const QString name = match.captured(1);
+        QColor color;
+        if (name == QLatin1String("fieldFill")) {
+            color = theme.isDark() ? tokens.card : tokens.background;
+        } else if (TokenRef token = tokenByName(name)) {
+            color = tokens.*token;
+        }
+        if (!match.captured(2).isEmpty())
+            color = withOpacity(color, match.captured(2).toInt() / 100.0);
+        result += cssColor(color);
+        last = match.capturedEnd();
+    }
+    result += QStringView(source).mid(last);
+    if (!imageFolder.isEmpty()) {
+        QString path = chevronFile(theme, imageFolder);
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        result += QStringLiteral("QComboBox::down-arrow { image: url(\"%1\"); width: 16px; "
+                                 "height: 16px; }\n")
+                      .arg(path);
+    }
+    return result;
+}
+
+} // namespace rurevuru

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "theme/app_tokens.h"
+
+#include <QMarginsF>
+#include <QRectF>
+
+#include <vector>
+
+class QPainter;
+
+namespace rurevuru {
+
+// Paints CSS-like box shadows under a rounded box. Widgets cannot draw outside their own
+// rectangle, so a component with a shadow keeps shadowExtent() free around its box.
+class BoxShadowPainter
+{
+public:
+    static void paint(QPainter& painter, const QRectF& box, qreal radius,
+                      const std::vector<BoxShadow>& shadows);
+
+    // How far the shadows reach beyond the box on each side.
+    static QMarginsF shadowExtent(const std::vector<BoxShadow>& shadows);
+
+    // A material-like shadow for an elevation (dialogs 12, menus 6) in the given colour.
+    static std::vector<BoxShadow> elevationShadows(qreal elevation, const QColor& color);
+};
+
+// Fills a rounded box and draws its border inside the box's edge (no border when the
+// colour is fully transparent).
+void paintRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill,
+                     const QColor& border, qreal borderWidth = 1.0);
+
+} // namespace rurevuru

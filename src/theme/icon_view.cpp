@@ -1,0 +1,55 @@
+#include "theme/icon_view.h"
+
+#include "theme/theme_controller.h"
+
+#include <QPainter>
+
+namespace rurevuru {
+
+IconView::IconView(IconId icon, int size, TokenRef token, QWidget* parent)
+    : QWidget(parent), m_icon(icon), m_size(size), m_token(token)
+{
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void IconView::setIcon(IconId icon)
+{
+    m_icon = icon;
+    update();
+}
+
+void IconView::setIconSize(int size)
+{
+    m_size = size;
+    setFixedSize(size, size);
+    update();
+}
+
+void IconView::setColorToken(TokenRef token)
+{
+    m_token = token;
+    m_fixedColor = QColor();
+    update();
+}
+
+void IconView::setFixedColor(const QColor& color)
+{
+    m_fixedColor = color;
+    update();
+}
+
+QColor IconView::currentColor() const
+{
+    if (m_fixedColor.isValid())
+        return m_fixedColor;
+    return tokensFor(this).*m_token;
+}
+
+void IconView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    Icons::paint(painter, QRectF(rect()), m_icon, currentColor(), m_size);
+}
+
+} // namespace rurevuru

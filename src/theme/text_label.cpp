@@ -1,0 +1,238 @@
+#include "theme/text_label.h"
+
+#include "theme/theme_controller.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace rurevuru {
+namespace {
+
+qreal pixelSizeOf(const QFont& font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+}
+
+// Breaks the text into lines no wider than width; with maxLines the last kept line
+// carries the rest of the text, cut with an ellipsis.
+QList<QString> breakLines(const QString& text, const QFont& font, qreal width, int maxLines)
+{
+    QList<QString> lines;
+    const QFontMetricsF metrics(font);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (maxLines > 0 && lines.size() == maxLines - 1) {
+            QString rest = text.mid(line.textStart());
+            rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            const QString elided = metrics.elidedText(rest, Qt::ElideRight, width);
+            lines.append(elided);
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        lines.append(QString());
+    return lines;
+}
+
+} // namespace
+
+TextLabel::TextLabel(QWidget* parent) : QWidget(parent)
+{
+    setTextRole(TextRole::BodyMedium);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+TextLabel::TextLabel(const QString& text, TextRole role, QWidget* parent) : TextLabel(parent)
+{
+    m_text = text;
+    setTextRole(role);
+}
+
+void TextLabel::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    changed();
+}
+
+void TextLabel::setTextRole(TextRole role)
+{
+    m_font = AppTheme::textFont(role);
+    m_lineHeight = AppTheme::textLineHeight(role);
+    m_token = AppTheme::textToken(role);
+    changed();
+}
+
+void TextLabel::setTextFont(const QFont& font)
+{
+    m_font = font;
+    changed();
+}
+
+void TextLabel::setLineHeight(qreal multiple)
+{
+    m_lineHeight = multiple;
+    changed();
+}
+
+void TextLabel::setColorToken(TokenRef token)
+{
+    m_token = token;
+    m_fixedColor = QColor();
+    update();
+}
+
+void TextLabel::setFixedColor(const QColor& color)
+{
+    m_fixedColor = color;
+    update();
+}
+
+QColor TextLabel::currentColor() const
+{
+    if (m_fixedColor.isValid())
+        return m_fixedColor;
+    return tokensFor(this).*m_token;
+}
+
+void TextLabel::setWordWrap(bool wrap)
+{
+    m_wrap = wrap;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wrap);
+    setSizePolicy(policy);
+    changed();
+}
+
+void TextLabel::setMaxLines(int lines)
+{
+    m_maxLines = lines;
+    changed();
+}
+
+void TextLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void TextLabel::setUpperCase(bool upper)
+{
+    m_upper = upper;
+    changed();
+}
+
+void TextLabel::setOverflowVisible(bool visible)
+{
+    m_overflowVisible = visible;
+    changed();
+}
+
+QString TextLabel::shownText() const
+{
+    return m_upper ? m_text.toUpper() : m_text;
+}
+
+qreal TextLabel::lineBox() const
+{
+    return pixelSizeOf(m_font) * m_lineHeight;
+}
+
+int TextLabel::lineCountFor(qreal width) const
+{
+    if (!m_wrap)
+        return 1;
+    return int(breakLines(shownText(), m_font, qMax<qreal>(1, width), m_maxLines).size());
+}
+
+QSize TextLabel::sizeHint() const
+{
+    const QFontMetricsF metrics(m_font);
+    qreal width = 0;
+    const QStringList parts = shownText().split(QLatin1Char('\n'));
+    for (const QString& part : parts)
+        width = qMax(width, metrics.horizontalAdvance(part));
+    if (m_wrap)
+        width = qMin<qreal>(width, 480);
+    const int textWidth = int(std::ceil(width));
+    return {textWidth, heightForWidth(textWidth)};
+}
+
+QSize TextLabel::minimumSizeHint() const
+{
+    const QFontMetricsF metrics(m_font);
+    const int height = int(std::ceil(qMax(lineBox(), metrics.height())));
+    if (m_overflowVisible)
+        return {sizeHint().width(), height};
+    return {int(std::ceil(metrics.horizontalAdvance(QStringLiteral("\u2026")))), height};
+}
+
+int TextLabel::heightForWidth(int width) const
+{
+    const QFontMetricsF metrics(m_font);
+    const int lines = lineCountFor(width);
+    return int(std::ceil((lines - 1) * lineBox() + qMax(lineBox(), metrics.height())));
+}
+
+void TextLabel::changed()
+{
+    updateGeometry();
+    update();
+}
+
+void TextLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(m_font);
+    painter.setPen(currentColor());
+    const QFontMetricsF metrics(m_font);
+    const qreal box = lineBox();
+    const qreal width = this->width();
+
+    QList<QString> lines;
+    if (m_wrap)
+        lines = breakLines(shownText(), m_font, width, m_maxLines);
+    else if (m_overflowVisible)
+        lines.append(shownText());
+    else
+        lines.append(metrics.elidedText(shownText(), Qt::ElideRight, width));
+
+    // The first line's box may be shorter than the font's own height: the glyphs are then
+    // pushed down so that no accent or descender is cut.
+    const qreal lead = qMax<qreal>(0, (metrics.height() - box) / 2);
+    const qreal blockHeight = (lines.size() - 1) * box + qMax(box, metrics.height());
+    qreal top = 0;
+    if (m_alignment & Qt::AlignVCenter)
+        top = (height() - blockHeight) / 2;
+    else if (m_alignment & Qt::AlignBottom)
+        top = height() - blockHeight;
+
+    for (int i = 0; i < lines.size(); ++i) {
+        const qreal lineTop = top + lead + i * box;
+        const qreal baseline = lineTop + (box - metrics.height()) / 2 + metrics.ascent();
+        const qreal textWidth = metrics.horizontalAdvance(lines[i]);
+        qreal x = 0;
+        if (m_alignment & Qt::AlignHCenter)
+            x = (width - textWidth) / 2;
+        else if (m_alignment & Qt::AlignRight)
+            x = width - textWidth;
+        painter.drawText(QPointF(x, baseline), lines[i]);
+    }
+}
+
+} // namespace rurevuru

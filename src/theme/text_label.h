@@ -1,0 +1,72 @@
+#pragma once
+
+#include "theme/app_theme.h"
+
+#include <QWidget>
+
+namespace rurevuru {
+
+// A text drawn in one style with an exact line height, coloured by a token of the active
+// set (so it follows theme changes), either on one line cut with an ellipsis or wrapped
+// to at most maxLines lines (0: unlimited), the last one cut with an ellipsis.
+class TextLabel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TextLabel(QWidget* parent = nullptr);
+    TextLabel(const QString& text, TextRole role, QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    // The text as drawn (upper-cased when asked), before any cutting.
+    QString displayedText() const { return shownText(); }
+    void setText(const QString& text);
+
+    // Sets font, line height and colour token from a text role.
+    void setTextRole(TextRole role);
+    void setTextFont(const QFont& font);
+    QFont textFont() const { return m_font; }
+    void setLineHeight(qreal multiple);
+    qreal lineHeight() const { return m_lineHeight; }
+    void setColorToken(TokenRef token);
+    TokenRef colorToken() const { return m_token; }
+    // A fixed colour instead of a token (for colours that are not tokens).
+    void setFixedColor(const QColor& color);
+    QColor currentColor() const;
+
+    void setWordWrap(bool wrap);
+    bool wordWrap() const { return m_wrap; }
+    void setMaxLines(int lines);
+    void setAlignment(Qt::Alignment alignment);
+    // Upper-cases the shown text.
+    void setUpperCase(bool upper);
+    // One-line text may overflow its box instead of being cut.
+    void setOverflowVisible(bool visible);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_wrap; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString shownText() const;
+    qreal lineBox() const;
+    int lineCountFor(qreal width) const;
+    void changed();
+
+    QString m_text;
+    QFont m_font;
+    qreal m_lineHeight = 1.5;
+    TokenRef m_token = &AppTokens::foreground;
+    QColor m_fixedColor;
+    bool m_wrap = false;
+    int m_maxLines = 0;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool m_upper = false;
+    bool m_overflowVisible = false;
+};
+
+} // namespace rurevuru

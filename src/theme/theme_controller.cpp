@@ -1,0 +1,198 @@
+#include "theme/theme_controller.h"
+
+#include "theme/app_fonts.h"
+#include "theme/app_style.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+
+namespace rurevuru {
+
+// A picture of a window in its old look, laid over the window and fading out.
+class ThemeFadeOverlay : public QWidget
+{
+public:
+    ThemeFadeOverlay(QWidget* window, QPixmap picture) : QWidget(window), m_picture(std::move(picture))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(window->rect());
+        raise();
+        show();
+    }
+
+    void setOpacity(qreal opacity)
+    {
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    qreal m_opacity = 1.0;
+};
+
+namespace {
+
+ThemeController* g_instance = nullptr;
+
+const ThemeData& defaultTheme()
+{
+    static const ThemeData theme = AppTheme::light();
+    return theme;
+}
+
+} // namespace
+
+ThemeController::ThemeController(QObject* parent) : QObject(parent)
+{
+    m_theme = AppTheme::light();
+    m_fromTokens = m_theme.tokens;
+    m_timer.setInterval(16);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &ThemeController::step);
+    g_instance = this;
+}
+
+ThemeController::~ThemeController()
+{
+    dropOverlays();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+ThemeController* ThemeController::instance()
+{
+    return g_instance;
+}
+
+void ThemeController::setAppearance(Brightness brightness, std::optional<QColor> accent, bool animate)
+{
+    setTheme(brightness == Brightness::Dark ? AppTheme::dark(accent) : AppTheme::light(accent), animate);
+}
+
+double ThemeController::progress() const
+{
+    if (!m_timer.isActive())
+        return 1.0;
+    return qMin(1.0, double(m_clock.elapsed()) / kTransitionMs);
+}
+
+AppTokens ThemeController::displayedTokens() const
+{
+    return m_fromTokens.lerp(m_theme.tokens, progress());
+}
+
+void ThemeController::setTheme(const ThemeData& theme, bool animate)
+{
+    const AppTokens shown = displayedTokens();
+    dropOverlays();
+    m_timer.stop();
+    const bool changed = !(theme == m_theme);
+    if (animate && changed)
+        coverWindows();
+    m_fromTokens = animate ? shown : theme.tokens;
+    m_theme = theme;
+    apply();
+    emit themeChanged();
+    if (animate && changed) {
+        m_clock.start();
+        m_timer.start();
+    }
+    emit tokensChanged();
+}
+
+void ThemeController::step()
+{
+    const double t = progress();
+    for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays) {
+        if (overlay)
+            overlay->setOpacity(1.0 - t);
+    }
+    if (t >= 1.0) {
+        m_timer.stop();
+        m_fromTokens = m_theme.tokens;
+        dropOverlays();
+    }
+    emit tokensChanged();
+}
+
+void ThemeController::coverWindows()
+{
+    if (!m_applyToApp || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowType() == Qt::ToolTip ||
+            window->windowType() == Qt::Popup || window->width() <= 0)
+            continue;
+        m_overlays.append(new ThemeFadeOverlay(window, window->grab()));
+    }
+}
+
+void ThemeController::dropOverlays()
+{
+    for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays) {
+        if (overlay)
+            delete overlay.data();
+    }
+    m_overlays.clear();
+}
+
+void ThemeController::apply()
+{
+    if (!m_applyToApp)
+        return;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr)
+        return;
+    loadAppFonts();
+    if (qobject_cast<AppStyle*>(QApplication::style()) == nullptr)
+        QApplication::setStyle(new AppStyle);
+    QApplication::setFont(AppTheme::applicationFont());
+    QApplication::setPalette(AppTheme::palette(m_theme));
+    QString folder;
+    if (m_imageFolder.isValid() && AppTheme::writeSheetImages(m_theme, m_imageFolder.path()))
+        folder = m_imageFolder.path();
+    app->setStyleSheet(AppTheme::styleSheet(m_theme, folder));
+}
+
+const ThemeData& themeFor(const QWidget*)
+{
+    if (ThemeController* controller = ThemeController::instance())
+        return controller->theme();
+    return defaultTheme();
+}
+
+const AppTokens& tokensFor(const QWidget* widget)
+{
+    return themeFor(widget).tokens;
+}
+
+bool isDarkTheme(const QWidget* widget)
+{
+    return themeFor(widget).isDark();
+}
+
+bool isMobileLayoutWidth(qreal width)
+{
+    return width < 1024.0;
+}
+
+bool isMobileLayout(const QWidget* widget)
+{
+    if (widget == nullptr)
+        return false;
+    return isMobileLayoutWidth(widget->window()->width());
+}
+
+} // namespace rurevuru

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "theme/app_theme.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+class QWidget;
+
+namespace rurevuru {
+
+class ThemeFadeOverlay;
+
+// Holds the theme in force for the whole application and applies it (palette, font, style
+// sheet). The application owns one; while none exists every lookup answers with the light
+// theme.
+//
+// A change of theme is shown over 200 ms, linearly: the new theme is applied at once and a
+// picture of each window in the old look fades out above it. For flat colours this is the
+// same, pixel by pixel, as moving every token along AppTokens::lerp, and it costs one
+// restyling instead of one per frame. displayedTokens() gives the in-between set for
+// anything that wants the colours on screen at this instant.
+class ThemeController : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kTransitionMs = 200;
+
+    explicit ThemeController(QObject* parent = nullptr);
+    ~ThemeController() override;
+
+    static ThemeController* instance();
+
+    // The theme in force: what every component paints with.
+    const ThemeData& theme() const { return m_theme; }
+    const AppTokens& tokens() const { return m_theme.tokens; }
+    // The colours on screen right now: between the old and the new set during a change.
+    AppTokens displayedTokens() const;
+    bool isAnimating() const { return m_timer.isActive(); }
+
+    void setTheme(const ThemeData& theme, bool animate = true);
+    void setAppearance(Brightness brightness, std::optional<QColor> accent, bool animate = true);
+
+    // Whether the application's palette and style sheet are written (on by default).
+    void setApplyToApplication(bool apply) { m_applyToApp = apply; }
+
+signals:
+    // The theme in force changed (emitted once per change, before the fade starts).
+    void themeChanged();
+    // The colours on screen moved (every frame of a change, and once at its end).
+    void tokensChanged();
+
+private:
+    void step();
+    void apply();
+    void coverWindows();
+    void dropOverlays();
+    double progress() const;
+
+    ThemeData m_theme;
+    AppTokens m_fromTokens;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    bool m_applyToApp = true;
+    QList<QPointer<ThemeFadeOverlay>> m_overlays;
+    // Drawn pictures the style sheet refers to by file name.
+    QTemporaryDir m_imageFolder;
+};
+
+// The theme and tokens in force at a widget's place; the light theme when no controller exists.
+const ThemeData& themeFor(const QWidget* widget);
+const AppTokens& tokensFor(const QWidget* widget);
+bool isDarkTheme(const QWidget* widget);
+
+// The narrow layout is used below 1024 logical pixels of window width.
+bool isMobileLayoutWidth(qreal width);
+bool isMobileLayout(const QWidget* widget);
+
+} // namespace rurevuru

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace rurevuru {
+
+class TextLabel;
+
+// The frame of every form input: an optional caption (with a red " *" when required),
+// the input, and an optional description below it.
+class AppField : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AppField(QWidget* child = nullptr, const QString& label = {}, const QString& description = {},
+                      bool required = false, QWidget* parent = nullptr);
+
+    QWidget* child() const { return m_child; }
+    void setChild(QWidget* child);
+
+    QString label() const { return m_label; }
+    void setLabel(const QString& label);
+    QString description() const { return m_description; }
+    void setDescription(const QString& description);
+    bool isRequired() const { return m_required; }
+    void setRequired(bool required);
+
+    // For tests and callers that line things up with the caption.
+    TextLabel* captionLabel() const { return m_caption; }
+    TextLabel* requiredMark() const { return m_star; }
+    TextLabel* descriptionLabel() const { return m_descriptionLabel; }
+
+private:
+    void refresh();
+
+    QVBoxLayout* m_layout;
+    QWidget* m_captionRow;
+    TextLabel* m_caption;
+    TextLabel* m_star;
+    QWidget* m_captionGap;
+    QWidget* m_child = nullptr;
+    QWidget* m_descriptionGap;
+    TextLabel* m_descriptionLabel;
+    QString m_label;
+    QString m_description;
+    bool m_required = false;
+};
+
+} // namespace rurevuru

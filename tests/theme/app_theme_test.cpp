@@ -1,0 +1,182 @@
+#include "theme/app_theme.h"
+#include "theme/theme_controller.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "theme/button_style.h"
+
+#include <gtest/gtest.h>
+
+namespace rurevuru {
+namespace {
+
+TEST(AppThemeTest, WithoutAccentTheThemesCarryTheConstantSets)
+{
+    EXPECT_EQ(AppTheme::light().tokens, AppTokens::light());
+    EXPECT_EQ(AppTheme::dark().tokens, AppTokens::dark());
+    EXPECT_EQ(AppTheme::light().brightness, Brightness::Light);
+    EXPECT_EQ(AppTheme::dark().brightness, Brightness::Dark);
+    EXPECT_EQ(AppTheme::light(), AppTheme::light());
+}
+
+TEST(AppThemeTest, ForegroundOnAccentFollowsLuminance)
+{
+    struct Case
+    {
+        QRgb accent;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {0xFFFFFF00, 0xFF252525}, // yellow, L about 0.93
+        {0xFF0000FF, 0xFFFAFAFA}, // blue, L 0.0722
+        {0xFF00FF00, 0xFF252525}, // green, L 0.7152
+        {0xFFFF0000, 0xFFFAFAFA}, // red, L 0.2126
+        {0xFF01B96B, 0xFFFAFAFA}, // L exactly 0.55 stays light
+        {0x0001B96C, 0xFF252525}, // just above 0.55; alpha plays no part
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AppTheme::onAccent(QColor::fromRgba(c.accent)).rgba(), c.expected) << std::hex << c.accent;
+    }
+}
+
+TEST(AppThemeTest, AccentReplacesOnlyPrimaryRingAndSidebarPrimary)
+{
+    const QColor accent(0xFF, 0xFF, 0x00);
+    const ThemeData theme = AppTheme::dark(accent);
+    EXPECT_EQ(theme.tokens.primary, accent);
+    EXPECT_EQ(theme.tokens.ring, accent);
+    EXPECT_EQ(theme.tokens.sidebarPrimary, accent);
+    EXPECT_EQ(theme.tokens.primaryForeground.rgba(), 0xFF252525u);
+    EXPECT_EQ(theme.tokens.sidebarPrimaryForeground.rgba(), 0xFF252525u);
+    EXPECT_EQ(theme.tokens.accent, AppTokens::dark().accent);
+    EXPECT_EQ(theme.tokens.accentForeground, AppTokens::dark().accentForeground);
+}
+
+TEST(AppThemeTest, TextRoles)
+{
+    const TextStyle bodySmall = AppTheme::textStyle(TextRole::BodySmall, AppTokens::light());
+    const TextStyle bodyMedium = AppTheme::textStyle(TextRole::BodyMedium, AppTokens::light());
+    EXPECT_EQ(bodySmall.font.pixelSize(), bodyMedium.font.pixelSize());
+    EXPECT_EQ(bodySmall.color, AppTokens::light().mutedForeground);
+    EXPECT_EQ(bodyMedium.color, AppTokens::light().foreground);
+    const TextStyle display = AppTheme::textStyle(TextRole::DisplayLarge, AppTokens::light());
+    EXPECT_EQ(display.font.pixelSize(), 32);
+    EXPECT_EQ(display.font.weight(), QFont::Bold);
+    EXPECT_NEAR(display.font.letterSpacing(), -0.8, 0.02);
+    EXPECT_DOUBLE_EQ(display.lineHeight, 1.15);
+    EXPECT_EQ(AppTheme::textFont(TextRole::LabelSmall).pixelSize(), 12);
+    EXPECT_EQ(AppTheme::textToken(TextRole::LabelMedium), &AppTokens::mutedForeground);
+    EXPECT_EQ(AppTheme::textFont(TextRole::TitleMedium).family(), QStringLiteral("Inter"));
+}
+
+TEST(AppThemeTest, FilledButtonStateRule)
+{
+    const QColor primary = AppTokens::light().primary;
+    const QColor hover = withOpacity(primary, 0.9);
+    EXPECT_NEAR(AppTheme::overlay(true, true, primary, hover).alphaF(), 0.5, 1e-3);
+    EXPECT_NEAR(AppTheme::overlay(true, false, primary, hover).alphaF(), 0.5, 1e-3);
+    EXPECT_NEAR(AppTheme::overlay(false, true, primary, hover).alphaF(), 0.9, 1e-3);
+    EXPECT_EQ(AppTheme::overlay(false, false, primary, hover), primary);
+}
+
+TEST(AppThemeTest, StyleSheetResolvesEveryColour)
+{
+    const QString light = AppTheme::styleSheet(AppTheme::light());
+    const QString dark = AppTheme::styleSheet(AppTheme::dark());
+    EXPECT_FALSE(light.contains(QStringLiteral("${")));
+    EXPECT_FALSE(dark.contains(QStringLiteral("${")));
+    // Drop-down fields: background in the light theme, card in the dark one.
+    EXPECT_TRUE(light.contains(QStringLiteral("QComboBox {\n    background: #ffffffff;")));
+    EXPECT_TRUE(dark.contains(QStringLiteral("QComboBox {\n    background: #ff262626;")));
+    // A disabled filled button keeps primary at 50 %.
+    EXPECT_TRUE(light.contains(QStringLiteral("background: #80252525; color: #fffafafa;")));
+    const QString accented = AppTheme::styleSheet(AppTheme::light(QColor(0x63, 0x66, 0xF1)));
+    EXPECT_TRUE(accented.contains(QStringLiteral("#ff6366f1")));
+}
+
+TEST(AppThemeTest, OverlayShadowColour)
+{
+    EXPECT_NEAR(AppTheme::dark().overlayShadowColor.alphaF(), 0.55, 1e-2);
+    EXPECT_NEAR(AppTheme::light().overlayShadowColor.alphaF(), 0.14, 1e-2);
+    EXPECT_EQ(AppTheme::light().overlayShadowColor.rgb(), QColor(Qt::black).rgb());
+}
+
+class ThemeControllerTest : public ::testing::Test
+{
+protected:
+    ThemeController controller;
+};
+
+TEST_F(ThemeControllerTest, ChangeMovesTheColoursOver200Milliseconds)
+{
+    controller.setTheme(AppTheme::light(), false);
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int changes = 0;
+    QObject::connect(&controller, &ThemeController::tokensChanged, [&] { ++changes; });
+
+    controller.setTheme(AppTheme::dark(), true);
+    // The new theme is in force at once; the screen moves towards it.
+    EXPECT_TRUE(controller.isAnimating());
+    EXPECT_TRUE(isDarkTheme(&window));
+    EXPECT_EQ(controller.tokens(), AppTokens::dark());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), AppTokens::dark().background);
+    EXPECT_EQ(window.findChildren<QWidget*>().size(), 1); // the fading picture of the old look
+    QTest::qWait(90);
+    const AppTokens midway = controller.displayedTokens();
+    EXPECT_NE(midway, AppTokens::light());
+    EXPECT_NE(midway, AppTokens::dark());
+    EXPECT_GT(midway.background.redF(), AppTokens::dark().background.redF());
+    EXPECT_LT(midway.background.redF(), AppTokens::light().background.redF());
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.isAnimating(); }, 1000));
+    EXPECT_EQ(controller.displayedTokens(), AppTokens::dark());
+    EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
+    EXPECT_GE(changes, 3);
+}
+
+TEST_F(ThemeControllerTest, ChangeWithoutAnimationIsImmediate)
+{
+    controller.setTheme(AppTheme::dark(), false);
+    EXPECT_FALSE(controller.isAnimating());
+    EXPECT_EQ(controller.displayedTokens(), AppTokens::dark());
+    controller.setAppearance(Brightness::Light, QColor(0xFF, 0xFF, 0x00), false);
+    EXPECT_EQ(controller.tokens().primary, QColor(0xFF, 0xFF, 0x00));
+    EXPECT_EQ(controller.tokens().primaryForeground.rgba(), 0xFF252525u);
+}
+
+TEST_F(ThemeControllerTest, ThemedControlsHaveTheSharedHeights)
+{
+    controller.setTheme(AppTheme::light(), false);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* outlined = new QPushButton(QStringLiteral("Cancel"));
+    auto* filled = new QPushButton(QStringLiteral("Continue"));
+    setButtonVariant(filled, ButtonVariant::Filled);
+    auto* small = new QPushButton(QStringLiteral("Edit"));
+    setButtonSmall(small);
+    auto* icon = new QPushButton;
+    setButtonVariant(icon, ButtonVariant::Icon);
+    auto* field = new QLineEdit;
+    for (QWidget* w :
+         {static_cast<QWidget*>(outlined), static_cast<QWidget*>(filled), static_cast<QWidget*>(small),
+          static_cast<QWidget*>(icon), static_cast<QWidget*>(field)})
+        layout->addWidget(w, 0, Qt::AlignLeft);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(outlined->height(), 36);
+    EXPECT_EQ(filled->height(), 36);
+    EXPECT_EQ(small->height(), 32);
+    EXPECT_EQ(icon->size(), QSize(36, 36));
+    EXPECT_EQ(field->height(), 36);
+}
+
+} // namespace
+} // namespace rurevuru

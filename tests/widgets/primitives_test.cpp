@@ -1,0 +1,312 @@
+#include "support/ui/screenshot.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "widgets/ability_score_card.h"
+#include "widgets/app_alert.h"
+#include "widgets/app_badge.h"
+#include "widgets/app_card.h"
+#include "widgets/app_check_item.h"
+#include "widgets/app_file_field.h"
+#include "widgets/app_spinner.h"
+#include "widgets/app_text_field.h"
+#include "widgets/auth_wordmark.h"
+#include "widgets/brand_mark.h"
+#include "widgets/meta_stat_card.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace rurevuru {
+namespace {
+
+class PrimitivesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { controller.setTheme(AppTheme::light(), false); }
+
+    // A window with the page background holding one component at the given width.
+    QWidget* host(QWidget* child, int width = 360)
+    {
+        auto* window = new QWidget;
+        window->setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->addWidget(child);
+        layout->addStretch(1);
+        window->setFixedWidth(width);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        m_windows.emplace_back(window);
+        return window;
+    }
+
+    ThemeController controller;
+    std::vector<std::unique_ptr<QWidget>> m_windows;
+};
+
+TEST_F(PrimitivesTest, CheckItemTogglesFromAnywhereOnTheRowExactlyOnce)
+{
+    auto* item = new AppCheckItem(QStringLiteral("Share with party"), false,
+                                  QStringLiteral("Players see this sheet."));
+    host(item);
+    QSignalSpy spy(item, &AppCheckItem::changed);
+    QObject::connect(item, &AppCheckItem::changed, item, &AppCheckItem::setValue);
+
+    // On the check box itself: the row's click, not a second one from the box.
+    QTest::mouseClick(item, Qt::LeftButton, {}, item->checkBox()->geometry().center());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_TRUE(spy.at(0).at(0).toBool());
+    EXPECT_TRUE(item->value());
+
+    // On the label and on the description.
+    QTest::mouseClick(item, Qt::LeftButton, {}, item->labelText()->geometry().center());
+    QTest::mouseClick(item, Qt::LeftButton, {}, item->descriptionText()->geometry().center());
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_FALSE(spy.at(1).at(0).toBool());
+    EXPECT_TRUE(spy.at(2).at(0).toBool());
+
+    // From the keyboard.
+    item->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(item, Qt::Key_Space);
+    ASSERT_EQ(spy.count(), 4);
+    EXPECT_FALSE(spy.at(3).at(0).toBool());
+}
+
+TEST_F(PrimitivesTest, CheckItemIsControlledByItsOwner)
+{
+    auto* item = new AppCheckItem(QStringLiteral("Hidden"), true);
+    host(item);
+    QSignalSpy spy(item, &AppCheckItem::changed);
+    QTest::mouseClick(item, Qt::LeftButton);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_FALSE(spy.at(0).at(0).toBool());
+    EXPECT_TRUE(item->value()); // the owner did not pass the new value back
+}
+
+TEST_F(PrimitivesTest, CheckItemWithBlankDescriptionIsOneRegularLine)
+{
+    auto* blank = new AppCheckItem(QStringLiteral("Label"), false, QStringLiteral("   "));
+    auto* described = new AppCheckItem(QStringLiteral("Label"), false, QStringLiteral(" why "));
+    host(blank);
+    host(described);
+    EXPECT_EQ(blank->labelText()->textFont().weight(), QFont::Normal);
+    EXPECT_FALSE(blank->descriptionText()->isVisible());
+    EXPECT_EQ(described->labelText()->textFont().weight(), QFont::DemiBold);
+    EXPECT_TRUE(described->descriptionText()->isVisible());
+    EXPECT_EQ(described->descriptionText()->text(), QStringLiteral(" why "));
+}
+
+TEST_F(PrimitivesTest, FieldCaptionAndRequiredMark)
+{
+    auto* noLabel = new AppField(new QLineEdit, {}, {}, true);
+    auto* labelled = new AppField(new QLineEdit, QStringLiteral("Name"), {}, true);
+    host(noLabel);
+    host(labelled);
+    EXPECT_FALSE(noLabel->captionLabel()->isVisible());
+    EXPECT_FALSE(noLabel->requiredMark()->isVisible());
+    EXPECT_FALSE(noLabel->descriptionLabel()->isVisible());
+    EXPECT_TRUE(labelled->captionLabel()->isVisible());
+    EXPECT_TRUE(labelled->requiredMark()->isVisible());
+    EXPECT_EQ(labelled->requiredMark()->text(), QStringLiteral(" *"));
+    EXPECT_EQ(labelled->requiredMark()->colorToken(), &AppTokens::destructive);
+    // Caption, gap of 8, input.
+    EXPECT_EQ(labelled->child()->y() - labelled->captionLabel()->parentWidget()->geometry().bottom(), 9);
+}
+
+TEST_F(PrimitivesTest, TextFieldSingleLineSubmitsOnEnter)
+{
+    AppTextFieldOptions options;
+    options.label = QStringLiteral("Name");
+    options.initialValue = QStringLiteral("Aria");
+    auto* field = new AppTextField(options);
+    host(field);
+    EXPECT_FALSE(field->isMultiLine());
+    EXPECT_EQ(field->lineEdit()->height(), 36);
+    QSignalSpy changed(field, &AppTextField::textChanged);
+    QSignalSpy submitted(field, &AppTextField::submitted);
+    field->lineEdit()->setFocus();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("n"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toString(), QStringLiteral("Arian"));
+    ASSERT_EQ(submitted.count(), 1);
+    EXPECT_EQ(submitted.at(0).at(0).toString(), QStringLiteral("Arian"));
+}
+
+TEST_F(PrimitivesTest, TextFieldGrowsFromMinToMaxLines)
+{
+    AppTextFieldOptions options;
+    options.minLines = 3;
+    options.maxLines = 5;
+    auto* field = new AppTextField(options);
+    host(field);
+    ASSERT_TRUE(field->isMultiLine());
+    EXPECT_EQ(field->visibleLines(), 3);
+    const int threeLines = field->plainTextEdit()->height();
+    field->setText(QStringLiteral("1\n2\n3\n4"));
+    EXPECT_EQ(field->visibleLines(), 4);
+    field->setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7"));
+    EXPECT_EQ(field->visibleLines(), 5);
+    EXPECT_GT(field->plainTextEdit()->height(), threeLines);
+    QSignalSpy submitted(field, &AppTextField::submitted);
+    field->plainTextEdit()->setFocus();
+    QTest::keyClick(field->plainTextEdit(), Qt::Key_Return);
+    EXPECT_EQ(submitted.count(), 0);
+}
+
+TEST_F(PrimitivesTest, FileFieldShowsEmptyLabelForBlankNamesAndPicksOnClick)
+{
+    auto* field = new AppFileField(QStringLiteral("Image"), QStringLiteral("PNG or JPEG."),
+                                   QStringLiteral("Choose File"), QStringLiteral("No file chosen"));
+    host(field);
+    field->setFileName(QStringLiteral("   "));
+    EXPECT_FALSE(field->row()->hasFile());
+    EXPECT_EQ(field->row()->shownText(), QStringLiteral("No file chosen"));
+    field->setFileName(QStringLiteral("  map.png "));
+    EXPECT_EQ(field->row()->shownText(), QStringLiteral("map.png"));
+    EXPECT_EQ(field->row()->height(), 36);
+    QSignalSpy spy(field, &AppFileField::pick);
+    QTest::mouseClick(field->row(), Qt::LeftButton, {}, QPoint(20, 18));
+    QTest::mouseClick(field->row(), Qt::LeftButton, {}, QPoint(field->row()->width() - 10, 18));
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(PrimitivesTest, BadgeStays24HighWithLongText)
+{
+    auto* badge = new AppBadge(QStringLiteral("A very long badge text that cannot fit at all"),
+                               AppBadgeVariant::destructive);
+    badge->setMaximumWidth(120);
+    host(badge);
+    EXPECT_EQ(badge->height(), 24);
+    EXPECT_LE(badge->width(), 120);
+    const AppBadge::Colors colors = badge->colors();
+    EXPECT_EQ(colors.text, AppTokens::light().foreground);
+    EXPECT_EQ(colors.fill.rgba(),
+              lerpColor(AppTokens::light().destructive, AppTokens::light().secondary, 0.86).rgba());
+}
+
+TEST_F(PrimitivesTest, AbilityCardWritesSignedModifiers)
+{
+    auto* zero = new AbilityScoreCard(QStringLiteral("str"), 10, 0, QStringLiteral("Strength"));
+    auto* minus = AbilityScoreCard::forScore(QStringLiteral("dex"), 9, QStringLiteral("Dexterity"));
+    host(zero);
+    host(minus);
+    EXPECT_EQ(zero->modifierText()->text(), QStringLiteral("+0"));
+    EXPECT_EQ(minus->modifierText()->text(), QStringLiteral("-1"));
+    EXPECT_EQ(zero->keyText()->displayedText(), QStringLiteral("STR"));
+    EXPECT_EQ(zero->scoreText(), QStringLiteral("10"));
+}
+
+TEST_F(PrimitivesTest, MetaStatCardUpperCasesItsLabel)
+{
+    auto* card = new MetaStatCard(IconId("user"), QStringLiteral("player"), QStringLiteral("Mira"));
+    host(card, 220);
+    EXPECT_EQ(card->labelText()->displayedText(), QStringLiteral("PLAYER"));
+    EXPECT_GE(card->height(), 88);
+}
+
+TEST_F(PrimitivesTest, CardWithZeroPaddingLetsTheChildReachTheBorder)
+{
+    auto* child = new QWidget;
+    child->setMinimumHeight(40);
+    auto* card = new AppCard(child, QMargins());
+    host(card);
+    EXPECT_EQ(child->geometry(), card->cardRect());
+}
+
+TEST_F(PrimitivesTest, BrandMarkCollapsesToTheSquare)
+{
+    auto* mark = new BrandMark(true);
+    host(mark);
+    EXPECT_EQ(mark->square()->size(), QSize(32, 32));
+    EXPECT_LE(mark->sizeHint().width(), 32);
+}
+
+// Every primitive, drawn in the light and the dark theme, for a person to look at.
+TEST_F(PrimitivesTest, Screenshots)
+{
+    const std::vector<std::pair<QString, std::function<QWidget*()>>> makers{
+        {QStringLiteral("app_text_field"),
+         [] {
+             AppTextFieldOptions o;
+             o.label = QStringLiteral("Character name");
+             o.hint = QStringLiteral("e.g. Aria Windwhisper");
+             o.required = true;
+             o.description = QStringLiteral("Shown on the sheet and in the party list.");
+             return new AppTextField(o);
+         }},
+        {QStringLiteral("app_file_field"),
+         [] {
+             return new AppFileField(QStringLiteral("Map image"), QStringLiteral("PNG or JPEG, up to 10 MB."),
+                                     QStringLiteral("Choose File"), QStringLiteral("No file chosen"));
+         }},
+        {QStringLiteral("app_check_item"),
+         [] {
+             auto* w = new QWidget;
+             auto* l = new QVBoxLayout(w);
+             l->setContentsMargins(0, 0, 0, 0);
+             l->addWidget(new AppCheckItem(QStringLiteral("Show hit points to players"), true,
+                                           QStringLiteral("Players see exact numbers.")));
+             l->addWidget(new AppCheckItem(QStringLiteral("Hide from the list"), false));
+             return w;
+         }},
+        {QStringLiteral("app_alert"),
+         [] {
+             return new AppAlert(
+                 QStringLiteral("The server could not be reached. Check your connection and try again."));
+         }},
+        {QStringLiteral("app_badges"),
+         [] {
+             auto* w = new QWidget;
+             auto* l = new QHBoxLayout(w);
+             l->setContentsMargins(0, 0, 0, 0);
+             l->addWidget(new AppBadge(QStringLiteral("Full campaign")));
+             l->addWidget(new AppBadge(QStringLiteral("One shot"), AppBadgeVariant::primary));
+             l->addWidget(new AppBadge(QStringLiteral("Draft"), AppBadgeVariant::outline));
+             l->addWidget(new AppBadge(QStringLiteral("Failed"), AppBadgeVariant::destructive));
+             l->addStretch(1);
+             return w;
+         }},
+        {QStringLiteral("app_card_stats"),
+         [] {
+             auto* body = new QWidget;
+             auto* l = new QHBoxLayout(body);
+             l->setContentsMargins(0, 0, 0, 0);
+             l->addWidget(new MetaStatCard(IconId("user"), QStringLiteral("Player"), QStringLiteral("Mira")));
+             l->addWidget(AbilityScoreCard::forScore(QStringLiteral("str"), 15, QStringLiteral("Strength")));
+             l->addWidget(new AppSpinner(20));
+             return new AppCard(body);
+         }},
+        {QStringLiteral("brand_marks"),
+         [] {
+             auto* w = new QWidget;
+             auto* l = new QVBoxLayout(w);
+             l->setContentsMargins(0, 0, 0, 0);
+             l->addWidget(new BrandMark(false));
+             l->addWidget(new BrandMark(true));
+             l->addWidget(new AuthWordmark(AuthWordmarkSize::lg));
+             l->addWidget(new AuthWordmark(AuthWordmarkSize::md));
+             return w;
+         }},
+    };
+    for (const bool dark : {false, true}) {
+        controller.setTheme(dark ? AppTheme::dark() : AppTheme::light(), false);
+        for (const auto& [name, make] : makers) {
+            QWidget* window = host(make(), 420);
+            window->adjustSize();
+            const QString path = test::saveScreenshot(
+                window, QStringLiteral("primitives_%1_%2").arg(name, dark ? "dark" : "light"));
+            EXPECT_FALSE(path.isEmpty()) << name.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace rurevuru
