@@ -239,6 +239,8 @@ std::vector<GalleryPage> galleryPages()
          0},
     };
     // Further samples join the list here.
+    for (GalleryPage& page : layoutGalleryPages())
+        pages.push_back(std::move(page));
     return pages;
 }
 

@@ -21,4 +21,7 @@ struct GalleryPage
 // Every sample, in the order the gallery shows them.
 std::vector<GalleryPage> galleryPages();
 
+// The page layout components, menus and selects.
+std::vector<GalleryPage> layoutGalleryPages();
+
 } // namespace rurevuru::gallery

@@ -1,0 +1,332 @@
+#include "widgets/activity_heatmap.h"
+
+#include "theme/app_theme.h"
+#include "theme/theme_controller.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace rurevuru {
+
+namespace {
+
+constexpr int kLegendGap = 4;
+
+// Flutter-style alpha compositing of one colour over another.
+QColor alphaBlend(const QColor& over, const QColor& under)
+{
+    const double fa = over.alphaF();
+    const double ba = under.alphaF();
+    const double alpha = fa + ba * (1 - fa);
+    if (alpha <= 0)
+        return Qt::transparent;
+    auto channel = [&](double f, double b) { return (f * fa + b * ba * (1 - fa)) / alpha; };
+    QColor result;
+    result.setRgbF(float(channel(over.redF(), under.redF())), float(channel(over.greenF(), under.greenF())),
+                   float(channel(over.blueF(), under.blueF())), float(alpha));
+    return result;
+}
+
+void paintCell(QPainter& painter, const QRectF& box, const QColor& color)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(box, 2, 2);
+}
+
+QFont summaryFont()
+{
+    return appFont(13, 400);
+}
+
+} // namespace
+
+// The total line and the legend.
+class HeatmapSummaryRow : public QWidget
+{
+public:
+    explicit HeatmapSummaryRow(QWidget* parent) : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    void setTotalText(const QString& text)
+    {
+        m_total = text;
+        update();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(summaryFont());
+        const qreal width = metrics.horizontalAdvance(m_total) + 16 + legendWidth();
+        // Body small's line height of 1.5 at 13 pixels.
+        return {int(std::ceil(width)), int(std::ceil(13 * 1.5))};
+    }
+    QSize minimumSizeHint() const override { return {int(std::ceil(legendWidth())), sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTokens& tokens = tokensFor(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QFont font = summaryFont();
+        const QFontMetricsF metrics(font);
+        painter.setFont(font);
+        painter.setPen(tokens.mutedForeground);
+        const qreal legendLeft = width() - legendWidth();
+        const QRectF row(0, 0, width(), height());
+        painter.drawText(QRectF(0, 0, qMax<qreal>(0, legendLeft - 8), height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(m_total, Qt::ElideRight, qMax<qreal>(0, legendLeft - 8)));
+        qreal x = legendLeft;
+        const QString less = QStringLiteral("Less");
+        painter.drawText(QRectF(x, 0, metrics.horizontalAdvance(less) + 1, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, less);
+        x += metrics.horizontalAdvance(less) + kLegendGap;
+        const qreal cellTop = std::round((row.height() - ActivityHeatmap::kCell) / 2);
+        for (int level = 0; level <= 4; ++level) {
+            paintCell(painter, QRectF(x, cellTop, ActivityHeatmap::kCell, ActivityHeatmap::kCell),
+                      ActivityHeatmap::cellColor(level, tokens));
+            x += ActivityHeatmap::kCell + kLegendGap;
+        }
+        painter.setPen(tokens.mutedForeground);
+        painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("More"));
+    }
+
+private:
+    qreal legendWidth() const
+    {
+        const QFontMetricsF metrics(summaryFont());
+        return metrics.horizontalAdvance(QStringLiteral("Less")) + kLegendGap +
+               5 * (ActivityHeatmap::kCell + kLegendGap) + metrics.horizontalAdvance(QStringLiteral("More")) +
+               1;
+    }
+
+    QString m_total;
+};
+
+// The month strip, the weekday labels and the day cells, at a fixed size.
+class HeatmapGridView : public QWidget
+{
+public:
+    HeatmapGridView(const ActivityHeatmap* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
+    {
+        setMouseTracking(true);
+    }
+
+    void refit()
+    {
+        setFixedSize(labelWidth() + HeatmapGrid::weekCount * ActivityHeatmap::kStep,
+                     ActivityHeatmap::kMonthStrip + 4 + 7 * ActivityHeatmap::kStep);
+        update();
+    }
+
+    int labelWidth() const { return m_owner->showsWeekdayLabels() ? ActivityHeatmap::kWeekdayColumn : 0; }
+
+    QRect cellRect(int week, int day) const
+    {
+        return {labelWidth() + week * ActivityHeatmap::kStep,
+                ActivityHeatmap::kMonthStrip + 4 + day * ActivityHeatmap::kStep, ActivityHeatmap::kCell,
+                ActivityHeatmap::kCell};
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QString tip = tooltipAt(help->pos());
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), tip, this, cellAt(help->pos()));
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTokens& tokens = tokensFor(this);
+        const HeatmapGrid& grid = m_owner->grid();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor labelColor = withOpacity(tokens.foreground, 0.55);
+        painter.setPen(labelColor);
+        painter.setFont(appFont(11, 400));
+        for (const HeatmapMonthLabel& month : grid.months) {
+            painter.drawText(QRectF(labelWidth() + month.column * ActivityHeatmap::kStep, 0, 40,
+                                    ActivityHeatmap::kMonthStrip),
+                             Qt::AlignLeft | Qt::AlignVCenter, month.name);
+        }
+        if (labelWidth() > 0) {
+            painter.setFont(appFont(10, 400));
+            const QString names[7] = {{}, QStringLiteral("Mon"), {}, QStringLiteral("Wed"),
+                                      {}, QStringLiteral("Fri"), {}};
+            for (int day = 0; day < 7; ++day) {
+                const QRect cell = cellRect(0, day);
+                painter.drawText(
+                    QRectF(0, cell.top(), ActivityHeatmap::kWeekdayColumn, ActivityHeatmap::kStep),
+                    Qt::AlignLeft | Qt::AlignTop, names[day]);
+            }
+        }
+        for (int week = 0; week < grid.weeks.size(); ++week) {
+            for (int day = 0; day < 7; ++day) {
+                const HeatmapDay& record = grid.weeks[week][std::size_t(day)];
+                QColor color = ActivityHeatmap::cellColor(record.level, tokens);
+                if (record.future)
+                    color.setAlphaF(color.alphaF() * 0.25f);
+                paintCell(painter, QRectF(cellRect(week, day)), color);
+            }
+        }
+    }
+
+private:
+    QRect cellAt(const QPoint& pos) const
+    {
+        const int week = (pos.x() - labelWidth()) / ActivityHeatmap::kStep;
+        const int day = (pos.y() - ActivityHeatmap::kMonthStrip - 4) / ActivityHeatmap::kStep;
+        if (pos.x() < labelWidth() || pos.y() < ActivityHeatmap::kMonthStrip + 4 ||
+            week >= HeatmapGrid::weekCount || day >= 7)
+            return {};
+        const QRect cell = cellRect(week, day);
+        return cell.contains(pos) ? cell : QRect();
+    }
+
+    QString tooltipAt(const QPoint& pos) const
+    {
+        const QRect cell = cellAt(pos);
+        if (cell.isNull())
+            return {};
+        const int week = (cell.left() - labelWidth()) / ActivityHeatmap::kStep;
+        const int day = (cell.top() - ActivityHeatmap::kMonthStrip - 4) / ActivityHeatmap::kStep;
+        return m_owner->grid().weeks.value(week)[std::size_t(day)].tooltip;
+    }
+
+    const ActivityHeatmap* m_owner;
+};
+
+ActivityHeatmap::ActivityHeatmap(const QList<QDateTime>& dates, const QString& noun,
+                                 const QString& pluralNoun, const QDate& today, QWidget* parent)
+    : QWidget(parent), m_dates(dates), m_noun(noun), m_pluralNoun(pluralNoun), m_today(today),
+      m_summary(new HeatmapSummaryRow(this)), m_view(nullptr), m_scroll(new QScrollArea(this))
+{
+    m_view = new HeatmapGridView(this, nullptr);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setWidget(m_view);
+    m_view->setAutoFillBackground(false); // the block shows the card beneath
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 0, 16, 17); // the last pixel is the bottom hairline
+    column->setSpacing(0);
+    column->addWidget(m_summary);
+    column->addSpacing(8);
+    column->addWidget(m_scroll);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    recompute();
+}
+
+void ActivityHeatmap::setDates(const QList<QDateTime>& dates, const QDate& today)
+{
+    m_dates = dates;
+    m_today = today;
+    recompute();
+}
+
+QString ActivityHeatmap::totalText() const
+{
+    return QStringLiteral("%1 %2 in the last year").arg(m_grid.total).arg(m_pluralNoun);
+}
+
+QWidget* ActivityHeatmap::gridView() const
+{
+    return m_view;
+}
+
+QColor ActivityHeatmap::cellColor(int level, const AppTokens& tokens)
+{
+    static constexpr double kBlend[] = {0, 0.28, 0.48, 0.68, 0.88};
+    if (level <= 0)
+        return alphaBlend(withOpacity(tokens.muted, 0.8), tokens.border);
+    return lerpColor(tokens.muted, tokens.primary, kBlend[qMin(level, 4)]);
+}
+
+void ActivityHeatmap::recompute()
+{
+    m_grid = HeatmapGrid::fromDates(m_dates, m_noun, m_pluralNoun, m_today);
+    m_summary->setTotalText(totalText());
+    m_view->refit();
+    fitScrollHeight();
+}
+
+void ActivityHeatmap::fitScrollHeight()
+{
+    // The grid keeps its size; a narrow block scrolls it sideways and makes room for the bar.
+    const bool scrolls = m_view->width() > m_scroll->width();
+    const int bar = scrolls ? m_scroll->horizontalScrollBar()->sizeHint().height() : 0;
+    m_scroll->setFixedHeight(m_view->height() + bar);
+}
+
+void ActivityHeatmap::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitScrollHeight();
+}
+
+void ActivityHeatmap::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    watchWindow();
+    updateWeekdays();
+}
+
+void ActivityHeatmap::watchWindow()
+{
+    QWidget* top = window();
+    if (m_watchedWindow == top)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = top;
+    if (top != this)
+        top->installEventFilter(this);
+}
+
+bool ActivityHeatmap::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        updateWeekdays();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ActivityHeatmap::updateWeekdays()
+{
+    const bool show = window()->width() >= kWeekdayMinWindowWidth;
+    if (show == m_weekdays)
+        return;
+    m_weekdays = show;
+    recompute();
+}
+
+void ActivityHeatmap::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), tokensFor(this).border);
+}
+
+} // namespace rurevuru

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "widgets/heatmap_grid.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QScrollArea;
+
+namespace rurevuru {
+
+struct AppTokens;
+class HeatmapGridView;
+class HeatmapSummaryRow;
+
+// A year of activity: a total line with a Less-to-More legend above a grid of 53 week
+// columns of day cells, shaded by how many events fell on each day.
+class ActivityHeatmap : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kCell = 9;
+    static constexpr int kStep = 11; // a cell and the 2-pixel gap after it
+    static constexpr int kWeekdayColumn = 28;
+    static constexpr int kMonthStrip = 14;
+    static constexpr int kWeekdayMinWindowWidth = 640;
+
+    // today is the local calendar date the grid ends with.
+    ActivityHeatmap(const QList<QDateTime>& dates, const QString& noun, const QString& pluralNoun,
+                    const QDate& today, QWidget* parent = nullptr);
+
+    void setDates(const QList<QDateTime>& dates, const QDate& today);
+    const HeatmapGrid& grid() const { return m_grid; }
+    QString totalText() const;
+    bool showsWeekdayLabels() const { return m_weekdays; }
+    QWidget* gridView() const;
+
+    // The fill of a cell of the given level (0 to 4).
+    static QColor cellColor(int level, const AppTokens& tokens);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void recompute();
+    void watchWindow();
+    void updateWeekdays();
+    void fitScrollHeight();
+
+    QList<QDateTime> m_dates;
+    QString m_noun;
+    QString m_pluralNoun;
+    QDate m_today;
+    HeatmapGrid m_grid;
+    bool m_weekdays = true;
+    QPointer<QWidget> m_watchedWindow;
+    HeatmapSummaryRow* m_summary;
+    HeatmapGridView* m_view;
+    QScrollArea* m_scroll;
+};
+
+} // namespace rurevuru

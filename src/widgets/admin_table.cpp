@@ -1,0 +1,286 @@
+#include "widgets/admin_table.h"
+
+#include "theme/theme_controller.h"
+#include "widgets/admin_table_cells.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace rurevuru {
+
+namespace {
+
+int cellHeight(const QWidget* cell, int width)
+{
+    return cell->hasHeightForWidth() ? cell->heightForWidth(width) : cell->sizeHint().height();
+}
+
+} // namespace
+
+// The table itself, laid out by column rules; the scroll area around it moves it sideways.
+class AdminTableGrid : public QWidget
+{
+public:
+    AdminTableGrid(const QStringList& headers, const QMap<int, AdminColumnWidth>& widths, QWidget* parent)
+        : QWidget(parent)
+    {
+        for (int i = 0; i < headers.size(); ++i) {
+            m_head.append(new HeadCell(headers[i], this));
+            m_rules.append(widths.value(i, AdminColumnWidth::flex(1)));
+        }
+    }
+
+    void setRows(const QList<AdminTableRow>& rows)
+    {
+        for (const AdminTableRow& row : m_rows)
+            qDeleteAll(row.cells);
+        m_rows = rows;
+        for (AdminTableRow& row : m_rows) {
+            // A row has exactly one cell per column.
+            while (row.cells.size() < m_head.size())
+                row.cells.append(new QWidget());
+            while (row.cells.size() > m_head.size())
+                delete row.cells.takeLast();
+            for (QWidget* cell : row.cells) {
+                cell->setParent(this);
+                cell->show();
+            }
+        }
+        updateGeometry();
+    }
+
+    const QList<AdminTableRow>& rows() const { return m_rows; }
+
+    QList<int> widthsFor(int offered) const
+    {
+        QList<int> intrinsic;
+        QList<int> minimum;
+        for (int c = 0; c < m_head.size(); ++c) {
+            int widest = m_head[c]->sizeHint().width();
+            if (m_rules[c].kind == AdminColumnWidth::Kind::Intrinsic) {
+                for (const AdminTableRow& row : m_rows)
+                    widest = qMax(widest, row.cells[c]->sizeHint().width());
+            }
+            intrinsic.append(widest);
+            minimum.append(m_head[c]->sizeHint().width());
+        }
+        return AdminTable::computeColumnWidths(offered, m_rules, intrinsic, minimum);
+    }
+
+    int minimumTableWidth() const
+    {
+        int total = 0;
+        for (int width : widthsFor(0))
+            total += width;
+        return total;
+    }
+
+    int heightFor(int tableWidth) const { return layoutRows(widthsFor(tableWidth), false); }
+
+    QList<int> currentWidths() const { return widthsFor(width()); }
+
+    void place() { layoutRows(widthsFor(width()), true); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QColor line = tokensFor(this).border;
+        for (int y : m_lines)
+            painter.fillRect(QRect(0, y, width(), 1), line);
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && parentWidget()) {
+            // A cell's size changed: the scroll area recomputes the grid's size.
+            if (auto* table = qobject_cast<AdminTable*>(parentWidget()->parentWidget()))
+                table->updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    int layoutRow(const QList<QWidget*>& cells, const QList<int>& widths, int y, bool apply) const
+    {
+        int height = 0;
+        for (int c = 0; c < cells.size(); ++c)
+            height = qMax(height, cellHeight(cells[c], widths[c]));
+        if (apply) {
+            int x = 0;
+            for (int c = 0; c < cells.size(); ++c) {
+                cells[c]->setGeometry(x, y, widths[c], height);
+                x += widths[c];
+            }
+        }
+        return height;
+    }
+
+    int layoutRows(const QList<int>& widths, bool apply) const
+    {
+        QList<int> lines;
+        QList<QWidget*> head(m_head.begin(), m_head.end());
+        int y = layoutRow(head, widths, 0, apply);
+        lines.append(y - 1);
+        for (const AdminTableRow& row : m_rows) {
+            y += layoutRow(row.cells, widths, y, apply);
+            if (row.bottomBorder)
+                lines.append(y - 1);
+        }
+        if (apply) {
+            m_lines = lines;
+            const_cast<AdminTableGrid*>(this)->update();
+        }
+        return y;
+    }
+
+    QList<HeadCell*> m_head;
+    QList<AdminColumnWidth> m_rules;
+    QList<AdminTableRow> m_rows;
+    mutable QList<int> m_lines;
+};
+
+AdminTable::AdminTable(const QStringList& headers, const QList<AdminTableRow>& rows,
+                       const QMap<int, AdminColumnWidth>& columnWidths, QWidget* parent)
+    : QScrollArea(parent), m_grid(new AdminTableGrid(headers, columnWidths, nullptr))
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    m_grid->setRows(rows);
+    setWidget(m_grid);
+    m_grid->setAutoFillBackground(false); // rows show the card beneath
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void AdminTable::setRows(const QList<AdminTableRow>& rows)
+{
+    m_grid->setRows(rows);
+    syncGrid();
+    updateGeometry();
+}
+
+int AdminTable::rowCount() const
+{
+    return int(m_grid->rows().size());
+}
+
+QWidget* AdminTable::cellAt(int row, int column) const
+{
+    const auto& rows = m_grid->rows();
+    if (row < 0 || row >= rows.size() || column < 0 || column >= rows[row].cells.size())
+        return nullptr;
+    return rows[row].cells[column];
+}
+
+QList<int> AdminTable::currentColumnWidths() const
+{
+    return m_grid->currentWidths();
+}
+
+QWidget* AdminTable::grid() const
+{
+    return m_grid;
+}
+
+int AdminTable::heightForWidth(int width) const
+{
+    const int tableWidth = qMax(width, m_grid->minimumTableWidth());
+    const int bar = tableWidth > width ? horizontalScrollBar()->sizeHint().height() : 0;
+    return m_grid->heightFor(tableWidth) + bar;
+}
+
+QSize AdminTable::sizeHint() const
+{
+    const int width = m_grid->minimumTableWidth();
+    return {width, heightForWidth(width)};
+}
+
+QSize AdminTable::minimumSizeHint() const
+{
+    return {0, heightForWidth(width() > 0 ? width() : sizeHint().width())};
+}
+
+QList<int> AdminTable::computeColumnWidths(int offered, const QList<AdminColumnWidth>& rules,
+                                           const QList<int>& intrinsic, const QList<int>& minimum)
+{
+    const int count = int(rules.size());
+    QList<double> widths(count, 0.0);
+    double taken = 0;
+    double flexMinimum = 0;
+    QList<int> flexColumns;
+    for (int c = 0; c < count; ++c) {
+        switch (rules[c].kind) {
+        case AdminColumnWidth::Kind::Fixed:
+            widths[c] = rules[c].value;
+            taken += widths[c];
+            break;
+        case AdminColumnWidth::Kind::Intrinsic:
+            widths[c] = intrinsic.value(c);
+            taken += widths[c];
+            break;
+        case AdminColumnWidth::Kind::Flex:
+            flexColumns.append(c);
+            flexMinimum += minimum.value(c);
+            break;
+        }
+    }
+    double remaining = qMax<double>(offered, taken + flexMinimum) - taken;
+    // Share the rest by factor; a column whose share falls below its minimum keeps its
+    // minimum and the others share what is left.
+    bool settled = false;
+    while (!settled && !flexColumns.isEmpty()) {
+        settled = true;
+        double factors = 0;
+        for (int c : flexColumns)
+            factors += qMax<qreal>(0, rules[c].value);
+        for (int i = 0; i < flexColumns.size(); ++i) {
+            const int c = flexColumns[i];
+            const double share = factors > 0 ? remaining * qMax<qreal>(0, rules[c].value) / factors : 0;
+            if (share < minimum.value(c)) {
+                widths[c] = minimum.value(c);
+                remaining -= widths[c];
+                flexColumns.removeAt(i);
+                settled = false;
+                break;
+            }
+            widths[c] = share;
+        }
+    }
+    // Round on the running edge so that the columns add up without gaps.
+    QList<int> result;
+    double edge = 0;
+    int lastEdge = 0;
+    for (int c = 0; c < count; ++c) {
+        edge += widths[c];
+        const int rounded = int(std::lround(edge));
+        result.append(rounded - lastEdge);
+        lastEdge = rounded;
+    }
+    return result;
+}
+
+void AdminTable::syncGrid()
+{
+    const int offered = viewport()->width();
+    const int tableWidth = qMax(offered, m_grid->minimumTableWidth());
+    m_grid->resize(tableWidth, m_grid->heightFor(tableWidth));
+    m_grid->place();
+}
+
+void AdminTable::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    syncGrid();
+    if (heightForWidth(width()) != height())
+        updateGeometry();
+}
+
+} // namespace rurevuru

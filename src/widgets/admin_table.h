@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QScrollArea>
+#include <QStringList>
+
+namespace rurevuru {
+
+// The width rule of one table column.
+struct AdminColumnWidth
+{
+    enum class Kind { Fixed, Flex, Intrinsic };
+    Kind kind = Kind::Flex;
+    qreal value = 1; // pixels for Fixed, the share for Flex
+
+    static AdminColumnWidth fixed(qreal pixels) { return {Kind::Fixed, pixels}; }
+    static AdminColumnWidth flex(qreal factor) { return {Kind::Flex, factor}; }
+    static AdminColumnWidth intrinsic() { return {Kind::Intrinsic, 0}; }
+};
+
+// One body row: one cell per column (HeadCell, BodyCell, RowActions or any widget), owned by
+// the table once given, and the row's decoration.
+struct AdminTableRow
+{
+    QList<QWidget*> cells;
+    bool bottomBorder = false; // a hairline under the row
+};
+
+class AdminTableGrid;
+
+// A list table: a header row and body rows whose columns are fixed, flexible or as wide as
+// their widest cell. The table fills the offered width; when its columns need more, it
+// scrolls sideways with the header row.
+class AdminTable : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    AdminTable(const QStringList& headers, const QList<AdminTableRow>& rows,
+               const QMap<int, AdminColumnWidth>& columnWidths = {}, QWidget* parent = nullptr);
+
+    // Replaces the body rows; the old row widgets are deleted.
+    void setRows(const QList<AdminTableRow>& rows);
+    int rowCount() const;
+    QWidget* cellAt(int row, int column) const;
+    // The current widths of the columns, in pixels.
+    QList<int> currentColumnWidths() const;
+    // The widget that holds the rows (its width is the table's width).
+    QWidget* grid() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Widths of the columns for the offered width: fixed columns take their width, intrinsic
+    // ones their content's, flexible ones share the rest by factor but never shrink below
+    // their minimum. The table is never narrower than the offered width.
+    static QList<int> computeColumnWidths(int offered, const QList<AdminColumnWidth>& rules,
+                                          const QList<int>& intrinsic, const QList<int>& minimum);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void syncGrid();
+
+    AdminTableGrid* m_grid;
+};
+
+} // namespace rurevuru

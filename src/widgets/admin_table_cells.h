@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+namespace rurevuru {
+
+class TextLabel;
+
+// The header text of one table column, on one line; a label longer than its column shows
+// in full rather than cut.
+class HeadCell : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HeadCell(const QString& label, QWidget* parent = nullptr);
+    TextLabel* label() const { return m_label; }
+
+private:
+    TextLabel* m_label;
+};
+
+// One body cell: a text of at most two lines cut with an ellipsis, or a given child, with an
+// optional leading icon.
+class BodyCell : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        bool muted = false;
+        bool emphasized = false;
+        QWidget* icon = nullptr;  // leading icon, owned by the cell
+        QWidget* child = nullptr; // shown instead of the text, owned by the cell
+    };
+
+    explicit BodyCell(const QString& text, QWidget* parent = nullptr);
+    BodyCell(const QString& text, const Options& options, QWidget* parent = nullptr);
+
+    // Null when a child is shown instead of the text.
+    TextLabel* label() const { return m_label; }
+    QWidget* content() const { return m_content; }
+
+private:
+    TextLabel* m_label = nullptr;
+    QWidget* m_content = nullptr;
+};
+
+// The action buttons of one table row, side by side with 2 pixels between them.
+class RowActions : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RowActions(const QList<QWidget*>& children, QWidget* parent = nullptr);
+};
+
+} // namespace rurevuru

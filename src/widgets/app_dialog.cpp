@@ -1,0 +1,185 @@
+#include "widgets/app_dialog.h"
+
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "widgets/app_icon_button.h"
+#include "widgets/overlay_host.h"
+#include "widgets/rounded_outline.h"
+#include "widgets/wrap_layout.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QScrollArea>
+
+#include <cmath>
+
+namespace rurevuru {
+
+namespace {
+
+constexpr int kWindowMargin = 16;
+constexpr qreal kMaxAutoHeight = 640;
+
+QWidget* wrapOf(const QList<QWidget*>& widgets, Qt::Alignment lineAlignment)
+{
+    auto* box = new QWidget();
+    auto* wrap = new WrapLayout(box, 8, 8);
+    wrap->setLineAlignment(lineAlignment);
+    for (QWidget* widget : widgets)
+        wrap->addWidget(widget);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    box->setSizePolicy(policy);
+    return box;
+}
+
+int heightAt(const QWidget* widget, int width)
+{
+    return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+}
+
+} // namespace
+
+OverlayElevation appOverlayElevation(const QWidget* context)
+{
+    return {12, themeFor(context).overlayShadowColor};
+}
+
+AppDialog::Size AppDialog::sizeFor(const QSize& window, qreal width, std::optional<qreal> height)
+{
+    Size size;
+    size.width = int(std::floor(std::clamp<qreal>(width, 0, qMax(0, window.width() - 2 * kWindowMargin))));
+    const qreal limit = height ? *height : std::clamp<qreal>(0.9 * window.height(), 0, kMaxAutoHeight);
+    // Whatever was asked for, the dialog keeps its distance to the window's edges.
+    size.maxHeight =
+        int(std::floor(std::clamp<qreal>(limit, 0, qMax(0, window.height() - 2 * kWindowMargin))));
+    return size;
+}
+
+AppDialog::AppDialog(const QString& title, QWidget* child, qreal width, bool scrollable, QWidget* parent)
+    : AppDialog(title, child, width, scrollable, Options(), parent)
+{}
+
+AppDialog::AppDialog(const QString& title, QWidget* child, qreal width, bool scrollable,
+                     const Options& options, QWidget* parent)
+    : QWidget(parent), m_child(child ? child : new QWidget()), m_width(width), m_scrollable(scrollable),
+      m_height(options.height)
+{
+    m_content = buildContent(title, options);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    if (m_scrollable) {
+        m_scroll = new QScrollArea();
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setFocusPolicy(Qt::NoFocus);
+        m_scroll->setWidget(m_content);
+        m_content->setAutoFillBackground(false);
+        frame->addWidget(m_scroll);
+        // A body that grows or shrinks changes the dialog's height.
+        m_content->installEventFilter(this);
+    } else {
+        frame->addWidget(m_content);
+    }
+    m_outline = new RoundedOutline(kRadius, &AppTokens::border, this);
+}
+
+QWidget* AppDialog::buildContent(const QString& title, const Options& options)
+{
+    auto* content = new QWidget();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(0);
+
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(0);
+    m_title = new TextLabel(title, TextRole::HeadlineMedium);
+    m_title->setTextFont(appFont(18, 600, -0.36));
+    m_title->setLineHeight(1.3);
+    m_title->setColorToken(&AppTokens::popoverForeground);
+    m_title->setWordWrap(true);
+    texts->addWidget(m_title);
+    if (!options.description.isEmpty()) {
+        m_description = new TextLabel(options.description, TextRole::BodyMedium);
+        m_description->setLineHeight(1.45);
+        m_description->setColorToken(&AppTokens::mutedForeground);
+        m_description->setWordWrap(true);
+        texts->addSpacing(6);
+        texts->addWidget(m_description);
+    }
+
+    auto* titleRow = new QHBoxLayout();
+    titleRow->setSpacing(0);
+    titleRow->addLayout(texts, 1);
+    if (!options.headerActions.isEmpty()) {
+        titleRow->addSpacing(12);
+        titleRow->addWidget(wrapOf(options.headerActions, Qt::AlignLeft), 0, Qt::AlignTop);
+    }
+    titleRow->addSpacing(12);
+    m_closeButton = new AppIconButton(IconId(IconName::close), QStringLiteral("Close"));
+    connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
+        if (m_layer)
+            m_layer->dismiss();
+    });
+    titleRow->addWidget(m_closeButton, 0, Qt::AlignTop);
+    column->addLayout(titleRow);
+
+    column->addSpacing(16);
+    column->addWidget(m_child, m_scrollable ? 0 : 1);
+    if (!options.actions.isEmpty()) {
+        column->addSpacing(16);
+        column->addWidget(wrapOf(options.actions, Qt::AlignRight));
+    }
+    return content;
+}
+
+QRect AppDialog::placementIn(const QSize& window) const
+{
+    const Size size = sizeFor(window, m_width, m_height);
+    int height = size.maxHeight;
+    if (m_scrollable)
+        height = qMin(height, heightAt(m_content, size.width));
+    return {(window.width() - size.width) / 2, (window.height() - height) / 2, size.width, height};
+}
+
+OverlayLayer* AppDialog::open(QWidget* context, bool barrierDismissible)
+{
+    OverlayOptions options;
+    options.scrim = dialogBarrierColor();
+    options.barrierDismissible = barrierDismissible;
+    options.radius = kRadius;
+    options.elevation = appOverlayElevation(context).elevation;
+    QPointer<AppDialog> self(this);
+    options.place = [self](const QSize& window) { return self ? self->placementIn(window) : QRect(); };
+    m_layer = OverlayHost::of(context)->open(this, options);
+    connect(m_layer, &OverlayLayer::finished, this, &AppDialog::finished);
+    return m_layer;
+}
+
+void AppDialog::closeDialog()
+{
+    if (m_layer)
+        m_layer->close();
+}
+
+bool AppDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_content && event->type() == QEvent::LayoutRequest && m_layer)
+        m_layer->relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppDialog::paintEvent(QPaintEvent*)
+{
+    paintRoundedSurface(this, kRadius, tokensFor(this).popover);
+}
+
+void AppDialog::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    static_cast<RoundedOutline*>(m_outline)->cover();
+}
+
+} // namespace rurevuru

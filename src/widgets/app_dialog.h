@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include <optional>
+
+class QAbstractButton;
+class QScrollArea;
+
+namespace rurevuru {
+
+class OverlayLayer;
+class TextLabel;
+
+// The elevation and shadow colour of dialogs (menus use elevation 6 with the same colour).
+struct OverlayElevation
+{
+    qreal elevation = 12;
+    QColor shadowColor;
+};
+OverlayElevation appOverlayElevation(const QWidget* context);
+
+// The standard dialog frame: title, optional description and header actions, a close
+// button, the body and optional footer actions. Shown with open() as an overlay inside the
+// window; it closes itself only through its close button, the barrier and Escape. The page
+// closes it with closeDialog() once an action is done.
+class AppDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kRadius = 14;
+    static constexpr int kPadding = 24;
+
+    struct Options
+    {
+        QString description;
+        QList<QWidget*> actions;       // footer buttons, owned by the dialog
+        QList<QWidget*> headerActions; // title-row buttons before the close button
+        std::optional<qreal> height;   // fixed height; the map dialogs pass 0.92 of the window
+    };
+
+    // The dialog's width and its height limit in a window of the given size.
+    struct Size
+    {
+        int width = 0;
+        int maxHeight = 0;
+    };
+    static Size sizeFor(const QSize& window, qreal width, std::optional<qreal> height);
+
+    AppDialog(const QString& title, QWidget* child, qreal width, bool scrollable, QWidget* parent = nullptr);
+    AppDialog(const QString& title, QWidget* child, qreal width, bool scrollable, const Options& options,
+              QWidget* parent = nullptr);
+
+    // Shows the dialog above the window of context; the dialog belongs to the overlay from
+    // then on and is deleted when it closes.
+    OverlayLayer* open(QWidget* context, bool barrierDismissible = true);
+    // Closes the dialog with a result (finished(false)); the page reads its own result.
+    void closeDialog();
+    OverlayLayer* layer() const { return m_layer; }
+
+    QWidget* body() const { return m_child; }
+    QAbstractButton* closeButton() const { return m_closeButton; }
+    TextLabel* titleLabel() const { return m_title; }
+    TextLabel* descriptionLabel() const { return m_description; }
+    bool isScrollable() const { return m_scrollable; }
+    // Where the dialog goes in a window of the given size.
+    QRect placementIn(const QSize& window) const;
+
+signals:
+    // The dialog closed; dismissed is true without a result (close button, barrier, Escape).
+    void finished(bool dismissed);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* buildContent(const QString& title, const Options& options);
+
+    QWidget* m_child;
+    qreal m_width;
+    bool m_scrollable;
+    std::optional<qreal> m_height;
+    TextLabel* m_title = nullptr;
+    TextLabel* m_description = nullptr;
+    QAbstractButton* m_closeButton = nullptr;
+    QWidget* m_content = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_outline = nullptr;
+    QPointer<OverlayLayer> m_layer;
+};
+
+} // namespace rurevuru

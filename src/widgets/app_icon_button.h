@@ -1,0 +1,32 @@
+#pragma once
+
+#include "theme/icons.h"
+
+#include <QAbstractButton>
+
+namespace rurevuru {
+
+// A painted square icon button of the theme: the glyph in foreground on a transparent
+// surface, filled with accent while hovered or pressed, corner radius 8.
+class AppIconButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    AppIconButton(IconId icon, const QString& tooltip, int size = 36, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {m_size, m_size}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    IconId m_icon;
+    int m_size;
+    bool m_hovered = false;
+};
+
+} // namespace rurevuru

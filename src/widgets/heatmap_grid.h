@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace rurevuru {
+
+// One day cell of the activity grid.
+struct HeatmapDay
+{
+    QDate date;
+    int level = 0; // 0 (nothing) to 4 (busiest)
+    bool future = false;
+    QString tooltip; // empty for future days
+};
+
+struct HeatmapMonthLabel
+{
+    QString name; // abbreviated month name, US English
+    int column = 0;
+};
+
+// A year of activity as 53 week columns (Sunday first), computed without widgets so that
+// the grid can be checked on its own. The current date is passed in.
+struct HeatmapGrid
+{
+    static constexpr int weekCount = 53;
+
+    int total = 0;
+    QList<std::array<HeatmapDay, 7>> weeks; // oldest first
+    QList<HeatmapMonthLabel> months;        // in column order
+
+    static HeatmapGrid fromDates(const QList<QDateTime>& dates, const QString& noun,
+                                 const QString& pluralNoun, const QDate& today);
+
+    // Level from a day's count and the busiest day's count.
+    static int levelFor(int count, int busiest);
+};
+
+} // namespace rurevuru

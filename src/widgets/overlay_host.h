@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace rurevuru {
+
+class OverlayHost;
+
+// How an overlay layer shows its panel.
+struct OverlayOptions
+{
+    // The barrier over the window; transparent for menus.
+    QColor scrim = Qt::transparent;
+    // A click on the barrier or Escape closes the layer as dismissed.
+    bool barrierDismissible = true;
+    // A modal layer covers the whole window, takes the keyboard focus and keeps Tab inside
+    // itself. A non-modal one (snack bars) covers only its panel and leaves focus alone.
+    bool modal = true;
+    // The shadow under the panel: its corner radius, elevation and colour (the theme's
+    // overlay shadow colour when none is given).
+    qreal radius = 0;
+    qreal elevation = 0;
+    QColor shadowColor;
+    // The panel's geometry in the window's coordinates, given the window's size; the panel
+    // is centred at its size hint when no placement is given.
+    std::function<QRect(const QSize& windowSize)> place;
+};
+
+// A panel shown on top of a window's content, with its barrier. Closing hides the layer,
+// gives the focus back to where it was, emits finished and deletes the layer later.
+class OverlayLayer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QWidget* panel() const { return m_panel; }
+    const OverlayOptions& options() const { return m_options; }
+    bool isClosing() const { return m_closing; }
+    // The panel's rectangle in the layer's coordinates.
+    QRect panelRect() const;
+
+    // Closes the layer (a choice was made or the owner closed it).
+    void close();
+    // Closes the layer as dismissed (barrier, Escape).
+    void dismiss();
+    // Places the panel again, after its content or the window changed.
+    void relayout();
+
+signals:
+    // Emitted once, after the layer is hidden and the focus given back.
+    void finished(bool dismissed);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    friend class OverlayHost;
+    OverlayLayer(QWidget* window, QWidget* panel, const OverlayOptions& options);
+    ~OverlayLayer() override;
+    void finish(bool dismissed);
+    QRect placedPanelRect() const;
+
+    QWidget* m_panel;
+    QPointer<OverlayHost> m_host;
+    OverlayOptions m_options;
+    QPointer<QWidget> m_previousFocus;
+    bool m_pressOnBarrier = false;
+    bool m_closing = false;
+};
+
+// Keeps the stack of overlay layers of one top-level window. Dialogs, menus, pickers and
+// snack bars are shown through it, inside the window, without nested event loops.
+class OverlayHost : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The host of the window that holds the widget; created on first use.
+    static OverlayHost* of(QWidget* widget);
+
+    QWidget* window() const { return m_window; }
+    // Shows the panel (the layer takes ownership of it) above every open layer.
+    OverlayLayer* open(QWidget* panel, const OverlayOptions& options);
+    // Open layers, bottom first.
+    QList<OverlayLayer*> layers() const;
+    OverlayLayer* topLayer() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit OverlayHost(QWidget* window);
+    void remove(OverlayLayer* layer);
+    friend class OverlayLayer;
+
+    QWidget* m_window;
+    QList<QPointer<OverlayLayer>> m_layers;
+
+    friend class OverlayHost;
+};
+
+// The barrier colour of modal dialogs.
+QColor dialogBarrierColor();
+
+} // namespace rurevuru

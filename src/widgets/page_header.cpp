@@ -1,0 +1,119 @@
+#include "widgets/page_header.h"
+
+#include "theme/text_label.h"
+
+#include <QEvent>
+
+namespace rurevuru {
+
+namespace {
+
+int heightAt(const QWidget* widget, int width)
+{
+    return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+}
+
+} // namespace
+
+PageHeader::PageHeader(const QString& description, QWidget* actions, QWidget* parent)
+    : QWidget(parent), m_text(new TextLabel(description, TextRole::BodyMedium, this)), m_actions(actions)
+{
+    m_text->setColorToken(&AppTokens::mutedForeground);
+    m_text->setLineHeight(1.4);
+    m_text->setWordWrap(true);
+    if (m_actions)
+        m_actions->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QString PageHeader::description() const
+{
+    return m_text->text();
+}
+
+void PageHeader::setDescription(const QString& description)
+{
+    m_text->setText(description);
+    updateGeometry();
+}
+
+bool PageHeader::isRowLayout() const
+{
+    return m_actions && width() >= kRowMinWidth;
+}
+
+PageHeader::Geometry PageHeader::compute(int width) const
+{
+    Geometry g;
+    if (!m_actions || m_actions->isHidden()) {
+        g.text = QRect(0, 0, width, heightAt(m_text, width));
+        g.height = g.text.height();
+        return g;
+    }
+    if (width >= kRowMinWidth) {
+        // The text and the actions each get half of what the gap leaves; the actions keep to
+        // the top-right corner of their half.
+        const int half = (width - kGap) / 2;
+        const int actionsWidth = qMin(m_actions->sizeHint().width(), width - kGap - half);
+        g.text = QRect(0, 0, half, heightAt(m_text, half));
+        g.actions = QRect(width - actionsWidth, 0, actionsWidth, heightAt(m_actions, actionsWidth));
+        g.height = qMax(g.text.height(), g.actions.height());
+        return g;
+    }
+    const int actionsWidth = qMin(m_actions->sizeHint().width(), width);
+    g.text = QRect(0, 0, width, heightAt(m_text, width));
+    g.actions = QRect(0, g.text.bottom() + 1 + kGap, actionsWidth, heightAt(m_actions, actionsWidth));
+    g.height = g.actions.bottom() + 1;
+    return g;
+}
+
+int PageHeader::heightForWidth(int width) const
+{
+    return compute(width).height;
+}
+
+QSize PageHeader::sizeHint() const
+{
+    int width = m_text->sizeHint().width();
+    if (m_actions)
+        width = qMax(kRowMinWidth, width + kGap + m_actions->sizeHint().width());
+    return {width, compute(width).height};
+}
+
+QSize PageHeader::minimumSizeHint() const
+{
+    int width = m_text->minimumSizeHint().width();
+    if (m_actions)
+        width = qMax(width, m_actions->minimumSizeHint().width());
+    return {width, compute(width).height};
+}
+
+bool PageHeader::event(QEvent* event)
+{
+    // A child whose size hint changed (new buttons, new text) asks for a new layout.
+    if (event->type() == QEvent::LayoutRequest) {
+        placeChildren();
+        updateGeometry();
+    }
+    return QWidget::event(event);
+}
+
+void PageHeader::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void PageHeader::placeChildren()
+{
+    const Geometry g = compute(width());
+    m_text->setGeometry(g.text);
+    if (m_actions)
+        m_actions->setGeometry(g.actions);
+    if (g.height != height())
+        updateGeometry();
+}
+
+} // namespace rurevuru

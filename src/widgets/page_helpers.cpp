@@ -1,0 +1,46 @@
+#include "widgets/page_helpers.h"
+
+#include "theme/button_style.h"
+#include "theme/theme_controller.h"
+
+#include <QAbstractButton>
+#include <QLocale>
+
+namespace rurevuru {
+
+QString dash(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("\u2014") : trimmed;
+}
+
+QString PageDateFormat::format(const QDate& date) const
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale.toString(date, QStringLiteral("MMM d, yyyy"));
+}
+
+QString PageDateFormat::format(const QDateTime& dateTime) const
+{
+    return format(dateTime.toLocalTime().date());
+}
+
+const PageDateFormat& pageDateFmt()
+{
+    static const PageDateFormat formatter;
+    return formatter;
+}
+
+void smButtonStyle(QAbstractButton* button)
+{
+    if (!button)
+        return;
+    setButtonSmall(button, true);
+}
+
+QColor favoriteTone(const QWidget* widget)
+{
+    return QColor::fromRgba(isDarkTheme(widget) ? 0xFFFBBF24 : 0xFFB45309);
+}
+
+} // namespace rurevuru

@@ -1,0 +1,65 @@
+#include "widgets/pin_toggle_button.h"
+
+#include "theme/icons.h"
+#include "theme/theme_controller.h"
+
+#include <QPainter>
+
+namespace rurevuru {
+
+bool showsKeyboardFocus(const QWidget* widget)
+{
+    // The window marks focus that arrived by keyboard; a click gives focus without a ring.
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+PinToggleButton::PinToggleButton(bool pinned, QWidget* parent) : QAbstractButton(parent), m_pinned(pinned)
+{
+    setFixedSize(kSize, kSize);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setPinned(pinned);
+}
+
+void PinToggleButton::setPinned(bool pinned)
+{
+    m_pinned = pinned;
+    setToolTip(pinned ? QStringLiteral("Unpin from sidebar") : QStringLiteral("Pin to right sidebar"));
+    setAccessibleName(toolTip());
+    update();
+}
+
+void PinToggleButton::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void PinToggleButton::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void PinToggleButton::paintEvent(QPaintEvent*)
+{
+    const AppTokens& tokens = tokensFor(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = Qt::transparent;
+    if (m_hovered || isDown())
+        fill = tokens.accent;
+    else if (showsKeyboardFocus(this))
+        fill = withOpacity(tokens.ring, 0.35);
+    if (fill.alpha() > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+    Icons::paint(painter, QRectF(rect()), IconId(IconName::pin),
+                 m_pinned ? tokens.primary : tokens.mutedForeground, 16);
+}
+
+} // namespace rurevuru

@@ -1,0 +1,146 @@
+#include "widgets/snack_bar.h"
+
+#include "theme/app_theme.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "widgets/overlay_host.h"
+#include "widgets/rounded_outline.h"
+
+#include <QBoxLayout>
+#include <QFontMetricsF>
+#include <QPointer>
+#include <QTimer>
+
+#include <cmath>
+
+namespace rurevuru {
+
+namespace {
+
+constexpr int kShowMs = 4000;
+constexpr int kRadius = 8;
+constexpr int kMinWidth = 344;
+constexpr int kMaxWidth = 672;
+constexpr int kSideMargin = 15;
+constexpr int kBottomMargin = 10;
+
+class SnackBarPanel : public QWidget
+{
+public:
+    explicit SnackBarPanel(const QString& text)
+    {
+        setObjectName(QStringLiteral("snackBar"));
+        m_text = new TextLabel(text, TextRole::BodyMedium);
+        m_text->setColorToken(&AppTokens::popoverForeground);
+        m_text->setLineHeight(1.43);
+        m_text->setWordWrap(true);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(16, 14, 16, 14);
+        layout->addWidget(m_text);
+        m_outline = new RoundedOutline(kRadius, &AppTokens::border, this);
+    }
+
+    QRect placementIn(const QSize& window) const
+    {
+        const QFontMetricsF metrics(m_text->textFont());
+        const int natural = int(std::ceil(metrics.horizontalAdvance(m_text->text()))) + 32;
+        const int width =
+            qMin(std::clamp(natural, kMinWidth, kMaxWidth), qMax(0, window.width() - 2 * kSideMargin));
+        const int height = heightForWidth(width);
+        return {(window.width() - width) / 2, window.height() - kBottomMargin - height, width, height};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { paintRoundedSurface(this, kRadius, tokensFor(this).popover); }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_outline->cover();
+    }
+
+private:
+    TextLabel* m_text;
+    RoundedOutline* m_outline;
+};
+
+// The waiting messages of one window and the one on screen.
+class SnackBarQueue : public QObject
+{
+public:
+    explicit SnackBarQueue(QWidget* window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("snackBarQueue"));
+    }
+
+    static SnackBarQueue* of(QWidget* context)
+    {
+        QWidget* window = context->window();
+        if (SnackBarQueue* queue = find(window))
+            return queue;
+        return new SnackBarQueue(window);
+    }
+
+    // Found by name: the queue is a plain QObject without meta-object of its own.
+    static SnackBarQueue* find(QWidget* window)
+    {
+        return static_cast<SnackBarQueue*>(
+            window->findChild<QObject*>(QStringLiteral("snackBarQueue"), Qt::FindDirectChildrenOnly));
+    }
+
+    void enqueue(const QString& text)
+    {
+        m_waiting.append(text);
+        if (!m_current)
+            showNext();
+    }
+
+    OverlayLayer* current() const { return m_current; }
+
+private:
+    void showNext()
+    {
+        if (m_waiting.isEmpty())
+            return;
+        auto* panel = new SnackBarPanel(m_waiting.takeFirst());
+        QPointer<SnackBarPanel> guard(panel);
+        OverlayOptions options;
+        options.modal = false;
+        options.barrierDismissible = false;
+        options.radius = kRadius;
+        options.elevation = 8;
+        options.place = [guard](const QSize& window) { return guard ? guard->placementIn(window) : QRect(); };
+        m_current = OverlayHost::of(m_window)->open(panel, options);
+        connect(m_current, &OverlayLayer::finished, this, [this] {
+            m_current = nullptr;
+            showNext();
+        });
+        QPointer<OverlayLayer> layer(m_current);
+        QTimer::singleShot(kShowMs, m_current, [layer] {
+            if (layer)
+                layer->close();
+        });
+    }
+
+    QWidget* m_window;
+    QStringList m_waiting;
+    QPointer<OverlayLayer> m_current;
+};
+
+} // namespace
+
+void showSnackBar(QWidget* context, const QString& text)
+{
+    if (!context)
+        return;
+    SnackBarQueue::of(context)->enqueue(text);
+}
+
+OverlayLayer* currentSnackBar(QWidget* context)
+{
+    if (!context)
+        return nullptr;
+    SnackBarQueue* queue = SnackBarQueue::find(context->window());
+    return queue ? queue->current() : nullptr;
+}
+
+} // namespace rurevuru

@@ -1,0 +1,106 @@
+#include "widgets/toc_link.h"
+
+#include "theme/app_theme.h"
+#include "theme/theme_controller.h"
+#include "widgets/pin_toggle_button.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace rurevuru {
+
+namespace {
+
+constexpr int kPadX = 11;
+constexpr int kPadY = 9;
+constexpr int kIcon = 16;
+constexpr int kGap = 10;
+
+QFont linkFont()
+{
+    return appFont(14, 500);
+}
+
+} // namespace
+
+TocLink::TocLink(IconId icon, const QString& label, bool selected, QWidget* parent)
+    : QAbstractButton(parent), m_icon(icon), m_selected(selected)
+{
+    setText(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void TocLink::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+QSize TocLink::sizeHint() const
+{
+    const QFontMetricsF metrics(linkFont());
+    const int textWidth = int(std::ceil(metrics.horizontalAdvance(text())));
+    const int line = qMax(kIcon, int(std::ceil(metrics.height())));
+    return {kPadX + kIcon + kGap + textWidth + kGap + kIcon + kPadX, kPadY + line + kPadY};
+}
+
+QSize TocLink::minimumSizeHint() const
+{
+    return {kPadX + kIcon + kGap + kIcon + kPadX, sizeHint().height()};
+}
+
+void TocLink::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void TocLink::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void TocLink::paintEvent(QPaintEvent*)
+{
+    const AppTokens& tokens = tokensFor(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = Qt::transparent;
+    if (m_selected || m_hovered || isDown())
+        fill = tokens.accent;
+    else if (showsKeyboardFocus(this))
+        fill = withOpacity(tokens.ring, 0.35);
+    if (fill.alpha() > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+    const QRectF inner = QRectF(rect()).adjusted(kPadX, kPadY, -kPadX, -kPadY);
+    Icons::paint(painter, QRectF(inner.left(), inner.top(), kIcon, inner.height()), m_icon, tokens.foreground,
+                 kIcon);
+    qreal textRight = inner.right();
+    if (m_selected) {
+        Icons::paint(painter, QRectF(inner.right() - kIcon, inner.top(), kIcon, inner.height()),
+                     IconId(IconName::chevronRight), tokens.foreground, kIcon);
+        textRight -= kIcon;
+    }
+    const QFont font = linkFont();
+    const QFontMetricsF metrics(font);
+    const QRectF textBox(inner.left() + kIcon + kGap, inner.top(), textRight - inner.left() - kIcon - kGap,
+                         inner.height());
+    painter.setFont(font);
+    painter.setPen(tokens.foreground);
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(text(), Qt::ElideRight, textBox.width()));
+}
+
+} // namespace rurevuru

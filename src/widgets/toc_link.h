@@ -1,0 +1,35 @@
+#pragma once
+
+#include "theme/icons.h"
+
+#include <QAbstractButton>
+
+namespace rurevuru {
+
+// One link of a table of contents: icon and label, filled and marked with a chevron while
+// its section is shown. A click emits clicked.
+class TocLink : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    TocLink(IconId icon, const QString& label, bool selected = false, QWidget* parent = nullptr);
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    IconId m_icon;
+    bool m_selected;
+    bool m_hovered = false;
+};
+
+} // namespace rurevuru

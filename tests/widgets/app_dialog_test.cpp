@@ -1,0 +1,249 @@
+#include "overlay_test_support.h"
+
+#include "theme/text_label.h"
+#include "widgets/app_confirm.h"
+#include "widgets/app_dialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <optional>
+
+namespace rurevuru {
+namespace {
+
+using test::OverlayWindowTest;
+
+QPushButton* buttonIn(QWidget* panel, const QString& text)
+{
+    for (QPushButton* button : panel->findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+TEST(AppDialogSizing, WidthAndHeightLimitsFollowTheWindow)
+{
+    struct Case
+    {
+        QSize window;
+        qreal width;
+        std::optional<qreal> height;
+        int expectedWidth;
+        int expectedMaxHeight;
+    };
+    const Case cases[] = {
+        {{500, 800}, 512, std::nullopt, 468, 640},   // 500 - 32
+        {{1440, 1000}, 512, std::nullopt, 512, 640}, // 0.9 x 1000 capped at 640
+        {{1440, 600}, 512, std::nullopt, 512, 540},  // 0.9 x 600
+        {{1440, 900}, 1100, 0.92 * 900, 1100, 828},  {{20, 20}, 512, std::nullopt, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const AppDialog::Size size = AppDialog::sizeFor(c.window, c.width, c.height);
+        EXPECT_EQ(size.width, c.expectedWidth) << c.window.width() << "x" << c.window.height();
+        EXPECT_EQ(size.maxHeight, c.expectedMaxHeight) << c.window.width() << "x" << c.window.height();
+    }
+}
+
+class AppDialogTest : public OverlayWindowTest
+{
+};
+
+TEST_F(AppDialogTest, FixedHeightDialogFillsItsHeightAndBodyTakesTheRest)
+{
+    makeWindow(1000, 600);
+    showWindow();
+    auto* body = new QWidget;
+    AppDialog::Options options;
+    options.height = 0.92 * 600;
+    auto* dialog = new AppDialog(QStringLiteral("Map"), body, 1100, false, options);
+    dialog->open(window.get());
+    settle();
+    EXPECT_EQ(dialog->size(), QSize(968, 552));
+    EXPECT_EQ(dialog->geometry().left(), 16);
+    // The body reaches down to the bottom padding: nothing follows it.
+    const QRect bodyRect(body->mapTo(dialog, QPoint(0, 0)), body->size());
+    EXPECT_EQ(bodyRect.bottom() + 1, 552 - AppDialog::kPadding);
+    EXPECT_EQ(bodyRect.left(), AppDialog::kPadding);
+}
+
+TEST_F(AppDialogTest, ScrollableDialogFollowsItsContentUpToTheLimit)
+{
+    makeWindow(900, 600);
+    showWindow();
+    auto* shortBody = new TextLabel(QStringLiteral("A short body."), TextRole::BodyMedium);
+    auto* dialog = new AppDialog(QStringLiteral("New campaign"), shortBody, 512, true);
+    dialog->open(window.get());
+    settle();
+    EXPECT_EQ(dialog->width(), 512);
+    EXPECT_LT(dialog->height(), 200);
+    EXPECT_EQ(dialog->descriptionLabel(), nullptr);
+    ASSERT_NE(dialog->closeButton(), nullptr);
+    // Title row, 16, body: the body sits 16 below the close button's row.
+    const int bodyTop = shortBody->mapTo(dialog, QPoint(0, 0)).y();
+    const int closeBottom =
+        dialog->closeButton()->mapTo(dialog, QPoint(0, 0)).y() + dialog->closeButton()->height();
+    EXPECT_EQ(bodyTop - closeBottom, 16);
+    dialog->closeDialog();
+    settle();
+
+    auto* tall = new QWidget;
+    tall->setMinimumHeight(2000);
+    auto* long_ = new AppDialog(QStringLiteral("Notes"), tall, 512, true);
+    long_->open(window.get());
+    settle();
+    EXPECT_EQ(long_->height(), 540);
+}
+
+TEST_F(AppDialogTest, CloseButtonBarrierAndEscapeCloseWithoutResult)
+{
+    makeWindow();
+    auto* field = new QLineEdit;
+    layout->addWidget(field);
+    showWindow();
+    field->setFocus();
+    for (int way = 0; way < 3; ++way) {
+        auto* dialog = new AppDialog(QStringLiteral("Edit"), new QWidget, 512, true);
+        QSignalSpy finished(dialog, &AppDialog::finished);
+        OverlayLayer* layer = dialog->open(window.get());
+        settle();
+        EXPECT_FALSE(field->hasFocus());
+        if (way == 0)
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        else if (way == 1)
+            QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(4, 4));
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_EQ(finished.count(), 1) << way;
+        EXPECT_TRUE(finished.at(0).at(0).toBool());
+        settle();
+        EXPECT_EQ(layerCount(), 0);
+        EXPECT_TRUE(field->hasFocus()) << "focus goes back where it was";
+    }
+}
+
+TEST_F(AppDialogTest, TabStaysInsideTheDialog)
+{
+    makeWindow();
+    auto* pageField = new QLineEdit;
+    layout->addWidget(pageField);
+    showWindow();
+    auto* inner = new QLineEdit;
+    auto* dialog = new AppDialog(QStringLiteral("Rename"), inner, 512, true);
+    dialog->open(window.get());
+    settle();
+    inner->setFocus();
+    ASSERT_TRUE(inner->hasFocus());
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(dialog->isAncestorOf(focus))
+            << i << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+    }
+    EXPECT_FALSE(pageField->hasFocus());
+}
+
+class AppConfirmTest : public OverlayWindowTest
+{
+protected:
+    std::optional<bool> ask()
+    {
+        result.reset();
+        calls = 0;
+        showAppConfirm(window.get(), QStringLiteral("Delete this map and its labels?"), [this](bool ok) {
+            result = ok;
+            ++calls;
+        });
+        settle();
+        return result;
+    }
+
+    std::optional<bool> result;
+    int calls = 0;
+};
+
+TEST_F(AppConfirmTest, OnlyContinueConfirms)
+{
+    makeWindow();
+    showWindow();
+    enum Way { Continue, Cancel, Escape, Barrier };
+    for (Way way : {Continue, Cancel, Escape, Barrier}) {
+        ask();
+        OverlayLayer* layer = topLayer();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_FALSE(result.has_value()) << "nothing is answered while the question is open";
+        switch (way) {
+        case Continue:
+            QTest::mouseClick(buttonIn(layer->panel(), QStringLiteral("Continue")), Qt::LeftButton);
+            break;
+        case Cancel:
+            QTest::mouseClick(buttonIn(layer->panel(), QStringLiteral("Cancel")), Qt::LeftButton);
+            break;
+        case Escape:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            break;
+        case Barrier:
+            QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(10, layer->height() - 10));
+            break;
+        }
+        settle();
+        EXPECT_EQ(calls, 1) << way;
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, way == Continue) << way;
+        EXPECT_EQ(layerCount(), 0);
+    }
+}
+
+TEST_F(AppConfirmTest, ClickInsideThePanelKeepsItOpen)
+{
+    makeWindow();
+    showWindow();
+    ask();
+    OverlayLayer* layer = topLayer();
+    ASSERT_NE(layer, nullptr);
+    const QRect panel = layer->panelRect();
+    QTest::mouseClick(layer, Qt::LeftButton, {}, panel.topLeft() + QPoint(5, panel.height() / 2));
+    settle();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(layerCount(), 1);
+    // A press on the panel that ends on the barrier is not a click on the barrier.
+    QTest::mousePress(layer, Qt::LeftButton, {}, panel.center());
+    QTest::mouseRelease(layer, Qt::LeftButton, {}, QPoint(3, 3));
+    settle();
+    EXPECT_EQ(layerCount(), 1);
+}
+
+TEST_F(AppConfirmTest, NoAnswerReachesAContextThatIsGone)
+{
+    makeWindow();
+    auto* page = new QWidget;
+    layout->addWidget(page);
+    showWindow();
+    bool called = false;
+    showAppConfirm(page, QStringLiteral("Reset sheet layout to the default order?"),
+                   [&](bool) { called = true; });
+    settle();
+    OverlayLayer* layer = topLayer();
+    ASSERT_NE(layer, nullptr);
+    delete page;
+    QTest::mouseClick(buttonIn(layer->panel(), QStringLiteral("Continue")), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(AppConfirmTest, PanelStaysInsideANarrowWindow)
+{
+    makeWindow(300, 500);
+    showWindow();
+    ask();
+    OverlayLayer* layer = topLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->panelRect().width(), 252); // 300 less 24 on each side
+    EXPECT_GE(layer->panelRect().left(), 24);
+}
+
+} // namespace
+} // namespace rurevuru

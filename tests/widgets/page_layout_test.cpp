@@ -1,0 +1,202 @@
+#include "overlay_test_support.h"
+
+#include "theme/icon_view.h"
+#include "theme/text_label.h"
+#include "widgets/activity_heatmap.h"
+#include "widgets/admin_table.h"
+#include "widgets/admin_table_cells.h"
+#include "widgets/page_header.h"
+#include "widgets/page_helpers.h"
+#include "widgets/pin_toggle_button.h"
+#include "widgets/toc_link.h"
+
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+namespace rurevuru {
+namespace {
+
+using test::OverlayWindowTest;
+
+TEST(PageHelpers, DashDateFormatAndFavoriteTone)
+{
+    EXPECT_EQ(dash(QStringLiteral("  ")), QStringLiteral("\u2014"));
+    EXPECT_EQ(dash(QString()), QStringLiteral("\u2014"));
+    EXPECT_EQ(dash(QStringLiteral(" a ")), QStringLiteral("a"));
+    EXPECT_EQ(pageDateFmt().format(QDate(2026, 1, 5)), QStringLiteral("Jan 5, 2026"));
+    EXPECT_EQ(pageDateFmt().format(QDate(2025, 12, 24)), QStringLiteral("Dec 24, 2025"));
+    EXPECT_EQ(&pageDateFmt(), &pageDateFmt());
+
+    ThemeController controller;
+    controller.setApplyToApplication(false);
+    QWidget widget;
+    controller.setTheme(AppTheme::light(), false);
+    EXPECT_EQ(favoriteTone(&widget).rgba(), 0xFFB45309);
+    controller.setTheme(AppTheme::dark(), false);
+    EXPECT_EQ(favoriteTone(&widget).rgba(), 0xFFFBBF24);
+}
+
+class PageLayoutTest : public OverlayWindowTest
+{
+};
+
+TEST_F(PageLayoutTest, PageHeaderSwitchesAt720)
+{
+    makeWindow(1000, 400);
+    auto* action = new QPushButton(QStringLiteral("New campaign"));
+    auto* header = new PageHeader(QStringLiteral("Plan sessions and keep your world notes."), action);
+    layout->addWidget(header);
+    layout->addStretch(1);
+    showWindow();
+    for (int width : {720, 719, 1000, 400}) {
+        header->setFixedWidth(width);
+        settle();
+        const bool row = width >= 720;
+        EXPECT_EQ(header->isRowLayout(), row) << width;
+        const QRect text = header->descriptionLabel()->geometry();
+        if (row) {
+            EXPECT_EQ(action->y(), 0) << width;
+            EXPECT_EQ(action->geometry().right(), width - 1) << width;
+            EXPECT_EQ(text.width(), (width - 16) / 2);
+        } else {
+            EXPECT_EQ(action->x(), 0) << width;
+            EXPECT_EQ(action->y(), text.bottom() + 1 + 16) << width;
+            EXPECT_EQ(header->height(), action->geometry().bottom() + 1);
+        }
+    }
+    auto* alone = new PageHeader(QStringLiteral("Only a description."));
+    layout->insertWidget(0, alone);
+    settle();
+    EXPECT_EQ(alone->height(), alone->descriptionLabel()->height());
+}
+
+TEST(AdminTableColumns, FixedFlexAndIntrinsicWidths)
+{
+    using W = AdminColumnWidth;
+    const QList<W> rules = {W::fixed(48), W::flex(2), W::flex(1), W::intrinsic()};
+    // Room to spare: flex columns share it 2 : 1.
+    EXPECT_EQ(AdminTable::computeColumnWidths(600, rules, {48, 60, 60, 90}, {48, 60, 60, 90}),
+              (QList<int>{48, 308, 154, 90}));
+    // Too narrow: the flexible columns keep their minimum and the table is wider than offered.
+    EXPECT_EQ(AdminTable::computeColumnWidths(200, rules, {48, 60, 70, 90}, {48, 60, 70, 90}),
+              (QList<int>{48, 60, 70, 90}));
+    // One flexible column at its minimum, the other takes the rest.
+    EXPECT_EQ(AdminTable::computeColumnWidths(400, {W::flex(1), W::flex(9)}, {0, 0}, {100, 10}),
+              (QList<int>{100, 300}));
+}
+
+TEST_F(PageLayoutTest, AdminTableFillsItsParentAndScrollsWhenWider)
+{
+    makeWindow(900, 400);
+    auto makeRows = [] {
+        QList<AdminTableRow> rows;
+        for (int i = 0; i < 3; ++i) {
+            rows.append({{new BodyCell(QString::number(i + 1), {true}),
+                          new BodyCell(QStringLiteral("Curse of the Hollow"), {false, true}),
+                          new BodyCell(dash(QString()), {true}),
+                          new RowActions({new QPushButton(QStringLiteral("Open")),
+                                          new QPushButton(QStringLiteral("Delete"))})},
+                         i < 2});
+        }
+        return rows;
+    };
+    using W = AdminColumnWidth;
+    auto* table = new AdminTable(
+        {QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Updated"), QStringLiteral("Actions")},
+        makeRows(), {{0, W::fixed(48)}, {1, W::flex(2.4)}, {3, W::intrinsic()}});
+    layout->addWidget(table);
+    layout->addStretch(1);
+    showWindow();
+    settle();
+    EXPECT_EQ(table->grid()->width(), table->viewport()->width());
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    const QList<int> widths = table->currentColumnWidths();
+    EXPECT_EQ(widths[0], 48);
+    int total = 0;
+    for (int w : widths)
+        total += w;
+    EXPECT_EQ(total, table->viewport()->width());
+
+    table->setFixedWidth(240);
+    settle();
+    EXPECT_GT(table->grid()->width(), 240);
+    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0);
+
+    // RowActions: 8 | Open 2 Delete | 12.
+    auto* actions = table->cellAt(0, 3);
+    ASSERT_NE(actions, nullptr);
+    const auto buttons = actions->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[0]->x(), 8);
+    EXPECT_EQ(buttons[1]->x() - buttons[0]->geometry().right() - 1, 2);
+}
+
+TEST_F(PageLayoutTest, BodyCellWithIconAndChildShowsTheChild)
+{
+    makeWindow(400, 200);
+    auto* child = new QPushButton(QStringLiteral("Link"));
+    auto* icon = new IconView(IconId("map"), 16);
+    auto* cell = new BodyCell(QStringLiteral("hidden text"), {false, false, icon, child});
+    layout->addWidget(cell);
+    showWindow();
+    EXPECT_EQ(cell->label(), nullptr);
+    EXPECT_EQ(child->x() - icon->geometry().right() - 1, 6);
+    EXPECT_EQ(icon->x(), 16);
+}
+
+TEST_F(PageLayoutTest, PinAndTocLinksReactToClicks)
+{
+    makeWindow(400, 300);
+    auto* pin = new PinToggleButton(false);
+    auto* link = new TocLink(IconId("settings"), QStringLiteral("Appearance"), true);
+    layout->addWidget(pin);
+    layout->addWidget(link);
+    layout->addStretch(1);
+    showWindow();
+    EXPECT_EQ(pin->size(), QSize(32, 32));
+    EXPECT_EQ(pin->toolTip(), QStringLiteral("Pin to right sidebar"));
+    pin->setPinned(true);
+    EXPECT_EQ(pin->toolTip(), QStringLiteral("Unpin from sidebar"));
+    QSignalSpy pinClicks(pin, &QAbstractButton::clicked);
+    QSignalSpy linkClicks(link, &QAbstractButton::clicked);
+    QTest::mouseClick(pin, Qt::LeftButton);
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() - 5, 5));
+    EXPECT_EQ(pinClicks.count(), 1);
+    EXPECT_EQ(linkClicks.count(), 1);
+}
+
+TEST_F(PageLayoutTest, HeatmapWeekdayLabelsFollowTheWindowWidth)
+{
+    makeWindow(640, 400);
+    const QDate today(2026, 1, 7);
+    auto* heatmap = new ActivityHeatmap({QDateTime(today, QTime(10, 0))}, QStringLiteral("campaign update"),
+                                        QStringLiteral("campaign updates"), today);
+    layout->addWidget(heatmap);
+    layout->addStretch(1);
+    showWindow();
+    EXPECT_EQ(heatmap->totalText(), QStringLiteral("1 campaign updates in the last year"));
+    EXPECT_TRUE(heatmap->showsWeekdayLabels());
+    EXPECT_EQ(heatmap->gridView()->width(), 53 * 11 + 28);
+    window->resize(639, 400);
+    settle();
+    EXPECT_FALSE(heatmap->showsWeekdayLabels());
+    EXPECT_EQ(heatmap->gridView()->width(), 53 * 11);
+    window->resize(640, 400);
+    settle();
+    EXPECT_TRUE(heatmap->showsWeekdayLabels());
+}
+
+TEST(ActivityHeatmapColors, LevelsBlendFromMutedToPrimary)
+{
+    const AppTokens& light = lightTokens();
+    EXPECT_EQ(ActivityHeatmap::cellColor(2, light), lerpColor(light.muted, light.primary, 0.48));
+    EXPECT_EQ(ActivityHeatmap::cellColor(4, light), lerpColor(light.muted, light.primary, 0.88));
+    // Level 0: muted at 80 % over border; both opaque in the light set.
+    const QColor empty = ActivityHeatmap::cellColor(0, light);
+    EXPECT_EQ(empty.alpha(), 255);
+    EXPECT_NEAR(empty.red(), 0.8 * 0xF7 + 0.2 * 0xEB, 1);
+}
+
+} // namespace
+} // namespace rurevuru
