@@ -105,8 +105,6 @@ private:
 
     QWidget* m_window;
     QList<QPointer<OverlayLayer>> m_layers;
-
-    friend class OverlayHost;
 };
 
 // The barrier colour of modal dialogs.
