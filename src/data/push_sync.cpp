@@ -1,0 +1,564 @@
+#include "data/push_sync.h"
+
+#include "data/app_database.h"
+#include "data/platform/app_support_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace rurevuru {
+
+namespace {
+
+const QString deleteOp = QStringLiteral("delete");
+
+struct RowFields
+{
+    QString type;
+    QString key;
+    QString op;
+};
+
+RowFields fieldsOf(const RowMap& row)
+{
+    const SqlValue& op = columnOf(row, "op");
+    return {columnOf(row, "entity_type").textForm().trimmed(),
+            columnOf(row, "entity_uuid").textForm().trimmed(),
+            op.isNull() ? QStringLiteral("upsert") : op.textForm().trimmed().toLower()};
+}
+
+Json textOrNull(const std::optional<QString>& text)
+{
+    return text ? json::fromQString(*text) : Json();
+}
+
+Json storedTextOrNull(const SqlValue& value)
+{
+    return value.isNull() ? Json() : json::fromQString(value.textForm());
+}
+
+std::int64_t intOr(const SqlValue& value, std::int64_t fallback)
+{
+    if (value.isInt())
+        return value.toInt();
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (std::isnan(d))
+            return fallback;
+        if (d >= 9.2e18)
+            return std::numeric_limits<std::int64_t>::max();
+        if (d <= -9.2e18)
+            return std::numeric_limits<std::int64_t>::min();
+        return static_cast<std::int64_t>(d);
+    }
+    if (value.isText()) {
+        bool ok = false;
+        const qlonglong n = value.toText().trimmed().toLongLong(&ok);
+        return ok ? n : fallback;
+    }
+    return fallback;
+}
+
+template <typename Record>
+std::optional<Record> firstRecord(AppDatabase& db, std::string_view sql, const QString& uuid)
+{
+    Statement statement(db.ready(), sql);
+    statement.bindAll(uuid);
+    if (!statement.step())
+        return std::nullopt;
+    return Record::fromMap(statement.row());
+}
+
+QString utcText(const Timestamp& time)
+{
+    return time.toUtc().toIso();
+}
+
+bool pathInside(const QString& path, const QString& root)
+{
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
+#endif
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return path.size() > prefix.size() && path.startsWith(prefix, sensitivity);
+}
+
+} // namespace
+
+struct PushSync::Lists
+{
+    Json characters = Json::array();
+    Json campaigns = Json::array();
+    Json npcs = Json::array();
+    Json sessions = Json::array();
+    Json contacts = Json::array();
+    Json shares = Json::array();
+    Json notifications = Json::array();
+    bool pins = false;
+    bool timer = false;
+};
+
+PushSync::PushSync(AppDatabase& db, QString attachmentsFolder)
+    : m_db(db), m_attachmentsFolder(std::move(attachmentsFolder))
+{}
+
+PushSync::PushSync(AppDatabase& db, const AppSupportFolder& folder)
+    : PushSync(db, attachmentsFolderOf(folder))
+{}
+
+QString PushSync::attachmentsFolderOf(const AppSupportFolder& folder)
+{
+    const QString base = folder.path();
+    if (base.isEmpty())
+        return {};
+    return QDir(base).filePath(QStringLiteral("rurevuru/attachments"));
+}
+
+Json PushSync::buildPayload(const std::vector<RowMap>& rows, const std::optional<Json>& appearance)
+{
+    Lists lists;
+    bool appearanceQueued = false;
+    for (const RowMap& row : rows) {
+        const RowFields f = fieldsOf(row);
+        if (f.type.isEmpty() || f.key.isEmpty())
+            continue;
+        if (f.type == QLatin1String("contact")) {
+            lists.contacts.push_back(contactEntry(f.key, f.op));
+        } else if (f.type == QLatin1String("share")) {
+            if (auto entry = shareEntry(f.key, f.op))
+                lists.shares.push_back(std::move(*entry));
+        } else if (f.type == QLatin1String("notification")) {
+            lists.notifications.push_back(notificationEntry(f.key, f.op));
+        } else if (f.type == QLatin1String("pins")) {
+            lists.pins = true;
+        } else if (f.type == QLatin1String("pins_timer")) {
+            lists.timer = true;
+        } else if (f.type == QLatin1String("appearance")) {
+            appearanceQueued = true;
+        } else {
+            addEntityRow(lists, f.type, f.key, f.op);
+        }
+    }
+
+    Json payload = Json::object();
+    const auto addList = [&payload](const char* member, Json& list) {
+        if (!list.empty())
+            payload[member] = std::move(list);
+    };
+    addList("characters", lists.characters);
+    addList("campaigns", lists.campaigns);
+    addList("npcs", lists.npcs);
+    addList("calendar_sessions", lists.sessions);
+    addList("contacts", lists.contacts);
+    addList("shares", lists.shares);
+    addList("notifications", lists.notifications);
+    if (lists.pins)
+        payload["entity_pins"] = pinList();
+    if (lists.timer) {
+        if (auto timer = pinsTimer())
+            payload["pins_timer"] = std::move(*timer);
+    }
+    if (appearanceQueued && appearance)
+        payload["appearance"] = *appearance;
+    return payload;
+}
+
+void PushSync::addEntityRow(Lists& lists, const QString& type, const QString& key, const QString& op)
+{
+    Json* list = nullptr;
+    std::optional<Json> (PushSync::*read)(const QString&) = nullptr;
+    if (type == QLatin1String("character")) {
+        list = &lists.characters;
+        read = &PushSync::characterEntry;
+    } else if (type == QLatin1String("campaign")) {
+        list = &lists.campaigns;
+        read = &PushSync::campaignEntry;
+    } else if (type == QLatin1String("npc")) {
+        list = &lists.npcs;
+        read = &PushSync::npcEntry;
+    } else if (type == QLatin1String("calendar_session")) {
+        list = &lists.sessions;
+        read = &PushSync::sessionEntry;
+    } else {
+        return; // a type this program does not push
+    }
+    if (op == deleteOp) {
+        Json entry = Json::object();
+        entry["uuid"] = key.toStdString();
+        entry["op"] = "delete";
+        list->push_back(std::move(entry));
+        return;
+    }
+    if (auto entry = (this->*read)(key))
+        list->push_back(std::move(*entry));
+}
+
+std::optional<Json> PushSync::characterEntry(const QString& uuid)
+{
+    const std::optional<Character> character = m_db.characterByUuid(uuid);
+    if (!character)
+        return std::nullopt;
+    Json entry = Json::object();
+    entry["uuid"] = character->uuid.toStdString();
+    entry["name"] = character->name.toStdString();
+    entry["is_npc"] = character->isNpc;
+    entry["is_favorite"] = character->isFavorite;
+    entry["is_archived"] = character->isArchived;
+    entry["sheet_json"] = decodeJson(character->sheetJson);
+    entry["updated_at"] = utcText(character->updatedAt).toStdString();
+    entry["op"] = "upsert";
+    return entry;
+}
+
+std::optional<Json> PushSync::campaignEntry(const QString& uuid)
+{
+    const std::optional<Campaign> campaign = campaignByUuid(uuid);
+    if (!campaign)
+        return std::nullopt;
+    Json entry = Json::object();
+    entry["uuid"] = campaign->uuid.toStdString();
+    entry["name"] = campaign->name.toStdString();
+    entry["notes"] = campaign->notes.toStdString();
+    entry["data_json"] = campaignHubForPush(campaign->dataJson, campaign->uuid);
+    entry["updated_at"] = utcText(campaign->updatedAt).toStdString();
+    entry["op"] = "upsert";
+    return entry;
+}
+
+std::optional<Json> PushSync::npcEntry(const QString& uuid)
+{
+    const auto found = npcByUuid(uuid);
+    if (!found)
+        return std::nullopt;
+    const Npc& npc = found->first;
+    Json entry = Json::object();
+    entry["uuid"] = npc.uuid.toStdString();
+    entry["name"] = npc.name.toStdString();
+    entry["is_lite"] = npc.isLite;
+    entry["is_archived"] = found->second;
+    entry["character_uuid"] = textOrNull(npc.characterUuid);
+    entry["data_json"] = decodeJson(npc.dataJson);
+    entry["updated_at"] = utcText(npc.updatedAt).toStdString();
+    entry["op"] = "upsert";
+    return entry;
+}
+
+std::optional<Json> PushSync::sessionEntry(const QString& uuid)
+{
+    const std::optional<CalendarSession> session = sessionByUuid(uuid);
+    if (!session)
+        return std::nullopt;
+    Json entry = Json::object();
+    entry["uuid"] = session->uuid.toStdString();
+    entry["title"] = session->title.toStdString();
+    // Written again in the zone they were stored in: local wall time stays local.
+    entry["starts_at"] = session->startsAt.toIso().toStdString();
+    entry["ends_at"] = session->endsAt ? Json(session->endsAt->toIso().toStdString()) : Json();
+    entry["campaign_uuid"] = textOrNull(session->campaignUuid);
+    entry["notes"] = session->notes.toStdString();
+    entry["gm_notes"] = session->gmNotes.toStdString();
+    entry["summary"] = session->summary.toStdString();
+    entry["recap"] = session->recap.toStdString();
+    entry["location"] = session->location.toStdString();
+    entry["links_json"] = decodeJson(session->linksJson);
+    entry["stars_wishes_prompted"] = session->starsWishesPrompted;
+    entry["op"] = "upsert";
+    return entry;
+}
+
+Json PushSync::contactEntry(const QString& key, const QString& op)
+{
+    static const QString addPrefix = QStringLiteral("add:");
+    Json entry = Json::object();
+    if (op == QLatin1String("add") || key.startsWith(addPrefix)) {
+        const std::string identity =
+            (key.startsWith(addPrefix) ? key.mid(addPrefix.size()) : key).toStdString();
+        entry["op"] = "add";
+        entry["identity"] = identity;
+        entry["uuid"] = identity;
+        return entry;
+    }
+    if (op == QLatin1String("remove") || op == deleteOp) {
+        entry["op"] = "remove";
+        entry["uuid"] = key.toStdString();
+        return entry;
+    }
+    const std::optional<Contact> contact = contactByUuid(key);
+    entry["op"] = "favorite";
+    entry["uuid"] = key.toStdString();
+    entry["is_favorite"] = contact ? contact->isFavorite : true;
+    return entry;
+}
+
+std::optional<Json> PushSync::shareEntry(const QString& key, const QString& op)
+{
+    const QStringList parts = key.split(QLatin1Char(':'));
+    const qsizetype n = parts.size();
+    Json entry = Json::object();
+    if (op == QLatin1String("unshare_sheet") || key.startsWith(QLatin1String("sheet:"))) {
+        entry["op"] = "unshare_sheet";
+        entry["uuid"] = key.toStdString();
+        entry["character_uuid"] = (n >= 3 ? parts[1] : QString()).toStdString();
+        entry["shared_with_uuid"] = (n >= 3 ? parts.mid(2).join(QLatin1Char(':')) : QString()).toStdString();
+        return entry;
+    }
+    if (op == QLatin1String("leave_campaign")) {
+        entry["op"] = "leave_campaign";
+        entry["uuid"] = key.toStdString();
+        entry["campaign_uuid"] = key.toStdString();
+        return entry;
+    }
+    if (op == QLatin1String("share_sheet") || key.startsWith(QLatin1String("share:"))) {
+        QString identity;
+        if (n >= 4)
+            identity = parts.mid(2, n - 3).join(QLatin1Char(':'));
+        else if (n == 3)
+            identity = parts[2];
+        entry["op"] = "share_sheet";
+        entry["uuid"] = key.toStdString();
+        entry["character_uuid"] = (n >= 2 ? parts[1] : QString()).toStdString();
+        entry["identity"] = identity.toStdString();
+        entry["permission"] = (n >= 4 ? parts.last() : QStringLiteral("view")).toStdString();
+        return entry;
+    }
+    return std::nullopt;
+}
+
+Json PushSync::notificationEntry(const QString& key, const QString& op)
+{
+    Json entry = Json::object();
+    if (op == QLatin1String("mark_all_read") || key == QLatin1String("all")) {
+        entry["op"] = "mark_all_read";
+        entry["uuid"] = "all";
+        return entry;
+    }
+    bool ok = false;
+    const qlonglong id = key.toLongLong(&ok, 10);
+    entry["op"] = op == deleteOp ? "delete" : "mark_read";
+    entry["id"] = ok ? static_cast<std::int64_t>(id) : std::int64_t(0);
+    entry["uuid"] = key.toStdString();
+    return entry;
+}
+
+Json PushSync::pinList()
+{
+    Json list = Json::array();
+    for (const EntityPin& pin : m_db.allPins()) {
+        QString type = pin.entityType.trimmed().toLower();
+        if (type == QLatin1String("combat"))
+            type = QStringLiteral("encounter");
+        else if (type == QLatin1String("calendar_session") || type == QLatin1String("calendar_sessions"))
+            type = QStringLiteral("session");
+        Json entry = Json::object();
+        entry["entity_type"] = type.toStdString();
+        entry["entity_id"] = pin.entityId.toStdString();
+        entry["sort_order"] = pin.sortOrder;
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+std::optional<Json> PushSync::pinsTimer()
+{
+    const QString stored = m_db.getSetting(QStringLiteral("pins_timer_json"));
+    if (stored.trimmed().isEmpty())
+        return std::nullopt;
+    std::optional<Json> timer = json::tryParse(stored);
+    if (!timer || !timer->is_object())
+        return std::nullopt;
+    return timer;
+}
+
+Json PushSync::campaignHubForPush(const QString& hubText, const QString& campaignUuid)
+{
+    Json hub = decodeJson(hubText);
+    if (!hub.is_object())
+        hub = Json::object();
+    if (hub.contains("maps") && hub["maps"].is_array()) {
+        Json maps = Json::array();
+        for (const Json& map : hub["maps"])
+            maps.push_back(map.is_object() ? mapWithImageBytes(map) : map);
+        hub["maps"] = std::move(maps);
+    }
+    hub["encounters"] = encountersForCampaign(campaignUuid);
+    return hub;
+}
+
+Json PushSync::encountersForCampaign(const QString& campaignUuid)
+{
+    Statement statement(
+        m_db.ready(), "SELECT * FROM encounters WHERE campaign_uuid = ?1 ORDER BY updated_at DESC, id DESC");
+    statement.bindAll(campaignUuid);
+    Json list = Json::array();
+    for (const RowMap& row : statement.all()) {
+        const QString uuid = columnOf(row, "uuid").textForm();
+        if (uuid.trimmed().isEmpty())
+            continue;
+        const SqlValue& name = columnOf(row, "name");
+        Json encounter = Json::object();
+        encounter["uuid"] = uuid.toStdString();
+        encounter["name"] = name.isNull() ? std::string("Encounter") : name.textForm().toStdString();
+        encounter["is_active"] = intOr(columnOf(row, "is_active"), 0) == 1;
+        encounter["round"] = intOr(columnOf(row, "round"), 1);
+        encounter["turn_index"] = intOr(columnOf(row, "turn_index"), 0);
+        encounter["created_at"] = storedTextOrNull(columnOf(row, "created_at"));
+        encounter["updated_at"] = storedTextOrNull(columnOf(row, "updated_at"));
+        encounter["combatants"] = combatantsOf(uuid);
+        encounter["log"] = logOf(uuid);
+        list.push_back(std::move(encounter));
+    }
+    return list;
+}
+
+Json PushSync::combatantsOf(const QString& encounterUuid)
+{
+    Statement statement(m_db.ready(), "SELECT * FROM combatants WHERE encounter_uuid = ?1 "
+                                      "ORDER BY initiative DESC, sort_order ASC");
+    statement.bindAll(encounterUuid);
+    Json list = Json::array();
+    for (const RowMap& row : statement.all()) {
+        const SqlValue& conditions = columnOf(row, "conditions");
+        Json combatant = Json::object();
+        combatant["name"] = storedTextOrNull(columnOf(row, "name"));
+        combatant["source_type"] = storedTextOrNull(columnOf(row, "source_type"));
+        combatant["source_uuid"] = storedTextOrNull(columnOf(row, "source_uuid"));
+        combatant["initiative"] = intOr(columnOf(row, "initiative"), 0);
+        combatant["ac"] = intOr(columnOf(row, "ac"), 10);
+        combatant["hp"] = intOr(columnOf(row, "hp"), 0);
+        combatant["max_hp"] = intOr(columnOf(row, "max_hp"), 0);
+        combatant["conditions"] =
+            decodeJson(conditions.isNull() ? QStringLiteral("[]") : conditions.textForm());
+        combatant["death_saves_success"] = intOr(columnOf(row, "death_saves_success"), 0);
+        combatant["death_saves_fail"] = intOr(columnOf(row, "death_saves_fail"), 0);
+        combatant["is_hidden"] = intOr(columnOf(row, "is_hidden"), 0) == 1;
+        list.push_back(std::move(combatant));
+    }
+    return list;
+}
+
+Json PushSync::logOf(const QString& encounterUuid)
+{
+    Statement statement(
+        m_db.ready(),
+        "SELECT at, message FROM combat_logs WHERE encounter_uuid = ?1 ORDER BY at ASC, id ASC");
+    statement.bindAll(encounterUuid);
+    Json list = Json::array();
+    for (const RowMap& row : statement.all()) {
+        Json line = Json::object();
+        line["at"] = storedTextOrNull(columnOf(row, "at"));
+        line["message"] = storedTextOrNull(columnOf(row, "message"));
+        list.push_back(std::move(line));
+    }
+    return list;
+}
+
+Json PushSync::mapWithImageBytes(Json map) const
+{
+    const Json& imagePath = json::member(map, "imagePath");
+    const Json& reference = imagePath.is_null() ? json::member(map, "src") : imagePath;
+    const std::optional<QString> path =
+        localMapPath(reference.is_null() ? QString() : json::textOf(reference));
+    if (!path)
+        return map;
+    const QFileInfo info(*path);
+    if (info.size() < 1 || info.size() > maxInlineImageBytes)
+        return map;
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Could not read the map image " + info.fileName().toStdString() + ".");
+    // The file may have changed since its size was taken: never read past the limit.
+    const QByteArray bytes = file.read(maxInlineImageBytes + 1);
+    if (bytes.isEmpty() || bytes.size() > maxInlineImageBytes)
+        return map;
+    map["image_base64"] = bytes.toBase64().toStdString();
+    map["image_name"] = info.fileName().toStdString();
+    return map;
+}
+
+std::optional<QString> PushSync::localMapPath(const QString& reference) const
+{
+    const QString text = reference.trimmed();
+    if (text.isEmpty() || text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+        text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return std::nullopt;
+    QString path = text;
+    if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(text);
+        path = url.isValid() && url.isLocalFile() ? url.toLocalFile() : QString();
+        if (path.isEmpty()) {
+            qsizetype start = 5;
+            while (start < text.size() && text[start] == QLatin1Char('/'))
+                ++start;
+            path = text.mid(start);
+        }
+    }
+    // Whatever the document says (it may have come from another device or the server),
+    // only a file that really lies inside the attachments folder is read: links and ".."
+    // are resolved first, and a relative path has no place to be relative to.
+    if (m_attachmentsFolder.isEmpty() || path.isEmpty() || QFileInfo(path).isRelative())
+        return std::nullopt;
+    const QString root = QFileInfo(m_attachmentsFolder).canonicalFilePath();
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    if (root.isEmpty() || canonical.isEmpty() || !QFileInfo(canonical).isFile() ||
+        !pathInside(canonical, root))
+        return std::nullopt;
+    return canonical;
+}
+
+Json PushSync::decodeJson(const QString& text)
+{
+    std::optional<Json> value = json::tryParse(text);
+    if (!value || value->is_null())
+        return Json::object();
+    return std::move(*value);
+}
+
+QString PushSync::rowKey(const RowMap& row)
+{
+    const RowFields f = fieldsOf(row);
+    if (f.type == QLatin1String("appearance") || f.type == QLatin1String("pins") ||
+        f.type == QLatin1String("pins_timer"))
+        return f.type + QLatin1Char(':') + f.key;
+    return f.key;
+}
+
+std::int64_t PushSync::rowId(const RowMap& row)
+{
+    return intOr(columnOf(row, "id"), 0);
+}
+
+std::optional<Campaign> PushSync::campaignByUuid(const QString& uuid)
+{
+    return firstRecord<Campaign>(m_db, "SELECT * FROM campaigns WHERE uuid = ?1 LIMIT 1", uuid);
+}
+
+std::optional<std::pair<Npc, bool>> PushSync::npcByUuid(const QString& uuid)
+{
+    Statement statement(m_db.ready(), "SELECT * FROM npcs WHERE uuid = ?1 LIMIT 1");
+    statement.bindAll(uuid);
+    if (!statement.step())
+        return std::nullopt;
+    const RowMap row = statement.row();
+    return std::make_pair(Npc::fromMap(row), intOr(columnOf(row, "is_archived"), 0) == 1);
+}
+
+std::optional<CalendarSession> PushSync::sessionByUuid(const QString& uuid)
+{
+    return firstRecord<CalendarSession>(m_db, "SELECT * FROM calendar_sessions WHERE uuid = ?1 LIMIT 1",
+                                        uuid);
+}
+
+std::optional<Contact> PushSync::contactByUuid(const QString& uuid)
+{
+    return firstRecord<Contact>(m_db, "SELECT * FROM contacts WHERE uuid = ?1 LIMIT 1", uuid);
+}
+
+} // namespace rurevuru

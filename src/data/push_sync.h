@@ -1,0 +1,82 @@
+#pragma once
+
+#include "data/json_util.h"
+#include "data/models.h"
+#include "data/sqlite_statement.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace rurevuru {
+
+class AppDatabase;
+class AppSupportFolder;
+
+// Turns the waiting outbox rows into the one object a push sends. The outbox holds only
+// keys, so every entity is read again here and the server gets its newest local state.
+// Made for one push and dropped.
+class PushSync
+{
+public:
+    // Map images larger than this are sent without their picture.
+    static constexpr std::int64_t maxInlineImageBytes = 15 * 1024 * 1024;
+
+    // `attachmentsFolder` is where the campaign hub keeps the map images picked on this
+    // device; only files inside it are ever read and uploaded. Empty: none are.
+    PushSync(AppDatabase& db, QString attachmentsFolder);
+    PushSync(AppDatabase& db, const AppSupportFolder& folder);
+
+    // <application-support folder>/rurevuru/attachments; empty when there is no folder.
+    static QString attachmentsFolderOf(const AppSupportFolder& folder);
+
+    // Rows oldest first, as pendingOutbox gives them. Throws on a failed database or file
+    // read; an entity that no longer exists is not a failure (its row gets no entry).
+    Json buildPayload(const std::vector<RowMap>& rows, const std::optional<Json>& appearance);
+
+    // The stored hub document with local map images inlined and the campaign's encounters
+    // under "encounters"; the stored text itself is left alone.
+    Json campaignHubForPush(const QString& hubText, const QString& campaignUuid);
+    Json encountersForCampaign(const QString& campaignUuid);
+    Json mapWithImageBytes(Json map) const;
+    // The file an image reference names, when it is a file inside the attachments folder
+    // (links resolved); nothing for addresses and for every path outside it.
+    std::optional<QString> localMapPath(const QString& reference) const;
+
+    // The decoded value; an empty object for text that is not JSON and for JSON null.
+    static Json decodeJson(const QString& text);
+
+    // The key a push reply refuses a row by: "appearance:account", "pins:all" and
+    // "pins_timer:account" for those types, the identifier alone for the others.
+    static QString rowKey(const RowMap& row);
+    static std::int64_t rowId(const RowMap& row);
+
+    std::optional<Campaign> campaignByUuid(const QString& uuid);
+    // The record, and the row's archived flag, which the record does not carry.
+    std::optional<std::pair<Npc, bool>> npcByUuid(const QString& uuid);
+    std::optional<CalendarSession> sessionByUuid(const QString& uuid);
+    std::optional<Contact> contactByUuid(const QString& uuid);
+
+private:
+    struct Lists;
+
+    void addEntityRow(Lists& lists, const QString& type, const QString& key, const QString& op);
+    std::optional<Json> characterEntry(const QString& uuid);
+    std::optional<Json> campaignEntry(const QString& uuid);
+    std::optional<Json> npcEntry(const QString& uuid);
+    std::optional<Json> sessionEntry(const QString& uuid);
+    Json contactEntry(const QString& key, const QString& op);
+    static std::optional<Json> shareEntry(const QString& key, const QString& op);
+    static Json notificationEntry(const QString& key, const QString& op);
+    Json pinList();
+    std::optional<Json> pinsTimer();
+    Json combatantsOf(const QString& encounterUuid);
+    Json logOf(const QString& encounterUuid);
+
+    AppDatabase& m_db;
+    QString m_attachmentsFolder;
+};
+
+} // namespace rurevuru

@@ -1,0 +1,422 @@
+#include "data/sync_controller.h"
+
+#include "data/app_database.h"
+#include "data/platform/dev_log.h"
+#include "data/platform/timer_source.h"
+#include "data/push_sync.h"
+#include "data/sqlite_statement.h"
+
+#include <QPromise>
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <set>
+
+namespace rurevuru {
+
+namespace {
+
+const QString appearanceType = QStringLiteral("appearance");
+
+QString failureText(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AuthException& error) {
+        return error.message;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown failure.");
+    }
+}
+
+// Runs `ok` with the value of a future that succeeded, `fail` with the text of its failure;
+// both on `context`'s thread, and neither when `context` is gone first. A void future that
+// was cancelled without a failure counts as done.
+template <typename T, typename Ok, typename Fail>
+void whenSettled(QFuture<T> future, QObject* context, Ok ok, Fail fail)
+{
+    future.then(context, [ok = std::move(ok), fail = std::move(fail)](QFuture<T> settled) mutable {
+        QString failure;
+        bool succeeded = false;
+        if constexpr (std::is_void_v<T>) {
+            try {
+                settled.waitForFinished();
+                succeeded = true;
+            } catch (...) {
+                failure = failureText(std::current_exception());
+            }
+            if (succeeded)
+                ok();
+            else
+                fail(failure);
+        } else {
+            std::optional<T> value;
+            try {
+                settled.waitForFinished();
+                if (settled.isCanceled() || settled.resultCount() < 1)
+                    failure = QStringLiteral("Request failed.");
+                else
+                    value = settled.result();
+            } catch (...) {
+                failure = failureText(std::current_exception());
+            }
+            if (value)
+                ok(*value);
+            else
+                fail(failure);
+        }
+    });
+}
+
+std::vector<std::int64_t> idsOf(const std::vector<RowMap>& rows)
+{
+    std::vector<std::int64_t> ids;
+    ids.reserve(rows.size());
+    for (const RowMap& row : rows)
+        ids.push_back(PushSync::rowId(row));
+    return ids;
+}
+
+} // namespace
+
+struct SyncController::Run
+{
+    QPromise<void> promise;
+    QString token;
+    std::vector<RowMap> rows;
+    bool finished = false;
+
+    void finish()
+    {
+        if (finished)
+            return;
+        finished = true;
+        promise.finish();
+    }
+};
+
+SyncController::SyncController(AppDatabase& db, const AppSupportFolder& folder, Sources sources, DevLog& log,
+                               TimerSource& timers, QObject* parent)
+    : QObject(parent), m_db(&db), m_attachmentsFolder(PushSync::attachmentsFolderOf(folder)),
+      m_sources(std::move(sources)), m_log(log), m_debounceTimer(timers.oneShot()),
+      m_retryTimer(timers.oneShot())
+{
+    db.onOutboxChanged = [this] {
+        scheduleFlush();
+        if (onOutboxQueued)
+            onOutboxQueued();
+    };
+    m_hooked = true;
+}
+
+SyncController::~SyncController()
+{
+    dispose();
+}
+
+void SyncController::dispose()
+{
+    m_debounceTimer->stop();
+    m_retryTimer->stop();
+    if (m_hooked && m_db)
+        m_db->onOutboxChanged = nullptr;
+    m_hooked = false;
+}
+
+bool SyncController::flushPending() const
+{
+    return m_debounceTimer->isActive();
+}
+
+bool SyncController::retryPending() const
+{
+    return m_retryTimer->isActive();
+}
+
+void SyncController::scheduleFlush()
+{
+    m_debounceTimer->stop();
+    m_debounceTimer->start(flushDelay, [this] { flush(); });
+}
+
+void SyncController::flushWhenOnline()
+{
+    m_attempts = 0;
+    scheduleFlush();
+}
+
+RemoteApi SyncController::remoteFor(const QString& token) const
+{
+    const ApiEnv env = m_sources.readApiEnv ? m_sources.readApiEnv() : ApiEnv::production;
+    return RemoteApi::forEnv(env, token, m_sources.siteRoots, m_sources.remoteOptions);
+}
+
+QFuture<void> SyncController::flush()
+{
+    auto run = std::make_shared<Run>();
+    run->promise.start();
+    QFuture<void> done = run->promise.future();
+    if (m_flushing) {
+        run->finish(); // dropped: the rows go with a later flush
+        return done;
+    }
+    m_flushing = true;
+    std::optional<RemoteApi> api;
+    try {
+        if (!m_db)
+            throw DatabaseError("The local database has been closed.");
+        run->token = m_sources.readToken ? m_sources.readToken() : QString();
+        if (run->token.isEmpty()) {
+            m_flushing = false;
+            run->finish();
+            return done;
+        }
+        run->rows = m_db->pendingOutbox();
+        api = remoteFor(run->token);
+    } catch (...) {
+        m_flushing = false;
+        run->promise.setException(std::current_exception());
+        run->finish();
+        return done;
+    }
+    if (run->rows.empty()) {
+        pingOnly(run);
+        return done;
+    }
+    m_debounceTimer->stop();
+    whenSettled(
+        api->ping(), this,
+        [this, run](const Json&) {
+            setOnline(true);
+            pushRows(run);
+        },
+        [this, run](const QString&) {
+            setOnline(false);
+            log(QStringLiteral("Push skipped: no connection"));
+            conclude(run, Outcome::done);
+        });
+    return done;
+}
+
+void SyncController::pingOnly(const std::shared_ptr<Run>& run)
+{
+    m_attempts = 0;
+    m_retryTimer->stop();
+    QFuture<Json> ping;
+    try {
+        ping = remoteFor(run->token).ping();
+    } catch (...) {
+        setOnline(false);
+        conclude(run, Outcome::done);
+        return;
+    }
+    whenSettled(
+        ping, this,
+        [this, run](const Json&) {
+            setOnline(true);
+            conclude(run, Outcome::done);
+        },
+        [this, run](const QString&) {
+            setOnline(false);
+            conclude(run, Outcome::done);
+        });
+}
+
+void SyncController::pushRows(const std::shared_ptr<Run>& run)
+{
+    Json payload;
+    QFuture<Json> posted;
+    try {
+        if (!m_db)
+            throw DatabaseError("The local database has been closed.");
+        AppDatabase& db = *m_db;
+        std::optional<Json> appearance;
+        const bool wantsAppearance = std::any_of(run->rows.begin(), run->rows.end(), [](const RowMap& row) {
+            return columnOf(row, "entity_type").textForm().trimmed() == appearanceType;
+        });
+        if (wantsAppearance)
+            appearance = currentAppearance(db);
+        payload = PushSync(db, m_attachmentsFolder).buildPayload(run->rows, appearance);
+        if (payload.empty()) {
+            db.clearOutboxRows(idsOf(run->rows));
+            m_attempts = 0;
+            conclude(run, Outcome::done);
+            return;
+        }
+        posted = remoteFor(run->token).push(payload);
+    } catch (...) {
+        pushFailed(run, failureText(std::current_exception()));
+        return;
+    }
+    whenSettled(
+        posted, this, [this, run](const Json& reply) { handleReply(run, reply); },
+        [this, run](const QString& failure) { pushFailed(run, failure); });
+}
+
+void SyncController::handleReply(const std::shared_ptr<Run>& run, const Json& reply)
+{
+    Outcome outcome = Outcome::pull;
+    try {
+        if (!m_db)
+            throw DatabaseError("The local database has been closed.");
+        const QStringList refused = failedEntityUuids(reply);
+        if (refused.isEmpty()) {
+            m_db->clearOutboxRows(idsOf(run->rows));
+            m_attempts = 0;
+            m_retryTimer->stop();
+        } else {
+            const std::set<QString> refusedSet(refused.begin(), refused.end());
+            std::vector<std::int64_t> accepted;
+            for (const RowMap& row : run->rows) {
+                if (!refusedSet.contains(PushSync::rowKey(row)) && PushSync::rowId(row) > 0)
+                    accepted.push_back(PushSync::rowId(row));
+            }
+            m_db->clearOutboxRows(accepted);
+            log(QStringLiteral("Push partially failed for: ") + refused.join(QStringLiteral(", ")), QString(),
+                run->token);
+            outcome = accepted.empty() ? Outcome::retry : Outcome::pull;
+        }
+    } catch (...) {
+        pushFailed(run, failureText(std::current_exception()));
+        return;
+    }
+    conclude(run, outcome);
+}
+
+void SyncController::pushFailed(const std::shared_ptr<Run>& run, const QString& failure)
+{
+    log(QStringLiteral("Push failed: ") + failure, failure, run->token);
+    conclude(run, Outcome::retry);
+}
+
+void SyncController::conclude(const std::shared_ptr<Run>& run, Outcome outcome)
+{
+    m_flushing = false;
+    if (outcome == Outcome::retry)
+        scheduleRetry();
+    if (outcome != Outcome::pull || !onPushed) {
+        run->finish();
+        return;
+    }
+    QFuture<void> pulled;
+    try {
+        pulled = onPushed();
+    } catch (...) {
+        const QString failure = failureText(std::current_exception());
+        log(QStringLiteral("Post-push pull failed: ") + failure, failure, run->token);
+        run->finish();
+        return;
+    }
+    whenSettled(
+        pulled, this, [run] { run->finish(); },
+        [this, run](const QString& failure) {
+            log(QStringLiteral("Post-push pull failed: ") + failure, failure, run->token);
+            run->finish();
+        });
+}
+
+std::chrono::seconds SyncController::retryDelay(int attempts)
+{
+    const int exponent = std::clamp(attempts, 0, 5);
+    return std::chrono::seconds(std::min(1 << exponent, 60));
+}
+
+void SyncController::scheduleRetry()
+{
+    m_retryTimer->stop();
+    const std::chrono::seconds delay = retryDelay(m_attempts);
+    ++m_attempts;
+    m_retryTimer->start(delay, [this] { flush(); });
+    log(QStringLiteral("Push retry scheduled in %1s (attempt %2)").arg(delay.count()).arg(m_attempts));
+}
+
+void SyncController::setOnline(bool online)
+{
+    if (onOnlineChanged)
+        onOnlineChanged(online);
+}
+
+void SyncController::log(const QString& line, const QString& failure, const QString& token)
+{
+    // A server may echo what it was sent; the session token never reaches a log line.
+    if (token.isEmpty()) {
+        m_log.write(line, failure);
+        return;
+    }
+    const QString hidden = QStringLiteral("[token]");
+    QString safeLine = line;
+    QString safeFailure = failure;
+    m_log.write(safeLine.replace(token, hidden), safeFailure.replace(token, hidden));
+}
+
+Json SyncController::currentAppearance(AppDatabase& db)
+{
+    Json mobile = Json::object();
+    mobile["swipe_enabled"] = true;
+    mobile["swipe_left"] = true;
+    mobile["swipe_right"] = true;
+    mobile["swipe_reverse"] = false;
+    mobile["lock_scroll"] = true;
+    mobile["sheet_orientation"] = "auto";
+    const QString stored = db.getSetting(QStringLiteral("mobile_prefs"));
+    if (!stored.trimmed().isEmpty()) {
+        const std::optional<Json> prefs = json::tryParse(stored);
+        if (prefs && prefs->is_object()) {
+            for (const auto& [key, value] : prefs->items())
+                mobile[key] = value;
+        }
+    }
+    const auto setting = [&db](const char* key, const char* fallback) {
+        return db.getSetting(QString::fromLatin1(key), QString::fromLatin1(fallback));
+    };
+    Json appearance = Json::object();
+    appearance["theme"] = setting("theme_mode", "dark").toStdString();
+    appearance["theme_color"] = setting("theme_color", "").toStdString();
+    appearance["locale"] = setting("locale", "en").toStdString();
+    appearance["sheet_mode"] = setting("play_mode", "false") == QLatin1String("true") ? "mobile" : "default";
+    appearance["sidebar"] =
+        setting("sidebar_collapsed", "false") == QLatin1String("true") ? "collapsed" : "expanded";
+    appearance["mobile"] = std::move(mobile);
+    return appearance;
+}
+
+QStringList SyncController::failedEntityUuids(const Json& reply)
+{
+    QStringList keys;
+    const auto add = [&keys](const QString& key) {
+        if (!key.isEmpty() && !keys.contains(key))
+            keys << key;
+    };
+    const auto refused = [](const Json& result) {
+        const Json& ok = json::member(result, "ok");
+        return result.is_object() && ok.is_boolean() && !ok.get<bool>();
+    };
+    const Json& results = json::member(reply, "results");
+    if (!results.is_object())
+        return keys;
+    for (const char* list :
+         {"characters", "campaigns", "npcs", "calendar_sessions", "contacts", "shares", "notifications"}) {
+        const Json& entries = json::member(results, list);
+        if (!entries.is_array())
+            continue;
+        for (const Json& entry : entries) {
+            if (!refused(entry))
+                continue;
+            const Json& uuid = json::member(entry, "uuid");
+            const Json& key = uuid.is_null() ? json::member(entry, "id") : uuid;
+            if (!key.is_null())
+                add(json::textOf(key).trimmed());
+        }
+    }
+    if (refused(json::member(results, "entity_pins")))
+        add(QStringLiteral("pins:all"));
+    if (refused(json::member(results, "appearance")))
+        add(QStringLiteral("appearance:account"));
+    if (refused(json::member(results, "pins_timer")))
+        add(QStringLiteral("pins_timer:account"));
+    return keys;
+}
+
+} // namespace rurevuru
