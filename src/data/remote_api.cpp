@@ -119,11 +119,26 @@ QUrl RemoteApi::urlOf(const QString& path, const QByteArray& encodedQuery) const
     return QUrl::fromEncoded(encoded);
 }
 
+// A server (or a proxy) that echoes the request back must not put the session token into a
+// message that is shown on screen or written to the developer log.
+static AuthException withoutToken(const AuthException& failure, const QString& token)
+{
+    if (token.isEmpty() || !failure.message.contains(token))
+        return failure;
+    QString message = failure.message;
+    message.replace(token, QStringLiteral("[token]"));
+    return AuthException(message);
+}
+
 Json RemoteApi::envelopeOf(const HttpOutcome& outcome) const
 {
-    if (outcome.failure != HttpOutcome::Failure::none || outcome.status >= 500)
-        throw AuthException(transportMessage(outcome, m_baseUrl));
-    return unwrap(outcome.status, outcome.contentType, outcome.body);
+    try {
+        if (outcome.failure != HttpOutcome::Failure::none || outcome.status >= 500)
+            throw AuthException(transportMessage(outcome, m_baseUrl));
+        return unwrap(outcome.status, outcome.contentType, outcome.body);
+    } catch (const AuthException& failure) {
+        throw withoutToken(failure, m_token);
+    }
 }
 
 QFuture<Json> RemoteApi::send(const QByteArray& verb, const QUrl& url, const QByteArray& body,
@@ -258,12 +273,15 @@ QFuture<QByteArray> RemoteApi::attachment(const QString& imageId) const
     if (!m_token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
     return startCall<QByteArray>(
-        std::move(request), "GET", {}, m_options.standard, [root = m_baseUrl](const HttpOutcome& outcome) {
+        std::move(request), "GET", {}, m_options.standard,
+        [root = m_baseUrl, token = m_token](const HttpOutcome& outcome) {
             if (outcome.failure != HttpOutcome::Failure::none || outcome.status >= 500)
-                throw AuthException(transportMessage(outcome, root));
+                throw withoutToken(AuthException(transportMessage(outcome, root)), token);
             if (outcome.status > 399) {
                 const std::optional<Json> decoded = decodedBody(outcome.contentType, outcome.body);
-                throw AuthException(decoded && decoded->is_object() ? errorTextOf(*decoded) : kRequestFailed);
+                throw withoutToken(
+                    AuthException(decoded && decoded->is_object() ? errorTextOf(*decoded) : kRequestFailed),
+                    token);
             }
             return outcome.body;
         });

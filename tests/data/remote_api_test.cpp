@@ -489,3 +489,16 @@ TEST_F(RemoteApiTest, PushedDataComesBackInThePull)
     resultOf(api(token).push(removal));
     EXPECT_TRUE(resultOf(api(token).pull())["characters"].empty());
 }
+
+TEST_F(RemoteApiTest, AnEchoedTokenNeverReachesTheMessage)
+{
+    const QString echoed = QStringLiteral("Token ") + kSecret + QStringLiteral(" is not valid.");
+    server.script(QStringLiteral("ping"),
+                  ScriptedReply::json(401, Json{{"ok", false}, {"error", echoed.toStdString()}}));
+    EXPECT_EQ(failureOf(api(kSecret).ping()), QStringLiteral("Token [token] is not valid."));
+
+    server.script(QStringLiteral("attachment"),
+                  ScriptedReply::json(403, Json{{"ok", false}, {"error", echoed.toStdString()}}));
+    EXPECT_EQ(failureOf(api(kSecret).attachment(QStringLiteral("img-1"))),
+              QStringLiteral("Token [token] is not valid."));
+}
