@@ -23,7 +23,8 @@ QString casterTypeName(CasterType type);
 // Ordered (ability key, value) pairs: the order of a table row is kept.
 using AbilityValues = std::vector<std::pair<QString, int>>;
 
-struct RaceDef {
+struct RaceDef
+{
     QString name;
     AbilityValues bonuses;
     int speed = 30;
@@ -31,7 +32,8 @@ struct RaceDef {
     QString size = QStringLiteral("Medium");
 };
 
-struct ClassDef {
+struct ClassDef
+{
     QString name;
     int hitDie = 8;
     QStringList saves;
@@ -40,13 +42,15 @@ struct ClassDef {
     AbilityValues multiclassPrereqs;
 };
 
-struct SkillDef {
+struct SkillDef
+{
     QString key;
     QString label;
     QString ability;
 };
 
-struct ClassLevel {
+struct ClassLevel
+{
     QString name = QStringLiteral("Fighter");
     int level = 1;
 };
@@ -64,7 +68,7 @@ const ClassDef* classByName(const QString& name);
 int abilityModifier(int score);
 int proficiencyBonus(int level);
 
-// "+0", "+12", "-1". (The rules call this "signed", which C++ reserves.)
+// The value with its sign: "+0", "+12", "-1". ("signed" itself is a C++ keyword.)
 QString signedNumber(int value);
 
 int rollHpGain(int hitDie, int conScore, RandomSource& random);

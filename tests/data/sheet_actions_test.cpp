@@ -192,6 +192,14 @@ TEST(SheetActions, SpellSlotsAndCastSpells)
         EXPECT_EQ(json::dumpCompact(used), c.usedAfter) << c.spellcasting;
     }
 
+    // Without a slots object nothing applies and the stored document stays as it was.
+    for (const char* text : {R"({"spellcasting":5})", R"({"spellcasting":{"slots":null}})"}) {
+        SheetData noSlots = sheetOf(text);
+        const QString before = noSlots.encode();
+        EXPECT_FALSE(noSlots.adjustSpellSlot(1, true)) << text;
+        EXPECT_EQ(noSlots.encode(), before) << text;
+    }
+
     SheetData sheet;
     EXPECT_FALSE(sheet.toggleSpellCast("   "));
     EXPECT_FALSE(sheet.spellcasting().contains("cast_spells"));

@@ -179,11 +179,12 @@ bool SheetData::adjustResource(int index, int delta)
 
 bool SheetData::adjustSpellSlot(int level, bool spend)
 {
+    // Checked before the section is repaired, so a sheet without slots stays exactly as it was.
+    if (!at(section("spellcasting"), "slots").is_object())
+        return false;
     const std::string key = std::to_string(level);
     const int step = spend ? 1 : -1;
     Json& spellcastingSection = spellcasting();
-    if (!at(spellcastingSection, "slots").is_object())
-        return false;
     const Json value =
         spellcastingSection["slots"].contains(key) ? spellcastingSection["slots"][key] : Json();
     if (value.is_object()) {
