@@ -83,8 +83,9 @@ void AppDatabase::unshareSheet(const QString& sheetUuid, const QString& recipien
     while (outgoing.step()) {
         const SqlValue meta = outgoing.column(1);
         const QString details = meta.isNull() ? QStringLiteral("{}") : meta.textForm();
-        if (details.contains(recipientUuid))
-            matching.push_back(outgoing.column(0).toInt());
+        const SqlValue id = outgoing.column(0);
+        if (id.isInt() && details.contains(recipientUuid))
+            matching.push_back(id.toInt());
     }
     for (std::int64_t id : matching)
         Statement(db, "DELETE FROM shared_items WHERE id = ?").bindAll(id).run();
