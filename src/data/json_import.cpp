@@ -1,0 +1,347 @@
+#include "data/json_io.h"
+
+#include "data/app_database.h"
+#include "data/app_database_savepoint.h"
+#include "data/platform/file_dialogs.h"
+#include "data/platform/uuid_source.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <array>
+#include <map>
+#include <set>
+#include <string_view>
+
+namespace rurevuru {
+namespace {
+
+const QString importDialogTitle = QStringLiteral("Import Rurevuru JSON");
+const QString notABackup =
+    QStringLiteral("The file is not a Rurevuru backup: it holds no list of characters, "
+                   "campaigns, NPCs, sessions or homebrew entries.");
+
+// The lists a bundle may hold, in the order they are imported.
+struct SectionKeys
+{
+    std::string_view key;
+    std::string_view alias; // read when the key is missing or null
+    const char* noun;       // for messages, plural
+};
+
+constexpr SectionKeys charactersSection{"characters", {}, "characters"};
+constexpr SectionKeys campaignsSection{"campaigns", {}, "campaigns"};
+constexpr SectionKeys membersSection{"campaign_members", {}, "campaign members"};
+constexpr SectionKeys npcsSection{"npcs", {}, "NPCs"};
+constexpr SectionKeys sessionsSection{"calendar_sessions", "sessions", "sessions"};
+constexpr SectionKeys homebrewSection{"homebrew_entries", "homebrew", "homebrew entries"};
+
+// The section's list; null when the bundle has none (a value that is not a list counts as none).
+const Json& sectionList(const Json& root, const SectionKeys& section)
+{
+    static const Json none;
+    const Json* value = &json::member(root, section.key);
+    if (value->is_null() && !section.alias.empty())
+        value = &json::member(root, section.alias);
+    return value->is_array() ? *value : none;
+}
+
+// A text field: the value's text form, or the fallback when it is missing or null.
+QString textField(const Json& element, std::string_view key, const QString& fallback = QString())
+{
+    const Json& value = json::member(element, key);
+    return value.is_null() ? fallback : json::textOf(value);
+}
+
+// A document field, under its key or its older key: a text is stored as it stands (valid
+// JSON or not), any other value as its JSON text, a missing one as an empty object.
+QString documentField(const Json& element, std::string_view key, std::string_view olderKey)
+{
+    const Json* value = &json::member(element, key);
+    if (value->is_null())
+        value = &json::member(element, olderKey);
+    if (value->is_null())
+        return QStringLiteral("{}");
+    if (value->is_string())
+        return json::toQString(value->get_ref<const std::string&>());
+    return json::dumpCompactQ(*value);
+}
+
+bool isTrue(const Json& value)
+{
+    return value.is_boolean() && value.get<bool>();
+}
+
+bool isFalse(const Json& value)
+{
+    return value.is_boolean() && !value.get<bool>();
+}
+
+// Old identifier text to the new identifier of this import, shared by every section so
+// that references follow the records they name.
+class IdentifierMap
+{
+public:
+    explicit IdentifierMap(UuidSource& uuids) : m_uuids(uuids) {}
+
+    QString identifier(const Json& value)
+    {
+        const QString old = value.is_null() ? QString() : json::textOf(value);
+        if (old.isEmpty())
+            return m_uuids.newUuid();
+        auto found = m_map.find(old);
+        if (found == m_map.end())
+            found = m_map.emplace(old, m_uuids.newUuid()).first;
+        return found->second;
+    }
+
+    // An empty reference names nothing, so it stays empty rather than pointing nowhere.
+    std::optional<QString> reference(const Json& value)
+    {
+        if (value.is_null() || json::textOf(value).isEmpty())
+            return std::nullopt;
+        return identifier(value);
+    }
+
+private:
+    UuidSource& m_uuids;
+    std::map<QString, QString> m_map;
+};
+
+// Two records of one list with the same identifier would become one new identifier, and
+// the second would collide with the first.
+std::optional<QString> duplicateIdentifier(const Json& root)
+{
+    for (const SectionKeys* section :
+         {&charactersSection, &campaignsSection, &npcsSection, &sessionsSection, &homebrewSection}) {
+        std::set<QString> seen;
+        for (const Json& element : sectionList(root, *section)) {
+            if (!element.is_object())
+                continue;
+            const Json& uuid = json::member(element, "uuid");
+            const QString text = uuid.is_null() ? QString() : json::textOf(uuid);
+            if (!text.isEmpty() && !seen.insert(text).second) {
+                return QStringLiteral(
+                           "The file holds two %1 with the identifier \"%2\". Nothing was imported.")
+                    .arg(QString::fromLatin1(section->noun), text);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool holdsAnySection(const Json& root)
+{
+    for (const SectionKeys* section : {&charactersSection, &campaignsSection, &membersSection, &npcsSection,
+                                       &sessionsSection, &homebrewSection}) {
+        if (sectionList(root, *section).is_array())
+            return true;
+    }
+    return false;
+}
+
+QString parserMessage(const JsonParseError& error)
+{
+    QString text = QString::fromUtf8(error.what());
+    // The parser's own prefix ("[json.exception.parse_error.101] ") means nothing to a user.
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype end = text.indexOf(QStringLiteral("] "));
+        if (end >= 0)
+            text = text.mid(end + 2);
+    }
+    return text;
+}
+
+ImportResult refused(const QString& error)
+{
+    ImportResult result;
+    result.error = error;
+    return result;
+}
+
+int importCharacters(AppDatabase& db, const Json& list, IdentifierMap& ids, const QString& stamp)
+{
+    int count = 0;
+    for (const Json& element : list) {
+        if (!element.is_object())
+            continue;
+        const QString uuid = ids.identifier(json::member(element, "uuid"));
+        RowMap row;
+        row["uuid"] = uuid;
+        row["name"] = textField(element, "name", QStringLiteral("Imported"));
+        row["is_npc"] = std::int64_t(isTrue(json::member(element, "is_npc")));
+        row["is_favorite"] = std::int64_t(isTrue(json::member(element, "is_favorite")));
+        row["is_archived"] = std::int64_t(isTrue(json::member(element, "is_archived")));
+        row["sheet_json"] = documentField(element, "sheet_json", "sheet");
+        row["created_at"] = stamp;
+        row["updated_at"] = stamp;
+        db.insertCharacterCopy(row);
+        // Queued like a new character, so the copy reaches the server and outlives the next pull.
+        db.enqueueOutbox(QStringLiteral("character"), uuid);
+        ++count;
+    }
+    return count;
+}
+
+int importCampaigns(AppDatabase& db, const Json& list, IdentifierMap& ids, const QString& stamp)
+{
+    int count = 0;
+    for (const Json& element : list) {
+        if (!element.is_object())
+            continue;
+        const QString uuid = ids.identifier(json::member(element, "uuid"));
+        RowMap row;
+        row["uuid"] = uuid;
+        row["name"] = textField(element, "name", QStringLiteral("Imported campaign"));
+        row["notes"] = textField(element, "notes");
+        row["data_json"] = documentField(element, "data_json", "data");
+        row["created_at"] = stamp;
+        row["updated_at"] = stamp;
+        db.insertCampaignCopy(row);
+        db.enqueueOutbox(QStringLiteral("campaign"), uuid);
+        ++count;
+    }
+    return count;
+}
+
+// Members stay on this device (the server has no member entity) and are not counted.
+void importMembers(AppDatabase& db, const Json& list, IdentifierMap& ids)
+{
+    for (const Json& element : list) {
+        if (!element.is_object())
+            continue;
+        const QString campaignUuid = ids.identifier(json::member(element, "campaign_uuid"));
+        const std::optional<QString> characterUuid = ids.reference(json::member(element, "character_uuid"));
+        db.addMember(campaignUuid, textField(element, "display_name", QStringLiteral("Player")),
+                     characterUuid, textField(element, "role", QStringLiteral("player")));
+    }
+}
+
+int importNpcs(AppDatabase& db, const Json& list, IdentifierMap& ids)
+{
+    int count = 0;
+    for (const Json& element : list) {
+        if (!element.is_object())
+            continue;
+        const QString dataJson = documentField(element, "data_json", "data");
+        const QString name = textField(element, "name", QStringLiteral("NPC"));
+        const bool isLite = !isFalse(json::member(element, "is_lite"));
+        const std::optional<QString> characterUuid = ids.reference(json::member(element, "character_uuid"));
+        const QString uuid = ids.identifier(json::member(element, "uuid"));
+        db.createNpc(name, dataJson, characterUuid, isLite, uuid);
+        ++count;
+    }
+    return count;
+}
+
+int importSessions(AppDatabase& db, const Json& list, IdentifierMap& ids)
+{
+    int count = 0;
+    for (const Json& element : list) {
+        if (!element.is_object())
+            continue;
+        const QString uuid = ids.identifier(json::member(element, "uuid"));
+        const QString title = textField(element, "title", QStringLiteral("Session"));
+        const Timestamp startsAt =
+            Timestamp::parse(textField(element, "starts_at")).value_or(db.clock().localNow());
+        const QString endText = textField(element, "ends_at").trimmed();
+        const std::optional<Timestamp> endsAt = endText.isEmpty() ? std::nullopt : Timestamp::parse(endText);
+        const std::optional<QString> campaignUuid = ids.reference(json::member(element, "campaign_uuid"));
+        db.createSession(campaignUuid, endsAt, textField(element, "notes"), startsAt, title,
+                         textField(element, "gm_notes"), QString(), QString(), uuid);
+        ++count;
+    }
+    return count;
+}
+
+int importHomebrew(AppDatabase& db, const Json& list, IdentifierMap& ids)
+{
+    int count = 0;
+    for (const Json& element : list) {
+        if (!element.is_object())
+            continue;
+        const QString dataJson = documentField(element, "data_json", "data");
+        const QString uuid = ids.identifier(json::member(element, "uuid"));
+        db.addHomebrew(dataJson, textField(element, "kind", QStringLiteral("item")),
+                       textField(element, "name", QStringLiteral("Homebrew")),
+                       textField(element, "source", QStringLiteral("Homebrew")), uuid);
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+ImportResult JsonIo::importFromFile()
+{
+    const std::optional<QString> path =
+        m_dialogs.openFile(importDialogTitle, QStringList{QStringLiteral("json"), QStringLiteral("xml")});
+    if (!path) {
+        ImportResult result;
+        result.cancelled = true;
+        return result;
+    }
+    return importFile(*path);
+}
+
+ImportResult JsonIo::importFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(QStringLiteral("The file could not be read: %1").arg(file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return refused(QStringLiteral("The file could not be read: %1").arg(file.errorString()));
+    QStringDecoder decoder(QStringConverter::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        return refused(QStringLiteral("The file is not UTF-8 text."));
+    return importText(text);
+}
+
+ImportResult JsonIo::importText(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return refused(QStringLiteral("The file is empty."));
+    const QByteArray utf8 = text.toUtf8();
+    if (nestedDeeperThan(utf8, maxImportNesting))
+        return refused(QStringLiteral("The file is nested too deeply to be a Rurevuru backup."));
+    Json root;
+    try {
+        root = json::parse(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    } catch (const JsonParseError& error) {
+        return refused(QStringLiteral("The file is not valid JSON: %1").arg(parserMessage(error)));
+    }
+    if (!root.is_object() || !holdsAnySection(root))
+        return refused(notABackup);
+    if (const std::optional<QString> duplicate = duplicateIdentifier(root))
+        return refused(*duplicate);
+
+    ImportResult result;
+    try {
+        // All or nothing: a failure part way leaves no half-imported backup behind.
+        Savepoint savepoint(m_db.ready(), "json_import");
+        const int count = importBundle(root);
+        savepoint.release();
+        result.imported = count;
+    } catch (const std::exception& error) {
+        result.error = QStringLiteral("The import failed and was undone, so nothing was imported: %1")
+                           .arg(QString::fromUtf8(error.what()));
+    }
+    return result;
+}
+
+int JsonIo::importBundle(const Json& root)
+{
+    const QString stamp = m_db.clock().localNow().toIso();
+    IdentifierMap ids(m_db.uuids());
+    // Characters and campaigns first, so that what refers to them finds their new identifiers.
+    int count = importCharacters(m_db, sectionList(root, charactersSection), ids, stamp);
+    count += importCampaigns(m_db, sectionList(root, campaignsSection), ids, stamp);
+    importMembers(m_db, sectionList(root, membersSection), ids);
+    count += importNpcs(m_db, sectionList(root, npcsSection), ids);
+    count += importSessions(m_db, sectionList(root, sessionsSection), ids);
+    count += importHomebrew(m_db, sectionList(root, homebrewSection), ids);
+    return count;
+}
+
+} // namespace rurevuru
