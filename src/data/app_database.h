@@ -243,6 +243,23 @@ public:
     void markAllNotificationsRead();
     std::unique_ptr<LiveQuery<std::vector<AppNotification>>> watchNotifications();
 
+    // --- Pull apply ---
+
+    // Makes the account's tables mirror a pulled snapshot in one transaction, keeping the
+    // local version of what still waits in the outbox; one change event when it has
+    // committed. On failure (a whole number sent as anything but a number, a database
+    // error) nothing changes, no event is sent and the error is thrown on.
+    void applyRemotePull(const Json& snapshot);
+    // Replaces the catalog with a pulled one unless the reply says it is unchanged; the
+    // homebrew entries and stars made on this device stay. The revision is stored after
+    // the commit.
+    void applyCatalogPull(const Json& reply);
+
+    // --- Session ---
+
+    // Deletes the setting row, so the key reads as never written; announces no change.
+    void removeSetting(const QString& key);
+
 signals:
     // One emission per announced change, from the event loop.
     void changed();

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "data/app_database.h"
+#include "data/json_util.h"
+
+#include "app_database_test_support.h"
+#include "support/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rurevuru::test {
+
+// Runs the test in New York (UTC-5 in winter, UTC-4 in summer) so that a local time read
+// or written by mistake shows up; the previous zone comes back afterwards.
+class NewYorkTime
+{
+public:
+    NewYorkTime()
+    {
+        if (const char* old = std::getenv("TZ"))
+            m_old = QByteArray(old);
+        qputenv("TZ", "America/New_York");
+        tzset();
+    }
+    ~NewYorkTime()
+    {
+        if (m_old)
+            qputenv("TZ", *m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    NewYorkTime(const NewYorkTime&) = delete;
+    NewYorkTime& operator=(const NewYorkTime&) = delete;
+
+private:
+    std::optional<QByteArray> m_old;
+};
+
+class PullFixture : public ::testing::Test
+{
+protected:
+    NewYorkTime zone;
+    OpenStore store;
+
+    AppDatabase& db() { return store.db; }
+
+    void apply(std::string_view snapshot)
+    {
+        db().applyRemotePull(json::parse(snapshot));
+        store.settle();
+    }
+    void applyCatalog(std::string_view reply)
+    {
+        db().applyCatalogPull(json::parse(reply));
+        store.settle();
+    }
+
+    void exec(std::string_view sql) { execSql(db().ready(), sql); }
+
+    // Every row of a query, columns joined by "|", NULL written as "<null>".
+    QStringList rows(std::string_view sql)
+    {
+        Statement statement(db().ready(), sql);
+        QStringList out;
+        while (statement.step()) {
+            QStringList cells;
+            for (int i = 0; i < statement.columnCount(); ++i) {
+                const SqlValue value = statement.column(i);
+                cells << (value.isNull() ? QStringLiteral("<null>") : value.textForm());
+            }
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QString one(std::string_view sql)
+    {
+        const QStringList all = rows(sql);
+        return all.isEmpty() ? QStringLiteral("<none>") : all.first();
+    }
+
+    // Everything the account and catalog tables, settings and outbox hold, for comparing a
+    // store before and after a failed apply.
+    QStringList everything()
+    {
+        QStringList out;
+        for (const char* table :
+             {"characters", "campaigns", "campaign_members", "npcs", "calendar_sessions", "entity_pins",
+              "contacts", "shared_items", "notifications", "encounters", "combatants", "combat_logs",
+              "catalog_entries", "catalog_favorites", "app_settings", "sync_outbox"}) {
+            Statement statement(db().ready(), std::string("SELECT * FROM ") + table + " ORDER BY rowid");
+            while (statement.step()) {
+                QStringList cells{QString::fromLatin1(table)};
+                for (int i = 0; i < statement.columnCount(); ++i)
+                    cells << statement.column(i).textForm();
+                out << cells.join(QLatin1Char('|'));
+            }
+        }
+        return out;
+    }
+};
+
+} // namespace rurevuru::test
