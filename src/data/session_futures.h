@@ -1,0 +1,99 @@
+#pragma once
+
+#include "data/models.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QtDebug>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+namespace rurevuru::futures {
+
+// The text of a failure: an AuthException's message alone, else what() of the exception.
+inline QString failureText(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return QString();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AuthException& error) {
+        return error.message;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown failure.");
+    }
+}
+
+// The message of an AuthException; nothing for any other failure.
+inline std::optional<QString> authMessage(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AuthException& error) {
+        return error.message;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+inline QFuture<void> done()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+template <typename T> QFuture<T> ready(T value)
+{
+    return QtFuture::makeReadyFuture(std::move(value));
+}
+
+template <typename T> QFuture<T> failed(std::exception_ptr failure)
+{
+    return QtFuture::makeExceptionalFuture<T>(std::move(failure));
+}
+
+// Runs ok (with the value, or with nothing for a void future) when the future succeeded,
+// fail (with the failure) when it failed; on context's thread, and neither once context
+// is gone. A value future cancelled without a result counts as failed, a cancelled void
+// future as done. Whatever ok or fail throw stops here, never in the event loop.
+template <typename T, typename Ok, typename Fail>
+void whenSettled(QFuture<T> future, QObject* context, Ok ok, Fail fail)
+{
+    future.then(context, [ok = std::move(ok), fail = std::move(fail)](QFuture<T> settled) mutable {
+        std::exception_ptr failure;
+        std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+        try {
+            settled.waitForFinished();
+            if constexpr (std::is_void_v<T>) {
+                value = true;
+            } else if (settled.isCanceled() || settled.resultCount() < 1) {
+                failure = std::make_exception_ptr(std::runtime_error("The operation was cancelled."));
+            } else {
+                value = settled.result();
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            if (failure) {
+                fail(failure);
+            } else if constexpr (std::is_void_v<T>) {
+                ok();
+            } else {
+                ok(std::move(*value));
+            }
+        } catch (const std::exception& error) {
+            qWarning("Unhandled failure in a continuation: %s", error.what());
+        } catch (...) {
+            qWarning("Unhandled failure in a continuation");
+        }
+    });
+}
+
+} // namespace rurevuru::futures

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "data/api_config.h"
+#include "data/json_util.h"
+#include "data/models.h"
+#include "data/remote_api.h"
+#include "state/async_value.h"
+
+#include <QFuture>
+#include <QString>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace rurevuru {
+
+class AppDatabase;
+class ControllerTimer;
+class SessionSeams;
+class StateContainer;
+class SyncController;
+
+// The session: who is signed in, restored at start, signed in and out, and the pulls of
+// the account's snapshot (after start, every 45 seconds after a restore, and after every
+// accepted push). Its value is loading while the restore runs, then the signed-in
+// account or none. Lives on the interface thread; no failure leaves it through the event
+// loop.
+class AuthController final : public AsyncValue<std::optional<LocalUser>>
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds pullInterval{45000};
+
+    // Reads the store, the seams, the sync controller and the server choice from the
+    // container, and starts the restore.
+    explicit AuthController(StateContainer& container);
+    ~AuthController() override;
+
+    // The account while signed in; none while loading or signed out.
+    std::optional<LocalUser> user() const;
+    bool isSignedIn() const { return user().has_value(); }
+
+    // Completes once signed in; fails with the server client's AuthException (nothing
+    // has changed then), or with an AuthException holding a database failure that
+    // stopped the sign-in before it was stored.
+    QFuture<void> logIn(const QString& login, const QString& password);
+    // Never fails: the local session is cleared in any case.
+    QFuture<void> logOut();
+    // The reply object (with "reset_url" and "message"), or the AuthException.
+    QFuture<Json> forgotPassword(const QString& login);
+    QFuture<void> joinWaitlist(const QString& email, const QString& name);
+    // The periodic pull: the account without the catalog; never fails.
+    QFuture<void> refreshFromServer();
+
+    // True until the restore at start has ended (the value may already be set by its pull).
+    bool isRestoring() const { return m_restoring; }
+    bool syncing() const { return m_syncing; }
+    bool pullTimerActive() const;
+
+    // True when the failure is an AuthException whose message, in lower case, holds
+    // "please log in".
+    static bool sessionExpired(const std::exception_ptr& failure);
+    // The "appearance" object of the snapshot's "user", when both are objects.
+    static std::optional<Json> appearanceOf(const Json& snapshot);
+    // The snapshot's "pins_timer" object, else the one inside the appearance.
+    static std::optional<Json> pinsTimerOf(const Json& snapshot);
+
+private:
+    struct LogInRun;
+
+    void restore();
+    void restoreWithToken(const QString& token);
+    void restoreFailed(const std::exception_ptr& failure);
+    void endRestore(std::optional<LocalUser> user);
+    void acceptedByServer(const std::shared_ptr<LogInRun>& run);
+    void finishLogIn(const std::shared_ptr<LogInRun>& run);
+    void failLogIn(const std::shared_ptr<LogInRun>& run, const std::exception_ptr& failure);
+
+    QFuture<void> syncAccount(ApiEnv env, const QString& token, bool catalogs);
+    QFuture<void> pullOnly();
+    // Steps shared by the account pulls: the request, the apply, the appearance, the timer
+    // and the account. Clears `syncing` on every way out.
+    QFuture<void> pullAndApply(ApiEnv env, const QString& token, bool catalogs);
+    void applyPull(const Json& snapshot, const QString& token);
+    QFuture<void> pullCatalogs(const RemoteApi& api);
+    void applyAppearance(const Json& appearance);
+
+    QFuture<void> saveSession(const QString& token, const LocalUser& user);
+    QFuture<void> clearSession();
+    std::optional<LocalUser> cachedUser();
+    ApiEnv storedEnv();
+    ApiEnv currentEnv();
+    RemoteApi api(ApiEnv env, const QString& token = QString()) const;
+    void startPeriodicPull();
+    void stopPeriodicPull();
+    void setUser(std::optional<LocalUser> user);
+
+    StateContainer& m_container;
+    AppDatabase& m_db;
+    SessionSeams& m_seams;
+    SyncController& m_sync;
+    std::unique_ptr<ControllerTimer> m_pullTimer;
+    bool m_syncing = false;
+    bool m_restoring = true;
+};
+
+} // namespace rurevuru

@@ -1,0 +1,88 @@
+#include "state/session_providers.h"
+
+#include "data/app_database.h"
+#include "data/session_futures.h"
+#include "data/session_token_store.h"
+#include "state/platform.h"
+#include "state/preference_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+
+#include <memory>
+
+namespace rurevuru {
+
+const Provider<SessionSeams> sessionSeamsProvider("sessionSeamsProvider",
+                                                  [](StateContainer&) { return SessionSeams::system(); });
+
+const Provider<ObjectValue<SyncController>>
+    syncControllerProvider("syncControllerProvider", [](StateContainer& c) {
+        AppDatabase& db = c.read(databaseProvider).get();
+        const Platform& platform = c.read(platformProvider);
+        const SessionSeams& seams = c.read(sessionSeamsProvider);
+        c.read(apiEnvProvider); // made first, so that it outlives the controller
+
+        SyncController::Sources sources;
+        sources.readApiEnv = [&c] { return c.read(apiEnvProvider).get(); };
+        // The flush cannot wait for the credential storage: it takes the token the session
+        // last read or wrote, which is "" before the restore has read it.
+        SessionTokenStore* tokens = &seams.tokens();
+        sources.readToken = [tokens] { return tokens->known(); };
+        sources.siteRoots = seams.siteRoots();
+        sources.remoteOptions = seams.remoteOptions();
+
+        auto controller = std::make_unique<SyncController>(db, platform.folder(), std::move(sources),
+                                                           seams.log(), seams.timers());
+        SyncController* sync = controller.get();
+        sync->onOutboxQueued = [&c] {
+            if (c.contains(pendingSyncCountProvider))
+                c.read(pendingSyncCountProvider).restart();
+        };
+        sync->onOnlineChanged = [&c](bool online) {
+            c.read(connectivityProvider).controller().setOnline(online);
+        };
+
+        auto value = std::make_unique<ObjectValue<SyncController>>(std::move(controller));
+        value->onDispose([sync] {
+            sync->onOutboxQueued = nullptr;
+            sync->onOnlineChanged = nullptr;
+            sync->dispose();
+        });
+        return value;
+    });
+
+const Provider<ConnectivityValue> connectivityProvider("connectivityProvider", [](StateContainer& c) {
+    const SessionSeams& seams = c.read(sessionSeamsProvider);
+    c.read(apiEnvProvider);
+    ConnectivityController::Sources sources;
+    sources.readApiEnv = [&c] { return c.read(apiEnvProvider).get(); };
+    sources.siteRoots = seams.siteRoots();
+    sources.remoteOptions = seams.remoteOptions();
+    auto value = std::make_unique<ConnectivityValue>(
+        std::make_unique<ConnectivityController>(sources, seams.timers()));
+    ConnectivityController* controller = &value->controller();
+    value->onDispose([controller] { controller->dispose(); });
+    return value;
+});
+
+const Provider<AuthController> authProvider("authProvider", [](StateContainer& c) {
+    return std::make_unique<AuthController>(c);
+});
+
+const Provider<FutureValue<QString>> authTokenProvider("authTokenProvider", [](StateContainer& c) {
+    return std::make_unique<FutureValue<QString>>(c, [](Dependencies& deps, Sink<QString> sink) {
+        deps.watch(authProvider);
+        StateContainer& container = deps.container();
+        SessionTokenStore& tokens = container.read(sessionSeamsProvider).tokens();
+        AppDatabase& db = container.read(databaseProvider).get();
+        futures::whenSettled(
+            readSessionToken(tokens, db), &tokens, [sink](const QString& token) { sink.data(token); },
+            [sink](const std::exception_ptr&) { sink.data(QString()); });
+    });
+});
+
+const Provider<AppUpdateController> appUpdateProvider("appUpdateProvider", [](StateContainer& c) {
+    return std::make_unique<AppUpdateController>(c);
+});
+
+} // namespace rurevuru

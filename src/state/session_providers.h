@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/sync_controller.h"
+#include "state/app_update_controller.h"
+#include "state/auth_controller.h"
+#include "state/connectivity_value.h"
+#include "state/future_value.h"
+#include "state/object_value.h"
+#include "state/provider.h"
+#include "state/session_seams.h"
+
+#include <QString>
+
+namespace rurevuru {
+
+// The seams of the session and of sync (see SessionSeams).
+extern const Provider<SessionSeams> sessionSeamsProvider;
+
+// The one sync controller. While it exists it owns the store's outbox hook: every queued
+// row restarts the 800 ms wait and makes the pending count read again.
+extern const Provider<ObjectValue<SyncController>> syncControllerProvider;
+// The online flag, pinged every 15 seconds and told of every flush's ping.
+extern const Provider<ConnectivityValue> connectivityProvider;
+
+// The session: loading while restored, then the signed-in account or none.
+extern const Provider<AuthController> authProvider;
+// The session token, "" when there is none; read again after every change of the session.
+extern const Provider<FutureValue<QString>> authTokenProvider;
+
+// A newer version on offer, or none; checked on first read and on every change of the
+// server choice and of the session.
+extern const Provider<AppUpdateController> appUpdateProvider;
+
+} // namespace rurevuru

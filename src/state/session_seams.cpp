@@ -1,0 +1,36 @@
+#include "state/session_seams.h"
+
+#include "data/platform/dev_log.h"
+#include "data/platform/timer_source.h"
+#include "data/session_token_store.h"
+
+namespace rurevuru {
+
+struct SessionSeams::Owned
+{
+    SystemDevLog log;
+    KeychainTokenStore tokens{log};
+    QtTimerSource timers;
+};
+
+SessionSeams::SessionSeams(SessionTokenStore& tokens, DevLog& log, TimerSource& timers, SiteRoots siteRoots,
+                           RemoteOptions remoteOptions)
+    : m_tokens(tokens), m_log(log), m_timers(timers), m_siteRoots(std::move(siteRoots)),
+      m_remoteOptions(std::move(remoteOptions))
+{}
+
+// The owned seams live in the heap block m_owned points to, so the references taken
+// from it stay valid however the value itself is handled.
+SessionSeams::SessionSeams(std::unique_ptr<Owned> owned)
+    : m_owned(std::move(owned)), m_tokens(m_owned->tokens), m_log(m_owned->log), m_timers(m_owned->timers),
+      m_siteRoots(SiteRoots::builtIn())
+{}
+
+SessionSeams::~SessionSeams() = default;
+
+std::unique_ptr<SessionSeams> SessionSeams::system()
+{
+    return std::unique_ptr<SessionSeams>(new SessionSeams(std::make_unique<Owned>()));
+}
+
+} // namespace rurevuru

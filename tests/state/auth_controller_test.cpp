@@ -1,0 +1,436 @@
+#include "state/auth_controller.h"
+
+#include "state/preference_providers.h"
+#include "state/session_test_support.h"
+
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace rurevuru {
+namespace {
+
+using test::ScriptedReply;
+using test::SessionRig;
+using test::settle;
+
+constexpr const char* kOutboxCount = "SELECT COUNT(*) FROM sync_outbox";
+constexpr const char* kNpcCount = "SELECT COUNT(*) FROM npcs";
+
+QStringList endpointsBut(const test::FakeServer& server, const QString& skipped = QStringLiteral("ping"))
+{
+    QStringList endpoints;
+    for (const auto& request : server.requests())
+        if (request.endpoint != skipped)
+            endpoints << request.endpoint;
+    return endpoints;
+}
+
+QString userJson(const test::FakeUser& user)
+{
+    return json::dumpCompactQ(user.toJson());
+}
+
+// --- Restore ---
+
+enum class Server { answers, unreachable, sessionOver, meWithoutUser, brokenReply };
+
+struct RestoreCase
+{
+    const char* name;
+    bool token;
+    bool cachedUser;
+    Server server;
+    bool signedIn;       // the value at the end
+    bool cleared;        // local account data, token and cached account removed
+    bool periodic;       // the 45-second pull runs
+    bool flushScheduled; // a flush waits for its 800 ms
+};
+
+class Restore : public ::testing::TestWithParam<RestoreCase>
+{
+};
+
+TEST_P(Restore, EndsAsThePathSays)
+{
+    const RestoreCase& c = GetParam();
+    SessionRig rig;
+    ASSERT_TRUE(rig.started);
+    const test::FakeUser user = rig.server.service().addUser("a@example.com", "alice", "pw");
+    const QString token = rig.server.service().issueToken(user.uuid);
+    if (c.token)
+        rig.tokens.write(token);
+    switch (c.server) {
+    case Server::answers:
+        break;
+    case Server::unreachable:
+        rig.offline = true;
+        rig.restart();
+        break;
+    case Server::sessionOver:
+        rig.server.service().revokeAllTokens();
+        break;
+    case Server::meWithoutUser:
+        rig.server.script("me", ScriptedReply::json(200, Json{{"ok", true}}));
+        break;
+    case Server::brokenReply:
+        rig.server.script("me", ScriptedReply::json(500, Json{{"ok", false}, {"error", "Server error."}}));
+        break;
+    }
+    if (c.cachedUser)
+        rig.setting("auth_user_json", userJson(user));
+    rig.db().createNpc(QStringLiteral("Kept locally"), QStringLiteral("{}"));
+
+    AuthController& auth = rig.restored();
+    ASSERT_FALSE(auth.state().isLoading());
+    ASSERT_FALSE(auth.isRestoring());
+    EXPECT_EQ(auth.isSignedIn(), c.signedIn);
+    if (c.signedIn) {
+        EXPECT_EQ(auth.user()->uuid, user.uuid);
+    }
+    EXPECT_EQ(auth.pullTimerActive(), c.periodic);
+    EXPECT_EQ(rig.sync().flushPending(), c.flushScheduled);
+    if (c.cleared) {
+        EXPECT_EQ(rig.tokens.stored(), QString());
+        EXPECT_EQ(rig.setting("auth_user_json"), QString());
+        EXPECT_EQ(rig.count(kNpcCount), 0);
+        EXPECT_EQ(rig.count(kOutboxCount), 0);
+    }
+    if (!c.token) {
+        EXPECT_TRUE(rig.server.requests().isEmpty()) << "no token, no request";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Restore,
+    ::testing::Values(
+        RestoreCase{"NoToken", false, true, Server::answers, false, false, false, false},
+        RestoreCase{"Success", true, false, Server::answers, true, false, true, true},
+        RestoreCase{"UnreachableWithCachedAccount", true, true, Server::unreachable, true, false, true, true},
+        RestoreCase{"UnreachableWithoutCachedAccount", true, false, Server::unreachable, false, false, true,
+                    true},
+        RestoreCase{"SessionOver", true, true, Server::sessionOver, false, true, false, false},
+        RestoreCase{"CurrentUserReplyWithoutUser", true, true, Server::meWithoutUser, false, true, false,
+                    false},
+        RestoreCase{"ServerErrorWorksOffline", true, true, Server::brokenReply, true, false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RestoreOrder, AsksWhoThenPullsTheAccountThenTheCatalog)
+{
+    SessionRig rig;
+    const test::FakeUser user = rig.server.service().addUser("a@example.com", "alice", "pw");
+    rig.tokens.write(rig.server.service().issueToken(user.uuid));
+    rig.server.service().setCatalog(
+        Json::array({Json{{"uuid", "c-1"}, {"name", "Fireball"}, {"kind", "spell"}}}), Json::array(),
+        QStringLiteral("7"));
+
+    AuthController& auth = rig.auth();
+    int changes = 0;
+    QObject::connect(&auth, &StateValue::changed, [&changes] { ++changes; });
+    rig.restored();
+    ASSERT_TRUE(auth.isSignedIn());
+    EXPECT_EQ(changes, 1) << "loading until the restore has ended, its own pull included";
+    EXPECT_EQ(endpointsBut(rig.server), (QStringList{"me", "pull", "catalog"}));
+    EXPECT_EQ(rig.setting("auth_user_json"), userJson(user));
+    EXPECT_EQ(rig.setting("catalog_revision"), QStringLiteral("7"));
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM catalog_entries"), 1);
+    EXPECT_FALSE(auth.syncing());
+
+    // Every 45 seconds the account is pulled again, without the catalog.
+    rig.server.clearRequests();
+    rig.timers.advance(AuthController::pullInterval);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !rig.server.requestsTo("pull").isEmpty() && !auth.syncing(); }, 10000));
+    EXPECT_EQ(endpointsBut(rig.server), (QStringList{"pull"}));
+}
+
+TEST(RestoreOrder, AStoredTokenInTheSettingsMovesToTheTokenStore)
+{
+    SessionRig rig;
+    const test::FakeUser user = rig.server.service().addUser("a@example.com", "alice", "pw");
+    rig.setting("auth_token", rig.server.service().issueToken(user.uuid));
+
+    AuthController& auth = rig.restored();
+    EXPECT_TRUE(auth.isSignedIn());
+    EXPECT_FALSE(rig.tokens.stored().isEmpty());
+    EXPECT_EQ(rig.setting("auth_token"), QStringLiteral("<absent>"));
+}
+
+// --- Sign-in ---
+
+enum class Cached { none, same, other };
+
+struct SignInCase
+{
+    const char* name;
+    Cached cached;
+    bool localNpcSurvives;
+    bool otherAccountGetsTheNpc;
+};
+
+class SignIn : public ::testing::TestWithParam<SignInCase>
+{
+};
+
+TEST_P(SignIn, KeepsOrRemovesTheLocalData)
+{
+    const SignInCase& c = GetParam();
+    SessionRig rig;
+    auto& service = rig.server.service();
+    const test::FakeUser alice = service.addUser("a@example.com", "alice", "pw");
+    const test::FakeUser bob = service.addUser("b@example.com", "bob", "pw");
+    ASSERT_FALSE(rig.restored().isSignedIn());
+
+    if (c.cached == Cached::same)
+        rig.setting("auth_user_json", userJson(alice));
+    if (c.cached == Cached::other) {
+        rig.setting("auth_user_json", userJson(bob));
+        rig.tokens.write(service.issueToken(bob.uuid));
+    }
+    rig.db().createNpc(QStringLiteral("Waiting"), QStringLiteral("{}"));
+
+    QFuture<void> done = rig.auth().logIn(QStringLiteral("  alice  "), QStringLiteral(" pw"));
+    ASSERT_TRUE(settle(done));
+    // The password goes as typed: " pw" is not alice's password.
+    EXPECT_TRUE(done.isValid());
+    bool refused = false;
+    try {
+        done.waitForFinished();
+    } catch (const AuthException& error) {
+        refused = true;
+        EXPECT_EQ(error.message, QStringLiteral("Invalid login or password."));
+    }
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(rig.auth().isSignedIn());
+    EXPECT_EQ(rig.count(kNpcCount), 1) << "a refused sign-in changes nothing";
+    EXPECT_EQ(json::member(rig.server.lastRequest().json(), "login"), Json("alice"));
+
+    ASSERT_TRUE(settle(rig.auth().logIn(QStringLiteral(" alice "), QStringLiteral("pw"))));
+    ASSERT_TRUE(rig.auth().isSignedIn());
+    EXPECT_EQ(rig.auth().user()->uuid, alice.uuid);
+    EXPECT_EQ(rig.setting("api_env"), QStringLiteral("production"));
+    EXPECT_EQ(rig.setting("auth_user_json"), userJson(alice));
+    EXPECT_TRUE(service.isValidToken(rig.tokens.stored()));
+    EXPECT_EQ(rig.count(kNpcCount), c.localNpcSurvives ? 1 : 0);
+    EXPECT_EQ(service.snapshotOf(bob.uuid)["npcs"].size(), c.otherAccountGetsTheNpc ? 1u : 0u);
+    // A sign-in pulls once and leaves the 45-second pull to the next start.
+    EXPECT_FALSE(rig.auth().pullTimerActive());
+    // The push of the other account's changes is followed by its own pull.
+    EXPECT_EQ(rig.server.requestsTo("pull").size(), c.cached == Cached::other ? 2 : 1);
+    EXPECT_EQ(rig.server.requestsTo("catalog").size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SignIn,
+                         ::testing::Values(SignInCase{"NoCachedAccount", Cached::none, false, false},
+                                           SignInCase{"SameAccount", Cached::same, true, false},
+                                           SignInCase{"AnotherAccount", Cached::other, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SignOut, OfflineClearsTheSessionAndWhatWaits)
+{
+    SessionRig rig;
+    const test::FakeUser alice = rig.server.service().addUser("a@example.com", "alice", "pw");
+    rig.tokens.write(rig.server.service().issueToken(alice.uuid));
+    rig.setting("auth_user_json", userJson(alice));
+    rig.offline = true;
+    rig.restart();
+    ASSERT_TRUE(rig.restored().isSignedIn());
+    rig.db().createNpc(QStringLiteral("Unsent"), QStringLiteral("{}"));
+    ASSERT_EQ(rig.count(kOutboxCount), 1);
+
+    ASSERT_TRUE(settle(rig.auth().logOut()));
+    EXPECT_FALSE(rig.auth().isSignedIn());
+    EXPECT_FALSE(rig.auth().state().isLoading());
+    EXPECT_EQ(rig.tokens.stored(), QString());
+    EXPECT_EQ(rig.setting("auth_user_json"), QString());
+    EXPECT_EQ(rig.count(kNpcCount), 0);
+    EXPECT_EQ(rig.count(kOutboxCount), 0);
+    EXPECT_FALSE(rig.auth().pullTimerActive());
+}
+
+TEST(SignOut, OnlinePushesFirstAndEndsTheServersSession)
+{
+    SessionRig rig;
+    ASSERT_FALSE(rig.restored().isSignedIn());
+    rig.server.service().addUser("a@example.com", "alice", "pw");
+    ASSERT_TRUE(settle(rig.auth().logIn(QStringLiteral("alice"), QStringLiteral("pw"))));
+    const QString token = rig.tokens.stored();
+    const QString aliceUuid = rig.auth().user()->uuid;
+    rig.db().createNpc(QStringLiteral("Pushed at sign-out"), QStringLiteral("{}"));
+
+    ASSERT_TRUE(settle(rig.auth().logOut()));
+    EXPECT_EQ(rig.server.service().snapshotOf(aliceUuid)["npcs"].size(), 1u);
+    EXPECT_FALSE(rig.server.service().isValidToken(token));
+    EXPECT_EQ(rig.count(kNpcCount), 0);
+    EXPECT_FALSE(rig.log.everything().contains(token));
+}
+
+TEST(AuthToken, FollowsTheSession)
+{
+    SessionRig rig;
+    rig.server.service().addUser("a@example.com", "alice", "pw");
+    auto& tokenValue = rig.container->read(authTokenProvider);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return tokenValue.state().hasData() && !rig.auth().state().isLoading(); }, 10000));
+    EXPECT_EQ(tokenValue.state().data(), QString());
+
+    ASSERT_TRUE(settle(rig.auth().logIn(QStringLiteral("alice"), QStringLiteral("pw"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tokenValue.state().hasData(); }, 10000));
+    EXPECT_FALSE(tokenValue.state().data().isEmpty());
+    EXPECT_EQ(tokenValue.state().data(), rig.tokens.stored());
+
+    ASSERT_TRUE(settle(rig.auth().logOut()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tokenValue.state().hasData(); }, 10000));
+    EXPECT_EQ(tokenValue.state().data(), QString());
+}
+
+// --- Pulls ---
+
+struct PulledRig : SessionRig
+{
+    PulledRig()
+    {
+        alice = server.service().addUser("a@example.com", "alice", "pw");
+        restored();
+        settle(auth().logIn(QStringLiteral("alice"), QStringLiteral("pw")));
+        server.clearRequests();
+    }
+    void pullWith(const Json& snapshot)
+    {
+        server.scriptOnce("pull", ScriptedReply::json(200, snapshot));
+        settle(auth().refreshFromServer());
+    }
+    test::FakeUser alice;
+};
+
+TEST(AccountPull, AppliesTheAppearanceWithoutQueueingItBack)
+{
+    PulledRig rig;
+    ASSERT_TRUE(rig.auth().isSignedIn());
+    const MobilePrefs before = rig.container->read(mobilePrefsProvider).get();
+    Json user = rig.alice.toJson();
+    user["appearance"] = Json{{"theme", "DARK"},
+                              {"color", " #AA00cc "},
+                              {"locale", "FR"},
+                              {"sheet_mode", "Mobile"},
+                              {"sidebar", "COLLAPSED"}};
+    rig.pullWith(Json{{"ok", true}, {"user", user}});
+
+    auto& c = *rig.container;
+    EXPECT_EQ(c.read(themeModeProvider).get(), ThemeMode::dark);
+    EXPECT_EQ(c.read(themeColorProvider).get(), QStringLiteral("#aa00cc"));
+    EXPECT_EQ(c.read(localeProvider).get(), QStringLiteral("fr"));
+    EXPECT_TRUE(c.read(playModeProvider).get());
+    EXPECT_TRUE(c.read(sidebarCollapsedProvider).get());
+    EXPECT_EQ(c.read(mobilePrefsProvider).get(), before) << "no mobile object, no change";
+    EXPECT_EQ(rig.count(kOutboxCount), 0) << "what came from the server is not sent back";
+
+    user["appearance"] = Json{{"theme", "sepia"},
+                              {"theme_color", "#112233"},
+                              {"color", "#ffffff"},
+                              {"mobile", Json{{"swipe_left", false}}}};
+    rig.pullWith(Json{{"ok", true}, {"user", user}});
+    EXPECT_EQ(c.read(themeModeProvider).get(), ThemeMode::system);
+    EXPECT_EQ(c.read(themeColorProvider).get(), QStringLiteral("#112233"));
+    EXPECT_EQ(c.read(localeProvider).get(), QStringLiteral("en"));
+    EXPECT_FALSE(c.read(playModeProvider).get());
+    EXPECT_FALSE(c.read(mobilePrefsProvider).get().swipeLeft);
+    EXPECT_EQ(rig.count(kOutboxCount), 0);
+}
+
+TEST(AccountPull, AReplyWithoutUserAppliesTheDataAndKeepsTheAccount)
+{
+    PulledRig rig;
+    const QString stored = rig.setting("auth_user_json");
+    int changes = 0;
+    QObject::connect(&rig.auth(), &StateValue::changed, [&changes] { ++changes; });
+    rig.pullWith(Json{{"ok", true}, {"npcs", Json::array({Json{{"uuid", "n-1"}, {"name", "From server"}}})}});
+    EXPECT_EQ(rig.count(kNpcCount), 1);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(rig.setting("auth_user_json"), stored);
+    EXPECT_TRUE(rig.auth().isSignedIn());
+
+    // With a user, every pull sets the value anew, even unchanged.
+    rig.pullWith(Json{{"ok", true}, {"user", rig.alice.toJson()}});
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(AccountPull, AFailedApplyTouchesNeitherAppearanceNorTimer)
+{
+    PulledRig rig;
+    Json user = rig.alice.toJson();
+    user["appearance"] = Json{{"theme", "light"}};
+    rig.pullWith(Json{{"ok", true},
+                      {"user", user},
+                      {"calendar_sessions", Json::array({Json{{"uuid", "s-1"}, {"link_count", "3"}}})}});
+    EXPECT_EQ(rig.container->read(themeModeProvider).get(), ThemeMode::dark);
+    EXPECT_FALSE(rig.auth().syncing()) << "a failed pull clears the guard";
+}
+
+TEST(AccountPull, APullWhileOneRunsIsDropped)
+{
+    PulledRig rig;
+    rig.server.script("pull", ScriptedReply::json(200, Json{{"ok", true}}).delayed(300));
+    QFuture<void> first = rig.auth().refreshFromServer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.auth().syncing(); }, 5000));
+    QFuture<void> second = rig.auth().refreshFromServer();
+    ASSERT_TRUE(settle(second));
+    ASSERT_TRUE(settle(first));
+    EXPECT_EQ(rig.server.requestsTo("pull").size(), 1);
+    EXPECT_FALSE(rig.auth().syncing());
+}
+
+TEST(AccountPull, AnAcceptedPushIsFollowedByOnePull)
+{
+    PulledRig rig;
+    rig.db().createNpc(QStringLiteral("Goblin"), QStringLiteral("{}"));
+    ASSERT_TRUE(settle(rig.sync().flush()));
+    EXPECT_EQ(rig.server.requestsTo("push").size(), 1);
+    EXPECT_EQ(rig.server.requestsTo("pull").size(), 1);
+    EXPECT_EQ(rig.server.requestsTo("catalog").size(), 0);
+    EXPECT_EQ(rig.count(kOutboxCount), 0);
+}
+
+TEST(AccountPull, ThePulledTableTimerIsAdopted)
+{
+    PulledRig rig;
+    rig.pullWith(
+        Json{{"ok", true},
+             {"pins_timer",
+              Json{{"running", true}, {"display_ms", 60000}, {"mode", "countdown"}, {"base_ms", 60000}}}});
+    EXPECT_TRUE(rig.container->read(pinsTimerProvider).get().running);
+    EXPECT_EQ(rig.count(kOutboxCount), 0);
+}
+
+// --- Public pages ---
+
+TEST(PublicRequests, ForgotAndWaitlistTrimAndPassFailuresOn)
+{
+    SessionRig rig;
+    rig.server.service().addUser("a@example.com", "alice", "pw");
+    QFuture<Json> reply = rig.auth().forgotPassword(QStringLiteral("  alice "));
+    ASSERT_TRUE(settle(reply));
+    EXPECT_TRUE(json::member(reply.result(), "reset_url").is_string());
+
+    QFuture<Json> blank = rig.auth().forgotPassword(QStringLiteral("   "));
+    ASSERT_TRUE(settle(blank));
+    EXPECT_THROW(blank.waitForFinished(), AuthException);
+
+    ASSERT_TRUE(
+        settle(rig.auth().joinWaitlist(QStringLiteral(" new@example.com "), QStringLiteral(" New "))));
+    ASSERT_EQ(rig.server.service().waitlist().size(), 1);
+    EXPECT_EQ(json::member(rig.server.service().waitlist().first(), "email"), Json("new@example.com"));
+    EXPECT_EQ(json::member(rig.server.service().waitlist().first(), "name"), Json("New"));
+
+    QFuture<void> refused = rig.auth().joinWaitlist(QStringLiteral("nope"), QString());
+    ASSERT_TRUE(settle(refused));
+    try {
+        refused.waitForFinished();
+        ADD_FAILURE() << "expected a refusal";
+    } catch (const AuthException& error) {
+        EXPECT_EQ(error.message, QStringLiteral("Enter a valid email address."));
+    }
+}
+
+} // namespace
+} // namespace rurevuru
