@@ -1,13 +1,21 @@
+#include "app/app_startup.h"
+#include "state/state_container.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Rurevuru"));
-    window.resize(1440, 900);
-    window.setMinimumSize(360, 640);
-    window.show();
-    return app.exec();
+    int code = 0;
+    {
+        rurevuru::StateContainer container;
+        rurevuru::useSystemSeams(container);
+        rurevuru::AppStartup startup(container, QDir::currentPath(), QCoreApplication::applicationDirPath());
+        startup.start();
+        code = QApplication::exec();
+        // The window and its pages are dropped by startup's destructor, then the values,
+        // the store last among them, by the container's.
+    }
+    return code;
 }

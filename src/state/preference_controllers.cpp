@@ -1,4 +1,5 @@
 #include "state/preference_controllers.h"
+#include "state/session_providers.h"
 
 #include "data/app_database.h"
 #include "i18n/app_locale.h"
@@ -65,8 +66,8 @@ void enqueueAppearance(StateContainer& container)
     container.read(databaseProvider)
         .get()
         .enqueueOutbox(QStringLiteral("appearance"), QStringLiteral("account"), QStringLiteral("upsert"));
-    // TODO(sync): ask the sync controller (syncControllerProvider) to schedule a flush here,
-    // also while a pull is being applied and nothing was queued; it does not exist yet.
+    // Scheduled even while a pull is applied and nothing was queued: the delay only restarts.
+    container.read(syncControllerProvider).get().scheduleFlush();
 }
 
 std::optional<QString> readPreference(StateContainer& container, const QString& key, const QString& fallback)

@@ -1,0 +1,23 @@
+// The program's own start-up, timed to the first painted frame of the sign-in page.
+
+#include "startup_first_paint.h"
+
+#include "app/app_startup.h"
+#include "state/state_container.h"
+
+#include <QDir>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    FirstPaintProbe probe(QStringLiteral("LoginScreen"));
+    int code = 0;
+    {
+        rurevuru::StateContainer container;
+        rurevuru::useSystemSeams(container);
+        rurevuru::AppStartup startup(container, QDir::currentPath(), QCoreApplication::applicationDirPath());
+        startup.start();
+        code = QApplication::exec();
+    }
+    return code;
+}

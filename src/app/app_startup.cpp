@@ -1,0 +1,41 @@
+#include "app/app_startup.h"
+
+#include "app/app_window.h"
+#include "app/rurevuru_app.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace rurevuru {
+
+AppStartup::AppStartup(StateContainer& container, QString workingDir, QString executableDir)
+    : m_container(container), m_workingDir(std::move(workingDir)), m_executableDir(std::move(executableDir))
+{}
+
+AppStartup::~AppStartup()
+{
+    // The pages go before the values they watch.
+    m_root.reset();
+}
+
+void AppStartup::start()
+{
+    prepareWindow(&m_window);
+    QPointer<QMainWindow> window(&m_window);
+    QTimer::singleShot(0, &m_window, [this, window] {
+        if (!window)
+            return;
+        setWindowIcon(window, m_workingDir, m_executableDir);
+        showAndFocus(window);
+    });
+    m_root = std::make_unique<RurevuruApp>(m_container, m_window);
+}
+
+void useSystemSeams(StateContainer& container)
+{
+    container.override(platformProvider, [](StateContainer&) { return Platform::system(); });
+}
+
+} // namespace rurevuru

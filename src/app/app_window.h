@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QScreen;
+class QWidget;
+
+namespace rurevuru {
+
+inline constexpr QSize kStartWindowSize{1440, 900};
+inline constexpr QSize kMinimumWindowSize{360, 640};
+inline const QString kWindowTitle = QStringLiteral("Rurevuru");
+
+// The places a window icon is looked for, in order: the working directory's
+// "windows/runner/resources" and "assets/icons", then "assets/icons" in the asset folder
+// "data" next to the executable.
+QStringList windowIconCandidates(const QString& workingDir, const QString& executableDir);
+// The first candidate that is a file; empty when none is (or none can be read).
+QString findWindowIcon(const QString& workingDir, const QString& executableDir);
+
+// A rectangle of the size centred in the available area.
+QRect centredGeometry(const QRect& available, const QSize& size);
+// The screen that holds the mouse pointer, the primary screen when none does.
+QScreen* screenUnderPointer();
+
+// Size, position, minimum size and title of the main window.
+void prepareWindow(QWidget* window);
+// Sets the icon from the first candidate; does nothing when none exists. Returns the file used.
+QString setWindowIcon(QWidget* window, const QString& workingDir, const QString& executableDir);
+// Shows the window (restoring it first when minimised), raises it and gives it the focus.
+void showAndFocus(QWidget* window);
+
+} // namespace rurevuru

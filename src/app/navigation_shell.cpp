@@ -1,0 +1,57 @@
+#include "app/navigation_shell.h"
+
+#include "app/page_stack.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+NavigationShell::NavigationShell(StateContainer& container, PageMaker maker, QWidget* parent)
+    : QWidget(parent), m_container(container), m_maker(std::move(maker)), m_stacks(new QStackedWidget(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stacks);
+}
+
+PageStack* NavigationShell::branch(int index) const
+{
+    if (index < 0 || index >= kBranchCount)
+        return nullptr;
+    return m_branches[size_t(index)];
+}
+
+int NavigationShell::builtBranchCount() const
+{
+    int count = 0;
+    for (PageStack* stack : m_branches)
+        count += stack != nullptr ? 1 : 0;
+    return count;
+}
+
+RoutePage* NavigationShell::currentPage() const
+{
+    PageStack* stack = branch(m_current);
+    return stack != nullptr ? stack->top() : nullptr;
+}
+
+void NavigationShell::showBranch(int index, const QList<PageEntry>& entries, const Location& location)
+{
+    if (index < 0 || index >= kBranchCount)
+        return;
+    PageStack*& stack = m_branches[size_t(index)];
+    if (stack == nullptr) {
+        stack = new PageStack(m_container, m_maker);
+        stack->setObjectName(QStringLiteral("branch-%1").arg(index));
+        m_stacks->addWidget(stack);
+    }
+    stack->showPages(entries, location);
+    m_stacks->setCurrentWidget(stack);
+    if (m_current != index) {
+        m_current = index;
+        emit currentIndexChanged(index);
+    }
+}
+
+} // namespace rurevuru

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/page_factory.h"
+#include "router/route_match.h"
+
+#include <QWidget>
+#include <array>
+
+class QStackedWidget;
+
+namespace rurevuru {
+
+class PageStack;
+class RoutePage;
+
+// The branches of the shell side by side, each with its own page stack. A branch is made
+// the first time one of its locations is shown and then keeps its pages while others are
+// shown; only the current branch is painted and takes input.
+class NavigationShell : public QWidget
+{
+    Q_OBJECT
+
+public:
+    NavigationShell(StateContainer& container, PageMaker maker, QWidget* parent = nullptr);
+
+    // The current branch; -1 before the first location.
+    int currentIndex() const { return m_current; }
+    // The branch's page stack; null until the branch was first visited.
+    PageStack* branch(int index) const;
+    int builtBranchCount() const;
+    RoutePage* currentPage() const;
+
+    // Shows the pages of a location of this branch; the other branches keep theirs.
+    void showBranch(int index, const QList<PageEntry>& entries, const Location& location);
+
+signals:
+    void currentIndexChanged(int index);
+
+private:
+    StateContainer& m_container;
+    PageMaker m_maker;
+    QStackedWidget* m_stacks;
+    std::array<PageStack*, kBranchCount> m_branches{};
+    int m_current = -1;
+};
+
+} // namespace rurevuru

@@ -1,0 +1,57 @@
+#include "app/page_stack.h"
+
+#include "app/route_page.h"
+
+namespace rurevuru {
+
+PageStack::PageStack(StateContainer& container, PageMaker maker, QWidget* parent)
+    : QStackedWidget(parent), m_container(container), m_maker(std::move(maker))
+{}
+
+void PageStack::showPages(const QList<PageEntry>& entries, const Location& location)
+{
+    qsizetype kept = 0;
+    while (kept < entries.size() && kept < m_held.size() &&
+           m_held[kept].component == entries[kept].component &&
+           m_held[kept].key == entries[kept].componentKey)
+        ++kept;
+    dropFrom(kept);
+    for (qsizetype i = 0; i < kept; ++i)
+        m_held[i].page->setRoute(entries[i].params, location);
+    for (qsizetype i = kept; i < entries.size(); ++i) {
+        RoutePage* page = m_maker(entries[i].component, m_container);
+        if (page == nullptr)
+            break;
+        page->setRoute(entries[i].params, location);
+        addWidget(page);
+        m_held.append({entries[i].component, entries[i].componentKey, page});
+    }
+    if (!m_held.isEmpty())
+        setCurrentWidget(m_held.last().page);
+}
+
+void PageStack::dropFrom(qsizetype index)
+{
+    while (m_held.size() > index) {
+        RoutePage* page = m_held.takeLast().page;
+        removeWidget(page);
+        page->hide();
+        // The navigation may have been started from inside this page.
+        page->deleteLater();
+    }
+}
+
+QList<RoutePage*> PageStack::pages() const
+{
+    QList<RoutePage*> result;
+    for (const Held& held : m_held)
+        result.append(held.page);
+    return result;
+}
+
+RoutePage* PageStack::top() const
+{
+    return m_held.isEmpty() ? nullptr : m_held.last().page;
+}
+
+} // namespace rurevuru

@@ -1,0 +1,121 @@
+#include "app/router_host.h"
+
+#include "app/error_page.h"
+#include "app/navigation_shell.h"
+#include "app/page_stack.h"
+#include "app/route_page.h"
+#include "app/router_state.h"
+#include "features/shell/app_shell.h"
+#include "state/state_container.h"
+
+#include <QDebug>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace rurevuru {
+
+RouterHost::RouterHost(StateContainer& container, PageMaker maker, QWidget* parent)
+    : QWidget(parent), m_container(container), m_maker(std::move(maker)),
+      m_router(container.watch(routerProvider, this, [this] { apply(); })), m_views(new QStackedWidget(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_views);
+    apply();
+}
+
+RoutePage* RouterHost::currentPage() const
+{
+    QWidget* view = currentView();
+    if (view != nullptr && view == m_shell)
+        return m_navigationShell->currentPage();
+    if (view != nullptr && view == m_outside)
+        return m_outside->top();
+    return nullptr;
+}
+
+QWidget* RouterHost::currentView() const
+{
+    return m_views->currentWidget();
+}
+
+void RouterHost::apply()
+{
+    // A page may navigate while it is being shown; that navigation runs once this one is done.
+    if (m_applying) {
+        m_again = true;
+        return;
+    }
+    m_applying = true;
+    do {
+        m_again = false;
+        try {
+            applyOnce();
+        } catch (const std::exception& e) {
+            // Runs from the router's change signal: nothing may escape into the event loop.
+            qWarning() << "Showing" << m_router.location().toString() << "failed:" << e.what();
+        }
+    } while (m_again);
+    m_applying = false;
+}
+
+void RouterHost::applyOnce()
+{
+    const RouteResult& result = m_router.current();
+    if (result.isError()) {
+        if (m_error == nullptr) {
+            m_error = new ErrorPage;
+            connect(m_error, &ErrorPage::homeRequested, this, [this] { m_router.go(QStringLiteral("/")); });
+            m_views->addWidget(m_error);
+        }
+        m_error->setErrorText(result.errorText);
+        showView(m_error);
+    } else if (result.insideShell()) {
+        if (m_shell == nullptr) {
+            m_navigationShell = new NavigationShell(m_container, m_maker);
+            m_shell = new AppShell(m_navigationShell);
+            m_views->addWidget(m_shell);
+        }
+        m_navigationShell->showBranch(*result.branch, result.pages, result.location);
+        showView(m_shell);
+    } else {
+        if (m_outside == nullptr) {
+            m_outside = new PageStack(m_container, m_maker);
+            m_outside->setObjectName(QStringLiteral("outside-shell"));
+            m_views->addWidget(m_outside);
+        }
+        m_outside->showPages(result.pages, result.location);
+        showView(m_outside);
+    }
+}
+
+void RouterHost::showView(QWidget* view)
+{
+    m_views->setCurrentWidget(view);
+    dropViewsExcept(view);
+}
+
+void RouterHost::dropViewsExcept(const QWidget* keep)
+{
+    const auto drop = [this](QWidget* view) {
+        m_views->removeWidget(view);
+        view->hide();
+        view->deleteLater();
+    };
+    if (m_shell != nullptr && m_shell != keep) {
+        drop(m_shell);
+        m_shell = nullptr;
+        m_navigationShell = nullptr;
+    }
+    if (m_outside != nullptr && m_outside != keep) {
+        drop(m_outside);
+        m_outside = nullptr;
+    }
+    if (m_error != nullptr && m_error != keep) {
+        drop(m_error);
+        m_error = nullptr;
+    }
+}
+
+} // namespace rurevuru

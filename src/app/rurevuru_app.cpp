@@ -1,0 +1,82 @@
+#include "app/rurevuru_app.h"
+
+#include "app/app_navigation.h"
+#include "app/router_host.h"
+#include "state/preference_providers.h"
+#include "state/state_container.h"
+#include "state/theme_hex.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMainWindow>
+#include <QPalette>
+
+namespace rurevuru {
+
+namespace {
+
+// Read before our own palette is applied, so it is the platform's.
+Brightness platformBrightness()
+{
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Brightness::Dark
+                                                                                : Brightness::Light;
+}
+
+} // namespace
+
+RurevuruApp::RurevuruApp(StateContainer& container, QMainWindow& window, PageMaker maker, QObject* parent)
+    : QObject(parent), m_container(container), m_systemBrightness(platformBrightness())
+{
+    // The toolkit's own texts and formats are US English whatever language the user picks.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    attachStateContainer(&window, container);
+
+    m_mode = &container.watch(themeModeProvider, this, [this] { applyTheme(true); });
+    m_color = &container.watch(themeColorProvider, this, [this] { applyTheme(true); });
+    applyTheme(false);
+
+    m_host = new RouterHost(container, std::move(maker));
+    window.setCentralWidget(m_host);
+
+    m_resume = resumeActionsOf(container);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &RurevuruApp::applicationStateChanged);
+}
+
+RurevuruApp::~RurevuruApp() = default;
+
+ThemeData RurevuruApp::wantedTheme() const
+{
+    std::optional<QColor> accent;
+    if (const auto argb = parseThemeHex(m_color->get()))
+        accent = QColor::fromRgba(*argb);
+    Brightness brightness = m_systemBrightness;
+    if (m_mode->get() == ThemeMode::light)
+        brightness = Brightness::Light;
+    else if (m_mode->get() == ThemeMode::dark)
+        brightness = Brightness::Dark;
+    return brightness == Brightness::Dark ? AppTheme::dark(accent) : AppTheme::light(accent);
+}
+
+void RurevuruApp::applyTheme(bool animate)
+{
+    m_theme.setTheme(wantedTheme(), animate);
+}
+
+void RurevuruApp::applicationStateChanged(Qt::ApplicationState state)
+{
+    const bool active = state == Qt::ApplicationActive;
+    // Only a return to the foreground counts, not the first activation at start.
+    const bool resumed = active && !m_active && m_wasActive;
+    m_active = active;
+    if (active)
+        m_wasActive = true;
+    if (!resumed)
+        return;
+    ++m_resumes;
+    if (m_resume.checkConnectivity)
+        m_resume.checkConnectivity();
+    if (m_resume.flushWhenOnline)
+        m_resume.flushWhenOnline();
+}
+
+} // namespace rurevuru

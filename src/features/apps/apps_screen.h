@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class AppsScreen : public PlaceholderPage
+{
+public:
+    explicit AppsScreen(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("AppsScreen"), {}, parent)
+    {}
+};
+
+} // namespace rurevuru

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class LoginScreen : public PlaceholderPage
+{
+public:
+    explicit LoginScreen(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("LoginScreen"), {}, parent)
+    {}
+};
+
+} // namespace rurevuru

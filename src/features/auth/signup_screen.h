@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class SignupScreen : public PlaceholderPage
+{
+public:
+    explicit SignupScreen(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("SignupScreen"), {}, parent)
+    {}
+};
+
+} // namespace rurevuru

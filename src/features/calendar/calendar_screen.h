@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class CalendarScreen : public PlaceholderPage
+{
+    Q_OBJECT
+
+public:
+    explicit CalendarScreen(StateContainer& container, QWidget* parent = nullptr);
+
+    // The trimmed scope; "all" when absent or blank.
+    QString effectiveScope() const;
+
+protected:
+    QList<QPair<QString, QString>> extraValues() const override;
+};
+
+} // namespace rurevuru

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class CampaignDetailScreen : public PlaceholderPage
+{
+public:
+    explicit CampaignDetailScreen(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("CampaignDetailScreen"), {QStringLiteral("uuid")}, parent)
+    {}
+};
+
+} // namespace rurevuru

@@ -1,0 +1,22 @@
+#include "features/characters/action_guild_screen.h"
+
+namespace rurevuru {
+
+ActionGuildScreen::ActionGuildScreen(StateContainer& container, QWidget* parent)
+    : PlaceholderPage(container, QStringLiteral("ActionGuildScreen"), {QStringLiteral("id")}, parent)
+{}
+
+std::optional<QString> ActionGuildScreen::selectedId() const
+{
+    if (!params().id)
+        return std::nullopt;
+    const QString trimmed = params().id->trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+QList<QPair<QString, QString>> ActionGuildScreen::extraValues() const
+{
+    return {{QStringLiteral("selected"), selectedId().value_or(QStringLiteral("none"))}};
+}
+
+} // namespace rurevuru

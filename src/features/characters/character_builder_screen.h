@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class CharacterBuilderScreen : public PlaceholderPage
+{
+public:
+    explicit CharacterBuilderScreen(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("CharacterBuilderScreen"), {}, parent)
+    {}
+};
+
+} // namespace rurevuru

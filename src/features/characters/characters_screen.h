@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class CharactersScreen : public PlaceholderPage
+{
+public:
+    explicit CharactersScreen(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("CharactersScreen"), {}, parent)
+    {}
+};
+
+} // namespace rurevuru

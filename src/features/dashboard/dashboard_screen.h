@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class DashboardScreen : public PlaceholderPage
+{
+public:
+    explicit DashboardScreen(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("DashboardScreen"), {}, parent)
+    {}
+};
+
+} // namespace rurevuru

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class HelpScreen : public PlaceholderPage
+{
+public:
+    explicit HelpScreen(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("HelpScreen"), {}, parent)
+    {}
+};
+
+} // namespace rurevuru

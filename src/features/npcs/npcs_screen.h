@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class NpcsScreen : public PlaceholderPage
+{
+public:
+    explicit NpcsScreen(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("NpcsScreen"), {}, parent)
+    {}
+};
+
+} // namespace rurevuru

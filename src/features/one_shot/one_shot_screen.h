@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class OneShotScreen : public PlaceholderPage
+{
+public:
+    explicit OneShotScreen(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("OneShotScreen"), {}, parent)
+    {}
+};
+
+} // namespace rurevuru

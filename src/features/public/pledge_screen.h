@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class PledgeScreen : public PlaceholderPage
+{
+public:
+    explicit PledgeScreen(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("PledgeScreen"), {}, parent)
+    {}
+};
+
+} // namespace rurevuru

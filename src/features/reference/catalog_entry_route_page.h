@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class CatalogEntryRoutePage : public PlaceholderPage
+{
+public:
+    explicit CatalogEntryRoutePage(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("CatalogEntryRoutePage"),
+                          {QStringLiteral("uuid"), QStringLiteral("filter"), QStringLiteral("kind")}, parent)
+    {}
+};
+
+} // namespace rurevuru

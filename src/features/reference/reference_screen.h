@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+// Reads its filters from the location on every build.
+class ReferenceScreen : public PlaceholderPage
+{
+    Q_OBJECT
+
+public:
+    explicit ReferenceScreen(StateContainer& container, QWidget* parent = nullptr);
+
+protected:
+    QList<QPair<QString, QString>> extraValues() const override;
+};
+
+} // namespace rurevuru

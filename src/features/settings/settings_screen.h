@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class SettingsScreen : public PlaceholderPage
+{
+public:
+    explicit SettingsScreen(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("SettingsScreen"), {QStringLiteral("section")}, parent)
+    {}
+};
+
+} // namespace rurevuru

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/placeholder_page.h"
+
+namespace rurevuru {
+
+class SharedScreen : public PlaceholderPage
+{
+public:
+    explicit SharedScreen(StateContainer& container, QWidget* parent = nullptr)
+        : PlaceholderPage(container, QStringLiteral("SharedScreen"), {}, parent)
+    {}
+};
+
+} // namespace rurevuru

@@ -1,0 +1,180 @@
+#include "app_test_support.h"
+
+#include "app/app_startup.h"
+#include "app/app_window.h"
+#include "app/route_page.h"
+#include "app/router_host.h"
+#include "app/router_state.h"
+#include "state/preference_providers.h"
+#include "support/ui/screenshot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace rurevuru {
+namespace {
+
+class AppRootTest : public test::AppFixture
+{
+};
+
+bool touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+}
+
+TEST(WindowIcon, FirstCandidateThatExistsWins)
+{
+    QTemporaryDir working;
+    QTemporaryDir executable;
+    ASSERT_TRUE(working.isValid() && executable.isValid());
+    const QString runner = working.filePath(QStringLiteral("windows/runner/resources/app_icon.ico"));
+    const QString assets = working.filePath(QStringLiteral("assets/icons/app_icon.ico"));
+    const QString bundled = executable.filePath(QStringLiteral("data/assets/icons/app_icon.ico"));
+
+    EXPECT_EQ(findWindowIcon(working.path(), executable.path()), QString());
+    QWidget window;
+    EXPECT_EQ(setWindowIcon(&window, working.path(), executable.path()), QString());
+
+    ASSERT_TRUE(touch(bundled));
+    EXPECT_EQ(findWindowIcon(working.path(), executable.path()), bundled);
+    // A folder with the icon's name is not an icon.
+    ASSERT_TRUE(QDir().mkpath(assets));
+    EXPECT_EQ(findWindowIcon(working.path(), executable.path()), bundled);
+    ASSERT_TRUE(QDir(assets).removeRecursively());
+    ASSERT_TRUE(touch(assets));
+    EXPECT_EQ(findWindowIcon(working.path(), executable.path()), assets);
+    ASSERT_TRUE(touch(runner));
+    EXPECT_EQ(findWindowIcon(working.path(), executable.path()), runner);
+}
+
+// The icon in the source tree, found from this file's place in it.
+QString shippedIcon()
+{
+    return QFileInfo(QStringLiteral(__FILE__))
+        .dir()
+        .filePath(QStringLiteral("../../assets/icons/app_icon.ico"));
+}
+
+TEST(WindowIcon, TheShippedIconIsReadable)
+{
+    QTemporaryDir working;
+    ASSERT_TRUE(working.isValid());
+    const QString target = working.filePath(QStringLiteral("assets/icons/app_icon.ico"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_TRUE(QFile::copy(shippedIcon(), target));
+    QWidget window;
+    EXPECT_EQ(setWindowIcon(&window, working.path(), QStringLiteral("/nonexistent")), target);
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull());
+}
+
+TEST(WindowOptions, CentredSizedAndTitled)
+{
+    EXPECT_EQ(centredGeometry(QRect(0, 0, 1920, 1080), QSize(1440, 900)), QRect(240, 90, 1440, 900));
+    EXPECT_EQ(centredGeometry(QRect(1920, 24, 2560, 1416), QSize(1440, 900)), QRect(2480, 282, 1440, 900));
+    QWidget window;
+    prepareWindow(&window);
+    EXPECT_EQ(window.size(), QSize(1440, 900));
+    EXPECT_EQ(window.minimumSize(), QSize(360, 640));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Rurevuru"));
+    const QRect available = screenUnderPointer()->availableGeometry();
+    EXPECT_EQ(window.pos(), centredGeometry(available, QSize(1440, 900)).topLeft());
+}
+
+TEST_F(AppRootTest, StartupShowsTheSignInPageAndTheStoreOpensWithTheThemeMode)
+{
+    EXPECT_FALSE(container->contains(databaseProvider));
+    {
+        AppStartup startup(*container, QDir::currentPath(), QStringLiteral("/nonexistent"));
+        startup.start();
+        // The root is built before the window is shown.
+        EXPECT_FALSE(startup.window().isVisible());
+        EXPECT_TRUE(container->contains(themeModeProvider));
+        EXPECT_TRUE(container->contains(databaseProvider));
+        EXPECT_TRUE(container->contains(routerProvider));
+        settle();
+        EXPECT_TRUE(startup.window().isVisible());
+        EXPECT_EQ(startup.window().windowTitle(), QStringLiteral("Rurevuru"));
+        ASSERT_NE(startup.root(), nullptr);
+        EXPECT_EQ(startup.root()->routerHost()->router().location().path, QStringLiteral("/login"));
+        EXPECT_EQ(startup.root()->routerHost()->currentPage()->objectName(), QStringLiteral("LoginScreen"));
+    }
+    settle();
+}
+
+TEST_F(AppRootTest, ThemeFollowsModeAndAccentWithTheTwoHundredMillisecondChange)
+{
+    startRoot();
+    // Dark unless something else is stored.
+    EXPECT_TRUE(root->themeController().theme().isDark());
+    EXPECT_FALSE(root->themeController().isAnimating());
+
+    container->read(themeModeProvider).setMode(ThemeMode::light);
+    EXPECT_FALSE(root->themeController().theme().isDark());
+    EXPECT_TRUE(root->themeController().isAnimating());
+    QTest::qWait(ThemeController::kTransitionMs + 100);
+    EXPECT_FALSE(root->themeController().isAnimating());
+
+    container->read(themeColorProvider).setHex(QStringLiteral("#3366cc"));
+    EXPECT_EQ(root->themeController().tokens().primary, QColor(0x33, 0x66, 0xcc));
+    EXPECT_EQ(root->wantedTheme(), AppTheme::light(QColor(0x33, 0x66, 0xcc)));
+    container->read(themeColorProvider).reset();
+    EXPECT_EQ(root->wantedTheme(), AppTheme::light());
+}
+
+TEST_F(AppRootTest, ReturningToTheForegroundChecksAndFlushesOnce)
+{
+    startRoot();
+    ConnectivityController& connectivity = container->read(connectivityProvider).controller();
+    SyncController& sync = container->read(syncControllerProvider).get();
+    // The check the controller makes when it is created ends first (nothing answers).
+    ASSERT_TRUE(QTest::qWaitFor([&connectivity] { return !connectivity.isChecking(); }, 10000));
+    ASSERT_FALSE(sync.flushPending());
+
+    const int start = root->resumeCount();
+    // The first activation at start is no return.
+    root->applicationStateChanged(Qt::ApplicationActive);
+    root->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(root->resumeCount(), start);
+    EXPECT_FALSE(connectivity.isChecking());
+    EXPECT_FALSE(sync.flushPending());
+
+    root->applicationStateChanged(Qt::ApplicationInactive);
+    root->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(root->resumeCount(), start + 1);
+    EXPECT_TRUE(connectivity.isChecking());
+    EXPECT_TRUE(sync.flushPending());
+
+    root->applicationStateChanged(Qt::ApplicationHidden);
+    EXPECT_EQ(root->resumeCount(), start + 1);
+    root->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(root->resumeCount(), start + 2);
+    ASSERT_TRUE(QTest::qWaitFor([&connectivity] { return !connectivity.isChecking(); }, 10000));
+}
+
+TEST_F(AppRootTest, Screenshots)
+{
+    setSession(SessionStatus::signedIn);
+    startRoot(1100, 640);
+    RouterState& router = container->read(routerProvider);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        container->read(themeModeProvider).setMode(mode);
+        QTest::qWait(ThemeController::kTransitionMs + 60);
+        const QString suffix = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
+        router.go(QStringLiteral("/npcs/5f1c2a?edit=1"));
+        settle();
+        EXPECT_FALSE(
+            test::saveScreenshot(window.get(), QStringLiteral("app_placeholder_") + suffix).isEmpty());
+        router.go(QStringLiteral("/characters/abc/more"));
+        settle();
+        EXPECT_FALSE(
+            test::saveScreenshot(window.get(), QStringLiteral("app_error_page_") + suffix).isEmpty());
+    }
+}
+
+} // namespace
+} // namespace rurevuru

@@ -1,0 +1,308 @@
+#include "app_test_support.h"
+
+#include "app/app_navigation.h"
+#include "app/error_page.h"
+#include "app/navigation_shell.h"
+#include "app/page_stack.h"
+#include "app/placeholder_page.h"
+#include "app/router_host.h"
+#include "app/router_state.h"
+#include "features/calendar/calendar_screen.h"
+#include "features/characters/action_guild_screen.h"
+#include "features/characters/character_creator_route_page.h"
+#include "features/games/games_host_screen.h"
+#include "features/shell/app_shell.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace rurevuru {
+namespace {
+
+class RouterHostTest : public test::AppFixture
+{
+protected:
+    void makeHost(SessionStatus status = SessionStatus::signedIn)
+    {
+        setSession(status);
+        host = std::make_unique<RouterHost>(*container);
+        host->resize(1000, 700);
+        host->show();
+        settle();
+    }
+
+    void TearDown() override
+    {
+        host.reset();
+        test::AppFixture::TearDown();
+    }
+
+    void go(const QString& location)
+    {
+        host->router().go(location);
+        settle();
+    }
+
+    PlaceholderPage* page() const { return qobject_cast<PlaceholderPage*>(host->currentPage()); }
+    QString pageName() const { return page() != nullptr ? page()->componentName() : QString(); }
+    QList<RoutePage*> branchPages(int index) const
+    {
+        PageStack* stack = host->navigationShell()->branch(index);
+        return stack != nullptr ? stack->pages() : QList<RoutePage*>{};
+    }
+
+    std::unique_ptr<RouterHost> host;
+};
+
+TEST_F(RouterHostTest, BranchesAreBuiltOnFirstVisitAndKeepTheirPages)
+{
+    makeHost();
+    go(QStringLiteral("/"));
+    ASSERT_NE(host->shell(), nullptr);
+    EXPECT_EQ(host->currentView(), host->shell());
+    EXPECT_EQ(host->navigationShell()->builtBranchCount(), 1);
+    EXPECT_EQ(host->navigationShell()->currentIndex(), 0);
+    RoutePage* dashboard = host->currentPage();
+    EXPECT_EQ(pageName(), QStringLiteral("DashboardScreen"));
+
+    go(QStringLiteral("/characters/abc"));
+    EXPECT_EQ(host->navigationShell()->builtBranchCount(), 2);
+    EXPECT_EQ(host->navigationShell()->currentIndex(), 1);
+    const QList<RoutePage*> characters = branchPages(1);
+    ASSERT_EQ(characters.size(), 2);
+    // The child lies above its parent; only the top page is shown.
+    EXPECT_EQ(characters[0]->objectName(), QStringLiteral("CharactersScreen"));
+    EXPECT_EQ(characters[1]->objectName(), QStringLiteral("CharacterSheetScreen"));
+    EXPECT_EQ(host->currentPage(), characters[1]);
+    EXPECT_TRUE(characters[1]->isVisible());
+    EXPECT_FALSE(characters[0]->isVisible());
+    EXPECT_FALSE(dashboard->isVisible());
+    EXPECT_EQ(page()->shownValue(QStringLiteral("uuid")), QStringLiteral("abc"));
+
+    go(QStringLiteral("/"));
+    EXPECT_EQ(host->currentPage(), dashboard);
+    EXPECT_EQ(branchPages(1), characters);
+    EXPECT_TRUE(dashboard->isVisible());
+
+    // Going back into the branch at the same location keeps its pages.
+    go(QStringLiteral("/CHARACTERS/abc"));
+    EXPECT_EQ(branchPages(1), characters);
+    EXPECT_EQ(host->navigationShell()->builtBranchCount(), 2);
+
+    // A location of the branch that needs only the parent drops the child.
+    go(QStringLiteral("/characters"));
+    ASSERT_EQ(branchPages(1).size(), 1);
+    EXPECT_EQ(branchPages(1)[0], characters[0]);
+}
+
+TEST_F(RouterHostTest, ComponentKeysDecideBetweenReuseAndAFreshPage)
+{
+    makeHost();
+    go(QStringLiteral("/campaigns/one"));
+    const QList<RoutePage*> first = branchPages(2);
+    ASSERT_EQ(first.size(), 2);
+    go(QStringLiteral("/campaigns/two"));
+    const QList<RoutePage*> second = branchPages(2);
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(second[0], first[0]);
+    EXPECT_NE(second[1], first[1]);
+    EXPECT_EQ(page()->shownValue(QStringLiteral("uuid")), QStringLiteral("two"));
+
+    go(QStringLiteral("/calendar"));
+    auto* calendar = qobject_cast<CalendarScreen*>(host->currentPage());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->effectiveScope(), QStringLiteral("all"));
+    go(QStringLiteral("/calendar?scope=all"));
+    EXPECT_EQ(host->currentPage(), calendar);
+    EXPECT_EQ(calendar->params().scope, QStringLiteral("all"));
+    go(QStringLiteral("/calendar?scope=%20camp%20"));
+    EXPECT_NE(host->currentPage(), calendar);
+    auto* scoped = qobject_cast<CalendarScreen*>(host->currentPage());
+    ASSERT_NE(scoped, nullptr);
+    EXPECT_EQ(scoped->effectiveScope(), QStringLiteral("camp"));
+    // The session page sits above the calendar, which stays alive underneath.
+    go(QStringLiteral("/calendar/sessions/s1?scope=%20camp%20"));
+    ASSERT_EQ(branchPages(6).size(), 2);
+    EXPECT_EQ(branchPages(6)[0], scoped);
+    go(QStringLiteral("/calendar/sessions/s1?scope=other"));
+    EXPECT_NE(branchPages(6)[0], scoped);
+
+    go(QStringLiteral("/games"));
+    auto* games = qobject_cast<GamesHostScreen*>(host->currentPage());
+    ASSERT_NE(games, nullptr);
+    EXPECT_EQ(games->gameId(), std::nullopt);
+    EXPECT_EQ(games->shownValue(QStringLiteral("showing")), QStringLiteral("GamesHubScreen"));
+    go(QStringLiteral("/games/dice-duel"));
+    EXPECT_EQ(host->currentPage(), games);
+    EXPECT_EQ(games->gameId(), QStringLiteral("dice-duel"));
+    EXPECT_EQ(games->shownValue(QStringLiteral("showing")), QStringLiteral("GamePlayScreen"));
+    go(QStringLiteral("/games"));
+    EXPECT_EQ(host->currentPage(), games);
+    EXPECT_EQ(games->gameId(), std::nullopt);
+
+    go(QStringLiteral("/npcs/n1"));
+    RoutePage* npc = host->currentPage();
+    EXPECT_FALSE(npc->params().editing);
+    go(QStringLiteral("/npcs/n1?edit=1"));
+    EXPECT_EQ(host->currentPage(), npc);
+    EXPECT_TRUE(npc->params().editing);
+    go(QStringLiteral("/npcs/n1?edit=true"));
+    EXPECT_FALSE(npc->params().editing);
+    EXPECT_EQ(page()->shownValue(QStringLiteral("editing")), QStringLiteral("false"));
+}
+
+TEST_F(RouterHostTest, PagesReadWhatTheRouteHandsThem)
+{
+    makeHost();
+    struct Case
+    {
+        QString location;
+        QString component;
+        QString name;
+        QString shown;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("/characters/new?as=npc"), QStringLiteral("CharacterCreatorRoutePage"),
+         QStringLiteral("asNpc"), QStringLiteral("true")},
+        {QStringLiteral("/characters/new?as=NPC"), QStringLiteral("CharacterCreatorRoutePage"),
+         QStringLiteral("asNpc"), QStringLiteral("false")},
+        {QStringLiteral("/characters/builder"), QStringLiteral("CharacterBuilderScreen"),
+         QStringLiteral("location"), QStringLiteral("/characters/builder")},
+        {QStringLiteral("/characters/action-guild?id=%20%20"), QStringLiteral("ActionGuildScreen"),
+         QStringLiteral("selected"), QStringLiteral("none")},
+        {QStringLiteral("/characters/action-guild?id=+rogue+"), QStringLiteral("ActionGuildScreen"),
+         QStringLiteral("selected"), QStringLiteral("rogue")},
+        {QStringLiteral("/reference?filter=srd&kind=spell"), QStringLiteral("ReferenceScreen"),
+         QStringLiteral("filter"), QStringLiteral("srd")},
+        {QStringLiteral("/reference/entry/e1?kind=monster"), QStringLiteral("CatalogEntryRoutePage"),
+         QStringLiteral("kind"), QStringLiteral("monster")},
+        {QStringLiteral("/settings"), QStringLiteral("SettingsScreen"), QStringLiteral("section"),
+         QStringLiteral("account")},
+        {QStringLiteral("/settings/password"), QStringLiteral("SettingsScreen"), QStringLiteral("section"),
+         QStringLiteral("password")},
+        {QStringLiteral("/terms"), QStringLiteral("LegalScreen"), QStringLiteral("doc"),
+         QStringLiteral("terms")},
+        {QStringLiteral("/privacy"), QStringLiteral("LegalScreen"), QStringLiteral("doc"),
+         QStringLiteral("privacy")},
+    };
+    for (const Case& c : cases) {
+        go(c.location);
+        EXPECT_EQ(pageName(), c.component) << c.location.toStdString();
+        if (page() != nullptr) {
+            EXPECT_EQ(page()->shownValue(c.name), c.shown) << c.location.toStdString();
+        }
+    }
+}
+
+TEST_F(RouterHostTest, CreatorPageReadsItsChoicesAfterItsFirstFrame)
+{
+    makeHost();
+    go(QStringLiteral("/characters/new?as=npc&race=Elf&class=Wizard"));
+    auto* creator = qobject_cast<CharacterCreatorRoutePage*>(host->currentPage());
+    ASSERT_NE(creator, nullptr);
+    settle();
+    ASSERT_TRUE(creator->creatorRequest().has_value());
+    EXPECT_TRUE(creator->creatorRequest()->asNpc);
+    EXPECT_EQ(creator->creatorRequest()->race, QStringLiteral("Elf"));
+    EXPECT_EQ(creator->creatorRequest()->characterClass, QStringLiteral("Wizard"));
+    EXPECT_EQ(creator->creatorRequest()->background, std::nullopt);
+    EXPECT_EQ(creator->closeLocation(), QStringLiteral("/npcs"));
+}
+
+TEST_F(RouterHostTest, UnmatchedLocationShowsTheErrorPageAndHomeGoesToTheDashboard)
+{
+    makeHost();
+    go(QStringLiteral("/characters"));
+    go(QStringLiteral("/characters/abc/more"));
+    ErrorPage* error = host->errorPage();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(host->currentView(), error);
+    EXPECT_EQ(host->shell(), nullptr); // the whole window, no shell
+    EXPECT_EQ(host->currentPage(), nullptr);
+    EXPECT_TRUE(error->errorText().contains(QStringLiteral("no routes for location: /characters/abc/more")));
+    EXPECT_TRUE(error->errorLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(error->homeButton()->text(), QStringLiteral("Home"));
+
+    QTest::mouseClick(error->homeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(host->router().location().path, QStringLiteral("/"));
+    EXPECT_EQ(pageName(), QStringLiteral("DashboardScreen"));
+    EXPECT_EQ(host->errorPage(), nullptr);
+
+    ErrorPage blank;
+    blank.setErrorText(QString());
+    EXPECT_EQ(blank.errorText(), QStringLiteral("page not found"));
+    // Markup in a location is shown as typed.
+    blank.setErrorText(QStringLiteral("no routes for location: /<b>x</b>"));
+    EXPECT_EQ(blank.errorLabel()->textFormat(), Qt::PlainText);
+}
+
+TEST_F(RouterHostTest, EverySessionChangeRunsTheRedirectForTheLocationOnScreen)
+{
+    makeHost(SessionStatus::loading);
+    // The restore is running: the sign-in page shows, full window.
+    EXPECT_EQ(host->router().location().path, QStringLiteral("/login"));
+    EXPECT_EQ(host->currentView(), host->outsidePages());
+    EXPECT_EQ(pageName(), QStringLiteral("LoginScreen"));
+    EXPECT_EQ(host->shell(), nullptr);
+    go(QStringLiteral("/help"));
+    EXPECT_EQ(host->router().location().path, QStringLiteral("/login"));
+
+    const int before = host->router().authRefresh().value();
+    setSession(SessionStatus::signedIn);
+    settle();
+    EXPECT_EQ(host->router().authRefresh().value(), before + 1);
+    EXPECT_EQ(host->router().location().path, QStringLiteral("/"));
+    EXPECT_EQ(pageName(), QStringLiteral("DashboardScreen"));
+    EXPECT_EQ(host->outsidePages(), nullptr);
+
+    go(QStringLiteral("/signup"));
+    EXPECT_EQ(host->router().location().path, QStringLiteral("/"));
+
+    go(QStringLiteral("/npcs/n1"));
+    setSession(SessionStatus::signedOut);
+    settle();
+    EXPECT_EQ(host->router().location().path, QStringLiteral("/login"));
+    EXPECT_EQ(pageName(), QStringLiteral("LoginScreen"));
+    EXPECT_EQ(host->shell(), nullptr);
+
+    // Public pages stay for a signed-out user; they live in a branch of the shell.
+    go(QStringLiteral("/docs"));
+    EXPECT_EQ(pageName(), QStringLiteral("DocsScreen"));
+    EXPECT_NE(host->shell(), nullptr);
+    go(QStringLiteral("/games"));
+    EXPECT_EQ(host->router().location().path, QStringLiteral("/login"));
+    go(QStringLiteral("/signup"));
+    EXPECT_EQ(pageName(), QStringLiteral("SignupScreen"));
+}
+
+TEST_F(RouterHostTest, AnyWidgetInTheWindowCanNavigate)
+{
+    makeHost();
+    QWidget window;
+    attachStateContainer(&window, *container);
+    auto* deep = new QPushButton(&window);
+    EXPECT_EQ(stateContainerOf(deep), container.get());
+    EXPECT_TRUE(goTo(deep, QStringLiteral("/combat")));
+    settle();
+    EXPECT_EQ(pageName(), QStringLiteral("CombatScreen"));
+
+    QWidget stray;
+    EXPECT_FALSE(goTo(&stray, QStringLiteral("/")));
+}
+
+TEST_F(RouterHostTest, PlaceholderCanNavigateFromItsOwnHandler)
+{
+    makeHost();
+    go(QStringLiteral("/characters/a"));
+    QPointer<RoutePage> sheet = host->currentPage();
+    // Navigating replaces the page that started it; it is deleted only later.
+    host->router().go(QStringLiteral("/characters/b"));
+    EXPECT_FALSE(sheet.isNull());
+    settle();
+    EXPECT_TRUE(sheet.isNull());
+    EXPECT_EQ(page()->shownValue(QStringLiteral("uuid")), QStringLiteral("b"));
+}
+
+} // namespace
+} // namespace rurevuru
