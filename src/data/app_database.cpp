@@ -31,8 +31,9 @@ void initialiseEngine()
 sqlite3* openFile(const QString& file)
 {
     sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Only the interface thread uses the connection, so SQLite need not lock it on every call.
+    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string cause = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
@@ -61,6 +62,22 @@ void prepareFile(sqlite3* db, UuidSource& uuids)
     }
     schema::writeCurrentVersion(db);
     transaction.commit();
+}
+
+// Set once the file is known to be ours and current, so that a file we refuse keeps its
+// journal mode. With the write-ahead log a commit appends instead of rewriting pages, and
+// at normal synchronisation a process that dies loses no commit that had returned; a
+// power cut may lose the last commits, never the file.
+void tuneConnection(sqlite3* db)
+{
+    execSql(db, "PRAGMA journal_mode = WAL");
+    execSql(db, "PRAGMA synchronous = NORMAL");
+    execSql(db, "PRAGMA cache_size = -32768");
+    execSql(db, "PRAGMA temp_store = MEMORY");
+    // Readers are not held up by another process's write in this mode; a file that another
+    // process is writing is still refused here rather than at the first save.
+    execSql(db, "BEGIN IMMEDIATE");
+    execSql(db, "COMMIT");
 }
 
 } // namespace
@@ -116,6 +133,7 @@ sqlite3* AppDatabase::open()
         sqlite3* db = openFile(file);
         try {
             prepareFile(db, m_uuids);
+            tuneConnection(db);
         } catch (...) {
             sqlite3_close_v2(db);
             throw;

@@ -3,10 +3,10 @@
 #include "data/platform/uuid_source.h"
 #include "data/sheet/sheet_data.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace rurevuru {
 namespace {
@@ -49,24 +49,37 @@ template <typename Record, typename... Values>
 std::vector<Record> readSorted(sqlite3* db, std::string_view orderSql, std::string_view rowsSql,
                                const Values&... values)
 {
-    std::unordered_map<std::int64_t, std::size_t> position;
+    // (id, place in the list), sorted by id; of two equal ids the first place is kept.
+    std::vector<std::pair<std::int64_t, std::size_t>> position;
     {
         Statement order(db, orderSql);
         order.bindAll(values...);
         while (order.step()) {
             const SqlValue id = order.column(0);
             if (id.isInt())
-                position.emplace(id.toInt(), position.size());
+                position.emplace_back(id.toInt(), position.size());
         }
     }
+    // Both statements select the same rows: with no ids there is nothing to read.
+    if (position.empty())
+        return {};
+    // Places of repeated ids stay empty and are skipped below.
     std::vector<std::optional<Record>> placed(position.size());
+    std::stable_sort(position.begin(), position.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    position.erase(std::unique(position.begin(), position.end(),
+                               [](const auto& a, const auto& b) { return a.first == b.first; }),
+                   position.end());
     Statement rows(db, rowsSql);
     rows.bindAll(values...);
     while (rows.step()) {
         const RowMap row = rows.row();
         Record record = Record::fromMap(row); // checks the id column too
-        const auto at = position.find(columnOf(row, "id").toInt());
-        if (at != position.end())
+        const std::int64_t id = columnOf(row, "id").toInt();
+        const auto at =
+            std::lower_bound(position.begin(), position.end(), id,
+                             [](const auto& entry, std::int64_t key) { return entry.first < key; });
+        if (at != position.end() && at->first == id)
             placed[at->second] = std::move(record);
     }
     std::vector<Record> records;

@@ -21,6 +21,15 @@ public:
 
 namespace json {
 
+// Reading, copying and writing a value recurse once per level, so text nested deeper
+// than any of our documents could be would exhaust the stack: parse and tryParse refuse
+// it ("nesting too deep") before the parser sees it.
+constexpr int maxNesting = 512;
+
+// Whether arrays and objects in the text open more than `limit` levels deep (brackets
+// inside strings do not count). A fast scan; it does not check the syntax.
+bool nestedDeeperThan(std::string_view text, int limit);
+
 // Strict parse: any syntax error becomes a JsonParseError with the parser's message.
 Json parse(std::string_view text);
 Json parse(const QString& text);
@@ -50,8 +59,14 @@ std::string dumpPretty(const Json& value); // two-space indentation
 QString dumpCompactQ(const Json& value);
 QString dumpPrettyQ(const Json& value);
 
-inline Json fromQString(const QString& text) { return Json(text.toStdString()); }
-inline QString toQString(const std::string& text) { return QString::fromStdString(text); }
+inline Json fromQString(const QString& text)
+{
+    return Json(text.toStdString());
+}
+inline QString toQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 } // namespace json
 } // namespace rurevuru

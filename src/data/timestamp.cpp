@@ -1,8 +1,12 @@
 #include "data/timestamp.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QTimeZone>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <string>
 
 namespace rurevuru {
 namespace {
@@ -32,7 +36,8 @@ std::int64_t daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d)
     return era * 146097 + doe - 719468;
 }
 
-struct Civil {
+struct Civil
+{
     std::int64_t year, month, day, hour, minute, second, micro;
 };
 
@@ -59,21 +64,205 @@ Civil civilFromMicros(std::int64_t micros)
     return c;
 }
 
-// Offset of local time from UTC at a given UTC instant, in microseconds.
-std::int64_t localOffsetAtUtc(std::int64_t utcMicros)
+// Offset of local time from UTC at a given UTC instant, in seconds, asking the system.
+int systemOffsetAtUtcMillis(std::int64_t utcMillis)
 {
-    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(floorDiv(utcMicros, 1000), QTimeZone::utc());
-    return std::int64_t(utc.toLocalTime().offsetFromUtc()) * kMicrosPerSecond;
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(utcMillis, QTimeZone::utc());
+    return utc.toLocalTime().offsetFromUtc();
+}
+
+// Asking the system for the local offset costs microseconds (the C library checks its zone
+// file on every call), and lists read one local time per row. Offsets are remembered per
+// UTC hour, per thread; the memory is dropped when the TZ variable changes and after a
+// second, so a change of the system's zone is seen as before.
+class LocalOffsetCache
+{
+public:
+    // Drops what is remembered when the zone may have changed; call before a lookup.
+    void refresh()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const char* tz = std::getenv("TZ");
+        const bool sameZone = (tz != nullptr) == m_tzSet && (!tz || m_tz == tz);
+        if (sameZone && now - m_filledAt < std::chrono::seconds(1))
+            return;
+        m_slots.fill(Slot{});
+        m_tzSet = tz != nullptr;
+        m_tz = tz ? tz : "";
+        m_filledAt = now;
+    }
+
+    int offsetAtUtcMillis(std::int64_t utcMillis)
+    {
+        const std::int64_t hour = floorDiv(utcMillis, kMillisPerHour);
+        Slot& slot = m_slots[std::size_t(hour) % m_slots.size()];
+        if (slot.filled && slot.hour == hour)
+            return slot.offset;
+        const int first = systemOffsetAtUtcMillis(hour * kMillisPerHour);
+        const int last = systemOffsetAtUtcMillis(hour * kMillisPerHour + kMillisPerHour - 1);
+        if (first != last) // a change inside this hour: ask for the exact instant
+            return systemOffsetAtUtcMillis(utcMillis);
+        slot = Slot{hour, first, true};
+        return first;
+    }
+
+private:
+    static constexpr std::int64_t kMillisPerHour = 3'600'000;
+
+    struct Slot
+    {
+        std::int64_t hour = 0;
+        int offset = 0;
+        bool filled = false;
+    };
+
+    std::array<Slot, 64> m_slots{};
+    std::string m_tz;
+    bool m_tzSet = false;
+    std::chrono::steady_clock::time_point m_filledAt{};
+};
+
+LocalOffsetCache& localOffsets()
+{
+    thread_local LocalOffsetCache cache;
+    cache.refresh();
+    return cache;
+}
+
+// Offset of local time from UTC at a given UTC instant, in microseconds.
+std::int64_t localOffsetAtUtc(LocalOffsetCache& offsets, std::int64_t utcMicros)
+{
+    return std::int64_t(offsets.offsetAtUtcMillis(floorDiv(utcMicros, 1000))) * kMicrosPerSecond;
 }
 
 // The UTC instant of a local wall-clock time given as microseconds of a pretend-UTC clock.
 std::int64_t localWallToUtc(std::int64_t wallMicros)
 {
+    LocalOffsetCache& offsets = localOffsets();
     // Two passes settle the offset around a daylight-saving change.
-    std::int64_t guess = wallMicros - localOffsetAtUtc(wallMicros);
-    guess = wallMicros - localOffsetAtUtc(guess);
+    std::int64_t guess = wallMicros - localOffsetAtUtc(offsets, wallMicros);
+    guess = wallMicros - localOffsetAtUtc(offsets, guess);
     return guess;
 }
+
+// The parts of an ISO-8601 text, read by hand: this runs once per stored time of every
+// row a list shows. It accepts exactly the texts of the pattern
+//   ^([+-]?\d{4,6})-?(\d\d)-?(\d\d)
+//    (?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$
+// including its backtracking over the year's length, and like "$" it lets one final
+// line feed stand at the end.
+struct IsoFields
+{
+    std::int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, micro = 0;
+    bool hasZone = false;
+    std::int64_t offsetMinutes = 0;
+};
+
+class IsoReader
+{
+public:
+    IsoReader(const char16_t* text, qsizetype size) : m_text(text), m_size(size) {}
+
+    std::optional<IsoFields> read() const
+    {
+        qsizetype start = 0;
+        bool negative = false;
+        if (m_size > 0 && (m_text[0] == u'+' || m_text[0] == u'-')) {
+            negative = m_text[0] == u'-';
+            start = 1;
+        }
+        qsizetype run = 0;
+        while (run < 6 && isDigit(start + run))
+            ++run;
+        for (qsizetype length = run; length >= 4; --length) {
+            IsoFields fields;
+            fields.year = number(start, length);
+            if (negative)
+                fields.year = -fields.year;
+            if (readRest(start + length, fields))
+                return fields;
+        }
+        return std::nullopt;
+    }
+
+private:
+    bool isDigit(qsizetype at) const { return at < m_size && m_text[at] >= u'0' && m_text[at] <= u'9'; }
+    bool is(qsizetype at, char16_t c) const { return at < m_size && m_text[at] == c; }
+    bool atEnd(qsizetype at) const { return at == m_size || (at == m_size - 1 && m_text[at] == u'\n'); }
+
+    std::int64_t number(qsizetype at, qsizetype length) const
+    {
+        std::int64_t value = 0;
+        for (qsizetype i = 0; i < length; ++i)
+            value = value * 10 + (m_text[at + i] - u'0');
+        return value;
+    }
+
+    // Two digits at `at`, after an optional separator; moves `at` past them.
+    bool twoDigits(qsizetype& at, std::int64_t& value, char16_t separator = 0) const
+    {
+        qsizetype i = at;
+        if (separator && is(i, separator))
+            ++i;
+        if (!isDigit(i) || !isDigit(i + 1))
+            return false;
+        value = number(i, 2);
+        at = i + 2;
+        return true;
+    }
+
+    bool readRest(qsizetype at, IsoFields& f) const
+    {
+        if (!twoDigits(at, f.month, u'-') || !twoDigits(at, f.day, u'-'))
+            return false;
+        if (atEnd(at))
+            return true;
+        if (!is(at, u' ') && !is(at, u'T'))
+            return false;
+        ++at;
+        if (!twoDigits(at, f.hour))
+            return false;
+        if (twoDigits(at, f.minute, u':') && twoDigits(at, f.second, u':') &&
+            (is(at, u'.') || is(at, u',')) && isDigit(at + 1)) {
+            ++at;
+            qsizetype digits = 0;
+            for (; isDigit(at); ++at, ++digits) {
+                if (digits < 6)
+                    f.micro = f.micro * 10 + (m_text[at] - u'0');
+            }
+            for (; digits < 6; ++digits)
+                f.micro *= 10;
+        }
+        return readZone(at, f) && atEnd(at);
+    }
+
+    // Nothing is a zone too; what follows must then be the end.
+    bool readZone(qsizetype& at, IsoFields& f) const
+    {
+        qsizetype i = is(at, u' ') ? at + 1 : at;
+        if (is(i, u'z') || is(i, u'Z')) {
+            f.hasZone = true;
+            at = i + 1;
+            return true;
+        }
+        if (!is(i, u'+') && !is(i, u'-'))
+            return true;
+        const bool negative = m_text[i] == u'-';
+        ++i;
+        std::int64_t hours = 0;
+        std::int64_t minutes = 0;
+        if (!twoDigits(i, hours))
+            return false;
+        twoDigits(i, minutes, u':');
+        f.hasZone = true;
+        f.offsetMinutes = (negative ? -1 : 1) * (hours * 60 + minutes);
+        at = i;
+        return true;
+    }
+
+    const char16_t* m_text;
+    qsizetype m_size;
+};
 
 QString pad(std::int64_t value, int width)
 {
@@ -85,57 +274,48 @@ QString pad(std::int64_t value, int width)
 Timestamp Timestamp::fromDateTime(const QDateTime& dateTime)
 {
     const std::int64_t micros = std::int64_t(dateTime.toMSecsSinceEpoch()) * 1000;
-    return Timestamp(micros, dateTime.timeSpec() == Qt::UTC);
+    bool utc = false;
+    switch (dateTime.timeSpec()) {
+    case Qt::UTC:
+        utc = true;
+        break;
+    case Qt::OffsetFromUTC:
+        utc = dateTime.offsetFromUtc() == 0;
+        break;
+    case Qt::TimeZone:
+        utc = dateTime.timeZone() == QTimeZone::utc();
+        break;
+    case Qt::LocalTime:
+        break;
+    }
+    return Timestamp(micros, utc);
 }
 
 std::optional<Timestamp> Timestamp::parse(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"                          // date
-        R"((?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"    // time
-        R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));              // zone
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
+    const std::optional<IsoFields> f = IsoReader(QStringView(text).utf16(), text.size()).read();
+    if (!f)
         return std::nullopt;
-
-    auto num = [&](int group) -> std::int64_t {
-        const QString s = m.captured(group);
-        return s.isEmpty() ? 0 : s.toLongLong();
-    };
-    const std::int64_t year = num(1);
-    const std::int64_t month = num(2);
-    const std::int64_t day = num(3);
-    std::int64_t micros = 0;
-    const QString fraction = m.captured(7);
-    if (!fraction.isEmpty())
-        micros = fraction.left(6).leftJustified(6, QLatin1Char('0')).toLongLong();
-
-    const std::int64_t wall = daysFromCivil(year, month, day) * kMicrosPerDay +
-                              ((num(4) * 60 + num(5)) * 60 + num(6)) * kMicrosPerSecond + micros;
-    if (m.captured(8).isEmpty())
+    const std::int64_t wall = daysFromCivil(f->year, f->month, f->day) * kMicrosPerDay +
+                              ((f->hour * 60 + f->minute) * 60 + f->second) * kMicrosPerSecond + f->micro;
+    if (!f->hasZone)
         return Timestamp(localWallToUtc(wall), false);
-
-    std::int64_t offset = 0;
-    if (!m.captured(9).isEmpty()) {
-        offset = (num(10) * 60 + num(11)) * 60 * kMicrosPerSecond;
-        if (m.captured(9) == QLatin1String("-"))
-            offset = -offset;
-    }
-    return Timestamp(wall - offset, true);
+    return Timestamp(wall - f->offsetMinutes * 60 * kMicrosPerSecond, true);
 }
 
 QString Timestamp::toIso() const
 {
-    const std::int64_t wall = m_utc ? m_micros : m_micros + localOffsetAtUtc(m_micros);
+    const std::int64_t wall = m_utc ? m_micros : m_micros + localOffsetAtUtc(localOffsets(), m_micros);
     const Civil c = civilFromMicros(wall);
     QString year;
     if (c.year >= 0 && c.year <= 9999)
         year = pad(c.year, 4);
     else
-        year = (c.year < 0 ? QStringLiteral("-") : QStringLiteral("+")) + pad(c.year < 0 ? -c.year : c.year, 6);
+        year =
+            (c.year < 0 ? QStringLiteral("-") : QStringLiteral("+")) + pad(c.year < 0 ? -c.year : c.year, 6);
     QString out = year + QLatin1Char('-') + pad(c.month, 2) + QLatin1Char('-') + pad(c.day, 2) +
-                  QLatin1Char('T') + pad(c.hour, 2) + QLatin1Char(':') + pad(c.minute, 2) +
-                  QLatin1Char(':') + pad(c.second, 2) + QLatin1Char('.') + pad(c.micro / 1000, 3);
+                  QLatin1Char('T') + pad(c.hour, 2) + QLatin1Char(':') + pad(c.minute, 2) + QLatin1Char(':') +
+                  pad(c.second, 2) + QLatin1Char('.') + pad(c.micro / 1000, 3);
     if (c.micro % 1000 != 0)
         out += pad(c.micro % 1000, 3);
     if (m_utc)

@@ -1,12 +1,20 @@
 #include "data/timestamp.h"
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QTimeZone>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 
 using rurevuru::Timestamp;
 
 TEST(Timestamp, WritesMillisecondsAlwaysAndMicrosecondsOnlyWhenSet)
 {
-    struct Case {
+    struct Case
+    {
         const char* in;
         const char* out;
     };
@@ -43,6 +51,160 @@ TEST(Timestamp, LocalTextRoundTripsWithoutZone)
 
 TEST(Timestamp, RejectsTextThatIsNotADate)
 {
-    for (const char* bad : {"", "yesterday", "2025-3-1", "2025-03-01T", "2025-03-01T18:04:05Zjunk", " 2025-03-01"})
+    for (const char* bad :
+         {"", "yesterday", "2025-3-1", "2025-03-01T", "2025-03-01T18:04:05Zjunk", " 2025-03-01"})
         EXPECT_FALSE(Timestamp::parse(QString::fromUtf8(bad)).has_value()) << bad;
+}
+
+namespace {
+
+// Runs a block in another time zone and restores the previous one afterwards.
+class ZoneGuard
+{
+public:
+    explicit ZoneGuard(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            m_old = QByteArray(old);
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneGuard()
+    {
+        if (m_old)
+            qputenv("TZ", *m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ZoneGuard(const ZoneGuard&) = delete;
+    ZoneGuard& operator=(const ZoneGuard&) = delete;
+
+private:
+    std::optional<QByteArray> m_old;
+};
+
+} // namespace
+
+TEST(Timestamp, ReadsEveryFormOfDateTimeAndZone)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out; // nullptr: refused
+    };
+    const Case cases[] = {
+        // Signed and long years; the year takes as many digits as leave a valid date.
+        {"+2025-03-01T18:04:05Z", "2025-03-01T18:04:05.000Z"},
+        {"-0001-03-01T00:00:00Z", "-000001-03-01T00:00:00.000Z"},
+        {"+12025-03-01T00:00:00Z", "+012025-03-01T00:00:00.000Z"},
+        {"+012025-03-01T00:00:00Z", "+012025-03-01T00:00:00.000Z"},
+        {"99999-12-31T23:59:59.999999Z", "+099999-12-31T23:59:59.999999Z"},
+        {"2025030112T000000Z", "+202503-01-12T00:00:00.000Z"},
+        {"202503011T00Z", "+020252-06-11T00:00:00.000Z"},
+        // Months, days and hours out of range roll over.
+        {"2025-13-01T00:00:00Z", "2026-01-01T00:00:00.000Z"},
+        {"2025-02-30T00:00:00Z", "2025-03-02T00:00:00.000Z"},
+        {"2025-00-00T00:00:00Z", "2024-11-30T00:00:00.000Z"},
+        {"2025-03-01T24:00:00Z", "2025-03-02T00:00:00.000Z"},
+        // Shortened times, zones with and without a colon or a space, a comma fraction.
+        {"2025-03-01T18Z", "2025-03-01T18:00:00.000Z"},
+        {"2025-03-01T1804Z", "2025-03-01T18:04:00.000Z"},
+        {"2025-03-01T18:04:05 +02:00", "2025-03-01T16:04:05.000Z"},
+        {"2025-03-01T18:04:05+02", "2025-03-01T16:04:05.000Z"},
+        {"2025-03-01T18:04:05 z", "2025-03-01T18:04:05.000Z"},
+        {"2025-03-01T18:04:05,5Z", "2025-03-01T18:04:05.500Z"},
+        {"2025-03-01T18:04:05.123456789Z", "2025-03-01T18:04:05.123456Z"},
+        // One final line feed may end the text, as a line read from a file would.
+        {"2025-03-01T18:04:05Z\n", "2025-03-01T18:04:05.000Z"},
+        {"2025-03-01T18:04:05Z\n\n", nullptr},
+        {"2025-03-01Z", nullptr},
+        {"2025-03-01T18:04:05.Z", nullptr},
+        {"2025-03-01T18:04:05+2", nullptr},
+        {"2025-03-01T18:04:05+02:3", nullptr},
+        {"2025-03-01T18:0", nullptr},
+        {"2025-03-01t18:04:05Z", nullptr},
+        {"2025-03-01T18:04:05 ", nullptr},
+        {"+2025-03-01x", nullptr},
+        {"2025\xD9\xA3-03-01", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto ts = Timestamp::parse(QString::fromUtf8(c.in));
+        if (!c.out) {
+            EXPECT_FALSE(ts.has_value()) << c.in;
+            continue;
+        }
+        ASSERT_TRUE(ts.has_value()) << c.in;
+        EXPECT_TRUE(ts->isUtc()) << c.in;
+        EXPECT_EQ(ts->toIso().toStdString(), c.out) << c.in;
+    }
+}
+
+TEST(Timestamp, LocalTimesFollowTheZoneAroundDaylightSavingChanges)
+{
+    const ZoneGuard zone("America/New_York");
+    struct Case
+    {
+        const char* in;
+        const char* local;
+        const char* utc;
+    };
+    const Case cases[] = {
+        {"20250301", "2025-03-01T00:00:00.000", "2025-03-01T05:00:00.000Z"},
+        {"2025-03-09T01:59:59", "2025-03-09T01:59:59.000", "2025-03-09T06:59:59.000Z"},
+        // A wall time the spring change skips reads as the hour before it.
+        {"2025-03-09T02:30:00", "2025-03-09T01:30:00.000", "2025-03-09T06:30:00.000Z"},
+        {"2025-03-09T03:00:00", "2025-03-09T03:00:00.000", "2025-03-09T07:00:00.000Z"},
+        {"2025-11-02T00:30:00", "2025-11-02T00:30:00.000", "2025-11-02T04:30:00.000Z"},
+        {"2025-11-02T01:30:00", "2025-11-02T01:30:00.000", "2025-11-02T05:30:00.000Z"},
+        {"2025-07-04 12:00:00.000250", "2025-07-04T12:00:00.000250", "2025-07-04T16:00:00.000250Z"},
+    };
+    for (const Case& c : cases) {
+        const auto ts = Timestamp::parse(QString::fromUtf8(c.in));
+        ASSERT_TRUE(ts.has_value()) << c.in;
+        EXPECT_FALSE(ts->isUtc()) << c.in;
+        EXPECT_EQ(ts->toIso().toStdString(), c.local) << c.in;
+        EXPECT_EQ(ts->toUtc().toIso().toStdString(), c.utc) << c.in;
+    }
+}
+
+TEST(Timestamp, AChangeOfZoneIsSeenAtOnce)
+{
+    const QString noon = QStringLiteral("2025-03-01T12:00:00");
+    {
+        const ZoneGuard zone("UTC");
+        EXPECT_EQ(Timestamp::parse(noon)->toUtc().toIso(), QStringLiteral("2025-03-01T12:00:00.000Z"));
+    }
+    {
+        const ZoneGuard zone("Asia/Kolkata");
+        EXPECT_EQ(Timestamp::parse(noon)->toUtc().toIso(), QStringLiteral("2025-03-01T06:30:00.000Z"));
+        EXPECT_EQ(Timestamp::fromUtcMicros(Timestamp::parse(noon)->microsSinceEpoch()).toLocal().toIso(),
+                  QStringLiteral("2025-03-01T12:00:00.000"));
+    }
+}
+
+TEST(Timestamp, DateTimesInUtcStayUtc)
+{
+    const QDate date(2025, 3, 1);
+    const QTime time(18, 4, 5, 123);
+    struct Case
+    {
+        const char* name;
+        QDateTime dateTime;
+        bool utc;
+    };
+    const Case cases[] = {
+        {"Qt::UTC", QDateTime(date, time, Qt::UTC), true},
+        {"QTimeZone::utc()", QDateTime(date, time, QTimeZone::utc()), true},
+        {"offset zero", QDateTime(date, time, Qt::OffsetFromUTC, 0), true},
+        {"offset +2", QDateTime(date, time, Qt::OffsetFromUTC, 7200), false},
+        {"local", QDateTime(date, time, Qt::LocalTime), false},
+    };
+    for (const Case& c : cases) {
+        const Timestamp ts = Timestamp::fromDateTime(c.dateTime);
+        EXPECT_EQ(ts.isUtc(), c.utc) << c.name;
+        EXPECT_EQ(ts.millisSinceEpoch(), c.dateTime.toMSecsSinceEpoch()) << c.name;
+    }
+    EXPECT_EQ(Timestamp::fromDateTime(QDateTime(date, time, QTimeZone::utc())).toIso(),
+              QStringLiteral("2025-03-01T18:04:05.123Z"));
 }

@@ -14,34 +14,9 @@ bool isSectionKey(std::string_view key)
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-// Copying and writing JSON recurse once per level, so a document nested deeper than any
-// sheet could be would exhaust the stack; it is refused like text that is not JSON.
+// No sheet comes near this depth; a document nested deeper is refused like text that is
+// not JSON, before the shared parser's own, looser limit.
 constexpr int maxNesting = 256;
-
-bool nestedTooDeep(const QByteArray& text)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxNesting)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -58,9 +33,10 @@ SheetData SheetData::decode(const QString& text)
     if (text.trimmed().isEmpty())
         return SheetData();
     const QByteArray utf8 = text.toUtf8();
-    if (nestedTooDeep(utf8))
+    const std::string_view bytes(utf8.constData(), std::size_t(utf8.size()));
+    if (json::nestedDeeperThan(bytes, maxNesting))
         throw JsonParseError("sheet document nested more than 256 levels deep");
-    const Json document = json::parse(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    const Json document = json::parse(bytes);
     if (!document.is_object())
         return SheetData();
     return SheetData(document);
