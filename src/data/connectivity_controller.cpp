@@ -1,4 +1,5 @@
 #include "data/connectivity_controller.h"
+#include "data/future_watch.h"
 
 #include "data/platform/timer_source.h"
 
@@ -53,7 +54,7 @@ QFuture<void> ConnectivityController::check()
         promise->finish();
         return done;
     }
-    ping.then(this, [this, promise](QFuture<Json> settled) {
+    futures::onSettled(std::move(ping), this, [this, promise](QFuture<Json> settled) {
         bool reached = false;
         try {
             settled.waitForFinished();

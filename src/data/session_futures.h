@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/future_watch.h"
 #include "data/models.h"
 
 #include <QFuture>
@@ -65,35 +66,36 @@ template <typename T> QFuture<T> failed(std::exception_ptr failure)
 template <typename T, typename Ok, typename Fail>
 void whenSettled(QFuture<T> future, QObject* context, Ok ok, Fail fail)
 {
-    future.then(context, [ok = std::move(ok), fail = std::move(fail)](QFuture<T> settled) mutable {
-        std::exception_ptr failure;
-        std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-        try {
-            settled.waitForFinished();
-            if constexpr (std::is_void_v<T>) {
-                value = true;
-            } else if (settled.isCanceled() || settled.resultCount() < 1) {
-                failure = std::make_exception_ptr(std::runtime_error("The operation was cancelled."));
-            } else {
-                value = settled.result();
+    onSettled(
+        std::move(future), context, [ok = std::move(ok), fail = std::move(fail)](QFuture<T> settled) mutable {
+            std::exception_ptr failure;
+            std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+            try {
+                settled.waitForFinished();
+                if constexpr (std::is_void_v<T>) {
+                    value = true;
+                } else if (settled.isCanceled() || settled.resultCount() < 1) {
+                    failure = std::make_exception_ptr(std::runtime_error("The operation was cancelled."));
+                } else {
+                    value = settled.result();
+                }
+            } catch (...) {
+                failure = std::current_exception();
             }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        try {
-            if (failure) {
-                fail(failure);
-            } else if constexpr (std::is_void_v<T>) {
-                ok();
-            } else {
-                ok(std::move(*value));
+            try {
+                if (failure) {
+                    fail(failure);
+                } else if constexpr (std::is_void_v<T>) {
+                    ok();
+                } else {
+                    ok(std::move(*value));
+                }
+            } catch (const std::exception& error) {
+                qWarning("Unhandled failure in a continuation: %s", error.what());
+            } catch (...) {
+                qWarning("Unhandled failure in a continuation");
             }
-        } catch (const std::exception& error) {
-            qWarning("Unhandled failure in a continuation: %s", error.what());
-        } catch (...) {
-            qWarning("Unhandled failure in a continuation");
-        }
-    });
+        });
 }
 
 } // namespace rurevuru::futures

@@ -1,4 +1,5 @@
 #include "data/sync_controller.h"
+#include "data/future_watch.h"
 
 #include "data/app_database.h"
 #include "data/platform/dev_log.h"
@@ -37,37 +38,38 @@ QString failureText(const std::exception_ptr& failure)
 template <typename T, typename Ok, typename Fail>
 void whenSettled(QFuture<T> future, QObject* context, Ok ok, Fail fail)
 {
-    future.then(context, [ok = std::move(ok), fail = std::move(fail)](QFuture<T> settled) mutable {
-        QString failure;
-        bool succeeded = false;
-        if constexpr (std::is_void_v<T>) {
-            try {
-                settled.waitForFinished();
-                succeeded = true;
-            } catch (...) {
-                failure = failureText(std::current_exception());
-            }
-            if (succeeded)
-                ok();
-            else
-                fail(failure);
-        } else {
-            std::optional<T> value;
-            try {
-                settled.waitForFinished();
-                if (settled.isCanceled() || settled.resultCount() < 1)
-                    failure = QStringLiteral("Request failed.");
-                else
-                    value = settled.result();
-            } catch (...) {
-                failure = failureText(std::current_exception());
-            }
-            if (value)
-                ok(*value);
-            else
-                fail(failure);
-        }
-    });
+    futures::onSettled(std::move(future), context,
+                       [ok = std::move(ok), fail = std::move(fail)](QFuture<T> settled) mutable {
+                           QString failure;
+                           bool succeeded = false;
+                           if constexpr (std::is_void_v<T>) {
+                               try {
+                                   settled.waitForFinished();
+                                   succeeded = true;
+                               } catch (...) {
+                                   failure = failureText(std::current_exception());
+                               }
+                               if (succeeded)
+                                   ok();
+                               else
+                                   fail(failure);
+                           } else {
+                               std::optional<T> value;
+                               try {
+                                   settled.waitForFinished();
+                                   if (settled.isCanceled() || settled.resultCount() < 1)
+                                       failure = QStringLiteral("Request failed.");
+                                   else
+                                       value = settled.result();
+                               } catch (...) {
+                                   failure = failureText(std::current_exception());
+                               }
+                               if (value)
+                                   ok(*value);
+                               else
+                                   fail(failure);
+                           }
+                       });
 }
 
 std::vector<std::int64_t> idsOf(const std::vector<RowMap>& rows)
