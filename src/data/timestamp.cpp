@@ -294,7 +294,9 @@ Timestamp Timestamp::fromDateTime(const QDateTime& dateTime)
 std::optional<Timestamp> Timestamp::parse(const QString& text)
 {
     const std::optional<IsoFields> f = IsoReader(QStringView(text).utf16(), text.size()).read();
-    if (!f)
+    // Beyond this the microsecond count would overflow; such a text is no usable date.
+    constexpr std::int64_t kMaxYear = 275'000;
+    if (!f || f->year > kMaxYear || f->year < -kMaxYear)
         return std::nullopt;
     const std::int64_t wall = daysFromCivil(f->year, f->month, f->day) * kMicrosPerDay +
                               ((f->hour * 60 + f->minute) * 60 + f->second) * kMicrosPerSecond + f->micro;

@@ -208,3 +208,12 @@ TEST(Timestamp, DateTimesInUtcStayUtc)
     EXPECT_EQ(Timestamp::fromDateTime(QDateTime(date, time, QTimeZone::utc())).toIso(),
               QStringLiteral("2025-03-01T18:04:05.123Z"));
 }
+
+TEST(Timestamp, YearsBeyondTheCountableRangeDoNotParse)
+{
+    EXPECT_TRUE(Timestamp::parse(QStringLiteral("+275000-01-01T00:00:00Z")).has_value());
+    EXPECT_TRUE(Timestamp::parse(QStringLiteral("-275000-12-31T23:59:59Z")).has_value());
+    EXPECT_FALSE(Timestamp::parse(QStringLiteral("+275001-01-01T00:00:00Z")).has_value());
+    EXPECT_FALSE(Timestamp::parse(QStringLiteral("+999999-01-01")).has_value());
+    EXPECT_FALSE(Timestamp::parse(QStringLiteral("-999999-01-01T00:00:00")).has_value());
+}
