@@ -1,41 +1,17 @@
 // Arbitrary bytes through the backup import, on a real store. Whatever the input, the
 // import either writes all of it or nothing; what it wrote must export and import again.
-#include "data/app_database.h"
+#include "fuzz_store.h"
+
 #include "data/json_io.h"
-#include "data/platform/app_support_folder.h"
-#include "data/platform/clock.h"
 #include "data/platform/file_dialogs.h"
-#include "data/platform/uuid_source.h"
-#include "data/sqlite_statement.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
 using namespace rurevuru;
-
-class FixedClock final : public Clock
-{
-public:
-    Timestamp utcNow() const override { return Timestamp::fromUtcMicros(1'735'732'800'000'000); }
-    Timestamp localNow() const override { return Timestamp::fromLocalMicros(1'735'732'800'000'000); }
-    std::int64_t wallMillis() const override { return 1'735'732'800'000; }
-};
-
-class CountingUuids final : public UuidSource
-{
-public:
-    QString newUuid() override
-    {
-        return QStringLiteral("00000000-0000-4000-8000-%1").arg(++m_next, 12, 10, QLatin1Char('0'));
-    }
-
-private:
-    qint64 m_next = 0;
-};
 
 class NoDialogs final : public FileDialogs
 {
@@ -47,15 +23,6 @@ public:
     std::optional<QString> openFile(const QString&, const QStringList&) override { return std::nullopt; }
 };
 
-class TempFolder final : public AppSupportFolder
-{
-public:
-    QString path() const override { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 // One store per process: opening and seeding it is far slower than one import.
 struct Harness
 {
@@ -63,18 +30,10 @@ struct Harness
     char name[16] = "json_import";
     char* argv[2] = {name, nullptr};
     QCoreApplication app{argc, argv};
-    TempFolder folder;
-    FixedClock clock;
-    CountingUuids uuids;
-    AppDatabase db{folder, clock, uuids};
+    fuzz::FuzzStore store;
+    AppDatabase& db = store.db;
     NoDialogs dialogs;
     JsonIo io{db, dialogs};
-
-    Harness()
-    {
-        execSql(db.ready(), "PRAGMA synchronous = OFF");
-        execSql(db.ready(), "PRAGMA journal_mode = MEMORY");
-    }
 
     std::int64_t rowCount()
     {

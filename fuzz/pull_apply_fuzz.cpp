@@ -1,16 +1,13 @@
 // Arbitrary JSON as a pulled account snapshot and as a pulled catalog, applied to a seeded
 // store. After every input the file must pass SQLite's integrity check, and each apply
 // must have taken the whole input or left the store exactly as it was.
-#include "data/app_database.h"
-#include "data/platform/app_support_folder.h"
-#include "data/platform/clock.h"
-#include "data/platform/uuid_source.h"
+#include "fuzz_store.h"
+
 #include "data/pull_values.h"
 
 #include <QCoreApplication>
 #include <QSet>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,35 +18,6 @@ namespace {
 
 using namespace rurevuru;
 using json::member;
-
-class TempFolder final : public AppSupportFolder
-{
-public:
-    QString path() const override { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-class FixedClock final : public Clock
-{
-public:
-    Timestamp utcNow() const override { return Timestamp::fromUtcMicros(1'735'732'800'000'000); }
-    Timestamp localNow() const override { return Timestamp::fromLocalMicros(1'735'732'800'000'000); }
-    std::int64_t wallMillis() const override { return 1'735'732'800'000; }
-};
-
-class CountingUuids final : public UuidSource
-{
-public:
-    QString newUuid() override
-    {
-        return QStringLiteral("00000000-0000-4000-8000-%1").arg(++m_next, 12, 10, QLatin1Char('0'));
-    }
-
-private:
-    qint64 m_next = 0;
-};
 
 [[noreturn]] void fault(const char* what)
 {
@@ -85,28 +53,15 @@ INSERT INTO sync_outbox (entity_type, entity_uuid, op, queued_at) VALUES
   ('calendar_session', ' s-q ', 'upsert', 'x'), ('campaign', 'k-del', 'delete', 'x'), ('pins', 'all', 'upsert', 'x');
 )sql";
 
-struct Store
-{
-    TempFolder folder;
-    FixedClock clock;
-    CountingUuids uuids;
-    AppDatabase db{folder, clock, uuids};
+using fuzz::FuzzStore;
 
-    Store()
-    {
-        sqlite3* handle = db.ready();
-        execSql(handle, "PRAGMA synchronous = OFF");
-        execSql(handle, "PRAGMA journal_mode = MEMORY");
-    }
-};
-
-Store& store()
+FuzzStore& store()
 {
     static int argc = 1;
     static char name[] = "pull_apply_fuzz";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static Store instance;
+    static FuzzStore instance;
     return instance;
 }
 
@@ -228,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         json::tryParse(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!input)
         return 0;
-    Store& s = store();
+    FuzzStore& s = store();
     sqlite3* db = s.db.ready();
     {
         Transaction transaction(db);

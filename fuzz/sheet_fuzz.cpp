@@ -1,6 +1,7 @@
 // Arbitrary text through the character-sheet document: decode, every derived value, every
 // play action, then encode and decode again.
-#include "data/platform/clock.h"
+#include "fuzz_store.h"
+
 #include "data/platform/random_source.h"
 #include "data/sheet/sheet_data.h"
 
@@ -11,13 +12,7 @@ namespace {
 
 using namespace rurevuru;
 
-class FixedClock final : public Clock
-{
-public:
-    Timestamp utcNow() const override { return Timestamp::fromUtcMicros(1'735'732'800'000'000); }
-    Timestamp localNow() const override { return Timestamp::fromLocalMicros(1'735'732'800'000'000); }
-    std::int64_t wallMillis() const override { return 1'735'732'800'000; }
-};
+using fuzz::FixedClock;
 
 class CountingRandom final : public RandomSource
 {

@@ -1,5 +1,6 @@
 #include "data/app_database.h"
 
+#include "data/app_database_rows.h"
 #include "data/platform/uuid_source.h"
 #include "data/sheet/sheet_data.h"
 
@@ -11,35 +12,12 @@
 namespace rurevuru {
 namespace {
 
-const QString characterType = QStringLiteral("character");
-const QString npcType = QStringLiteral("npc");
-const QString campaignType = QStringLiteral("campaign");
-
-std::int64_t flag(bool value)
-{
-    return value ? 1 : 0;
-}
-
-template <typename Record, typename... Values>
-std::vector<Record> readRecords(sqlite3* db, std::string_view sql, const Values&... values)
-{
-    Statement statement(db, sql);
-    statement.bindAll(values...);
-    std::vector<Record> records;
-    while (statement.step())
-        records.push_back(Record::fromMap(statement.row()));
-    return records;
-}
-
-template <typename Record, typename... Values>
-std::optional<Record> readFirst(sqlite3* db, std::string_view sql, const Values&... values)
-{
-    Statement statement(db, sql);
-    statement.bindAll(values...);
-    if (!statement.step())
-        return std::nullopt;
-    return Record::fromMap(statement.row());
-}
+using rows::campaignType;
+using rows::characterType;
+using rows::flag;
+using rows::npcType;
+using rows::readFirst;
+using rows::readRecords;
 
 // Lists of rows that carry whole documents are sorted by their keys alone: SQLite's sorter
 // would otherwise carry every document through the sort, spilling to a temporary file once

@@ -1,5 +1,6 @@
 #include "data/app_database.h"
 
+#include "data/app_database_rows.h"
 #include "data/platform/clock.h"
 #include "data/platform/uuid_source.h"
 
@@ -10,23 +11,9 @@
 namespace rurevuru {
 namespace {
 
-const QString campaignType = QStringLiteral("campaign");
-
-std::int64_t flag(bool value)
-{
-    return value ? 1 : 0;
-}
-
-template <typename Record, typename... Values>
-std::vector<Record> readRecords(sqlite3* db, std::string_view sql, const Values&... values)
-{
-    Statement statement(db, sql);
-    statement.bindAll(values...);
-    std::vector<Record> records;
-    while (statement.step())
-        records.push_back(Record::fromMap(statement.row()));
-    return records;
-}
+using rows::campaignType;
+using rows::flag;
+using rows::readRecords;
 
 // The combat tables keep local wall time without a zone.
 QString localNowIso(const AppDatabase& store)

@@ -1,5 +1,6 @@
 #include "data/app_database.h"
 
+#include "data/app_database_rows.h"
 #include "data/app_database_savepoint.h"
 #include "data/platform/uuid_source.h"
 
@@ -9,32 +10,14 @@
 namespace rurevuru {
 namespace {
 
-const QString sessionType = QStringLiteral("calendar_session");
-const QString pinsType = QStringLiteral("pins");
+using rows::pinsType;
+using rows::readFirst;
+using rows::readRecords;
+using rows::sessionType;
+
 const QString allPinsKey = QStringLiteral("all");
 const QString encounterPin = QStringLiteral("encounter");
 const QString olderEncounterPin = QStringLiteral("combat");
-
-template <typename Record, typename... Values>
-std::vector<Record> readRecords(sqlite3* db, std::string_view sql, const Values&... values)
-{
-    Statement statement(db, sql);
-    statement.bindAll(values...);
-    std::vector<Record> records;
-    while (statement.step())
-        records.push_back(Record::fromMap(statement.row()));
-    return records;
-}
-
-template <typename Record, typename... Values>
-std::optional<Record> readFirst(sqlite3* db, std::string_view sql, const Values&... values)
-{
-    Statement statement(db, sql);
-    statement.bindAll(values...);
-    if (!statement.step())
-        return std::nullopt;
-    return Record::fromMap(statement.row());
-}
 
 bool pinRowExists(sqlite3* db, const QString& type, const QString& entityId)
 {

@@ -1,5 +1,6 @@
 #include "data/app_database.h"
 
+#include "data/app_database_rows.h"
 #include "data/platform/clock.h"
 
 #include <string_view>
@@ -7,9 +8,10 @@
 namespace rurevuru {
 namespace {
 
-const QString contactType = QStringLiteral("contact");
-const QString shareType = QStringLiteral("share");
-const QString notificationType = QStringLiteral("notification");
+using rows::contactType;
+using rows::notificationType;
+using rows::readRecords;
+using rows::shareType;
 
 // The server's identifier of a notification, as its outbox key.
 QString notificationKey(const AppNotification& notification)
@@ -50,12 +52,8 @@ void AppDatabase::queueAddContact(const QString& username)
 std::unique_ptr<LiveQuery<std::vector<Contact>>> AppDatabase::watchContacts()
 {
     return watch([this] {
-        Statement statement(ready(),
-                            "SELECT * FROM contacts ORDER BY is_favorite DESC, username COLLATE NOCASE ASC");
-        std::vector<Contact> contacts;
-        while (statement.step())
-            contacts.push_back(Contact::fromMap(statement.row()));
-        return contacts;
+        return readRecords<Contact>(
+            ready(), "SELECT * FROM contacts ORDER BY is_favorite DESC, username COLLATE NOCASE ASC");
     });
 }
 

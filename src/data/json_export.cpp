@@ -123,27 +123,7 @@ QString ImportResult::message() const
 
 bool JsonIo::nestedDeeperThan(const QByteArray& utf8, int limit)
 {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : utf8) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
+    return json::nestedDeeperThan(std::string_view(utf8.constData(), std::size_t(utf8.size())), limit);
 }
 
 Json JsonIo::bundle(const std::vector<Character>& characters, const std::vector<Campaign>& campaigns,

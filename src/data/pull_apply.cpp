@@ -84,6 +84,33 @@ std::vector<RowMap> readAll(sqlite3* db, std::string_view sql)
     return statement.all();
 }
 
+// Walks a pulled list against the rows still queued here. A listed row that is queued and
+// still stored here goes to `keepLocal` with the local row and the server's; any other
+// listed row goes to `takeServer`. Queued local rows the server did not list go to
+// `keepLocal` afterwards, in queue order, with no server row.
+template <typename TakeServer, typename KeepLocal>
+void mergeWithQueued(const Json& list, const QueuedSet& queued, const QHash<QString, RowMap>& local,
+                     TakeServer takeServer, KeepLocal keepLocal)
+{
+    QSet<QString> seen;
+    for (const Json* row : mapList(list)) {
+        const QString uuid = identifier(member(*row, "uuid"));
+        if (uuid.isEmpty())
+            continue;
+        seen.insert(uuid);
+        const auto stored = local.constFind(uuid);
+        if (queued.contains(uuid) && stored != local.cend())
+            keepLocal(*stored, row, uuid);
+        else
+            takeServer(*row, uuid);
+    }
+    for (const QString& uuid : queued.order) {
+        const auto stored = local.constFind(uuid);
+        if (!seen.contains(uuid) && stored != local.cend())
+            keepLocal(*stored, nullptr, uuid);
+    }
+}
+
 } // namespace
 
 PullApply::PullApply(sqlite3* db, UuidSource& uuids, QString utcNow, QString localNow)
@@ -206,23 +233,10 @@ void PullApply::deleteAccountRows()
 
 void PullApply::characters(const Json& list)
 {
-    QSet<QString> seen;
-    for (const Json* row : mapList(list)) {
-        const QString uuid = identifier(member(*row, "uuid"));
-        if (uuid.isEmpty())
-            continue;
-        seen.insert(uuid);
-        const auto local = m_local.characters.constFind(uuid);
-        if (m_queuedCharacters.contains(uuid) && local != m_local.characters.cend())
-            writeLocalCharacter(*local, uuid);
-        else
-            writeCharacter(*row, uuid);
-    }
-    for (const QString& uuid : m_queuedCharacters.order) {
-        const auto local = m_local.characters.constFind(uuid);
-        if (!seen.contains(uuid) && local != m_local.characters.cend())
-            writeLocalCharacter(*local, uuid);
-    }
+    mergeWithQueued(
+        list, m_queuedCharacters, m_local.characters,
+        [this](const Json& row, const QString& uuid) { writeCharacter(row, uuid); },
+        [this](const RowMap& local, const Json*, const QString& uuid) { writeLocalCharacter(local, uuid); });
 }
 
 static const char* const insertCharacterSql =
@@ -271,23 +285,10 @@ void PullApply::members(const Json& list)
 
 void PullApply::npcs(const Json& list)
 {
-    QSet<QString> seen;
-    for (const Json* row : mapList(list)) {
-        const QString uuid = identifier(member(*row, "uuid"));
-        if (uuid.isEmpty())
-            continue;
-        seen.insert(uuid);
-        const auto local = m_local.npcs.constFind(uuid);
-        if (m_queuedNpcs.contains(uuid) && local != m_local.npcs.cend())
-            writeLocalNpc(*local, uuid);
-        else
-            writeNpc(*row, uuid);
-    }
-    for (const QString& uuid : m_queuedNpcs.order) {
-        const auto local = m_local.npcs.constFind(uuid);
-        if (!seen.contains(uuid) && local != m_local.npcs.cend())
-            writeLocalNpc(*local, uuid);
-    }
+    mergeWithQueued(
+        list, m_queuedNpcs, m_local.npcs,
+        [this](const Json& row, const QString& uuid) { writeNpc(row, uuid); },
+        [this](const RowMap& local, const Json*, const QString& uuid) { writeLocalNpc(local, uuid); });
 }
 
 static const char* const insertNpcSql =
@@ -318,26 +319,15 @@ void PullApply::writeLocalNpc(const RowMap& row, const QString& uuid)
 
 void PullApply::sessions(const Json& list)
 {
-    QSet<QString> seen;
-    for (const Json* row : mapList(list)) {
-        const QString uuid = identifier(member(*row, "uuid"));
-        if (uuid.isEmpty())
-            continue;
-        seen.insert(uuid);
-        const auto local = m_local.sessions.constFind(uuid);
-        if (m_queuedSessions.contains(uuid) && local != m_local.sessions.cend()) {
+    mergeWithQueued(
+        list, m_queuedSessions, m_local.sessions,
+        [this](const Json& row, const QString& uuid) { writeSession(row, uuid); },
+        [this](const RowMap& local, const Json* row, const QString& uuid) {
             // The count of stars and wishes is the server's whenever it sends one.
-            writeLocalSession(*local, uuid,
-                              wholeNumber(member(*row, "stars_wishes_count"), "stars_wishes_count"));
-        } else {
-            writeSession(*row, uuid);
-        }
-    }
-    for (const QString& uuid : m_queuedSessions.order) {
-        const auto local = m_local.sessions.constFind(uuid);
-        if (!seen.contains(uuid) && local != m_local.sessions.cend())
-            writeLocalSession(*local, uuid, std::nullopt);
-    }
+            writeLocalSession(local, uuid,
+                              row ? wholeNumber(member(*row, "stars_wishes_count"), "stars_wishes_count")
+                                  : std::nullopt);
+        });
 }
 
 static const char* const insertSessionSql =

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "theme/icons.h"
-
-#include <QAbstractButton>
+#include "widgets/painted_button.h"
 
 namespace rurevuru {
 
 // A painted square icon button of the theme: the glyph in foreground on a transparent
 // surface, filled with accent while hovered or pressed, corner radius 8.
-class AppIconButton : public QAbstractButton
+class AppIconButton : public PaintedButton
 {
     Q_OBJECT
 
@@ -20,13 +19,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     IconId m_icon;
     int m_size;
-    bool m_hovered = false;
 };
 
 } // namespace rurevuru

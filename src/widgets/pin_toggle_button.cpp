@@ -13,7 +13,7 @@ bool showsKeyboardFocus(const QWidget* widget)
     return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
-PinToggleButton::PinToggleButton(bool pinned, QWidget* parent) : QAbstractButton(parent), m_pinned(pinned)
+PinToggleButton::PinToggleButton(bool pinned, QWidget* parent) : PaintedButton(parent), m_pinned(pinned)
 {
     setFixedSize(kSize, kSize);
     setCursor(Qt::PointingHandCursor);
@@ -29,35 +29,12 @@ void PinToggleButton::setPinned(bool pinned)
     update();
 }
 
-void PinToggleButton::enterEvent(QEnterEvent* event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void PinToggleButton::leaveEvent(QEvent* event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void PinToggleButton::paintEvent(QPaintEvent*)
 {
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = Qt::transparent;
-    if (m_hovered || isDown())
-        fill = tokens.accent;
-    else if (showsKeyboardFocus(this))
-        fill = withOpacity(tokens.ring, 0.35);
-    if (fill.alpha() > 0) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
+    paintFill(painter, tokens, isHovered() || isDown());
     Icons::paint(painter, QRectF(rect()), IconId(IconName::pin),
                  m_pinned ? tokens.primary : tokens.mutedForeground, 16);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "widgets/painted_button.h"
 
 namespace rurevuru {
 
 // The 32-pixel pin button of a pinnable entity. The pin is drawn in the primary colour
 // while pinned; a press emits clicked and the page toggles the pin.
-class PinToggleButton : public QAbstractButton
+class PinToggleButton : public PaintedButton
 {
     Q_OBJECT
 
@@ -23,12 +23,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     bool m_pinned;
-    bool m_hovered = false;
 };
 
 // Whether a painted control should show the keyboard focus highlight now.

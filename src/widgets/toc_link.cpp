@@ -2,7 +2,6 @@
 
 #include "theme/app_theme.h"
 #include "theme/theme_controller.h"
-#include "widgets/pin_toggle_button.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -26,7 +25,7 @@ QFont linkFont()
 } // namespace
 
 TocLink::TocLink(IconId icon, const QString& label, bool selected, QWidget* parent)
-    : QAbstractButton(parent), m_icon(icon), m_selected(selected)
+    : PaintedButton(parent), m_icon(icon), m_selected(selected)
 {
     setText(label);
     setCursor(Qt::PointingHandCursor);
@@ -55,35 +54,12 @@ QSize TocLink::minimumSizeHint() const
     return {kPadX + kIcon + kGap + kIcon + kPadX, sizeHint().height()};
 }
 
-void TocLink::enterEvent(QEnterEvent* event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void TocLink::leaveEvent(QEvent* event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void TocLink::paintEvent(QPaintEvent*)
 {
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = Qt::transparent;
-    if (m_selected || m_hovered || isDown())
-        fill = tokens.accent;
-    else if (showsKeyboardFocus(this))
-        fill = withOpacity(tokens.ring, 0.35);
-    if (fill.alpha() > 0) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
+    paintFill(painter, tokens, m_selected || isHovered() || isDown());
     const QRectF inner = QRectF(rect()).adjusted(kPadX, kPadY, -kPadX, -kPadY);
     Icons::paint(painter, QRectF(inner.left(), inner.top(), kIcon, inner.height()), m_icon, tokens.foreground,
                  kIcon);

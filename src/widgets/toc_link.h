@@ -1,14 +1,13 @@
 #pragma once
 
 #include "theme/icons.h"
-
-#include <QAbstractButton>
+#include "widgets/painted_button.h"
 
 namespace rurevuru {
 
 // One link of a table of contents: icon and label, filled and marked with a chevron while
 // its section is shown. A click emits clicked.
-class TocLink : public QAbstractButton
+class TocLink : public PaintedButton
 {
     Q_OBJECT
 
@@ -23,13 +22,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     IconId m_icon;
     bool m_selected;
-    bool m_hovered = false;
 };
 
 } // namespace rurevuru

@@ -11,20 +11,9 @@
 
 using namespace rurevuru;
 using rurevuru::test::OpenStore;
+using rurevuru::test::outboxRows;
 
 namespace {
-
-// Outbox rows as "type/key/op", oldest request first.
-std::vector<std::string> outboxRows(AppDatabase& db)
-{
-    Statement statement(db.ready(), "SELECT entity_type, entity_uuid, op FROM sync_outbox ORDER BY id");
-    std::vector<std::string> rows;
-    while (statement.step())
-        rows.push_back((statement.column(0).toText() + "/" + statement.column(1).toText() + "/" +
-                        statement.column(2).toText())
-                           .toStdString());
-    return rows;
-}
 
 void clearOutbox(OpenStore& store)
 {

@@ -10,21 +10,11 @@
 #include <vector>
 
 using namespace rurevuru;
+using rurevuru::test::currentOf;
 using rurevuru::test::OpenStore;
+using rurevuru::test::outboxRows;
 
 namespace {
-
-// Outbox rows as "type/key/op", oldest request first.
-std::vector<std::string> outboxRows(AppDatabase& db)
-{
-    Statement statement(db.ready(), "SELECT entity_type, entity_uuid, op FROM sync_outbox ORDER BY id");
-    std::vector<std::string> rows;
-    while (statement.step())
-        rows.push_back((statement.column(0).toText() + "/" + statement.column(1).toText() + "/" +
-                        statement.column(2).toText())
-                           .toStdString());
-    return rows;
-}
 
 QString textOf(AppDatabase& db, std::string_view sql, const QString& key)
 {
@@ -38,16 +28,6 @@ std::int64_t combatantId(AppDatabase& db, const QString& name)
     Statement statement(db.ready(), "SELECT id FROM combatants WHERE name = ?");
     statement.bindAll(name);
     return statement.step() ? statement.column(0).toInt() : -1;
-}
-
-// The latest result of a live query, once every announced change has arrived.
-template <typename T> T currentOf(OpenStore& store, std::unique_ptr<LiveQuery<T>> query)
-{
-    query->start();
-    store.settle();
-    if (query->error())
-        std::rethrow_exception(query->error());
-    return query->result();
 }
 
 template <typename T> std::vector<std::string> namesOf(const std::vector<T>& records)

@@ -9,21 +9,11 @@
 #include <vector>
 
 using namespace rurevuru;
+using rurevuru::test::currentOf;
 using rurevuru::test::OpenStore;
+using rurevuru::test::outboxRows;
 
 namespace {
-
-// Outbox rows as "type/key/op", oldest request first.
-std::vector<std::string> outboxRows(AppDatabase& db)
-{
-    Statement statement(db.ready(), "SELECT entity_type, entity_uuid, op FROM sync_outbox ORDER BY id");
-    std::vector<std::string> rows;
-    while (statement.step())
-        rows.push_back((statement.column(0).toText() + "/" + statement.column(1).toText() + "/" +
-                        statement.column(2).toText())
-                           .toStdString());
-    return rows;
-}
 
 // Rows as the account pull leaves them.
 void insertContact(AppDatabase& db, const QString& uuid, const QString& username, int favorite)
@@ -50,15 +40,6 @@ void insertNotification(AppDatabase& db, std::int64_t remoteId, const QString& t
               "INSERT INTO notifications (remote_id, title, is_read, created_at) VALUES (?, ?, ?, ?)")
         .bindAll(remoteId, title, read, createdAt)
         .run();
-}
-
-template <typename T> T currentOf(OpenStore& store, std::unique_ptr<LiveQuery<T>> query)
-{
-    query->start();
-    store.settle();
-    if (query->error())
-        std::rethrow_exception(query->error());
-    return query->result();
 }
 
 std::vector<Contact> contactsOf(OpenStore& store)

@@ -8,7 +8,11 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace rurevuru::test {
 
@@ -77,5 +81,27 @@ struct OpenStore
     }
     std::int64_t outboxCount() { return countOf("SELECT COUNT(*) FROM sync_outbox"); }
 };
+
+// Outbox rows as "type/key/op", oldest request first.
+inline std::vector<std::string> outboxRows(AppDatabase& db)
+{
+    Statement statement(db.ready(), "SELECT entity_type, entity_uuid, op FROM sync_outbox ORDER BY id");
+    std::vector<std::string> rows;
+    while (statement.step())
+        rows.push_back((statement.column(0).toText() + "/" + statement.column(1).toText() + "/" +
+                        statement.column(2).toText())
+                           .toStdString());
+    return rows;
+}
+
+// The latest result of a live query, once every announced change has arrived.
+template <typename T> T currentOf(OpenStore& store, std::unique_ptr<LiveQuery<T>> query)
+{
+    query->start();
+    store.settle();
+    if (query->error())
+        std::rethrow_exception(query->error());
+    return query->result();
+}
 
 } // namespace rurevuru::test
