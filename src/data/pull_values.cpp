@@ -14,22 +14,6 @@ namespace {
 
 const QString emptyObjectText = QStringLiteral("{}");
 
-// Years beyond this are outside what a microsecond count since 1970 can hold; such a
-// text is kept as it came instead of being converted.
-constexpr std::int64_t largestYear = 200000;
-
-bool yearInRange(const QString& text)
-{
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    std::int64_t year = 0;
-    for (int digits = 0; i < text.size() && digits < 6 && text[i].isDigit() && text[i].unicode() < 128;
-         ++i, ++digits)
-        year = year * 10 + (text[i].unicode() - '0');
-    return year <= largestYear;
-}
-
 int digitsAt(const QString& text, qsizetype at, int count)
 {
     int value = 0;
@@ -100,11 +84,19 @@ std::optional<std::int64_t> canonicalUtcMicros(const QString& t)
            ((hour * 60 + minute) * 60 + second) * microsPerSecond + millis * 1000 + micros;
 }
 
+// Years beyond this are kept as the text they came in rather than converted. The bound is
+// checked on the parsed instant, so that every form the reader accepts (the compact
+// "20240301T100000Z" included) is judged by its real year.
+constexpr std::int64_t largestYear = 200000;
+
 std::optional<Timestamp> parsedTime(const QString& trimmed)
 {
-    if (!yearInRange(trimmed))
+    std::optional<Timestamp> parsed = Timestamp::parse(trimmed);
+    static const std::int64_t latest = daysFromCivil(largestYear + 1, 1, 1) * microsPerDay;
+    static const std::int64_t earliest = daysFromCivil(-largestYear, 1, 1) * microsPerDay;
+    if (!parsed || parsed->microsSinceEpoch() >= latest || parsed->microsSinceEpoch() < earliest)
         return std::nullopt;
-    return Timestamp::parse(trimmed);
+    return parsed;
 }
 
 bool isBlankTime(const QString& trimmed)

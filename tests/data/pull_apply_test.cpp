@@ -259,11 +259,16 @@ TEST(PullValues, LocalTimesMatchTheTimestampWriter)
 
 TEST(PullValues, TimesOutsideTheRepresentableRangeStayAsText)
 {
+    test::NewYorkTime zone;
     EXPECT_EQ(pull::timestamp(Json("+999999-01-01T00:00:00Z"), now),
               QStringLiteral("+999999-01-01T00:00:00Z"));
     EXPECT_EQ(pull::timestamp(Json(" 2024-01-01T00:00:00Z "), now),
               QStringLiteral("2024-01-01T00:00:00.000Z"));
     EXPECT_EQ(pull::optionalTimestamp(Json(" null ")), std::nullopt);
+    // The compact form is a date too, whatever its leading digits look like as a year.
+    EXPECT_EQ(pull::timestamp(Json("20240301T100000Z"), now), QStringLiteral("2024-03-01T10:00:00.000Z"));
+    EXPECT_EQ(pull::timestamp(Json("20240301T100000+0200"), now), QStringLiteral("2024-03-01T08:00:00.000Z"));
+    EXPECT_EQ(pull::optionalTimestamp(Json("19991231")), QStringLiteral("1999-12-31T05:00:00.000Z"));
 }
 
 } // namespace
