@@ -88,6 +88,8 @@ struct SyncController::Run
     QPromise<void> promise;
     QString token;
     std::vector<RowMap> rows;
+    // The server the flush pinged; its push goes to the same one.
+    std::optional<RemoteApi> api;
     bool finished = false;
 
     void finish()
@@ -165,7 +167,6 @@ QFuture<void> SyncController::flush()
         return done;
     }
     m_flushing = true;
-    std::optional<RemoteApi> api;
     try {
         if (!m_db)
             throw DatabaseError("The local database has been closed.");
@@ -176,7 +177,6 @@ QFuture<void> SyncController::flush()
             return done;
         }
         run->rows = m_db->pendingOutbox();
-        api = remoteFor(run->token);
     } catch (...) {
         m_flushing = false;
         run->promise.setException(std::current_exception());
@@ -188,8 +188,19 @@ QFuture<void> SyncController::flush()
         return done;
     }
     m_debounceTimer->stop();
+    // The server choice is read once, here: the ping and the push go to the same server.
+    QFuture<Json> ping;
+    try {
+        run->api = remoteFor(run->token);
+        ping = run->api->ping();
+    } catch (...) {
+        m_flushing = false;
+        run->promise.setException(std::current_exception());
+        run->finish();
+        return done;
+    }
     whenSettled(
-        api->ping(), this,
+        ping, this,
         [this, run](const Json&) {
             setOnline(true);
             pushRows(run);
@@ -247,7 +258,7 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
             conclude(run, Outcome::done);
             return;
         }
-        posted = remoteFor(run->token).push(payload);
+        posted = run->api->push(payload);
     } catch (...) {
         pushFailed(run, failureText(std::current_exception()));
         return;

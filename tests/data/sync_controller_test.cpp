@@ -248,6 +248,27 @@ TEST(SyncFlush, AFlushRequestedWhileAnotherRunsIsDropped)
     EXPECT_EQ(s.endpoints(), QStringList({"ping", "push"}));
 }
 
+TEST(SyncFlush, ThePushGoesToTheServerThatWasPinged)
+{
+    SyncFixture s;
+    FakeServer other;
+    ASSERT_TRUE(other.start());
+    s.sync.reset(); // lets go of the outbox hook before the new controller takes it
+    int reads = 0;
+    SyncController::Sources sources;
+    // The server choice changes while the flush is under way.
+    sources.readApiEnv = [&reads] { return reads++ == 0 ? ApiEnv::local : ApiEnv::production; };
+    sources.readToken = [&s] { return s.token; };
+    sources.siteRoots = {s.server.siteRoot(), other.siteRoot()};
+    sources.remoteOptions.standard = {500ms, 500ms, 500ms};
+    s.sync = std::make_unique<SyncController>(*s.db, s.folder, sources, s.log, s.timers);
+    s.queueCharacter("c-1");
+    ASSERT_TRUE(s.finish(s.sync->flush()));
+    EXPECT_EQ(s.endpoints(), QStringList({"ping", "push"}));
+    EXPECT_TRUE(other.requests().isEmpty());
+    EXPECT_EQ(s.outboxCount(), 0);
+}
+
 TEST(SyncFlush, AChangeQueuedDuringThePushKeepsItsNewRowAndRestartsTheDelay)
 {
     SyncFixture s;
