@@ -1,10 +1,11 @@
 #include "data/sync_controller.h"
-#include "data/future_watch.h"
 
 #include "data/app_database.h"
+#include "data/future_watch.h"
 #include "data/platform/dev_log.h"
 #include "data/platform/timer_source.h"
 #include "data/push_sync.h"
+#include "data/session_futures.h"
 #include "data/sqlite_statement.h"
 
 #include <QPromise>
@@ -19,18 +20,7 @@ namespace {
 
 const QString appearanceType = QStringLiteral("appearance");
 
-QString failureText(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const AuthException& error) {
-        return error.message;
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown failure.");
-    }
-}
+using futures::failureText;
 
 // Runs `ok` with the value of a future that succeeded, `fail` with the text of its failure;
 // both on `context`'s thread, and neither when `context` is gone first. A void future that
