@@ -144,5 +144,32 @@ private:
     std::unique_ptr<Statement> m_insertLog;
 };
 
+// Walks a pulled list against the rows still queued here. A listed row that is queued and
+// still stored here goes to `keepLocal` with the local row and the server's; any other
+// listed row goes to `takeServer`. Queued local rows the server did not list go to
+// `keepLocal` afterwards, in queue order, with no server row.
+template <typename TakeServer, typename KeepLocal>
+void mergeWithQueued(const Json& list, const QueuedSet& queued, const QHash<QString, RowMap>& local,
+                     TakeServer takeServer, KeepLocal keepLocal)
+{
+    QSet<QString> seen;
+    for (const Json* row : mapList(list)) {
+        const QString uuid = identifier(json::member(*row, "uuid"));
+        if (uuid.isEmpty())
+            continue;
+        seen.insert(uuid);
+        const auto stored = local.constFind(uuid);
+        if (queued.contains(uuid) && stored != local.cend())
+            keepLocal(*stored, row, uuid);
+        else
+            takeServer(*row, uuid);
+    }
+    for (const QString& uuid : queued.order) {
+        const auto stored = local.constFind(uuid);
+        if (!seen.contains(uuid) && stored != local.cend())
+            keepLocal(*stored, nullptr, uuid);
+    }
+}
+
 } // namespace pull
 } // namespace rurevuru

@@ -56,30 +56,22 @@ static const char* const insertCampaignSql =
 
 void PullApply::campaigns(const Json& list)
 {
-    QSet<QString> seen;
-    for (const Json* row : mapList(list)) {
-        const QString uuid = identifier(member(*row, "uuid"));
-        if (uuid.isEmpty())
-            continue;
-        seen.insert(uuid);
-        const Json& serverDocument = member(*row, "data_json");
-        const auto local = m_local.campaigns.constFind(uuid);
-        if (m_queuedCampaigns.contains(uuid) && local != m_local.campaigns.cend()) {
-            // The user's own sections stay; only the ones still empty here are filled.
-            const QString localDocument = orDefaultText(columnOf(*local, "data_json"));
-            writeLocalCampaign(*local, uuid, storedHubText(mergeCampaignHub(localDocument, serverDocument)));
-        } else {
+    mergeWithQueued(
+        list, m_queuedCampaigns, m_local.campaigns,
+        [this](const Json& row, const QString& uuid) {
             const QString localDocument = m_local.campaignDocuments.value(uuid, QStringLiteral("{}"));
-            writeCampaign(*row, uuid,
-                          storedHubText(preserveCampaignFlags(localDocument, hubObject(serverDocument))));
-        }
-    }
-    for (const QString& uuid : m_queuedCampaigns.order) {
-        const auto local = m_local.campaigns.constFind(uuid);
-        if (!seen.contains(uuid) && local != m_local.campaigns.cend())
-            writeLocalCampaign(*local, uuid,
-                               storedHubText(asJsonObject(orDefaultText(columnOf(*local, "data_json")))));
-    }
+            writeCampaign(
+                row, uuid,
+                storedHubText(preserveCampaignFlags(localDocument, hubObject(member(row, "data_json")))));
+        },
+        [this](const RowMap& local, const Json* row, const QString& uuid) {
+            const QString localDocument = orDefaultText(columnOf(local, "data_json"));
+            if (row) // the user's own sections stay; only the ones still empty here are filled
+                writeLocalCampaign(local, uuid,
+                                   storedHubText(mergeCampaignHub(localDocument, member(*row, "data_json"))));
+            else
+                writeLocalCampaign(local, uuid, storedHubText(asJsonObject(localDocument)));
+        });
 }
 
 void PullApply::writeCampaign(const Json& row, const QString& uuid, const QString& dataJson)
