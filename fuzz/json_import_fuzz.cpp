@@ -3,7 +3,7 @@
 #include "fuzz_store.h"
 
 #include "data/json_io.h"
-#include "data/platform/file_dialogs.h"
+#include "platform/file_dialogs.h"
 
 #include <QCoreApplication>
 #include <cstddef>

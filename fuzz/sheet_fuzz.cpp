@@ -2,7 +2,7 @@
 // play action, then encode and decode again.
 #include "fuzz_store.h"
 
-#include "data/platform/random_source.h"
+#include "platform/random_source.h"
 #include "data/sheet/sheet_data.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "app/page_stack.h"
 
-#include "app/route_page.h"
+#include "ui/route_page.h"
 
 namespace rurevuru {
 

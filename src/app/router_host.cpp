@@ -3,8 +3,8 @@
 #include "app/error_page.h"
 #include "app/navigation_shell.h"
 #include "app/page_stack.h"
-#include "app/route_page.h"
-#include "app/router_state.h"
+#include "ui/route_page.h"
+#include "state/router_state.h"
 #include "features/shell/app_shell.h"
 #include "state/state_container.h"
 

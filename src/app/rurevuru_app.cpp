@@ -1,6 +1,6 @@
 #include "app/rurevuru_app.h"
 
-#include "app/app_navigation.h"
+#include "ui/app_navigation.h"
 #include "app/router_host.h"
 #include "state/preference_providers.h"
 #include "state/state_container.h"

@@ -2,7 +2,7 @@
 
 #include "app/page_factory.h"
 #include "app/router_host.h"
-#include "app/session_links.h"
+#include "state/session_links.h"
 #include "theme/app_theme.h"
 #include "theme/theme_controller.h"
 

@@ -1,7 +1,7 @@
 #include "data/app_database.h"
 
-#include "data/platform/app_support_folder.h"
-#include "data/platform/clock.h"
+#include "platform/app_support_folder.h"
+#include "platform/clock.h"
 #include "data/schema.h"
 #include "data/seed_catalog.h"
 

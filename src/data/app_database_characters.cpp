@@ -1,7 +1,7 @@
 #include "data/app_database.h"
 
 #include "data/app_database_rows.h"
-#include "data/platform/uuid_source.h"
+#include "platform/uuid_source.h"
 #include "data/sheet/sheet_data.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "data/app_database.h"
 
 #include "data/app_database_rows.h"
-#include "data/platform/clock.h"
-#include "data/platform/uuid_source.h"
+#include "platform/clock.h"
+#include "platform/uuid_source.h"
 
 #include <algorithm>
 #include <map>

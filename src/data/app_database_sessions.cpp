@@ -2,7 +2,7 @@
 
 #include "data/app_database_rows.h"
 #include "data/app_database_savepoint.h"
-#include "data/platform/uuid_source.h"
+#include "platform/uuid_source.h"
 
 #include <sqlite3.h>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "data/app_database.h"
 
 #include "data/app_database_rows.h"
-#include "data/platform/clock.h"
+#include "platform/clock.h"
 
 #include <string_view>
 

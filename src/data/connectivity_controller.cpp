@@ -1,7 +1,7 @@
 #include "data/connectivity_controller.h"
 
 #include "data/future_watch.h"
-#include "data/platform/timer_source.h"
+#include "platform/timer_source.h"
 
 #include <QPromise>
 #include <memory>

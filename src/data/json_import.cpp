@@ -2,8 +2,8 @@
 
 #include "data/app_database.h"
 #include "data/app_database_savepoint.h"
-#include "data/platform/file_dialogs.h"
-#include "data/platform/uuid_source.h"
+#include "platform/file_dialogs.h"
+#include "platform/uuid_source.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/json_util.h"
-#include "data/platform/clock.h"
+#include "platform/clock.h"
 #include "data/sqlite_statement.h"
-#include "data/timestamp.h"
+#include "platform/timestamp.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "data/json_io.h"
 
 #include "data/app_database.h"
-#include "data/platform/file_dialogs.h"
+#include "platform/file_dialogs.h"
 #include "data/sheet/sheet_data.h"
 
 #include <QChar>

@@ -1,7 +1,7 @@
 #include "data/pull_apply.h"
 
 #include "data/app_database.h"
-#include "data/platform/clock.h"
+#include "platform/clock.h"
 #include "data/pull_values.h"
 
 #include <string_view>

@@ -1,6 +1,6 @@
 // The campaign step of the account pull: hub documents, and the encounters that travel
 // inside them.
-#include "data/platform/uuid_source.h"
+#include "platform/uuid_source.h"
 #include "data/pull_apply.h"
 #include "data/pull_values.h"
 

@@ -1,6 +1,6 @@
 #include "data/pull_values.h"
 
-#include "data/timestamp.h"
+#include "platform/timestamp.h"
 
 #include <QDateTime>
 #include <QTimeZone>

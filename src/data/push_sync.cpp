@@ -1,7 +1,7 @@
 #include "data/push_sync.h"
 
 #include "data/app_database.h"
-#include "data/platform/app_support_folder.h"
+#include "platform/app_support_folder.h"
 
 #include <QDir>
 #include <QFile>

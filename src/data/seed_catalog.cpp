@@ -2,7 +2,7 @@
 
 #include "data/app_database_savepoint.h"
 #include "data/json_util.h"
-#include "data/platform/uuid_source.h"
+#include "platform/uuid_source.h"
 #include "data/seed_catalog_tables.h"
 #include "data/sqlite_statement.h"
 #include "rules/rules.h"

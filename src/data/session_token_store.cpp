@@ -1,7 +1,7 @@
 #include "data/session_token_store.h"
 
 #include "data/app_database.h"
-#include "data/platform/dev_log.h"
+#include "platform/dev_log.h"
 #include "data/session_futures.h"
 
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "data/app_database.h"
 #include "data/future_watch.h"
-#include "data/platform/dev_log.h"
-#include "data/platform/timer_source.h"
+#include "platform/dev_log.h"
+#include "platform/timer_source.h"
 #include "data/push_sync.h"
 #include "data/session_futures.h"
 #include "data/sqlite_statement.h"

@@ -1,6 +1,6 @@
 #include "rules/rules.h"
 
-#include "data/platform/random_source.h"
+#include "platform/random_source.h"
 
 #include <algorithm>
 #include <cstdint>

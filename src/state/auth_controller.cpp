@@ -1,8 +1,8 @@
 #include "state/auth_controller.h"
 
 #include "data/app_database.h"
-#include "data/platform/dev_log.h"
-#include "data/platform/timer_source.h"
+#include "platform/dev_log.h"
+#include "platform/timer_source.h"
 #include "data/session_futures.h"
 #include "data/session_token_store.h"
 #include "data/sync_controller.h"

@@ -1,7 +1,7 @@
 #include "state/pins_timer_controller.h"
 
 #include "data/app_database.h"
-#include "data/platform/clock.h"
+#include "platform/clock.h"
 
 #include <QDebug>
 #include <exception>

@@ -1,9 +1,9 @@
 #include "state/platform.h"
 
-#include "data/platform/app_support_folder.h"
-#include "data/platform/clock.h"
-#include "data/platform/random_source.h"
-#include "data/platform/uuid_source.h"
+#include "platform/app_support_folder.h"
+#include "platform/clock.h"
+#include "platform/random_source.h"
+#include "platform/uuid_source.h"
 #include "i18n/system_locale.h"
 
 namespace rurevuru {

@@ -1,7 +1,7 @@
 #include "state/session_seams.h"
 
-#include "data/platform/dev_log.h"
-#include "data/platform/timer_source.h"
+#include "platform/dev_log.h"
+#include "platform/timer_source.h"
 #include "data/session_token_store.h"
 
 namespace rurevuru {

@@ -3,7 +3,7 @@
 #include "data/app_database.h"
 #include "data/json_io.h"
 #include "data/models.h"
-#include "data/platform/file_dialogs.h"
+#include "platform/file_dialogs.h"
 #include "state/catalog_query.h"
 #include "state/computed_value.h"
 #include "state/future_value.h"

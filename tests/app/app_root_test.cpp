@@ -2,9 +2,9 @@
 
 #include "app/app_startup.h"
 #include "app/app_window.h"
-#include "app/route_page.h"
+#include "ui/route_page.h"
 #include "app/router_host.h"
-#include "app/router_state.h"
+#include "state/router_state.h"
 #include "state/preference_providers.h"
 #include "support/ui/screenshot.h"
 
@@ -51,12 +51,11 @@ TEST(WindowIcon, FirstCandidateThatExistsWins)
     EXPECT_EQ(findWindowIcon(working.path(), executable.path()), runner);
 }
 
-// The icon in the source tree, found from this file's place in it.
+// The icon in the source tree. __FILE__ would not do: ccache makes it relative to the
+// build folder so that clones share their compiled objects.
 QString shippedIcon()
 {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .dir()
-        .filePath(QStringLiteral("../../assets/icons/app_icon.ico"));
+    return QStringLiteral(RUREVURU_ASSETS_DIR "/icons/app_icon.ico");
 }
 
 TEST(WindowIcon, TheShippedIconIsReadable)

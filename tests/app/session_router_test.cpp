@@ -1,6 +1,6 @@
-#include "app/route_page.h"
+#include "ui/route_page.h"
 #include "app/router_host.h"
-#include "app/router_state.h"
+#include "state/router_state.h"
 #include "state/session_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "data/app_database.h"
 #include "data/app_database_test_support.h"
-#include "data/platform/uuid_source.h"
+#include "platform/uuid_source.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -12,9 +12,9 @@
 //   @O <key>           enqueueOutbox("crash_probe", <key>) returned
 
 #include "data/app_database.h"
-#include "data/platform/app_support_folder.h"
-#include "data/platform/clock.h"
-#include "data/platform/uuid_source.h"
+#include "platform/app_support_folder.h"
+#include "platform/clock.h"
+#include "platform/uuid_source.h"
 #include "data/sheet/sheet_data.h"
 
 #include <gtest/gtest.h>

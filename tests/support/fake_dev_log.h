@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/platform/dev_log.h"
+#include "platform/dev_log.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/platform/file_dialogs.h"
+#include "platform/file_dialogs.h"
 
 #include <QString>
 #include <QStringList>

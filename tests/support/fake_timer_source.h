@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/platform/timer_source.h"
+#include "platform/timer_source.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "data/sheet/sheet_data.h"
 
-#include "data/platform/clock.h"
-#include "data/platform/random_source.h"
+#include "platform/clock.h"
+#include "platform/random_source.h"
 
 namespace rurevuru {
 

@@ -1,6 +1,6 @@
 #include "data/sheet/sheet_data.h"
 
-#include "data/platform/clock.h"
+#include "platform/clock.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/placeholder_page.h"
+#include "ui/placeholder_page.h"
 
 namespace rurevuru {
 

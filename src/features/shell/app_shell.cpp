@@ -1,17 +1,15 @@
 #include "features/shell/app_shell.h"
 
-#include "app/navigation_shell.h"
-
 #include <QVBoxLayout>
 
 namespace rurevuru {
 
-AppShell::AppShell(NavigationShell* navigationShell, QWidget* parent)
-    : QWidget(parent), m_navigationShell(navigationShell)
+AppShell::AppShell(QWidget* pages, QWidget* parent)
+    : QWidget(parent), m_pages(pages)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(navigationShell);
+    layout->addWidget(pages);
 }
 
 } // namespace rurevuru

@@ -4,8 +4,6 @@
 
 namespace rurevuru {
 
-class NavigationShell;
-
 // The frame around every page inside the shell; for now it only shows the current
 // branch's page stack.
 class AppShell : public QWidget
@@ -13,13 +11,13 @@ class AppShell : public QWidget
     Q_OBJECT
 
 public:
-    // Takes ownership of the navigation shell.
-    explicit AppShell(NavigationShell* navigationShell, QWidget* parent = nullptr);
+    // Takes ownership of the shell host's page area (the branches and their stacks).
+    explicit AppShell(QWidget* pages, QWidget* parent = nullptr);
 
-    NavigationShell* navigationShell() const { return m_navigationShell; }
+    QWidget* pages() const { return m_pages; }
 
 private:
-    NavigationShell* m_navigationShell;
+    QWidget* m_pages;
 };
 
 } // namespace rurevuru

@@ -1,6 +1,6 @@
-#include "app/router_state.h"
+#include "state/router_state.h"
 
-#include "app/session_links.h"
+#include "state/session_links.h"
 #include "state/state_container.h"
 
 namespace rurevuru {

@@ -1,4 +1,4 @@
-#include "app/placeholder_page.h"
+#include "ui/placeholder_page.h"
 
 #include "theme/text_label.h"
 #include "widgets/page_header.h"

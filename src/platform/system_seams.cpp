@@ -1,7 +1,7 @@
-#include "data/platform/app_support_folder.h"
-#include "data/platform/clock.h"
-#include "data/platform/random_source.h"
-#include "data/platform/uuid_source.h"
+#include "platform/app_support_folder.h"
+#include "platform/clock.h"
+#include "platform/random_source.h"
+#include "platform/uuid_source.h"
 
 #include <QDateTime>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "app/session_links.h"
+#include "state/session_links.h"
 
 #include "state/session_providers.h"
 #include "state/state_container.h"

@@ -1,6 +1,6 @@
-#include "app/app_navigation.h"
+#include "ui/app_navigation.h"
 
-#include "app/router_state.h"
+#include "state/router_state.h"
 #include "state/state_container.h"
 
 #include <QVariant>

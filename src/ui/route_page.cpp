@@ -1,6 +1,6 @@
-#include "app/route_page.h"
+#include "ui/route_page.h"
 
-#include "app/router_state.h"
+#include "state/router_state.h"
 #include "state/state_container.h"
 
 namespace rurevuru {

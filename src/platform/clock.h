@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/timestamp.h"
+#include "platform/timestamp.h"
 
 #include <cstdint>
 

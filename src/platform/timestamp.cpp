@@ -1,4 +1,4 @@
-#include "data/timestamp.h"
+#include "platform/timestamp.h"
 
 #include <QDateTime>
 #include <QTimeZone>

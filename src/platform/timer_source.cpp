@@ -1,4 +1,4 @@
-#include "data/platform/timer_source.h"
+#include "platform/timer_source.h"
 
 #include <QDebug>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "data/platform/dev_log.h"
+#include "platform/dev_log.h"
 
 #include <QDebug>
 

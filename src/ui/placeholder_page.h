@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/route_page.h"
+#include "ui/route_page.h"
 
 #include <QList>
 #include <QPair>
