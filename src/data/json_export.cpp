@@ -58,8 +58,8 @@ Json characterObject(const Character& character, QStringList* problems)
     object["sheet_json"] = embeddedDocument(
         character.sheetJson,
         notJsonProblem(QStringLiteral("Character"), character.name, QStringLiteral("sheet")), problems);
-    object["created_at"] = textValue(character.createdAt.toIso());
-    object["updated_at"] = textValue(character.updatedAt.toIso());
+    object["created_at"] = textValue(character.createdAtUnparsed.value_or(character.createdAt.toIso()));
+    object["updated_at"] = textValue(character.updatedAtUnparsed.value_or(character.updatedAt.toIso()));
     return object;
 }
 
@@ -72,8 +72,8 @@ Json campaignObject(const Campaign& campaign, QStringList* problems)
     object["data_json"] = embeddedDocument(
         campaign.dataJson,
         notJsonProblem(QStringLiteral("Campaign"), campaign.name, QStringLiteral("hub document")), problems);
-    object["created_at"] = textValue(campaign.createdAt.toIso());
-    object["updated_at"] = textValue(campaign.updatedAt.toIso());
+    object["created_at"] = textValue(campaign.createdAtUnparsed.value_or(campaign.createdAt.toIso()));
+    object["updated_at"] = textValue(campaign.updatedAtUnparsed.value_or(campaign.updatedAt.toIso()));
     return object;
 }
 
@@ -96,8 +96,8 @@ Json npcObject(const Npc& npc, QStringList* problems)
     object["character_uuid"] = optionalText(npc.characterUuid);
     object["data_json"] = embeddedDocument(
         npc.dataJson, notJsonProblem(QStringLiteral("NPC"), npc.name, QStringLiteral("card")), problems);
-    object["created_at"] = textValue(npc.createdAt.toIso());
-    object["updated_at"] = textValue(npc.updatedAt.toIso());
+    object["created_at"] = textValue(npc.createdAtUnparsed.value_or(npc.createdAt.toIso()));
+    object["updated_at"] = textValue(npc.updatedAtUnparsed.value_or(npc.updatedAt.toIso()));
     return object;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace rurevuru {
@@ -72,12 +73,14 @@ public:
     bool flagOrFalse(std::string_view column) const { return intOr(column, 0) == 1; }
 
     // A stored time that must be there as text. Text that does not parse (the account
-    // pull keeps the server's text as it came) reads as the epoch, so that one odd row
-    // does not take its whole list down.
-    Timestamp requiredTime(std::string_view column) const
+    // pull keeps the server's text as it came) reads as the epoch and comes back beside
+    // it, so that writers can hand it on unchanged.
+    std::pair<Timestamp, std::optional<QString>> requiredTime(std::string_view column) const
     {
-        const QString text = requiredText(column);
-        return Timestamp::parse(text).value_or(Timestamp::fromUtcMicros(0));
+        QString text = requiredText(column);
+        if (const std::optional<Timestamp> time = Timestamp::parse(text))
+            return {*time, std::nullopt};
+        return {Timestamp::fromUtcMicros(0), std::move(text)};
     }
 
     // Whatever is stored, read through its text form; nothing when it does not parse.
@@ -149,8 +152,8 @@ Character Character::fromMap(const RowMap& row)
     c.isFavorite = r.requiredFlag("is_favorite");
     c.isArchived = r.requiredFlag("is_archived");
     c.sheetJson = r.requiredText("sheet_json");
-    c.createdAt = r.requiredTime("created_at");
-    c.updatedAt = r.requiredTime("updated_at");
+    std::tie(c.createdAt, c.createdAtUnparsed) = r.requiredTime("created_at");
+    std::tie(c.updatedAt, c.updatedAtUnparsed) = r.requiredTime("updated_at");
     return c;
 }
 
@@ -174,8 +177,8 @@ Campaign Campaign::fromMap(const RowMap& row)
     c.name = r.requiredText("name");
     c.notes = r.textOr("notes", QString());
     c.dataJson = r.textOr("data_json", QStringLiteral("{}"));
-    c.createdAt = r.requiredTime("created_at");
-    c.updatedAt = r.requiredTime("updated_at");
+    std::tie(c.createdAt, c.createdAtUnparsed) = r.requiredTime("created_at");
+    std::tie(c.updatedAt, c.updatedAtUnparsed) = r.requiredTime("updated_at");
     return c;
 }
 
@@ -203,8 +206,8 @@ Npc Npc::fromMap(const RowMap& row)
     n.isLite = r.requiredFlag("is_lite");
     n.characterUuid = r.optionalText("character_uuid");
     n.dataJson = r.textOr("data_json", QStringLiteral("{}"));
-    n.createdAt = r.requiredTime("created_at");
-    n.updatedAt = r.requiredTime("updated_at");
+    std::tie(n.createdAt, n.createdAtUnparsed) = r.requiredTime("created_at");
+    std::tie(n.updatedAt, n.updatedAtUnparsed) = r.requiredTime("updated_at");
     return n;
 }
 
@@ -215,7 +218,7 @@ CalendarSession CalendarSession::fromMap(const RowMap& row)
     s.id = r.requiredInt("id");
     s.uuid = r.requiredText("uuid");
     s.title = r.requiredText("title");
-    s.startsAt = r.requiredTime("starts_at");
+    std::tie(s.startsAt, s.startsAtUnparsed) = r.requiredTime("starts_at");
     s.endsAt = r.lenientTime("ends_at", true);
     s.campaignUuid = r.optionalText("campaign_uuid");
     s.notes = r.textOr("notes", QString());
@@ -287,7 +290,7 @@ Encounter Encounter::fromMap(const RowMap& row)
     e.isActive = r.requiredFlag("is_active");
     e.round = r.requiredInt("round");
     e.turnIndex = r.requiredInt("turn_index");
-    e.updatedAt = r.requiredTime("updated_at");
+    std::tie(e.updatedAt, e.updatedAtUnparsed) = r.requiredTime("updated_at");
     return e;
 }
 

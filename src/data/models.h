@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/json_util.h"
-#include "platform/clock.h"
 #include "data/sqlite_statement.h"
+#include "platform/clock.h"
 #include "platform/timestamp.h"
 
 #include <QString>
@@ -35,6 +35,11 @@ const Clock& defaultRecordClock();
 
 // Records are plain values built once from a row map; a change goes through the
 // database, after which fresh records are read. Flags are true only for a stored 1.
+//
+// A time that must be stored but does not parse reads as the epoch, so that one odd row
+// does not take its list down; its stored text is kept beside it in the matching
+// `...Unparsed` field (nothing when the text parsed). Screens and orderings see the
+// epoch; whatever writes the stored value out again writes that text unchanged instead.
 
 struct Character
 {
@@ -46,7 +51,9 @@ struct Character
     bool isArchived = false;
     QString sheetJson;
     Timestamp createdAt;
+    std::optional<QString> createdAtUnparsed;
     Timestamp updatedAt;
+    std::optional<QString> updatedAtUnparsed;
 
     static Character fromMap(const RowMap& row);
 };
@@ -68,7 +75,9 @@ struct Campaign
     QString notes;
     QString dataJson;
     Timestamp createdAt;
+    std::optional<QString> createdAtUnparsed;
     Timestamp updatedAt;
+    std::optional<QString> updatedAtUnparsed;
 
     static Campaign fromMap(const RowMap& row);
 };
@@ -91,7 +100,9 @@ struct Npc
     std::optional<QString> characterUuid;
     QString dataJson;
     Timestamp createdAt;
+    std::optional<QString> createdAtUnparsed;
     Timestamp updatedAt;
+    std::optional<QString> updatedAtUnparsed;
 
     static Npc fromMap(const RowMap& row);
 };
@@ -102,6 +113,7 @@ struct CalendarSession
     QString uuid;
     QString title;
     Timestamp startsAt;
+    std::optional<QString> startsAtUnparsed;
     std::optional<Timestamp> endsAt;
     std::optional<QString> campaignUuid;
     QString notes;
@@ -149,6 +161,7 @@ struct Encounter
     std::int64_t round = 0;
     std::int64_t turnIndex = 0;
     Timestamp updatedAt;
+    std::optional<QString> updatedAtUnparsed;
 
     static Encounter fromMap(const RowMap& row);
 };

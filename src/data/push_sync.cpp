@@ -212,7 +212,7 @@ std::optional<Json> PushSync::characterEntry(const QString& uuid)
     entry["is_favorite"] = character->isFavorite;
     entry["is_archived"] = character->isArchived;
     entry["sheet_json"] = decodeJson(character->sheetJson);
-    entry["updated_at"] = utcText(character->updatedAt).toStdString();
+    entry["updated_at"] = character->updatedAtUnparsed.value_or(utcText(character->updatedAt)).toStdString();
     entry["op"] = "upsert";
     return entry;
 }
@@ -227,7 +227,7 @@ std::optional<Json> PushSync::campaignEntry(const QString& uuid)
     entry["name"] = campaign->name.toStdString();
     entry["notes"] = campaign->notes.toStdString();
     entry["data_json"] = campaignHubForPush(campaign->dataJson, campaign->uuid);
-    entry["updated_at"] = utcText(campaign->updatedAt).toStdString();
+    entry["updated_at"] = campaign->updatedAtUnparsed.value_or(utcText(campaign->updatedAt)).toStdString();
     entry["op"] = "upsert";
     return entry;
 }
@@ -245,7 +245,7 @@ std::optional<Json> PushSync::npcEntry(const QString& uuid)
     entry["is_archived"] = found->second;
     entry["character_uuid"] = textOrNull(npc.characterUuid);
     entry["data_json"] = decodeJson(npc.dataJson);
-    entry["updated_at"] = utcText(npc.updatedAt).toStdString();
+    entry["updated_at"] = npc.updatedAtUnparsed.value_or(utcText(npc.updatedAt)).toStdString();
     entry["op"] = "upsert";
     return entry;
 }
@@ -258,8 +258,9 @@ std::optional<Json> PushSync::sessionEntry(const QString& uuid)
     Json entry = Json::object();
     entry["uuid"] = session->uuid.toStdString();
     entry["title"] = session->title.toStdString();
-    // Written again in the zone they were stored in: local wall time stays local.
-    entry["starts_at"] = session->startsAt.toIso().toStdString();
+    // Written again in the zone they were stored in: local wall time stays local, and a
+    // start that does not read as a time goes back as it was stored.
+    entry["starts_at"] = session->startsAtUnparsed.value_or(session->startsAt.toIso()).toStdString();
     entry["ends_at"] = session->endsAt ? Json(session->endsAt->toIso().toStdString()) : Json();
     entry["campaign_uuid"] = textOrNull(session->campaignUuid);
     entry["notes"] = session->notes.toStdString();

@@ -277,6 +277,54 @@ TEST_F(JsonExportTest, DocumentThatIsNotJsonIsExportedAsItsTextAndReported)
     ASSERT_EQ(result.problems.size(), 1);
 }
 
+TEST_F(JsonExportTest, StoredTimesThatDoNotParseAreExportedAsStored)
+{
+    enum Kind { CharacterRow, CampaignRow, NpcRow };
+    const struct
+    {
+        Kind kind;
+        const char* createdAt;
+        const char* updatedAt;
+        const char* exportedCreatedAt;
+        const char* exportedUpdatedAt;
+    } cases[] = {
+        {CharacterRow, "yesterday", "2024-05-02 10:00:00Z", "yesterday", "2024-05-02T10:00:00.000Z"},
+        {CharacterRow, "2024-05-02T10:00:00", "", "2024-05-02T10:00:00.000", ""},
+        {CampaignRow, "soon", "2024-06-01T09:30:00 local", "soon", "2024-06-01T09:30:00 local"},
+        {NpcRow, "2024-07-01T00:00:00.5+02:00", "n/a", "2024-06-30T22:00:00.500Z", "n/a"},
+        // The epoch stored as such is a time like any other.
+        {NpcRow, "1970-01-01T00:00:00Z", "  ", "1970-01-01T00:00:00.000Z", "  "},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString uuid = QStringLiteral("row-%1").arg(++n);
+        const QString createdAt = QString::fromUtf8(c.createdAt);
+        const QString updatedAt = QString::fromUtf8(c.updatedAt);
+        Json bundle;
+        const char* list = nullptr;
+        switch (c.kind) {
+        case CharacterRow:
+            bundle = io.bundle({addCharacter(uuid, uuid, QStringLiteral("{}"), createdAt, updatedAt)});
+            list = "characters";
+            break;
+        case CampaignRow:
+            bundle = io.bundle(
+                {}, {addCampaign(uuid, uuid, QString(), QStringLiteral("{}"), createdAt, updatedAt)});
+            list = "campaigns";
+            break;
+        case NpcRow:
+            bundle = io.bundle(
+                {}, {}, {},
+                {addNpc(uuid, uuid, QStringLiteral("{}"), true, std::nullopt, createdAt, updatedAt)});
+            list = "npcs";
+            break;
+        }
+        const Json& object = bundle[list][0];
+        EXPECT_EQ(object["created_at"], c.exportedCreatedAt) << list << " " << c.createdAt;
+        EXPECT_EQ(object["updated_at"], c.exportedUpdatedAt) << list << " " << c.updatedAt;
+    }
+}
+
 TEST_F(JsonExportTest, DocumentNestedTooDeeplyIsExportedAsText)
 {
     const QString deep = QString(JsonIo::maxEmbeddedNesting + 1, QLatin1Char('[')) +

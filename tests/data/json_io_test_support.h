@@ -89,12 +89,13 @@ protected:
     }
 
     Campaign addCampaign(const QString& uuid, const QString& name, const QString& notes,
-                         const QString& dataJson = QStringLiteral("{}"))
+                         const QString& dataJson = QStringLiteral("{}"),
+                         const QString& createdAt = QStringLiteral("2024-06-01T08:00:00.000Z"),
+                         const QString& updatedAt = QStringLiteral("2024-06-01T09:30:00.000Z"))
     {
         Statement(store.db.ready(), "INSERT INTO campaigns (uuid, name, notes, data_json, created_at, "
                                     "updated_at) VALUES (?, ?, ?, ?, ?, ?)")
-            .bindAll(uuid, name, notes, dataJson, QStringLiteral("2024-06-01T08:00:00.000Z"),
-                     QStringLiteral("2024-06-01T09:30:00.000Z"))
+            .bindAll(uuid, name, notes, dataJson, createdAt, updatedAt)
             .run();
         Statement read(store.db.ready(), "SELECT * FROM campaigns WHERE uuid = ?");
         read.bindAll(uuid);
@@ -103,12 +104,13 @@ protected:
     }
 
     Npc addNpc(const QString& uuid, const QString& name, const QString& dataJson, bool isLite = true,
-               const std::optional<QString>& characterUuid = std::nullopt)
+               const std::optional<QString>& characterUuid = std::nullopt,
+               const QString& createdAt = QStringLiteral("2024-07-01T00:00:00.000Z"),
+               const QString& updatedAt = QStringLiteral("2024-07-01T00:00:00.000"))
     {
         Statement(store.db.ready(), "INSERT INTO npcs (uuid, name, is_lite, is_archived, character_uuid, "
                                     "data_json, created_at, updated_at) VALUES (?, ?, ?, 0, ?, ?, ?, ?)")
-            .bindAll(uuid, name, std::int64_t(isLite), characterUuid, dataJson,
-                     QStringLiteral("2024-07-01T00:00:00.000Z"), QStringLiteral("2024-07-01T00:00:00.000"))
+            .bindAll(uuid, name, std::int64_t(isLite), characterUuid, dataJson, createdAt, updatedAt)
             .run();
         Statement read(store.db.ready(), "SELECT * FROM npcs WHERE uuid = ?");
         read.bindAll(uuid);

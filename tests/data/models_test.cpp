@@ -286,12 +286,18 @@ TEST(Records, FieldsAndDefaults)
 TEST(Records, StoredTimes)
 {
     const Timestamp epoch = Timestamp::fromUtcMicros(0);
-    // Text that is not a date does not take the row down: it reads as the epoch.
+    // Text that is not a date does not take the row down: it reads as the epoch, and the
+    // text is kept for whatever writes the stored value out again.
     const auto ch = Character::fromMap(withColumn(characterRow(), "created_at", SqlValue("yesterday")));
     EXPECT_EQ(ch.createdAt, epoch);
     EXPECT_TRUE(ch.createdAt.isUtc());
+    EXPECT_EQ(ch.createdAtUnparsed, QStringLiteral("yesterday"));
+    EXPECT_EQ(ch.updatedAtUnparsed, std::nullopt);
     const auto s = CalendarSession::fromMap(withColumn(sessionRow(), "starts_at", SqlValue("")));
     EXPECT_EQ(s.startsAt, epoch);
+    EXPECT_EQ(s.startsAtUnparsed, QString());
+    const auto stored = CalendarSession::fromMap(withColumn(sessionRow(), "starts_at", SqlValue(kUtc)));
+    EXPECT_EQ(stored.startsAtUnparsed, std::nullopt);
     const auto log =
         CombatLog::fromMap({{"id", 1}, {"encounter_uuid", "e"}, {"at", "soon"}, {"message", "m"}});
     EXPECT_EQ(log.message, "m");

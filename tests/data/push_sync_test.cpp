@@ -262,6 +262,50 @@ TEST(PushPayload, SessionTimesKeepTheirZoneAndBadDocumentsBecomeObjects)
     EXPECT_EQ(PushSync::decodeJson("[1]"), Json::array({1}));
 }
 
+TEST(PushPayload, StoredTimesThatDoNotParseAreSentAsStored)
+{
+    PushFixture s;
+    s.addCharacter("c-1", "Aria");
+    s.addCampaign("k-1", "Vale", "{}");
+    runSql(*s.db, "INSERT INTO npcs (uuid, name, is_lite, data_json, created_at, updated_at) "
+                  "VALUES ('n-1', 'Bram', 1, '{}', 'never', '2025-01-04T10:00:00.000Z')");
+    runSql(*s.db, "INSERT INTO calendar_sessions (uuid, title, starts_at) VALUES ('s-1', 'One', "
+                  "'2025-02-01T19:00:00.000')");
+
+    const struct
+    {
+        const char* type;
+        const char* uuid;
+        const char* update; // sets the time column of the row to ?1
+        const char* list;
+        const char* member;
+        const char* stored;
+        const char* sent;
+    } cases[] = {
+        {"character", "c-1", "UPDATE characters SET updated_at = ?1", "characters", "updated_at", "yesterday",
+         "yesterday"},
+        {"character", "c-1", "UPDATE characters SET updated_at = ?1", "characters", "updated_at", "", ""},
+        {"campaign", "k-1", "UPDATE campaigns SET updated_at = ?1", "campaigns", "updated_at",
+         "2025-01-03T00:00 local", "2025-01-03T00:00 local"},
+        {"npc", "n-1", "UPDATE npcs SET updated_at = ?1", "npcs", "updated_at", "1/4/2025", "1/4/2025"},
+        {"calendar_session", "s-1", "UPDATE calendar_sessions SET starts_at = ?1", "calendar_sessions",
+         "starts_at", "next friday", "next friday"},
+        // Times that parse keep being written in the push's own forms.
+        {"character", "c-1", "UPDATE characters SET updated_at = ?1", "characters", "updated_at",
+         "2025-01-02 03:04:05Z", "2025-01-02T03:04:05.000Z"},
+        {"npc", "n-1", "UPDATE npcs SET updated_at = ?1", "npcs", "updated_at", "1970-01-01T00:00:00+00:00",
+         "1970-01-01T00:00:00.000Z"},
+        {"calendar_session", "s-1", "UPDATE calendar_sessions SET starts_at = ?1", "calendar_sessions",
+         "starts_at", "2025-03-01 19:00", "2025-03-01T19:00:00.000"},
+    };
+    for (const auto& c : cases) {
+        runSql(*s.db, c.update, QString::fromUtf8(c.stored));
+        const Json payload = s.build({outboxRow(1, c.type, c.uuid)});
+        ASSERT_EQ(payload[c.list].size(), 1u) << c.stored;
+        EXPECT_EQ(payload[c.list][0][c.member], c.sent) << c.type << " " << c.stored;
+    }
+}
+
 TEST(PushPayload, CampaignWithoutEncountersReplacesAStoredEncountersMember)
 {
     PushFixture s;
