@@ -16,9 +16,6 @@ namespace rurevuru {
 namespace {
 
 const QString importDialogTitle = QStringLiteral("Import Rurevuru JSON");
-const QString notABackup =
-    QStringLiteral("The file is not a Rurevuru backup: it holds no list of characters, "
-                   "campaigns, NPCs, sessions or homebrew entries.");
 
 // The lists a bundle may hold, in the order they are imported.
 struct SectionKeys
@@ -127,16 +124,6 @@ std::optional<QString> duplicateIdentifier(const Json& root)
         }
     }
     return std::nullopt;
-}
-
-bool holdsAnySection(const Json& root)
-{
-    for (const SectionKeys* section : {&charactersSection, &campaignsSection, &membersSection, &npcsSection,
-                                       &sessionsSection, &homebrewSection}) {
-        if (sectionList(root, *section).is_array())
-            return true;
-    }
-    return false;
 }
 
 QString parserMessage(const JsonParseError& error)
@@ -311,8 +298,9 @@ ImportResult JsonIo::importText(const QString& text)
     } catch (const JsonParseError& error) {
         return refused(QStringLiteral("The file is not valid JSON: %1").arg(parserMessage(error)));
     }
-    if (!root.is_object() || !holdsAnySection(root))
-        return refused(notABackup);
+    // JSON of another shape holds no records: nothing is imported, which is not a failure.
+    if (!root.is_object())
+        return ImportResult();
     if (const std::optional<QString> duplicate = duplicateIdentifier(root))
         return refused(*duplicate);
 

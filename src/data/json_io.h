@@ -98,7 +98,8 @@ public:
     ImportResult importFromFile();
     // Reads the file as UTF-8 text and imports it.
     ImportResult importFile(const QString& path);
-    // Imports every record of a bundle as a new copy with new identifiers.
+    // Imports every record of a bundle as a new copy with new identifiers. JSON of another
+    // shape (not an object, or an object without lists of records) imports nothing.
     ImportResult importText(const QString& text);
 
     // Deeper documents are refused on import and embedded as text on export: writing JSON

@@ -218,11 +218,6 @@ TEST_F(JsonImportTest, BadInputIsRefusedWithAMessageAndChangesNothing)
         {"blank", " \n\t", QStringLiteral("The file is empty.")},
         {"not json", "hello", QStringLiteral("The file is not valid JSON: ")},
         {"cut short", R"({"characters": [{"name": "A"})", QStringLiteral("The file is not valid JSON: ")},
-        {"list", "[{\"name\": \"A\"}]", QStringLiteral("The file is not a Rurevuru backup")},
-        {"number", "42", QStringLiteral("The file is not a Rurevuru backup")},
-        {"empty object", "{}", QStringLiteral("The file is not a Rurevuru backup")},
-        {"no lists", R"({"characters": 5, "npcs": {"uuid": "x"}})",
-         QStringLiteral("The file is not a Rurevuru backup")},
         {"too deep", deep, QStringLiteral("The file is nested too deeply")},
         {"duplicate characters", R"({"characters": [{"uuid": "x"}, {"uuid": "y"}, {"uuid": "x"}]})",
          QStringLiteral("The file holds two characters with the identifier \"x\". Nothing was imported.")},
@@ -236,6 +231,35 @@ TEST_F(JsonImportTest, BadInputIsRefusedWithAMessageAndChangesNothing)
         EXPECT_EQ(result.imported, 0) << c.name;
         EXPECT_TRUE(result.message().startsWith(c.message))
             << c.name << ": " << result.message().toStdString();
+        EXPECT_EQ(tableDump(), before) << c.name;
+    }
+}
+
+TEST_F(JsonImportTest, JsonOfAnotherShapeImportsNothingWithoutFailing)
+{
+    addCharacter(QStringLiteral("existing"), QStringLiteral("Existing"), QStringLiteral("{}"));
+    store.db.enqueueOutbox(QStringLiteral("character"), QStringLiteral("existing"));
+    const QStringList before = tableDump();
+
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"list", R"([{"name": "A"}])"},
+        {"number", "42"},
+        {"string", R"("characters")"},
+        {"null", "null"},
+        {"empty object", "{}"},
+        {"object without a section", R"({"version": 1, "source": "x", "entity_pins": [{"entity_id": "a"}]})"},
+        {"sections that are not lists", R"({"characters": 5, "npcs": {"uuid": "x"}, "sessions": "s"})"},
+    };
+    for (const auto& c : cases) {
+        const ImportResult result = importJson(c.text);
+        EXPECT_FALSE(result.failed()) << c.name << ": " << result.error.toStdString();
+        EXPECT_FALSE(result.cancelled) << c.name;
+        EXPECT_EQ(result.imported, 0) << c.name;
+        EXPECT_EQ(result.message(), QStringLiteral("Nothing was imported.")) << c.name;
         EXPECT_EQ(tableDump(), before) << c.name;
     }
 }
