@@ -1,10 +1,15 @@
 #include "app/rurevuru_app.h"
 
-#include "ui/app_navigation.h"
 #include "app/router_host.h"
+#include "state/platform.h"
 #include "state/preference_providers.h"
+#include "state/session_providers.h"
+#include "state/session_seams.h"
 #include "state/state_container.h"
+#include "state/store_providers.h"
 #include "state/theme_hex.h"
+#include "ui/app_navigation.h"
+#include "widgets/overlay_host.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -25,11 +30,13 @@ Brightness platformBrightness()
 } // namespace
 
 RurevuruApp::RurevuruApp(StateContainer& container, QMainWindow& window, PageMaker maker, QObject* parent)
-    : QObject(parent), m_container(container), m_systemBrightness(platformBrightness())
+    : QObject(parent), m_container(container), m_systemBrightness(platformBrightness()),
+      m_theme(container.read(platformProvider).clock(), container.read(sessionSeamsProvider).timers())
 {
     // The toolkit's own texts and formats are US English whatever language the user picks.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     attachStateContainer(&window, container);
+    OverlayHost::of(&window)->setTimers(container.read(sessionSeamsProvider).timers());
 
     m_mode = &container.watch(themeModeProvider, this, [this] { applyTheme(true); });
     m_color = &container.watch(themeColorProvider, this, [this] { applyTheme(true); });

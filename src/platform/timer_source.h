@@ -17,8 +17,8 @@ public:
     virtual bool isActive() const = 0;
 };
 
-// Makes the timers of the sync and connectivity controllers, so that tests can run them on
-// a clock of their own instead of waiting out real seconds.
+// Makes the timers of the controllers, of the theme change and of snack bars, so that tests
+// can run them on a clock of their own instead of waiting out real seconds.
 class TimerSource
 {
 public:

@@ -1,5 +1,7 @@
 #include "theme/theme_controller.h"
 
+#include "platform/clock.h"
+#include "platform/timer_source.h"
 #include "theme/app_fonts.h"
 #include "theme/app_style.h"
 
@@ -52,15 +54,27 @@ const ThemeData& defaultTheme()
     return theme;
 }
 
+const Clock& systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}
+
+TimerSource& systemTimers()
+{
+    static QtTimerSource timers;
+    return timers;
+}
+
 } // namespace
 
-ThemeController::ThemeController(QObject* parent) : QObject(parent)
+ThemeController::ThemeController(QObject* parent) : ThemeController(systemClock(), systemTimers(), parent) {}
+
+ThemeController::ThemeController(const Clock& clock, TimerSource& timers, QObject* parent)
+    : QObject(parent), m_clock(clock), m_frames(timers.periodic())
 {
     m_theme = AppTheme::light();
     m_fromTokens = m_theme.tokens;
-    m_timer.setInterval(16);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &ThemeController::step);
     g_instance = this;
 }
 
@@ -81,11 +95,17 @@ void ThemeController::setAppearance(Brightness brightness, std::optional<QColor>
     setTheme(brightness == Brightness::Dark ? AppTheme::dark(accent) : AppTheme::light(accent), animate);
 }
 
+bool ThemeController::isAnimating() const
+{
+    return m_frames->isActive();
+}
+
 double ThemeController::progress() const
 {
-    if (!m_timer.isActive())
+    if (!m_frames->isActive())
         return 1.0;
-    return qMin(1.0, double(m_clock.elapsed()) / kTransitionMs);
+    // The wall clock may be set back while the change runs.
+    return qBound(0.0, double(m_clock.wallMillis() - m_startedMs) / kTransitionMs, 1.0);
 }
 
 AppTokens ThemeController::displayedTokens() const
@@ -97,7 +117,7 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
 {
     const AppTokens shown = displayedTokens();
     dropOverlays();
-    m_timer.stop();
+    m_frames->stop();
     const bool changed = !(theme == m_theme);
     if (animate && changed)
         coverWindows();
@@ -106,8 +126,8 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
     apply();
     emit themeChanged();
     if (animate && changed) {
-        m_clock.start();
-        m_timer.start();
+        m_startedMs = m_clock.wallMillis();
+        m_frames->start(std::chrono::milliseconds(kFrameMs), [this] { step(); });
     }
     emit tokensChanged();
 }
@@ -120,7 +140,7 @@ void ThemeController::step()
             overlay->setOpacity(1.0 - t);
     }
     if (t >= 1.0) {
-        m_timer.stop();
+        m_frames->stop();
         m_fromTokens = m_theme.tokens;
         dropOverlays();
     }

@@ -2,18 +2,22 @@
 
 #include "theme/app_theme.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
+
+#include <cstdint>
+#include <memory>
 
 class QWidget;
 
 namespace rurevuru {
 
+class Clock;
+class ControllerTimer;
 class ThemeFadeOverlay;
+class TimerSource;
 
 // Holds the theme in force for the whole application and applies it (palette, font, style
 // sheet). The application owns one; while none exists every lookup answers with the light
@@ -24,14 +28,20 @@ class ThemeFadeOverlay;
 // same, pixel by pixel, as moving every token along AppTokens::lerp, and it costs one
 // restyling instead of one per frame. displayedTokens() gives the in-between set for
 // anything that wants the colours on screen at this instant.
+//
+// The change is timed by the clock and drawn on the timers it is given (the system's by
+// default), so that tests can step through it.
 class ThemeController : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int kTransitionMs = 200;
+    static constexpr int kFrameMs = 16;
 
     explicit ThemeController(QObject* parent = nullptr);
+    // The clock and the timers are borrowed and must outlive the controller.
+    ThemeController(const Clock& clock, TimerSource& timers, QObject* parent = nullptr);
     ~ThemeController() override;
 
     static ThemeController* instance();
@@ -41,7 +51,7 @@ public:
     const AppTokens& tokens() const { return m_theme.tokens; }
     // The colours on screen right now: between the old and the new set during a change.
     AppTokens displayedTokens() const;
-    bool isAnimating() const { return m_timer.isActive(); }
+    bool isAnimating() const;
 
     void setTheme(const ThemeData& theme, bool animate = true);
     void setAppearance(Brightness brightness, std::optional<QColor> accent, bool animate = true);
@@ -64,8 +74,9 @@ private:
 
     ThemeData m_theme;
     AppTokens m_fromTokens;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
+    const Clock& m_clock;
+    std::unique_ptr<ControllerTimer> m_frames;
+    std::int64_t m_startedMs = 0;
     bool m_applyToApp = true;
     QList<QPointer<ThemeFadeOverlay>> m_overlays;
     // Drawn pictures the style sheet refers to by file name.

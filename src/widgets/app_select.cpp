@@ -27,6 +27,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // A child, so that tests can find the turn and jump it to its end.
+        m_turn.setParent(this);
         m_turn.setDuration(150);
         m_turn.setEasingCurve(QEasingCurve::InOutCubic);
         connect(&m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& angle) {

@@ -1,5 +1,6 @@
 #include "widgets/overlay_host.h"
 
+#include "platform/timer_source.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
 
@@ -213,6 +214,12 @@ OverlayHost* OverlayHost::of(QWidget* widget)
     if (auto* host = window->findChild<OverlayHost*>(QString(), Qt::FindDirectChildrenOnly))
         return host;
     return new OverlayHost(window);
+}
+
+TimerSource& OverlayHost::timers() const
+{
+    static QtTimerSource system;
+    return m_timers ? *m_timers : system;
 }
 
 OverlayLayer* OverlayHost::open(QWidget* panel, const OverlayOptions& options)

@@ -10,6 +10,7 @@
 namespace rurevuru {
 
 class OverlayHost;
+class TimerSource;
 
 // How an overlay layer shows its panel.
 struct OverlayOptions
@@ -95,6 +96,11 @@ public:
     QList<OverlayLayer*> layers() const;
     OverlayLayer* topLayer() const;
 
+    // The timers of overlays that close by themselves (snack bars): the system's unless
+    // the window's owner hands in others, which must then outlive the window.
+    TimerSource& timers() const;
+    void setTimers(TimerSource& timers) { m_timers = &timers; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -105,6 +111,7 @@ private:
 
     QWidget* m_window;
     QList<QPointer<OverlayLayer>> m_layers;
+    TimerSource* m_timers = nullptr;
 };
 
 // The barrier colour of modal dialogs.

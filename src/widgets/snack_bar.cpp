@@ -1,5 +1,6 @@
 #include "widgets/snack_bar.h"
 
+#include "platform/timer_source.h"
 #include "theme/app_theme.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -9,9 +10,10 @@
 #include <QBoxLayout>
 #include <QFontMetricsF>
 #include <QPointer>
-#include <QTimer>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
 
 namespace rurevuru {
 
@@ -115,13 +117,18 @@ private:
             showNext();
         });
         QPointer<OverlayLayer> layer(m_current);
-        QTimer::singleShot(kShowMs, m_current, [layer] {
+        // One timer for the queue, restarted for each message: the next message is shown
+        // from inside the previous one's time-out.
+        if (!m_closeTimer)
+            m_closeTimer = OverlayHost::of(m_window)->timers().oneShot();
+        m_closeTimer->start(std::chrono::milliseconds(kShowMs), [layer] {
             if (layer)
                 layer->close();
         });
     }
 
     QWidget* m_window;
+    std::unique_ptr<ControllerTimer> m_closeTimer;
     QStringList m_waiting;
     QPointer<OverlayLayer> m_current;
 };

@@ -2,15 +2,16 @@
 
 #include "app/app_startup.h"
 #include "app/app_window.h"
-#include "ui/route_page.h"
 #include "app/router_host.h"
-#include "state/router_state.h"
 #include "state/preference_providers.h"
+#include "state/router_state.h"
 #include "support/ui/screenshot.h"
+#include "ui/route_page.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 
 namespace rurevuru {
 namespace {
@@ -115,7 +116,9 @@ TEST_F(AppRootTest, ThemeFollowsModeAndAccentWithTheTwoHundredMillisecondChange)
     container->read(themeModeProvider).setMode(ThemeMode::light);
     EXPECT_FALSE(root->themeController().theme().isDark());
     EXPECT_TRUE(root->themeController().isAnimating());
-    QTest::qWait(ThemeController::kTransitionMs + 100);
+    timers.advance(std::chrono::milliseconds(ThemeController::kTransitionMs - 1));
+    EXPECT_TRUE(root->themeController().isAnimating());
+    timers.advance(std::chrono::milliseconds(ThemeController::kFrameMs));
     EXPECT_FALSE(root->themeController().isAnimating());
 
     container->read(themeColorProvider).setHex(QStringLiteral("#3366cc"));
@@ -162,7 +165,7 @@ TEST_F(AppRootTest, Screenshots)
     RouterState& router = container->read(routerProvider);
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         container->read(themeModeProvider).setMode(mode);
-        QTest::qWait(ThemeController::kTransitionMs + 60);
+        timers.advance(std::chrono::milliseconds(ThemeController::kTransitionMs + ThemeController::kFrameMs));
         const QString suffix = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
         router.go(QStringLiteral("/npcs/5f1c2a?edit=1"));
         settle();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/rurevuru_app.h"
-#include "state/session_links.h"
 #include "data/session_token_store.h"
 #include "state/platform.h"
+#include "state/session_links.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
+        timers.moveAlong(clock);
         container = std::make_unique<StateContainer>();
         container->override(platformProvider, [this](StateContainer&) {
             return std::make_unique<Platform>(folder, clock, uuids, random, locale);

@@ -3,6 +3,7 @@
 #include "data/json_io.h"
 #include "data/sqlite_statement.h"
 #include "support/fake_file_dialogs.h"
+#include "support/scoped_time_zone.h"
 #include "support/store_fixture.h"
 
 #include <QByteArray>
@@ -10,8 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <cstdlib>
-#include <ctime>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -23,37 +22,14 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace rurevuru::test {
 
-// Local time matters to the bundle's stamp and the import's times: pin a zone with a
-// half-hour offset, so that a UTC time passed off as local would show.
-class FixedTimeZone
-{
-public:
-    FixedTimeZone()
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = QByteArray(old);
-        qputenv("TZ", "Asia/Kolkata");
-        tzset();
-    }
-    ~FixedTimeZone()
-    {
-        if (m_old)
-            qputenv("TZ", *m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<QByteArray> m_old;
-};
-
 // A store with fake time and UUIDs, a scripted file dialog and a folder for the files.
 // The fake clock stands at 2025-01-01T12:00:00Z, 17:30 in the pinned zone.
 class JsonIoTest : public ::testing::Test
 {
 protected:
-    FixedTimeZone zone;
+    // Local time matters to the bundle's stamp and the import's times: a zone with a
+    // half-hour offset, so that a UTC time passed off as local would show.
+    ScopedTimeZone zone{"Asia/Kolkata"};
     OpenStore store;
     FakeFileDialogs dialogs;
     JsonIo io{store.db, dialogs};

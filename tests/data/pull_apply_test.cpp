@@ -241,7 +241,7 @@ TEST(PullValues, TimesInTheStoredFormAreKeptOthersRewritten)
 // daylight-saving changes of New York.
 TEST(PullValues, LocalTimesMatchTheTimestampWriter)
 {
-    test::NewYorkTime zone;
+    test::ScopedTimeZone zone("America/New_York");
     pull::LocalTimeWriter writer;
     for (const char* start : {"2024-03-10T04:00:00.000Z", "2024-11-03T03:00:00.000Z"}) {
         const std::int64_t from = Timestamp::parse(QString::fromLatin1(start))->microsSinceEpoch();
@@ -259,7 +259,7 @@ TEST(PullValues, LocalTimesMatchTheTimestampWriter)
 
 TEST(PullValues, TimesOutsideTheRepresentableRangeStayAsText)
 {
-    test::NewYorkTime zone;
+    test::ScopedTimeZone zone("America/New_York");
     EXPECT_EQ(pull::timestamp(Json("+999999-01-01T00:00:00Z"), now),
               QStringLiteral("+999999-01-01T00:00:00Z"));
     EXPECT_EQ(pull::timestamp(Json(" 2024-01-01T00:00:00Z "), now),

@@ -4,6 +4,7 @@
 #include "data/json_util.h"
 
 #include "app_database_test_support.h"
+#include "support/scoped_time_zone.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,45 +12,17 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace rurevuru::test {
 
-// Runs the test in New York (UTC-5 in winter, UTC-4 in summer) so that a local time read
-// or written by mistake shows up; the previous zone comes back afterwards.
-class NewYorkTime
-{
-public:
-    NewYorkTime()
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = QByteArray(old);
-        qputenv("TZ", "America/New_York");
-        tzset();
-    }
-    ~NewYorkTime()
-    {
-        if (m_old)
-            qputenv("TZ", *m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    NewYorkTime(const NewYorkTime&) = delete;
-    NewYorkTime& operator=(const NewYorkTime&) = delete;
-
-private:
-    std::optional<QByteArray> m_old;
-};
-
 class PullFixture : public ::testing::Test
 {
 protected:
-    NewYorkTime zone;
+    // New York (UTC-5 in winter, UTC-4 in summer), so that a local time read or written by
+    // mistake shows up.
+    ScopedTimeZone zone{"America/New_York"};
     OpenStore store;
 
     AppDatabase& db() { return store.db; }

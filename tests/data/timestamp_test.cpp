@@ -1,13 +1,10 @@
 #include "platform/timestamp.h"
+#include "support/scoped_time_zone.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QTimeZone>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 
 using rurevuru::Timestamp;
 
@@ -56,35 +53,7 @@ TEST(Timestamp, RejectsTextThatIsNotADate)
         EXPECT_FALSE(Timestamp::parse(QString::fromUtf8(bad)).has_value()) << bad;
 }
 
-namespace {
-
-// Runs a block in another time zone and restores the previous one afterwards.
-class ZoneGuard
-{
-public:
-    explicit ZoneGuard(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = QByteArray(old);
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ZoneGuard()
-    {
-        if (m_old)
-            qputenv("TZ", *m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    ZoneGuard(const ZoneGuard&) = delete;
-    ZoneGuard& operator=(const ZoneGuard&) = delete;
-
-private:
-    std::optional<QByteArray> m_old;
-};
-
-} // namespace
+using rurevuru::test::ScopedTimeZone;
 
 TEST(Timestamp, ReadsEveryFormOfDateTimeAndZone)
 {
@@ -142,7 +111,7 @@ TEST(Timestamp, ReadsEveryFormOfDateTimeAndZone)
 
 TEST(Timestamp, LocalTimesFollowTheZoneAroundDaylightSavingChanges)
 {
-    const ZoneGuard zone("America/New_York");
+    const ScopedTimeZone zone("America/New_York");
     struct Case
     {
         const char* in;
@@ -172,11 +141,11 @@ TEST(Timestamp, AChangeOfZoneIsSeenAtOnce)
 {
     const QString noon = QStringLiteral("2025-03-01T12:00:00");
     {
-        const ZoneGuard zone("UTC");
+        const ScopedTimeZone zone("UTC");
         EXPECT_EQ(Timestamp::parse(noon)->toUtc().toIso(), QStringLiteral("2025-03-01T12:00:00.000Z"));
     }
     {
-        const ZoneGuard zone("Asia/Kolkata");
+        const ScopedTimeZone zone("Asia/Kolkata");
         EXPECT_EQ(Timestamp::parse(noon)->toUtc().toIso(), QStringLiteral("2025-03-01T06:30:00.000Z"));
         EXPECT_EQ(Timestamp::fromUtcMicros(Timestamp::parse(noon)->microsSinceEpoch()).toLocal().toIso(),
                   QStringLiteral("2025-03-01T12:00:00.000"));

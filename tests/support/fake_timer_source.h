@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/timer_source.h"
+#include "support/fake_seams.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,9 +14,13 @@ namespace rurevuru::test {
 
 // Timers on a clock that moves only when the test calls advance(): a timer fires when the
 // clock reaches its deadline, in deadline order (then in the order they were started).
+// A FakeClock handed to moveAlong() moves with it, for code that times itself by the clock
+// while its timers tick (animations).
 class FakeTimerSource final : public TimerSource
 {
 public:
+    void moveAlong(FakeClock& clock) { m_clock = &clock; }
+
     struct State
     {
         bool periodic = false;
@@ -36,7 +41,7 @@ public:
     {
         const std::int64_t target = m_now + by.count();
         while (auto next = nextDue(target)) {
-            m_now = next->due;
+            moveTo(next->due);
             if (next->periodic)
                 next->due += std::max<std::int64_t>(next->interval, 1);
             else
@@ -45,7 +50,7 @@ public:
             if (onTimeout)
                 onTimeout();
         }
-        m_now = target;
+        moveTo(target);
     }
 
     // The milliseconds left until each running timer fires, soonest first.
@@ -103,6 +108,13 @@ private:
         return std::make_unique<Timer>(*this, state);
     }
 
+    void moveTo(std::int64_t ms)
+    {
+        if (m_clock)
+            m_clock->advanceMillis(ms - m_now);
+        m_now = ms;
+    }
+
     std::shared_ptr<State> nextDue(std::int64_t target) const
     {
         std::shared_ptr<State> best;
@@ -116,6 +128,7 @@ private:
     }
 
     std::vector<std::shared_ptr<State>> m_states;
+    FakeClock* m_clock = nullptr;
     std::int64_t m_now = 0;
     std::uint64_t m_order = 0;
     int m_starts = 0;

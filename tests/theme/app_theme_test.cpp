@@ -8,9 +8,13 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "support/fake_seams.h"
+#include "support/fake_timer_source.h"
 #include "theme/button_style.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace rurevuru {
 namespace {
@@ -109,7 +113,11 @@ TEST(AppThemeTest, OverlayShadowColour)
 class ThemeControllerTest : public ::testing::Test
 {
 protected:
-    ThemeController controller;
+    ThemeControllerTest() { timers.moveAlong(clock); }
+
+    test::FakeClock clock;
+    test::FakeTimerSource timers;
+    ThemeController controller{clock, timers};
 };
 
 TEST_F(ThemeControllerTest, ChangeMovesTheColoursOver200Milliseconds)
@@ -129,17 +137,43 @@ TEST_F(ThemeControllerTest, ChangeMovesTheColoursOver200Milliseconds)
     EXPECT_EQ(controller.tokens(), AppTokens::dark());
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), AppTokens::dark().background);
     EXPECT_EQ(window.findChildren<QWidget*>().size(), 1); // the fading picture of the old look
-    QTest::qWait(90);
+    EXPECT_EQ(timers.pendingIntervals(), std::vector<std::int64_t>{ThemeController::kFrameMs});
+    timers.advance(std::chrono::milliseconds(90));
     const AppTokens midway = controller.displayedTokens();
     EXPECT_NE(midway, AppTokens::light());
     EXPECT_NE(midway, AppTokens::dark());
     EXPECT_GT(midway.background.redF(), AppTokens::dark().background.redF());
     EXPECT_LT(midway.background.redF(), AppTokens::light().background.redF());
+    EXPECT_EQ(midway, AppTokens::light().lerp(AppTokens::dark(), 90.0 / ThemeController::kTransitionMs));
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.isAnimating(); }, 1000));
+    // Still moving just before the end; the first frame after it settles on the new set.
+    timers.advance(std::chrono::milliseconds(ThemeController::kTransitionMs - 1 - 90));
+    EXPECT_TRUE(controller.isAnimating());
+    EXPECT_EQ(window.findChildren<QWidget*>().size(), 1);
+    timers.advance(std::chrono::milliseconds(ThemeController::kFrameMs));
+    EXPECT_FALSE(controller.isAnimating());
     EXPECT_EQ(controller.displayedTokens(), AppTokens::dark());
     EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(timers.pendingDelays().empty());
     EXPECT_GE(changes, 3);
+}
+
+// A change made while another one runs starts from the colours on screen, not from
+// either end, so the screen never jumps.
+TEST_F(ThemeControllerTest, ChangeDuringAChangeStartsFromTheColoursOnScreen)
+{
+    controller.setTheme(AppTheme::light(), false);
+    controller.setTheme(AppTheme::dark(), true);
+    timers.advance(std::chrono::milliseconds(100));
+    const AppTokens shown = controller.displayedTokens();
+
+    controller.setTheme(AppTheme::light(), true);
+    EXPECT_EQ(controller.displayedTokens(), shown);
+    timers.advance(std::chrono::milliseconds(50));
+    EXPECT_EQ(controller.displayedTokens(), shown.lerp(AppTokens::light(), 0.25));
+    timers.advance(std::chrono::milliseconds(ThemeController::kTransitionMs));
+    EXPECT_FALSE(controller.isAnimating());
+    EXPECT_EQ(controller.displayedTokens(), AppTokens::light());
 }
 
 TEST_F(ThemeControllerTest, ChangeWithoutAnimationIsImmediate)

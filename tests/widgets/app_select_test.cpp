@@ -1,5 +1,6 @@
 #include "overlay_test_support.h"
 
+#include "support/fake_timer_source.h"
 #include "widgets/app_menu_button.h"
 #include "widgets/app_popup_menu.h"
 #include "widgets/app_select.h"
@@ -7,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QSignalSpy>
+
+#include <chrono>
 
 namespace rurevuru {
 namespace {
@@ -257,11 +260,14 @@ TEST_F(AppMenuButtonTest, ChoiceMenuMarksTheCurrentValue)
 
 class SnackBarTest : public OverlayWindowTest
 {
+protected:
+    test::FakeTimerSource timers;
 };
 
 TEST_F(SnackBarTest, ShowsForFourSecondsThenTheNextOne)
 {
     makeWindow();
+    OverlayHost::of(window.get())->setTimers(timers);
     showWindow();
     showSnackBar(window.get(), QStringLiteral("Copied"));
     showSnackBar(window.get(), QStringLiteral("Saved"));
@@ -273,14 +279,26 @@ TEST_F(SnackBarTest, ShowsForFourSecondsThenTheNextOne)
     EXPECT_EQ(panel.bottom() + 1, window->height() - 10);
     EXPECT_NEAR(panel.center().x(), window->width() / 2, 1);
     QPointer<OverlayLayer> guard(first);
-    QTest::qWait(3800);
+    timers.advance(std::chrono::milliseconds(3999));
+    settle();
     EXPECT_EQ(currentSnackBar(window.get()), first);
-    QTest::qWait(400);
+    timers.advance(std::chrono::milliseconds(1));
     settle();
     EXPECT_TRUE(guard.isNull());
     OverlayLayer* second = currentSnackBar(window.get());
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
+
+    // The second message gets its own four seconds, and then nothing is left.
+    QPointer<OverlayLayer> secondGuard(second);
+    timers.advance(std::chrono::milliseconds(3999));
+    settle();
+    EXPECT_EQ(currentSnackBar(window.get()), second);
+    timers.advance(std::chrono::milliseconds(1));
+    settle();
+    EXPECT_TRUE(secondGuard.isNull());
+    EXPECT_EQ(currentSnackBar(window.get()), nullptr);
+    EXPECT_TRUE(timers.pendingDelays().empty());
 }
 
 } // namespace

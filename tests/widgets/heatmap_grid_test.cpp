@@ -1,11 +1,9 @@
+#include "support/scoped_time_zone.h"
 #include "widgets/heatmap_grid.h"
 
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
-
-#include <cstdlib>
-#include <ctime>
 
 namespace rurevuru {
 namespace {
@@ -27,32 +25,7 @@ const HeatmapDay* findDay(const HeatmapGrid& grid, const QDate& date)
     return nullptr;
 }
 
-// Switches the process time zone for one test and puts the old one back.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        m_had = old != nullptr;
-        if (m_had)
-            m_old = old;
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    QByteArray m_old;
-};
+using test::ScopedTimeZone;
 
 TEST(HeatmapGrid, ShapeEndsWithTheCurrentWeek)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ui/widget_driver.h"
 #include "theme/theme_controller.h"
 #include "widgets/overlay_host.h"
 
@@ -42,11 +43,7 @@ protected:
     int layerCount() const { return int(OverlayHost::of(window.get())->layers().size()); }
 
     // Lets deleteLater and queued deliveries run.
-    static void settle()
-    {
-        QTest::qWait(1);
-        QApplication::processEvents();
-    }
+    static void settle() { settleEvents(); }
 
     ThemeController controller;
     std::unique_ptr<QWidget> window;

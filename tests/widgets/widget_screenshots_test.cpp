@@ -1,6 +1,7 @@
 #include "overlay_test_support.h"
 
 #include "support/ui/screenshot.h"
+#include "support/ui/widget_driver.h"
 #include "theme/button_style.h"
 #include "theme/icon_view.h"
 #include "theme/text_label.h"
@@ -161,7 +162,7 @@ TEST_P(WidgetScreenshots, PageComponentsAndOverlays)
     EXPECT_FALSE(test::saveScreenshot(window.get(), QStringLiteral("page_components-") + suffix()).isEmpty());
 
     QTest::mouseClick(m_select->trigger(), Qt::LeftButton);
-    QTest::qWait(200); // the chevron's turn
+    test::finishAnimations(window.get()); // the chevron's turn
     EXPECT_FALSE(test::saveScreenshot(window.get(), QStringLiteral("app_select_open-") + suffix()).isEmpty());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     settle();

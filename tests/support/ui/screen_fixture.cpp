@@ -1,0 +1,195 @@
+#include "support/ui/screen_fixture.h"
+
+#include "app/app_startup.h"
+#include "app/router_host.h"
+#include "app/rurevuru_app.h"
+#include "state/auth_controller.h"
+#include "state/object_value.h"
+#include "state/platform.h"
+#include "state/preference_providers.h"
+#include "state/router_state.h"
+#include "state/session_providers.h"
+#include "state/session_seams.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "support/ui/screenshot.h"
+#include "theme/theme_controller.h"
+#include "ui/route_page.h"
+#include "widgets/app_select.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFuture>
+
+namespace rurevuru::test {
+
+namespace {
+
+// Hands the container the fixture's own file dialogs, which outlive it.
+class BorrowedFileDialogs final : public FileDialogs
+{
+public:
+    explicit BorrowedFileDialogs(FileDialogs& dialogs) : m_dialogs(dialogs) {}
+    std::optional<QString> saveFile(const QString& title, const QString& suggestedName,
+                                    const QStringList& extensions) override
+    {
+        return m_dialogs.saveFile(title, suggestedName, extensions);
+    }
+    std::optional<QString> openFile(const QString& title, const QStringList& extensions) override
+    {
+        return m_dialogs.openFile(title, extensions);
+    }
+
+private:
+    FileDialogs& m_dialogs;
+};
+
+} // namespace
+
+ScreenFixture::ScreenFixture()
+{
+    timers.moveAlong(clock);
+    EXPECT_TRUE(folder.isValid());
+    EXPECT_TRUE(server.start());
+
+    m_container = std::make_unique<StateContainer>();
+    m_container->override(platformProvider, [this](StateContainer&) {
+        return std::make_unique<Platform>(folder, clock, uuids, random, systemLocale);
+    });
+    m_container->override(sessionSeamsProvider, [this](StateContainer&) {
+        RemoteOptions remote;
+        remote.standard =
+            RemoteTimeouts{std::chrono::seconds(3), std::chrono::seconds(5), std::chrono::seconds(5)};
+        remote.catalog = remote.standard;
+        return std::make_unique<SessionSeams>(tokens, log, timers, server.siteRoots(), remote);
+    });
+    m_container->override(fileDialogsProvider, [this](StateContainer&) {
+        return std::make_unique<ObjectValue<FileDialogs>>(std::make_unique<BorrowedFileDialogs>(fileDialogs));
+    });
+}
+
+ScreenFixture::~ScreenFixture() = default;
+
+void ScreenFixture::TearDown()
+{
+    // The window and its pages go first, then the values they watched, as at exit.
+    m_startup.reset();
+    settleEvents();
+    if (m_container)
+        m_container->teardown();
+    settleEvents();
+}
+
+void ScreenFixture::startWindow()
+{
+    ASSERT_FALSE(m_startup) << "The window is already built";
+    m_startup = std::make_unique<AppStartup>(*m_container, folder.path(), folder.path());
+    m_startup->start();
+    settleEvents();
+    AuthController& session = auth();
+    ASSERT_TRUE(test::waitUntil([&session] { return !session.isRestoring(); }, 10000));
+    settleEvents();
+}
+
+void ScreenFixture::startSignedOut()
+{
+    startWindow();
+    ASSERT_FALSE(auth().isSignedIn());
+}
+
+void ScreenFixture::startSignedIn()
+{
+    startSignedIn(server.service().addUser(QString::fromLatin1(kEmail), QString::fromLatin1(kUsername),
+                                           QString::fromLatin1(kPassword)));
+}
+
+void ScreenFixture::startSignedIn(const FakeUser& user)
+{
+    startWindow();
+    if (HasFatalFailure())
+        return;
+    AuthController& session = auth();
+    const QFuture<void> signIn = session.logIn(user.email, user.password);
+    ASSERT_TRUE(test::waitUntil([&signIn] { return signIn.isFinished(); }, 15000));
+    ASSERT_TRUE(session.isSignedIn()) << "The sign-in was refused";
+    ASSERT_TRUE(test::waitUntil([&session] { return !session.syncing(); }, 15000));
+    ASSERT_TRUE(test::waitUntil([this] { return currentPath() != QStringLiteral("/login"); }, 5000));
+    settleEvents();
+}
+
+AuthController& ScreenFixture::auth() const
+{
+    return m_container->read(authProvider);
+}
+
+QMainWindow& ScreenFixture::window() const
+{
+    return m_startup->window();
+}
+
+RurevuruApp& ScreenFixture::root() const
+{
+    return *m_startup->root();
+}
+
+RouterHost& ScreenFixture::routerHost() const
+{
+    return *root().routerHost();
+}
+
+void ScreenFixture::go(const QString& location)
+{
+    m_container->read(routerProvider).go(location);
+    settleEvents();
+}
+
+QString ScreenFixture::currentPath() const
+{
+    return m_container->read(routerProvider).location().path;
+}
+
+RoutePage* ScreenFixture::currentPage() const
+{
+    return routerHost().currentPage();
+}
+
+QString ScreenFixture::currentPageName() const
+{
+    RoutePage* page = currentPage();
+    return page ? page->objectName() : QString();
+}
+
+bool ScreenFixture::choose(const QString& selectName, const QString& label)
+{
+    return chooseInSelect(get<AppSelect>(selectName), label);
+}
+
+void ScreenFixture::advance(std::chrono::milliseconds by)
+{
+    timers.advance(by);
+    settleEvents();
+}
+
+void ScreenFixture::setTheme(ThemeMode mode)
+{
+    m_container->read(themeModeProvider).setMode(mode);
+    settleEvents();
+    advance(std::chrono::milliseconds(ThemeController::kTransitionMs + ThemeController::kFrameMs));
+    EXPECT_FALSE(root().themeController().isAnimating());
+}
+
+void ScreenFixture::resizeWindow(int width, int height)
+{
+    window().resize(width, height);
+    settleEvents();
+}
+
+QString ScreenFixture::grab(const QString& name)
+{
+    finishAnimations(&window());
+    const QString path = saveScreenshot(&window(), name);
+    EXPECT_FALSE(path.isEmpty()) << "Could not write the screenshot " << name.toStdString();
+    return path;
+}
+
+} // namespace rurevuru::test

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "data/session_token_store.h"
+#include "state/preference_controllers.h"
+#include "support/fake_dev_log.h"
+#include "support/fake_file_dialogs.h"
+#include "support/fake_seams.h"
+#include "support/fake_server.h"
+#include "support/fake_system_locale.h"
+#include "support/fake_timer_source.h"
+#include "support/ui/widget_driver.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace rurevuru {
+
+class AppSelect;
+class AppStartup;
+class AuthController;
+class OverlayLayer;
+class RoutePage;
+class RouterHost;
+class RurevuruApp;
+class StateContainer;
+
+namespace test {
+
+// The program's real window, built as start-up builds it, on fakes: a temporary
+// application-support folder, a clock and timers that move only when the test says so,
+// scripted UUIDs and random numbers, a token store in memory, a developer log, scripted
+// file dialogs, and the test server on 127.0.0.1 as the service. A test starts it signed
+// out or signed in (through the real sign-in), then drives the screens by objectName.
+//
+//     class LoginScreenTest : public test::ScreenFixture {};
+//     TEST_F(LoginScreenTest, ...) { startSignedOut(); type("email", "gm@example.com"); ... }
+class ScreenFixture : public ::testing::Test
+{
+public:
+    static constexpr const char* kEmail = "gm@example.com";
+    static constexpr const char* kUsername = "gamemaster";
+    static constexpr const char* kPassword = "correct horse";
+
+protected:
+    ScreenFixture();
+    ~ScreenFixture() override;
+    void TearDown() override;
+
+    // Builds the window and waits until the session's restore has ended; the sign-in page
+    // is then on screen.
+    void startSignedOut();
+    // Adds the account to the service (the one of kEmail unless given), builds the window
+    // and signs in as the user would, waiting until the first sync has ended and the
+    // program has left the sign-in page.
+    void startSignedIn();
+    void startSignedIn(const FakeUser& user);
+
+    StateContainer& state() const { return *m_container; }
+    AuthController& auth() const;
+    QMainWindow& window() const;
+    RurevuruApp& root() const;
+    RouterHost& routerHost() const;
+
+    // Navigation, as a page's own go() does it.
+    void go(const QString& location);
+    QString currentPath() const;
+    RoutePage* currentPage() const;
+    QString currentPageName() const;
+
+    // The widget of this type and objectName in the window (overlays included), a visible
+    // one first; null when there is none.
+    template <typename T = QWidget> T* find(const QString& objectName) const
+    {
+        T* hidden = nullptr;
+        for (T* widget : window().findChildren<T*>(objectName)) {
+            if (widget->isVisible())
+                return widget;
+            if (!hidden)
+                hidden = widget;
+        }
+        return hidden;
+    }
+    // As find, and a failure of the test when there is none.
+    template <typename T = QWidget> T* get(const QString& objectName) const
+    {
+        T* widget = find<T>(objectName);
+        if (!widget)
+            ADD_FAILURE() << "No widget named " << objectName.toStdString();
+        return widget;
+    }
+
+    bool click(const QString& objectName) { return test::click(get(objectName)); }
+    bool type(const QString& objectName, const QString& text) { return typeText(get(objectName), text); }
+    bool clear(const QString& objectName) { return clearText(get(objectName)); }
+    bool waitUntil(const std::function<bool()>& condition, int limitMs = 5000)
+    {
+        return test::waitUntil(condition, limitMs);
+    }
+    void settle() { settleEvents(); }
+
+    // The overlay on top and the answers to it.
+    OverlayLayer* overlay() const { return topOverlay(&window()); }
+    bool confirm() { return answerConfirm(&window(), true); }
+    bool cancelConfirm() { return answerConfirm(&window(), false); }
+    bool pickMenu(const QString& label) { return pickMenuEntry(&window(), label); }
+    bool choose(const QString& selectName, const QString& label);
+
+    // Moves the fake clock and every timer of the program on, then lets the events run.
+    void advance(std::chrono::milliseconds by);
+    // Switches to the light or dark theme and lets the change finish.
+    void setTheme(ThemeMode mode);
+    void resizeWindow(int width, int height);
+    // Writes the window to <build>/screenshots/<name>.png once every animation has ended;
+    // the written path, empty when it could not be written.
+    QString grab(const QString& name);
+
+    // The seams, for a test to script or inspect. File dialogs answer what is set here.
+    TempAppSupportFolder folder;
+    FakeClock clock;
+    FakeUuidSource uuids;
+    FakeRandomSource random;
+    FakeSystemLocale systemLocale;
+    MemoryTokenStore tokens;
+    FakeDevLog log;
+    FakeTimerSource timers;
+    FakeFileDialogs fileDialogs;
+    FakeServer server;
+
+private:
+    void startWindow();
+
+    std::unique_ptr<StateContainer> m_container;
+    std::unique_ptr<AppStartup> m_startup; // last: the window goes before the values it shows
+};
+
+} // namespace test
+} // namespace rurevuru
