@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/future_watch.h"
 #include "data/models.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QtDebug>
 #include <exception>
@@ -13,6 +13,22 @@
 #include <utility>
 
 namespace rurevuru::futures {
+
+// Calls fn(future) on context's thread once the future has settled, and never once
+// context is gone: the watcher is context's child and dies with it. Unlike
+// QFuture::then(context, ...), a context destroyed before the future settles is fine.
+template <typename T, typename Fn> void onSettled(QFuture<T> future, QObject* context, Fn fn)
+{
+    auto* watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, fn = std::move(fn)]() mutable {
+                         watcher->deleteLater();
+                         // Moved out first: fn may destroy context, and the watcher with it.
+                         Fn call = std::move(fn);
+                         call(watcher->future());
+                     });
+    watcher->setFuture(std::move(future));
+}
 
 // The text of a failure: an AuthException's message alone, else what() of the exception.
 inline QString failureText(const std::exception_ptr& failure)
