@@ -2,11 +2,11 @@
 
 #include "app/app_startup.h"
 #include "app/app_window.h"
-#include "ui/route_page.h"
 #include "app/router_host.h"
-#include "state/router_state.h"
 #include "state/preference_providers.h"
+#include "state/router_state.h"
 #include "support/ui/screenshot.h"
+#include "ui/route_page.h"
 
 #include <QDir>
 #include <QFile>
