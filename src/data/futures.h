@@ -77,7 +77,7 @@ template <typename T> QFuture<T> failed(std::exception_ptr failure)
 
 // Runs ok (with the value, or with nothing for a void future) when the future succeeded,
 // fail (with the failure) when it failed; on context's thread, and neither once context
-// is gone. A value future cancelled without a result counts as failed, a cancelled void
+// is gone. A value future cancelled without a result fails as "Request failed.", a cancelled void
 // future as done. Whatever ok or fail throw stops here, never in the event loop.
 template <typename T, typename Ok, typename Fail>
 void whenSettled(QFuture<T> future, QObject* context, Ok ok, Fail fail)
@@ -91,7 +91,7 @@ void whenSettled(QFuture<T> future, QObject* context, Ok ok, Fail fail)
                 if constexpr (std::is_void_v<T>) {
                     value = true;
                 } else if (settled.isCanceled() || settled.resultCount() < 1) {
-                    failure = std::make_exception_ptr(std::runtime_error("The operation was cancelled."));
+                    failure = std::make_exception_ptr(AuthException(QStringLiteral("Request failed.")));
                 } else {
                     value = settled.result();
                 }
