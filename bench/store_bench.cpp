@@ -1,9 +1,10 @@
 // One sheet save with a realistic amount of data and live queries open, including every
 // live-query run the save's change events cause.
 //
-// Arguments: number of characters, and whether the connection is tuned before measuring
+// Arguments: number of characters, whether the connection is tuned before measuring
 // (write-ahead log, normal synchronisation, a 32 MB page cache, temporary tables in memory)
-// or left as the store opens it.
+// or left as the store opens it, and the number of live queries open (20 for the lists the
+// shell and one screen keep, 50 with many sheets, campaigns and searches open besides).
 
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int npcCount = 300;
 constexpr int campaignCount = 100;
 constexpr int sessionCount = 1000;
+constexpr int baseQueryCount = 20; // the queries openQueries keeps
 
 // About 4 KB once encoded.
 SheetData bigSheet(const QString& name)
@@ -37,7 +39,7 @@ SheetData bigSheet(const QString& name)
 class Scene
 {
 public:
-    Scene(int characters, bool tuned)
+    Scene(int characters, bool tuned, int queries = baseQueryCount)
     {
         sqlite3* db = store.db.ready();
         if (tuned) {
@@ -48,6 +50,7 @@ public:
         }
         fill(characters);
         openQueries();
+        openMoreQueries(queries - baseQueryCount);
         test::letEventsArrive(store.db);
     }
 
@@ -81,6 +84,8 @@ private:
             const QString uuid = store.uuids.newUuid();
             if (i == characters / 2)
                 m_targetUuid = uuid;
+            if (i % 7 == 0)
+                m_someCharacters.push_back(uuid);
             Statement(db, "INSERT INTO characters (uuid, name, is_npc, is_favorite, is_archived, sheet_json, "
                           "created_at, updated_at) VALUES (?, ?, 0, ?, 0, ?, ?, ?)")
                 .bindAll(uuid, QStringLiteral("Hero %1").arg(i), std::int64_t(i % 10 == 0), sheetText, now,
@@ -123,6 +128,7 @@ private:
         transaction.commit();
         target = *store.db.characterByUuid(m_targetUuid);
         m_firstCampaign = campaigns.front();
+        m_campaigns = campaigns;
     }
 
     template <typename Query> void keep(std::unique_ptr<Query> query)
@@ -214,8 +220,31 @@ private:
         keep(db.watchCharacter(QStringLiteral("missing")));
     }
 
+    // Sheets, campaigns and catalog searches open besides the base set, in turn.
+    void openMoreQueries(int count)
+    {
+        AppDatabase& db = store.db;
+        const QStringList searches{QStringLiteral("a"), QStringLiteral("ice"), QStringLiteral("bolt"),
+                                   QStringLiteral("shield"), QStringLiteral("sword")};
+        for (int i = 0; i < count; ++i) {
+            switch (i % 3) {
+            case 0:
+                keep(db.watchCharacter(m_someCharacters[std::size_t(i) % m_someCharacters.size()]));
+                break;
+            case 1:
+                keep(db.watchCampaign(m_campaigns[std::size_t(i) % m_campaigns.size()]));
+                break;
+            default:
+                keep(db.watchCatalog(std::nullopt, searches[i % searches.size()] + QString::number(i)));
+                break;
+            }
+        }
+    }
+
     QString m_targetUuid;
     QString m_firstCampaign;
+    std::vector<QString> m_someCharacters;
+    std::vector<QString> m_campaigns;
     int m_round = 0;
     std::vector<std::unique_ptr<LiveQueryBase>> m_queries;
     std::vector<std::function<std::size_t()>> m_counted;
@@ -223,10 +252,11 @@ private:
 
 void BM_SaveCharacter(benchmark::State& state)
 {
-    Scene scene(int(state.range(0)), state.range(1) != 0);
+    const int queries = int(state.range(2));
+    Scene scene(int(state.range(0)), state.range(1) != 0, queries);
     for (auto _ : state)
         scene.saveOnce();
-    state.counters["live_queries"] = 20;
+    state.counters["live_queries"] = queries;
     state.counters["rows_per_run"] = double(scene.rowsPerRun());
 }
 
@@ -271,8 +301,10 @@ BENCHMARK(BM_ParseTime)->Arg(0)->Arg(1);
 BENCHMARK(BM_QueryRun)->DenseRange(0, 19)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_SaveCharacter)
-    ->ArgsProduct({{250, 500, 1000, 2000}, {0, 1}})
-    ->ArgNames({"characters", "tuned"})
+    ->ArgsProduct({{250, 500, 1000, 2000}, {0, 1}, {baseQueryCount}})
+    ->Args({1000, 0, 50})
+    ->Args({1000, 1, 50})
+    ->ArgNames({"characters", "tuned", "queries"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

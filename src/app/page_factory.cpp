@@ -32,69 +32,81 @@
 
 namespace rurevuru {
 
-RoutePage* createPage(PageComponent component, StateContainer& c)
+namespace {
+
+RoutePage* makePage(PageComponent component, StateContainer& c, const PageRoute& r)
 {
     switch (component) {
     case PageComponent::LoginScreen:
-        return new LoginScreen(c);
+        return new LoginScreen(c, r);
     case PageComponent::SignupScreen:
-        return new SignupScreen(c);
+        return new SignupScreen(c, r);
     case PageComponent::ForgotPasswordScreen:
-        return new ForgotPasswordScreen(c);
+        return new ForgotPasswordScreen(c, r);
     case PageComponent::DashboardScreen:
-        return new DashboardScreen(c);
+        return new DashboardScreen(c, r);
     case PageComponent::CharactersScreen:
-        return new CharactersScreen(c);
+        return new CharactersScreen(c, r);
     case PageComponent::CharacterCreatorRoutePage:
-        return new CharacterCreatorRoutePage(c);
+        return new CharacterCreatorRoutePage(c, r);
     case PageComponent::CharacterBuilderScreen:
-        return new CharacterBuilderScreen(c);
+        return new CharacterBuilderScreen(c, r);
     case PageComponent::ActionGuildScreen:
-        return new ActionGuildScreen(c);
+        return new ActionGuildScreen(c, r);
     case PageComponent::CharacterSheetScreen:
-        return new CharacterSheetScreen(c);
+        return new CharacterSheetScreen(c, r);
     case PageComponent::CampaignsScreen:
-        return new CampaignsScreen(c);
+        return new CampaignsScreen(c, r);
     case PageComponent::CampaignDetailScreen:
-        return new CampaignDetailScreen(c);
+        return new CampaignDetailScreen(c, r);
     case PageComponent::OneShotScreen:
-        return new OneShotScreen(c);
+        return new OneShotScreen(c, r);
     case PageComponent::CombatScreen:
-        return new CombatScreen(c);
+        return new CombatScreen(c, r);
     case PageComponent::NpcsScreen:
-        return new NpcsScreen(c);
+        return new NpcsScreen(c, r);
     case PageComponent::NpcDetailScreen:
-        return new NpcDetailScreen(c);
+        return new NpcDetailScreen(c, r);
     case PageComponent::CalendarScreen:
-        return new CalendarScreen(c);
+        return new CalendarScreen(c, r);
     case PageComponent::SessionDetailScreen:
-        return new SessionDetailScreen(c);
+        return new SessionDetailScreen(c, r);
     case PageComponent::ReferenceScreen:
-        return new ReferenceScreen(c);
+        return new ReferenceScreen(c, r);
     case PageComponent::CatalogEntryRoutePage:
-        return new CatalogEntryRoutePage(c);
+        return new CatalogEntryRoutePage(c, r);
     case PageComponent::SettingsScreen:
-        return new SettingsScreen(c);
+        return new SettingsScreen(c, r);
     case PageComponent::ContactsScreen:
-        return new ContactsScreen(c);
+        return new ContactsScreen(c, r);
     case PageComponent::SharedScreen:
-        return new SharedScreen(c);
+        return new SharedScreen(c, r);
     case PageComponent::NotificationsScreen:
-        return new NotificationsScreen(c);
+        return new NotificationsScreen(c, r);
     case PageComponent::GamesHostScreen:
-        return new GamesHostScreen(c);
+        return new GamesHostScreen(c, r);
     case PageComponent::AppsScreen:
-        return new AppsScreen(c);
+        return new AppsScreen(c, r);
     case PageComponent::DocsScreen:
-        return new DocsScreen(c);
+        return new DocsScreen(c, r);
     case PageComponent::PledgeScreen:
-        return new PledgeScreen(c);
+        return new PledgeScreen(c, r);
     case PageComponent::LegalScreen:
-        return new LegalScreen(c);
+        return new LegalScreen(c, r);
     case PageComponent::HelpScreen:
-        return new HelpScreen(c);
+        return new HelpScreen(c, r);
     }
     return nullptr;
+}
+
+} // namespace
+
+RoutePage* createPage(PageComponent component, StateContainer& container, const PageRoute& route)
+{
+    RoutePage* page = makePage(component, container, route);
+    if (page != nullptr)
+        page->setObjectName(componentName(component));
+    return page;
 }
 
 } // namespace rurevuru

@@ -19,10 +19,9 @@ void PageStack::showPages(const QList<PageEntry>& entries, const Location& locat
     for (qsizetype i = 0; i < kept; ++i)
         m_held[i].page->setRoute(entries[i].params, location);
     for (qsizetype i = kept; i < entries.size(); ++i) {
-        RoutePage* page = m_maker(entries[i].component, m_container);
+        RoutePage* page = m_maker(entries[i].component, m_container, PageRoute{entries[i].params, location});
         if (page == nullptr)
             break;
-        page->setRoute(entries[i].params, location);
         addWidget(page);
         m_held.append({entries[i].component, entries[i].componentKey, page});
     }

@@ -1,6 +1,6 @@
 #include "data/connectivity_controller.h"
 
-#include "data/future_watch.h"
+#include "data/futures.h"
 #include "platform/timer_source.h"
 
 #include <QPromise>

@@ -1,8 +1,8 @@
 #include "data/session_token_store.h"
 
 #include "data/app_database.h"
+#include "data/futures.h"
 #include "platform/dev_log.h"
-#include "data/session_futures.h"
 
 #include <QPointer>
 #include <QPromise>

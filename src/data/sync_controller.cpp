@@ -1,12 +1,11 @@
 #include "data/sync_controller.h"
 
 #include "data/app_database.h"
-#include "data/future_watch.h"
+#include "data/futures.h"
+#include "data/push_sync.h"
+#include "data/sqlite_statement.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
-#include "data/push_sync.h"
-#include "data/session_futures.h"
-#include "data/sqlite_statement.h"
 
 #include <QPromise>
 #include <algorithm>
@@ -22,44 +21,13 @@ const QString appearanceType = QStringLiteral("appearance");
 
 using futures::failureText;
 
-// Runs `ok` with the value of a future that succeeded, `fail` with the text of its failure;
-// both on `context`'s thread, and neither when `context` is gone first. A void future that
-// was cancelled without a failure counts as done.
+// The shared settling helper, with the failure handed on as its text.
 template <typename T, typename Ok, typename Fail>
 void whenSettled(QFuture<T> future, QObject* context, Ok ok, Fail fail)
 {
-    futures::onSettled(std::move(future), context,
-                       [ok = std::move(ok), fail = std::move(fail)](QFuture<T> settled) mutable {
-                           QString failure;
-                           bool succeeded = false;
-                           if constexpr (std::is_void_v<T>) {
-                               try {
-                                   settled.waitForFinished();
-                                   succeeded = true;
-                               } catch (...) {
-                                   failure = failureText(std::current_exception());
-                               }
-                               if (succeeded)
-                                   ok();
-                               else
-                                   fail(failure);
-                           } else {
-                               std::optional<T> value;
-                               try {
-                                   settled.waitForFinished();
-                                   if (settled.isCanceled() || settled.resultCount() < 1)
-                                       failure = QStringLiteral("Request failed.");
-                                   else
-                                       value = settled.result();
-                               } catch (...) {
-                                   failure = failureText(std::current_exception());
-                               }
-                               if (value)
-                                   ok(*value);
-                               else
-                                   fail(failure);
-                           }
-                       });
+    futures::whenSettled(
+        std::move(future), context, std::move(ok),
+        [fail = std::move(fail)](const std::exception_ptr& failure) mutable { fail(failureText(failure)); });
 }
 
 std::vector<std::int64_t> idsOf(const std::vector<RowMap>& rows)

@@ -1,8 +1,8 @@
 #include "state/app_update_controller.h"
 
 #include "data/app_database.h"
+#include "data/futures.h"
 #include "data/remote_api.h"
-#include "data/session_futures.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"

@@ -7,9 +7,20 @@ namespace rurevuru {
 
 class StateContainer;
 
+// How long the container keeps a provider's value once made.
+enum class Keep {
+    // Until the container is torn down: controllers, the session, the router, seams.
+    always,
+    // Released, like a family member, once the last watch on it has gone (a value only
+    // ever read stays). For values that can be rebuilt at any time, such as a list over
+    // a live query, so that a list nobody shows any more stops querying.
+    whileWatched,
+};
+
 // The name and recipe of one application-wide value. Providers are declared once,
 // as constants whose names end in "Provider"; the container creates the value on
-// its first read and keeps it, one per container, until it is torn down.
+// its first read and keeps it, one per container, until it is torn down (or, with
+// Keep::whileWatched, until nothing watches it any more).
 // A provider's identity is its address, so each one must be a single object
 // (declare it `extern const` in a header and define it in one source file).
 template <typename V> class Provider
@@ -18,16 +29,20 @@ public:
     using ValueType = V;
     using Create = std::function<std::unique_ptr<V>(StateContainer&)>;
 
-    Provider(const char* name, Create create) : m_name(name), m_create(std::move(create)) {}
+    Provider(const char* name, Create create, Keep keep = Keep::always)
+        : m_name(name), m_create(std::move(create)), m_keep(keep)
+    {}
     Provider(const Provider&) = delete;
     Provider& operator=(const Provider&) = delete;
 
     const char* name() const { return m_name; }
     const Create& create() const { return m_create; }
+    Keep keep() const { return m_keep; }
 
 private:
     const char* m_name;
     Create m_create;
+    Keep m_keep;
 };
 
 template <typename V, typename Key> class Family;

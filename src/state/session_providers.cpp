@@ -1,7 +1,7 @@
 #include "state/session_providers.h"
 
 #include "data/app_database.h"
-#include "data/session_futures.h"
+#include "data/futures.h"
 #include "data/session_token_store.h"
 #include "state/platform.h"
 #include "state/preference_providers.h"

@@ -19,7 +19,9 @@ namespace rurevuru {
 //   an override given before that read), and belongs to this container.
 // - Values are torn down in reverse order of creation, at teardown() or when the
 //   container is destroyed; a value's disposers run just before it goes.
-// - Plain providers live until teardown. A family member lives while something
+// - Plain providers live until teardown, unless declared Keep::whileWatched: such a
+//   value is released like a family member once its last watch has gone (a value that
+//   has only ever been read stays). A family member lives while something
 //   watches it: when it has no watch left, it is released once control is back in
 //   the event loop (unless it has been watched again by then). A read alone does not
 //   hold a member, so a member that is only read lasts until the event loop runs.
@@ -101,7 +103,7 @@ private:
     {
         std::unique_ptr<StateValue> value;
         int holds = 0;
-        std::function<void()> forget; // set for family members: drops the key
+        std::function<void()> forget; // set for released values: drops the key
     };
 
     struct FamilyTableBase
@@ -153,7 +155,10 @@ template <typename V> V& StateContainer::read(const Provider<V>& provider)
     };
     if (auto it = m_overrides.find(&provider); it != m_overrides.end())
         make = it->second;
-    StateValue& value = create(provider.name(), make, nullptr);
+    std::function<void()> forget;
+    if (provider.keep() == Keep::whileWatched)
+        forget = [this, key = static_cast<const void*>(&provider)] { m_singletons.erase(key); };
+    StateValue& value = create(provider.name(), make, std::move(forget));
     m_singletons.emplace(&provider, &value);
     return static_cast<V&>(value);
 }

@@ -55,85 +55,118 @@ const Provider<StreamValue<int>> pendingSyncCountProvider("pendingSyncCountProvi
     return storeStream<int>(c, [](AppDatabase& db) { return db.watchPendingOutboxCount(); });
 });
 
-const Provider<StreamValue<std::vector<CalendarSession>>>
-    sessionsProvider("sessionsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<CalendarSession>>> sessionsProvider(
+    "sessionsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<CalendarSession>>(c,
                                                          [](AppDatabase& db) { return db.watchSessions(); });
-    });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Campaign>>>
-    campaignsProvider("campaignsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Campaign>>> campaignsProvider(
+    "campaignsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Campaign>>(c, [](AppDatabase& db) { return db.watchCampaigns(); });
-    });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Npc>>> npcsProvider("npcsProvider", [](StateContainer& c) {
-    return storeStream<std::vector<Npc>>(c, [](AppDatabase& db) { return db.watchNpcs(); });
-});
+const Provider<StreamValue<std::vector<Npc>>> npcsProvider(
+    "npcsProvider",
+    [](StateContainer& c) {
+        return storeStream<std::vector<Npc>>(c, [](AppDatabase& db) { return db.watchNpcs(); });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Character>>>
-    sheetNpcsProvider("sheetNpcsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Character>>> sheetNpcsProvider(
+    "sheetNpcsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Character>>(c,
                                                    [](AppDatabase& db) { return db.watchCharacters(true); });
-    });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Character>>>
-    charactersProvider("charactersProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Character>>> charactersProvider(
+    "charactersProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Character>>(c,
                                                    [](AppDatabase& db) { return db.watchCharacters(false); });
-    });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<EntityPin>>> pinsProvider("pinsProvider", [](StateContainer& c) {
-    return storeStream<std::vector<EntityPin>>(c, [](AppDatabase& db) { return db.watchPins(); });
-});
+const Provider<StreamValue<std::vector<EntityPin>>> pinsProvider(
+    "pinsProvider",
+    [](StateContainer& c) {
+        return storeStream<std::vector<EntityPin>>(c, [](AppDatabase& db) { return db.watchPins(); });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<CampaignMember>>>
-    campaignMembersProvider("campaignMembersProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<CampaignMember>>> campaignMembersProvider(
+    "campaignMembersProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<CampaignMember>>(c,
                                                         [](AppDatabase& db) { return db.watchAllMembers(); });
-    });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<SharedItem>>>
-    sharedItemsProvider("sharedItemsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<SharedItem>>> sharedItemsProvider(
+    "sharedItemsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<SharedItem>>(c, [](AppDatabase& db) { return db.watchSharedItems(); });
-    });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Encounter>>>
-    encountersProvider("encountersProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Encounter>>> encountersProvider(
+    "encountersProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Encounter>>(c, [](AppDatabase& db) { return db.watchEncounters(); });
-    });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Contact>>> contactsProvider("contactsProvider", [](StateContainer& c) {
-    return storeStream<std::vector<Contact>>(c, [](AppDatabase& db) { return db.watchContacts(); });
-});
+const Provider<StreamValue<std::vector<Contact>>> contactsProvider(
+    "contactsProvider",
+    [](StateContainer& c) {
+        return storeStream<std::vector<Contact>>(c, [](AppDatabase& db) { return db.watchContacts(); });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<CatalogFavorite>>>
-    catalogFavoritesProvider("catalogFavoritesProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<CatalogFavorite>>> catalogFavoritesProvider(
+    "catalogFavoritesProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<CatalogFavorite>>(
             c, [](AppDatabase& db) { return db.watchCatalogFavorites(); });
-    });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<AppNotification>>>
-    notificationsProvider("notificationsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<AppNotification>>> notificationsProvider(
+    "notificationsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<AppNotification>>(
             c, [](AppDatabase& db) { return db.watchNotifications(); });
-    });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Npc>>>
-    archivedNpcsProvider("archivedNpcsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Npc>>> archivedNpcsProvider(
+    "archivedNpcsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Npc>>(c, [](AppDatabase& db) { return db.watchArchivedNpcs(); });
-    });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Character>>>
-    archivedNpcSheetsProvider("archivedNpcSheetsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Character>>> archivedNpcSheetsProvider(
+    "archivedNpcSheetsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Character>>(
             c, [](AppDatabase& db) { return db.watchArchivedCharacters(true); });
-    });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Character>>>
-    archivedCharactersProvider("archivedCharactersProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Character>>> archivedCharactersProvider(
+    "archivedCharactersProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Character>>(
             c, [](AppDatabase& db) { return db.watchArchivedCharacters(false); });
-    });
+    },
+    Keep::whileWatched);
 
 const Family<StreamValue<std::optional<Campaign>>, QString>
     campaignProvider("campaignProvider", [](StateContainer& c, const QString& uuid) {

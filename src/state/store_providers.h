@@ -22,8 +22,8 @@ namespace rurevuru {
 
 // The named values that sit directly on the store. Streams follow a live query of the
 // store (loading until its first result, then the latest result, or its error for the
-// rest of their life); family members are made per key and released once nothing
-// watches them.
+// rest of their life); family members are made per key, and they and the lists are
+// released once nothing watches them any more (their live queries stop with them).
 
 // The seams everything else is built on (see Platform).
 extern const Provider<Platform> platformProvider;

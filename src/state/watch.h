@@ -12,7 +12,7 @@ class StateContainer;
 // family member, the member is kept; holds on other values change nothing but are
 // harmless. Destroying or resetting the handle drops the hold. A handle that outlives
 // its container or its value does nothing when it goes.
-class WatchHandle
+class [[nodiscard]] WatchHandle
 {
 public:
     WatchHandle() = default;
@@ -32,8 +32,9 @@ private:
     QPointer<StateValue> m_value;
 };
 
-// The typed face of a WatchHandle, as returned by StateContainer::watch.
-template <typename V> class Watch
+// The typed face of a WatchHandle, as returned by StateContainer::watch. Dropping it at
+// once would let go of the value it was meant to hold, hence [[nodiscard]].
+template <typename V> class [[nodiscard]] Watch
 {
 public:
     Watch() = default;

@@ -50,11 +50,11 @@ QString routeParamText(const PageParams& params, const QString& name)
     return QStringLiteral("none");
 }
 
-PlaceholderPage::PlaceholderPage(StateContainer& container, const QString& componentName,
+PlaceholderPage::PlaceholderPage(StateContainer& container, PageRoute route, const QString& componentName,
                                  QStringList paramNames, QWidget* parent)
-    : RoutePage(container, parent), m_componentName(componentName), m_paramNames(std::move(paramNames))
+    : RoutePage(container, std::move(route), parent), m_componentName(componentName),
+      m_paramNames(std::move(paramNames))
 {
-    setObjectName(componentName);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
@@ -72,6 +72,7 @@ PlaceholderPage::PlaceholderPage(StateContainer& container, const QString& compo
     layout->addWidget(
         new SectionCard(QStringLiteral("Route"), QStringLiteral("What this page was given."), body));
     layout->addStretch(1);
+    refreshRows();
 }
 
 QString PlaceholderPage::shownValue(const QString& name) const

@@ -19,9 +19,11 @@ class PlaceholderPage : public RoutePage
     Q_OBJECT
 
 public:
-    // paramNames: the parameters the route passes this page ("uuid", "asNpc", ...).
-    PlaceholderPage(StateContainer& container, const QString& componentName, QStringList paramNames,
-                    QWidget* parent = nullptr);
+    // paramNames: the parameters the route passes this page ("uuid", "asNpc", ...). A page
+    // that adds extraValues calls refreshRows() at the end of its own constructor, since
+    // the base's constructor cannot reach the override.
+    PlaceholderPage(StateContainer& container, PageRoute route, const QString& componentName,
+                    QStringList paramNames, QWidget* parent = nullptr);
 
     QString componentName() const { return m_componentName; }
     // The rows shown, as (name, value) pairs.

@@ -5,12 +5,13 @@
 
 namespace rurevuru {
 
-RoutePage::RoutePage(StateContainer& container, QWidget* parent) : QWidget(parent), m_container(container) {}
+RoutePage::RoutePage(StateContainer& container, PageRoute route, QWidget* parent)
+    : QWidget(parent), m_container(container), m_route(std::move(route))
+{}
 
 void RoutePage::setRoute(const PageParams& params, const Location& location)
 {
-    m_params = params;
-    m_location = location;
+    m_route = {params, location};
     routeChanged();
 }
 

@@ -6,12 +6,24 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 
 #include <cmath>
 
 namespace rurevuru {
 
 namespace {
+
+bool sameRows(const QList<AdminTableRow>& a, const QList<AdminTableRow>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].cells != b[i].cells || a[i].bottomBorder != b[i].bottomBorder)
+            return false;
+    }
+    return true;
+}
 
 int cellHeight(const QWidget* cell, int width)
 {
@@ -33,23 +45,40 @@ public:
         }
     }
 
-    void setRows(const QList<AdminTableRow>& rows)
+    // Whether anything changed.
+    bool setRows(const QList<AdminTableRow>& rows)
     {
-        for (const AdminTableRow& row : m_rows)
-            qDeleteAll(row.cells);
-        m_rows = rows;
-        for (AdminTableRow& row : m_rows) {
-            // A row has exactly one cell per column.
+        if (sameRows(rows, m_given))
+            return false;
+        m_given = rows;
+        QList<AdminTableRow> next = rows;
+        for (AdminTableRow& row : next) {
+            // Every column has a cell; cells past the last column are kept but not shown.
             while (row.cells.size() < m_head.size())
                 row.cells.append(new QWidget());
-            while (row.cells.size() > m_head.size())
-                delete row.cells.takeLast();
+        }
+        QSet<QWidget*> kept;
+        for (const AdminTableRow& row : next)
+            kept.unite(QSet<QWidget*>(row.cells.begin(), row.cells.end()));
+        for (const AdminTableRow& row : m_rows) {
             for (QWidget* cell : row.cells) {
-                cell->setParent(this);
-                cell->show();
+                if (!kept.contains(cell))
+                    delete cell;
+            }
+        }
+        m_rows = next;
+        for (const AdminTableRow& row : m_rows) {
+            for (qsizetype c = 0; c < row.cells.size(); ++c) {
+                QWidget* cell = row.cells[c];
+                // A cell that stays is left alone: re-parenting would take its focus.
+                if (cell->parentWidget() != this) {
+                    cell->setParent(this);
+                    cell->setVisible(c < m_head.size());
+                }
             }
         }
         updateGeometry();
+        return true;
     }
 
     const QList<AdminTableRow>& rows() const { return m_rows; }
@@ -107,12 +136,13 @@ protected:
 private:
     int layoutRow(const QList<QWidget*>& cells, const QList<int>& widths, int y, bool apply) const
     {
+        const int count = int(qMin(cells.size(), widths.size()));
         int height = 0;
-        for (int c = 0; c < cells.size(); ++c)
+        for (int c = 0; c < count; ++c)
             height = qMax(height, cellHeight(cells[c], widths[c]));
         if (apply) {
             int x = 0;
-            for (int c = 0; c < cells.size(); ++c) {
+            for (int c = 0; c < count; ++c) {
                 cells[c]->setGeometry(x, y, widths[c], height);
                 x += widths[c];
             }
@@ -140,7 +170,8 @@ private:
 
     QList<HeadCell*> m_head;
     QList<AdminColumnWidth> m_rules;
-    QList<AdminTableRow> m_rows;
+    QList<AdminTableRow> m_given; // as given, to tell a repeated delivery
+    QList<AdminTableRow> m_rows;  // with a cell for every column
     mutable QList<int> m_lines;
 };
 
@@ -162,7 +193,8 @@ AdminTable::AdminTable(const QStringList& headers, const QList<AdminTableRow>& r
 
 void AdminTable::setRows(const QList<AdminTableRow>& rows)
 {
-    m_grid->setRows(rows);
+    if (!m_grid->setRows(rows))
+        return;
     syncGrid();
     updateGeometry();
 }

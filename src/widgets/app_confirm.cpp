@@ -106,6 +106,7 @@ OverlayLayer* showAppConfirm(QWidget* context, const QString& message, std::func
     options.barrierDismissible = true;
     options.radius = kRadius;
     options.elevation = appOverlayElevation(context).elevation;
+    options.owner = context;
     QPointer<ConfirmPanel> guardPanel(panel);
     options.place = [guardPanel](const QSize& window) {
         return guardPanel ? guardPanel->placementIn(window) : QRect();

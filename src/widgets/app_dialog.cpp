@@ -151,6 +151,7 @@ OverlayLayer* AppDialog::open(QWidget* context, bool barrierDismissible)
     options.barrierDismissible = barrierDismissible;
     options.radius = kRadius;
     options.elevation = appOverlayElevation(context).elevation;
+    options.owner = context;
     QPointer<AppDialog> self(this);
     options.place = [self](const QSize& window) { return self ? self->placementIn(window) : QRect(); };
     m_layer = OverlayHost::of(context)->open(this, options);

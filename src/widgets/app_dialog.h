@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include "widgets/overlay_host.h"
+
 #include <optional>
 
 class QAbstractButton;
@@ -57,7 +59,7 @@ public:
               QWidget* parent = nullptr);
 
     // Shows the dialog above the window of context; the dialog belongs to the overlay from
-    // then on and is deleted when it closes.
+    // then on and is deleted when it closes. It closes, dismissed, when context is destroyed.
     OverlayLayer* open(QWidget* context, bool barrierDismissible = true);
     // Closes the dialog with a result (finished(false)); the page reads its own result.
     void closeDialog();

@@ -272,6 +272,7 @@ AppPopupMenu* AppPopupMenu::open(QWidget* anchor, const QList<AppMenuEntry>& ent
     overlay.barrierDismissible = true;
     overlay.radius = kRadius;
     overlay.elevation = kElevation;
+    overlay.owner = anchor;
     overlay.place = [self, guard](const QSize& window) {
         if (!self || !guard)
             return QRect();

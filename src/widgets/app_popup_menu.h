@@ -83,7 +83,8 @@ public:
     static constexpr qreal kElevation = 6;
 
     // onClosed is called for every close, then onChosen with the chosen entry's index when
-    // an entry was chosen. Neither is called once the anchor is gone.
+    // an entry was chosen. The menu closes when the anchor is destroyed, and neither is
+    // called once the anchor is gone.
     static AppPopupMenu* open(QWidget* anchor, const QList<AppMenuEntry>& entries,
                               const AppPopupMenuOptions& options, std::function<void(int)> onChosen,
                               std::function<void()> onClosed = {});

@@ -228,6 +228,8 @@ OverlayLayer* OverlayHost::open(QWidget* panel, const OverlayOptions& options)
     auto* layer = new OverlayLayer(m_window, panel, options);
     layer->m_host = this;
     layer->m_previousFocus = previousFocus;
+    if (options.owner)
+        connect(options.owner, &QObject::destroyed, layer, &OverlayLayer::dismiss, Qt::QueuedConnection);
     m_layers.append(layer);
     layer->relayout();
     layer->show();

@@ -30,6 +30,10 @@ struct OverlayOptions
     // The panel's geometry in the window's coordinates, given the window's size; the panel
     // is centred at its size hint when no placement is given.
     std::function<QRect(const QSize& windowSize)> place;
+    // What the overlay belongs to (the page or widget that opened it). Once the owner is
+    // destroyed the layer closes as dismissed; that happens from the event loop, when the
+    // owner and everything connected to it are wholly gone, so no answer reaches them.
+    QPointer<QObject> owner;
 };
 
 // A panel shown on top of a window's content, with its barrier. Closing hides the layer,

@@ -1,17 +1,14 @@
 #include "app_test_support.h"
 
-#include "ui/app_navigation.h"
 #include "app/error_page.h"
 #include "app/navigation_shell.h"
 #include "app/page_stack.h"
-#include "ui/placeholder_page.h"
 #include "app/router_host.h"
-#include "state/router_state.h"
-#include "features/calendar/calendar_screen.h"
-#include "features/characters/action_guild_screen.h"
-#include "features/characters/character_creator_route_page.h"
-#include "features/games/games_host_screen.h"
 #include "features/shell/app_shell.h"
+#include "probe_page.h"
+#include "state/router_state.h"
+#include "ui/app_navigation.h"
+#include "ui/placeholder_page.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,13 +16,24 @@
 namespace rurevuru {
 namespace {
 
+// What a page was handed: "location", "?name" for a query value of the location, or the
+// name of a route parameter.
+QString routeText(const RoutePage& page, const QString& name)
+{
+    if (name == QLatin1String("location"))
+        return page.location().toString();
+    if (name.startsWith(QLatin1Char('?')))
+        return page.location().queryValue(name.mid(1)).value_or(QStringLiteral("none"));
+    return routeParamText(page.params(), name);
+}
+
 class RouterHostTest : public test::AppFixture
 {
 protected:
     void makeHost(SessionStatus status = SessionStatus::signedIn)
     {
         setSession(status);
-        host = std::make_unique<RouterHost>(*container);
+        host = std::make_unique<RouterHost>(*container, test::probePages());
         host->resize(1000, 700);
         host->show();
         settle();
@@ -43,8 +51,8 @@ protected:
         settle();
     }
 
-    PlaceholderPage* page() const { return qobject_cast<PlaceholderPage*>(host->currentPage()); }
-    QString pageName() const { return page() != nullptr ? page()->componentName() : QString(); }
+    test::ProbePage* page() const { return dynamic_cast<test::ProbePage*>(host->currentPage()); }
+    QString pageName() const { return page() != nullptr ? page()->objectName() : QString(); }
     QList<RoutePage*> branchPages(int index) const
     {
         PageStack* stack = host->navigationShell()->branch(index);
@@ -77,7 +85,11 @@ TEST_F(RouterHostTest, BranchesAreBuiltOnFirstVisitAndKeepTheirPages)
     EXPECT_TRUE(characters[1]->isVisible());
     EXPECT_FALSE(characters[0]->isVisible());
     EXPECT_FALSE(dashboard->isVisible());
-    EXPECT_EQ(page()->shownValue(QStringLiteral("uuid")), QStringLiteral("abc"));
+    // A fresh page is made with its route; nothing is handed to it again.
+    EXPECT_EQ(page()->madeWith.params.uuid, QStringLiteral("abc"));
+    EXPECT_EQ(page()->madeWith.location.path, QStringLiteral("/characters/abc"));
+    EXPECT_EQ(page()->params().uuid, QStringLiteral("abc"));
+    EXPECT_EQ(page()->routeChanges, 0);
 
     go(QStringLiteral("/"));
     EXPECT_EQ(host->currentPage(), dashboard);
@@ -88,6 +100,8 @@ TEST_F(RouterHostTest, BranchesAreBuiltOnFirstVisitAndKeepTheirPages)
     go(QStringLiteral("/CHARACTERS/abc"));
     EXPECT_EQ(branchPages(1), characters);
     EXPECT_EQ(host->navigationShell()->builtBranchCount(), 2);
+    EXPECT_EQ(page()->routeChanges, 1);
+    EXPECT_EQ(page()->location().path, QStringLiteral("/CHARACTERS/abc"));
 
     // A location of the branch that needs only the parent drops the child.
     go(QStringLiteral("/characters"));
@@ -106,20 +120,21 @@ TEST_F(RouterHostTest, ComponentKeysDecideBetweenReuseAndAFreshPage)
     ASSERT_EQ(second.size(), 2);
     EXPECT_EQ(second[0], first[0]);
     EXPECT_NE(second[1], first[1]);
-    EXPECT_EQ(page()->shownValue(QStringLiteral("uuid")), QStringLiteral("two"));
+    EXPECT_EQ(page()->madeWith.params.uuid, QStringLiteral("two"));
 
     go(QStringLiteral("/calendar"));
-    auto* calendar = qobject_cast<CalendarScreen*>(host->currentPage());
+    RoutePage* calendar = host->currentPage();
     ASSERT_NE(calendar, nullptr);
-    EXPECT_EQ(calendar->effectiveScope(), QStringLiteral("all"));
+    EXPECT_EQ(pageName(), QStringLiteral("CalendarScreen"));
+    EXPECT_EQ(calendar->params().scope, std::nullopt);
     go(QStringLiteral("/calendar?scope=all"));
     EXPECT_EQ(host->currentPage(), calendar);
     EXPECT_EQ(calendar->params().scope, QStringLiteral("all"));
     go(QStringLiteral("/calendar?scope=%20camp%20"));
     EXPECT_NE(host->currentPage(), calendar);
-    auto* scoped = qobject_cast<CalendarScreen*>(host->currentPage());
+    RoutePage* scoped = host->currentPage();
     ASSERT_NE(scoped, nullptr);
-    EXPECT_EQ(scoped->effectiveScope(), QStringLiteral("camp"));
+    EXPECT_EQ(page()->madeWith.params.scope, QStringLiteral(" camp "));
     // The session page sits above the calendar, which stays alive underneath.
     go(QStringLiteral("/calendar/sessions/s1?scope=%20camp%20"));
     ASSERT_EQ(branchPages(6).size(), 2);
@@ -128,17 +143,16 @@ TEST_F(RouterHostTest, ComponentKeysDecideBetweenReuseAndAFreshPage)
     EXPECT_NE(branchPages(6)[0], scoped);
 
     go(QStringLiteral("/games"));
-    auto* games = qobject_cast<GamesHostScreen*>(host->currentPage());
+    RoutePage* games = host->currentPage();
     ASSERT_NE(games, nullptr);
-    EXPECT_EQ(games->gameId(), std::nullopt);
-    EXPECT_EQ(games->shownValue(QStringLiteral("showing")), QStringLiteral("GamesHubScreen"));
+    EXPECT_EQ(pageName(), QStringLiteral("GamesHostScreen"));
     go(QStringLiteral("/games/dice-duel"));
     EXPECT_EQ(host->currentPage(), games);
-    EXPECT_EQ(games->gameId(), QStringLiteral("dice-duel"));
-    EXPECT_EQ(games->shownValue(QStringLiteral("showing")), QStringLiteral("GamePlayScreen"));
+    EXPECT_EQ(games->location().path, QStringLiteral("/games/dice-duel"));
     go(QStringLiteral("/games"));
     EXPECT_EQ(host->currentPage(), games);
-    EXPECT_EQ(games->gameId(), std::nullopt);
+    EXPECT_EQ(games->location().path, QStringLiteral("/games"));
+    EXPECT_EQ(page()->routeChanges, 2);
 
     go(QStringLiteral("/npcs/n1"));
     RoutePage* npc = host->currentPage();
@@ -147,8 +161,7 @@ TEST_F(RouterHostTest, ComponentKeysDecideBetweenReuseAndAFreshPage)
     EXPECT_EQ(host->currentPage(), npc);
     EXPECT_TRUE(npc->params().editing);
     go(QStringLiteral("/npcs/n1?edit=true"));
-    EXPECT_FALSE(npc->params().editing);
-    EXPECT_EQ(page()->shownValue(QStringLiteral("editing")), QStringLiteral("false"));
+    EXPECT_FALSE(page()->params().editing);
 }
 
 TEST_F(RouterHostTest, PagesReadWhatTheRouteHandsThem)
@@ -169,11 +182,11 @@ TEST_F(RouterHostTest, PagesReadWhatTheRouteHandsThem)
         {QStringLiteral("/characters/builder"), QStringLiteral("CharacterBuilderScreen"),
          QStringLiteral("location"), QStringLiteral("/characters/builder")},
         {QStringLiteral("/characters/action-guild?id=%20%20"), QStringLiteral("ActionGuildScreen"),
-         QStringLiteral("selected"), QStringLiteral("none")},
+         QStringLiteral("id"), QStringLiteral("  ")},
         {QStringLiteral("/characters/action-guild?id=+rogue+"), QStringLiteral("ActionGuildScreen"),
-         QStringLiteral("selected"), QStringLiteral("rogue")},
+         QStringLiteral("id"), QStringLiteral(" rogue ")},
         {QStringLiteral("/reference?filter=srd&kind=spell"), QStringLiteral("ReferenceScreen"),
-         QStringLiteral("filter"), QStringLiteral("srd")},
+         QStringLiteral("?filter"), QStringLiteral("srd")},
         {QStringLiteral("/reference/entry/e1?kind=monster"), QStringLiteral("CatalogEntryRoutePage"),
          QStringLiteral("kind"), QStringLiteral("monster")},
         {QStringLiteral("/settings"), QStringLiteral("SettingsScreen"), QStringLiteral("section"),
@@ -189,24 +202,9 @@ TEST_F(RouterHostTest, PagesReadWhatTheRouteHandsThem)
         go(c.location);
         EXPECT_EQ(pageName(), c.component) << c.location.toStdString();
         if (page() != nullptr) {
-            EXPECT_EQ(page()->shownValue(c.name), c.shown) << c.location.toStdString();
+            EXPECT_EQ(routeText(*page(), c.name), c.shown) << c.location.toStdString();
         }
     }
-}
-
-TEST_F(RouterHostTest, CreatorPageReadsItsChoicesAfterItsFirstFrame)
-{
-    makeHost();
-    go(QStringLiteral("/characters/new?as=npc&race=Elf&class=Wizard"));
-    auto* creator = qobject_cast<CharacterCreatorRoutePage*>(host->currentPage());
-    ASSERT_NE(creator, nullptr);
-    settle();
-    ASSERT_TRUE(creator->creatorRequest().has_value());
-    EXPECT_TRUE(creator->creatorRequest()->asNpc);
-    EXPECT_EQ(creator->creatorRequest()->race, QStringLiteral("Elf"));
-    EXPECT_EQ(creator->creatorRequest()->characterClass, QStringLiteral("Wizard"));
-    EXPECT_EQ(creator->creatorRequest()->background, std::nullopt);
-    EXPECT_EQ(creator->closeLocation(), QStringLiteral("/npcs"));
 }
 
 TEST_F(RouterHostTest, UnmatchedLocationShowsTheErrorPageAndHomeGoesToTheDashboard)
@@ -291,7 +289,7 @@ TEST_F(RouterHostTest, AnyWidgetInTheWindowCanNavigate)
     EXPECT_FALSE(goTo(&stray, QStringLiteral("/")));
 }
 
-TEST_F(RouterHostTest, PlaceholderCanNavigateFromItsOwnHandler)
+TEST_F(RouterHostTest, APageCanNavigateFromItsOwnHandler)
 {
     makeHost();
     go(QStringLiteral("/characters/a"));
@@ -301,7 +299,7 @@ TEST_F(RouterHostTest, PlaceholderCanNavigateFromItsOwnHandler)
     EXPECT_FALSE(sheet.isNull());
     settle();
     EXPECT_TRUE(sheet.isNull());
-    EXPECT_EQ(page()->shownValue(QStringLiteral("uuid")), QStringLiteral("b"));
+    EXPECT_EQ(page()->params().uuid, QStringLiteral("b"));
 }
 
 } // namespace

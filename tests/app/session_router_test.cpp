@@ -1,7 +1,7 @@
-#include "ui/route_page.h"
 #include "app/router_host.h"
 #include "state/router_state.h"
 #include "state/session_test_support.h"
+#include "ui/route_page.h"
 
 #include <gtest/gtest.h>
 

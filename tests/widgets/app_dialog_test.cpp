@@ -3,6 +3,8 @@
 #include "theme/text_label.h"
 #include "widgets/app_confirm.h"
 #include "widgets/app_dialog.h"
+#include "widgets/app_popup_menu.h"
+#include "widgets/snack_bar.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -243,6 +245,33 @@ TEST_F(AppConfirmTest, PanelStaysInsideANarrowWindow)
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->panelRect().width(), 252); // 300 less 24 on each side
     EXPECT_GE(layer->panelRect().left(), 24);
+}
+
+TEST_F(AppConfirmTest, OverlaysCloseWithThePageThatOpenedThem)
+{
+    makeWindow();
+    auto* page = new QWidget;
+    auto* anchor = new QPushButton(QStringLiteral("More"), page);
+    layout->addWidget(page);
+    showWindow();
+    int answers = 0;
+    auto* dialog = new AppDialog(QStringLiteral("Rename"), new QLineEdit, 400, false);
+    dialog->open(page);
+    QObject::connect(dialog, &AppDialog::finished, page, [&](bool) { ++answers; });
+    showAppConfirm(page, QStringLiteral("Delete this character?"), [&](bool) { ++answers; });
+    AppPopupMenu::open(
+        anchor, {AppMenuEntry{AppMenuEntry::Kind::Plain, QStringLiteral("Rename")}}, {},
+        [&](int) { ++answers; }, [&] { ++answers; });
+    showSnackBar(page, QStringLiteral("Saved"));
+    settle();
+    ASSERT_EQ(layerCount(), 4);
+
+    delete page;
+    settle();
+    // Only the snack bar, which belongs to the window, is left; nothing answered.
+    ASSERT_EQ(layerCount(), 1);
+    EXPECT_EQ(topLayer(), currentSnackBar(window.get()));
+    EXPECT_EQ(answers, 0);
 }
 
 } // namespace

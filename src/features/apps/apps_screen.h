@@ -7,8 +7,8 @@ namespace rurevuru {
 class AppsScreen : public PlaceholderPage
 {
 public:
-    explicit AppsScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("AppsScreen"), {}, parent)
+    explicit AppsScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("AppsScreen"), {}, parent)
     {}
 };
 

@@ -7,8 +7,8 @@ namespace rurevuru {
 class ForgotPasswordScreen : public PlaceholderPage
 {
 public:
-    explicit ForgotPasswordScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("ForgotPasswordScreen"), {}, parent)
+    explicit ForgotPasswordScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("ForgotPasswordScreen"), {}, parent)
     {}
 };
 

@@ -7,8 +7,8 @@ namespace rurevuru {
 class LoginScreen : public PlaceholderPage
 {
 public:
-    explicit LoginScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("LoginScreen"), {}, parent)
+    explicit LoginScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("LoginScreen"), {}, parent)
     {}
 };
 

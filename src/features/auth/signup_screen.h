@@ -7,8 +7,8 @@ namespace rurevuru {
 class SignupScreen : public PlaceholderPage
 {
 public:
-    explicit SignupScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("SignupScreen"), {}, parent)
+    explicit SignupScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("SignupScreen"), {}, parent)
     {}
 };
 

@@ -2,9 +2,12 @@
 
 namespace rurevuru {
 
-CalendarScreen::CalendarScreen(StateContainer& container, QWidget* parent)
-    : PlaceholderPage(container, QStringLiteral("CalendarScreen"), {QStringLiteral("scope")}, parent)
-{}
+CalendarScreen::CalendarScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : PlaceholderPage(container, std::move(route), QStringLiteral("CalendarScreen"),
+                      {QStringLiteral("scope")}, parent)
+{
+    refreshRows();
+}
 
 QString CalendarScreen::effectiveScope() const
 {

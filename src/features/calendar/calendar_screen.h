@@ -9,7 +9,7 @@ class CalendarScreen : public PlaceholderPage
     Q_OBJECT
 
 public:
-    explicit CalendarScreen(StateContainer& container, QWidget* parent = nullptr);
+    explicit CalendarScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
 
     // The trimmed scope; "all" when absent or blank.
     QString effectiveScope() const;

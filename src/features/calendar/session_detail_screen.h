@@ -7,8 +7,9 @@ namespace rurevuru {
 class SessionDetailScreen : public PlaceholderPage
 {
 public:
-    explicit SessionDetailScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("SessionDetailScreen"), {QStringLiteral("uuid")}, parent)
+    explicit SessionDetailScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("SessionDetailScreen"),
+                          {QStringLiteral("uuid")}, parent)
     {}
 };
 

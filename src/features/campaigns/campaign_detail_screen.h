@@ -7,8 +7,9 @@ namespace rurevuru {
 class CampaignDetailScreen : public PlaceholderPage
 {
 public:
-    explicit CampaignDetailScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("CampaignDetailScreen"), {QStringLiteral("uuid")}, parent)
+    explicit CampaignDetailScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("CampaignDetailScreen"),
+                          {QStringLiteral("uuid")}, parent)
     {}
 };
 

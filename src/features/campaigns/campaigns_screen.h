@@ -7,8 +7,8 @@ namespace rurevuru {
 class CampaignsScreen : public PlaceholderPage
 {
 public:
-    explicit CampaignsScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("CampaignsScreen"), {}, parent)
+    explicit CampaignsScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("CampaignsScreen"), {}, parent)
     {}
 };
 

@@ -2,9 +2,12 @@
 
 namespace rurevuru {
 
-ActionGuildScreen::ActionGuildScreen(StateContainer& container, QWidget* parent)
-    : PlaceholderPage(container, QStringLiteral("ActionGuildScreen"), {QStringLiteral("id")}, parent)
-{}
+ActionGuildScreen::ActionGuildScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : PlaceholderPage(container, std::move(route), QStringLiteral("ActionGuildScreen"),
+                      {QStringLiteral("id")}, parent)
+{
+    refreshRows();
+}
 
 std::optional<QString> ActionGuildScreen::selectedId() const
 {

@@ -11,7 +11,7 @@ class ActionGuildScreen : public PlaceholderPage
     Q_OBJECT
 
 public:
-    explicit ActionGuildScreen(StateContainer& container, QWidget* parent = nullptr);
+    explicit ActionGuildScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
 
     // The trimmed id; none when absent or blank.
     std::optional<QString> selectedId() const;

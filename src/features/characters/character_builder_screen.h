@@ -7,8 +7,8 @@ namespace rurevuru {
 class CharacterBuilderScreen : public PlaceholderPage
 {
 public:
-    explicit CharacterBuilderScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("CharacterBuilderScreen"), {}, parent)
+    explicit CharacterBuilderScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("CharacterBuilderScreen"), {}, parent)
     {}
 };
 

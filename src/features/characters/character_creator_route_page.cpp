@@ -4,9 +4,10 @@
 
 namespace rurevuru {
 
-CharacterCreatorRoutePage::CharacterCreatorRoutePage(StateContainer& container, QWidget* parent)
-    : PlaceholderPage(container, QStringLiteral("CharacterCreatorRoutePage"), {QStringLiteral("asNpc")},
-                      parent)
+CharacterCreatorRoutePage::CharacterCreatorRoutePage(StateContainer& container, PageRoute route,
+                                                     QWidget* parent)
+    : PlaceholderPage(container, std::move(route), QStringLiteral("CharacterCreatorRoutePage"),
+                      {QStringLiteral("asNpc")}, parent)
 {}
 
 QString CharacterCreatorRoutePage::closeLocation() const

@@ -20,7 +20,7 @@ class CharacterCreatorRoutePage : public PlaceholderPage
     Q_OBJECT
 
 public:
-    explicit CharacterCreatorRoutePage(StateContainer& container, QWidget* parent = nullptr);
+    explicit CharacterCreatorRoutePage(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
 
     // Nothing until the first frame has been shown.
     const std::optional<CreatorRequest>& creatorRequest() const { return m_request; }

@@ -7,8 +7,9 @@ namespace rurevuru {
 class CharacterSheetScreen : public PlaceholderPage
 {
 public:
-    explicit CharacterSheetScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("CharacterSheetScreen"), {QStringLiteral("uuid")}, parent)
+    explicit CharacterSheetScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("CharacterSheetScreen"),
+                          {QStringLiteral("uuid")}, parent)
     {}
 };
 

@@ -7,8 +7,8 @@ namespace rurevuru {
 class CharactersScreen : public PlaceholderPage
 {
 public:
-    explicit CharactersScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("CharactersScreen"), {}, parent)
+    explicit CharactersScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("CharactersScreen"), {}, parent)
     {}
 };
 

@@ -7,8 +7,8 @@ namespace rurevuru {
 class CombatScreen : public PlaceholderPage
 {
 public:
-    explicit CombatScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("CombatScreen"), {}, parent)
+    explicit CombatScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("CombatScreen"), {}, parent)
     {}
 };
 

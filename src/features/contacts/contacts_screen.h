@@ -7,8 +7,8 @@ namespace rurevuru {
 class ContactsScreen : public PlaceholderPage
 {
 public:
-    explicit ContactsScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("ContactsScreen"), {}, parent)
+    explicit ContactsScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("ContactsScreen"), {}, parent)
     {}
 };
 

@@ -7,8 +7,8 @@ namespace rurevuru {
 class DashboardScreen : public PlaceholderPage
 {
 public:
-    explicit DashboardScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("DashboardScreen"), {}, parent)
+    explicit DashboardScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("DashboardScreen"), {}, parent)
     {}
 };
 

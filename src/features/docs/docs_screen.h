@@ -7,8 +7,8 @@ namespace rurevuru {
 class DocsScreen : public PlaceholderPage
 {
 public:
-    explicit DocsScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("DocsScreen"), {}, parent)
+    explicit DocsScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("DocsScreen"), {}, parent)
     {}
 };
 

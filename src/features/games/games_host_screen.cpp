@@ -2,9 +2,11 @@
 
 namespace rurevuru {
 
-GamesHostScreen::GamesHostScreen(StateContainer& container, QWidget* parent)
-    : PlaceholderPage(container, QStringLiteral("GamesHostScreen"), {}, parent)
-{}
+GamesHostScreen::GamesHostScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : PlaceholderPage(container, std::move(route), QStringLiteral("GamesHostScreen"), {}, parent)
+{
+    refreshRows();
+}
 
 std::optional<QString> GamesHostScreen::gameId() const
 {

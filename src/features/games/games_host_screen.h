@@ -13,7 +13,7 @@ class GamesHostScreen : public PlaceholderPage
     Q_OBJECT
 
 public:
-    explicit GamesHostScreen(StateContainer& container, QWidget* parent = nullptr);
+    explicit GamesHostScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
 
     std::optional<QString> gameId() const;
 

@@ -7,8 +7,8 @@ namespace rurevuru {
 class HelpScreen : public PlaceholderPage
 {
 public:
-    explicit HelpScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("HelpScreen"), {}, parent)
+    explicit HelpScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("HelpScreen"), {}, parent)
     {}
 };
 

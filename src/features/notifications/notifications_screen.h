@@ -7,8 +7,8 @@ namespace rurevuru {
 class NotificationsScreen : public PlaceholderPage
 {
 public:
-    explicit NotificationsScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("NotificationsScreen"), {}, parent)
+    explicit NotificationsScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("NotificationsScreen"), {}, parent)
     {}
 };
 

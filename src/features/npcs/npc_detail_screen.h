@@ -7,8 +7,8 @@ namespace rurevuru {
 class NpcDetailScreen : public PlaceholderPage
 {
 public:
-    explicit NpcDetailScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("NpcDetailScreen"),
+    explicit NpcDetailScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("NpcDetailScreen"),
                           {QStringLiteral("uuid"), QStringLiteral("editing")}, parent)
     {}
 };

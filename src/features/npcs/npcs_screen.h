@@ -7,8 +7,8 @@ namespace rurevuru {
 class NpcsScreen : public PlaceholderPage
 {
 public:
-    explicit NpcsScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("NpcsScreen"), {}, parent)
+    explicit NpcsScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("NpcsScreen"), {}, parent)
     {}
 };
 

@@ -7,8 +7,8 @@ namespace rurevuru {
 class OneShotScreen : public PlaceholderPage
 {
 public:
-    explicit OneShotScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("OneShotScreen"), {}, parent)
+    explicit OneShotScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("OneShotScreen"), {}, parent)
     {}
 };
 

@@ -7,8 +7,9 @@ namespace rurevuru {
 class LegalScreen : public PlaceholderPage
 {
 public:
-    explicit LegalScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("LegalScreen"), {QStringLiteral("doc")}, parent)
+    explicit LegalScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("LegalScreen"), {QStringLiteral("doc")},
+                          parent)
     {}
 };
 

@@ -7,8 +7,8 @@ namespace rurevuru {
 class PledgeScreen : public PlaceholderPage
 {
 public:
-    explicit PledgeScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("PledgeScreen"), {}, parent)
+    explicit PledgeScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("PledgeScreen"), {}, parent)
     {}
 };
 

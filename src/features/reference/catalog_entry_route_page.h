@@ -7,8 +7,8 @@ namespace rurevuru {
 class CatalogEntryRoutePage : public PlaceholderPage
 {
 public:
-    explicit CatalogEntryRoutePage(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("CatalogEntryRoutePage"),
+    explicit CatalogEntryRoutePage(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("CatalogEntryRoutePage"),
                           {QStringLiteral("uuid"), QStringLiteral("filter"), QStringLiteral("kind")}, parent)
     {}
 };

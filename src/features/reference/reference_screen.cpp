@@ -2,9 +2,11 @@
 
 namespace rurevuru {
 
-ReferenceScreen::ReferenceScreen(StateContainer& container, QWidget* parent)
-    : PlaceholderPage(container, QStringLiteral("ReferenceScreen"), {}, parent)
-{}
+ReferenceScreen::ReferenceScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : PlaceholderPage(container, std::move(route), QStringLiteral("ReferenceScreen"), {}, parent)
+{
+    refreshRows();
+}
 
 QList<QPair<QString, QString>> ReferenceScreen::extraValues() const
 {

@@ -10,7 +10,7 @@ class ReferenceScreen : public PlaceholderPage
     Q_OBJECT
 
 public:
-    explicit ReferenceScreen(StateContainer& container, QWidget* parent = nullptr);
+    explicit ReferenceScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
 
 protected:
     QList<QPair<QString, QString>> extraValues() const override;

@@ -7,8 +7,9 @@ namespace rurevuru {
 class SettingsScreen : public PlaceholderPage
 {
 public:
-    explicit SettingsScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("SettingsScreen"), {QStringLiteral("section")}, parent)
+    explicit SettingsScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("SettingsScreen"),
+                          {QStringLiteral("section")}, parent)
     {}
 };
 

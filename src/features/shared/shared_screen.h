@@ -7,8 +7,8 @@ namespace rurevuru {
 class SharedScreen : public PlaceholderPage
 {
 public:
-    explicit SharedScreen(StateContainer& container, QWidget* parent = nullptr)
-        : PlaceholderPage(container, QStringLiteral("SharedScreen"), {}, parent)
+    explicit SharedScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
+        : PlaceholderPage(container, std::move(route), QStringLiteral("SharedScreen"), {}, parent)
     {}
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/future_watch.h"
 #include "data/models.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QtDebug>
 #include <exception>
@@ -13,6 +13,22 @@
 #include <utility>
 
 namespace rurevuru::futures {
+
+// Calls fn(future) on context's thread once the future has settled, and never once
+// context is gone: the watcher is context's child and dies with it. Unlike
+// QFuture::then(context, ...), a context destroyed before the future settles is fine.
+template <typename T, typename Fn> void onSettled(QFuture<T> future, QObject* context, Fn fn)
+{
+    auto* watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, fn = std::move(fn)]() mutable {
+                         watcher->deleteLater();
+                         // Moved out first: fn may destroy context, and the watcher with it.
+                         Fn call = std::move(fn);
+                         call(watcher->future());
+                     });
+    watcher->setFuture(std::move(future));
+}
 
 // The text of a failure: an AuthException's message alone, else what() of the exception.
 inline QString failureText(const std::exception_ptr& failure)
@@ -61,7 +77,7 @@ template <typename T> QFuture<T> failed(std::exception_ptr failure)
 
 // Runs ok (with the value, or with nothing for a void future) when the future succeeded,
 // fail (with the failure) when it failed; on context's thread, and neither once context
-// is gone. A value future cancelled without a result counts as failed, a cancelled void
+// is gone. A value future cancelled without a result fails as "Request failed.", a cancelled void
 // future as done. Whatever ok or fail throw stops here, never in the event loop.
 template <typename T, typename Ok, typename Fail>
 void whenSettled(QFuture<T> future, QObject* context, Ok ok, Fail fail)
@@ -75,7 +91,7 @@ void whenSettled(QFuture<T> future, QObject* context, Ok ok, Fail fail)
                 if constexpr (std::is_void_v<T>) {
                     value = true;
                 } else if (settled.isCanceled() || settled.resultCount() < 1) {
-                    failure = std::make_exception_ptr(std::runtime_error("The operation was cancelled."));
+                    failure = std::make_exception_ptr(AuthException(QStringLiteral("Request failed.")));
                 } else {
                     value = settled.result();
                 }

@@ -1,0 +1,25 @@
+# Every header of src/ compiles on its own: one generated source per header that includes
+# it twice (the second time catches a missing #pragma once). The objects are built with the
+# tests and never linked. Core headers see only the core's dependencies, so a widget
+# header reached from the core fails here too.
+function(rurevuru_header_check name library)
+  set(generated)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.h")
+    foreach(header IN LISTS headers)
+      file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}/src" "${header}")
+      string(MAKE_C_IDENTIFIER "${relative}" id)
+      set(out "${CMAKE_CURRENT_BINARY_DIR}/header_check/${id}.cpp")
+      file(CONFIGURE OUTPUT "${out}" CONTENT "#include \"${relative}\"\n#include \"${relative}\"\n")
+      list(APPEND generated "${out}")
+    endforeach()
+  endforeach()
+  add_library(${name} OBJECT ${generated})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_link_libraries(${name} PRIVATE ${library})
+endfunction()
+
+rurevuru_header_check(rurevuru_core_headers rurevuru_core platform data rules state router i18n)
+if(NOT RUREVURU_CORE_ONLY)
+  rurevuru_header_check(rurevuru_ui_headers rurevuru_ui theme widgets ui features app)
+endif()
