@@ -18,7 +18,6 @@
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "support/ui/fake_url_opener.h"
 #include "theme/text_label.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_popup_menu.h"
@@ -264,7 +263,6 @@ TEST_F(ShellFrame, DrawersOpenFromTheBarAndCloseOnNavigationWideningAndTheScrim)
 
 TEST_F(ShellFrame, UpdateBannerOpensTheDownloadOrTheAppsPageAndDismisses)
 {
-    test::FakeUrlOpener urls;
     const auto offer = [this](bool download) {
         server.service().setVersionReply(
             Json::parse(download ? R"({"version": "1.1.0", "apps_path": "https://example.test/apps",
@@ -287,14 +285,14 @@ TEST_F(ShellFrame, UpdateBannerOpensTheDownloadOrTheAppsPageAndDismisses)
               QStringLiteral("Update available \u2014 version 1.1.0 (you have 1.0.2)."));
     EXPECT_EQ(banner->getButton()->text(), QStringLiteral("Download"));
     ASSERT_TRUE(click(QStringLiteral("updateGet")));
-    EXPECT_EQ(urls.opened, QStringList{QStringLiteral("https://example.test/r-1.1.0.msi")});
+    EXPECT_EQ(urlOpener.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.test/r-1.1.0.msi"))});
     EXPECT_TRUE(banner->isVisible()) << "the banner stays";
 
     offer(false);
     recheck();
     EXPECT_EQ(banner->getButton()->text(), QStringLiteral("View apps"));
     ASSERT_TRUE(click(QStringLiteral("updateGet")));
-    EXPECT_EQ(urls.opened.last(), QStringLiteral("https://example.test/apps"));
+    EXPECT_EQ(urlOpener.opened.last(), QUrl(QStringLiteral("https://example.test/apps")));
 
     ASSERT_TRUE(click(QStringLiteral("updateDismiss")));
     EXPECT_FALSE(banner->isVisible());

@@ -1,13 +1,13 @@
 #include "features/shell/update_banner.h"
 
 #include "data/app_update.h"
+#include "features/public/open_external_url.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "theme/button_style.h"
 #include "theme/icon_view.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
-#include "ui/external_url.h"
 #include "widgets/app_icon_button.h"
 
 #include <QDebug>
@@ -63,7 +63,7 @@ void UpdateBanner::openDownload()
 {
     const std::optional<AppUpdateInfo>& update = m_container.read(appUpdateProvider).get();
     if (update)
-        openExternalUrl(update->hasDownload() ? update->downloadUrl : update->appsUrl);
+        openExternalUrl(m_container, update->hasDownload() ? update->downloadUrl : update->appsUrl);
 }
 
 void UpdateBanner::dismiss()
