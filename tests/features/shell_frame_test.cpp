@@ -23,6 +23,8 @@
 #include "widgets/app_popup_menu.h"
 #include "widgets/overlay_host.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -86,6 +88,13 @@ TEST_F(ShellFrame, WideLayoutPlacesThePanelsAndThePinsButtonTogglesTheRail)
 
     ASSERT_TRUE(click(QStringLiteral("topBarSidebar")));
     EXPECT_FALSE(state().read(sidebarCollapsedProvider).get());
+
+    // Narrowing moves the page into the other frame as it is: typed text and focus stay.
+    QLineEdit* field = focusPageField(QStringLiteral("typed"));
+    resizeWindow(800, 900);
+    ASSERT_NE(shell().mobileShell(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->text(), QStringLiteral("typed"));
 }
 
 TEST_F(ShellFrame, ActionSetsFollowTheBarsInnerWidth)

@@ -10,6 +10,7 @@
 #include "theme/theme_controller.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -46,7 +47,10 @@ void AppShell::showBody(Body body)
 {
     if (body == m_body)
         return;
-    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    // The focus stays where it was when the page area moves to the other frame.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (focus && !isAncestorOf(focus))
+        focus = nullptr;
     releasePages();
     m_body = body;
     QWidget* frame = nullptr;
@@ -67,7 +71,9 @@ void AppShell::showBody(Body body)
     }
     m_layout->addWidget(frame);
     frame->show();
-    if (hadFocus || QApplication::focusWidget() == nullptr)
+    if (focus && m_pages->isAncestorOf(focus))
+        focus->setFocus(Qt::OtherFocusReason);
+    else if (focus || QApplication::focusWidget() == nullptr)
         focusFrameLater();
 }
 

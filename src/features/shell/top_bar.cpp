@@ -12,6 +12,7 @@
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
+#include "ui/run_guarded.h"
 #include "widgets/app_popup_menu.h"
 
 #include <QHBoxLayout>
@@ -231,7 +232,7 @@ void TopBar::paintEvent(QPaintEvent*)
 void TopBar::toggleSidebar()
 {
     if (!m_mobile) {
-        m_container.read(sidebarCollapsedProvider).toggle();
+        runGuarded(this, [this] { m_container.read(sidebarCollapsedProvider).toggle(); });
         return;
     }
     Switch& sidebar = m_container.read(mobileSidebarOpenProvider);
@@ -257,7 +258,8 @@ void TopBar::togglePins()
 void TopBar::toggleTheme()
 {
     ThemeModeController& mode = m_container.read(themeModeProvider);
-    mode.setMode(mode.get() == ThemeMode::dark ? ThemeMode::light : ThemeMode::dark);
+    runGuarded(this,
+               [&mode] { mode.setMode(mode.get() == ThemeMode::dark ? ThemeMode::light : ThemeMode::dark); });
 }
 
 void TopBar::toggleFullScreen()

@@ -8,14 +8,12 @@
 #include "theme/icon_view.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "ui/run_guarded.h"
 #include "widgets/app_icon_button.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-
-#include <exception>
 
 namespace rurevuru {
 
@@ -68,12 +66,8 @@ void UpdateBanner::openDownload()
 
 void UpdateBanner::dismiss()
 {
-    try {
-        m_container.read(appUpdateProvider).dismiss();
-    } catch (const std::exception& e) {
-        // The banner stays; nothing more can be done about a setting that cannot be written.
-        qWarning() << "Could not dismiss the update:" << e.what();
-    }
+    // A setting that cannot be written leaves the banner up and says so.
+    runGuarded(this, [this] { m_container.read(appUpdateProvider).dismiss(); });
 }
 
 void UpdateBanner::paintEvent(QPaintEvent*)
