@@ -1,5 +1,6 @@
 #include "shell_test_support.h"
 
+#include "app/router_host.h"
 #include "data/app_database.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/app_shell_state.h"
@@ -177,6 +178,13 @@ TEST_F(ShellShortcuts, TheShortcutsWorkAsSoonAsTheFrameShowsAndNotOnTheSignInPag
     startSignedOut();
     press(Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(openPalettes(), 0) << "no shell on the sign-in page";
+    // A public page lies inside the shell: the palette opens there too.
+    go(QStringLiteral("/terms"));
+    ASSERT_NE(routerHost().shell(), nullptr);
+    press(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(openPalettes(), 1);
+    press(Qt::Key_Escape);
+    go(QStringLiteral("/login"));
 
     const test::FakeUser user = server.service().addUser(
         QString::fromLatin1(kEmail), QString::fromLatin1(kUsername), QString::fromLatin1(kPassword));
