@@ -2,8 +2,10 @@
 
 #include "app/app_window.h"
 #include "app/rurevuru_app.h"
+#include "app/system_url_opener.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/url_opener_provider.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -36,6 +38,9 @@ void AppStartup::start()
 void useSystemSeams(StateContainer& container)
 {
     container.override(platformProvider, [](StateContainer&) { return Platform::system(); });
+    container.override(urlOpenerProvider, [](StateContainer&) {
+        return std::make_unique<ObjectValue<UrlOpener>>(std::make_unique<SystemUrlOpener>());
+    });
 }
 
 } // namespace rurevuru

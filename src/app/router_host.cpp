@@ -3,10 +3,10 @@
 #include "app/error_page.h"
 #include "app/navigation_shell.h"
 #include "app/page_stack.h"
-#include "ui/route_page.h"
-#include "state/router_state.h"
 #include "features/shell/app_shell.h"
+#include "state/router_state.h"
 #include "state/state_container.h"
+#include "ui/route_page.h"
 
 #include <QDebug>
 #include <QStackedWidget>
@@ -74,7 +74,7 @@ void RouterHost::applyOnce()
     } else if (result.insideShell()) {
         if (m_shell == nullptr) {
             m_navigationShell = new NavigationShell(m_container, m_maker);
-            m_shell = new AppShell(m_navigationShell);
+            m_shell = new AppShell(m_container, m_navigationShell);
             m_views->addWidget(m_shell);
         }
         m_navigationShell->showBranch(*result.branch, result.pages, result.location);

@@ -16,6 +16,14 @@ AppIconButton::AppIconButton(IconId icon, const QString& tooltip, int size, QWid
     setFocusPolicy(Qt::TabFocus);
 }
 
+void AppIconButton::setIcon(IconId icon)
+{
+    if (icon == m_icon)
+        return;
+    m_icon = icon;
+    update();
+}
+
 void AppIconButton::paintEvent(QPaintEvent*)
 {
     const AppTokens& tokens = tokensFor(this);

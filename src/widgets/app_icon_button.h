@@ -14,6 +14,9 @@ class AppIconButton : public PaintedButton
 public:
     AppIconButton(IconId icon, const QString& tooltip, int size = 36, QWidget* parent = nullptr);
 
+    IconId icon() const { return m_icon; }
+    void setIcon(IconId icon);
+
     QSize sizeHint() const override { return {m_size, m_size}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -1,5 +1,6 @@
 #include "support/ui/screen_fixture.h"
 
+#include "features/shell/pins_rail.h"
 #include "state/auth_controller.h"
 #include "state/object_value.h"
 #include "state/state_container.h"
@@ -101,8 +102,11 @@ TEST_F(ScreenFixtureTest, GrabsTheWindowInTheLightAndTheDarkTheme)
         ASSERT_FALSE(path.isEmpty());
         const QImage image(path);
         ASSERT_EQ(image.size(), QSize(1100, 700) * image.devicePixelRatio());
-        // The page's background at the bottom right, away from the sidebar and the text.
-        const QColor background = image.pixelColor(image.width() - 4, image.height() - 4);
+        // The page's background at the bottom right, just left of the pins rail, away from
+        // the sidebar and the text.
+        const qreal scale = image.devicePixelRatio();
+        const QColor background =
+            image.pixelColor(int((1100 - PinsRail::kWidth - 4) * scale), image.height() - 4);
         EXPECT_EQ(background.rgb(), (light ? AppTokens::light() : AppTokens::dark()).background.rgb());
     }
 }

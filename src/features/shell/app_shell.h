@@ -2,22 +2,52 @@
 
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace rurevuru {
 
-// The frame around every page inside the shell; for now it only shows the current
-// branch's page stack.
+class AppShellState;
+class DesktopShell;
+class MobileShell;
+class StateContainer;
+
+// The frame around every page inside the shell. Signed in, it is the wide layout with side
+// panels or, below 1024 of window width, the narrow one with drawers; signed out, the
+// pages as they are. It holds the shell's keyboard handling for as long as it exists.
 class AppShell : public QWidget
 {
     Q_OBJECT
 
 public:
     // Takes ownership of the shell host's page area (the branches and their stacks).
-    explicit AppShell(QWidget* pages, QWidget* parent = nullptr);
+    AppShell(StateContainer& container, QWidget* pages, QWidget* parent = nullptr);
 
     QWidget* pages() const { return m_pages; }
+    AppShellState& state() const { return *m_state; }
+    // The frame on screen; null while the other one (or none) is shown.
+    DesktopShell* desktopShell() const { return m_desktop; }
+    MobileShell* mobileShell() const { return m_mobile; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    enum class Body { None, Public, Desktop, Mobile };
+
+    void refresh();
+    void showBody(Body body);
+    void releasePages();
+    void refreshDrawers();
+    void focusFrameLater();
+
+    StateContainer& m_container;
     QWidget* m_pages;
+    AppShellState* m_state;
+    QVBoxLayout* m_layout;
+    Body m_body = Body::None;
+    DesktopShell* m_desktop = nullptr;
+    MobileShell* m_mobile = nullptr;
 };
 
 } // namespace rurevuru

@@ -12,6 +12,7 @@
 #include "state/session_seams.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/url_opener_provider.h"
 #include "support/ui/screenshot.h"
 #include "theme/theme_controller.h"
 #include "ui/route_page.h"
@@ -44,6 +45,16 @@ private:
     FileDialogs& m_dialogs;
 };
 
+class BorrowedUrlOpener final : public UrlOpener
+{
+public:
+    explicit BorrowedUrlOpener(UrlOpener& opener) : m_opener(opener) {}
+    bool open(const QUrl& url) override { return m_opener.open(url); }
+
+private:
+    UrlOpener& m_opener;
+};
+
 } // namespace
 
 ScreenFixture::ScreenFixture()
@@ -65,6 +76,9 @@ ScreenFixture::ScreenFixture()
     });
     m_container->override(fileDialogsProvider, [this](StateContainer&) {
         return std::make_unique<ObjectValue<FileDialogs>>(std::make_unique<BorrowedFileDialogs>(fileDialogs));
+    });
+    m_container->override(urlOpenerProvider, [this](StateContainer&) {
+        return std::make_unique<ObjectValue<UrlOpener>>(std::make_unique<BorrowedUrlOpener>(urlOpener));
     });
 }
 

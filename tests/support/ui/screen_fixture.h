@@ -8,6 +8,7 @@
 #include "support/fake_server.h"
 #include "support/fake_system_locale.h"
 #include "support/fake_timer_source.h"
+#include "support/fake_url_opener.h"
 #include "support/ui/widget_driver.h"
 
 #include <QMainWindow>
@@ -36,8 +37,8 @@ namespace test {
 // The program's real window, built as start-up builds it, on fakes: a temporary
 // application-support folder, a clock and timers that move only when the test says so,
 // scripted UUIDs and random numbers, a token store in memory, a developer log, scripted
-// file dialogs, and the test server on 127.0.0.1 as the service. A test starts it signed
-// out or signed in (through the real sign-in), then drives the screens by objectName.
+// file dialogs, a recording browser hand-over, and the test server on 127.0.0.1 as the service. A test starts
+// it signed out or signed in (through the real sign-in), then drives the screens by objectName.
 //
 //     class LoginScreenTest : public test::ScreenFixture {};
 //     TEST_F(LoginScreenTest, ...) { startSignedOut(); type("email", "gm@example.com"); ... }
@@ -131,6 +132,8 @@ protected:
     FakeDevLog log;
     FakeTimerSource timers;
     FakeFileDialogs fileDialogs;
+    // Records every address handed to the browser.
+    FakeUrlOpener urlOpener;
     FakeServer server;
 
 private:

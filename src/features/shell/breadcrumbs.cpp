@@ -1,0 +1,218 @@
+#include "features/shell/breadcrumbs.h"
+
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/app_theme.h"
+#include "theme/icon_view.h"
+#include "theme/theme_controller.h"
+#include "ui/app_navigation.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+
+namespace rurevuru {
+
+namespace {
+
+constexpr int kChevron = 12;
+constexpr int kChevronSpace = 6;
+
+template <typename T> const T* latestOf(const AsyncValue<T>& value)
+{
+    const auto& latest = value.state().latest();
+    return latest ? &*latest : nullptr;
+}
+
+} // namespace
+
+Breadcrumbs::Breadcrumbs(StateContainer& container, QWidget* parent)
+    : QWidget(parent), m_container(container), m_scroll(new QScrollArea(this))
+{
+    setObjectName(QStringLiteral("breadcrumbs"));
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    m_row = new QHBoxLayout(content);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_row->addStretch(1);
+    m_scroll->setWidget(content);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+QList<CrumbButton*> Breadcrumbs::crumbButtons() const
+{
+    return m_buttons;
+}
+
+void Breadcrumbs::setLocation(const Location& location, bool compact)
+{
+    m_location = location;
+    m_compact = compact;
+    watchNeeds();
+    refresh();
+}
+
+void Breadcrumbs::watchNeeds()
+{
+    const BreadcrumbNeeds needs = breadcrumbNeeds(m_location);
+    if (m_watching && needs == m_needs)
+        return;
+    for (const QMetaObject::Connection& connection : m_connections)
+        disconnect(connection);
+    m_connections.clear();
+    std::vector<WatchHandle> previous = std::move(m_watches); // dropped after the new holds
+    m_watches.clear();
+    m_needs = needs;
+    m_watching = true;
+    const auto follow = [this](auto watch) {
+        m_connections.push_back(connect(watch.get(), &StateValue::changed, this, [this] { refresh(); }));
+        m_watches.push_back(watch.takeHandle());
+    };
+    if (needs.campaign)
+        follow(m_container.watch(campaignProvider(*needs.campaign)));
+    if (needs.npcs)
+        follow(m_container.watch(npcsProvider));
+    if (needs.sessions)
+        follow(m_container.watch(sessionsProvider));
+    if (needs.character)
+        follow(m_container.watch(characterProvider(*needs.character)));
+    if (needs.entry)
+        follow(m_container.watch(catalogEntryProvider(*needs.entry)));
+    if (needs.combat) {
+        follow(m_container.watch(encountersProvider));
+        follow(m_container.watch(campaignsProvider));
+    }
+}
+
+BreadcrumbLookups Breadcrumbs::lookups() const
+{
+    StateContainer& c = m_container;
+    BreadcrumbLookups lookups;
+    lookups.campaignName = [&c](const QString& uuid) -> std::optional<QString> {
+        const auto* campaign = latestOf(c.read(campaignProvider(uuid)));
+        return campaign && *campaign ? std::optional<QString>((*campaign)->name) : std::nullopt;
+    };
+    lookups.npcName = [&c](const QString& uuid) -> std::optional<QString> {
+        if (const auto* npcs = latestOf(c.read(npcsProvider)))
+            for (const Npc& npc : *npcs)
+                if (npc.uuid == uuid)
+                    return npc.name;
+        return std::nullopt;
+    };
+    lookups.sessionTitle = [&c](const QString& uuid) -> std::optional<QString> {
+        if (const auto* sessions = latestOf(c.read(sessionsProvider)))
+            for (const CalendarSession& session : *sessions)
+                if (session.uuid == uuid)
+                    return session.title;
+        return std::nullopt;
+    };
+    lookups.characterName = [&c](const QString& uuid) -> std::optional<QString> {
+        const auto* character = latestOf(c.read(characterProvider(uuid)));
+        return character && *character ? std::optional<QString>((*character)->name) : std::nullopt;
+    };
+    lookups.entryName = [&c](const QString& uuid) -> std::optional<QString> {
+        const auto* entry = latestOf(c.read(catalogEntryProvider(uuid)));
+        return entry && *entry ? std::optional<QString>((*entry)->name) : std::nullopt;
+    };
+    lookups.combatCampaign = [&c]() -> std::optional<std::pair<QString, QString>> {
+        const auto* encounters = latestOf(c.read(encountersProvider));
+        if (!encounters || encounters->empty())
+            return std::nullopt;
+        const Encounter* shown = &encounters->front();
+        for (const Encounter& encounter : *encounters) {
+            if (encounter.isActive) {
+                shown = &encounter;
+                break;
+            }
+        }
+        const QString uuid = shown->campaignUuid.value_or(QString());
+        const auto* campaigns = latestOf(c.read(campaignsProvider));
+        if (uuid.isEmpty() || !campaigns)
+            return std::nullopt;
+        for (const Campaign& campaign : *campaigns)
+            if (campaign.uuid == uuid)
+                return std::pair(campaign.uuid, campaign.name);
+        return std::nullopt;
+    };
+    return lookups;
+}
+
+void Breadcrumbs::refresh()
+{
+    m_trail = breadcrumbTrail(m_location, lookups(), m_compact);
+    // Crumbs are reused in place; only the count changes the row.
+    while (m_buttons.size() < m_trail.size()) {
+        auto* chevron = new IconView(IconId(IconName::chevronRight), kChevron, &AppTokens::mutedForeground);
+        chevron->setFixedSize(kChevron + 2 * kChevronSpace, kChevron);
+        auto* button = new CrumbButton;
+        connect(button, &QAbstractButton::clicked, this, [this, button] {
+            if (!button->isLast())
+                goTo(this, button->crumb().path);
+        });
+        const int at = m_row->count() - 1; // before the stretch
+        m_row->insertWidget(at, chevron, 0, Qt::AlignVCenter);
+        m_row->insertWidget(at + 1, button, 0, Qt::AlignVCenter);
+        m_chevrons << chevron;
+        m_buttons << button;
+    }
+    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
+        const bool shown = i < m_trail.size();
+        m_chevrons[i]->setVisible(shown && i > 0);
+        m_buttons[i]->setVisible(shown);
+        if (shown)
+            m_buttons[i]->setCrumb(m_trail[i], i == m_trail.size() - 1);
+    }
+}
+
+CrumbButton::CrumbButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void CrumbButton::setCrumb(const Crumb& crumb, bool last)
+{
+    m_crumb = crumb;
+    m_last = last;
+    setObjectName(QStringLiteral("crumb:") + crumb.label);
+    setText(crumb.label);
+    setCursor(last ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    updateGeometry();
+    update();
+}
+
+QFont CrumbButton::crumbFont() const
+{
+    QFont font = AppTheme::textFont(TextRole::BodySmall);
+    font.setWeight(m_last ? QFont::DemiBold : QFont::Medium);
+    return font;
+}
+
+QSize CrumbButton::sizeHint() const
+{
+    const QFontMetricsF metrics(crumbFont());
+    return {int(std::ceil(metrics.horizontalAdvance(text()))) + 1, int(std::ceil(metrics.height())) + 4};
+}
+
+void CrumbButton::paintEvent(QPaintEvent*)
+{
+    const AppTokens& tokens = tokensFor(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(crumbFont());
+    QColor color = m_last ? tokens.foreground : tokens.mutedForeground;
+    if (!m_last && (underMouse() || isDown()))
+        color = tokens.foreground;
+    painter.setPen(color);
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+} // namespace rurevuru

@@ -1,0 +1,66 @@
+#include "features/shell/desktop_shell.h"
+
+#include "features/shell/app_sidebar.h"
+#include "features/shell/pins_rail.h"
+#include "features/shell/top_bar.h"
+#include "features/shell/update_banner.h"
+#include "state/preference_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWidget* parent)
+    : QWidget(parent), m_container(container)
+{
+    setObjectName(QStringLiteral("desktopShell"));
+    SidebarCollapsedController& collapsed =
+        container.watch(sidebarCollapsedProvider, this, [this] { refresh(); });
+    container.watch(pinsRailCollapsedProvider, this, [this] { refresh(); });
+    m_sidebar = new AppSidebar(collapsed.get(), [&collapsed] { collapsed.toggle(); });
+    m_banner = new UpdateBanner(container);
+    m_topBar = new TopBar(container, shell, false);
+    m_pinsRail = new PinsRail;
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_sidebar);
+    m_column = new QVBoxLayout;
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addWidget(m_banner);
+    m_column->addWidget(m_topBar);
+    row->addLayout(m_column, 1);
+    row->addWidget(m_pinsRail);
+    refresh();
+}
+
+void DesktopShell::setPage(QWidget* page)
+{
+    m_page = page;
+    m_column->addWidget(page, 1);
+    page->show();
+}
+
+QWidget* DesktopShell::takePage()
+{
+    QWidget* page = m_page;
+    if (page) {
+        m_column->removeWidget(page);
+        page->setParent(nullptr);
+    }
+    m_page = nullptr;
+    return page;
+}
+
+void DesktopShell::refresh()
+{
+    m_sidebar->setCollapsed(m_container.read(sidebarCollapsedProvider).get());
+    m_pinsRail->setVisible(!m_container.read(pinsRailCollapsedProvider).get());
+}
+
+} // namespace rurevuru

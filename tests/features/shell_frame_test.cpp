@@ -1,0 +1,344 @@
+#include "shell_test_support.h"
+
+#include "data/app_database.h"
+#include "data/app_update.h"
+#include "data/sheet/sheet_data.h"
+#include "features/shell/app_shell.h"
+#include "features/shell/app_sidebar.h"
+#include "features/shell/breadcrumbs.h"
+#include "features/shell/desktop_shell.h"
+#include "features/shell/mobile_shell.h"
+#include "features/shell/pins_rail.h"
+#include "features/shell/top_bar.h"
+#include "features/shell/top_bar_icon_button.h"
+#include "features/shell/update_banner.h"
+#include "state/object_value.h"
+#include "state/preference_providers.h"
+#include "state/router_state.h"
+#include "state/session_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/text_label.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_popup_menu.h"
+#include "widgets/overlay_host.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace rurevuru {
+namespace {
+
+class ShellFrame : public test::ShellFixture
+{
+protected:
+    void openNarrow()
+    {
+        resizeWindow(800, 900);
+        ASSERT_NE(shell().mobileShell(), nullptr);
+    }
+    MobileShell& mobile() const { return *shell().mobileShell(); }
+    QStringList visibleActions() const
+    {
+        QStringList names;
+        for (const char* name :
+             {"onlinePill", "topBarPins", "topBarNotifications", "topBarSearch", "topBarSearchField",
+              "topBarCalculator", "topBarFullScreen", "topBarTheme", "topBarMore"}) {
+            QWidget* widget = topBar()->findChild<QWidget*>(QString::fromLatin1(name));
+            if (widget && widget->isVisible())
+                names << QString::fromLatin1(name);
+        }
+        return names;
+    }
+    QStringList crumbs() const
+    {
+        QStringList labels;
+        for (CrumbButton* button : topBar()->findChild<Breadcrumbs*>()->crumbButtons())
+            if (button->isVisible())
+                labels << button->text();
+        return labels;
+    }
+};
+
+TEST_F(ShellFrame, WideLayoutPlacesThePanelsAndThePinsButtonTogglesTheRail)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    DesktopShell* desktop = shell().desktopShell();
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_EQ(desktop->sidebar()->width(), AppSidebar::kWidth);
+    EXPECT_EQ(desktop->pinsRail()->width(), PinsRail::kWidth);
+    EXPECT_EQ(topBar()->width(), 1440 - 256 - 264);
+    EXPECT_EQ(topBar()->height(), 64);
+    EXPECT_FALSE(desktop->banner()->isVisible()) << "no update known";
+
+    state().read(sidebarCollapsedProvider).setCollapsed(true);
+    settle();
+    EXPECT_EQ(desktop->sidebar()->width(), AppSidebar::kCollapsedWidth);
+
+    ASSERT_TRUE(click(QStringLiteral("topBarPins")));
+    EXPECT_TRUE(switchValue("rail"));
+    EXPECT_FALSE(desktop->pinsRail()->isVisible());
+    EXPECT_EQ(topBar()->width(), 1440 - 48) << "the rail's width goes to the page";
+    ASSERT_TRUE(click(QStringLiteral("topBarPins")));
+    EXPECT_FALSE(switchValue("rail"));
+    EXPECT_TRUE(desktop->pinsRail()->isVisible());
+
+    ASSERT_TRUE(click(QStringLiteral("topBarSidebar")));
+    EXPECT_FALSE(state().read(sidebarCollapsedProvider).get());
+
+    // Narrowing moves the page into the other frame as it is: typed text and focus stay.
+    QLineEdit* field = focusPageField(QStringLiteral("typed"));
+    resizeWindow(800, 900);
+    ASSERT_NE(shell().mobileShell(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->text(), QStringLiteral("typed"));
+}
+
+TEST_F(ShellFrame, ActionSetsFollowTheBarsInnerWidth)
+{
+    startSignedIn();
+    const QStringList wide = {"onlinePill",        "topBarPins",       "topBarNotifications",
+                              "topBarSearchField", "topBarCalculator", "topBarFullScreen",
+                              "topBarTheme"};
+    const QStringList compact = {"topBarPins", "topBarNotifications", "topBarSearch", "topBarTheme",
+                                 "topBarMore"};
+    const QStringList narrow = {"topBarPins", "topBarSearch", "topBarTheme", "topBarMore"};
+    const struct
+    {
+        int inner;
+        QStringList actions;
+        int searchWidth;
+        QStringList more;
+    } cases[] = {
+        {900, wide, 200, {}},
+        {899, wide, 168, {}},
+        {720, wide, 168, {}},
+        {719, compact, 168, {"Calculator", "Full screen", "Settings"}},
+        {520, compact, 168, {"Calculator", "Full screen", "Settings"}},
+        {519, narrow, 168, {"Notifications", "Calculator", "Full screen", "Settings"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inner);
+        setBarInnerWidth(c.inner);
+        ASSERT_NE(shell().desktopShell(), nullptr);
+        EXPECT_EQ(topBar()->innerWidth(), c.inner);
+        EXPECT_EQ(visibleActions(), c.actions);
+        EXPECT_EQ(topBar()->findChild<QWidget*>(QStringLiteral("topBarSearchField"))->width(), c.searchWidth);
+        if (c.more.isEmpty())
+            continue;
+        ASSERT_TRUE(click(QStringLiteral("topBarMore")));
+        auto* menu = qobject_cast<AppPopupMenu*>(overlay()->panel());
+        ASSERT_NE(menu, nullptr);
+        QStringList rows;
+        for (const AppMenuEntry& entry : menu->entries()) {
+            rows << entry.label;
+            EXPECT_EQ(entry.height, 48);
+        }
+        EXPECT_EQ(rows, c.more);
+        ASSERT_TRUE(pickMenu(QStringLiteral("Settings")));
+        EXPECT_EQ(currentPath(), QStringLiteral("/settings/account"));
+        go(QStringLiteral("/"));
+    }
+
+    // The narrow layout is always compact, whatever room the bar has.
+    resizeWindow(1023, 900);
+    ASSERT_NE(shell().mobileShell(), nullptr);
+    EXPECT_TRUE(topBar()->compact());
+    EXPECT_FALSE(topBar()->narrow());
+}
+
+TEST_F(ShellFrame, MoreMenuRunsCalculatorAndFullScreenAndTheBadgeCountsPins)
+{
+    startSignedIn();
+    setBarInnerWidth(600);
+    ASSERT_TRUE(click(QStringLiteral("topBarMore")));
+    ASSERT_TRUE(pickMenu(QStringLiteral("Calculator")));
+    auto* dialog = find<AppDialog>(QStringLiteral("calculatorDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Calculator"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(overlay(), nullptr);
+
+    for (const bool fullScreen : {true, false}) {
+        ASSERT_TRUE(click(QStringLiteral("topBarMore")));
+        ASSERT_TRUE(pickMenu(QStringLiteral("Full screen")));
+        EXPECT_EQ(window().isFullScreen(), fullScreen);
+    }
+    setBarInnerWidth(1000);
+    ASSERT_TRUE(click(QStringLiteral("topBarFullScreen")));
+    EXPECT_TRUE(window().isFullScreen());
+    // The screen may be smaller than the window was, and the bar then compact: leave by hand.
+    window().showNormal();
+    resizeWindow(1440, 900);
+
+    ASSERT_TRUE(click(QStringLiteral("topBarCalculator")));
+    EXPECT_NE(find<AppDialog>(QStringLiteral("calculatorDialog")), nullptr);
+
+    AppDatabase& db = state().read(databaseProvider).get();
+    EXPECT_EQ(barButton("topBarPins")->badge(), QString());
+    for (int i = 1; i <= 10; ++i) {
+        db.pin(QStringLiteral("character"), QStringLiteral("h%1").arg(i));
+        settle();
+        if (i == 9)
+            EXPECT_EQ(barButton("topBarPins")->badge(), QStringLiteral("9"));
+    }
+    EXPECT_EQ(barButton("topBarPins")->badge(), QStringLiteral("9+"));
+}
+
+TEST_F(ShellFrame, ThemeSwitchReadsTheModeAndSystemBecomesDark)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    ThemeModeController& mode = state().read(themeModeProvider);
+    const struct
+    {
+        ThemeMode from;
+        const char* tooltip;
+        ThemeMode to;
+    } cases[] = {
+        {ThemeMode::system, "Switch to dark mode", ThemeMode::dark},
+        {ThemeMode::light, "Switch to dark mode", ThemeMode::dark},
+        {ThemeMode::dark, "Switch to light mode", ThemeMode::light},
+    };
+    for (const auto& c : cases) {
+        mode.setMode(c.from);
+        settle();
+        EXPECT_EQ(barButton("topBarTheme")->toolTip(), QString::fromUtf8(c.tooltip));
+        ASSERT_TRUE(click(QStringLiteral("topBarTheme")));
+        EXPECT_EQ(mode.get(), c.to);
+    }
+}
+
+TEST_F(ShellFrame, DrawersOpenFromTheBarAndCloseOnNavigationWideningAndTheScrim)
+{
+    startSignedIn();
+    openNarrow();
+    test::finishAnimations(&window());
+    EXPECT_EQ(mobile().sidebarDrawer()->x(), -264);
+    EXPECT_EQ(mobile().pinsDrawer()->geometry().right() + 1 - 800, 272);
+    EXPECT_TRUE(mobile().scrim()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(barButton("topBarSidebar")->toolTip(), QStringLiteral("Open menu"));
+
+    // The menu button opens the sidebar; the pins button then swaps the drawers.
+    ASSERT_TRUE(click(QStringLiteral("topBarSidebar")));
+    EXPECT_TRUE(switchValue("sidebar"));
+    EXPECT_EQ(barButton("topBarSidebar")->toolTip(), QStringLiteral("Close menu"));
+    test::finishAnimations(&window());
+    EXPECT_EQ(mobile().sidebarDrawer()->x(), 0);
+    EXPECT_FALSE(mobile().scrim()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    ASSERT_TRUE(click(QStringLiteral("topBarPins")));
+    EXPECT_TRUE(switchValue("pins"));
+    EXPECT_FALSE(switchValue("sidebar"));
+    test::finishAnimations(&window());
+    EXPECT_EQ(mobile().pinsDrawer()->geometry().right() + 1, 800);
+    ASSERT_TRUE(click(QStringLiteral("topBarPins")));
+    EXPECT_FALSE(switchValue("pins"));
+    EXPECT_FALSE(switchValue("sidebar"));
+
+    // A change of query alone closes nothing; a change of path closes after the frame, and a
+    // drawer already closed is not written again.
+    int pinsWrites = 0;
+    QObject::connect(&state().read(mobilePinsOpenProvider), &StateValue::changed, &window(),
+                     [&pinsWrites] { ++pinsWrites; });
+    state().read(mobileSidebarOpenProvider).set(true);
+    settle();
+    go(QStringLiteral("/?tab=2"));
+    EXPECT_TRUE(switchValue("sidebar"));
+    go(QStringLiteral("/campaigns"));
+    EXPECT_FALSE(switchValue("sidebar"));
+    EXPECT_EQ(pinsWrites, 0);
+
+    // A tap on the scrim closes the open drawer.
+    ASSERT_TRUE(click(QStringLiteral("topBarPins")));
+    test::finishAnimations(&window());
+    QTest::mouseClick(mobile().scrim(), Qt::LeftButton, {}, QPoint(300, 400));
+    settle();
+    EXPECT_FALSE(switchValue("pins"));
+
+    // Widening closes an open drawer; narrowing again shows it closed.
+    ASSERT_TRUE(click(QStringLiteral("topBarSidebar")));
+    resizeWindow(1440, 900);
+    EXPECT_NE(shell().desktopShell(), nullptr);
+    EXPECT_FALSE(switchValue("sidebar"));
+    openNarrow();
+    test::finishAnimations(&window());
+    EXPECT_FALSE(mobile().sidebarOpen());
+    EXPECT_EQ(mobile().sidebarDrawer()->x(), -264);
+}
+
+TEST_F(ShellFrame, UpdateBannerOpensTheDownloadOrTheAppsPageAndDismisses)
+{
+    const auto offer = [this](bool download) {
+        server.service().setVersionReply(
+            Json::parse(download ? R"({"version": "1.1.0", "apps_path": "https://example.test/apps",
+                          "downloads": {"windows": {"available": true, "url": "https://example.test/r-1.1.0.msi"}}})"
+                                 : R"({"version": "1.1.0", "apps_path": "https://example.test/apps"})"));
+    };
+    offer(true);
+    startSignedIn();
+    resizeWindow(1440, 900);
+    AppUpdateController& update = state().read(appUpdateProvider);
+    const auto recheck = [&] {
+        const QFuture<void> check = update.check();
+        ASSERT_TRUE(waitUntil([&check] { return check.isFinished(); }));
+        settle();
+    };
+    recheck();
+    UpdateBanner* banner = shell().desktopShell()->banner();
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_EQ(banner->message()->text(),
+              QStringLiteral("Update available \u2014 version 1.1.0 (you have 1.0.2)."));
+    EXPECT_EQ(banner->getButton()->text(), QStringLiteral("Download"));
+    ASSERT_TRUE(click(QStringLiteral("updateGet")));
+    EXPECT_EQ(urlOpener.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.test/r-1.1.0.msi"))});
+    EXPECT_TRUE(banner->isVisible()) << "the banner stays";
+
+    offer(false);
+    recheck();
+    EXPECT_EQ(banner->getButton()->text(), QStringLiteral("View apps"));
+    ASSERT_TRUE(click(QStringLiteral("updateGet")));
+    EXPECT_EQ(urlOpener.opened.last(), QUrl(QStringLiteral("https://example.test/apps")));
+
+    ASSERT_TRUE(click(QStringLiteral("updateDismiss")));
+    EXPECT_FALSE(banner->isVisible());
+    recheck();
+    EXPECT_FALSE(banner->isVisible()) << "the dismissed version stays hidden";
+}
+
+TEST_F(ShellFrame, CrumbsFollowTheLocationAndARenamedCharacter)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    AppDatabase& db = state().read(databaseProvider).get();
+    SheetData sheet;
+    const Character character = db.createCharacter(false, QStringLiteral("Ilsa"), sheet);
+    go(QStringLiteral("/characters/") + character.uuid);
+    ASSERT_TRUE(waitUntil([this] { return crumbs().value(2) == QStringLiteral("Ilsa"); }));
+    EXPECT_EQ(crumbs(), QStringList({"Dashboard", "Characters", "Ilsa"}));
+
+    db.saveCharacter(character,
+                     SheetData::decode(QStringLiteral(R"({"overview": {"name": "Ilsa the Bold"}})")));
+    ASSERT_TRUE(waitUntil([this] { return crumbs().value(2) == QStringLiteral("Ilsa the Bold"); }));
+
+    // Links go where they point; the last crumb is not a link.
+    auto buttons = topBar()->findChild<Breadcrumbs*>()->crumbButtons();
+    EXPECT_TRUE(buttons[2]->isLast());
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/characters/") + character.uuid);
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/characters"));
+    EXPECT_EQ(crumbs(), QStringList({"Dashboard", "Characters"}));
+
+    // The compact bar shows only the last crumb.
+    setBarInnerWidth(600);
+    EXPECT_EQ(crumbs(), QStringList({"Characters"}));
+}
+
+} // namespace
+} // namespace rurevuru
