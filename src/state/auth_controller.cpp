@@ -203,6 +203,22 @@ QFuture<void> AuthController::logIn(const QString& login, const QString& passwor
     auto run = std::make_shared<LogInRun>();
     run->promise.start();
     QFuture<void> result = run->promise.future();
+    // Sign-ins run one after another: a second one asked for while the first still runs
+    // (Enter pressed again) starts once the first has settled, so the session that stays
+    // is the last one asked for, whole, never a mix of two.
+    const QFuture<void> previous = m_lastLogIn;
+    m_lastLogIn = result;
+    if (previous.isValid() && !previous.isFinished()) {
+        afterwards(previous, this, [this, run, login, password] { startLogIn(run, login, password); });
+        return result;
+    }
+    startLogIn(run, login, password);
+    return result;
+}
+
+void AuthController::startLogIn(const std::shared_ptr<LogInRun>& run, const QString& login,
+                                const QString& password)
+{
     QFuture<LoginResult> request;
     try {
         run->env = currentEnv();
@@ -210,7 +226,7 @@ QFuture<void> AuthController::logIn(const QString& login, const QString& passwor
         request = api(run->env).login(login.trimmed(), password);
     } catch (...) {
         failLogIn(run, std::current_exception());
-        return result;
+        return;
     }
     futures::whenSettled(
         request, this,
@@ -219,7 +235,6 @@ QFuture<void> AuthController::logIn(const QString& login, const QString& passwor
             acceptedByServer(run);
         },
         [this, run](const std::exception_ptr& failure) { failLogIn(run, failure); });
-    return result;
 }
 
 void AuthController::acceptedByServer(const std::shared_ptr<LogInRun>& run)

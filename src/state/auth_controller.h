@@ -74,6 +74,7 @@ private:
     void restoreWithToken(const QString& token);
     void restoreFailed(const std::exception_ptr& failure);
     void endRestore(std::optional<LocalUser> user);
+    void startLogIn(const std::shared_ptr<LogInRun>& run, const QString& login, const QString& password);
     void acceptedByServer(const std::shared_ptr<LogInRun>& run);
     void finishLogIn(const std::shared_ptr<LogInRun>& run);
     void failLogIn(const std::shared_ptr<LogInRun>& run, const std::exception_ptr& failure);
@@ -102,6 +103,7 @@ private:
     SessionSeams& m_seams;
     SyncController& m_sync;
     std::unique_ptr<ControllerTimer> m_pullTimer;
+    QFuture<void> m_lastLogIn;
     bool m_syncing = false;
     bool m_restoring = true;
 };

@@ -23,6 +23,12 @@ AppSpinner::AppSpinner(qreal size, QWidget* parent) : QWidget(parent), m_size(si
     m_clock.start();
 }
 
+void AppSpinner::setColorToken(TokenRef token)
+{
+    m_token = token;
+    update();
+}
+
 QSize AppSpinner::sizeHint() const
 {
     return {int(std::ceil(m_size)), int(std::ceil(m_size))};
@@ -47,7 +53,8 @@ void AppSpinner::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box =
         QRectF(0, 0, m_size, m_size).adjusted(kStroke / 2, kStroke / 2, -kStroke / 2, -kStroke / 2);
-    painter.setPen(QPen(t.muted, kStroke));
+    const QColor arc = m_token != nullptr ? t.*m_token : t.foreground;
+    painter.setPen(QPen(m_token != nullptr ? withOpacity(arc, 0.25) : t.muted, kStroke));
     painter.drawEllipse(box);
 
     // The arc turns steadily while its length breathes between a short and a long sweep.
@@ -55,7 +62,7 @@ void AppSpinner::paintEvent(QPaintEvent*)
     const double rotation = std::fmod(elapsed / kTurnMs, 1.0) * 360.0;
     const double phase = std::fmod(elapsed / kBreathMs, 1.0);
     const double sweep = 30.0 + 240.0 * (0.5 + 0.5 * std::sin(phase * 2 * M_PI));
-    QPen pen(t.foreground, kStroke);
+    QPen pen(arc, kStroke);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     painter.drawArc(box, int(-rotation * 16), int(-sweep * 16));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/app_tokens.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +18,9 @@ public:
     explicit AppSpinner(qreal size = 20, QWidget* parent = nullptr);
 
     bool isSpinning() const { return m_timer.isActive(); }
+    // Draws the arc in this token, over a faint track of the same colour, instead of
+    // foreground over muted (a spinner on a filled button).
+    void setColorToken(TokenRef token);
     QSize sizeHint() const override;
 
 protected:
@@ -27,6 +32,7 @@ private:
     qreal m_size;
     QTimer m_timer;
     QElapsedTimer m_clock;
+    TokenRef m_token = nullptr;
 };
 
 } // namespace rurevuru

@@ -1,15 +1,66 @@
 #pragma once
 
-#include "ui/placeholder_page.h"
+#include "i18n/auth_l10n.h"
+#include "ui/route_page.h"
+
+#include <optional>
 
 namespace rurevuru {
 
-class LoginScreen : public PlaceholderPage
+class AuthChrome;
+class AuthFieldLabel;
+class AuthInfoBanner;
+class AuthInlineLink;
+class AuthPrimaryButton;
+class AuthSplitPage;
+class AuthTextField;
+class TextLabel;
+
+// The sign-in page at /login. It never navigates itself: once the session holds the
+// user (after the first account sync), the router leaves the page.
+class LoginScreen : public RoutePage
 {
+    Q_OBJECT
+
 public:
-    explicit LoginScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
-        : PlaceholderPage(container, std::move(route), QStringLiteral("LoginScreen"), {}, parent)
-    {}
+    LoginScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
+
+    // Checks the fields and signs in; Enter in either field runs it too, busy or not.
+    void submit();
+
+    const std::optional<QString>& error() const { return m_error; }
+    bool isBusy() const { return m_busy; }
+    AuthChrome* chrome() const { return m_chrome; }
+    AuthSplitPage* splitPage() const { return m_split; }
+    AuthTextField* loginField() const { return m_login; }
+    AuthTextField* passwordField() const { return m_password; }
+    AuthPrimaryButton* loginButton() const { return m_button; }
+    AuthInfoBanner* errorBanner() const { return m_errorBanner; }
+
+private:
+    QWidget* buildForm();
+    void retranslate();
+    void setError(std::optional<QString> error);
+    void setBusy(bool busy);
+    void failed(const AuthL10n& texts, const std::exception_ptr& failure);
+
+    AuthChrome* m_chrome = nullptr;
+    AuthSplitPage* m_split = nullptr;
+    TextLabel* m_title = nullptr;
+    TextLabel* m_subtitle = nullptr;
+    AuthInfoBanner* m_closedNotice = nullptr;
+    AuthInfoBanner* m_errorBanner = nullptr;
+    AuthFieldLabel* m_loginLabel = nullptr;
+    AuthTextField* m_login = nullptr;
+    TextLabel* m_loginHint = nullptr;
+    AuthFieldLabel* m_passwordLabel = nullptr;
+    AuthInlineLink* m_forgotLink = nullptr;
+    AuthTextField* m_password = nullptr;
+    AuthPrimaryButton* m_button = nullptr;
+    TextLabel* m_prompt = nullptr;
+    AuthInlineLink* m_waitlistLink = nullptr;
+    std::optional<QString> m_error;
+    bool m_busy = false;
 };
 
 } // namespace rurevuru

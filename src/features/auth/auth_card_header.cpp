@@ -1,0 +1,32 @@
+#include "features/auth/auth_card_header.h"
+
+#include "theme/text_label.h"
+
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+AuthCardHeader::AuthCardHeader(const QString& title, const QString& subtitle, QWidget* parent)
+    : QWidget(parent), m_title(new TextLabel(title, TextRole::TitleLarge, this)),
+      m_subtitle(new TextLabel(subtitle, TextRole::BodyMedium, this))
+{
+    m_title->setTextFont(appFont(17, 600));
+    m_title->setLineHeight(1.3);
+    m_title->setWordWrap(true);
+    m_subtitle->setColorToken(&AppTokens::mutedForeground);
+    m_subtitle->setLineHeight(1.43);
+    m_subtitle->setWordWrap(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(m_title);
+    layout->addWidget(m_subtitle);
+}
+
+void AuthCardHeader::setTexts(const QString& title, const QString& subtitle)
+{
+    m_title->setText(title);
+    m_subtitle->setText(subtitle);
+}
+
+} // namespace rurevuru

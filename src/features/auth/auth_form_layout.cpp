@@ -1,0 +1,48 @@
+#include "features/auth/auth_form_layout.h"
+
+#include "features/auth/auth_inline_link.h"
+#include "theme/text_label.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace rurevuru::authform {
+
+QWidget* fieldGroup(QWidget* label, QWidget* field, TextLabel* hint)
+{
+    auto* group = new QWidget;
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(label);
+    layout->addWidget(field);
+    if (hint != nullptr)
+        layout->addWidget(hint);
+    return group;
+}
+
+TextLabel* smallHint(const QString& text)
+{
+    auto* hint = new TextLabel(text, TextRole::BodyMedium);
+    hint->setTextFont(appFont(12));
+    hint->setLineHeight(1.4);
+    hint->setColorToken(&AppTokens::mutedForeground);
+    hint->setWordWrap(true);
+    return hint;
+}
+
+QWidget* footerLine(TextLabel* prompt, AuthInlineLink* link)
+{
+    auto* line = new QWidget;
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addStretch(1);
+    prompt->setColorToken(&AppTokens::mutedForeground);
+    layout->addWidget(prompt, 0, Qt::AlignVCenter);
+    layout->addWidget(link, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    return line;
+}
+
+} // namespace rurevuru::authform

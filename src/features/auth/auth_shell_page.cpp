@@ -1,0 +1,86 @@
+#include "features/auth/auth_shell_page.h"
+
+#include "theme/box_shadow_painter.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "widgets/auth_wordmark.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+namespace {
+
+class ShellCard final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTokens& t = tokensFor(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintRoundedBox(painter, QRectF(rect()), AuthShellPage::kRadius, t.card, t.border);
+    }
+};
+
+} // namespace
+
+AuthShellPage::AuthShellPage(const QString& subtitle, QWidget* cardContent, QWidget* parent)
+    : QWidget(parent), m_scroll(new QScrollArea(this))
+{
+    setObjectName(QStringLiteral("auth-shell-page"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* column = new QWidget;
+    column->setMaximumWidth(kMaxWidth);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new AuthWordmark(AuthWordmarkSize::lg), 0, Qt::AlignHCenter);
+    layout->addSpacing(10);
+    m_subtitle = new TextLabel(subtitle, TextRole::BodyMedium);
+    m_subtitle->setObjectName(QStringLiteral("auth-shell-subtitle"));
+    m_subtitle->setColorToken(&AppTokens::mutedForeground);
+    m_subtitle->setWordWrap(true);
+    m_subtitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    layout->addWidget(m_subtitle);
+    layout->addSpacing(16);
+    m_card = new ShellCard;
+    m_card->setObjectName(QStringLiteral("auth-shell-card"));
+    auto* cardLayout = new QVBoxLayout(m_card);
+    cardLayout->setContentsMargins(24, 24, 24, 24);
+    cardLayout->addWidget(cardContent);
+    layout->addWidget(m_card);
+
+    auto* page = new QWidget;
+    auto* rows = new QVBoxLayout(page);
+    rows->setContentsMargins(16, 68, 16, 40);
+    rows->setSpacing(0);
+    rows->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
+    rows->addLayout(row);
+    rows->addStretch(1);
+    m_scroll->setWidget(page);
+}
+
+void AuthShellPage::setSubtitle(const QString& subtitle)
+{
+    m_subtitle->setText(subtitle);
+}
+
+} // namespace rurevuru

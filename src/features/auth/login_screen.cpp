@@ -1,0 +1,167 @@
+#include "features/auth/login_screen.h"
+
+#include "data/futures.h"
+#include "features/auth/auth_chrome.h"
+#include "features/auth/auth_field_label.h"
+#include "features/auth/auth_form_layout.h"
+#include "features/auth/auth_info_banner.h"
+#include "features/auth/auth_inline_link.h"
+#include "features/auth/auth_primary_button.h"
+#include "features/auth/auth_split_page.h"
+#include "features/auth/auth_text_field.h"
+#include "state/preference_providers.h"
+#include "state/session_providers.h"
+#include "state/state_container.h"
+#include "theme/text_label.h"
+
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+namespace {
+
+// The one server text this page translates.
+const QString kServerInvalidCredentials = QStringLiteral("Invalid email or password.");
+
+} // namespace
+
+LoginScreen::LoginScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : RoutePage(container, std::move(route), parent)
+{
+    setObjectName(QStringLiteral("LoginScreen"));
+    m_split = new AuthSplitPage(container, buildForm());
+    m_chrome = new AuthChrome(container, m_split);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_chrome);
+    container.watch(authL10nProvider, this, [this] { retranslate(); });
+    retranslate();
+}
+
+QWidget* LoginScreen::buildForm()
+{
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("login-form"));
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+
+    m_title = new TextLabel(QString(), TextRole::HeadlineLarge);
+    m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_title->setWordWrap(true);
+    m_subtitle = new TextLabel(QString(), TextRole::BodyMedium);
+    m_subtitle->setColorToken(&AppTokens::mutedForeground);
+    m_subtitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_subtitle->setWordWrap(true);
+    auto* heading = new QWidget;
+    auto* headingLayout = new QVBoxLayout(heading);
+    headingLayout->setContentsMargins(0, 0, 0, 0);
+    headingLayout->setSpacing(6);
+    headingLayout->addWidget(m_title);
+    headingLayout->addWidget(m_subtitle);
+    layout->addWidget(heading);
+
+    m_closedNotice = new AuthInfoBanner(QString());
+    m_closedNotice->setObjectName(QStringLiteral("login-closed-notice"));
+    layout->addWidget(m_closedNotice);
+    m_errorBanner = new AuthInfoBanner(QString(), true);
+    m_errorBanner->setObjectName(QStringLiteral("login-error"));
+    m_errorBanner->hide();
+    layout->addWidget(m_errorBanner);
+
+    m_loginLabel = new AuthFieldLabel(QString());
+    m_login = new AuthTextField(
+        {false, authform::kEmailPlaceholder, {QStringLiteral("username"), QStringLiteral("email")}});
+    m_login->setObjectName(QStringLiteral("login-field"));
+    m_loginHint = authform::smallHint(QString());
+    layout->addWidget(authform::fieldGroup(m_loginLabel, m_login, m_loginHint));
+
+    m_forgotLink = new AuthInlineLink(QString(), false);
+    m_forgotLink->setObjectName(QStringLiteral("login-forgot-link"));
+    connect(m_forgotLink, &QAbstractButton::clicked, this, [this] { go(QStringLiteral("/forgot")); });
+    m_passwordLabel = new AuthFieldLabel(QString(), m_forgotLink);
+    m_password = new AuthTextField({true, QString(), {QStringLiteral("password")}});
+    m_password->setObjectName(QStringLiteral("password-field"));
+    layout->addWidget(authform::fieldGroup(m_passwordLabel, m_password));
+
+    m_button = new AuthPrimaryButton(QString());
+    m_button->setObjectName(QStringLiteral("login-button"));
+    layout->addWidget(m_button);
+
+    m_prompt = new TextLabel(QString(), TextRole::BodyMedium);
+    m_waitlistLink = new AuthInlineLink(QString(), true);
+    m_waitlistLink->setObjectName(QStringLiteral("login-waitlist-link"));
+    connect(m_waitlistLink, &QAbstractButton::clicked, this, [this] { go(QStringLiteral("/signup")); });
+    layout->addWidget(authform::footerLine(m_prompt, m_waitlistLink));
+
+    connect(m_button, &QAbstractButton::clicked, this, &LoginScreen::submit);
+    connect(m_login, &AuthTextField::submitted, this, &LoginScreen::submit);
+    connect(m_password, &AuthTextField::submitted, this, &LoginScreen::submit);
+    return form;
+}
+
+void LoginScreen::retranslate()
+{
+    const AuthL10n& t = container().read(authL10nProvider).get();
+    m_title->setText(t.welcomeTitle);
+    m_subtitle->setText(t.loginSubtitle);
+    m_closedNotice->setMessage(t.signupClosedNotice);
+    m_loginLabel->setText(t.emailLabel);
+    m_loginHint->setText(t.emailHint);
+    m_passwordLabel->setText(t.passwordLabel);
+    m_forgotLink->setLabel(t.forgotLink);
+    m_button->setLabel(t.loginButton);
+    m_prompt->setText(t.noAccountPrompt);
+    m_waitlistLink->setLabel(t.joinWaitlistLink);
+}
+
+void LoginScreen::setError(std::optional<QString> error)
+{
+    m_error = std::move(error);
+    if (m_error)
+        m_errorBanner->setMessage(*m_error);
+    m_errorBanner->setVisible(m_error.has_value());
+}
+
+void LoginScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_button->setBusy(busy);
+}
+
+void LoginScreen::submit()
+{
+    const AuthL10n texts = container().read(authL10nProvider).get();
+    const QString login = m_login->text();
+    const QString password = m_password->text();
+    // Only the login is trimmed for the check: a password of spaces is a password.
+    if (login.trimmed().isEmpty() || password.isEmpty()) {
+        setError(texts.credentialsRequiredError);
+        return;
+    }
+    setBusy(true);
+    setError(std::nullopt);
+    QFuture<void> signedIn;
+    try {
+        signedIn = container().read(authProvider).logIn(login, password);
+    } catch (...) {
+        signedIn = futures::failed<void>(std::current_exception());
+    }
+    futures::whenSettled(
+        signedIn, this, [this] { setBusy(false); },
+        [this, texts](const std::exception_ptr& failure) {
+            failed(texts, failure);
+            setBusy(false);
+        });
+}
+
+void LoginScreen::failed(const AuthL10n& texts, const std::exception_ptr& failure)
+{
+    const std::optional<QString> message = futures::authMessage(failure);
+    if (!message || *message == kServerInvalidCredentials)
+        setError(texts.invalidCredentials);
+    else
+        setError(*message);
+}
+
+} // namespace rurevuru
