@@ -1,5 +1,6 @@
 #include "features/auth/auth_card_header.h"
 
+#include "features/auth/auth_form_layout.h"
 #include "theme/text_label.h"
 
 #include <QVBoxLayout>
@@ -12,10 +13,10 @@ AuthCardHeader::AuthCardHeader(const QString& title, const QString& subtitle, QW
 {
     m_title->setTextFont(appFont(17, 600));
     m_title->setLineHeight(1.3);
-    m_title->setWordWrap(true);
+    authform::wrapText(m_title);
     m_subtitle->setColorToken(&AppTokens::mutedForeground);
     m_subtitle->setLineHeight(1.43);
-    m_subtitle->setWordWrap(true);
+    authform::wrapText(m_subtitle);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);

@@ -8,6 +8,14 @@
 
 namespace rurevuru::authform {
 
+void wrapText(TextLabel* label)
+{
+    label->setWordWrap(true);
+    QSizePolicy policy = label->sizePolicy();
+    policy.setVerticalPolicy(QSizePolicy::Preferred);
+    label->setSizePolicy(policy);
+}
+
 QWidget* fieldGroup(QWidget* label, QWidget* field, TextLabel* hint)
 {
     auto* group = new QWidget;
@@ -27,7 +35,7 @@ TextLabel* smallHint(const QString& text)
     hint->setTextFont(appFont(12));
     hint->setLineHeight(1.4);
     hint->setColorToken(&AppTokens::mutedForeground);
-    hint->setWordWrap(true);
+    wrapText(hint);
     return hint;
 }
 

@@ -1,5 +1,6 @@
 #include "features/auth/auth_info_banner.h"
 
+#include "features/auth/auth_form_layout.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -9,29 +10,40 @@
 
 namespace rurevuru {
 
+namespace {
+
+// The wrapped text breaks lines only at a line separator, not at a line feed.
+QString shownText(QString message)
+{
+    return message.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+} // namespace
+
 AuthInfoBanner::AuthInfoBanner(const QString& message, bool error, QWidget* parent)
-    : QWidget(parent), m_error(error)
+    : QWidget(parent), m_message(message), m_error(error)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
-    m_text = new TextLabel(message, TextRole::BodyMedium, this);
+    m_text = new TextLabel(shownText(message), TextRole::BodyMedium, this);
     m_text->setLineHeight(1.43);
-    m_text->setWordWrap(true);
+    authform::wrapText(m_text);
     m_text->setColorToken(error ? &AppTokens::destructive : &AppTokens::foreground);
     layout->addWidget(m_text);
 }
 
 QString AuthInfoBanner::message() const
 {
-    return m_text->text();
+    return m_message;
 }
 
 void AuthInfoBanner::setMessage(const QString& message)
 {
-    m_text->setText(message);
+    m_message = message;
+    m_text->setText(shownText(message));
     updateGeometry();
 }
 

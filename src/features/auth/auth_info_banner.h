@@ -19,6 +19,7 @@ public:
     explicit AuthInfoBanner(const QString& message, bool error = false, QWidget* parent = nullptr);
 
     QString message() const;
+    TextLabel* textLabel() const { return m_text; }
     void setMessage(const QString& message);
     bool isError() const { return m_error; }
     // The box's fill and border in the theme in force.
@@ -32,6 +33,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString m_message;
     TextLabel* m_text;
     bool m_error;
 };

@@ -1,5 +1,6 @@
 #include "features/auth/auth_shell_page.h"
 
+#include "features/auth/auth_form_layout.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -53,7 +54,7 @@ AuthShellPage::AuthShellPage(const QString& subtitle, QWidget* cardContent, QWid
     m_subtitle = new TextLabel(subtitle, TextRole::BodyMedium);
     m_subtitle->setObjectName(QStringLiteral("auth-shell-subtitle"));
     m_subtitle->setColorToken(&AppTokens::mutedForeground);
-    m_subtitle->setWordWrap(true);
+    authform::wrapText(m_subtitle);
     m_subtitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     layout->addWidget(m_subtitle);
     layout->addSpacing(16);
@@ -76,6 +77,8 @@ AuthShellPage::AuthShellPage(const QString& subtitle, QWidget* cardContent, QWid
     rows->addLayout(row);
     rows->addStretch(1);
     m_scroll->setWidget(page);
+    // The frame's background shows through.
+    page->setAutoFillBackground(false);
 }
 
 void AuthShellPage::setSubtitle(const QString& subtitle)

@@ -1,5 +1,6 @@
 #include "features/auth/auth_split_page.h"
 
+#include "features/auth/auth_form_layout.h"
 #include "features/auth/auth_inline_link.h"
 #include "state/preference_providers.h"
 #include "state/state_container.h"
@@ -91,6 +92,8 @@ AuthSplitPage::AuthSplitPage(StateContainer& container, QWidget* formColumn, QWi
     m_formScroll->setFrameShape(QFrame::NoFrame);
     m_formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_formScroll->setWidget(m_formContent);
+    // The scroll area would paint the window colour over the card.
+    m_formContent->setAutoFillBackground(false);
     m_formContent->installEventFilter(this);
     m_brand = buildBrandPane();
 
@@ -108,11 +111,17 @@ AuthSplitPage::AuthSplitPage(StateContainer& container, QWidget* formColumn, QWi
     column->setContentsMargins(16, 68, 16, 40);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(m_card);
+    auto* cardRow = new QHBoxLayout;
+    cardRow->setSpacing(0);
+    cardRow->addStretch(1);
+    cardRow->addWidget(m_card, 100);
+    cardRow->addStretch(1);
+    column->addLayout(cardRow);
     column->addSpacing(24);
     column->addWidget(buildLinks());
     column->addStretch(1);
     m_scroll->setWidget(page);
+    page->setAutoFillBackground(false);
 
     container.watch(authL10nProvider, this, [this] { retranslate(); });
     retranslate();
@@ -131,7 +140,7 @@ QWidget* AuthSplitPage::buildBrandPane()
     m_tagline = new TextLabel(QString(), TextRole::BodyMedium);
     m_tagline->setObjectName(QStringLiteral("auth-tagline"));
     m_tagline->setColorToken(&AppTokens::mutedForeground);
-    m_tagline->setWordWrap(true);
+    authform::wrapText(m_tagline);
     m_tagline->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     layout->addWidget(m_tagline);
     auto* holder = centredColumn(column, kBrandMaxWidth, QMargins(24, 24, 24, 24));

@@ -48,11 +48,11 @@ QWidget* LoginScreen::buildForm()
 
     m_title = new TextLabel(QString(), TextRole::HeadlineLarge);
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_title->setWordWrap(true);
+    authform::wrapText(m_title);
     m_subtitle = new TextLabel(QString(), TextRole::BodyMedium);
     m_subtitle->setColorToken(&AppTokens::mutedForeground);
     m_subtitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_subtitle->setWordWrap(true);
+    authform::wrapText(m_subtitle);
     auto* heading = new QWidget;
     auto* headingLayout = new QVBoxLayout(heading);
     headingLayout->setContentsMargins(0, 0, 0, 0);

@@ -27,9 +27,8 @@ protected:
     void press(AuthPrimaryButton* button)
     {
         QTest::mouseClick(button, Qt::LeftButton);
-        pump();
+        settle();
     }
-    int requestsTo(const QString& endpoint) const { return int(rig.server.requestsTo(endpoint).size()); }
 };
 
 TEST_F(SignInPages, FreshSignInIsBusyThroughTheFirstSyncThenOpensTheDashboard)
@@ -48,13 +47,13 @@ TEST_F(SignInPages, FreshSignInIsBusyThroughTheFirstSyncThenOpensTheDashboard)
     EXPECT_TRUE(login->loginField()->isEnabled());
 
     ASSERT_TRUE(waitFor([this] { return path() == QStringLiteral("/"); }));
-    const auto sent = rig.server.requestsTo(QStringLiteral("login"));
+    const auto sent = server.requestsTo(QStringLiteral("login"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].json()["login"], "alice");
     EXPECT_EQ(sent[0].json()["password"], "secret pw");
     // The account's pull ran before the router left the page.
     EXPECT_GE(requestsTo(QStringLiteral("pull")), 1);
-    EXPECT_TRUE(rig.auth().isSignedIn());
+    EXPECT_TRUE(auth().isSignedIn());
 }
 
 TEST_F(SignInPages, EmptyFieldsSendNothingButAPasswordOfSpacesGoesAsTyped)
@@ -84,7 +83,7 @@ TEST_F(SignInPages, EmptyFieldsSendNothingButAPasswordOfSpacesGoesAsTyped)
     EXPECT_FALSE(login->error().has_value());
     ASSERT_TRUE(waitFor([login] { return !login->isBusy(); }));
     ASSERT_EQ(requestsTo(QStringLiteral("login")), 1);
-    EXPECT_EQ(rig.server.lastRequest().json()["password"], "   ");
+    EXPECT_EQ(server.lastRequest().json()["password"], "   ");
 }
 
 TEST_F(SignInPages, OnlyTheServersInvalidCredentialsTextIsTranslated)
@@ -95,8 +94,8 @@ TEST_F(SignInPages, OnlyTheServersInvalidCredentialsTextIsTranslated)
     auto* menu = login->chrome()->localeSwitcher()->openMenu();
     ASSERT_NE(menu, nullptr);
     menu->choose(1);
-    pump();
-    ASSERT_EQ(rig.container->read(localeProvider).get(), QStringLiteral("es"));
+    settle();
+    ASSERT_EQ(state().read(localeProvider).get(), QStringLiteral("es"));
     const AuthL10n& es = AuthL10n::of(QStringLiteral("es"));
 
     struct Case
@@ -113,7 +112,7 @@ TEST_F(SignInPages, OnlyTheServersInvalidCredentialsTextIsTranslated)
         {ScriptedReply::json(200, Json{{"ok", true}}), "Login did not return a session."},
     };
     for (const Case& c : cases) {
-        rig.server.scriptOnce(QStringLiteral("login"), c.reply);
+        server.scriptOnce(QStringLiteral("login"), c.reply);
         fill(login->loginField(), QStringLiteral("alice"));
         fill(login->passwordField(), QStringLiteral("wrong"));
         press(login->loginButton());
@@ -132,8 +131,8 @@ TEST_F(SignInPages, ALanguageChangeRedrawsTheTextsButABannerKeepsItsText)
     const QString english = AuthL10n::of(QStringLiteral("en")).credentialsRequiredError;
     ASSERT_EQ(login->error(), english);
 
-    rig.container->read(localeProvider).setLocale(QStringLiteral("fr"));
-    pump();
+    state().read(localeProvider).setLocale(QStringLiteral("fr"));
+    settle();
     EXPECT_EQ(login->loginButton()->label(), AuthL10n::of(QStringLiteral("fr")).loginButton);
     EXPECT_EQ(login->errorBanner()->message(), english);
     EXPECT_EQ(page<LoginScreen>(), login);
@@ -144,14 +143,14 @@ TEST_F(SignInPages, ALanguageChangeRedrawsTheTextsButABannerKeepsItsText)
 TEST_F(SignInPages, TwoOverlappingSignInsLeaveOneSession)
 {
     const test::FakeUser alice = addAlice();
-    const test::FakeUser bob = rig.server.service().addUser("bob@example.com", "bob", "bob pw");
-    rig.server.service().setNotifications(
+    const test::FakeUser bob = server.service().addUser("bob@example.com", "bob", "bob pw");
+    server.service().setNotifications(
         alice.uuid,
         Json::array({Json{{"uuid", "n-alice"}, {"type", "info"}, {"title", "For Alice"}, {"body", ""}}}));
     int logins = 0;
-    rig.server.script(QStringLiteral("login"), [this, &logins](const test::RecordedRequest& request) {
+    server.script(QStringLiteral("login"), [this, &logins](const test::RecordedRequest& request) {
         // The first sign-in is answered after the second.
-        return rig.server.service().handle(request).delayed(++logins == 1 ? 400 : 50);
+        return server.service().handle(request).delayed(++logins == 1 ? 400 : 50);
     });
     start();
     auto* login = page<LoginScreen>();
@@ -162,25 +161,25 @@ TEST_F(SignInPages, TwoOverlappingSignInsLeaveOneSession)
     fill(login->passwordField(), QStringLiteral("bob pw"));
     QTest::keyClick(login->passwordField(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([this] { return path() == QStringLiteral("/"); }));
-    ASSERT_TRUE(waitFor([this, &logins] { return logins == 2 && !rig.auth().syncing(); }));
+    ASSERT_TRUE(waitFor([this, &logins] { return logins == 2 && !auth().syncing(); }));
     QTest::qWait(600);
-    pump();
+    settle();
 
-    ASSERT_TRUE(rig.auth().isSignedIn());
-    EXPECT_EQ(rig.auth().user()->uuid, bob.uuid);
-    QFuture<QString> token = rig.tokens.read();
-    ASSERT_TRUE(test::settle(token));
-    const auto pulls = rig.server.requestsTo(QStringLiteral("pull"));
+    ASSERT_TRUE(auth().isSignedIn());
+    EXPECT_EQ(auth().user()->uuid, bob.uuid);
+    QFuture<QString> token = tokens.read();
+    ASSERT_TRUE(waitUntil([&token] { return token.isFinished(); }));
+    const auto pulls = server.requestsTo(QStringLiteral("pull"));
     ASSERT_FALSE(pulls.isEmpty());
     EXPECT_EQ(pulls.last().header("authorization"), "Bearer " + token.result().toUtf8());
-    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM notifications"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notifications"), 0);
 }
 
 TEST_F(SignInPages, LeavingThePageWhileItsSignInRunsStillSignsIn)
 {
     addAlice();
-    rig.server.script(QStringLiteral("login"), [this](const test::RecordedRequest& request) {
-        return rig.server.service().handle(request).delayed(300);
+    server.script(QStringLiteral("login"), [this](const test::RecordedRequest& request) {
+        return server.service().handle(request).delayed(300);
     });
     start();
     auto* login = page<LoginScreen>();
@@ -190,7 +189,7 @@ TEST_F(SignInPages, LeavingThePageWhileItsSignInRunsStillSignsIn)
     go(QStringLiteral("/signup"));
     ASSERT_NE(page<SignupScreen>(), nullptr);
 
-    ASSERT_TRUE(waitFor([this] { return rig.auth().isSignedIn(); }));
+    ASSERT_TRUE(waitFor([this] { return auth().isSignedIn(); }));
     EXPECT_EQ(path(), QStringLiteral("/"));
 }
 
@@ -220,15 +219,15 @@ TEST_F(SignInPages, WaitingList)
     fill(signup->emailField(), QStringLiteral("@"));
     press(signup->joinButton());
     ASSERT_TRUE(waitFor([signup] { return !signup->isBusy(); }));
-    EXPECT_EQ(rig.server.requestsTo(QStringLiteral("waitlist")).size(), 1);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("waitlist")).size(), 1);
 
-    rig.server.scriptOnce(QStringLiteral("waitlist"), ScriptedReply::json(409, Json{{"error", "exists"}}));
+    server.scriptOnce(QStringLiteral("waitlist"), ScriptedReply::json(409, Json{{"error", "exists"}}));
     fill(signup->emailField(), QStringLiteral("alice@example.com"));
     press(signup->joinButton());
     ASSERT_TRUE(waitFor([signup] { return !signup->isBusy(); }));
     EXPECT_EQ(signup->error(), en.accountExistsMessage);
 
-    rig.server.scriptOnce(QStringLiteral("waitlist"), ScriptedReply::json(200, Json{{"ok", true}}));
+    server.scriptOnce(QStringLiteral("waitlist"), ScriptedReply::json(200, Json{{"ok", true}}));
     fill(signup->nameField(), QStringLiteral("Bea"));
     fill(signup->emailField(), QStringLiteral("  bea@example.com"));
     press(signup->joinButton());
@@ -237,8 +236,8 @@ TEST_F(SignInPages, WaitingList)
     EXPECT_EQ(signup->notice(), en.waitlistJoinedMessage);
     EXPECT_EQ(signup->nameField()->text(), QStringLiteral("Bea"));
     EXPECT_EQ(signup->emailField()->text(), QStringLiteral("  bea@example.com"));
-    EXPECT_EQ(rig.server.lastRequest().json()["email"], "bea@example.com");
-    shoot(QStringLiteral("signup-notice"));
+    EXPECT_EQ(server.lastRequest().json()["email"], "bea@example.com");
+    grab(QStringLiteral("signup-notice"));
 
     // A failed check clears the notice.
     fill(signup->emailField(), QStringLiteral("no-at-sign"));
@@ -246,7 +245,7 @@ TEST_F(SignInPages, WaitingList)
     EXPECT_EQ(signup->error(), en.invalidEmailError);
     EXPECT_FALSE(signup->notice().has_value());
     EXPECT_FALSE(signup->noticeBanner()->isVisible());
-    EXPECT_EQ(rig.server.requestsTo(QStringLiteral("waitlist")).size(), 3);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("waitlist")).size(), 3);
 }
 
 TEST_F(SignInPages, PasswordReset)
@@ -278,7 +277,7 @@ TEST_F(SignInPages, PasswordReset)
          QStringLiteral("Mail is down.")},
     };
     for (const Case& c : cases) {
-        rig.server.scriptOnce(QStringLiteral("forgot"), c.reply);
+        server.scriptOnce(QStringLiteral("forgot"), c.reply);
         fill(forgot->loginField(), QStringLiteral("alice"));
         press(forgot->resetButton());
         ASSERT_TRUE(waitFor([forgot] { return !forgot->isBusy(); }));
@@ -286,10 +285,10 @@ TEST_F(SignInPages, PasswordReset)
         EXPECT_EQ(forgot->error(), c.error);
     }
 
-    rig.server.scriptOnce(QStringLiteral("forgot"), cases[0].reply);
+    server.scriptOnce(QStringLiteral("forgot"), cases[0].reply);
     press(forgot->resetButton());
     ASSERT_TRUE(waitFor([forgot] { return !forgot->isBusy(); }));
-    shoot(QStringLiteral("forgot-link"));
+    grab(QStringLiteral("forgot-link"));
     // An empty field after a success shows the error above the notice that stays.
     fill(forgot->loginField(), QStringLiteral("   "));
     press(forgot->resetButton());
@@ -301,8 +300,7 @@ TEST_F(SignInPages, PasswordReset)
 
 TEST_F(SignInPages, ASignedInUserWhoOpensTheWaitingListLandsOnTheDashboard)
 {
-    signIn();
-    start();
+    startSignedIn();
     go(QStringLiteral("/signup"));
     EXPECT_EQ(path(), QStringLiteral("/"));
 }

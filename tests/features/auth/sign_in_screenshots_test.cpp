@@ -1,0 +1,80 @@
+#include "features/auth/auth_text_field.h"
+#include "features/auth/forgot_password_screen.h"
+#include "features/auth/login_screen.h"
+#include "features/auth/signup_screen.h"
+#include "features/screen_rig.h"
+
+namespace rurevuru {
+namespace {
+
+// Pictures of the sign-in pages in both themes, for a person to look at.
+class SignInScreenshots : public test::ScreenRig, public ::testing::WithParamInterface<ThemeMode>
+{
+protected:
+    QString suffix() const
+    {
+        return GetParam() == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    }
+    void begin(int width, int height, const QString& location)
+    {
+        start(width, height, location);
+        setTheme(GetParam());
+    }
+};
+
+TEST_P(SignInScreenshots, Login)
+{
+    begin(1440, 900, QStringLiteral("/login"));
+    auto* login = page<LoginScreen>();
+    ASSERT_NE(login, nullptr);
+    login->loginField()->setText(QStringLiteral("alice"));
+    login->passwordField()->setText(QStringLiteral("secret"));
+    EXPECT_FALSE(grab(QStringLiteral("login-1440-") + suffix()).isEmpty());
+    resizeWindow(700, 900);
+    login->submit();
+    server.scriptOnce(QStringLiteral("login"),
+                      test::ScriptedReply::json(401, Json{{"error", "Invalid email or password."}}));
+    ASSERT_TRUE(waitFor([login] { return !login->isBusy(); }));
+    EXPECT_FALSE(grab(QStringLiteral("login-700-") + suffix()).isEmpty());
+}
+
+TEST_P(SignInScreenshots, WaitingListWithAnErrorAndANotice)
+{
+    begin(1440, 900, QStringLiteral("/signup"));
+    auto* signup = page<SignupScreen>();
+    signup->emailField()->setText(QStringLiteral("bea@example.com"));
+    signup->submit();
+    ASSERT_TRUE(waitFor([signup] { return !signup->isBusy(); }));
+    server.scriptOnce(QStringLiteral("waitlist"), test::ScriptedReply::json(409, Json{{"error", "exists"}}));
+    signup->submit();
+    ASSERT_TRUE(waitFor([signup] { return !signup->isBusy(); }));
+    EXPECT_FALSE(grab(QStringLiteral("signup-error-") + suffix()).isEmpty());
+    server.scriptOnce(QStringLiteral("waitlist"), test::ScriptedReply::json(200, Json{{"ok", true}}));
+    signup->submit();
+    ASSERT_TRUE(waitFor([signup] { return !signup->isBusy(); }));
+    EXPECT_FALSE(grab(QStringLiteral("signup-notice-") + suffix()).isEmpty());
+}
+
+TEST_P(SignInScreenshots, ResetWithALink)
+{
+    begin(1440, 900, QStringLiteral("/forgot"));
+    auto* forgot = page<ForgotPasswordScreen>();
+    server.scriptOnce(
+        QStringLiteral("forgot"),
+        test::ScriptedReply::json(200, Json{{"message", "Reset link created."},
+                                            {"reset_url", "http://127.0.0.1/reset?token=ab12cd34ef"}}));
+    forgot->loginField()->setText(QStringLiteral("alice"));
+    forgot->submit();
+    ASSERT_TRUE(waitFor([forgot] { return !forgot->isBusy(); }));
+    forgot->loginField()->clear();
+    forgot->submit();
+    EXPECT_FALSE(grab(QStringLiteral("forgot-link-") + suffix()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, SignInScreenshots, ::testing::Values(ThemeMode::light, ThemeMode::dark),
+                         [](const auto& info) {
+                             return std::string(info.param == ThemeMode::dark ? "Dark" : "Light");
+                         });
+
+} // namespace
+} // namespace rurevuru
