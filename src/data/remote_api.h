@@ -18,6 +18,8 @@ struct RemoteOptions
 {
     RemoteTimeouts standard{std::chrono::seconds(8), std::chrono::seconds(180), std::chrono::seconds(180)};
     RemoteTimeouts catalog{std::chrono::seconds(15), std::chrono::milliseconds(0), std::chrono::seconds(180)};
+    // The HEAD probes of the downloads page.
+    RemoteTimeouts probe{std::chrono::seconds(4), std::chrono::milliseconds(0), std::chrono::seconds(4)};
 };
 
 struct LoginResult

@@ -72,12 +72,18 @@ void RemoteRequest::send(QNetworkRequest request, const QByteArray& verb, const 
     // One plain HTTP/1.1 exchange per request keeps the phases observable. Redirects
     // stay on the same origin so that the bearer token never travels to another host.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    if (!request.attribute(QNetworkRequest::RedirectPolicyAttribute).isValid())
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::SameOriginRedirectPolicy);
     request.setTransferTimeout(0);
 
     m_clock.start();
-    QNetworkReply* reply = body.isEmpty() ? m_manager->sendCustomRequest(request, verb)
-                                          : m_manager->sendCustomRequest(request, verb, body);
+    QNetworkReply* reply = nullptr;
+    if (verb == "HEAD")
+        reply = m_manager->head(request); // known to the client as bodiless
+    else
+        reply = body.isEmpty() ? m_manager->sendCustomRequest(request, verb)
+                               : m_manager->sendCustomRequest(request, verb, body);
     m_reply = reply;
 
     ExchangeClock* clock = &m_clock;
@@ -148,8 +154,22 @@ HttpOutcome RemoteRequest::outcome() const
         return out;
     }
     out.contentType = m_reply->rawHeader("Content-Type");
+    if (m_reply->hasRawHeader("Content-Length"))
+        out.contentLength = parseContentLength(m_reply->rawHeader("Content-Length"));
     out.body = m_reply->readAll();
     return out;
+}
+
+std::optional<qint64> RemoteRequest::parseContentLength(const QByteArray& value)
+{
+    const QByteArray digits = value.trimmed();
+    if (digits.isEmpty() || digits.size() > 18)
+        return std::nullopt;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    return digits.toLongLong();
 }
 
 void RemoteRequest::finish()

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -29,6 +30,9 @@ struct HttpOutcome
     Failure failure = Failure::none;
     int status = 0; // 0 when no status arrived
     QByteArray contentType;
+    // The Content-Length header when it is a whole number of at most 18 digits; none when
+    // missing or unreadable (negative, not a number, too long to count).
+    std::optional<qint64> contentLength;
     QByteArray body;
     QString description; // the client's own wording of a failure or of an error status
 };
@@ -43,9 +47,13 @@ public:
     using Done = std::function<void(const HttpOutcome&)>;
 
     // `done` runs exactly once, on this thread, from the event loop. Exceptions it
-    // throws are swallowed here: none may reach the event loop.
+    // throws are swallowed here: none may reach the event loop. Redirects are followed on
+    // the same origin only, unless the request names its own redirect policy.
     static void start(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
                       RemoteTimeouts timeouts, Done done);
+
+    // The header's value as a byte count; none unless it is plain digits that fit.
+    static std::optional<qint64> parseContentLength(const QByteArray& value);
 
 private:
     RemoteRequest(RemoteTimeouts timeouts, bool hasBody, Done done);

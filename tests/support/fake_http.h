@@ -3,8 +3,11 @@
 #include "data/json_util.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
+#include <optional>
 
 namespace rurevuru::test {
 
@@ -39,6 +42,12 @@ struct ScriptedReply
     QByteArray body;
     int delayMs = 0; // wait this long before answering
     Mode mode = Mode::answer;
+    // Sent as the Content-Length header instead of the body's length; an empty text
+    // leaves the header out.
+    std::optional<QByteArray> contentLength;
+    QList<QPair<QByteArray, QByteArray>> headers; // further headers, in order
+    // Only the status line and headers go out (the answer to a HEAD request).
+    bool headOnly = false;
 
     static ScriptedReply json(int status, const Json& body)
     {
@@ -64,6 +73,16 @@ struct ScriptedReply
     static ScriptedReply hang() { return withMode(Mode::hang); }
     static ScriptedReply drop() { return withMode(Mode::drop); }
     static ScriptedReply truncated() { return withMode(Mode::truncate); }
+
+    // An answer to a HEAD request: no body, the length header as given (none when empty).
+    static ScriptedReply head(int status, QByteArray contentLength = {})
+    {
+        ScriptedReply reply;
+        reply.status = status;
+        reply.contentType = "application/octet-stream";
+        reply.contentLength = std::move(contentLength);
+        return reply;
+    }
 
     ScriptedReply delayed(int ms) const
     {

@@ -48,7 +48,11 @@ QByteArray headOf(const ScriptedReply& reply, bool keepAlive)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    const QByteArray length = reply.contentLength.value_or(QByteArray::number(reply.body.size()));
+    if (!length.isEmpty())
+        head += "Content-Length: " + length + "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
     head += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     head += "\r\n";
     return head;
@@ -108,8 +112,14 @@ void FakeServer::scriptOnce(const QString& endpoint, const ScriptedReply& reply)
     m_once[endpoint].append(reply);
 }
 
+void FakeServer::scriptPath(const QString& path, const ScriptedReply& reply)
+{
+    m_byPath.insert(path, reply);
+}
+
 void FakeServer::clearScripts()
 {
+    m_byPath.clear();
     m_standing.clear();
     m_once.clear();
 }
@@ -149,7 +159,8 @@ void FakeServer::readFrom(QTcpSocket* socket)
         if (!takeRequest(it->buffer, request, keepAlive))
             return;
         m_requests.append(request);
-        const ScriptedReply reply = replyFor(request);
+        ScriptedReply reply = replyFor(request);
+        reply.headOnly = request.method == "HEAD";
         emit requestReceived();
         if (reply.mode == ScriptedReply::Mode::answer && reply.delayMs <= 0) {
             answer(socket, reply, keepAlive);
@@ -199,6 +210,9 @@ bool FakeServer::takeRequest(QByteArray& buffer, RecordedRequest& request, bool&
 
 ScriptedReply FakeServer::replyFor(const RecordedRequest& request)
 {
+    auto byPath = m_byPath.find(request.path);
+    if (byPath != m_byPath.end())
+        return *byPath;
     auto once = m_once.find(request.endpoint);
     if (once != m_once.end() && !once->isEmpty())
         return once->takeFirst();
@@ -224,7 +238,7 @@ void FakeServer::answer(QPointer<QTcpSocket> socket, const ScriptedReply& reply,
     case ScriptedReply::Mode::answer:
         break;
     }
-    socket->write(headOf(reply, keepAlive) + reply.body);
+    socket->write(headOf(reply, keepAlive) + (reply.headOnly ? QByteArray() : reply.body));
     if (!keepAlive) {
         socket->disconnectFromHost();
         return;

@@ -42,6 +42,8 @@ public:
     void script(const QString& endpoint, const ScriptedReply& reply);
     void script(const QString& endpoint, Handler handler);
     void scriptOnce(const QString& endpoint, const ScriptedReply& reply);
+    // A standing script for one whole path ("/downloads/x.exe"), before every other.
+    void scriptPath(const QString& path, const ScriptedReply& reply);
     void clearScripts();
 
     QList<RecordedRequest> requests() const { return m_requests; }
@@ -73,6 +75,7 @@ private:
     FakeService m_service;
     QHash<QTcpSocket*, Connection> m_connections;
     QHash<QString, Handler> m_standing;
+    QHash<QString, ScriptedReply> m_byPath;
     QHash<QString, QList<ScriptedReply>> m_once;
     QList<RecordedRequest> m_requests;
     int m_connectionCount = 0;

@@ -1,5 +1,6 @@
 #include "features/shell/app_shell.h"
 
+#include "features/public/public_site_chrome.h"
 #include "features/shell/app_shell_state.h"
 #include "features/shell/desktop_shell.h"
 #include "features/shell/mobile_shell.h"
@@ -67,7 +68,9 @@ void AppShell::showBody(Body body)
         refreshDrawers();
         frame = m_mobile;
     } else {
-        frame = m_pages;
+        m_public = new PublicSiteChrome(m_container);
+        m_public->setPage(m_pages);
+        frame = m_public;
     }
     m_layout->addWidget(frame);
     frame->show();
@@ -89,6 +92,11 @@ void AppShell::releasePages()
         m_mobile->takePage();
         m_mobile->deleteLater();
         m_mobile = nullptr;
+    }
+    if (m_public) {
+        m_public->setPage(nullptr);
+        m_public->deleteLater();
+        m_public = nullptr;
     }
     if (m_pages->parentWidget() == this)
         m_layout->removeWidget(m_pages);

@@ -9,11 +9,13 @@ namespace rurevuru {
 class AppShellState;
 class DesktopShell;
 class MobileShell;
+class PublicSiteChrome;
 class StateContainer;
 
 // The frame around every page inside the shell. Signed in, it is the wide layout with side
 // panels or, below 1024 of window width, the narrow one with drawers; signed out, the
-// pages as they are. It holds the shell's keyboard handling for as long as it exists.
+// public frame (only public pages can be reached then). A change of session or width
+// moves the same page area to the other frame: branches, pages and their state stay. It holds the shell's keyboard handling for as long as it exists.
 class AppShell : public QWidget
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ public:
     // The frame on screen; null while the other one (or none) is shown.
     DesktopShell* desktopShell() const { return m_desktop; }
     MobileShell* mobileShell() const { return m_mobile; }
+    PublicSiteChrome* publicChrome() const { return m_public; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -48,6 +51,7 @@ private:
     Body m_body = Body::None;
     DesktopShell* m_desktop = nullptr;
     MobileShell* m_mobile = nullptr;
+    PublicSiteChrome* m_public = nullptr;
 };
 
 } // namespace rurevuru
