@@ -52,7 +52,12 @@ QPushButton* smallOutlined(const QString& name, const QString& label, const char
     button->setObjectName(name);
     setButtonVariant(button, ButtonVariant::Outlined);
     smButtonStyle(button);
-    button->setIcon(Icons::icon(IconId(icon), 16, tokensFor(nullptr).foreground));
+    const auto paintIcon = [button, icon] {
+        button->setIcon(Icons::icon(IconId(icon), 16, tokensFor(button).foreground));
+    };
+    paintIcon();
+    if (ThemeController* theme = ThemeController::instance())
+        QObject::connect(theme, &ThemeController::themeChanged, button, paintIcon);
     return button;
 }
 
