@@ -7,6 +7,7 @@
 #include "widgets/app_menu_button.h"
 #include "widgets/app_popup_menu.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QUrl>
 
@@ -54,6 +55,19 @@ void ApiEnvSwitcher::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
+bool ApiEnvSwitcher::eventFilter(QObject* watched, QEvent* event)
+{
+    // The menu is ours, not the button's: the keys that open a menu open this one.
+    if (watched == m_button && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            openMenu();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ApiEnvSwitcher::reveal()
 {
     m_button = new AppMenuButton(labelOf(m_container.read(apiEnvProvider).get()), IconId("server"), {}, this);
@@ -61,6 +75,7 @@ void ApiEnvSwitcher::reveal()
     m_button->setToolTip(QStringLiteral("Server"));
     m_button->setAccessibleName(QStringLiteral("Server"));
     connect(m_button, &QAbstractButton::clicked, this, [this] { openMenu(); });
+    m_button->installEventFilter(this);
     setFixedSize(m_button->sizeHint());
     m_button->show();
     updateGeometry();

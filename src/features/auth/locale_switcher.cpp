@@ -4,6 +4,8 @@
 #include "i18n/app_locale.h"
 #include "widgets/app_popup_menu.h"
 
+#include <QKeyEvent>
+
 namespace rurevuru {
 
 namespace {
@@ -34,6 +36,16 @@ QString LocaleSwitcher::shownName(const QString& preference)
 {
     const int index = indexOfCode(preference);
     return index < 0 ? QStringLiteral("English") : appLocales()[size_t(index)].nativeName;
+}
+
+void LocaleSwitcher::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openMenu();
+        event->accept();
+        return;
+    }
+    AppMenuButton::keyPressEvent(event);
 }
 
 AppPopupMenu* LocaleSwitcher::shownMenu() const

@@ -27,6 +27,9 @@ public:
 signals:
     void localeChosen(const QString& code);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QString m_preference;
     QPointer<AppPopupMenu> m_menu;

@@ -95,6 +95,14 @@ TEST_F(SignInFrame, TheLanguageMenuTicksOnlyTheChosenLanguage)
         EXPECT_EQ(menu->entries()[i].selected, i == 3);
     menu->layer()->dismiss();
     settle();
+    EXPECT_EQ(switcher->shownMenu(), nullptr);
+
+    switcher->setFocus();
+    QTest::keyClick(switcher, Qt::Key_Return);
+    settle();
+    ASSERT_NE(switcher->shownMenu(), nullptr) << "Enter opens the menu too";
+    switcher->shownMenu()->layer()->dismiss();
+    settle();
 }
 
 TEST_F(SignInFrame, TheThemeToggleFollowsTheThemeInEffectNotTheStoredMode)

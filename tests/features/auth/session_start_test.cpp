@@ -1,0 +1,61 @@
+#include "app/router_host.h"
+#include "features/auth/auth_primary_button.h"
+#include "features/auth/auth_text_field.h"
+#include "features/auth/login_screen.h"
+#include "state/router_state.h"
+#include "state/session_test_support.h"
+#include "ui/route_page.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace rurevuru {
+namespace {
+
+QString shownPage(const RouterHost& host)
+{
+    return host.currentPage() != nullptr ? host.currentPage()->objectName() : QString();
+}
+
+// From a fresh store to the dashboard through the sign-in page, then two more starts:
+// one that restores the session from the server, one with the server gone that starts
+// offline as the cached account.
+TEST(SessionStarts, SignInOnceThenRestoreThenStartOfflineAsTheCachedAccount)
+{
+    test::SessionRig rig;
+    ASSERT_TRUE(rig.started);
+    rig.server.service().addUser("gm@example.com", "gamemaster", "pw");
+
+    auto host = std::make_unique<RouterHost>(*rig.container);
+    host->resize(1200, 800);
+    host->show();
+    rig.restored();
+    QCoreApplication::processEvents();
+    auto* login = qobject_cast<LoginScreen*>(host->currentPage());
+    ASSERT_NE(login, nullptr);
+    login->loginField()->setText(QStringLiteral("gamemaster"));
+    login->passwordField()->setText(QStringLiteral("pw"));
+    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&host] { return host->router().location().path == QStringLiteral("/"); }, 10000));
+    host.reset();
+
+    for (const bool offline : {false, true}) {
+        rig.offline = offline;
+        rig.restart();
+        host = std::make_unique<RouterHost>(*rig.container);
+        host->show();
+        EXPECT_EQ(shownPage(*host), QStringLiteral("LoginScreen")) << "while restoring";
+        rig.restored();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(rig.auth().isSignedIn()) << offline;
+        EXPECT_EQ(rig.auth().user()->username, QStringLiteral("gamemaster"));
+        EXPECT_EQ(host->router().location().path, QStringLiteral("/")) << offline;
+        EXPECT_EQ(shownPage(*host), QStringLiteral("DashboardScreen")) << offline;
+        host.reset();
+    }
+    rig.stop();
+}
+
+} // namespace
+} // namespace rurevuru
