@@ -83,6 +83,8 @@ TEST_F(Probes, AStatusFrom200To399IsFoundWithASizeOnlyForAReadableLengthOfAtLeas
         {"200 without length", ScriptedReply::head(200), true, ""},
         {"200 with length 0", ScriptedReply::head(200, "0"), true, ""},
         {"200 with a 20-digit length", ScriptedReply::head(200, "12345678901234567890"), true, ""},
+        {"200 with a negative length", ScriptedReply::head(200, "-5"), true, ""},
+        {"200 with a length that is no number", ScriptedReply::head(200, "big"), true, ""},
         {"204", ScriptedReply::head(204), true, ""},
         {"302, not followed", redirect, true, "154 B"},
         {"399", ScriptedReply::head(399, "2048"), true, "2.0 KB"},

@@ -101,6 +101,7 @@ TEST_F(AppsPage, SigningOutOnThePageKeepsThePageAndItsResults)
     EXPECT_NE(qobject_cast<PageHeader*>(before->header()), nullptr);
     EXPECT_TRUE(get(QStringLiteral("apps-dashboard-button"))->isVisible());
     const int probed = probes();
+    grab(QStringLiteral("apps-signed-in"));
 
     const QFuture<void> out = auth().logOut();
     ASSERT_TRUE(waitFor([&out] { return out.isFinished(); }));

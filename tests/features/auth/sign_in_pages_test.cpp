@@ -86,6 +86,23 @@ TEST_F(SignInPages, EmptyFieldsSendNothingButAPasswordOfSpacesGoesAsTyped)
     EXPECT_EQ(server.lastRequest().json()["password"], "   ");
 }
 
+TEST_F(SignInPages, LongOrNonLatinTextIsSentAsTypedWithOnlyTheLoginTrimmed)
+{
+    start();
+    auto* login = page<LoginScreen>();
+    const QString name = QStringLiteral("игрок-") + QString(3000, QChar(0x0E01));
+    fill(login->loginField(), QStringLiteral("  ") + name + QStringLiteral("\t"));
+    fill(login->passwordField(), QStringLiteral(" пароль ไทย "));
+    press(login->loginButton());
+    ASSERT_TRUE(waitFor([login] { return !login->isBusy(); }));
+    const auto sent = server.requestsTo(QStringLiteral("login"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(json::textOf(sent[0].json()["login"]), name);
+    EXPECT_EQ(json::textOf(sent[0].json()["password"]), QStringLiteral(" пароль ไทย "));
+    // The fake service's own refusal is not the translated text: it shows as it came.
+    EXPECT_EQ(login->error(), QStringLiteral("Invalid login or password."));
+}
+
 TEST_F(SignInPages, OnlyTheServersInvalidCredentialsTextIsTranslated)
 {
     start();
