@@ -283,6 +283,9 @@ TEST_F(ShellFrame, UpdateBannerOpensTheDownloadOrTheAppsPageAndDismisses)
     resizeWindow(1440, 900);
     AppUpdateController& update = state().read(appUpdateProvider);
     const auto recheck = [&] {
+        // A check asked for while another runs is dropped; the session's own checks may
+        // still be under way.
+        ASSERT_TRUE(waitUntil([&update] { return !update.checking(); }));
         const QFuture<void> check = update.check();
         ASSERT_TRUE(waitUntil([&check] { return check.isFinished(); }));
         settle();
