@@ -114,6 +114,9 @@ void TextLabel::setWordWrap(bool wrap)
     m_wrap = wrap;
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(wrap);
+    // A fixed height would be the hint's, worked out at no more than 480 wide, and a layout
+    // clamps the height for the real width to it: a narrower column would lose lines.
+    policy.setVerticalPolicy(wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     setSizePolicy(policy);
     changed();
 }

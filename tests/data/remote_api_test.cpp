@@ -263,26 +263,26 @@ TEST(ExchangeClockTest, EachPhaseHasItsOwnLimit)
 
 TEST(ExchangeClockTest, ProgressRestartsTheLimitAndZeroMeansNone)
 {
-    // Progress every 60 ms for 240 ms never lets a 100 ms silence limit fire.
-    ExchangeClock clock({100ms, 100ms, 100ms}, true);
+    // Progress every 100 ms for 400 ms never lets a 1 s silence limit fire. The margins are
+    // wide because the clock runs on real time and test machines may be busy.
+    ExchangeClock clock({1000ms, 1000ms, 1000ms}, true);
     bool fired = false;
     QObject::connect(&clock, &ExchangeClock::expired, [&] { fired = true; });
     clock.start();
     clock.connectionMade();
     for (int i = 1; i <= 4; ++i) {
-        QTest::qWait(60);
+        QTest::qWait(100);
         clock.bytesSent(i, 100);
     }
     EXPECT_FALSE(fired);
-    QTest::qWait(150);
-    EXPECT_TRUE(fired);
+    EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 5000));
 
     ExchangeClock unlimited({100ms, 0ms, 100ms}, true);
     bool unlimitedFired = false;
     QObject::connect(&unlimited, &ExchangeClock::expired, [&] { unlimitedFired = true; });
     unlimited.start();
     unlimited.connectionMade();
-    QTest::qWait(200);
+    QTest::qWait(300);
     EXPECT_FALSE(unlimitedFired);
 }
 

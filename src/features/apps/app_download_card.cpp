@@ -1,6 +1,5 @@
 #include "features/apps/app_download_card.h"
 
-#include "features/auth/auth_form_layout.h"
 #include "features/public/open_external_url.h"
 #include "theme/button_style.h"
 #include "theme/icon_view.h"
@@ -65,7 +64,7 @@ AppDownloadCard::AppDownloadCard(StateContainer& container, const AppDownload& d
     m_title = new TextLabel(download.title, TextRole::TitleLarge);
     m_description = new TextLabel(download.description, TextRole::BodyMedium);
     m_description->setColorToken(&AppTokens::mutedForeground);
-    authform::wrapText(m_description);
+    m_description->setWordWrap(true);
     m_status = new TextLabel(QString(), TextRole::BodyMedium);
     m_status->setTextFont(appFont(13));
     m_status->setColorToken(&AppTokens::mutedForeground);

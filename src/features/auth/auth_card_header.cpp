@@ -13,10 +13,10 @@ AuthCardHeader::AuthCardHeader(const QString& title, const QString& subtitle, QW
 {
     m_title->setTextFont(appFont(17, 600));
     m_title->setLineHeight(1.3);
-    authform::wrapText(m_title);
+    m_title->setWordWrap(true);
     m_subtitle->setColorToken(&AppTokens::mutedForeground);
     m_subtitle->setLineHeight(1.43);
-    authform::wrapText(m_subtitle);
+    m_subtitle->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);

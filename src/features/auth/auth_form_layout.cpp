@@ -8,14 +8,6 @@
 
 namespace rurevuru::authform {
 
-void wrapText(TextLabel* label)
-{
-    label->setWordWrap(true);
-    QSizePolicy policy = label->sizePolicy();
-    policy.setVerticalPolicy(QSizePolicy::Preferred);
-    label->setSizePolicy(policy);
-}
-
 QWidget* fieldGroup(QWidget* label, QWidget* field, TextLabel* hint)
 {
     auto* group = new QWidget;
@@ -35,7 +27,7 @@ TextLabel* smallHint(const QString& text)
     hint->setTextFont(appFont(12));
     hint->setLineHeight(1.4);
     hint->setColorToken(&AppTokens::mutedForeground);
-    wrapText(hint);
+    hint->setWordWrap(true);
     return hint;
 }
 

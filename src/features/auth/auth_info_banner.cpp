@@ -30,7 +30,7 @@ AuthInfoBanner::AuthInfoBanner(const QString& message, bool error, QWidget* pare
     layout->setContentsMargins(12, 10, 12, 10);
     m_text = new TextLabel(shownText(message), TextRole::BodyMedium, this);
     m_text->setLineHeight(1.43);
-    authform::wrapText(m_text);
+    m_text->setWordWrap(true);
     m_text->setColorToken(error ? &AppTokens::destructive : &AppTokens::foreground);
     layout->addWidget(m_text);
 }

@@ -54,7 +54,7 @@ AuthShellPage::AuthShellPage(const QString& subtitle, QWidget* cardContent, QWid
     m_subtitle = new TextLabel(subtitle, TextRole::BodyMedium);
     m_subtitle->setObjectName(QStringLiteral("auth-shell-subtitle"));
     m_subtitle->setColorToken(&AppTokens::mutedForeground);
-    authform::wrapText(m_subtitle);
+    m_subtitle->setWordWrap(true);
     m_subtitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     layout->addWidget(m_subtitle);
     layout->addSpacing(16);

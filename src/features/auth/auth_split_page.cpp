@@ -140,7 +140,7 @@ QWidget* AuthSplitPage::buildBrandPane()
     m_tagline = new TextLabel(QString(), TextRole::BodyMedium);
     m_tagline->setObjectName(QStringLiteral("auth-tagline"));
     m_tagline->setColorToken(&AppTokens::mutedForeground);
-    authform::wrapText(m_tagline);
+    m_tagline->setWordWrap(true);
     m_tagline->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     layout->addWidget(m_tagline);
     auto* holder = centredColumn(column, kBrandMaxWidth, QMargins(24, 24, 24, 24));

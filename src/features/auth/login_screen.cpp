@@ -48,11 +48,11 @@ QWidget* LoginScreen::buildForm()
 
     m_title = new TextLabel(QString(), TextRole::HeadlineLarge);
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    authform::wrapText(m_title);
+    m_title->setWordWrap(true);
     m_subtitle = new TextLabel(QString(), TextRole::BodyMedium);
     m_subtitle->setColorToken(&AppTokens::mutedForeground);
     m_subtitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    authform::wrapText(m_subtitle);
+    m_subtitle->setWordWrap(true);
     auto* heading = new QWidget;
     auto* headingLayout = new QVBoxLayout(heading);
     headingLayout->setContentsMargins(0, 0, 0, 0);

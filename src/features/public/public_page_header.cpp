@@ -1,6 +1,5 @@
 #include "features/public/public_page_header.h"
 
-#include "features/auth/auth_form_layout.h"
 #include "theme/button_style.h"
 #include "theme/text_label.h"
 #include "ui/app_navigation.h"
@@ -30,9 +29,9 @@ PublicPageHeader::PublicPageHeader(const QString& title, const QString& descript
     setObjectName(QStringLiteral("public-page-header"));
     m_title->setTextFont(appFont(28, 700, -0.6));
     m_title->setLineHeight(1.2);
-    authform::wrapText(m_title);
+    m_title->setWordWrap(true);
     m_description->setColorToken(&AppTokens::mutedForeground);
-    authform::wrapText(m_description);
+    m_description->setWordWrap(true);
     auto* text = new QVBoxLayout(m_text);
     text->setContentsMargins(0, 0, 0, 0);
     text->setSpacing(6);
