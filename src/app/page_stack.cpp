@@ -55,3 +55,5 @@ RoutePage* PageStack::top() const
 }
 
 } // namespace rurevuru
+
+#include "moc_page_stack.cpp"

@@ -236,3 +236,5 @@ void TextLabel::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_text_label.cpp"

@@ -112,3 +112,5 @@ void PlaceholderPage::refreshRows()
 }
 
 } // namespace rurevuru
+
+#include "moc_placeholder_page.cpp"

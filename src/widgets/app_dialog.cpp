@@ -183,3 +183,5 @@ void AppDialog::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_dialog.cpp"

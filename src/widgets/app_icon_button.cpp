@@ -27,3 +27,5 @@ void AppIconButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_icon_button.cpp"

@@ -238,3 +238,5 @@ void AppSelect::openMenu()
 }
 
 } // namespace rurevuru
+
+#include "moc_app_select.cpp"

@@ -62,3 +62,5 @@ void AppSpinner::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_spinner.cpp"

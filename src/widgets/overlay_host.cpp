@@ -270,3 +270,5 @@ bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace rurevuru
+
+#include "moc_overlay_host.cpp"

@@ -269,3 +269,5 @@ QString UnansweredPort::siteRoot() const
 }
 
 } // namespace rurevuru::test
+
+#include "moc_fake_server.cpp"

@@ -51,3 +51,5 @@ QList<QPair<QString, QString>> CharacterCreatorRoutePage::extraValues() const
 }
 
 } // namespace rurevuru
+
+#include "moc_character_creator_route_page.cpp"

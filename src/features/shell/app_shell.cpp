@@ -13,3 +13,5 @@ AppShell::AppShell(QWidget* pages, QWidget* parent)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_shell.cpp"
