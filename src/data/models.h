@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/json_util.h"
-#include "platform/clock.h"
+#include "data/json_fwd.h"
 #include "data/sqlite_statement.h"
+#include "platform/clock.h"
 #include "platform/timestamp.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "state/auth_controller.h"
 
 #include "state/preference_providers.h"
+#include "state/shell_providers.h"
 #include "state/session_test_support.h"
 
 #include <QStringList>
