@@ -1,0 +1,15 @@
+# The sources of src/platform, one a line, alphabetical, grouped by folder.
+set(sources
+  app_support_folder.h
+  clock.h
+  dev_log.cpp
+  dev_log.h
+  file_dialogs.h
+  random_source.h
+  system_seams.cpp
+  timer_source.cpp
+  timer_source.h
+  timestamp.cpp
+  timestamp.h
+  uuid_source.h
+)

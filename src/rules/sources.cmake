@@ -1,0 +1,10 @@
+# The sources of src/rules, one a line, alphabetical, grouped by folder.
+set(sources
+  ability_table.cpp
+  background_table.cpp
+  class_table.cpp
+  race_table.cpp
+  rules.cpp
+  rules.h
+  skill_table.cpp
+)
