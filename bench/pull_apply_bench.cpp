@@ -7,6 +7,7 @@
 // encounters, 2,000 sessions, 300 contacts; 5,000 catalog entries).
 
 #include "data/app_database.h"
+#include "data/json_util.h"
 
 #include "support/store_fixture.h"
 

@@ -79,3 +79,5 @@ void ErrorPage::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_error_page.cpp"

@@ -55,3 +55,5 @@ void NavigationShell::showBranch(int index, const QList<PageEntry>& entries, con
 }
 
 } // namespace rurevuru
+
+#include "moc_navigation_shell.cpp"

@@ -54,3 +54,5 @@ RoutePage* PageStack::top() const
 }
 
 } // namespace rurevuru
+
+#include "moc_page_stack.cpp"

@@ -119,3 +119,5 @@ void RouterHost::dropViewsExcept(const QWidget* keep)
 }
 
 } // namespace rurevuru
+
+#include "moc_router_host.cpp"

@@ -87,3 +87,5 @@ void RurevuruApp::applicationStateChanged(Qt::ApplicationState state)
 }
 
 } // namespace rurevuru
+
+#include "moc_rurevuru_app.cpp"

@@ -188,3 +188,5 @@ void AppDatabase::deliver(quint64 event)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_database.cpp"

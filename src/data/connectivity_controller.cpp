@@ -70,3 +70,5 @@ QFuture<void> ConnectivityController::check()
 }
 
 } // namespace rurevuru
+
+#include "moc_connectivity_controller.cpp"

@@ -66,3 +66,5 @@ void ExchangeClock::stop()
 }
 
 } // namespace rurevuru
+
+#include "moc_exchange_clock.cpp"

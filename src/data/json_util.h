@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/json_fwd.h"
+
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -8,10 +10,6 @@
 #include <string_view>
 
 namespace rurevuru {
-
-// Key order is part of our formats, so every document is an ordered JSON value.
-// An ordered object is a vector underneath: adding a key invalidates references into it.
-using Json = nlohmann::ordered_json;
 
 class JsonParseError : public std::runtime_error
 {

@@ -74,3 +74,5 @@ void LiveQueryBase::end(bool emitFinished)
 }
 
 } // namespace rurevuru
+
+#include "moc_live_query.cpp"

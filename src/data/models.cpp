@@ -1,5 +1,7 @@
 #include "data/models.h"
 
+#include "data/json_util.h"
+
 #include <cmath>
 #include <limits>
 #include <tuple>

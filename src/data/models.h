@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/json_util.h"
+#include "data/json_fwd.h"
 #include "data/sqlite_statement.h"
 #include "platform/clock.h"
 #include "platform/timestamp.h"

@@ -190,3 +190,5 @@ void RemoteRequest::finish()
 }
 
 } // namespace rurevuru
+
+#include "moc_remote_request.cpp"

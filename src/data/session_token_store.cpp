@@ -215,3 +215,5 @@ QFuture<QString> readSessionToken(SessionTokenStore& store, AppDatabase& db)
 }
 
 } // namespace rurevuru
+
+#include "moc_session_token_store.cpp"

@@ -391,3 +391,5 @@ QStringList SyncController::failedEntityUuids(const Json& reply)
 }
 
 } // namespace rurevuru
+
+#include "moc_sync_controller.cpp"

@@ -11,3 +11,5 @@ void AuthRefresh::increment()
 }
 
 } // namespace rurevuru
+
+#include "moc_auth_refresh.cpp"

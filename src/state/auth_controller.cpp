@@ -9,6 +9,7 @@
 #include "state/mobile_prefs.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
+#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 
@@ -629,3 +630,5 @@ void AuthController::setUser(std::optional<LocalUser> user)
 }
 
 } // namespace rurevuru
+
+#include "moc_auth_controller.cpp"

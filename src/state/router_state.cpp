@@ -45,3 +45,5 @@ void RouterState::navigate(const Location& location)
 }
 
 } // namespace rurevuru
+
+#include "moc_router_state.cpp"

@@ -147,3 +147,5 @@ void WatchHandle::reset()
 }
 
 } // namespace rurevuru
+
+#include "moc_state_container.cpp"

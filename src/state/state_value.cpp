@@ -22,3 +22,5 @@ void StateValue::runDisposers() noexcept
 }
 
 } // namespace rurevuru
+
+#include "moc_state_value.cpp"

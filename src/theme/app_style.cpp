@@ -113,3 +113,5 @@ void AppStyle::polish(QWidget* widget)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_style.cpp"

@@ -53,3 +53,5 @@ void IconView::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_icon_view.cpp"

@@ -239,3 +239,5 @@ void TextLabel::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_text_label.cpp"

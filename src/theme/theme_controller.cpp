@@ -216,3 +216,5 @@ bool isMobileLayout(const QWidget* widget)
 }
 
 } // namespace rurevuru
+
+#include "moc_theme_controller.cpp"

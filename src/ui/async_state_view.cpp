@@ -50,3 +50,5 @@ void AsyncStateView::showFace(Face face)
 }
 
 } // namespace rurevuru
+
+#include "moc_async_state_view.cpp"

@@ -113,3 +113,5 @@ void PlaceholderPage::refreshRows()
 }
 
 } // namespace rurevuru
+
+#include "moc_placeholder_page.cpp"

@@ -21,3 +21,5 @@ void RoutePage::go(const QString& location) const
 }
 
 } // namespace rurevuru
+
+#include "moc_route_page.cpp"

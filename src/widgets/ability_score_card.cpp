@@ -112,3 +112,5 @@ void AbilityScoreCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_ability_score_card.cpp"

@@ -330,3 +330,5 @@ void ActivityHeatmap::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_activity_heatmap.cpp"

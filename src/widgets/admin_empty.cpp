@@ -38,3 +38,5 @@ AdminEmpty::AdminEmpty(IconId icon, const QString& title, const QString& message
 }
 
 } // namespace rurevuru
+
+#include "moc_admin_empty.cpp"

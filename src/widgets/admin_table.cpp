@@ -316,3 +316,5 @@ void AdminTable::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace rurevuru
+
+#include "moc_admin_table.cpp"

@@ -57,3 +57,5 @@ RowActions::RowActions(const QList<QWidget*>& children, QWidget* parent) : QWidg
 }
 
 } // namespace rurevuru
+
+#include "moc_admin_table_cells.cpp"

@@ -58,3 +58,5 @@ void AppAlert::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_alert.cpp"

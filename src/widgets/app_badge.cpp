@@ -86,3 +86,5 @@ void AppBadge::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_badge.cpp"

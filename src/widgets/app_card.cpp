@@ -60,3 +60,5 @@ void AppCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_card.cpp"

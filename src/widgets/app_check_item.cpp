@@ -146,3 +146,5 @@ void AppCheckItem::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_check_item.cpp"

@@ -184,3 +184,5 @@ void AppDialog::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_dialog.cpp"

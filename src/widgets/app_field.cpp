@@ -104,3 +104,5 @@ void AppField::refresh()
 }
 
 } // namespace rurevuru
+
+#include "moc_app_field.cpp"

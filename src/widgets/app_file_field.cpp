@@ -139,3 +139,5 @@ void AppFileField::setFileName(const QString& fileName)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_file_field.cpp"

@@ -35,3 +35,5 @@ void AppIconButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_icon_button.cpp"

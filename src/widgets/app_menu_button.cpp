@@ -133,3 +133,5 @@ void AppMenuButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_menu_button.cpp"

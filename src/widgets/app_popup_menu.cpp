@@ -382,3 +382,5 @@ AppPopupMenu* showChoiceMenu(QWidget* anchor, const QStringList& labels, int cur
 }
 
 } // namespace rurevuru
+
+#include "moc_app_popup_menu.cpp"

@@ -240,3 +240,5 @@ void AppSelect::openMenu()
 }
 
 } // namespace rurevuru
+
+#include "moc_app_select.cpp"

@@ -69,3 +69,5 @@ void AppSpinner::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_spinner.cpp"

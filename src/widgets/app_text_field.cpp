@@ -128,3 +128,5 @@ void AppTextField::fitLines()
 }
 
 } // namespace rurevuru
+
+#include "moc_app_text_field.cpp"

@@ -59,3 +59,5 @@ void AuthWordmark::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_auth_wordmark.cpp"

@@ -66,3 +66,5 @@ void BrandMark::setCollapsed(bool collapsed)
 }
 
 } // namespace rurevuru
+
+#include "moc_brand_mark.cpp"

@@ -53,3 +53,5 @@ void MetaStatCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_meta_stat_card.cpp"

@@ -279,3 +279,5 @@ bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace rurevuru
+
+#include "moc_overlay_host.cpp"

@@ -117,3 +117,5 @@ void PageHeader::placeChildren()
 }
 
 } // namespace rurevuru
+
+#include "moc_page_header.cpp"

@@ -36,3 +36,5 @@ void PaintedButton::leaveEvent(QEvent* event)
 }
 
 } // namespace rurevuru
+
+#include "moc_painted_button.cpp"

@@ -40,3 +40,5 @@ void PinToggleButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_pin_toggle_button.cpp"

@@ -77,3 +77,5 @@ void SectionCard::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace rurevuru
+
+#include "moc_section_card.cpp"

@@ -80,3 +80,5 @@ void TocLink::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_toc_link.cpp"

@@ -5,6 +5,8 @@
 #include "app/router_host.h"
 #include "state/preference_providers.h"
 #include "state/router_state.h"
+#include "state/session_providers.h"
+#include "state/store_providers.h"
 #include "support/ui/screenshot.h"
 #include "ui/route_page.h"
 

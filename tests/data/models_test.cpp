@@ -1,3 +1,4 @@
+#include "data/json_util.h"
 #include "data/models.h"
 
 #include "support/fake_seams.h"

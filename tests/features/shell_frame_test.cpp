@@ -18,6 +18,7 @@
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/shell_providers.h"
 #include "theme/text_label.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_popup_menu.h"

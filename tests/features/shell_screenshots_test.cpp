@@ -10,6 +10,7 @@
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/shell_providers.h"
 #include "theme/theme_controller.h"
 
 #include <QImage>

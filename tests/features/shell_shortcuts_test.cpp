@@ -9,6 +9,7 @@
 #include "state/router_state.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/combat_providers.h"
 #include "ui/route_page.h"
 #include "widgets/app_confirm.h"
 #include "widgets/overlay_host.h"

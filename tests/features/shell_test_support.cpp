@@ -11,6 +11,7 @@
 #include "state/object_value.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/shell_providers.h"
 #include "ui/route_page.h"
 #include "widgets/overlay_host.h"
 

@@ -2,6 +2,7 @@
 
 #include "state/preference_providers.h"
 #include "state/session_test_support.h"
+#include "state/session_providers.h"
 
 #include <gtest/gtest.h>
 

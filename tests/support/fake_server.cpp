@@ -283,3 +283,5 @@ QString UnansweredPort::siteRoot() const
 }
 
 } // namespace rurevuru::test
+
+#include "moc_fake_server.cpp"

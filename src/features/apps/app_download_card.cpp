@@ -143,3 +143,5 @@ void AppDownloadCard::refreshIcon()
 }
 
 } // namespace rurevuru
+
+#include "moc_app_download_card.cpp"

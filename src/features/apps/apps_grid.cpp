@@ -88,3 +88,5 @@ bool AppsGrid::event(QEvent* event)
 }
 
 } // namespace rurevuru
+
+#include "moc_apps_grid.cpp"

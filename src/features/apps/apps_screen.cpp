@@ -188,3 +188,5 @@ void AppsScreen::load()
 }
 
 } // namespace rurevuru
+
+#include "moc_apps_screen.cpp"

@@ -116,3 +116,5 @@ AppPopupMenu* ApiEnvSwitcher::openMenu()
 }
 
 } // namespace rurevuru
+
+#include "moc_api_env_switcher.cpp"

@@ -31,3 +31,5 @@ void AuthCardHeader::setTexts(const QString& title, const QString& subtitle)
 }
 
 } // namespace rurevuru
+
+#include "moc_auth_card_header.cpp"

@@ -75,3 +75,5 @@ void AuthChrome::placeCorners()
 }
 
 } // namespace rurevuru
+
+#include "moc_auth_chrome.cpp"

@@ -29,3 +29,5 @@ QString AuthFieldLabel::text() const
 }
 
 } // namespace rurevuru
+
+#include "moc_auth_field_label.cpp"

@@ -72,3 +72,5 @@ void AuthInfoBanner::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_auth_info_banner.cpp"

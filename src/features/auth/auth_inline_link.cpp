@@ -57,3 +57,5 @@ void AuthInlineLink::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_auth_inline_link.cpp"

@@ -40,3 +40,5 @@ void AuthPrimaryButton::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace rurevuru
+
+#include "moc_auth_primary_button.cpp"

@@ -87,3 +87,5 @@ void AuthShellPage::setSubtitle(const QString& subtitle)
 }
 
 } // namespace rurevuru
+
+#include "moc_auth_shell_page.cpp"

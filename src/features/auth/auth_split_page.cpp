@@ -242,3 +242,5 @@ void AuthSplitPage::fitForm()
 }
 
 } // namespace rurevuru
+
+#include "moc_auth_split_page.cpp"

@@ -21,3 +21,5 @@ AuthTextField::AuthTextField(const AuthTextFieldOptions& options, QWidget* paren
 }
 
 } // namespace rurevuru
+
+#include "moc_auth_text_field.cpp"

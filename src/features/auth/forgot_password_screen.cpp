@@ -145,3 +145,5 @@ void ForgotPasswordScreen::submit()
 }
 
 } // namespace rurevuru
+
+#include "moc_forgot_password_screen.cpp"

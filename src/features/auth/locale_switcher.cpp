@@ -77,3 +77,5 @@ AppPopupMenu* LocaleSwitcher::openMenu()
 }
 
 } // namespace rurevuru
+
+#include "moc_locale_switcher.cpp"

@@ -165,3 +165,5 @@ void LoginScreen::failed(const AuthL10n& texts, const std::exception_ptr& failur
 }
 
 } // namespace rurevuru
+
+#include "moc_login_screen.cpp"

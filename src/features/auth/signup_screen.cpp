@@ -155,3 +155,5 @@ void SignupScreen::submit()
 }
 
 } // namespace rurevuru
+
+#include "moc_signup_screen.cpp"

@@ -49,3 +49,5 @@ void ThemeToggleButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_theme_toggle_button.cpp"

@@ -21,3 +21,5 @@ QList<QPair<QString, QString>> CalendarScreen::extraValues() const
 }
 
 } // namespace rurevuru
+
+#include "moc_calendar_screen.cpp"

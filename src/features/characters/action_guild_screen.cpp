@@ -23,3 +23,5 @@ QList<QPair<QString, QString>> ActionGuildScreen::extraValues() const
 }
 
 } // namespace rurevuru
+
+#include "moc_action_guild_screen.cpp"

@@ -52,3 +52,5 @@ QList<QPair<QString, QString>> CharacterCreatorRoutePage::extraValues() const
 }
 
 } // namespace rurevuru
+
+#include "moc_character_creator_route_page.cpp"

@@ -24,3 +24,5 @@ QList<QPair<QString, QString>> GamesHostScreen::extraValues() const
 }
 
 } // namespace rurevuru
+
+#include "moc_games_host_screen.cpp"

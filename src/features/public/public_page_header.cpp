@@ -119,3 +119,5 @@ void PublicPageHeader::placeChildren()
 }
 
 } // namespace rurevuru
+
+#include "moc_public_page_header.cpp"

@@ -79,3 +79,5 @@ bool PublicSiteChrome::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace rurevuru
+
+#include "moc_public_site_chrome.cpp"

@@ -99,3 +99,5 @@ int PublicSiteNav::heightForWidth(int width) const
 }
 
 } // namespace rurevuru
+
+#include "moc_public_site_nav.cpp"

@@ -18,3 +18,5 @@ QList<QPair<QString, QString>> ReferenceScreen::extraValues() const
 }
 
 } // namespace rurevuru
+
+#include "moc_reference_screen.cpp"

@@ -8,6 +8,7 @@
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/shell_providers.h"
 #include "theme/theme_controller.h"
 
 #include <QApplication>
@@ -134,3 +135,5 @@ void AppShell::focusFrameLater()
 }
 
 } // namespace rurevuru
+
+#include "moc_app_shell.cpp"

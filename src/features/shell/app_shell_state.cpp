@@ -7,6 +7,7 @@
 #include "state/router_state.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/shell_providers.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -184,3 +185,5 @@ void AppShellState::go(const QString& location)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_shell_state.cpp"

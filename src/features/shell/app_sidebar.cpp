@@ -30,3 +30,5 @@ void AppSidebar::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_app_sidebar.cpp"

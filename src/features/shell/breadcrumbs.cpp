@@ -2,6 +2,11 @@
 
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/calendar_providers.h"
+#include "state/campaign_providers.h"
+#include "state/catalog_providers.h"
+#include "state/character_providers.h"
+#include "state/combat_providers.h"
 #include "theme/app_theme.h"
 #include "theme/icon_view.h"
 #include "theme/theme_controller.h"
@@ -216,3 +221,5 @@ void CrumbButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_breadcrumbs.cpp"

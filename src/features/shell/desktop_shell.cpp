@@ -7,6 +7,7 @@
 #include "state/preference_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/shell_providers.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -64,3 +65,5 @@ void DesktopShell::refresh()
 }
 
 } // namespace rurevuru
+
+#include "moc_desktop_shell.cpp"

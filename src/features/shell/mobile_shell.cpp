@@ -219,3 +219,5 @@ void ShellScrim::mousePressEvent(QMouseEvent* event)
 }
 
 } // namespace rurevuru
+
+#include "moc_mobile_shell.cpp"

@@ -97,3 +97,5 @@ void OnlinePill::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_online_pill.cpp"

@@ -21,3 +21,5 @@ void PinsRail::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_pins_rail.cpp"

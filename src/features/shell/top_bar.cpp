@@ -9,6 +9,7 @@
 #include "state/router_state.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/shell_providers.h"
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
@@ -310,3 +311,5 @@ void TopBar::chooseMore(const QString& value)
 }
 
 } // namespace rurevuru
+
+#include "moc_top_bar.cpp"

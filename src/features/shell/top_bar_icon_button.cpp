@@ -47,3 +47,5 @@ QString pinsBadgeText(int count)
 }
 
 } // namespace rurevuru
+
+#include "moc_top_bar_icon_button.cpp"

@@ -79,3 +79,5 @@ void UpdateBanner::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_update_banner.cpp"

@@ -1,0 +1,77 @@
+# The sources of src/data, one a line, alphabetical, grouped by folder.
+# Written by: cmake -P scripts/update_sources.cmake
+set(sources
+  api_config.cpp
+  api_config.h
+  app_database.cpp
+  app_database.h
+  app_database_characters.cpp
+  app_database_combat.cpp
+  app_database_outbox.cpp
+  app_database_rows.h
+  app_database_savepoint.h
+  app_database_session.cpp
+  app_database_sessions.cpp
+  app_database_social.cpp
+  app_update.cpp
+  app_update.h
+  catalog_pull.cpp
+  connectivity_controller.cpp
+  connectivity_controller.h
+  exchange_clock.cpp
+  exchange_clock.h
+  futures.h
+  insertion_ordered_map.h
+  json_export.cpp
+  json_fwd.h
+  json_import.cpp
+  json_io.h
+  json_util.cpp
+  json_util.h
+  live_query.cpp
+  live_query.h
+  models.cpp
+  models.h
+  notes_archive.cpp
+  pins_timer_state.cpp
+  pins_timer_state.h
+  pull_apply.cpp
+  pull_apply.h
+  pull_apply_campaigns.cpp
+  pull_values.cpp
+  pull_values.h
+  push_sync.cpp
+  push_sync.h
+  remote_api.cpp
+  remote_api.h
+  remote_request.cpp
+  remote_request.h
+  schema.cpp
+  schema.h
+  seed_catalog.cpp
+  seed_catalog.h
+  seed_catalog_conditions.cpp
+  seed_catalog_items.cpp
+  seed_catalog_monsters.cpp
+  seed_catalog_spells.cpp
+  seed_catalog_tables.h
+  session_token_store.cpp
+  session_token_store.h
+
+  sheet/sheet_actions.cpp
+  sheet/sheet_data.cpp
+  sheet/sheet_data.h
+  sheet/sheet_defaults.cpp
+  sheet/sheet_derived.cpp
+  sheet/sheet_reading.cpp
+  sheet/sheet_reading.h
+
+  sidebar_layout.cpp
+  sidebar_layout.h
+  sidebar_nav_item.h
+  sidebar_nav_items.cpp
+  sqlite_statement.cpp
+  sqlite_statement.h
+  sync_controller.cpp
+  sync_controller.h
+)

@@ -1,0 +1,11 @@
+# The sources of src/rules, one a line, alphabetical, grouped by folder.
+# Written by: cmake -P scripts/update_sources.cmake
+set(sources
+  ability_table.cpp
+  background_table.cpp
+  class_table.cpp
+  race_table.cpp
+  rules.cpp
+  rules.h
+  skill_table.cpp
+)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "data/models.h"
+#include "state/pins_timer_controller.h"
+#include "state/provider.h"
+#include "state/stream_value.h"
+#include "state/value.h"
+
+#include <vector>
+
+namespace rurevuru {
+
+// What the shell's rails and drawers show: the pins, the table timer, and whether each
+// drawer or rail is open.
+extern const Provider<StreamValue<std::vector<EntityPin>>> pinsProvider;
+
+// The table timer, kept in its setting and queued for the server after each change.
+extern const Provider<PinsTimerController> pinsTimerProvider;
+
+// Narrow-layout drawers and the pins rail; each starts false at every start.
+extern const Provider<Switch> mobilePinsOpenProvider;
+extern const Provider<Switch> mobileSidebarOpenProvider;
+extern const Provider<Switch> pinsRailCollapsedProvider;
+
+} // namespace rurevuru

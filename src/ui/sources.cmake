@@ -1,0 +1,14 @@
+# The sources of src/ui, one a line, alphabetical, grouped by folder.
+# Written by: cmake -P scripts/update_sources.cmake
+set(sources
+  app_navigation.cpp
+  app_navigation.h
+  async_state_view.cpp
+  async_state_view.h
+  placeholder_page.cpp
+  placeholder_page.h
+  route_page.cpp
+  route_page.h
+  run_guarded.cpp
+  run_guarded.h
+)

@@ -1,0 +1,12 @@
+# The sources of tests/app, one a line, alphabetical, grouped by folder.
+# Written by: cmake -P scripts/update_sources.cmake
+set(sources
+  app_root_test.cpp
+  app_test_support.h
+  page_toolkit_test.cpp
+  probe_page.h
+  route_pages_test.cpp
+  router_host_test.cpp
+  screen_fixture_test.cpp
+  session_router_test.cpp
+)

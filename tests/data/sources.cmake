@@ -1,0 +1,40 @@
+# The sources of tests/data, one a line, alphabetical, grouped by folder.
+# Written by: cmake -P scripts/update_sources.cmake
+set(sources
+  app_database_test.cpp
+  app_database_test_support.h
+  app_update_test.cpp
+  catalog_pull_test.cpp
+  connectivity_test.cpp
+  fake_server_test.cpp
+  json_export_test.cpp
+  json_import_test.cpp
+  json_io_test_support.h
+  json_util_test.cpp
+  live_query_test.cpp
+  models_test.cpp
+  notes_archive_test.cpp
+  outbox_test.cpp
+  pins_timer_test.cpp
+  pull_apply_test.cpp
+  pull_campaigns_test.cpp
+  pull_test_support.h
+  push_sync_test.cpp
+  remote_api_test.cpp
+  schema_upgrade_test.cpp
+  seed_catalog_test.cpp
+  session_token_store_test.cpp
+  sheet_actions_test.cpp
+  sheet_data_test.cpp
+  sheet_derived_test.cpp
+  sidebar_layout_test.cpp
+  sqlite_statement_test.cpp
+  store_characters_test.cpp
+  store_combat_test.cpp
+  store_crash_test.cpp
+  store_sessions_test.cpp
+  store_social_test.cpp
+  sync_controller_test.cpp
+  sync_test_support.h
+  timestamp_test.cpp
+)

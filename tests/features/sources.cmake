@@ -1,0 +1,23 @@
+# The sources of tests/features, one a line, alphabetical, grouped by folder.
+# Written by: cmake -P scripts/update_sources.cmake
+set(sources
+  apps/app_downloads_test.cpp
+  apps/apps_screen_test.cpp
+
+  auth/session_start_test.cpp
+  auth/sign_in_frame_test.cpp
+  auth/sign_in_pages_test.cpp
+  auth/sign_in_screenshots_test.cpp
+
+  breadcrumb_trail_test.cpp
+  online_pill_test.cpp
+
+  public/open_external_url_test.cpp
+
+  screen_rig.h
+  shell_frame_test.cpp
+  shell_screenshots_test.cpp
+  shell_shortcuts_test.cpp
+  shell_test_support.cpp
+  shell_test_support.h
+)

@@ -1,0 +1,5 @@
+# The sources of tests/rules, one a line, alphabetical, grouped by folder.
+# Written by: cmake -P scripts/update_sources.cmake
+set(sources
+  rules_test.cpp
+)

@@ -1,0 +1,10 @@
+# The sources of tests/support/ui, one a line, alphabetical, grouped by folder.
+# Written by: cmake -P scripts/update_sources.cmake
+set(sources
+  screen_fixture.cpp
+  screen_fixture.h
+  screenshot.cpp
+  screenshot.h
+  widget_driver.cpp
+  widget_driver.h
+)

@@ -1,0 +1,13 @@
+# The sources of tests/widgets, one a line, alphabetical, grouped by folder.
+# Written by: cmake -P scripts/update_sources.cmake
+set(sources
+  app_dialog_test.cpp
+  app_select_test.cpp
+  heatmap_grid_test.cpp
+  keyed_rows_test.cpp
+  overlay_test_support.h
+  page_layout_test.cpp
+  primitives_test.cpp
+  widget_driver_test.cpp
+  widget_screenshots_test.cpp
+)
