@@ -117,13 +117,15 @@ QWidget* AppDialog::buildContent(const QString& title, const Options& options)
         titleRow->addSpacing(12);
         titleRow->addWidget(wrapOf(options.headerActions, Qt::AlignLeft), 0, Qt::AlignTop);
     }
-    titleRow->addSpacing(12);
-    m_closeButton = new AppIconButton(IconId(IconName::close), QStringLiteral("Close"));
-    connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
-        if (m_layer)
-            m_layer->dismiss();
-    });
-    titleRow->addWidget(m_closeButton, 0, Qt::AlignTop);
+    if (options.closeButton) {
+        titleRow->addSpacing(12);
+        m_closeButton = new AppIconButton(IconId(IconName::close), QStringLiteral("Close"));
+        connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
+            if (m_layer)
+                m_layer->dismiss();
+        });
+        titleRow->addWidget(m_closeButton, 0, Qt::AlignTop);
+    }
     column->addLayout(titleRow);
 
     column->addSpacing(16);

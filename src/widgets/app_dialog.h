@@ -44,6 +44,8 @@ public:
         QList<QWidget*> actions;       // footer buttons, owned by the dialog
         QList<QWidget*> headerActions; // title-row buttons before the close button
         std::optional<qreal> height;   // fixed height; the map dialogs pass 0.92 of the window
+        // Without it the dialog closes only through the barrier and Escape.
+        bool closeButton = true;
     };
 
     // The dialog's width and its height limit in a window of the given size.
@@ -66,6 +68,7 @@ public:
     OverlayLayer* layer() const { return m_layer; }
 
     QWidget* body() const { return m_child; }
+    // Null for a dialog made without one.
     QAbstractButton* closeButton() const { return m_closeButton; }
     TextLabel* titleLabel() const { return m_title; }
     TextLabel* descriptionLabel() const { return m_description; }
