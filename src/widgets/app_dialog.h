@@ -46,6 +46,8 @@ public:
         std::optional<qreal> height;   // fixed height; the map dialogs pass 0.92 of the window
         // Without it the dialog closes only through the barrier and Escape.
         bool closeButton = true;
+        // The barrier's colour, when not the standard dimming.
+        std::optional<QColor> barrier;
     };
 
     // The dialog's width and its height limit in a window of the given size.
@@ -92,6 +94,7 @@ private:
     qreal m_width;
     bool m_scrollable;
     std::optional<qreal> m_height;
+    std::optional<QColor> m_barrier;
     TextLabel* m_title = nullptr;
     TextLabel* m_description = nullptr;
     QAbstractButton* m_closeButton = nullptr;

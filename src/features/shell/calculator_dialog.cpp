@@ -118,6 +118,7 @@ CalculatorDialog::CalculatorDialog(QWidget* parent) : QWidget(parent), m_display
                       TextRole::BodySmall);
     line->setObjectName(QStringLiteral("calculatorLine"));
     line->setWordWrap(true);
+    line->setFixedHeight(line->heightForWidth(kWidth));
     column->addWidget(line);
     column->addSpacing(12);
     column->addWidget(m_display);
