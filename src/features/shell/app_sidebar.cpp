@@ -113,6 +113,7 @@ AppSidebar::AppSidebar(StateContainer& container, bool collapsed, std::function<
     column->addWidget(m_scroll, 1);
     column->addWidget(m_footer);
 
+    m_width->setObjectName(QStringLiteral("sidebarWidthAnimation"));
     m_width->setDuration(kAnimationMs);
     m_width->setEasingCurve(QEasingCurve::InOutCubic);
     connect(m_width, &QVariantAnimation::valueChanged, this,
