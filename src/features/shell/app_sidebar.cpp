@@ -89,8 +89,8 @@ AppSidebar::AppSidebar(StateContainer& container, bool collapsed, std::function<
 {
     setObjectName(QStringLiteral("appSidebar"));
     auto* column = new QVBoxLayout(this);
-    // The right-hand pixel is the border.
-    column->setContentsMargins(0, 0, 1, 0);
+    // Rows draw inside their own insets, so the border along the right edge shows through.
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* brandBox = new QVBoxLayout;
     brandBox->setContentsMargins(4, 4, 4, 4);
