@@ -63,7 +63,7 @@ AppDialog::AppDialog(const QString& title, QWidget* child, qreal width, bool scr
 AppDialog::AppDialog(const QString& title, QWidget* child, qreal width, bool scrollable,
                      const Options& options, QWidget* parent)
     : QWidget(parent), m_child(child ? child : new QWidget()), m_width(width), m_scrollable(scrollable),
-      m_height(options.height)
+      m_height(options.height), m_barrier(options.barrier)
 {
     m_content = buildContent(title, options);
     auto* frame = new QVBoxLayout(this);
@@ -117,13 +117,15 @@ QWidget* AppDialog::buildContent(const QString& title, const Options& options)
         titleRow->addSpacing(12);
         titleRow->addWidget(wrapOf(options.headerActions, Qt::AlignLeft), 0, Qt::AlignTop);
     }
-    titleRow->addSpacing(12);
-    m_closeButton = new AppIconButton(IconId(IconName::close), QStringLiteral("Close"));
-    connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
-        if (m_layer)
-            m_layer->dismiss();
-    });
-    titleRow->addWidget(m_closeButton, 0, Qt::AlignTop);
+    if (options.closeButton) {
+        titleRow->addSpacing(12);
+        m_closeButton = new AppIconButton(IconId(IconName::close), QStringLiteral("Close"));
+        connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
+            if (m_layer)
+                m_layer->dismiss();
+        });
+        titleRow->addWidget(m_closeButton, 0, Qt::AlignTop);
+    }
     column->addLayout(titleRow);
 
     column->addSpacing(16);
@@ -147,7 +149,7 @@ QRect AppDialog::placementIn(const QSize& window) const
 OverlayLayer* AppDialog::open(QWidget* context, bool barrierDismissible)
 {
     OverlayOptions options;
-    options.scrim = dialogBarrierColor();
+    options.scrim = m_barrier.value_or(dialogBarrierColor());
     options.barrierDismissible = barrierDismissible;
     options.radius = kRadius;
     options.elevation = appOverlayElevation(context).elevation;

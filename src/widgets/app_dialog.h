@@ -44,6 +44,10 @@ public:
         QList<QWidget*> actions;       // footer buttons, owned by the dialog
         QList<QWidget*> headerActions; // title-row buttons before the close button
         std::optional<qreal> height;   // fixed height; the map dialogs pass 0.92 of the window
+        // Without it the dialog closes only through the barrier and Escape.
+        bool closeButton = true;
+        // The barrier's colour, when not the standard dimming.
+        std::optional<QColor> barrier;
     };
 
     // The dialog's width and its height limit in a window of the given size.
@@ -66,6 +70,7 @@ public:
     OverlayLayer* layer() const { return m_layer; }
 
     QWidget* body() const { return m_child; }
+    // Null for a dialog made without one.
     QAbstractButton* closeButton() const { return m_closeButton; }
     TextLabel* titleLabel() const { return m_title; }
     TextLabel* descriptionLabel() const { return m_description; }
@@ -89,6 +94,7 @@ private:
     qreal m_width;
     bool m_scrollable;
     std::optional<qreal> m_height;
+    std::optional<QColor> m_barrier;
     TextLabel* m_title = nullptr;
     TextLabel* m_description = nullptr;
     QAbstractButton* m_closeButton = nullptr;

@@ -77,6 +77,8 @@ TEST_F(ShellFrame, WideLayoutPlacesThePanelsAndThePinsButtonTogglesTheRail)
 
     state().read(sidebarCollapsedProvider).setCollapsed(true);
     settle();
+    // The width moves over the sidebar's animation.
+    test::finishAnimations(&window());
     EXPECT_EQ(desktop->sidebar()->width(), AppSidebar::kCollapsedWidth);
 
     ASSERT_TRUE(click(QStringLiteral("topBarPins")));

@@ -1,19 +1,186 @@
 #include "features/shell/calculator_dialog.h"
 
+#include "theme/tabular_text.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
 #include "widgets/app_dialog.h"
 #include "widgets/overlay_host.h"
 
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace rurevuru {
 
+// The number, right-aligned in tabular figures; a number too long for the box is drawn
+// smaller rather than cut.
+class CalculatorDisplay : public QWidget
+{
+public:
+    explicit CalculatorDisplay(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("calculatorDisplay"));
+        setFixedHeight(40);
+    }
+
+    void setText(const QString& text)
+    {
+        m_text = text;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(tokensFor(this).popoverForeground);
+        QFont font = appFont(28, 600);
+        const qreal width = tabularTextWidth(font, m_text);
+        if (width > this->width() && width > 0)
+            font = appFont(qMax<qreal>(10, 28 * this->width() / width), 600);
+        paintTabularText(painter, font, QRectF(rect()), m_text, Qt::AlignRight);
+    }
+
+private:
+    QString m_text;
+};
+
+namespace {
+
+// A filled key: operators in the primary colours, the rest in the secondary ones.
+class CalculatorKey : public QAbstractButton
+{
+public:
+    CalculatorKey(const QString& label, bool op, QWidget* parent = nullptr)
+        : QAbstractButton(parent), m_op(op)
+    {
+        setText(label);
+        setObjectName(QStringLiteral("calculatorKey"));
+        setAccessibleName(label);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_Hover);
+        setMinimumHeight(CalculatorDialog::kKeyHeight);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return {56, CalculatorDialog::kKeyHeight}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTokens& tokens = tokensFor(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_op ? tokens.primary : tokens.secondary;
+        if (isDown())
+            fill = fill.darker(115);
+        else if (underMouse())
+            fill.setAlphaF(fill.alphaF() * 0.9);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 8, 8);
+        painter.fillPath(path, fill);
+        painter.setPen(m_op ? tokens.primaryForeground : tokens.secondaryForeground);
+        painter.setFont(appFont(16, 600));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    bool m_op;
+};
+
+const char* const kRows[5][4] = {
+    {"C", "⌫", "%", "÷"}, {"7", "8", "9", "×"}, {"4", "5", "6", "-"},
+    {"1", "2", "3", "+"}, {"±", "0", ".", "="},
+};
+
+bool isOperatorKey(const QString& label)
+{
+    return label == QStringLiteral("÷") || label == QStringLiteral("×") || label == QLatin1String("-") ||
+           label == QLatin1String("+") || label == QLatin1String("=");
+}
+
+} // namespace
+
+CalculatorDialog::CalculatorDialog(QWidget* parent) : QWidget(parent), m_display(new CalculatorDisplay)
+{
+    setObjectName(QStringLiteral("calculatorBody"));
+    setFixedWidth(kWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* line =
+        new TextLabel(QStringLiteral("Quick math for the table — loot splits, HP, distances, and more."),
+                      TextRole::BodySmall);
+    line->setObjectName(QStringLiteral("calculatorLine"));
+    line->setWordWrap(true);
+    line->setFixedHeight(line->heightForWidth(kWidth));
+    column->addWidget(line);
+    column->addSpacing(12);
+    column->addWidget(m_display);
+    column->addSpacing(8);
+
+    // Each key has 3 of space around it; the outer keys' space lies inside the keypad.
+    auto* keypad = new QGridLayout;
+    keypad->setContentsMargins(kKeyGap, kKeyGap, kKeyGap, kKeyGap);
+    keypad->setSpacing(2 * kKeyGap);
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            const QString label = QString::fromUtf8(kRows[row][col]);
+            auto* key = new CalculatorKey(label, isOperatorKey(label));
+            connect(key, &QAbstractButton::clicked, this, [this, label] { press(label); });
+            keypad->addWidget(key, row, col);
+        }
+    }
+    for (int col = 0; col < 4; ++col)
+        keypad->setColumnStretch(col, 1);
+    column->addLayout(keypad);
+    m_display->setText(m_state.display);
+}
+
+QAbstractButton* CalculatorDialog::key(const QString& label) const
+{
+    for (QAbstractButton* button : findChildren<QAbstractButton*>(QStringLiteral("calculatorKey")))
+        if (button->text() == label)
+            return button;
+    return nullptr;
+}
+
+void CalculatorDialog::press(const QString& label)
+{
+    if (label.size() == 1 && label[0].isDigit())
+        m_state.digit(label[0].digitValue());
+    else if (label == QLatin1String("."))
+        m_state.point();
+    else if (label == QStringLiteral("±"))
+        m_state.toggleSign();
+    else if (label == QLatin1String("%"))
+        m_state.percent();
+    else if (label == QStringLiteral("⌫"))
+        m_state.backspace();
+    else if (label == QLatin1String("C"))
+        m_state.clear();
+    else if (label == QStringLiteral("÷"))
+        m_state.setOp(QLatin1Char('/'));
+    else if (label == QStringLiteral("×"))
+        m_state.setOp(QLatin1Char('*'));
+    else if (label == QLatin1String("-") || label == QLatin1String("+"))
+        m_state.setOp(label[0]);
+    else if (label == QLatin1String("="))
+        m_state.apply();
+    m_display->setText(m_state.display);
+}
+
 AppDialog* showCalculatorDialog(QWidget* context, std::function<void()> onClosed)
 {
-    // The calculator's keys and display fill this body.
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("calculatorBody"));
-    body->setFixedWidth(280);
-    auto* dialog = new AppDialog(QStringLiteral("Calculator"), body, 328, false);
+    AppDialog::Options options;
+    options.closeButton = false;
+    auto* dialog = new AppDialog(QStringLiteral("Calculator"), new CalculatorDialog,
+                                 CalculatorDialog::kWidth + 2 * AppDialog::kPadding, true, options);
     dialog->setObjectName(QStringLiteral("calculatorDialog"));
     QPointer<QWidget> guard(context);
     QObject::connect(dialog, &AppDialog::finished, context, [guard, onClosed = std::move(onClosed)](bool) {

@@ -21,7 +21,7 @@ DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWid
     SidebarCollapsedController& collapsed =
         container.watch(sidebarCollapsedProvider, this, [this] { refresh(); });
     container.watch(pinsRailCollapsedProvider, this, [this] { refresh(); });
-    m_sidebar = new AppSidebar(collapsed.get(), [&collapsed] { collapsed.toggle(); });
+    m_sidebar = new AppSidebar(container, collapsed.get(), [&collapsed] { collapsed.toggle(); });
     m_banner = new UpdateBanner(container);
     m_topBar = new TopBar(container, shell, false);
     m_pinsRail = new PinsRail;
