@@ -84,6 +84,10 @@ CommandPalette::CommandPalette(StateContainer& container, TimerSource& timers, Q
     m_empty->setColorToken(&AppTokens::mutedForeground);
     m_empty->setWordWrap(true);
     m_empty->setAlignment(Qt::AlignCenter);
+    // The message takes the whole results area, so the header stays at the top.
+    QSizePolicy fill = m_empty->sizePolicy();
+    fill.setVerticalPolicy(QSizePolicy::Expanding);
+    m_empty->setSizePolicy(fill);
 
     auto* rows = new QWidget;
     rows->setObjectName(QStringLiteral("paletteResults"));
