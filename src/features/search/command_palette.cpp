@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -112,6 +113,7 @@ CommandPalette::CommandPalette(StateContainer& container, TimerSource& timers, Q
 
     connect(m_field, &QLineEdit::textChanged, this, &CommandPalette::onQueryChanged);
     setFocusProxy(m_field);
+    scheduleWarmUp();
     refresh();
 }
 
@@ -145,8 +147,34 @@ void CommandPalette::listsChanged(int list)
         const auto& latest = m_container.read(catalogProvider(kEveryEntry)).state().latest();
         if (latest)
             m_catalogTexts.retainOnly(*latest);
+        scheduleWarmUp();
     }
     refresh();
+}
+
+void CommandPalette::scheduleWarmUp()
+{
+    m_warmNext = 0;
+    if (m_warmScheduled)
+        return;
+    m_warmScheduled = true;
+    QTimer::singleShot(0, this, &CommandPalette::warmUpSlice);
+}
+
+void CommandPalette::warmUpSlice()
+{
+    constexpr std::size_t kSlice = 200;
+    m_warmScheduled = false;
+    const auto& latest = m_container.read(catalogProvider(kEveryEntry)).state().latest();
+    if (!latest)
+        return;
+    const std::size_t end = std::min(latest->size(), m_warmNext + kSlice);
+    for (; m_warmNext < end; ++m_warmNext)
+        m_catalogTexts.dataText((*latest)[m_warmNext]);
+    if (m_warmNext < latest->size()) {
+        m_warmScheduled = true;
+        QTimer::singleShot(0, this, &CommandPalette::warmUpSlice);
+    }
 }
 
 void CommandPalette::onQueryChanged(const QString& text)

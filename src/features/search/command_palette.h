@@ -73,6 +73,10 @@ private:
     void showSelection();
     void select(int index);
     PaletteLists lists();
+    // Reads the catalog documents into the text cache a slice at a time from the event loop,
+    // so that the first query needing them does not parse them all at once.
+    void scheduleWarmUp();
+    void warmUpSlice();
 
     StateContainer& m_container;
     std::unique_ptr<ControllerTimer> m_debounce;
@@ -91,6 +95,8 @@ private:
     std::vector<Hit> m_hits;
     CatalogTextCache m_catalogTexts;
     int m_computeCount = 0;
+    std::size_t m_warmNext = 0;
+    bool m_warmScheduled = false;
 
     QLineEdit* m_field;
     TextLabel* m_empty;
