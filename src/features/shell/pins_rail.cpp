@@ -13,7 +13,6 @@
 #include "ui/run_guarded.h"
 #include "widgets/app_icon_button.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -87,9 +86,6 @@ PinsRail::PinsRail(StateContainer& container, QWidget* parent)
     m_hint->setTextFont(appFont(11.5));
     m_hint->setColorToken(&AppTokens::mutedForeground);
     m_hint->setWordWrap(true);
-    // The scrolling body does not give wrapped text its height for the width it gets.
-    m_empty->installEventFilter(this);
-    m_hint->installEventFilter(this);
 
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(kRowGap);
@@ -252,15 +248,6 @@ void PinsRail::drop(QPoint global)
     AppDatabase& db = m_container.read(databaseProvider).get();
     runGuarded(this, [&] { db.reorderPins(reordered); });
     refresh();
-}
-
-bool PinsRail::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == m_hint || watched == m_empty) && event->type() == QEvent::Resize) {
-        auto* label = static_cast<TextLabel*>(watched);
-        label->setMinimumHeight(label->heightForWidth(label->width()));
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void PinsRail::paintEvent(QPaintEvent*)

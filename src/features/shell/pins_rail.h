@@ -40,7 +40,6 @@ public:
     int refreshCount() const { return m_refreshCount; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
