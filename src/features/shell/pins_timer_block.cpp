@@ -41,7 +41,20 @@ PinsTimerBlock::PinsTimerBlock(StateContainer& container, QWidget* parent)
     PinsTimerController& timer = container.watch(pinsTimerProvider, this, [this] { refresh(); });
     PinsTimerController* controller = &timer;
 
-    // Open form: caption, the field, then the actions.
+    buildOpenForm(controller);
+    buildFoldedForm(controller);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 12);
+    column->setSpacing(0);
+    column->addWidget(m_open);
+    column->addWidget(m_folded);
+    refresh();
+}
+
+void PinsTimerBlock::buildOpenForm(PinsTimerController* controller)
+{
+    // Caption, the field, then the actions.
     m_open->setObjectName(QStringLiteral("pinsTimerOpen"));
     auto* caption = new TextLabel(QStringLiteral("Timer"), TextRole::LabelMedium);
     caption->setColorToken(&AppTokens::mutedForeground);
@@ -92,8 +105,10 @@ PinsTimerBlock::PinsTimerBlock(StateContainer& container, QWidget* parent)
     openColumn->addLayout(top);
     openColumn->addWidget(m_input);
     openColumn->addLayout(actions);
+}
 
-    // Folded form: one line.
+void PinsTimerBlock::buildFoldedForm(PinsTimerController* controller)
+{
     m_folded->setObjectName(QStringLiteral("pinsTimerFolded"));
     m_foldedDisplay = new TextLabel;
     m_foldedDisplay->setObjectName(QStringLiteral("pinsTimerDisplay"));
@@ -110,13 +125,6 @@ PinsTimerBlock::PinsTimerBlock(StateContainer& container, QWidget* parent)
     foldedRow->addWidget(m_foldedDisplay, 1, Qt::AlignVCenter);
     foldedRow->addWidget(m_foldedToggle);
     foldedRow->addWidget(show);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 10, 12, 12);
-    column->setSpacing(0);
-    column->addWidget(m_open);
-    column->addWidget(m_folded);
-    refresh();
 }
 
 QString PinsTimerBlock::fmt(std::int64_t ms)

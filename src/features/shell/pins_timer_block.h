@@ -3,12 +3,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class QPushButton;
 
 namespace rurevuru {
 
 class AppIconButton;
+class PinsTimerController;
 class PinsTimerInput;
 class StateContainer;
 class TextLabel;
@@ -30,6 +32,8 @@ public:
     void refresh();
 
 private:
+    void buildOpenForm(PinsTimerController* controller);
+    void buildFoldedForm(PinsTimerController* controller);
     void run(const std::function<void()>& action);
 
     StateContainer& m_container;
