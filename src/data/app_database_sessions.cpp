@@ -160,6 +160,13 @@ void AppDatabase::unpin(const QString& type, const QString& entityId)
             .bindAll(olderEncounterPin, entityId)
             .run();
     }
+    // A pin stored under another spelling ("Combat", " character") is shown under its
+    // normalised type, so unpinning it by the type it was stored with must remove it too.
+    if (type != normalized) {
+        Statement(db, "DELETE FROM entity_pins WHERE entity_type = ? AND entity_id = ?")
+            .bindAll(type, entityId)
+            .run();
+    }
     notify();
     enqueueOutbox(pinsType, allPinsKey);
 }

@@ -85,6 +85,12 @@ QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QAbstractSpinBo
     color: ${mutedForeground};
 }
 QLineEdit:read-only { background: transparent; }
+QLineEdit[variant="bare"], QLineEdit[variant="bare"]:focus {
+    border: none; background: transparent; padding: 0px; font-size: 15px;
+}
+QLineEdit[variant="timer"], QLineEdit[variant="timer"]:focus {
+    border: none; background: transparent; padding: 0px; font-size: 27px; font-weight: 600;
+}
 QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 0px; border: none; }
 
 QComboBox {

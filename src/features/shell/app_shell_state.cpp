@@ -1,8 +1,8 @@
 #include "features/shell/app_shell_state.h"
 
 #include "data/app_database.h"
+#include "features/search/command_palette.h"
 #include "features/shell/breadcrumb_trail.h"
-#include "features/shell/command_palette.h"
 #include "state/object_value.h"
 #include "state/router_state.h"
 #include "state/state_container.h"
@@ -138,7 +138,7 @@ void AppShellState::openCommandPalette()
     m_paletteOpen = true;
     QPointer<AppShellState> self(this);
     try {
-        showCommandPalette(m_frame, [self] {
+        showCommandPalette(m_container, m_frame, [self] {
             if (self)
                 self->m_paletteOpen = false;
         });

@@ -24,7 +24,7 @@ DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWid
     m_sidebar = new AppSidebar(container, collapsed.get(), [&collapsed] { collapsed.toggle(); });
     m_banner = new UpdateBanner(container);
     m_topBar = new TopBar(container, shell, false);
-    m_pinsRail = new PinsRail;
+    m_pinsRail = new PinsRail(container);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -82,7 +82,7 @@ MobileShell::MobileShell(StateContainer& container, AppShellState& shell, Callba
       m_banner(new UpdateBanner(container)), m_topBar(new TopBar(container, shell, true)),
       m_scrim(new ShellScrim(this)), m_sidebarShadow(new ShellDrawerShadow(this)),
       m_sidebarDrawer(new AppSidebar(container, false, {}, this)), m_pinsShadow(new ShellDrawerShadow(this)),
-      m_pinsDrawer(new PinsRail(this)), m_sidebarSlide(slideAnimation(this)),
+      m_pinsDrawer(new PinsRail(container, this)), m_sidebarSlide(slideAnimation(this)),
       m_pinsSlide(slideAnimation(this))
 {
     setObjectName(QStringLiteral("mobileShell"));

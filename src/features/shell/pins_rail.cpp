@@ -1,15 +1,253 @@
 #include "features/shell/pins_rail.h"
 
+#include "data/app_database.h"
+#include "features/shell/pin_row.h"
+#include "features/shell/pins_timer_block.h"
+#include "state/object_value.h"
+#include "state/router_state.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/app_theme.h"
+#include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "ui/run_guarded.h"
+#include "widgets/app_icon_button.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace rurevuru {
 
-PinsRail::PinsRail(QWidget* parent) : QWidget(parent)
+namespace {
+
+constexpr int kRowGap = 4;
+
+template <typename T> std::span<const T> listOf(const StreamValue<std::vector<T>>& value)
+{
+    const std::optional<std::vector<T>>& latest = value.state().latest();
+    return latest ? std::span<const T>(*latest) : std::span<const T>();
+}
+
+QString itemCount(int n)
+{
+    return QStringLiteral("  ") + QString::number(n) +
+           (n == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+}
+
+} // namespace
+
+PinsRail::PinsRail(StateContainer& container, QWidget* parent)
+    : QWidget(parent), m_container(container), m_count(new TextLabel), m_empty(new TextLabel),
+      m_hint(new TextLabel), m_scroll(new QScrollArea), m_list(new QWidget),
+      m_listLayout(new QVBoxLayout(m_list)), m_timer(new PinsTimerBlock(container))
 {
     setObjectName(QStringLiteral("pinsRail"));
     setFixedWidth(kWidth);
+    const auto onChange = [this] { refresh(); };
+    container.watch(pinsProvider, this, onChange);
+    container.watch(charactersProvider, this, onChange);
+    container.watch(sheetNpcsProvider, this, onChange);
+    container.watch(campaignsProvider, this, onChange);
+    container.watch(npcsProvider, this, onChange);
+    container.watch(campaignMembersProvider, this, onChange);
+    container.watch(encountersProvider, this, onChange);
+    container.watch(sessionsProvider, this, onChange);
+    container.watch(routerProvider, this, onChange);
+
+    auto* title = new TextLabel(QStringLiteral("Pinned"), TextRole::TitleSmall);
+    title->setTextFont(appFont(14, 600));
+    m_count->setObjectName(QStringLiteral("pinsCount"));
+    m_count->setTextFont(appFont(12));
+    m_count->setColorToken(&AppTokens::mutedForeground);
+    auto* hide = new AppIconButton(IconId("panel-right-close"), QStringLiteral("Hide pinned sidebar"), 32);
+    hide->setObjectName(QStringLiteral("pinsHide"));
+    connect(hide, &AppIconButton::clicked, this,
+            [this] { m_container.read(pinsRailCollapsedProvider).set(true); });
+    auto* header = new QWidget;
+    header->setFixedHeight(kHeaderHeight);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 0, 12, 1);
+    headerRow->setSpacing(0);
+    headerRow->addWidget(title, 0, Qt::AlignVCenter);
+    headerRow->addWidget(m_count, 1, Qt::AlignVCenter);
+    headerRow->addWidget(hide, 0, Qt::AlignVCenter);
+
+    m_empty->setObjectName(QStringLiteral("pinsEmpty"));
+    m_empty->setText(QStringLiteral(
+        "Pin a campaign, character, NPC, combat encounter, or session to keep it here for quick access."));
+    m_empty->setTextRole(TextRole::BodySmall);
+    m_empty->setColorToken(&AppTokens::mutedForeground);
+    m_empty->setWordWrap(true);
+    m_hint->setObjectName(QStringLiteral("pinsHint"));
+    m_hint->setText(QStringLiteral("Drag the handle to reorder. Your order is saved."));
+    m_hint->setTextFont(appFont(11.5));
+    m_hint->setColorToken(&AppTokens::mutedForeground);
+    m_hint->setWordWrap(true);
+
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(kRowGap);
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("pinsBody"));
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(8, 10, 8, 10);
+    bodyColumn->setSpacing(10);
+    bodyColumn->addWidget(m_empty);
+    bodyColumn->addWidget(m_list);
+    bodyColumn->addWidget(m_hint);
+    bodyColumn->addStretch(1);
+    m_scroll->setWidget(body);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addWidget(m_scroll, 1);
+    column->addSpacing(1); // the timer's top border, painted
+    column->addWidget(m_timer);
+    refresh();
+}
+
+PinLists PinsRail::lists()
+{
+    return PinLists{
+        listOf(m_container.read(charactersProvider)),      listOf(m_container.read(sheetNpcsProvider)),
+        listOf(m_container.read(campaignsProvider)),       listOf(m_container.read(npcsProvider)),
+        listOf(m_container.read(campaignMembersProvider)), listOf(m_container.read(encountersProvider)),
+        listOf(m_container.read(sessionsProvider)),
+    };
+}
+
+PinView PinsRail::view(const EntityPin& pin)
+{
+    return pinView(pin, lists());
+}
+
+QList<PinRow*> PinsRail::rows() const
+{
+    return m_order;
+}
+
+void PinsRail::refresh()
+{
+    ++m_refreshCount;
+    if (m_drag.row)
+        return; // the drop refreshes once the row is back in the list
+    const auto& latest = m_container.read(pinsProvider).state().latest();
+    m_pins = latest ? *latest : std::vector<EntityPin>();
+    const PinLists pinLists = lists();
+    const QString path = m_container.read(routerProvider).location().path;
+
+    QList<PinRow*> order;
+    QHash<std::int64_t, PinRow*> kept;
+    for (const EntityPin& pin : m_pins) {
+        if (kept.contains(pin.id))
+            continue;
+        PinRow* row = m_rowsById.take(pin.id);
+        if (!row) {
+            const std::int64_t id = pin.id;
+            row = new PinRow({[this, id](QPoint p) { startDrag(id, p); }, [this](QPoint p) { moveDrag(p); },
+                              [this](QPoint p) { drop(p); }});
+            connect(row, &PinRow::opened, this, [this, row] { openPin(row->view()); });
+            connect(row, &PinRow::unpinned, this, [this, id] {
+                for (const EntityPin& p : m_pins)
+                    if (p.id == id)
+                        return unpin(p);
+            });
+        }
+        row->setView(pinView(pin, pinLists));
+        row->setActive(isPinActive(pin, path));
+        kept.insert(pin.id, row);
+        order.append(row);
+    }
+    for (PinRow* gone : std::as_const(m_rowsById))
+        delete gone;
+    m_rowsById = kept;
+    if (order != m_order) {
+        for (int i = 0; i < order.size(); ++i)
+            m_listLayout->insertWidget(i, order[i]);
+        m_order = order;
+    }
+
+    const int count = int(m_order.size());
+    m_count->setText(itemCount(count));
+    m_empty->setVisible(count == 0);
+    m_list->setVisible(count > 0);
+    m_hint->setVisible(count > 1);
+    m_timer->refresh();
+}
+
+void PinsRail::openPin(const PinView& view)
+{
+    const PinView chosen = view;
+    if (chosen.encounterUuid) {
+        AppDatabase& db = m_container.read(databaseProvider).get();
+        if (!runGuarded(this, [&] { db.setActiveEncounter(*chosen.encounterUuid); }))
+            return;
+    }
+    m_container.read(routerProvider).go(chosen.route);
+}
+
+void PinsRail::unpin(const EntityPin& pin)
+{
+    AppDatabase& db = m_container.read(databaseProvider).get();
+    runGuarded(this, [&] { db.unpin(pin.entityType, pin.entityId); });
+}
+
+void PinsRail::startDrag(std::int64_t id, QPoint global)
+{
+    PinRow* row = m_rowsById.value(id);
+    if (!row || m_drag.row)
+        return;
+    m_drag.from = int(m_order.indexOf(row));
+    m_drag.row = row;
+    m_drag.grabOffset = row->mapFromGlobal(global).y();
+    row->setDragged(true);
+}
+
+void PinsRail::moveDrag(QPoint global)
+{
+    if (!m_drag.row)
+        return;
+    const int y = m_list->mapFromGlobal(global).y() - m_drag.grabOffset;
+    m_drag.row->move(m_drag.row->x(), std::clamp(y, 0, std::max(0, m_list->height() - m_drag.row->height())));
+}
+
+int PinsRail::gapAt(QPoint global) const
+{
+    const int y = m_list->mapFromGlobal(global).y();
+    int gap = 0;
+    for (int i = 0; i < m_order.size(); ++i) {
+        if (m_order[i] == m_drag.row)
+            continue;
+        const QRect slot = m_listLayout->itemAt(i)->geometry();
+        if (y > slot.center().y())
+            gap = i + 1;
+    }
+    // Above the dragged row's own slot the gaps count as they are.
+    return gap;
+}
+
+void PinsRail::drop(QPoint global)
+{
+    if (!m_drag.row)
+        return;
+    const int from = m_drag.from;
+    const int to = gapAt(global);
+    m_drag.row->setDragged(false);
+    m_drag = {};
+    m_listLayout->invalidate();
+    const std::vector<EntityPin> reordered = droppedPins(m_pins, from, to);
+    AppDatabase& db = m_container.read(databaseProvider).get();
+    runGuarded(this, [&] { db.reorderPins(reordered); });
+    refresh();
 }
 
 void PinsRail::paintEvent(QPaintEvent*)
@@ -18,6 +256,8 @@ void PinsRail::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), tokens.sidebar);
     painter.fillRect(QRect(0, 0, 1, height()), tokens.sidebarBorder);
+    painter.fillRect(QRect(1, kHeaderHeight - 1, width() - 1, 1), tokens.sidebarBorder);
+    painter.fillRect(QRect(1, m_timer->y() - 1, width() - 1, 1), tokens.sidebarBorder);
 }
 
 } // namespace rurevuru

@@ -1,22 +1,75 @@
 #pragma once
 
+#include "features/shell/pin_view.h"
+
+#include <QHash>
 #include <QWidget>
+
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
 
 namespace rurevuru {
 
+class PinRow;
+class PinsTimerBlock;
+class StateContainer;
+class TextLabel;
+
 // The right-hand column of pinned items, 264 wide, in the sidebar colours with a border on
-// its left.
+// its left: the header with the count, the pins in the user's order (reordered by their
+// handles), and the table timer below. Rows are kept per pin and updated in place; the
+// timer's tick touches only the timer block.
 class PinsRail : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr int kWidth = 264;
+    static constexpr int kHeaderHeight = 64;
 
-    explicit PinsRail(QWidget* parent = nullptr);
+    explicit PinsRail(StateContainer& container, QWidget* parent = nullptr);
+
+    PinView view(const EntityPin& pin);
+    bool isActive(const EntityPin& pin, const QString& path) const { return isPinActive(pin, path); }
+    void openPin(const PinView& view);
+    // The rows shown, in order.
+    QList<PinRow*> rows() const;
+    // How many times the rows were brought up to date.
+    int refreshCount() const { return m_refreshCount; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+    PinLists lists();
+    void unpin(const EntityPin& pin);
+    void startDrag(std::int64_t id, QPoint global);
+    void moveDrag(QPoint global);
+    void drop(QPoint global);
+    int gapAt(QPoint global) const;
+
+    StateContainer& m_container;
+    std::vector<EntityPin> m_pins;
+    QHash<std::int64_t, PinRow*> m_rowsById;
+    QList<PinRow*> m_order;
+    TextLabel* m_count;
+    TextLabel* m_empty;
+    TextLabel* m_hint;
+    QScrollArea* m_scroll;
+    QWidget* m_list;
+    QVBoxLayout* m_listLayout;
+    PinsTimerBlock* m_timer;
+    int m_refreshCount = 0;
+
+    struct DragState
+    {
+        int from = -1;
+        PinRow* row = nullptr;
+        int grabOffset = 0;
+    } m_drag;
 };
 
 } // namespace rurevuru

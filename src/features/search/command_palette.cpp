@@ -1,0 +1,328 @@
+#include "features/search/command_palette.h"
+
+#include "features/search/result_row.h"
+#include "platform/timer_source.h"
+#include "state/router_state.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/app_theme.h"
+#include "theme/box_shadow_painter.h"
+#include "theme/button_style.h"
+#include "theme/icon_view.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "widgets/overlay_host.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace rurevuru {
+
+namespace {
+
+constexpr int kSideMargin = 24;
+constexpr int kEndMargin = 48;
+constexpr qreal kRadius = 10;
+constexpr int kHeaderHeight = 56;
+
+enum List { Characters, Campaigns, Npcs, Catalog, Contacts };
+
+const CatalogQuery kEveryEntry{std::nullopt, QString()};
+
+template <typename T> std::span<const T> listOf(const StreamValue<std::vector<T>>& value)
+{
+    const std::optional<std::vector<T>>& latest = value.state().latest();
+    return latest ? std::span<const T>(*latest) : std::span<const T>();
+}
+
+} // namespace
+
+CommandPalette::CommandPalette(StateContainer& container, TimerSource& timers, QWidget* parent)
+    : QWidget(parent), m_container(container), m_debounce(timers.oneShot()), m_field(new QLineEdit),
+      m_empty(new TextLabel), m_scroll(new QScrollArea), m_rowsLayout(nullptr)
+{
+    setObjectName(QStringLiteral("commandPalette"));
+    setFocusPolicy(Qt::StrongFocus);
+
+    container.watch(charactersProvider, this, [this] { listsChanged(Characters); });
+    container.watch(campaignsProvider, this, [this] { listsChanged(Campaigns); });
+    container.watch(npcsProvider, this, [this] { listsChanged(Npcs); });
+    container.watch(catalogProvider(kEveryEntry), this, [this] { listsChanged(Catalog); });
+    container.watch(contactsProvider, this, [this] { listsChanged(Contacts); });
+
+    auto* icon = new IconView(IconId("search"), 18, &AppTokens::mutedForeground);
+    m_field->setObjectName(QStringLiteral("paletteField"));
+    m_field->setProperty("variant", QStringLiteral("bare"));
+    m_field->setPlaceholderText(QStringLiteral("Search characters, campaigns, catalogs\u2026"));
+    m_field->installEventFilter(this);
+    auto* esc = new QPushButton(QStringLiteral("Esc"));
+    esc->setObjectName(QStringLiteral("paletteEsc"));
+    esc->setIcon(Icons::icon(IconId(IconName::close), 14, tokensFor(this).mutedForeground));
+    setButtonVariant(esc, ButtonVariant::Text);
+    setButtonSmall(esc);
+    connect(esc, &QPushButton::clicked, this, &CommandPalette::closeRequested);
+
+    auto* header = new QWidget;
+    header->setFixedHeight(kHeaderHeight);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 0, 10, 0);
+    headerRow->setSpacing(10);
+    headerRow->addWidget(icon);
+    headerRow->addWidget(m_field, 1);
+    headerRow->addWidget(esc);
+
+    m_empty->setObjectName(QStringLiteral("paletteEmpty"));
+    m_empty->setTextRole(TextRole::BodyMedium);
+    m_empty->setColorToken(&AppTokens::mutedForeground);
+    m_empty->setWordWrap(true);
+    m_empty->setAlignment(Qt::AlignCenter);
+    // The message takes the whole results area, so the header stays at the top.
+    QSizePolicy fill = m_empty->sizePolicy();
+    fill.setVerticalPolicy(QSizePolicy::Expanding);
+    m_empty->setSizePolicy(fill);
+
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("paletteResults"));
+    m_rowsLayout = new QVBoxLayout(rows);
+    m_rowsLayout->setContentsMargins(8, 8, 8, 8);
+    m_rowsLayout->setSpacing(2);
+    m_rowsLayout->addStretch(1);
+    m_scroll->setWidget(rows);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    rows->setAutoFillBackground(false);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addSpacing(1); // the divider, painted
+    column->addWidget(m_empty, 1);
+    column->addWidget(m_scroll, 1);
+
+    connect(m_field, &QLineEdit::textChanged, this, &CommandPalette::onQueryChanged);
+    setFocusProxy(m_field);
+    scheduleWarmUp();
+    refresh();
+}
+
+CommandPalette::~CommandPalette() = default;
+
+PaletteLists CommandPalette::lists()
+{
+    return PaletteLists{
+        listOf(m_container.read(charactersProvider)), listOf(m_container.read(campaignsProvider)),
+        listOf(m_container.read(npcsProvider)),       listOf(m_container.read(catalogProvider(kEveryEntry))),
+        listOf(m_container.read(contactsProvider)),
+    };
+}
+
+const std::vector<Hit>& CommandPalette::hits()
+{
+    CacheKey key{m_debouncedQuery, m_revisions};
+    if (m_cachedFor && *m_cachedFor == key)
+        return m_hits;
+    m_hits = rurevuru::hits(m_debouncedQuery, lists(),
+                            [this](const CatalogEntry& entry) { return m_catalogTexts.dataText(entry); });
+    m_cachedFor = std::move(key);
+    ++m_computeCount;
+    return m_hits;
+}
+
+void CommandPalette::listsChanged(int list)
+{
+    ++m_revisions[std::size_t(list)];
+    if (list == Catalog) {
+        const auto& latest = m_container.read(catalogProvider(kEveryEntry)).state().latest();
+        if (latest)
+            m_catalogTexts.retainOnly(*latest);
+        scheduleWarmUp();
+    }
+    refresh();
+}
+
+void CommandPalette::scheduleWarmUp()
+{
+    m_warmNext = 0;
+    if (m_warmScheduled)
+        return;
+    m_warmScheduled = true;
+    QTimer::singleShot(0, this, &CommandPalette::warmUpSlice);
+}
+
+void CommandPalette::warmUpSlice()
+{
+    constexpr std::size_t kSlice = 200;
+    m_warmScheduled = false;
+    const auto& latest = m_container.read(catalogProvider(kEveryEntry)).state().latest();
+    if (!latest)
+        return;
+    const std::size_t end = std::min(latest->size(), m_warmNext + kSlice);
+    for (; m_warmNext < end; ++m_warmNext)
+        m_catalogTexts.dataText((*latest)[m_warmNext]);
+    if (m_warmNext < latest->size()) {
+        m_warmScheduled = true;
+        QTimer::singleShot(0, this, &CommandPalette::warmUpSlice);
+    }
+}
+
+void CommandPalette::onQueryChanged(const QString& text)
+{
+    m_query = text;
+    m_selected = 0;
+    QPointer<CommandPalette> self(this);
+    m_debounce->start(std::chrono::milliseconds(kDebounceMs), [self, text] {
+        if (!self || !self->isVisible())
+            return;
+        self->m_debouncedQuery = text;
+        self->refresh();
+    });
+    refresh();
+}
+
+void CommandPalette::refresh()
+{
+    const std::vector<Hit>& list = hits();
+    if (list.empty()) {
+        m_empty->setText(emptyMessage(m_query));
+        m_scroll->hide();
+        m_empty->show();
+        return;
+    }
+    m_empty->hide();
+    m_scroll->show();
+    while (m_rows.size() < list.size()) {
+        const int index = int(m_rows.size());
+        auto* row = new ResultRow;
+        connect(row, &ResultRow::tapped, this, [this, row] { open(row->hit()); });
+        connect(row, &ResultRow::hovered, this, [this, index] { select(index); });
+        m_rowsLayout->insertWidget(index, row);
+        m_rows.push_back(row);
+    }
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (i < list.size()) {
+            m_rows[i]->setHit(list[i]);
+            m_rows[i]->show();
+        } else {
+            m_rows[i]->hide();
+        }
+    }
+    showSelection();
+}
+
+void CommandPalette::showSelection()
+{
+    const int count = int(hits().size());
+    const int shown = std::clamp(m_selected, 0, std::max(0, count - 1));
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        m_rows[std::size_t(i)]->setSelected(i < count && i == shown);
+}
+
+void CommandPalette::select(int index)
+{
+    if (index == m_selected)
+        return;
+    m_selected = index;
+    showSelection();
+}
+
+void CommandPalette::open(const Hit& hit)
+{
+    const QString route = hit.route;
+    m_debounce->stop();
+    emit closeRequested();
+    m_container.read(routerProvider).go(route);
+}
+
+bool CommandPalette::onKey(const QKeyEvent& event)
+{
+    if (event.type() != QEvent::KeyPress || event.isAutoRepeat())
+        return false;
+    const int count = int(hits().size());
+    switch (event.key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (count > 0) {
+            const int step = event.key() == Qt::Key_Down ? 1 : count - 1;
+            select((m_selected + step) % count);
+            m_scroll->ensureWidgetVisible(m_rows[std::size_t(std::clamp(m_selected, 0, count - 1))], 0, 8);
+        }
+        return true;
+    case Qt::Key_Return:
+        if (count == 0)
+            return false;
+        open(hits()[std::size_t(std::clamp(m_selected, 0, count - 1))]);
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString CommandPalette::emptyMessage(const QString& query)
+{
+    const QString trimmed = query.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("Type to search characters, campaigns, contacts, NPCs, and catalogs\u2026");
+    return QStringLiteral("No results for \u201C") + trimmed + QStringLiteral("\u201D.");
+}
+
+bool CommandPalette::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress)
+        return onKey(static_cast<const QKeyEvent&>(*event));
+    if (watched == m_field && event->type() == QEvent::Hide)
+        m_debounce->stop();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CommandPalette::paintEvent(QPaintEvent*)
+{
+    const AppTokens& tokens = tokensFor(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedBox(painter, QRectF(rect()), kRadius, tokens.popover, tokens.border);
+    painter.fillRect(QRect(1, kHeaderHeight, width() - 2, 1), tokens.border);
+}
+
+OverlayLayer* showCommandPalette(StateContainer& container, QWidget* context, std::function<void()> onClosed)
+{
+    const AppTokens& tokens = tokensFor(context);
+    OverlayHost* host = OverlayHost::of(context);
+    OverlayOptions options;
+    options.scrim = tokens.scrim;
+    options.radius = kRadius;
+    options.elevation = 8;
+    options.shadowColor = withOpacity(tokens.foreground, 0.12);
+    options.place = [](const QSize& window) {
+        const int width = std::max(0, std::min(CommandPalette::kWidth, window.width() - 2 * kSideMargin));
+        const int height = std::max(0, std::min(CommandPalette::kHeight, window.height() - 2 * kEndMargin));
+        return QRect((window.width() - width) / 2, (window.height() - height) / 2, width, height);
+    };
+    auto* palette = new CommandPalette(container, host->timers());
+    OverlayLayer* layer = host->open(palette, options);
+    QPointer<OverlayLayer> guardLayer(layer);
+    QObject::connect(palette, &CommandPalette::closeRequested, layer, [guardLayer] {
+        if (guardLayer)
+            guardLayer->close();
+    });
+    QPointer<QWidget> guard(context);
+    QObject::connect(layer, &OverlayLayer::finished, layer, [guard, onClosed = std::move(onClosed)](bool) {
+        if (guard && onClosed)
+            onClosed();
+    });
+    palette->field()->setFocus(Qt::PopupFocusReason);
+    return layer;
+}
+
+} // namespace rurevuru

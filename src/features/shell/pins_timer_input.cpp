@@ -1,0 +1,88 @@
+#include "features/shell/pins_timer_input.h"
+
+#include "theme/theme_controller.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+
+namespace rurevuru {
+
+PinsTimerInput::PinsTimerInput(std::function<void(const QString&)> onCommit, std::function<void()> onFocus,
+                               QWidget* parent)
+    : QWidget(parent), m_onCommit(std::move(onCommit)), m_onFocus(std::move(onFocus)), m_field(new QLineEdit)
+{
+    setObjectName(QStringLiteral("pinsTimerInput"));
+    m_field->setObjectName(QStringLiteral("pinsTimerField"));
+    m_field->setProperty("variant", QStringLiteral("timer"));
+    m_field->setAlignment(Qt::AlignCenter);
+    m_field->setPlaceholderText(QStringLiteral("00:00"));
+    m_field->setInputMethodHints(Qt::ImhPreferNumbers);
+    m_field->installEventFilter(this);
+    connect(m_field, &QLineEdit::returnPressed, m_field, [this] { m_field->clearFocus(); });
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->addWidget(m_field);
+    setFixedHeight(48);
+}
+
+void PinsTimerInput::setText(const QString& text)
+{
+    m_text = text;
+    if (m_committing)
+        m_textDuringCommit = true;
+    if (m_editing)
+        return;
+    if (m_field->text() != text)
+        m_field->setText(text);
+}
+
+bool PinsTimerInput::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field && event->type() == QEvent::FocusIn)
+        focusGained();
+    else if (watched == m_field && event->type() == QEvent::FocusOut)
+        focusLost();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PinsTimerInput::focusGained()
+{
+    m_editing = true;
+    update();
+    if (m_onFocus)
+        m_onFocus();
+}
+
+void PinsTimerInput::focusLost()
+{
+    QPointer<PinsTimerInput> self(this);
+    m_committing = true;
+    m_textDuringCommit = false;
+    if (m_onCommit)
+        m_onCommit(m_field->text());
+    if (!self)
+        return;
+    m_committing = false;
+    m_editing = false;
+    update();
+    // What the commit brought is shown now; text that changed nothing stays until the next display.
+    if (m_textDuringCommit && m_field->text() != m_text)
+        m_field->setText(m_text);
+}
+
+void PinsTimerInput::paintEvent(QPaintEvent*)
+{
+    if (!m_field->hasFocus())
+        return;
+    const AppTokens& tokens = tokensFor(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(lerpColor(tokens.primary, tokens.sidebarBorder, 0.55), 1));
+    painter.setBrush(tokens.sidebarAccent);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+} // namespace rurevuru

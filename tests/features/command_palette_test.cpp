@@ -1,0 +1,170 @@
+#include "shell_test_support.h"
+
+#include "data/app_database.h"
+#include "data/sheet/sheet_data.h"
+#include "features/search/command_palette.h"
+#include "features/search/result_row.h"
+#include "features/shell/app_shell.h"
+#include "features/shell/app_shell_state.h"
+#include "state/object_value.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/text_label.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLineEdit>
+#include <QTest>
+
+namespace rurevuru {
+namespace {
+
+using namespace std::chrono_literals;
+
+class CommandPaletteScreen : public test::ShellFixture
+{
+protected:
+    AppDatabase& db() { return state().read(databaseProvider).get(); }
+
+    CommandPalette* openPalette()
+    {
+        press(Qt::Key_K, Qt::ControlModifier);
+        auto* palette = find<CommandPalette>(QStringLiteral("commandPalette"));
+        EXPECT_NE(palette, nullptr);
+        return palette;
+    }
+
+    // Types into the field as the keyboard does, then lets the delay pass.
+    void search(CommandPalette* palette, const QString& text)
+    {
+        QTest::keyClicks(palette->field(), text);
+        advance(std::chrono::milliseconds(CommandPalette::kDebounceMs));
+    }
+
+    QStringList shownTitles(CommandPalette* palette) const
+    {
+        QStringList titles;
+        for (ResultRow* row : palette->findChildren<ResultRow*>())
+            if (row->isVisible())
+                titles << row->hit().title;
+        return titles;
+    }
+
+    int selectedRow(CommandPalette* palette) const
+    {
+        const QList<ResultRow*> rows = palette->findChildren<ResultRow*>();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i]->isVisible() && rows[i]->isSelected())
+                return i;
+        return -1;
+    }
+
+    Character makeCharacter(const QString& name)
+    {
+        SheetData sheet;
+        return db().createCharacter(false, name, sheet);
+    }
+};
+
+TEST_F(CommandPaletteScreen, TypesSearchesAfterTheDelayAndMovesWithArrows)
+{
+    startSignedIn();
+    makeCharacter(QStringLiteral("Zyxia"));
+    const Campaign campaign = db().createCampaign(QStringLiteral("Zyxian war"), QStringLiteral("Old\nnotes"));
+    settle();
+
+    CommandPalette* palette = openPalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), palette->field());
+    EXPECT_EQ(palette->size(), QSize(CommandPalette::kWidth, CommandPalette::kHeight));
+    EXPECT_EQ(shownTitles(palette).size(), 6);
+
+    QTest::keyClicks(palette->field(), QStringLiteral("zyx"));
+    advance(119ms);
+    EXPECT_EQ(shownTitles(palette).size(), 6) << "the pages stay until the delay has passed";
+    advance(1ms);
+    EXPECT_EQ(shownTitles(palette), QStringList({"Zyxia", "Zyxian war"}));
+    EXPECT_EQ(selectedRow(palette), 0);
+
+    const int computed = palette->computeCount();
+    const struct
+    {
+        int key;
+        int selected;
+    } moves[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 0}, {Qt::Key_Up, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 1}};
+    for (const auto& move : moves) {
+        press(move.key);
+        EXPECT_EQ(palette->selected(), move.selected);
+        EXPECT_EQ(selectedRow(palette), move.selected);
+    }
+    // Held keys do not repeat here; the mouse entering a row selects it.
+    press(Qt::Key_Down, Qt::NoModifier, true);
+    EXPECT_EQ(palette->selected(), 1);
+    QList<ResultRow*> rows = palette->findChildren<ResultRow*>();
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QApplication::sendEvent(rows[0], &enter);
+    EXPECT_EQ(palette->selected(), 0);
+    EXPECT_EQ(palette->computeCount(), computed) << "moving the selection recomputes nothing";
+
+    // The keypad's Enter is not the main one.
+    press(Qt::Key_Down);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(openPalettes(), 1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(openPalettes(), 0);
+    EXPECT_EQ(currentPath(), QStringLiteral("/campaigns/") + campaign.uuid);
+}
+
+TEST_F(CommandPaletteScreen, EmptyResultsClicksAndEscape)
+{
+    startSignedIn();
+    const Character hero = makeCharacter(QStringLiteral("Quillon"));
+    settle();
+
+    CommandPalette* palette = openPalette();
+    search(palette, QStringLiteral("  qqzz "));
+    auto* empty = get<TextLabel>(QStringLiteral("paletteEmpty"));
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), QStringLiteral("No results for \u201Cqqzz\u201D."));
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
+    press(Qt::Key_Return);
+    EXPECT_EQ(openPalettes(), 1) << "Enter with no results opens nothing";
+    // The message follows the typed text at once; the selection resets only when it changes.
+    QTest::keyClick(palette->field(), Qt::Key_X);
+    EXPECT_EQ(empty->text(), QStringLiteral("No results for \u201Cqqzz x\u201D."));
+
+    palette->field()->clear();
+    search(palette, QStringLiteral("quill"));
+    ASSERT_EQ(shownTitles(palette), QStringList({"Quillon"}));
+    EXPECT_TRUE(test::click(palette->findChildren<ResultRow*>().first()));
+    EXPECT_EQ(openPalettes(), 0);
+    EXPECT_EQ(currentPath(), QStringLiteral("/characters/") + hero.uuid);
+
+    // Escape closes at once and the pending delay never lands on the closed palette.
+    palette = openPalette();
+    QTest::keyClicks(palette->field(), QStringLiteral("q"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(openPalettes(), 0);
+    advance(200ms);
+    EXPECT_FALSE(shell().state().paletteOpen());
+
+    palette = openPalette();
+    EXPECT_TRUE(click(QStringLiteral("paletteEsc")));
+    EXPECT_EQ(openPalettes(), 0);
+}
+
+TEST_F(CommandPaletteScreen, ListChangesShowWhileOpen)
+{
+    startSignedIn();
+    CommandPalette* palette = openPalette();
+    search(palette, QStringLiteral("vorn"));
+    EXPECT_TRUE(shownTitles(palette).isEmpty());
+    makeCharacter(QStringLiteral("Vorn"));
+    EXPECT_TRUE(waitUntil([&] { return shownTitles(palette) == QStringList({"Vorn"}); }));
+    EXPECT_EQ(palette->field()->text(), QStringLiteral("vorn"));
+    EXPECT_EQ(QApplication::focusWidget(), palette->field());
+}
+
+} // namespace
+} // namespace rurevuru
