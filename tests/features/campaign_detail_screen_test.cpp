@@ -16,6 +16,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace rurevuru {
@@ -319,6 +321,35 @@ TEST_F(CampaignDetailScreenTest, AnotherWritersTextIsAdoptedAndKeptByTheNextEdit
     EXPECT_EQ(document["role"], Json("Player"));
     // The pulled text had no law entry, and the hub does not bring it back.
     EXPECT_TRUE(document["law"].empty());
+}
+
+TEST_F(CampaignDetailScreenTest, Screenshots)
+{
+    startSignedIn();
+    resizeWindow(1280, 900);
+    CampaignDetailScreen* page = openHub(QStringLiteral(
+        R"({"botany":[{"name":"Silverleaf","notes":"Picked at the ford"},{"name":"Plant","rarity":"Common"}],)"
+        R"("activity":[{"actor":"rin","summary":"added a quest","at":"2025-01-01T10:30:00Z"},{"summary":"logged a plant","at":"  "}]})"));
+    db().addMember(campaign.uuid, QStringLiteral("Ada"));
+    settle();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        const QString suffix = mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark");
+        setTheme(mode);
+        page->collapseAll();
+        EXPECT_FALSE(grab(QStringLiteral("hub_closed") + suffix).isEmpty());
+        page->expandAll();
+        settle();
+        EXPECT_FALSE(grab(QStringLiteral("hub_expanded") + suffix).isEmpty());
+        auto* scroll = get<QScrollArea>(QStringLiteral("hubScroll"));
+        scroll->ensureWidgetVisible(page->accordion(QStringLiteral("botany")), 0, 0);
+        scroll->verticalScrollBar()->setValue(page->accordion(QStringLiteral("botany"))->y());
+        settle();
+        EXPECT_FALSE(grab(QStringLiteral("hub_botany") + suffix).isEmpty());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        settle();
+        EXPECT_FALSE(grab(QStringLiteral("hub_bottom") + suffix).isEmpty());
+        scroll->verticalScrollBar()->setValue(0);
+    }
 }
 
 } // namespace
