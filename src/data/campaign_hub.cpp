@@ -61,6 +61,89 @@ bool flagIsWritten(const Json& flag)
     return flag == Json(true) || isIntegerOne(flag) || isTextAmong(flag, {"1", "true"});
 }
 
+// The top-level values the one-shot rules read, taken from the text without building the
+// document: every campaign of the list is judged at each change of its text, and most
+// documents are large.
+class OneShotKeys final : public nlohmann::json_sax<Json>
+{
+public:
+    Json document = Json::object(); // only the keys read, scalars as they stand
+    bool isObject = false;
+
+    bool null() override { return scalar(Json()); }
+    bool boolean(bool value) override { return scalar(Json(value)); }
+    bool number_integer(number_integer_t value) override { return scalar(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return scalar(Json(value)); }
+    bool number_float(number_float_t value, const string_t&) override { return scalar(Json(value)); }
+    bool string(string_t& value) override { return scalar(Json(value)); }
+    bool binary(binary_t&) override { return scalar(Json()); }
+    bool start_object(std::size_t) override { return open(true); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_array() override { return close(); }
+    bool key(string_t& value) override
+    {
+        if (m_depth == 1)
+            m_key = value;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        return false;
+    }
+
+private:
+    static bool wanted(const std::string& key)
+    {
+        for (const char* name : {"campaign_type", "type", "one_shot", "oneShot", "is_one_shot"}) {
+            if (key == name)
+                return true;
+        }
+        return false;
+    }
+    bool scalar(Json value)
+    {
+        if (m_depth == 0) {
+            ++m_roots; // a document that is a bare value is no object
+        } else if (m_depth == 1 && wanted(m_key)) {
+            document[m_key] = std::move(value);
+        }
+        return true;
+    }
+    bool open(bool object)
+    {
+        if (m_depth == 0) {
+            ++m_roots;
+            isObject = object && m_roots == 1;
+        } else if (m_depth == 1 && wanted(m_key)) {
+            // A list or an object under a key the rules read matches none of them, but it is
+            // there, so a later key of the chain is not read.
+            document[m_key] = object ? Json::object() : Json::array();
+        }
+        ++m_depth;
+        return true;
+    }
+    bool close()
+    {
+        --m_depth;
+        return true;
+    }
+
+    int m_depth = 0;
+    int m_roots = 0;
+    std::string m_key;
+};
+
+// The one-shot keys of a stored text; nothing when the text is not a JSON object.
+std::optional<Json> oneShotKeysOf(const QString& text)
+{
+    const std::string utf8 = text.toStdString();
+    OneShotKeys keys;
+    if (!Json::sax_parse(utf8, &keys) || !keys.isObject)
+        return std::nullopt;
+    return std::move(keys.document);
+}
+
 Json travelOf(const Json& input)
 {
     Json travel = input.is_object() ? input : Json::object();
@@ -131,8 +214,8 @@ QString save(AppDatabase& db, const Campaign& campaign, const Json& document)
 
 bool isOneShot(const Campaign& campaign)
 {
-    const std::optional<Json> document = json::tryParse(campaign.dataJson);
-    if (document && document->is_object()) {
+    const std::optional<Json> document = oneShotKeysOf(campaign.dataJson);
+    if (document) {
         const Json& type = firstPresent(*document, {"campaign_type", "type"});
         if (isTextAmong(type, {"one_shot", "one-shot", "oneshot", "One shot"}))
             return true;

@@ -125,6 +125,18 @@ TEST(CampaignHubOneShot, RecognisedByTypeFlagOrNotes)
         {"{}", "Level band: 1-4", false},
         {"not json", "Level band: 1-4\nExpected length: 3", true},
         {"[]", "", false},
+        // Only top-level keys count, the last of two equal keys wins, and a list or an
+        // object under a flag key stops the chain.
+        {R"({"lore":[{"one_shot":true}],"places":[{"type":"one_shot"}]})", "", false},
+        {R"({"one_shot":false,"one_shot":true})", "", true},
+        {R"({"one_shot":{"value":true},"oneShot":true})", "", false},
+        {R"({"one_shot":[],"oneShot":true})", "", false},
+        {R"([{"one_shot":true}])", "", false},
+        {R"({"one_shot":true} trailing)", "", false},
+        {R"({"one_shot":true})"
+         "\n",
+         "", true},
+        {R"({"campaign_type":"One shot")", "Level band: 1\nExpected length: 2", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(campaignHub::isOneShot(campaignWith(c.data, c.notes)), c.oneShot)

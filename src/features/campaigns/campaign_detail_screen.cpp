@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -66,7 +67,17 @@ CampaignDetailScreen::CampaignDetailScreen(StateContainer& container, PageRoute 
     layout->addWidget(m_view);
 
     StateContainer& state = this->container();
-    const auto update = [this] { render(); };
+    // One store change reaches several of these in the same turn; the hub follows them all
+    // in one update.
+    const auto update = [this] {
+        if (m_renderPending)
+            return;
+        m_renderPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_renderPending = false;
+            render();
+        });
+    };
     m_campaign.follow(state, campaignProvider(m_uuid), this, update);
     m_characters.follow(state, charactersProvider, this, update);
     m_npcs.follow(state, npcsProvider, this, update);

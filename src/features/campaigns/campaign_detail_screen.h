@@ -115,6 +115,7 @@ private:
     std::optional<QString> m_writtenText; // the text this page wrote last
     Inputs m_inputs;
     QSet<QString> m_open;
+    bool m_renderPending = false;
 
     AsyncStateView* m_view = nullptr;
     TextLabel* m_notFound = nullptr;

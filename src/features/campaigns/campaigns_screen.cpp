@@ -116,10 +116,10 @@ CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWi
     layout->addWidget(m_view);
 
     StateContainer& state = this->container();
-    m_campaigns.follow(state, campaignsProvider, this, [this] { render(); });
-    m_members.follow(state, campaignMembersProvider, this, [this] { render(); });
-    m_pins.follow(state, pinsProvider, this, [this] { render(); });
-    m_auth.follow(state, authProvider, this, [this] { render(); });
+    m_campaigns.follow(state, campaignsProvider, this, [this] { scheduleRender(); });
+    m_members.follow(state, campaignMembersProvider, this, [this] { scheduleRender(); });
+    m_pins.follow(state, pinsProvider, this, [this] { scheduleRender(); });
+    m_auth.follow(state, authProvider, this, [this] { scheduleRender(); });
     render();
 }
 
@@ -221,10 +221,19 @@ void CampaignsScreen::renderData(const std::vector<Campaign>& campaigns)
                                         QStringLiteral(" you own or play in."));
 
     QList<QDateTime> dates;
-    for (const Campaign& campaign : sorted)
-        dates << campaign.createdAt.toDateTime() << campaign.updatedAt.toDateTime();
+    std::vector<std::int64_t> micros;
+    for (const Campaign& campaign : sorted) {
+        const CampaignMemo& memo = memoFor(campaign);
+        dates << memo.createdLocal << memo.updatedLocal;
+        micros.push_back(campaign.createdAt.microsSinceEpoch());
+        micros.push_back(campaign.updatedAt.microsSinceEpoch());
+    }
     const QDate today = container().read(platformProvider).clock().localNow().toDateTime().date();
-    m_heatmap->setDates(dates, today);
+    if (micros != m_heatmapMicros || today != m_heatmapToday) {
+        m_heatmapMicros = std::move(micros);
+        m_heatmapToday = today;
+        m_heatmap->setDates(dates, today);
+    }
 
     QStringList uuids;
     for (const Campaign& campaign : sorted)
@@ -244,21 +253,67 @@ void CampaignsScreen::renderData(const std::vector<Campaign>& campaigns)
             if (member.characterUuid)
                 ++linked;
         }
-        const bool oneShot = campaignHub::isOneShot(campaign);
+        const CampaignMemo& memo = memoFor(campaign);
+        const bool oneShot = memo.oneShot;
         row->position->label()->setText(QString::number(i + 1));
         row->name->label()->setText(campaign.name);
-        row->type->setText(oneShot ? QStringLiteral("One shot") : QStringLiteral("Full campaign"));
-        row->type->setVariant(oneShot ? AppBadgeVariant::primary : AppBadgeVariant::secondary);
+        const QString type = oneShot ? QStringLiteral("One shot") : QStringLiteral("Full campaign");
+        if (row->type->text() != type) { // a badge lays the table out again on every new text
+            row->type->setText(type);
+            row->type->setVariant(oneShot ? AppBadgeVariant::primary : AppBadgeVariant::secondary);
+        }
         row->owner->label()->setText(owner);
         row->members->label()->setText(QString::number(seated + 1));
         row->characters->label()->setText(QString::number(linked));
-        row->updated->label()->setText(pageDateFmt().format(campaign.updatedAt.toDateTime()));
-        row->pin->setPinned(pinned.contains(campaign.uuid));
+        row->updated->label()->setText(memo.updatedText);
+        if (row->pin->isPinned() != pinned.contains(campaign.uuid))
+            row->pin->setPinned(!row->pin->isPinned());
         tableRows.append({row->cells, i + 1 < rows.size()});
     }
     m_table->setRows(tableRows);
+    if (m_memos.size() > uuids.size()) {
+        for (auto it = m_memos.begin(); it != m_memos.end();)
+            it = uuids.contains(it.key()) ? std::next(it) : m_memos.erase(it);
+    }
     m_table->setVisible(count > 0);
     m_empty->setVisible(count == 0);
+}
+
+CampaignsScreen::CampaignMemo& CampaignsScreen::memoFor(const Campaign& campaign)
+{
+    CampaignMemo& memo = m_memos[campaign.uuid];
+    if (!memo.known || memo.dataJson != campaign.dataJson || memo.notes != campaign.notes) {
+        memo.known = true;
+        memo.dataJson = campaign.dataJson;
+        memo.notes = campaign.notes;
+        memo.oneShot = campaignHub::isOneShot(campaign);
+        memo.flagInPlace = false;
+    }
+    // Local-time conversions are dear; a delivery converts only the times that moved.
+    if (!memo.datesKnown || memo.createdAt != campaign.createdAt) {
+        memo.createdAt = campaign.createdAt;
+        memo.createdLocal = campaign.createdAt.toLocal().toDateTime();
+    }
+    if (!memo.datesKnown || memo.updatedAt != campaign.updatedAt) {
+        memo.updatedAt = campaign.updatedAt;
+        memo.updatedLocal = campaign.updatedAt.toLocal().toDateTime();
+        memo.updatedText = pageDateFmt().format(memo.updatedLocal.date());
+    }
+    memo.datesKnown = true;
+    return memo;
+}
+
+void CampaignsScreen::scheduleRender()
+{
+    // One store change reaches several of the watched lists in the same turn; the page
+    // follows them all in one update.
+    if (m_renderPending)
+        return;
+    m_renderPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_renderPending = false;
+        render();
+    });
 }
 
 void CampaignsScreen::scheduleRepair()
@@ -285,8 +340,13 @@ void CampaignsScreen::repairOneShotFlags(const std::vector<Campaign>& sorted)
     }
     for (const Campaign& campaign : sorted) {
         try {
+            CampaignMemo& memo = memoFor(campaign);
+            if (!memo.oneShot || memo.flagInPlace)
+                continue;
             if (const std::optional<QString> document = campaignHub::withOneShotFlag(campaign))
                 db->saveCampaign(campaign, *document);
+            else
+                memo.flagInPlace = true;
         } catch (...) {
             // A campaign that cannot be repaired now is tried again after the next delivery.
         }

@@ -7,6 +7,9 @@
 #include "ui/route_page.h"
 #include "widgets/keyed_rows.h"
 
+#include <QDateTime>
+#include <QHash>
+
 #include <vector>
 
 class QPushButton;
@@ -49,8 +52,27 @@ private:
     QWidget* buildBody();
     void render();
     void renderData(const std::vector<Campaign>& campaigns);
+    void scheduleRender();
     void scheduleRepair();
     QString ownerText() const;
+
+    // What was worked out from a campaign's texts and times, so that a delivery only reads
+    // the documents and converts the times that changed.
+    struct CampaignMemo
+    {
+        bool known = false;
+        QString dataJson;
+        QString notes;
+        bool oneShot = false;
+        bool flagInPlace = false; // the repair found nothing to write
+        bool datesKnown = false;
+        Timestamp createdAt;
+        Timestamp updatedAt;
+        QDateTime createdLocal;
+        QDateTime updatedLocal;
+        QString updatedText;
+    };
+    CampaignMemo& memoFor(const Campaign& campaign);
 
     WatchMember<StreamValue<std::vector<Campaign>>> m_campaigns;
     WatchMember<StreamValue<std::vector<CampaignMember>>> m_members;
@@ -64,6 +86,10 @@ private:
     AdminEmpty* m_empty = nullptr;
     KeyedRows<QString, CampaignListRow*> m_rows;
     bool m_repairPending = false;
+    QHash<QString, CampaignMemo> m_memos;
+    std::vector<std::int64_t> m_heatmapMicros;
+    QDate m_heatmapToday;
+    bool m_renderPending = false;
 };
 
 } // namespace rurevuru
