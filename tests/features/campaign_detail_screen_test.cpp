@@ -323,6 +323,26 @@ TEST_F(CampaignDetailScreenTest, AnotherWritersTextIsAdoptedAndKeptByTheNextEdit
     EXPECT_TRUE(document["law"].empty());
 }
 
+TEST_F(CampaignDetailScreenTest, SignedOutWithAnUnreadableDocument)
+{
+    startSignedOut();
+    campaign = db().createCampaign(QStringLiteral("Rime"), QString(), QStringLiteral("[1,2]"));
+    // The route keeps a signed-out user away from the hub, so the page is built on its own.
+    PageRoute route;
+    route.params.uuid = campaign.uuid;
+    CampaignDetailScreen page(state(), route);
+    page.resize(1000, 800);
+    page.show();
+    settle();
+    EXPECT_EQ(page.header()->subtitleLabel()->text(), QStringLiteral("Owned by You · Your role: Owner"));
+    EXPECT_EQ(page.document(), campaignHub::data(QStringLiteral("{}")));
+
+    page.addNamedItem("society", QStringLiteral("Entry"));
+    Json expected = campaignHub::data(QStringLiteral("{}"));
+    expected["society"].push_back(Json{{"name", "Entry"}, {"notes", ""}});
+    EXPECT_EQ(stored(), expected);
+}
+
 TEST_F(CampaignDetailScreenTest, Screenshots)
 {
     startSignedIn();
@@ -349,6 +369,13 @@ TEST_F(CampaignDetailScreenTest, Screenshots)
         settle();
         EXPECT_FALSE(grab(QStringLiteral("hub_bottom") + suffix).isEmpty());
         scroll->verticalScrollBar()->setValue(0);
+        ASSERT_TRUE(click(QStringLiteral("trailing-members")));
+        type(QStringLiteral("seatPlayerName"), QStringLiteral("Bo"));
+        EXPECT_FALSE(grab(QStringLiteral("hub_seat_dialog") + suffix).isEmpty());
+        ASSERT_TRUE(click(QStringLiteral("seatCancel")));
+        ASSERT_TRUE(click(QStringLiteral("deleteCampaign")));
+        EXPECT_FALSE(grab(QStringLiteral("hub_delete_dialog") + suffix).isEmpty());
+        ASSERT_TRUE(click(QStringLiteral("deleteCampaignCancel")));
     }
 }
 

@@ -69,6 +69,7 @@ CampaignAccordion::CampaignAccordion(const QString& label, const QString& subtit
     auto* header = new AccordionHeaderButton;
     m_header = header;
     m_chevron = new IconView(IconId(IconName::chevronRight), 16, &AppTokens::mutedForeground);
+    m_chevron->setFixedSize(16, 20); // centred on the label's first line
     m_label = new TextLabel(label, TextRole::TitleLarge);
     m_label->setTextFont(appFont(16, 600, -0.32));
     m_label->setLineHeight(1.25);

@@ -396,6 +396,8 @@ void CampaignDetailScreen::save()
 
 void CampaignDetailScreen::storeSection(const std::string& key, Json value)
 {
+    if (!m_current)
+        return; // nothing delivered yet, so nothing to write into
     m_document[key] = std::move(value);
     save();
     refreshBodies();
