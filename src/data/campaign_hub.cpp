@@ -134,6 +134,51 @@ private:
     std::string m_key;
 };
 
+// Whether a top-level key of the text could be one the one-shot rules read. A quick scan
+// that checks no syntax: it answers true for any key it cannot judge (one with an escape),
+// so false means that rules on type and flag cannot hold whatever the text is.
+bool mayHaveOneShotKeys(const QString& text)
+{
+    static const QStringList names = {QStringLiteral("campaign_type"), QStringLiteral("type"),
+                                      QStringLiteral("one_shot"), QStringLiteral("oneShot"),
+                                      QStringLiteral("is_one_shot")};
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    int depth = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c == u'{' || c == u'[') {
+            ++depth;
+        } else if (c == u'}' || c == u']') {
+            --depth;
+        } else if (c == u'"') {
+            const qsizetype start = i + 1;
+            bool escaped = false;
+            for (++i; i < size && data[i] != u'"'; ++i) {
+                if (data[i] == u'\\') {
+                    escaped = true;
+                    ++i;
+                }
+            }
+            if (depth != 1)
+                continue;
+            qsizetype next = i + 1;
+            while (next < size && data[next].isSpace())
+                ++next;
+            if (next >= size || data[next] != u':')
+                continue; // a value, not a key
+            if (escaped)
+                return true;
+            const QStringView key(data + start, i - start);
+            for (const QString& name : names) {
+                if (key == name)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The one-shot keys of a stored text; nothing when the text is not a JSON object.
 std::optional<Json> oneShotKeysOf(const QString& text)
 {
@@ -214,7 +259,8 @@ QString save(AppDatabase& db, const Campaign& campaign, const Json& document)
 
 bool isOneShot(const Campaign& campaign)
 {
-    const std::optional<Json> document = oneShotKeysOf(campaign.dataJson);
+    const std::optional<Json> document =
+        mayHaveOneShotKeys(campaign.dataJson) ? oneShotKeysOf(campaign.dataJson) : std::nullopt;
     if (document) {
         const Json& type = firstPresent(*document, {"campaign_type", "type"});
         if (isTextAmong(type, {"one_shot", "one-shot", "oneshot", "One shot"}))

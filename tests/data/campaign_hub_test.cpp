@@ -137,6 +137,9 @@ TEST(CampaignHubOneShot, RecognisedByTypeFlagOrNotes)
          "\n",
          "", true},
         {R"({"campaign_type":"One shot")", "Level band: 1\nExpected length: 2", true},
+        {R"({"\u0074ype":"one_shot"})", "", true},
+        {R"({"note":"\"type\": \"one_shot\"","list":["type",{"type":"oneshot"}]})", "", false},
+        {R"({ "type" : "oneshot" })", "", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(campaignHub::isOneShot(campaignWith(c.data, c.notes)), c.oneShot)

@@ -107,6 +107,7 @@ CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWi
                                     row->characters, row->updated, new RowActions({row->pin, open})};
                       return row;
                   },
+              .same = {},
               .drop = [](CampaignListRow*& row) { delete row; }})
 {
     setObjectName(QStringLiteral("CampaignsScreen"));
@@ -325,8 +326,14 @@ void CampaignsScreen::scheduleRepair()
     m_repairPending = true;
     QTimer::singleShot(0, this, [this] {
         m_repairPending = false;
-        if (m_campaigns && m_campaigns->state().hasData())
-            repairOneShotFlags(sortedByChange(m_campaigns->state().data()));
+        if (!m_campaigns || !m_campaigns->state().hasData())
+            return;
+        // A write the store has not reported yet (a hub's edit made meanwhile) would be
+        // overwritten by a document read before it; its delivery plans the next pass.
+        const AppDatabase& db = container().read(databaseProvider).get();
+        if (db.deliveringEvent() < db.announcedEvents())
+            return;
+        repairOneShotFlags(sortedByChange(m_campaigns->state().data()));
     });
 }
 
