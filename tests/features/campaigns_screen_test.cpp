@@ -107,6 +107,15 @@ TEST_F(CampaignsScreenTest, RowsShowTypeOwnerCountsAndPins)
     EXPECT_EQ(badge(1)->text(), QStringLiteral("Full campaign"));
     EXPECT_TRUE(get<PinToggleButton>(QStringLiteral("pin-") + full.uuid)->isPinned());
 
+    // The year of activity ends on the clock's today, whatever the machine's date, with
+    // two dates per campaign.
+    const QDate today = clock.localNow().toDateTime().date();
+    bool todayIsLastDay = false;
+    for (const HeatmapDay& day : page->heatmap()->grid().weeks.last())
+        todayIsLastDay = todayIsLastDay || (day.date == today && !day.future);
+    EXPECT_TRUE(todayIsLastDay);
+    EXPECT_EQ(page->heatmap()->grid().total, 4);
+
     // Pinning changes that row's button in place.
     PinToggleButton* pin = get<PinToggleButton>(QStringLiteral("pin-") + shot.uuid);
     ASSERT_TRUE(test::click(pin));
