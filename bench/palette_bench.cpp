@@ -22,6 +22,7 @@
 #include "state/platform.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/shell_providers.h"
 
 #include "support/fake_seams.h"
 #include "support/fake_system_locale.h"

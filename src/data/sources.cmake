@@ -15,6 +15,10 @@ set(sources
   app_database_social.cpp
   app_update.cpp
   app_update.h
+  campaign_hub.cpp
+  campaign_hub.h
+  catalog_groups.cpp
+  catalog_groups.h
   catalog_pull.cpp
   connectivity_controller.cpp
   connectivity_controller.h

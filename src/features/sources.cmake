@@ -49,12 +49,36 @@ set(sources
   calendar/calendar_screen.h
   calendar/session_detail_screen.h
 
+  campaigns/activity_hub_body.cpp
+  campaigns/activity_hub_body.h
+  campaigns/botany_field_guide.cpp
+  campaigns/botany_field_guide.h
+  campaigns/botany_hub_body.cpp
+  campaigns/botany_hub_body.h
+  campaigns/campaign_accordion.cpp
+  campaigns/campaign_accordion.h
+  campaigns/campaign_buttons.cpp
+  campaigns/campaign_buttons.h
+  campaigns/campaign_detail_screen.cpp
   campaigns/campaign_detail_screen.h
+  campaigns/campaign_empty_body.cpp
+  campaigns/campaign_empty_body.h
+  campaigns/campaign_hub_sections.cpp
+  campaigns/campaign_hub_sections.h
+  campaigns/campaigns_screen.cpp
   campaigns/campaigns_screen.h
+  campaigns/danger_zone.cpp
+  campaigns/danger_zone.h
+  campaigns/hub_sheet_header.cpp
+  campaigns/hub_sheet_header.h
+  campaigns/new_campaign_dialog.cpp
+  campaigns/new_campaign_dialog.h
 
   characters/action_guild_screen.cpp
   characters/action_guild_screen.h
   characters/character_builder_screen.h
+  characters/character_creator_dialog.cpp
+  characters/character_creator_dialog.h
   characters/character_creator_route_page.cpp
   characters/character_creator_route_page.h
   characters/character_sheet_screen.h
@@ -97,6 +121,15 @@ set(sources
   reference/reference_screen.cpp
   reference/reference_screen.h
 
+  search/catalog_text_cache.cpp
+  search/catalog_text_cache.h
+  search/command_palette.cpp
+  search/command_palette.h
+  search/palette_search.cpp
+  search/palette_search.h
+  search/result_row.cpp
+  search/result_row.h
+
   settings/settings_screen.h
   settings/settings_sections.cpp
   settings/settings_sections.h
@@ -115,16 +148,40 @@ set(sources
   shell/breadcrumbs.h
   shell/calculator_dialog.cpp
   shell/calculator_dialog.h
-  shell/command_palette.cpp
-  shell/command_palette.h
+  shell/calculator_dialog_state.cpp
+  shell/calculator_dialog_state.h
+  shell/collapsible_nav.cpp
+  shell/collapsible_nav.h
   shell/desktop_shell.cpp
   shell/desktop_shell.h
+  shell/group_label.cpp
+  shell/group_label.h
   shell/mobile_shell.cpp
   shell/mobile_shell.h
+  shell/nav_link.cpp
+  shell/nav_link.h
+  shell/nav_row_list.cpp
+  shell/nav_row_list.h
   shell/online_pill.cpp
   shell/online_pill.h
+  shell/pin_avatar.cpp
+  shell/pin_avatar.h
+  shell/pin_row.cpp
+  shell/pin_row.h
+  shell/pin_view.cpp
+  shell/pin_view.h
   shell/pins_rail.cpp
   shell/pins_rail.h
+  shell/pins_timer_block.cpp
+  shell/pins_timer_block.h
+  shell/pins_timer_input.cpp
+  shell/pins_timer_input.h
+  shell/profile_dropdown_panel.cpp
+  shell/profile_dropdown_panel.h
+  shell/profile_footer.cpp
+  shell/profile_footer.h
+  shell/sidebar_nav_model.cpp
+  shell/sidebar_nav_model.h
   shell/top_bar.cpp
   shell/top_bar.h
   shell/top_bar_icon_button.cpp

@@ -2,6 +2,7 @@
 
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/catalog_providers.h"
 
 #include <memory>
 

@@ -14,6 +14,8 @@ set(sources
   catalog_providers.cpp
   catalog_providers.h
   catalog_query.h
+  catalog_type_counts.cpp
+  catalog_type_counts.h
   character_providers.cpp
   character_providers.h
   combat_providers.cpp

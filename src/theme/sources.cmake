@@ -18,6 +18,8 @@ set(sources
   icon_view.h
   icons.cpp
   icons.h
+  tabular_text.cpp
+  tabular_text.h
   text_label.cpp
   text_label.h
   theme_controller.cpp

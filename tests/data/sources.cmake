@@ -4,6 +4,8 @@ set(sources
   app_database_test.cpp
   app_database_test_support.h
   app_update_test.cpp
+  campaign_hub_test.cpp
+  catalog_groups_test.cpp
   catalog_pull_test.cpp
   connectivity_test.cpp
   fake_server_test.cpp

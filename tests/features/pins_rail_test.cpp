@@ -10,6 +10,8 @@
 #include "state/object_value.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/combat_providers.h"
+#include "state/shell_providers.h"
 #include "theme/text_label.h"
 #include "widgets/app_icon_button.h"
 

@@ -15,6 +15,7 @@
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/catalog_providers.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_dialog.h"

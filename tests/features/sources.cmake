@@ -10,7 +10,17 @@ set(sources
   auth/sign_in_screenshots_test.cpp
 
   breadcrumb_trail_test.cpp
+  calculator_test.cpp
+  campaign_detail_screen_test.cpp
+  campaigns_screen_test.cpp
+  command_palette_test.cpp
+  hub_bodies_test.cpp
   online_pill_test.cpp
+  palette_screenshots_test.cpp
+  palette_search_test.cpp
+  pin_view_test.cpp
+  pins_rail_test.cpp
+  profile_menu_test.cpp
 
   public/open_external_url_test.cpp
 
@@ -20,4 +30,7 @@ set(sources
   shell_shortcuts_test.cpp
   shell_test_support.cpp
   shell_test_support.h
+  sidebar_nav_test.cpp
+  sidebar_screenshots_test.cpp
+  sidebar_test.cpp
 )

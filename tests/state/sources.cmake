@@ -3,6 +3,7 @@
 set(sources
   app_update_controller_test.cpp
   auth_controller_test.cpp
+  catalog_type_counts_test.cpp
   live_query_source_test.cpp
   pins_timer_controller_test.cpp
   preference_controllers_test.cpp

@@ -1,16 +1,130 @@
 #pragma once
 
-#include "ui/placeholder_page.h"
+#include "data/json_util.h"
+#include "data/models.h"
+#include "state/auth_controller.h"
+#include "state/stream_value.h"
+#include "state/watch_member.h"
+#include "ui/route_page.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
 
 namespace rurevuru {
 
-class CampaignDetailScreen : public PlaceholderPage
+class AsyncStateView;
+class CampaignAccordion;
+class DangerZone;
+class TextLabel;
+namespace campaignHub {
+class SheetHeader;
+}
+
+// The hub of one campaign (/campaigns/:uuid): header, the sessions card, one collapsible
+// card per section and the danger zone.
+//
+// The page keeps the one decoded hub document of the campaign. Every section edit changes
+// that document and writes it whole, so edits made before the store has reported the last
+// write build on it rather than on an older text. A delivered text that differs from the
+// one this page wrote last (a pull, the list's one-shot repair, another page) is taken over
+// and handed to the open sections. Every delivery updates the widgets in place: open
+// sections stay open with their bodies, and no widget being edited is made again.
+class CampaignDetailScreen : public RoutePage
 {
+    Q_OBJECT
+
 public:
-    explicit CampaignDetailScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
-        : PlaceholderPage(container, std::move(route), QStringLiteral("CampaignDetailScreen"),
-                          {QStringLiteral("uuid")}, parent)
-    {}
+    CampaignDetailScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
+    ~CampaignDetailScreen() override;
+
+    QString uuid() const { return m_uuid; }
+    const QSet<QString>& openSections() const { return m_open; }
+    // The document as this page holds it now.
+    const Json& document() const { return m_document; }
+
+    // Opens or closes one section.
+    void toggle(const QString& id);
+    void expandAll();
+    void collapseAll();
+
+    // Stores a section's new value under its key and writes the whole document.
+    void storeSection(const std::string& key, Json value);
+    // Appends {titleKey: title, extraKey: extraValue} (or "notes": "" without an extra key)
+    // to a list, writes the document and opens the list's section.
+    void addNamedItem(const std::string& key, const QString& title,
+                      const QString& titleKey = QStringLiteral("name"), const QString& extraKey = QString(),
+                      const QString& extraValue = QString());
+    // Asks for a player name and seats the player.
+    void addMember();
+
+    AsyncStateView* stateView() const { return m_view; }
+    TextLabel* notFoundLabel() const { return m_notFound; }
+    campaignHub::SheetHeader* header() const { return m_header; }
+    // Where the sessions card goes.
+    QWidget* sessionsCardSlot() const { return m_sessionsSlot; }
+    CampaignAccordion* accordion(const QString& id) const { return m_accordions.value(id); }
+    DangerZone* dangerZone() const { return m_danger; }
+
+private:
+    // What the sections are built from, derived at every delivery.
+    struct Inputs
+    {
+        std::vector<CampaignMember> members;
+        std::vector<Character> linkedSheets;
+        std::vector<Npc> npcs;
+        int fullSheetCount = 0;
+    };
+    // An open section's way to take the latest data.
+    using Refresh = std::function<void()>;
+
+    QWidget* buildHub();
+    QWidget* sectionTrailing(const QString& id);
+    QWidget* sectionBody(const QString& id);
+    QString subtitleOf(const QString& id, const QString& desc) const;
+    void render();
+    void renderHub(const Campaign& campaign);
+    void adopt(const Campaign& campaign);
+    void deriveInputs();
+    void applyOpen();
+    void refreshBodies();
+    void openSection(const QString& id);
+    void save();
+    void appendItem(const std::string& key, Json item, const QString& sectionId);
+    void addStop();
+    void deleteCampaign();
+    QString ownerName() const;
+
+    QString m_uuid;
+    WatchMember<StreamValue<std::optional<Campaign>>> m_campaign;
+    WatchMember<StreamValue<std::vector<Character>>> m_characters;
+    WatchMember<StreamValue<std::vector<Npc>>> m_npcs;
+    WatchMember<StreamValue<std::vector<Character>>> m_sheetNpcs;
+    WatchMember<StreamValue<std::vector<CampaignMember>>> m_members;
+    WatchMember<StreamValue<std::vector<EntityPin>>> m_pins;
+    WatchMember<AuthController> m_auth;
+
+    std::optional<Campaign> m_current;
+    Json m_document;
+    std::optional<QString> m_adoptedText; // the stored text the document was decoded from
+    std::optional<QString> m_writtenText; // the text this page wrote last
+    Inputs m_inputs;
+    QSet<QString> m_open;
+    bool m_renderPending = false;
+
+    AsyncStateView* m_view = nullptr;
+    TextLabel* m_notFound = nullptr;
+    QWidget* m_hub = nullptr;
+    campaignHub::SheetHeader* m_header = nullptr;
+    QWidget* m_sessionsSlot = nullptr;
+    QHash<QString, CampaignAccordion*> m_accordions;
+    QHash<QString, Refresh> m_refreshers;
+    DangerZone* m_danger = nullptr;
 };
 
 } // namespace rurevuru

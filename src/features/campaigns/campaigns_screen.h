@@ -1,15 +1,95 @@
 #pragma once
 
-#include "ui/placeholder_page.h"
+#include "data/models.h"
+#include "state/auth_controller.h"
+#include "state/stream_value.h"
+#include "state/watch_member.h"
+#include "ui/route_page.h"
+#include "widgets/keyed_rows.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <vector>
+
+class QPushButton;
 
 namespace rurevuru {
 
-class CampaignsScreen : public PlaceholderPage
+class ActivityHeatmap;
+class AdminEmpty;
+class AdminTable;
+class AsyncStateView;
+class PageHeader;
+class SectionCard;
+struct CampaignListRow;
+
+// The page of /campaigns: every campaign of the store in one table, newest change first,
+// with a year of campaign activity above it, and the way to create a new campaign. After
+// each delivery it quietly gives one-shots that lack it the one flag the rest of the
+// program reads.
+class CampaignsScreen : public RoutePage
 {
+    Q_OBJECT
+
 public:
-    explicit CampaignsScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
-        : PlaceholderPage(container, std::move(route), QStringLiteral("CampaignsScreen"), {}, parent)
-    {}
+    CampaignsScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
+    ~CampaignsScreen() override;
+
+    AsyncStateView* stateView() const { return m_view; }
+    AdminTable* table() const { return m_table; }
+    AdminEmpty* emptyState() const { return m_empty; }
+    SectionCard* card() const { return m_card; }
+    ActivityHeatmap* heatmap() const { return m_heatmap; }
+
+    // Asks for a name and description, creates the campaign and opens its hub.
+    void create();
+    // Writes the one-shot flag into the campaigns that are one-shots without it, in order.
+    // A campaign that cannot be handled is left as it is.
+    void repairOneShotFlags(const std::vector<Campaign>& sorted);
+
+private:
+    QWidget* buildBody();
+    void render();
+    void renderData(const std::vector<Campaign>& campaigns);
+    void scheduleRender();
+    void scheduleRepair();
+    QString ownerText() const;
+
+    // What was worked out from a campaign's texts and times, so that a delivery only reads
+    // the documents and converts the times that changed.
+    struct CampaignMemo
+    {
+        bool known = false;
+        QString dataJson;
+        QString notes;
+        bool oneShot = false;
+        bool flagInPlace = false; // the repair found nothing to write
+        bool datesKnown = false;
+        Timestamp createdAt;
+        Timestamp updatedAt;
+        QDateTime createdLocal;
+        QDateTime updatedLocal;
+        QString updatedText;
+    };
+    CampaignMemo& memoFor(const Campaign& campaign);
+
+    WatchMember<StreamValue<std::vector<Campaign>>> m_campaigns;
+    WatchMember<StreamValue<std::vector<CampaignMember>>> m_members;
+    WatchMember<StreamValue<std::vector<EntityPin>>> m_pins;
+    WatchMember<AuthController> m_auth;
+
+    AsyncStateView* m_view = nullptr;
+    SectionCard* m_card = nullptr;
+    ActivityHeatmap* m_heatmap = nullptr;
+    AdminTable* m_table = nullptr;
+    AdminEmpty* m_empty = nullptr;
+    KeyedRows<QString, CampaignListRow*> m_rows;
+    bool m_repairPending = false;
+    QHash<QString, CampaignMemo> m_memos;
+    std::vector<std::int64_t> m_heatmapMicros;
+    QDate m_heatmapToday;
+    bool m_renderPending = false;
 };
 
 } // namespace rurevuru

@@ -5,6 +5,10 @@
 #include "state/router_state.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/campaign_providers.h"
+#include "state/catalog_providers.h"
+#include "state/character_providers.h"
+#include "state/social_providers.h"
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/button_style.h"
@@ -326,3 +330,5 @@ OverlayLayer* showCommandPalette(StateContainer& container, QWidget* context, st
 }
 
 } // namespace rurevuru
+
+#include "moc_command_palette.cpp"

@@ -98,3 +98,5 @@ void ResultRow::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace rurevuru
+
+#include "moc_result_row.cpp"

@@ -8,6 +8,8 @@
 #include "state/router_state.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/catalog_providers.h"
+#include "state/social_providers.h"
 #include "theme/icons.h"
 #include "theme/theme_controller.h"
 #include "ui/app_navigation.h"

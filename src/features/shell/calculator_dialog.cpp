@@ -192,3 +192,5 @@ AppDialog* showCalculatorDialog(QWidget* context, std::function<void()> onClosed
 }
 
 } // namespace rurevuru
+
+#include "moc_calculator_dialog.cpp"

@@ -58,3 +58,5 @@ void CollapsibleNav::refresh()
 }
 
 } // namespace rurevuru
+
+#include "moc_collapsible_nav.cpp"

@@ -11,3 +11,5 @@ GroupLabel::GroupLabel(const QString& text, QWidget* parent) : TextLabel(text, T
 }
 
 } // namespace rurevuru
+
+#include "moc_group_label.cpp"

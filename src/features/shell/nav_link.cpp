@@ -195,3 +195,5 @@ void NavLink::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_nav_link.cpp"

@@ -86,3 +86,5 @@ void NavRowList::setRows(const std::vector<NavRow>& rows)
 }
 
 } // namespace rurevuru
+
+#include "moc_nav_row_list.cpp"

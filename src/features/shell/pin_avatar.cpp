@@ -59,3 +59,5 @@ void PinAvatar::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_pin_avatar.cpp"

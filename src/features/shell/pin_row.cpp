@@ -173,3 +173,5 @@ void PinRow::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace rurevuru
+
+#include "moc_pin_row.cpp"

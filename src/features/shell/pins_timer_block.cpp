@@ -3,6 +3,7 @@
 #include "features/shell/pins_timer_input.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/shell_providers.h"
 #include "theme/app_theme.h"
 #include "theme/button_style.h"
 #include "theme/text_label.h"
@@ -161,3 +162,5 @@ void PinsTimerBlock::run(const std::function<void()>& action)
 }
 
 } // namespace rurevuru
+
+#include "moc_pins_timer_block.cpp"

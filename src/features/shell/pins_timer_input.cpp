@@ -86,3 +86,5 @@ void PinsTimerInput::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_pins_timer_input.cpp"

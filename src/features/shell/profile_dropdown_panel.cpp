@@ -155,3 +155,5 @@ void ProfileDropdownPanel::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_profile_dropdown_panel.cpp"

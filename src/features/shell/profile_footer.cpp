@@ -257,3 +257,5 @@ void ProfileFooter::paintEvent(QPaintEvent*)
 }
 
 } // namespace rurevuru
+
+#include "moc_profile_footer.cpp"

@@ -1,0 +1,162 @@
+#include "features/campaigns/campaign_accordion.h"
+
+#include "theme/icon_view.h"
+#include "theme/icons.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "widgets/rounded_outline.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace rurevuru {
+
+namespace {
+
+// The tappable part of the header: rounded corners, tinted while hovered.
+class AccordionHeaderButton : public QAbstractButton
+{
+public:
+    AccordionHeaderButton()
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
+    bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override
+    {
+        return layout() ? layout()->totalHeightForWidth(width) : -1;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!underMouse() && !hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.fillPath(path, withOpacity(tokensFor(this).accent, 0.5));
+    }
+};
+
+// The body's frame draws the hairline above the body.
+class AccordionBodyFrame : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, 0, width(), 1), tokensFor(this).border);
+    }
+};
+
+} // namespace
+
+CampaignAccordion::CampaignAccordion(const QString& label, const QString& subtitle,
+                                     std::function<QWidget*()> makeBody, QWidget* trailing, QWidget* parent)
+    : QWidget(parent), m_makeBody(std::move(makeBody)), m_trailing(trailing)
+{
+    auto* header = new AccordionHeaderButton;
+    m_header = header;
+    m_chevron = new IconView(IconId(IconName::chevronRight), 16, &AppTokens::mutedForeground);
+    m_chevron->setFixedSize(16, 20); // centred on the label's first line
+    m_label = new TextLabel(label, TextRole::TitleLarge);
+    m_label->setTextFont(appFont(16, 600, -0.32));
+    m_label->setLineHeight(1.25);
+    m_label->setWordWrap(true);
+    m_subtitle = new TextLabel(subtitle, TextRole::BodyMedium);
+    m_subtitle->setTextFont(appFont(14));
+    m_subtitle->setLineHeight(1.4);
+    m_subtitle->setColorToken(&AppTokens::mutedForeground);
+    m_subtitle->setWordWrap(true);
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(6);
+    texts->addWidget(m_label);
+    texts->addWidget(m_subtitle);
+    auto* tappable = new QHBoxLayout(header);
+    tappable->setContentsMargins(0, 0, 0, 0);
+    tappable->setSpacing(8);
+    tappable->addWidget(m_chevron, 0, Qt::AlignTop);
+    tappable->addLayout(texts, 1);
+    connect(header, &QAbstractButton::clicked, this, &CampaignAccordion::toggled);
+
+    auto* headerRow = new QHBoxLayout;
+    headerRow->setContentsMargins(16, 16, 16, 16);
+    headerRow->setSpacing(12);
+    headerRow->addWidget(header, 1);
+    if (m_trailing)
+        headerRow->addWidget(m_trailing, 0, Qt::AlignTop);
+
+    m_bodyFrame = new AccordionBodyFrame;
+    m_bodyLayout = new QVBoxLayout(m_bodyFrame);
+    m_bodyLayout->setContentsMargins(16, 15, 16, 16); // one pixel of hairline, then 14 above the body
+    m_bodyFrame->hide();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(headerRow);
+    column->addWidget(m_bodyFrame);
+    m_outline = new RoundedOutline(kRadius, &AppTokens::border, this);
+}
+
+void CampaignAccordion::setOpen(bool open)
+{
+    if (open == isOpen())
+        return;
+    if (open) {
+        m_body = m_makeBody ? m_makeBody() : nullptr;
+        if (!m_body)
+            m_body = new QWidget;
+        m_bodyLayout->addWidget(m_body);
+        m_bodyFrame->show();
+    } else {
+        m_bodyFrame->hide();
+        delete m_body;
+        m_body = nullptr;
+    }
+    m_chevron->setIcon(IconId(open ? IconName::chevronDown : IconName::chevronRight));
+    m_outline->raise();
+}
+
+void CampaignAccordion::setSubtitle(const QString& subtitle)
+{
+    m_subtitle->setText(subtitle);
+}
+
+QString CampaignAccordion::label() const
+{
+    return m_label->text();
+}
+
+QString CampaignAccordion::subtitle() const
+{
+    return m_subtitle->text();
+}
+
+void CampaignAccordion::paintEvent(QPaintEvent*)
+{
+    paintRoundedSurface(this, kRadius, tokensFor(this).card);
+}
+
+void CampaignAccordion::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    static_cast<RoundedOutline*>(m_outline)->cover();
+}
+
+} // namespace rurevuru
+
+#include "moc_campaign_accordion.cpp"

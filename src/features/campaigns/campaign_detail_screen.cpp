@@ -1,0 +1,490 @@
+#include "features/campaigns/campaign_detail_screen.h"
+
+#include "data/app_database.h"
+#include "data/campaign_hub.h"
+#include "features/campaigns/activity_hub_body.h"
+#include "features/campaigns/botany_hub_body.h"
+#include "features/campaigns/campaign_accordion.h"
+#include "features/campaigns/campaign_buttons.h"
+#include "features/campaigns/campaign_hub_sections.h"
+#include "features/campaigns/danger_zone.h"
+#include "features/campaigns/hub_sheet_header.h"
+#include "state/session_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "state/campaign_providers.h"
+#include "state/character_providers.h"
+#include "state/shell_providers.h"
+#include "theme/text_label.h"
+#include "ui/async_state_view.h"
+#include "ui/run_guarded.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_text_field.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace rurevuru {
+
+namespace {
+
+const QString kPinType = QStringLiteral("campaign");
+
+QString counted(int count, const QString& noun)
+{
+    return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+Json item(std::initializer_list<std::pair<const char*, Json>> fields)
+{
+    Json object = Json::object();
+    for (const auto& [key, value] : fields)
+        object[key] = value;
+    return object;
+}
+
+} // namespace
+
+CampaignDetailScreen::CampaignDetailScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : RoutePage(container, std::move(route), parent), m_uuid(params().uuid.value_or(QString())),
+      m_open({QStringLiteral("sessions")})
+{
+    setObjectName(QStringLiteral("CampaignDetailScreen"));
+    auto* body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_notFound = new TextLabel(QStringLiteral("Campaign not found"), TextRole::BodyMedium);
+    m_notFound->setObjectName(QStringLiteral("campaignNotFound"));
+    m_notFound->setAlignment(Qt::AlignCenter);
+    bodyLayout->addWidget(m_notFound);
+    m_hub = buildHub();
+    bodyLayout->addWidget(m_hub);
+    m_view = new AsyncStateView(body);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+
+    StateContainer& state = this->container();
+    // One store change reaches several of these in the same turn; the hub follows them all
+    // in one update.
+    const auto update = [this] {
+        if (m_renderPending)
+            return;
+        m_renderPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_renderPending = false;
+            render();
+        });
+    };
+    m_campaign.follow(state, campaignProvider(m_uuid), this, update);
+    m_characters.follow(state, charactersProvider, this, update);
+    m_npcs.follow(state, npcsProvider, this, update);
+    m_sheetNpcs.follow(state, sheetNpcsProvider, this, update);
+    m_members.follow(state, campaignMembersProvider, this, update);
+    m_pins.follow(state, pinsProvider, this, update);
+    m_auth.follow(state, authProvider, this, update);
+    render();
+}
+
+CampaignDetailScreen::~CampaignDetailScreen()
+{
+    // The section bodies go while the refreshers that point at them still exist.
+    m_refreshers.clear();
+}
+
+QWidget* CampaignDetailScreen::buildHub()
+{
+    auto* hub = new QWidget;
+    auto* column = new QVBoxLayout(hub);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = new campaignHub::SheetHeader;
+    connect(m_header, &campaignHub::SheetHeader::back, this, [this] { go(QStringLiteral("/campaigns")); });
+    connect(m_header, &campaignHub::SheetHeader::togglePin, this, [this](bool) {
+        AppDatabase& db = container().read(databaseProvider).get();
+        runGuarded(this, [&] { db.togglePin(kPinType, m_uuid); });
+    });
+    connect(m_header, &campaignHub::SheetHeader::expandAll, this, &CampaignDetailScreen::expandAll);
+    connect(m_header, &campaignHub::SheetHeader::collapseAll, this, &CampaignDetailScreen::collapseAll);
+    column->addWidget(m_header);
+
+    auto* content = new QWidget;
+    auto* list = new QVBoxLayout(content);
+    list->setContentsMargins(16, 8, 16, 32);
+    list->setSpacing(0);
+    m_sessionsSlot = new QWidget;
+    m_sessionsSlot->setObjectName(QStringLiteral("sessionsCardSlot"));
+    auto* slotLayout = new QVBoxLayout(m_sessionsSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    list->addWidget(m_sessionsSlot);
+    list->addSpacing(16);
+    for (const CampaignHubSection& section : campaignHubSections()) {
+        if (section.id == QLatin1String("sessions"))
+            continue;
+        const QString id = section.id;
+        auto* accordion = new CampaignAccordion(
+            section.label, section.desc, [this, id] { return sectionBody(id); }, sectionTrailing(id));
+        accordion->setObjectName(QStringLiteral("accordion-") + id);
+        connect(accordion, &CampaignAccordion::toggled, this, [this, id] { toggle(id); });
+        m_accordions.insert(id, accordion);
+        list->addWidget(accordion);
+        list->addSpacing(16);
+    }
+    m_danger = new DangerZone(QString(), [this] { deleteCampaign(); });
+    list->addWidget(m_danger);
+    list->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("hubScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    return hub;
+}
+
+QWidget* CampaignDetailScreen::sectionTrailing(const QString& id)
+{
+    // The small button beside a section's title: its label, glyph and action.
+    QString label;
+    IconId icon("plus");
+    std::function<void()> action;
+    struct Named
+    {
+        const char* id;
+        const char* label;
+        const char* title;
+        const char* titleKey;
+        const char* extraKey;
+        const char* extraValue;
+    };
+    static const Named namedItems[] = {
+        {"places", "Add place", "Place", "name", nullptr, nullptr},
+        {"society", "Add entry", "Entry", "name", nullptr, nullptr},
+        {"law", "Add entry", "Entry", "name", nullptr, nullptr},
+        {"quests", "Add quest", "Quest", "title", "status", "open"},
+        {"achievements", "Add achievement", "Award", "name", nullptr, nullptr},
+        {"scholarships", "Add scholarship", "Scholarship", "name", nullptr, nullptr},
+        {"botany", "Add plant", "Plant", "name", "rarity", "Common"},
+        {"horoscopes", "Add horoscope", "Horoscope", "name", nullptr, nullptr},
+    };
+    for (const Named& entry : namedItems) {
+        if (id != QLatin1String(entry.id))
+            continue;
+        label = QString::fromUtf8(entry.label);
+        action = [this, entry] {
+            addNamedItem(entry.id, QString::fromUtf8(entry.title), QString::fromUtf8(entry.titleKey),
+                         entry.extraKey ? QString::fromUtf8(entry.extraKey) : QString(),
+                         entry.extraValue ? QString::fromUtf8(entry.extraValue) : QString());
+        };
+    }
+    if (id == QLatin1String("lore")) {
+        label = QStringLiteral("Add lore");
+        action = [this] {
+            appendItem("lore", item({{"title", "Lore"}, {"body", ""}, {"secret", false}}),
+                       QStringLiteral("lore"));
+        };
+    } else if (id == QLatin1String("timeline")) {
+        label = QStringLiteral("Add event");
+        action = [this] {
+            appendItem("timeline", item({{"date", ""}, {"title", "Event"}, {"body", ""}, {"secret", false}}),
+                       QStringLiteral("timeline"));
+        };
+    } else if (id == QLatin1String("where")) {
+        label = QStringLiteral("Add stop");
+        action = [this] { addStop(); };
+    } else if (id == QLatin1String("members")) {
+        label = QStringLiteral("Invite");
+        icon = IconId("user-plus");
+        action = [this] { addMember(); };
+    } else if (id == QLatin1String("characters")) {
+        label = QStringLiteral("Connections");
+        icon = IconId("link");
+        action = [this] { go(QStringLiteral("/characters")); };
+    } else if (id == QLatin1String("npcs")) {
+        label = QStringLiteral("Manage NPCs");
+        icon = IconId("users");
+        action = [this] { go(QStringLiteral("/npcs")); };
+    }
+    if (!action)
+        return nullptr;
+    auto* button = campaignButton(label, ButtonVariant::Outlined, icon, true, 14);
+    button->setObjectName(QStringLiteral("trailing-") + id);
+    connect(button, &QPushButton::clicked, this, action);
+    return button;
+}
+
+QWidget* CampaignDetailScreen::sectionBody(const QString& id)
+{
+    // Bodies get copies of their part of the document, and the latest again through their
+    // setter while they stay open.
+    if (id == QLatin1String("botany")) {
+        QPointer<BotanyHubBody> body(
+            new BotanyHubBody(campaignHub::asMaps(json::member(m_document, "botany"))));
+        m_refreshers.insert(id, [this, body] {
+            if (body)
+                body->setItems(campaignHub::asMaps(json::member(m_document, "botany")));
+        });
+        return body;
+    }
+    if (id == QLatin1String("activity")) {
+        QPointer<ActivityHubBody> body(
+            new ActivityHubBody(campaignHub::asMaps(json::member(m_document, "activity"))));
+        m_refreshers.insert(id, [this, body] {
+            if (body)
+                body->setItems(campaignHub::asMaps(json::member(m_document, "activity")));
+        });
+        return body;
+    }
+    auto* empty = new QWidget;
+    empty->setObjectName(QStringLiteral("hubSectionBody-") + id);
+    return empty;
+}
+
+QString CampaignDetailScreen::subtitleOf(const QString& id, const QString& desc) const
+{
+    if (id == QLatin1String("members"))
+        return counted(int(m_inputs.members.size()), QStringLiteral("player"));
+    if (id == QLatin1String("characters"))
+        return counted(int(m_inputs.linkedSheets.size()), QStringLiteral("sheet")) +
+               QStringLiteral(" linked");
+    if (id == QLatin1String("npcs")) {
+        return QString::number(m_inputs.fullSheetCount) + QStringLiteral(" full sheets · ") +
+               QString::number(m_inputs.npcs.size()) + QStringLiteral(" lite");
+    }
+    return desc;
+}
+
+void CampaignDetailScreen::render()
+{
+    if (!m_campaign)
+        return;
+    m_view->show(m_campaign->state(), [this](const std::optional<Campaign>& campaign) {
+        m_notFound->setVisible(!campaign);
+        m_hub->setVisible(campaign.has_value());
+        if (campaign)
+            renderHub(*campaign);
+    });
+}
+
+void CampaignDetailScreen::renderHub(const Campaign& campaign)
+{
+    m_current = campaign;
+    adopt(campaign);
+    deriveInputs();
+
+    const QString owner = campaignHub::textForm(json::member(m_document, "owner_username"));
+    QString role = campaignHub::textForm(json::member(m_document, "role"));
+    if (role.isEmpty())
+        role = QStringLiteral("Owner");
+    m_header->setTitle(campaign.name);
+    m_header->setSubtitle(QStringLiteral("Owned by ") + (owner.isEmpty() ? ownerName() : owner) +
+                          QStringLiteral(" · Your role: ") + role);
+    bool pinned = false;
+    if (m_pins) {
+        for (const EntityPin& pin : m_pins->state().latestOr({}))
+            pinned = pinned || (pin.entityType == kPinType && pin.entityId == m_uuid);
+    }
+    m_header->setPinned(pinned);
+    for (const CampaignHubSection& section : campaignHubSections()) {
+        if (CampaignAccordion* accordion = m_accordions.value(section.id))
+            accordion->setSubtitle(subtitleOf(section.id, section.desc));
+    }
+    m_danger->setCampaignName(campaign.name);
+    refreshBodies();
+}
+
+void CampaignDetailScreen::adopt(const Campaign& campaign)
+{
+    if (m_adoptedText == campaign.dataJson)
+        return;
+    // The echo of this page's own write: the document already holds what it says.
+    if (m_writtenText != campaign.dataJson)
+        m_document = campaignHub::data(campaign.dataJson);
+    m_adoptedText = campaign.dataJson;
+}
+
+void CampaignDetailScreen::deriveInputs()
+{
+    Inputs inputs;
+    for (const CampaignMember& member :
+         m_members ? m_members->state().latestOr({}) : std::vector<CampaignMember>()) {
+        if (member.campaignUuid == m_uuid)
+            inputs.members.push_back(member);
+    }
+    const std::vector<Character> characters =
+        m_characters ? m_characters->state().latestOr({}) : std::vector<Character>();
+    for (const CampaignMember& member : inputs.members) {
+        if (!member.characterUuid)
+            continue;
+        for (const Character& character : characters) {
+            if (character.uuid == *member.characterUuid)
+                inputs.linkedSheets.push_back(character);
+        }
+    }
+    for (const Npc& npc : m_npcs ? m_npcs->state().latestOr({}) : std::vector<Npc>()) {
+        const std::optional<Json> data = json::tryParse(npc.dataJson);
+        if (data && data->is_object() &&
+            campaignHub::textForm(json::member(*data, "campaign_uuid")) == m_uuid)
+            inputs.npcs.push_back(npc);
+    }
+    inputs.fullSheetCount = m_sheetNpcs ? int(m_sheetNpcs->state().latestOr({}).size()) : 0;
+    m_inputs = std::move(inputs);
+}
+
+QString CampaignDetailScreen::ownerName() const
+{
+    const std::optional<LocalUser> user =
+        m_auth ? m_auth->state().latestOr(std::nullopt) : std::optional<LocalUser>();
+    return user ? user->displayName() : QStringLiteral("You");
+}
+
+void CampaignDetailScreen::toggle(const QString& id)
+{
+    if (!m_open.remove(id))
+        m_open.insert(id);
+    applyOpen();
+}
+
+void CampaignDetailScreen::expandAll()
+{
+    for (const CampaignHubSection& section : campaignHubSections())
+        m_open.insert(section.id);
+    applyOpen();
+}
+
+void CampaignDetailScreen::collapseAll()
+{
+    m_open.clear();
+    applyOpen();
+}
+
+void CampaignDetailScreen::openSection(const QString& id)
+{
+    m_open.insert(id);
+    applyOpen();
+}
+
+void CampaignDetailScreen::applyOpen()
+{
+    for (auto it = m_accordions.cbegin(); it != m_accordions.cend(); ++it) {
+        const bool open = m_open.contains(it.key());
+        if (!open)
+            m_refreshers.remove(it.key());
+        it.value()->setOpen(open);
+    }
+}
+
+void CampaignDetailScreen::refreshBodies()
+{
+    for (const Refresh& refresh : std::as_const(m_refreshers))
+        refresh();
+}
+
+void CampaignDetailScreen::save()
+{
+    if (!m_current)
+        return;
+    try {
+        m_writtenText = campaignHub::save(container().read(databaseProvider).get(), *m_current, m_document);
+    } catch (...) {
+        // Failed writes are not reported here; the document keeps the edit for the next save.
+    }
+}
+
+void CampaignDetailScreen::storeSection(const std::string& key, Json value)
+{
+    if (!m_current)
+        return; // nothing delivered yet, so nothing to write into
+    m_document[key] = std::move(value);
+    save();
+    refreshBodies();
+}
+
+void CampaignDetailScreen::appendItem(const std::string& key, Json entry, const QString& sectionId)
+{
+    Json list = campaignHub::asMaps(json::member(m_document, key));
+    list.push_back(std::move(entry));
+    storeSection(key, std::move(list));
+    openSection(sectionId);
+}
+
+void CampaignDetailScreen::addNamedItem(const std::string& key, const QString& title, const QString& titleKey,
+                                        const QString& extraKey, const QString& extraValue)
+{
+    Json entry = Json::object();
+    entry[titleKey.toStdString()] = json::fromQString(title);
+    if (!extraKey.isEmpty())
+        entry[extraKey.toStdString()] = json::fromQString(extraValue);
+    else
+        entry["notes"] = "";
+    appendItem(key, std::move(entry), QString::fromStdString(key));
+}
+
+void CampaignDetailScreen::addStop()
+{
+    Json travel = json::member(m_document, "travel");
+    if (!travel.is_object())
+        travel = Json::object();
+    Json stops = campaignHub::asMaps(json::member(travel, "stops"));
+    stops.push_back(item({{"name", "Stop"}, {"notes", ""}}));
+    travel["stops"] = std::move(stops);
+    if (campaignHub::textForm(json::member(travel, "current_name")).trimmed().isEmpty())
+        travel["current_name"] = "Stop";
+    storeSection("travel", std::move(travel));
+    openSection(QStringLiteral("where"));
+}
+
+void CampaignDetailScreen::addMember()
+{
+    AppTextFieldOptions options;
+    options.label = QStringLiteral("Player name");
+    options.autofocus = true;
+    auto* field = new AppTextField(options);
+    field->setObjectName(QStringLiteral("seatPlayerName"));
+    auto* cancel = campaignButton(QStringLiteral("Cancel"), ButtonVariant::Text);
+    cancel->setObjectName(QStringLiteral("seatCancel"));
+    auto* add = campaignButton(QStringLiteral("Add"), ButtonVariant::Filled);
+    add->setObjectName(QStringLiteral("seatAdd"));
+    AppDialog::Options dialogOptions;
+    dialogOptions.actions = {cancel, add};
+    auto* dialog = new AppDialog(QStringLiteral("Seat at this table"), field, 420, true, dialogOptions);
+    dialog->setObjectName(QStringLiteral("seatDialog"));
+
+    auto result = std::make_shared<std::optional<QString>>();
+    QPointer<AppDialog> guardDialog(dialog);
+    connect(cancel, &QPushButton::clicked, dialog, [guardDialog] { guardDialog->closeDialog(); });
+    connect(add, &QPushButton::clicked, dialog, [guardDialog, field, result] {
+        *result = field->text().trimmed();
+        guardDialog->closeDialog();
+    });
+    QPointer<CampaignDetailScreen> self(this);
+    const QString uuid = m_uuid;
+    connect(dialog, &AppDialog::finished, [self, result, uuid](bool) {
+        if (!self || !*result || (*result)->isEmpty())
+            return;
+        AppDatabase& db = self->container().read(databaseProvider).get();
+        if (runGuarded(self, [&] { db.addMember(uuid, **result); }))
+            self->openSection(QStringLiteral("members"));
+    });
+    dialog->open(this);
+}
+
+void CampaignDetailScreen::deleteCampaign()
+{
+    try {
+        container().read(databaseProvider).get().deleteCampaign(m_uuid);
+    } catch (...) {
+        return; // failed writes are not reported on this page
+    }
+    go(QStringLiteral("/campaigns"));
+}
+
+} // namespace rurevuru
+
+#include "moc_campaign_detail_screen.cpp"

@@ -1,0 +1,27 @@
+#include "features/campaigns/campaign_empty_body.h"
+
+#include "theme/text_label.h"
+
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+CampaignEmptyBody::CampaignEmptyBody(const QString& message, QWidget* action, QWidget* parent)
+    : QWidget(parent), m_message(new TextLabel(message, TextRole::BodyMedium)), m_action(action)
+{
+    m_message->setTextFont(appFont(14));
+    m_message->setColorToken(&AppTokens::mutedForeground);
+    m_message->setWordWrap(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(0);
+    column->addWidget(m_message);
+    if (m_action) {
+        column->addSpacing(12);
+        column->addWidget(m_action, 0, Qt::AlignLeft);
+    }
+}
+
+} // namespace rurevuru
+
+#include "moc_campaign_empty_body.cpp"
