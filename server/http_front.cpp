@@ -2,6 +2,7 @@
 
 #include "service.h"
 
+#include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpServer>
@@ -88,21 +89,32 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     call.inApi = path.startsWith(m_apiRoot);
     call.endpoint = call.inApi ? path.mid(m_apiRoot.size()) : QString();
     call.query = request.url().query(QUrl::FullyEncoded).toLatin1();
-    for (const auto& [name, value] : request.headers())
+    bool close = false;
+    for (const auto& [name, value] : request.headers()) {
         if (name.compare("authorization", Qt::CaseInsensitive) == 0 && value.startsWith("Bearer "))
             call.bearerToken = value.mid(7).trimmed();
+        if (name.compare("connection", Qt::CaseInsensitive) == 0 && value.trimmed().toLower() == "close")
+            close = true;
+    }
     call.body = request.body();
 
+    QElapsedTimer timer;
+    timer.start();
     const ServiceReply reply = m_service.handle(call);
     // The log names the request and its status, never its query, headers or body.
     QByteArray endpoint = call.inApi ? call.endpoint.left(40).toLatin1() : QByteArray("-");
     for (char& c : endpoint)
         if (!QChar::isLetterOrNumber(static_cast<unsigned char>(c)) && c != '_' && c != '-')
             c = '?';
-    std::fprintf(stderr, "%s %s %d\n", call.method.constData(), endpoint.constData(), reply.status);
+    std::fprintf(stderr, "%s %s %d %lld ms\n", call.method.constData(), endpoint.constData(), reply.status,
+                 static_cast<long long>(timer.elapsed()));
     makeResponder(request, socket)
         .write(reply.body, {{"Content-Type", reply.contentType}},
                static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    // The library keeps every connection open; one that asked to be closed is closed here,
+    // once the reply has been sent.
+    if (close)
+        socket->disconnectFromHost();
     return true;
 }
 

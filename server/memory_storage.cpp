@@ -106,6 +106,23 @@ std::vector<Json> MemoryStorage::documents(const QString& user, const QString& k
     return list;
 }
 
+std::vector<std::string> MemoryStorage::documentTexts(const QString& user, const QString& kind)
+{
+    std::vector<std::string> texts;
+    for (const Json& value : documents(user, kind))
+        texts.push_back(json::dumpCompact(value));
+    return texts;
+}
+
+std::optional<Json> MemoryStorage::documentMember(const QString& user, const QString& kind,
+                                                  const QString& key, const std::string& member)
+{
+    const std::optional<Json> value = document(user, kind, key);
+    if (!value || !value->is_object() || !value->contains(member))
+        return std::nullopt;
+    return (*value)[member];
+}
+
 void MemoryStorage::putDocument(const QString& user, const QString& kind, const QString& key,
                                 const Json& value)
 {

@@ -29,6 +29,9 @@ public:
 
     std::optional<Json> document(const QString& user, const QString& kind, const QString& key) override;
     std::vector<Json> documents(const QString& user, const QString& kind) override;
+    std::vector<std::string> documentTexts(const QString& user, const QString& kind) override;
+    std::optional<Json> documentMember(const QString& user, const QString& kind, const QString& key,
+                                       const std::string& member) override;
     void putDocument(const QString& user, const QString& kind, const QString& key,
                      const Json& value) override;
     void deleteDocument(const QString& user, const QString& kind, const QString& key) override;

@@ -105,8 +105,8 @@ bool PushHandler::storeEntity(const QString& kind, const QString& uuid, const Js
     row["uuid"] = uuid.toStdString();
     if (kind == QLatin1String("campaigns"))
         row = storeMapImages(std::move(row));
-    const std::optional<Json> previous = m_storage.document(m_account.uuid, kind, uuid);
-    Json createdAt = previous ? json::member(*previous, "created_at") : json::member(entry, "updated_at");
+    const std::optional<Json> previous = m_storage.documentMember(m_account.uuid, kind, uuid, "created_at");
+    Json createdAt = previous ? *previous : json::member(entry, "updated_at");
     if (createdAt.is_null())
         createdAt = m_service.nowIso().toStdString();
     row["created_at"] = createdAt;

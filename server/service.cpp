@@ -274,7 +274,9 @@ ServiceReply Service::pull(const ServiceRequest& request)
     const std::optional<AccountRecord> account = caller(request);
     if (!account)
         return pleaseLogIn();
-    return ServiceReply::ok(SnapshotBuilder(*this, *account).build());
+    ServiceReply reply;
+    reply.body = SnapshotBuilder(*this, *account).buildReply();
+    return reply;
 }
 
 ServiceReply Service::catalog(const ServiceRequest& request)

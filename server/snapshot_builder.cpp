@@ -17,43 +17,62 @@ SnapshotBuilder::SnapshotBuilder(Service& service, const AccountRecord& account)
     : m_service(service), m_storage(service.m_storage), m_account(account)
 {}
 
-Json SnapshotBuilder::build()
+QByteArray SnapshotBuilder::buildReply()
 {
     const QString account = QStringLiteral("account");
     Json user = m_service.userJson(m_account);
     if (std::optional<Json> appearance =
             m_storage.document(m_account.uuid, account, QStringLiteral("appearance")))
         user["appearance"] = std::move(*appearance);
-
     const std::vector<ShareRecord> outgoing = m_storage.sharesFrom(m_account.uuid);
     const std::vector<ShareRecord> incoming = m_storage.sharesTo(m_account.uuid);
-
-    Json snapshot = Json{{"user", user}};
-    snapshot["characters"] = list("characters");
-    snapshot["campaigns"] = list("campaigns");
-    // Seats at a campaign never travel in a push, so there are none to give back.
-    snapshot["campaign_members"] = Json::array();
-    snapshot["npcs"] = list("npcs");
-    snapshot["calendar_sessions"] = list("calendar_sessions");
-    snapshot["entity_pins"] =
+    const Json pins =
         m_storage.document(m_account.uuid, account, QStringLiteral("entity_pins")).value_or(Json::array());
-    snapshot["contacts"] = contacts(outgoing, incoming);
-    snapshot["shared"] = Json{{"incoming_sheets", incomingSheets(incoming)},
-                              {"outgoing_sheets", outgoingSheets(outgoing)},
-                              {"joined_campaigns", Json::array()},
-                              {"owned_campaigns", Json::array()}};
-    snapshot["notifications"] = list("notifications");
+    const Json shared = Json{{"incoming_sheets", incomingSheets(incoming)},
+                             {"outgoing_sheets", outgoingSheets(outgoing)},
+                             {"joined_campaigns", Json::array()},
+                             {"owned_campaigns", Json::array()}};
+
+    std::string text = R"({"ok":true,"user":)" + json::dumpCompact(user);
+    auto member = [&text](const char* name, const std::string& value) {
+        text += ",\"";
+        text += name;
+        text += "\":";
+        text += value;
+    };
+    member("characters", rawList("characters"));
+    member("campaigns", rawList("campaigns"));
+    // Seats at a campaign never travel in a push, so there are none to give back.
+    member("campaign_members", "[]");
+    member("npcs", rawList("npcs"));
+    member("calendar_sessions", rawList("calendar_sessions"));
+    member("entity_pins", json::dumpCompact(pins));
+    member("contacts", json::dumpCompact(contacts(outgoing, incoming)));
+    member("shared", json::dumpCompact(shared));
+    member("notifications", rawList("notifications"));
     if (std::optional<Json> timer = m_storage.document(m_account.uuid, account, QStringLiteral("pins_timer")))
-        snapshot["pins_timer"] = std::move(*timer);
+        member("pins_timer", json::dumpCompact(*timer));
+    text += '}';
+    return QByteArray::fromStdString(text);
+}
+
+Json SnapshotBuilder::build()
+{
+    Json snapshot = json::parse(buildReply().toStdString());
+    snapshot.erase("ok");
     return snapshot;
 }
 
-Json SnapshotBuilder::list(const char* kind)
+std::string SnapshotBuilder::rawList(const char* kind)
 {
-    Json rows = Json::array();
-    for (Json& row : m_storage.documents(m_account.uuid, QString::fromLatin1(kind)))
-        rows.push_back(std::move(row));
-    return rows;
+    std::string list = "[";
+    for (const std::string& row : m_storage.documentTexts(m_account.uuid, QString::fromLatin1(kind))) {
+        if (list.size() > 1)
+            list += ',';
+        list += row;
+    }
+    list += ']';
+    return list;
 }
 
 QString SnapshotBuilder::usernameOf(const QString& uuid)

@@ -13,10 +13,14 @@ class SnapshotBuilder
 public:
     SnapshotBuilder(Service& service, const AccountRecord& account);
 
+    // The reply body of a pull: "ok" and the snapshot's members, as compact JSON. Stored
+    // rows are copied into it as the texts they were stored as.
+    QByteArray buildReply();
+    // The snapshot's members as a value.
     Json build();
 
 private:
-    Json list(const char* kind);
+    std::string rawList(const char* kind);
     Json contacts(const std::vector<ShareRecord>& outgoing, const std::vector<ShareRecord>& incoming);
     Json outgoingSheets(const std::vector<ShareRecord>& outgoing);
     Json incomingSheets(const std::vector<ShareRecord>& incoming);

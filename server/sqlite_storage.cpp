@@ -85,6 +85,9 @@ QString text(const SqlValue& value)
 
 Json documentOf(const SqlValue& value)
 {
+    if (value.isBlob())
+        return json::tryParse(std::string_view(value.toBlob().constData(), value.toBlob().size()))
+            .value_or(Json());
     return json::tryParse(value.textForm()).value_or(Json());
 }
 
@@ -119,7 +122,17 @@ SqliteStorage::SqliteStorage(const QString& path)
 
 SqliteStorage::~SqliteStorage()
 {
+    m_prepared.clear();
     sqlite3_close(m_db);
+}
+
+Statement& SqliteStorage::prepared(const char* sql)
+{
+    std::unique_ptr<Statement>& statement = m_prepared[sql];
+    if (!statement)
+        statement = std::make_unique<Statement>(m_db, sql);
+    statement->reset();
+    return *statement;
 }
 
 void SqliteStorage::createSchema()
@@ -274,15 +287,47 @@ std::vector<Json> SqliteStorage::documents(const QString& user, const QString& k
     });
 }
 
+std::vector<std::string> SqliteStorage::documentTexts(const QString& user, const QString& kind)
+{
+    return guarded([&] {
+        std::vector<std::string> texts;
+        // As bytes: the texts go out as they are, without a detour through UTF-16.
+        Statement statement(m_db, "SELECT CAST(body AS BLOB) FROM documents WHERE user_uuid = ? AND kind = ? "
+                                  "ORDER BY rowid");
+        statement.bindAll(user, kind);
+        while (statement.step()) {
+            const SqlValue body = statement.column(0);
+            texts.push_back(body.isBlob() ? body.toBlob().toStdString() : body.textForm().toStdString());
+        }
+        return texts;
+    });
+}
+
+std::optional<Json> SqliteStorage::documentMember(const QString& user, const QString& kind,
+                                                  const QString& key, const std::string& member)
+{
+    return guarded([&]() -> std::optional<Json> {
+        // Read inside SQLite: parsing a whole sheet to learn one member costs more.
+        static const char* const sql = "SELECT json_quote(json_extract(body, ?)), json_type(body, ?) "
+                                       "FROM documents WHERE user_uuid = ? AND kind = ? AND key = ?";
+        Statement& statement = prepared(sql);
+        const QString path = QStringLiteral("$.\"%1\"").arg(QString::fromStdString(member));
+        statement.bindAll(path, path, user, kind, key);
+        if (!statement.step() || statement.column(1).isNull())
+            return std::nullopt;
+        return json::tryParse(statement.column(0).textForm());
+    });
+}
+
 void SqliteStorage::putDocument(const QString& user, const QString& kind, const QString& key,
                                 const Json& value)
 {
     guarded([&] {
         // An upsert keeps the row, and with it the key's place in the list.
-        Statement(m_db, "INSERT INTO documents (user_uuid, kind, key, body) VALUES (?, ?, ?, ?) "
-                        "ON CONFLICT (user_uuid, kind, key) DO UPDATE SET body = excluded.body")
-            .bindAll(user, kind, key, QString::fromStdString(json::dumpCompact(value)))
-            .run();
+        static const char* const sql =
+            "INSERT INTO documents (user_uuid, kind, key, body) VALUES (?, ?, ?, CAST(? AS TEXT)) "
+            "ON CONFLICT (user_uuid, kind, key) DO UPDATE SET body = excluded.body";
+        prepared(sql).bindAll(user, kind, key, QByteArray::fromStdString(json::dumpCompact(value))).run();
         return 0;
     });
 }

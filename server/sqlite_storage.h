@@ -2,7 +2,14 @@
 
 #include "storage.h"
 
+#include <map>
+#include <memory>
+
 struct sqlite3;
+
+namespace rurevuru {
+class Statement;
+}
 
 namespace rurevuru::server {
 
@@ -34,6 +41,9 @@ public:
 
     std::optional<Json> document(const QString& user, const QString& kind, const QString& key) override;
     std::vector<Json> documents(const QString& user, const QString& kind) override;
+    std::vector<std::string> documentTexts(const QString& user, const QString& kind) override;
+    std::optional<Json> documentMember(const QString& user, const QString& kind, const QString& key,
+                                       const std::string& member) override;
     void putDocument(const QString& user, const QString& kind, const QString& key,
                      const Json& value) override;
     void deleteDocument(const QString& user, const QString& kind, const QString& key) override;
@@ -58,9 +68,12 @@ public:
 
 private:
     void createSchema();
+    // A statement prepared once and reset for each use: a push writes thousands of rows.
+    Statement& prepared(const char* sql);
     std::vector<ShareRecord> shares(const char* column, const QString& uuid);
 
     sqlite3* m_db = nullptr;
+    std::map<const char*, std::unique_ptr<Statement>> m_prepared; // finalised before the close
 };
 
 } // namespace rurevuru::server

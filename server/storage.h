@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace rurevuru::server {
@@ -97,6 +98,12 @@ public:
 
     virtual std::optional<Json> document(const QString& user, const QString& kind, const QString& key) = 0;
     virtual std::vector<Json> documents(const QString& user, const QString& kind) = 0;
+    // The same as compact JSON texts, for replies that pass them on without reading them.
+    virtual std::vector<std::string> documentTexts(const QString& user, const QString& kind) = 0;
+    // One top-level member of a stored object document; nothing when there is no document
+    // or no such member.
+    virtual std::optional<Json> documentMember(const QString& user, const QString& kind, const QString& key,
+                                               const std::string& member) = 0;
     virtual void putDocument(const QString& user, const QString& kind, const QString& key,
                              const Json& value) = 0;
     virtual void deleteDocument(const QString& user, const QString& kind, const QString& key) = 0;

@@ -36,6 +36,15 @@ public:
     {
         return m_inner.documents(u, k);
     }
+    std::vector<std::string> documentTexts(const QString& u, const QString& k) override
+    {
+        return m_inner.documentTexts(u, k);
+    }
+    std::optional<Json> documentMember(const QString& u, const QString& k, const QString& key,
+                                       const std::string& m) override
+    {
+        return m_inner.documentMember(u, k, key, m);
+    }
     void putDocument(const QString& u, const QString& k, const QString& key, const Json& v) override
     {
         if (m_failAt > 0 && --m_failAt == 0)
