@@ -4,7 +4,7 @@
 
 namespace rurevuru::server {
 
-void MemoryStorage::begin()
+void MemoryStorage::begin(bool)
 {
     m_saved = m_state;
 }

@@ -12,7 +12,7 @@ namespace rurevuru::server {
 class MemoryStorage final : public Storage
 {
 public:
-    void begin() override;
+    void begin(bool forWriting) override;
     void commit() override;
     void rollback() override;
 

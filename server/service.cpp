@@ -59,9 +59,9 @@ Json defaultVersionReply()
 }
 
 // Runs `work` in one storage transaction; any failure undoes all of its writes.
-template <typename Work> auto inTransaction(Storage& storage, Work work)
+template <typename Work> auto inTransaction(Storage& storage, Work work, bool forWriting = true)
 {
-    storage.begin();
+    storage.begin(forWriting);
     try {
         auto result = work();
         storage.commit();
@@ -102,8 +102,12 @@ ServiceReply Service::handle(const ServiceRequest& request)
         return ServiceReply::failure(405, "Method not allowed.");
     if (request.body.size() > kMaxBodyBytes)
         return ServiceReply::failure(413, "The request is too large.");
+    // Nothing stored is needed to answer these, so they answer whatever the storage's state.
+    if (request.endpoint == QLatin1String("ping") || request.endpoint == QLatin1String("version"))
+        return dispatch(request);
     try {
-        return inTransaction(m_storage, [&] { return dispatch(request); });
+        return inTransaction(
+            m_storage, [&] { return dispatch(request); }, request.method == "POST");
     } catch (const StorageError& error) {
         switch (error.kind()) {
         case StorageError::Kind::busy:

@@ -8,9 +8,6 @@ namespace rurevuru::server {
 
 namespace {
 
-// Another writer (an administration command) may hold the file for a moment.
-constexpr int kBusyTimeoutMs = 5000;
-
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
   id INTEGER PRIMARY KEY,
@@ -99,7 +96,7 @@ AccountRecord accountOf(const Statement& statement)
 
 } // namespace
 
-SqliteStorage::SqliteStorage(const QString& path)
+SqliteStorage::SqliteStorage(const QString& path, int busyTimeoutMs)
 {
     guarded([&] {
         const int rc =
@@ -111,7 +108,7 @@ SqliteStorage::SqliteStorage(const QString& path)
             m_db = nullptr;
             throw DatabaseError("cannot open the database: " + message, rc);
         }
-        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(m_db, busyTimeoutMs);
         execSql(m_db, "PRAGMA journal_mode = WAL");
         execSql(m_db, "PRAGMA synchronous = NORMAL");
         execSql(m_db, "PRAGMA foreign_keys = ON");
@@ -143,12 +140,12 @@ void SqliteStorage::createSchema()
     transaction.commit();
 }
 
-void SqliteStorage::begin()
+void SqliteStorage::begin(bool forWriting)
 {
-    // Immediate: the write lock is taken now, so a busy file fails the request before it
-    // has done anything rather than halfway.
+    // A writer takes the write lock now, so a busy file fails the request before it has
+    // done anything rather than halfway; readers go on beside a writer (WAL).
     guarded([&] {
-        execSql(m_db, "BEGIN IMMEDIATE");
+        execSql(m_db, forWriting ? "BEGIN IMMEDIATE" : "BEGIN");
         return 0;
     });
 }

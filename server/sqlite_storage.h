@@ -18,13 +18,16 @@ namespace rurevuru::server {
 class SqliteStorage final : public Storage
 {
 public:
+    // Another writer (an administration command) may hold the file for a moment.
+    static constexpr int kBusyTimeoutMs = 5000;
+
     // Opens or creates the file; throws StorageError when it cannot.
-    explicit SqliteStorage(const QString& path);
+    explicit SqliteStorage(const QString& path, int busyTimeoutMs = kBusyTimeoutMs);
     ~SqliteStorage() override;
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;
 
-    void begin() override;
+    void begin(bool forWriting) override;
     void commit() override;
     void rollback() override;
 

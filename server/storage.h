@@ -71,15 +71,16 @@ private:
 };
 
 // Where the service keeps everything. Every request runs between begin() and commit();
-// rollback() undoes all of its writes. Account documents are JSON values kept per account,
-// kind and key ("characters" by UUID, "account" by "appearance", ...), listed in the order
+// rollback() undoes all of its writes. A request that is meant to write says so at its
+// begin, so that it waits for other writers before it has done anything. Account documents are JSON values
+// kept per account, kind and key ("characters" by UUID, "account" by "appearance", ...), listed in the order
 // in which each key was first stored.
 class Storage
 {
 public:
     virtual ~Storage() = default;
 
-    virtual void begin() = 0;
+    virtual void begin(bool forWriting) = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
 

@@ -13,7 +13,7 @@ public:
 
     void failDocumentWrite(int nth) { m_failAt = nth; }
 
-    void begin() override { m_inner.begin(); }
+    void begin(bool forWriting) override { m_inner.begin(forWriting); }
     void commit() override { m_inner.commit(); }
     void rollback() override { m_inner.rollback(); }
     AccountRecord insertAccount(AccountRecord a) override { return m_inner.insertAccount(std::move(a)); }

@@ -1,3 +1,4 @@
+#include "data/remote_api.h"
 #include "data/sheet/sheet_data.h"
 #include "server_process.h"
 #include "state/preference_providers.h"
@@ -102,6 +103,10 @@ TEST_F(ServerEndToEnd, EveryRecordSurvivesAKilledServer)
     EXPECT_EQ(rig.setting(QStringLiteral("theme_mode")), QStringLiteral("dark"));
     EXPECT_EQ(rig.count("SELECT COUNT(*) FROM catalog_entries") > 0, true);
     EXPECT_FALSE(rig.log.everything().contains(rig.tokens.stored()));
+    const QByteArray serverLog = process.log();
+    EXPECT_TRUE(serverLog.contains("POST push 200"));
+    EXPECT_FALSE(serverLog.contains(rig.tokens.stored().toUtf8()));
+    EXPECT_FALSE(serverLog.contains(alicePassword.toUtf8()));
 
     // Another device of bob's finds the sheet alice shared, and the note telling him so.
     SessionRig other;
@@ -111,6 +116,32 @@ TEST_F(ServerEndToEnd, EveryRecordSurvivesAKilledServer)
     EXPECT_EQ(text(other, "SELECT uuid FROM shared_items WHERE kind = 'sheet_in'"), hero.uuid);
     EXPECT_EQ(text(other, "SELECT type FROM notifications"), QStringLiteral("sheet_shared"));
     EXPECT_EQ(other.count("SELECT COUNT(*) FROM characters"), 0);
+}
+
+// Two pushes of one account in flight at once are both stored whole.
+TEST_F(ServerEndToEnd, ConcurrentPushesOfOneAccountAreBothKept)
+{
+    const QString apiRoot = process.siteRoot() + QStringLiteral("/api/desktop/");
+    QFuture<LoginResult> login = RemoteApi(apiRoot).login(QStringLiteral("alice"), alicePassword);
+    ASSERT_TRUE(settle(login));
+    const RemoteApi api(apiRoot, login.result().token);
+    auto payload = [](const char* uuid) {
+        Json characters = Json::array();
+        for (int i = 0; i < 200; ++i)
+            characters.push_back(Json{{"uuid", std::string(uuid) + std::to_string(i)},
+                                      {"name", std::string(2000, 'x')},
+                                      {"op", "upsert"}});
+        return Json{{"characters", characters}};
+    };
+    QFuture<Json> first = api.push(payload("a-"));
+    QFuture<Json> second = api.push(payload("b-"));
+    ASSERT_TRUE(settle(first));
+    ASSERT_TRUE(settle(second));
+    EXPECT_EQ(first.result()["results"]["characters"].size(), 200u);
+    EXPECT_EQ(second.result()["results"]["characters"].size(), 200u);
+    QFuture<Json> pulled = api.pull();
+    ASSERT_TRUE(settle(pulled));
+    EXPECT_EQ(pulled.result()["characters"].size(), 400u);
 }
 
 } // namespace

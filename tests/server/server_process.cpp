@@ -1,5 +1,6 @@
 #include "server_process.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -49,8 +50,8 @@ bool ServerProcess::start()
 {
     if (m_port == 0)
         m_port = freePort();
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.setStandardOutputFile(m_data.filePath(QStringLiteral("server.log")), QIODevice::Append);
+    m_process.setStandardErrorFile(m_data.filePath(QStringLiteral("server.log")), QIODevice::Append);
     m_process.start(program(),
                     QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(m_port)} +
                         dataArguments());
@@ -76,6 +77,12 @@ void ServerProcess::kill()
 QString ServerProcess::siteRoot() const
 {
     return QStringLiteral("http://127.0.0.1:%1/rurevuru").arg(m_port);
+}
+
+QByteArray ServerProcess::log() const
+{
+    QFile file(m_data.filePath(QStringLiteral("server.log")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString ServerProcess::addAccount(const QString& email, const QString& name)

@@ -20,6 +20,7 @@ public:
     bool start(); // waits until it answers
     void kill();  // SIGKILL, and waits for the end
     QString siteRoot() const;
+    QByteArray log() const; // everything the program wrote, over all its starts
 
     // Runs "add-account EMAIL NAME" and returns the printed password ("" on failure).
     QString addAccount(const QString& email, const QString& name);

@@ -2,7 +2,10 @@
 #include "server/credentials.h"
 #include "service_test_support.h"
 
+#include "data/sqlite_statement.h"
+
 #include <QSet>
+#include <sqlite3.h>
 
 using namespace rurevuru;
 using namespace rurevuru::server;
@@ -123,4 +126,43 @@ TEST(Credentials, PasswordsAreSaltedAndTokensRandom)
     EXPECT_EQ(tokens.size(), 100);
     EXPECT_EQ(credentials::newToken().size(), 43); // 256 bits in base64url
     EXPECT_EQ(credentials::generatePassword().size(), 20);
+}
+
+// Another process holds the write lock: writes are refused as busy and leave nothing,
+// while reads and the ping go on.
+TEST(SqliteStorageLocked, WritesAreRefusedAsBusyAndReadsGoOn)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("server.sqlite"));
+    SqliteStorage storage(path, 50);
+    rurevuru::test::FakeClock clock;
+    Service service(storage, ServiceConfig{QString(), 1000}, &clock);
+    const AccountRecord alice =
+        service.addAccount(QStringLiteral("a@example.test"), QStringLiteral("alice"), QStringLiteral("pw"));
+    const QByteArray token = service.openSession(alice.uuid);
+    auto request = [&](const char* method, const char* endpoint, const QByteArray& body = {}) {
+        ServiceRequest call;
+        call.method = method;
+        call.inApi = true;
+        call.endpoint = QString::fromLatin1(endpoint);
+        call.bearerToken = token;
+        call.body = body;
+        return service.handle(call);
+    };
+    const QByteArray push = R"({"npcs":[{"uuid":"n1","name":"Gob","op":"upsert"}]})";
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    execSql(other, "BEGIN IMMEDIATE");
+    const ServiceReply refused = request("POST", "push", push);
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_TRUE(refused.body.contains("busy")) << refused.body.toStdString();
+    EXPECT_EQ(request("GET", "ping").status, 200);
+    EXPECT_EQ(request("GET", "pull").status, 200);
+    execSql(other, "ROLLBACK");
+    sqlite3_close(other);
+
+    EXPECT_FALSE(request("GET", "pull").body.contains("Gob"));
+    EXPECT_EQ(request("POST", "push", push).status, 200);
+    EXPECT_TRUE(request("GET", "pull").body.contains("Gob"));
 }
