@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <benchmark/benchmark.h>
+#include <cstring>
 
 using namespace rurevuru;
 using namespace rurevuru::bench;
@@ -68,6 +69,22 @@ private:
     }
 };
 
+// The server's own time for the last `count` requests of a kind, from its log lines
+// ("POST push 200 123 ms"): what is left of the round trip is the client's and the wire's.
+double serverMillis(const char* line, int count)
+{
+    const QList<QByteArray> lines = Server::instance().process.log().split('\n');
+    double total = 0;
+    int seen = 0;
+    for (qsizetype i = lines.size() - 1; i >= 0 && seen < count; --i) {
+        if (!lines[i].startsWith(line))
+            continue;
+        total += lines[i].mid(qsizetype(std::strlen(line))).split(' ').value(0).toDouble();
+        ++seen;
+    }
+    return seen == 0 ? 0 : total / seen;
+}
+
 RemoteApi api()
 {
     Server& server = Server::instance();
@@ -83,6 +100,7 @@ void BM_ServerPush(benchmark::State& state)
     const Json payload = pushPayloadOf(snapshot(Sizes(int(state.range(0)))));
     for (auto _ : state)
         benchmark::DoNotOptimize(await(api().push(payload)));
+    state.counters["server_ms"] = serverMillis("POST push 200 ", int(state.iterations()));
 }
 
 void BM_ServerPull(benchmark::State& state)
@@ -96,6 +114,7 @@ void BM_ServerPull(benchmark::State& state)
     for (auto _ : state)
         rows = await(api().pull())["characters"].size();
     state.counters["characters"] = double(rows);
+    state.counters["server_ms"] = serverMillis("GET pull 200 ", int(state.iterations()));
 }
 
 void BM_ClientApplyRemotePull(benchmark::State& state)
