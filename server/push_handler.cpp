@@ -56,7 +56,7 @@ PushHandler::PushHandler(Service& service, const AccountRecord& account)
     : m_service(service), m_storage(service.m_storage), m_account(account)
 {}
 
-Json PushHandler::run(const Json& payload)
+Json PushHandler::run(Json payload)
 {
     Json results = Json::object();
     for (const char* kind : kEntityKinds)
@@ -74,24 +74,28 @@ Json PushHandler::run(const Json& payload)
     return results;
 }
 
-Json PushHandler::entities(const char* kind, const Json& entries)
+Json PushHandler::entities(const char* kind, Json& entries)
 {
     Json results = Json::array();
     if (!entries.is_array())
         return results;
-    for (const Json& entry : entries) {
+    for (Json& entry : entries) {
         const QString uuid = textOf(json::member(entry, "uuid")).trimmed();
         if (!entry.is_object() || uuid.isEmpty()) {
             results.push_back(resultOf(entry, false, "Missing uuid."));
             continue;
         }
-        const bool stored = storeEntity(QString::fromLatin1(kind), uuid, entry);
-        results.push_back(stored ? resultOf(entry, true) : resultOf(entry, false, "Invalid entry."));
+        Json result = resultOf(entry, true);
+        if (!storeEntity(QString::fromLatin1(kind), uuid, entry)) {
+            result["ok"] = false;
+            result["error"] = "Invalid entry.";
+        }
+        results.push_back(std::move(result));
     }
     return results;
 }
 
-bool PushHandler::storeEntity(const QString& kind, const QString& uuid, const Json& entry)
+bool PushHandler::storeEntity(const QString& kind, const QString& uuid, Json& entry)
 {
     const Json& op = json::member(entry, "op");
     if (op == "delete") {
@@ -100,13 +104,13 @@ bool PushHandler::storeEntity(const QString& kind, const QString& uuid, const Js
     }
     if (!op.is_null() && op != "upsert")
         return false;
-    Json row = entry;
+    Json row = std::move(entry);
     row.erase("op");
     row["uuid"] = uuid.toStdString();
     if (kind == QLatin1String("campaigns"))
         row = storeMapImages(std::move(row));
     const std::optional<Json> previous = m_storage.documentMember(m_account.uuid, kind, uuid, "created_at");
-    Json createdAt = previous ? *previous : json::member(entry, "updated_at");
+    Json createdAt = previous ? *previous : json::member(row, "updated_at");
     if (createdAt.is_null())
         createdAt = m_service.nowIso().toStdString();
     row["created_at"] = createdAt;

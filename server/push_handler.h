@@ -13,16 +13,17 @@ class PushHandler
 public:
     PushHandler(Service& service, const AccountRecord& account);
 
-    Json run(const Json& payload);
+    // Takes the payload apart: its entries are moved into storage.
+    Json run(Json payload);
 
 private:
-    Json entities(const char* kind, const Json& entries);
+    Json entities(const char* kind, Json& entries);
     Json contacts(const Json& entries);
     Json shares(const Json& entries);
     Json notifications(const Json& entries);
     Json single(const char* member, const Json& value);
 
-    bool storeEntity(const QString& kind, const QString& uuid, const Json& entry);
+    bool storeEntity(const QString& kind, const QString& uuid, Json& entry);
     Json storeMapImages(Json campaign);
     Json shareSheet(const Json& entry);
     void notify(const QString& userUuid, const QString& type, const QString& title, const QString& body);

@@ -139,10 +139,11 @@ ServiceReply Service::dispatch(const ServiceRequest& request)
         return attachment(request);
     }
     // Every POST carries one JSON object; the sign-out sends an empty one.
-    const std::optional<Json> parsed = json::tryParse(request.body.toStdString());
+    std::optional<Json> parsed =
+        json::tryParse(std::string_view(request.body.constData(), request.body.size()));
     if (!parsed || !parsed->is_object())
         return ServiceReply::failure(400, "The request is not a JSON object.");
-    const Json& body = *parsed;
+    Json& body = *parsed;
     if (endpoint == QLatin1String("login"))
         return login(body);
     if (endpoint == QLatin1String("logout"))
@@ -153,7 +154,7 @@ ServiceReply Service::dispatch(const ServiceRequest& request)
         return waitlist(body);
     if (endpoint == QLatin1String("feedback"))
         return feedback(request, body);
-    return push(request, body);
+    return push(request, std::move(body));
 }
 
 std::optional<AccountRecord> Service::caller(const ServiceRequest& request)
@@ -265,12 +266,12 @@ ServiceReply Service::feedback(const ServiceRequest& request, const Json& body)
     return ServiceReply::ok();
 }
 
-ServiceReply Service::push(const ServiceRequest& request, const Json& body)
+ServiceReply Service::push(const ServiceRequest& request, Json body)
 {
     const std::optional<AccountRecord> account = caller(request);
     if (!account)
         return pleaseLogIn();
-    return ServiceReply::ok(Json{{"results", PushHandler(*this, *account).run(body)}});
+    return ServiceReply::ok(Json{{"results", PushHandler(*this, *account).run(std::move(body))}});
 }
 
 ServiceReply Service::pull(const ServiceRequest& request)

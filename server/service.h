@@ -68,7 +68,7 @@ private:
     ServiceReply forgot(const Json& body);
     ServiceReply waitlist(const Json& body);
     ServiceReply feedback(const ServiceRequest& request, const Json& body);
-    ServiceReply push(const ServiceRequest& request, const Json& body);
+    ServiceReply push(const ServiceRequest& request, Json body);
     ServiceReply pull(const ServiceRequest& request);
     ServiceReply catalog(const ServiceRequest& request);
     ServiceReply attachment(const ServiceRequest& request);
