@@ -132,6 +132,19 @@ QString FakeService::issueToken(const QString& userUuid)
     return QString::fromLatin1(m_service.openSession(userUuid));
 }
 
+void FakeService::setNotifications(const QString& userUuid, const Json& list)
+{
+    const QString kind = QStringLiteral("notifications");
+    m_storage.begin(true);
+    for (const Json& item : list) {
+        const Json& id = json::member(item, "id");
+        const QString key =
+            id.is_null() ? QStringLiteral("seeded-%1").arg(m_storage.nextNumber(kind)) : json::textOf(id);
+        m_storage.putDocument(userUuid, kind, key, item);
+    }
+    m_storage.commit();
+}
+
 void FakeService::setCatalog(const Json& entries, const Json& favorites, const QString& revision)
 {
     m_service.setCatalog(server::CatalogRecord{revision, entries, favorites});

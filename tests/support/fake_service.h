@@ -42,6 +42,10 @@ public:
     // The account's data as the next pull returns it (members of the snapshot).
     Json snapshotOf(const QString& userUuid) { return m_service.snapshotOf(userUuid); }
 
+    // Adds notifications for the account as other accounts' doings would, stored as given
+    // (an item without "id" is kept under a key of its own).
+    void setNotifications(const QString& userUuid, const Json& list);
+
     // Push entries whose key is listed are refused (ok false) and not stored. Keys are
     // the entity identifier, or "pins:all", "appearance:account", "pins_timer:account".
     void refuse(const QString& key) { m_refused.insert(key); }
