@@ -4,7 +4,7 @@ set(RUREVURU_SOURCE_FOLDERS
   src/platform src/data src/rules src/state src/router src/i18n
   src/theme src/widgets src/ui src/features src/app
   tests/support tests/support/ui
-  tests/data tests/i18n tests/router tests/rules tests/state
+  tests/data tests/i18n tests/router tests/rules tests/state tests/server
   tests/app tests/features tests/theme tests/widgets)
 
 # The files of a folder as its list names them: relative, sorted. tests/support leaves out

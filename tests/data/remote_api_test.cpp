@@ -336,8 +336,9 @@ TEST_F(RemoteApiTest, PostBodiesAreSentAsGivenInOrder)
 
 TEST_F(RemoteApiTest, CatalogRevisionAndAttachmentQueries)
 {
-    const QString token = server.service().issueToken(server.service().addUser("a@x.test", "a", "pw").uuid);
-    server.service().setAttachment(QStringLiteral("map 7&x"), "PNGDATA", "image/png");
+    const QString owner = server.service().addUser("a@x.test", "a", "pw").uuid;
+    const QString token = server.service().issueToken(owner);
+    server.service().setAttachment(QStringLiteral("map 7&x"), "PNGDATA", "image/png", owner);
     settle(api(token).catalogPull(QString()));
     settle(api(token).catalogPull(QStringLiteral("rev 2/ä&x")));
     const QFuture<QByteArray> picture = api(token).attachment(QStringLiteral("map 7&x"));

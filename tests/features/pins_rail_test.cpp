@@ -236,8 +236,10 @@ TEST_F(PinsRailScreen, ButtonsFocusPauseAndFolding)
     settle();
     EXPECT_TRUE(timerField()->text().endsWith(QLatin1Char('x')));
     timerField()->clearFocus();
-    settle();
-    EXPECT_EQ(timerField()->text(), QStringLiteral("01:00"));
+    // Focus changes reach the field through the window's activation, which a busy machine
+    // may deliver a little later.
+    EXPECT_TRUE(waitUntil([&] { return timerField()->text() == QStringLiteral("01:00"); }))
+        << timerField()->text().toStdString();
 
     EXPECT_TRUE(click(QStringLiteral("pinsTimerPreset5")));
     EXPECT_TRUE(timer().get().running);

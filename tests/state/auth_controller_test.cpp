@@ -412,7 +412,7 @@ TEST(PublicRequests, ForgotAndWaitlistTrimAndPassFailuresOn)
     rig.server.service().addUser("a@example.com", "alice", "pw");
     QFuture<Json> reply = rig.auth().forgotPassword(QStringLiteral("  alice "));
     ASSERT_TRUE(settle(reply));
-    EXPECT_TRUE(json::member(reply.result(), "reset_url").is_string());
+    EXPECT_TRUE(json::member(reply.result(), "message").is_string());
 
     QFuture<Json> blank = rig.auth().forgotPassword(QStringLiteral("   "));
     ASSERT_TRUE(settle(blank));

@@ -69,7 +69,12 @@ public:
         });
     }
 
-    SiteRoots siteRoots() const { return offline ? SiteRoots{deadRoot, deadRoot} : server.siteRoots(); }
+    SiteRoots siteRoots() const
+    {
+        if (offline)
+            return SiteRoots{deadRoot, deadRoot};
+        return siteRoot.isEmpty() ? server.siteRoots() : SiteRoots{siteRoot, siteRoot};
+    }
 
     AppDatabase& db() { return container->read(databaseProvider).get(); }
     AuthController& auth() { return container->read(authProvider); }
@@ -97,6 +102,7 @@ public:
     bool started = false;
     bool offline = false; // new containers talk to a port where nothing answers
     QString deadRoot = QStringLiteral("http://127.0.0.1:9");
+    QString siteRoot; // when set, new containers talk to this server instead of the fake one
     RemoteOptions remote;
 
     TempAppSupportFolder folder;

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "fake_http.h"
+#include "server/memory_storage.h"
+#include "server/service.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <map>
 #include <set>
-#include <string>
-#include <vector>
 
 namespace rurevuru::test {
 
@@ -21,34 +18,33 @@ struct FakeUser
     QString email;
     QString username;
     QString password;
-    QString createdAt = QStringLiteral("2024-01-15T09:30:00.000Z");
+    QString createdAt;
 
     Json toJson() const;
 };
 
-// The service behind the fake server: accounts, sessions and each account's data
-// kept in memory, so that what a push sends comes back in the next pull. It answers
-// every endpoint of the desktop interface the way the real service does.
+// The local server's service over memory storage, as the fake server plays it. The only
+// thing added here is scripted refusal of push entries.
 class FakeService
 {
 public:
     explicit FakeService(QString siteRoot = {});
 
-    void setSiteRoot(QString siteRoot) { m_siteRoot = std::move(siteRoot); }
+    void setSiteRoot(const QString& siteRoot) { m_service.setSiteRoot(siteRoot); }
     ScriptedReply handle(const RecordedRequest& request);
 
     // Accounts and sessions.
     FakeUser addUser(const QString& email, const QString& username, const QString& password);
     QString issueToken(const QString& userUuid); // a session as a sign-in would open it
-    void revokeAllTokens();
-    bool isValidToken(const QString& token) const { return m_tokens.contains(token); }
+    void revokeAllTokens() { m_service.endAllSessions(); }
+    bool isValidToken(const QString& token) { return m_service.isSessionOpen(token.toUtf8()); }
 
     // The account's data as the next pull returns it (members of the snapshot).
-    Json snapshotOf(const QString& userUuid) const;
-    // Server-side lists a push cannot create.
+    Json snapshotOf(const QString& userUuid) { return m_service.snapshotOf(userUuid); }
+
+    // Adds notifications for the account as other accounts' doings would, stored as given
+    // (an item without "id" is kept under a key of its own).
     void setNotifications(const QString& userUuid, const Json& list);
-    void setCampaignMembers(const QString& userUuid, const Json& list);
-    void setShared(const QString& userUuid, const Json& shared);
 
     // Push entries whose key is listed are refused (ok false) and not stored. Keys are
     // the entity identifier, or "pins:all", "appearance:account", "pins_timer:account".
@@ -56,67 +52,22 @@ public:
     void clearRefusals() { m_refused.clear(); }
 
     void setCatalog(const Json& entries, const Json& favorites, const QString& revision);
-    void setVersionReply(const Json& reply) { m_version = reply; }
-    void setAttachment(const QString& id, const QByteArray& bytes, const QByteArray& contentType);
-    QByteArray attachmentBytes(const QString& id) const { return m_attachments.value(id).bytes; }
+    void setVersionReply(const Json& reply) { m_service.setVersionReply(reply); }
+    void setAttachment(const QString& id, const QByteArray& bytes, const QByteArray& contentType,
+                       const QString& ownerUuid);
 
-    QList<Json> feedback() const { return m_feedback; }
-    QList<Json> waitlist() const { return m_waitlist; }
+    QList<Json> feedback() { return listOf(QStringLiteral("feedback")); }
+    QList<Json> waitlist() { return listOf(QStringLiteral("waitlist")); }
+
+    server::Service& service() { return m_service; }
 
 private:
-    struct Account
-    {
-        FakeUser user;
-        Json appearance;                  // null until pushed
-        Json pinsTimer;                   // null until pushed
-        std::map<std::string, Json> rows; // "characters" etc. -> object keyed by uuid
-        Json contacts = Json::object();
-        Json pins = Json::array();
-        Json notifications = Json::array();
-        Json members = Json::array();
-        Json shared;
-    };
-    struct Attachment
-    {
-        QByteArray bytes;
-        QByteArray contentType;
-    };
+    ScriptedReply pushWithRefusals(const server::ServiceRequest& request);
+    QList<Json> listOf(const QString& kind);
 
-    Account* accountOf(const RecordedRequest& request);
-    Account* accountByUuid(const QString& uuid);
-    const Account* accountByUuid(const QString& uuid) const;
-
-    ScriptedReply me(const RecordedRequest& request);
-    ScriptedReply login(const RecordedRequest& request);
-    ScriptedReply logout(const RecordedRequest& request);
-    ScriptedReply forgot(const RecordedRequest& request);
-    ScriptedReply waitlistJoin(const RecordedRequest& request);
-    ScriptedReply feedbackSend(const RecordedRequest& request);
-    ScriptedReply push(const RecordedRequest& request);
-    ScriptedReply pull(const RecordedRequest& request);
-    ScriptedReply catalog(const RecordedRequest& request);
-    ScriptedReply attachment(const RecordedRequest& request);
-
-    Json pushEntities(Account& account, const char* member, const Json& entries);
-    Json pushContacts(Account& account, const Json& entries);
-    Json pushShares(Account& account, const Json& entries);
-    Json pushNotifications(Account& account, const Json& entries);
-    Json storeMapImages(Json campaign);
-    Json resultFor(const Json& entry, const QString& key);
-
-    QString m_siteRoot;
-    std::vector<Account> m_accounts;
-    QHash<QString, QString> m_tokens; // token -> user uuid
+    server::MemoryStorage m_storage;
+    server::Service m_service;
     std::set<QString> m_refused;
-    Json m_catalogEntries = Json::array();
-    Json m_catalogFavorites = Json::array();
-    QString m_catalogRevision = QStringLiteral("1");
-    Json m_version;
-    QHash<QString, Attachment> m_attachments;
-    QList<Json> m_feedback;
-    QList<Json> m_waitlist;
-    int m_nextToken = 0;
-    int m_nextAttachment = 0;
 };
 
 } // namespace rurevuru::test

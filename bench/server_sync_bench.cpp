@@ -1,0 +1,144 @@
+// A push of the reference account and its pull, through the real server program on
+// loopback with the client's own RemoteApi, against the client's applyRemotePull of the
+// same snapshot in the same run. The aim: push + pull within three times the apply.
+//
+// Argument: the size of the account in percent of the reference account.
+
+#include "data/app_database.h"
+#include "data/remote_api.h"
+
+#include "reference_account.h"
+#include "server/server_process.h"
+#include "support/store_fixture.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <benchmark/benchmark.h>
+#include <cstring>
+
+using namespace rurevuru;
+using namespace rurevuru::bench;
+
+namespace {
+
+template <typename T> T await(const QFuture<T>& future)
+{
+    while (!future.isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return future.result();
+}
+
+// The snapshot's lists as push entries.
+Json pushPayloadOf(const Json& snapshot)
+{
+    Json payload = Json::object();
+    for (const char* list : {"characters", "campaigns", "npcs", "calendar_sessions"}) {
+        Json entries = Json::array();
+        for (Json entry : snapshot[list]) {
+            entry.erase("created_at");
+            entry["op"] = "upsert";
+            entries.push_back(std::move(entry));
+        }
+        payload[list] = std::move(entries);
+    }
+    return payload;
+}
+
+// One server program for the whole run, with one signed-in account.
+struct Server
+{
+    server::test::ServerProcess process;
+    QString token;
+
+    static Server& instance()
+    {
+        static Server server;
+        return server;
+    }
+
+private:
+    Server()
+    {
+        const QString password =
+            process.addAccount(QStringLiteral("bench@example.test"), QStringLiteral("bench"));
+        if (password.isEmpty() || !process.start())
+            return;
+        token = await(RemoteApi(process.siteRoot() + QStringLiteral("/api/desktop/"))
+                          .login(QStringLiteral("bench"), password))
+                    .token;
+    }
+};
+
+// The server's own time for the last `count` requests of a kind, from its log lines
+// ("POST push 200 123 ms"): what is left of the round trip is the client's and the wire's.
+double serverMillis(const char* line, int count)
+{
+    const QList<QByteArray> lines = Server::instance().process.log().split('\n');
+    double total = 0;
+    int seen = 0;
+    for (qsizetype i = lines.size() - 1; i >= 0 && seen < count; --i) {
+        if (!lines[i].startsWith(line))
+            continue;
+        total += lines[i].mid(qsizetype(std::strlen(line))).split(' ').value(0).toDouble();
+        ++seen;
+    }
+    return seen == 0 ? 0 : total / seen;
+}
+
+RemoteApi api()
+{
+    Server& server = Server::instance();
+    return RemoteApi(server.process.siteRoot() + QStringLiteral("/api/desktop/"), server.token);
+}
+
+void BM_ServerPush(benchmark::State& state)
+{
+    if (Server::instance().token.isEmpty()) {
+        state.SkipWithError("the server program did not start");
+        return;
+    }
+    const Json payload = pushPayloadOf(snapshot(Sizes(int(state.range(0)))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(await(api().push(payload)));
+    state.counters["server_ms"] = serverMillis("POST push 200 ", int(state.iterations()));
+}
+
+void BM_ServerPull(benchmark::State& state)
+{
+    if (Server::instance().token.isEmpty()) {
+        state.SkipWithError("the server program did not start");
+        return;
+    }
+    await(api().push(pushPayloadOf(snapshot(Sizes(int(state.range(0)))))));
+    std::size_t rows = 0;
+    for (auto _ : state)
+        rows = await(api().pull())["characters"].size();
+    state.counters["characters"] = double(rows);
+    state.counters["server_ms"] = serverMillis("GET pull 200 ", int(state.iterations()));
+}
+
+void BM_ClientApplyRemotePull(benchmark::State& state)
+{
+    const Json data = snapshot(Sizes(int(state.range(0))));
+    test::OpenStore store;
+    store.db.applyRemotePull(data);
+    for (auto _ : state)
+        store.db.applyRemotePull(data);
+}
+
+} // namespace
+
+BENCHMARK(BM_ClientApplyRemotePull)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ServerPush)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ServerPull)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,113 @@
+// Arbitrary requests to the local server's service over memory storage. An input is one
+// or more requests separated by "\n====\n"; each begins with a byte that picks the
+// endpoint, the method and whose token goes with it, followed by the body (which is also
+// the query of a GET). Every JSON reply must be one object whose "ok" is false exactly for
+// an error status, and the account's pull must keep working whatever was pushed.
+#include "server/memory_storage.h"
+#include "server/service.h"
+
+#include <QCoreApplication>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+using namespace rurevuru;
+using namespace rurevuru::server;
+
+[[noreturn]] void fault(const char* what, const ServiceReply& reply)
+{
+    std::fprintf(stderr, "server request fault: %s (status %d): %.300s\n", what, reply.status,
+                 reply.body.constData());
+    std::abort();
+}
+
+constexpr std::array<const char*, 16> kEndpoints = {
+    "ping",   "version",  "me",       "pull", "catalog", "attachment", "login", "logout",
+    "forgot", "waitlist", "feedback", "push", "push",    "push",       "pull",  "nothing"};
+constexpr std::array<const char*, 6> kPostEndpoints = {"login",    "logout",   "forgot",
+                                                       "waitlist", "feedback", "push"};
+
+bool isPost(std::string_view endpoint)
+{
+    for (const char* post : kPostEndpoints)
+        if (endpoint == post)
+            return true;
+    return false;
+}
+
+void check(const ServiceReply& reply)
+{
+    if (reply.contentType != "application/json")
+        return;
+    const std::optional<Json> body = json::tryParse(reply.body.toStdString());
+    if (!body || !body->is_object())
+        fault("a JSON reply that is not one object", reply);
+    if ((json::member(*body, "ok") == false) != (reply.status >= 400))
+        fault("ok and the status disagree", reply);
+}
+
+struct Rig
+{
+    MemoryStorage storage;
+    Service service{storage, ServiceConfig{QStringLiteral("http://127.0.0.1:1/r"), 1}};
+    AccountRecord owner =
+        service.addAccount(QStringLiteral("a@example.test"), QStringLiteral("alice"), QStringLiteral("pw"));
+    AccountRecord other =
+        service.addAccount(QStringLiteral("b@example.test"), QStringLiteral("bob"), QStringLiteral("pw"));
+    QByteArray ownerToken = service.openSession(owner.uuid);
+    QByteArray otherToken = service.openSession(other.uuid);
+};
+
+void runOne(Rig& rig, std::string_view segment)
+{
+    if (segment.empty())
+        return;
+    const auto control = static_cast<unsigned char>(segment.front());
+    const QByteArray payload(segment.data() + 1, static_cast<qsizetype>(segment.size() - 1));
+    ServiceRequest request;
+    const std::string_view endpoint = kEndpoints[control & 0x0f];
+    const bool post = isPost(endpoint) != ((control & 0x10) != 0);
+    request.method = post ? "POST" : "GET";
+    request.inApi = true;
+    request.endpoint = QString::fromLatin1(endpoint.data(), static_cast<qsizetype>(endpoint.size()));
+    const std::array<QByteArray, 4> tokens = {QByteArray(), rig.ownerToken, rig.otherToken, payload.left(43)};
+    request.bearerToken = tokens[(control >> 5) & 0x03];
+    request.body = payload;
+    request.query = post ? QByteArray() : payload;
+    check(rig.service.handle(request));
+
+    // Whatever the owner pushed, the owner's next pull is whole.
+    ServiceRequest pull;
+    pull.method = "GET";
+    pull.inApi = true;
+    pull.endpoint = QStringLiteral("pull");
+    pull.bearerToken = rig.ownerToken;
+    const ServiceReply pulled = rig.service.handle(pull);
+    check(pulled);
+    if (pulled.status != 200 && pulled.status != 401)
+        fault("the pull failed", pulled);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static int argc = 1;
+    static char name[] = "server_request_fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+
+    Rig rig;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    constexpr std::string_view separator = "\n====\n";
+    for (int count = 0; count < 16 && !input.empty(); ++count) {
+        const std::size_t at = input.find(separator);
+        runOne(rig, input.substr(0, at));
+        input = at == std::string_view::npos ? std::string_view() : input.substr(at + separator.size());
+    }
+    return 0;
+}

@@ -1,0 +1,406 @@
+#include "service.h"
+
+#include "data/app_update.h"
+#include "platform/clock.h"
+#include "platform/uuid_source.h"
+#include "push_handler.h"
+#include "snapshot_builder.h"
+
+#include <QUrlQuery>
+#include <array>
+
+namespace rurevuru::server {
+
+namespace {
+
+struct Route
+{
+    const char* endpoint;
+    const char* method;
+};
+
+constexpr std::array<Route, 12> kRoutes = {{{"ping", "GET"},
+                                            {"version", "GET"},
+                                            {"me", "GET"},
+                                            {"pull", "GET"},
+                                            {"catalog", "GET"},
+                                            {"attachment", "GET"},
+                                            {"login", "POST"},
+                                            {"logout", "POST"},
+                                            {"forgot", "POST"},
+                                            {"waitlist", "POST"},
+                                            {"feedback", "POST"},
+                                            {"push", "POST"}}};
+
+QString textOf(const Json& value)
+{
+    return value.is_null() ? QString() : json::textOf(value);
+}
+
+QString queryValue(const QByteArray& rawQuery, const QString& key)
+{
+    // Form encoding: "+" is a space.
+    QByteArray query = rawQuery;
+    query.replace('+', ' ');
+    return QUrlQuery(QString::fromLatin1(query)).queryItemValue(key, QUrl::FullyDecoded);
+}
+
+ServiceReply pleaseLogIn()
+{
+    return ServiceReply::failure(401, kPleaseLogIn);
+}
+
+Json defaultVersionReply()
+{
+    return Json{{"ok", true},
+                {"version", AppVersion::current.toStdString()},
+                {"apps_path", "apps.php"},
+                {"downloads", Json{{"windows", Json{{"available", false}, {"url", ""}}}}}};
+}
+
+// Runs `work` in one storage transaction; any failure undoes all of its writes.
+template <typename Work> auto inTransaction(Storage& storage, Work work, bool forWriting = true)
+{
+    storage.begin(forWriting);
+    try {
+        auto result = work();
+        storage.commit();
+        return result;
+    } catch (...) {
+        storage.rollback();
+        throw;
+    }
+}
+
+} // namespace
+
+Service::Service(Storage& storage, ServiceConfig config, const Clock* clock, UuidSource* uuids)
+    : m_storage(storage), m_config(std::move(config)), m_version(defaultVersionReply())
+{
+    if (clock == nullptr)
+        m_ownClock = std::make_unique<SystemClock>();
+    if (uuids == nullptr)
+        m_ownUuids = std::make_unique<SystemUuidSource>();
+    m_clock = clock ? clock : m_ownClock.get();
+    m_uuids = uuids ? uuids : m_ownUuids.get();
+}
+
+Service::~Service() = default;
+
+ServiceReply Service::handle(const ServiceRequest& request)
+{
+    if (!request.inApi)
+        return ServiceReply{404, "text/html; charset=utf-8",
+                            "<!DOCTYPE html><html><body><h1>Not Found</h1></body></html>"};
+    const Route* route = nullptr;
+    for (const Route& candidate : kRoutes)
+        if (request.endpoint == QLatin1String(candidate.endpoint))
+            route = &candidate;
+    if (route == nullptr)
+        return ServiceReply::failure(404, "Not found.");
+    if (request.method != route->method)
+        return ServiceReply::failure(405, "Method not allowed.");
+    if (request.body.size() > kMaxBodyBytes)
+        return ServiceReply::failure(413, "The request is too large.");
+    // Nothing stored is needed to answer these, so they answer whatever the storage's state.
+    if (request.endpoint == QLatin1String("ping") || request.endpoint == QLatin1String("version"))
+        return dispatch(request);
+    try {
+        return inTransaction(
+            m_storage, [&] { return dispatch(request); }, request.method == "POST");
+    } catch (const StorageError& error) {
+        switch (error.kind()) {
+        case StorageError::Kind::busy:
+            return ServiceReply::failure(503, "The server is busy. Try again in a moment.");
+        case StorageError::Kind::full:
+            return ServiceReply::failure(507, "The server has no room left to store this.");
+        case StorageError::Kind::other:
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+    return ServiceReply::failure(500, "The server could not complete the request.");
+}
+
+ServiceReply Service::dispatch(const ServiceRequest& request)
+{
+    const QString& endpoint = request.endpoint;
+    if (request.method == "GET") {
+        if (endpoint == QLatin1String("ping"))
+            return ServiceReply::ok(Json{{"time", nowIso().toStdString()}});
+        if (endpoint == QLatin1String("version"))
+            return ServiceReply::json(200, m_version);
+        if (endpoint == QLatin1String("me"))
+            return me(request);
+        if (endpoint == QLatin1String("pull"))
+            return pull(request);
+        if (endpoint == QLatin1String("catalog"))
+            return catalog(request);
+        return attachment(request);
+    }
+    // Every POST carries one JSON object; the sign-out sends an empty one.
+    std::optional<Json> parsed =
+        json::tryParse(std::string_view(request.body.constData(), request.body.size()));
+    if (!parsed || !parsed->is_object())
+        return ServiceReply::failure(400, "The request is not a JSON object.");
+    Json& body = *parsed;
+    if (endpoint == QLatin1String("login"))
+        return login(body);
+    if (endpoint == QLatin1String("logout"))
+        return logout(request);
+    if (endpoint == QLatin1String("forgot"))
+        return forgot(body);
+    if (endpoint == QLatin1String("waitlist"))
+        return waitlist(body);
+    if (endpoint == QLatin1String("feedback"))
+        return feedback(request, body);
+    return push(request, std::move(body));
+}
+
+std::optional<AccountRecord> Service::caller(const ServiceRequest& request)
+{
+    if (request.bearerToken.isEmpty())
+        return std::nullopt;
+    const QByteArray hash = credentials::tokenHash(request.bearerToken);
+    const std::optional<SessionRecord> session = m_storage.session(hash);
+    if (!session)
+        return std::nullopt;
+    const std::int64_t now = nowMs();
+    if (session->expiresAtMs <= now) {
+        m_storage.deleteSession(hash);
+        return std::nullopt;
+    }
+    // Renewed at most once a day, so reads do not each cost a write.
+    constexpr std::int64_t day = std::int64_t(24) * 60 * 60 * 1000;
+    if (session->expiresAtMs < now + m_config.sessionLifetimeMs - day)
+        m_storage.extendSession(hash, now + m_config.sessionLifetimeMs);
+    return m_storage.accountByUuid(session->userUuid);
+}
+
+QString Service::nowIso() const
+{
+    return m_clock->utcNow().toIso();
+}
+
+std::int64_t Service::nowMs() const
+{
+    return m_clock->utcNow().millisSinceEpoch();
+}
+
+Json Service::userJson(const AccountRecord& account) const
+{
+    return Json{{"id", account.id},
+                {"uuid", account.uuid.toStdString()},
+                {"email", account.email.toStdString()},
+                {"username", account.username.toStdString()},
+                {"created_at", account.createdAt.toStdString()}};
+}
+
+ServiceReply Service::me(const ServiceRequest& request)
+{
+    const std::optional<AccountRecord> account = caller(request);
+    if (!account)
+        return pleaseLogIn();
+    return ServiceReply::ok(Json{{"user", userJson(*account)}});
+}
+
+ServiceReply Service::login(const Json& body)
+{
+    const QString login = textOf(json::member(body, "login")).trimmed();
+    const QString password = textOf(json::member(body, "password"));
+    if (login.isEmpty() || password.isEmpty())
+        return ServiceReply::failure(422, "Enter your login and your password.");
+    const std::optional<AccountRecord> account = m_storage.accountByLogin(login);
+    if (!account || !credentials::verifyPassword(password, account->passwordHash))
+        return ServiceReply::failure(401, "Invalid login or password.");
+    const QByteArray token = credentials::newToken();
+    m_storage.insertSession(credentials::tokenHash(token),
+                            SessionRecord{account->uuid, nowMs() + m_config.sessionLifetimeMs});
+    return ServiceReply::ok(Json{{"token", token.toStdString()},
+                                 {"user", userJson(*account)},
+                                 {"env", Json{{"site_root", m_config.siteRoot.toStdString()}}}});
+}
+
+ServiceReply Service::logout(const ServiceRequest& request)
+{
+    if (!request.bearerToken.isEmpty())
+        m_storage.deleteSession(credentials::tokenHash(request.bearerToken));
+    return ServiceReply::ok();
+}
+
+ServiceReply Service::forgot(const Json& body)
+{
+    const QString login = textOf(json::member(body, "login")).trimmed();
+    if (login.isEmpty())
+        return ServiceReply::failure(422, "Enter your email or username.");
+    m_storage.insertSubmission(QStringLiteral("reset"), Json{{"login", login.toStdString()},
+                                                             {"requested_at", nowIso().toStdString()}});
+    return ServiceReply::ok(Json{{"message", "This server sends no mail. Ask the person who runs it to set a "
+                                             "new password for your account."}});
+}
+
+ServiceReply Service::waitlist(const Json& body)
+{
+    const QString email = textOf(json::member(body, "email")).trimmed();
+    if (!email.contains(QLatin1Char('@')))
+        return ServiceReply::failure(422, "Enter a valid email address.");
+    m_storage.insertSubmission(QStringLiteral("waitlist"),
+                               Json{{"email", email.toStdString()},
+                                    {"name", textOf(json::member(body, "name")).trimmed().toStdString()},
+                                    {"joined_at", nowIso().toStdString()}});
+    return ServiceReply::ok(Json{{"message", "You are on the waiting list."}});
+}
+
+ServiceReply Service::feedback(const ServiceRequest& request, const Json& body)
+{
+    const QString message = textOf(json::member(body, "message"));
+    if (message.trimmed().isEmpty())
+        return ServiceReply::failure(422, "Write a message first.");
+    const std::optional<AccountRecord> account = caller(request);
+    m_storage.insertSubmission(QStringLiteral("feedback"),
+                               Json{{"category", textOf(json::member(body, "category")).toStdString()},
+                                    {"message", message.toStdString()},
+                                    {"page_url", textOf(json::member(body, "page_url")).toStdString()},
+                                    {"user_uuid", account ? Json(account->uuid.toStdString()) : Json()},
+                                    {"sent_at", nowIso().toStdString()}});
+    return ServiceReply::ok();
+}
+
+ServiceReply Service::push(const ServiceRequest& request, Json body)
+{
+    const std::optional<AccountRecord> account = caller(request);
+    if (!account)
+        return pleaseLogIn();
+    return ServiceReply::ok(Json{{"results", PushHandler(*this, *account).run(std::move(body))}});
+}
+
+ServiceReply Service::pull(const ServiceRequest& request)
+{
+    const std::optional<AccountRecord> account = caller(request);
+    if (!account)
+        return pleaseLogIn();
+    ServiceReply reply;
+    reply.body = SnapshotBuilder(*this, *account).buildReply();
+    return reply;
+}
+
+ServiceReply Service::catalog(const ServiceRequest& request)
+{
+    if (!caller(request))
+        return pleaseLogIn();
+    const CatalogRecord stored = m_storage.catalog().value_or(CatalogRecord{QStringLiteral("0")});
+    const QString revision = queryValue(request.query, QStringLiteral("revision"));
+    if (!revision.isEmpty() && revision == stored.revision)
+        return ServiceReply::ok(
+            Json{{"unchanged", true}, {"catalog_revision", stored.revision.toStdString()}});
+    return ServiceReply::ok(Json{{"catalog_revision", stored.revision.toStdString()},
+                                 {"catalog_entries", stored.entries},
+                                 {"catalog_favorites", stored.favorites}});
+}
+
+ServiceReply Service::attachment(const ServiceRequest& request)
+{
+    const std::optional<AccountRecord> account = caller(request);
+    if (!account)
+        return pleaseLogIn();
+    // Another account's picture is answered like a missing one: its existence is not told.
+    const std::optional<AttachmentRecord> stored =
+        m_storage.attachment(queryValue(request.query, QStringLiteral("id")));
+    if (!stored || stored->ownerUuid != account->uuid)
+        return ServiceReply::failure(404, "Attachment not found.");
+    return ServiceReply{200, stored->contentType, stored->bytes};
+}
+
+AccountRecord Service::addAccount(const QString& email, const QString& username, const QString& password)
+{
+    const QString trimmedEmail = email.trimmed();
+    const QString trimmedName = username.trimmed();
+    if (!trimmedEmail.contains(QLatin1Char('@')) || trimmedName.isEmpty() ||
+        trimmedName.contains(QLatin1Char('@')))
+        throw std::runtime_error("An account needs an email address and a name without \"@\".");
+    return inTransaction(m_storage, [&] {
+        if (m_storage.accountByLogin(trimmedEmail) || m_storage.accountByLogin(trimmedName))
+            throw std::runtime_error("An account with that email or name exists already.");
+        AccountRecord account;
+        account.uuid = m_uuids->newUuid();
+        account.email = trimmedEmail;
+        account.username = trimmedName;
+        account.passwordHash = credentials::hashPassword(password, m_config.passwordIterations);
+        account.createdAt = nowIso();
+        return m_storage.insertAccount(account);
+    });
+}
+
+void Service::setPassword(const QString& login, const QString& password)
+{
+    inTransaction(m_storage, [&] {
+        const std::optional<AccountRecord> account = m_storage.accountByLogin(login.trimmed());
+        if (!account)
+            throw std::runtime_error("No account has that email or name.");
+        m_storage.setPasswordHash(account->uuid,
+                                  credentials::hashPassword(password, m_config.passwordIterations));
+        m_storage.deleteSessionsOf(account->uuid);
+        return 0;
+    });
+}
+
+QByteArray Service::openSession(const QString& userUuid)
+{
+    return inTransaction(m_storage, [&] {
+        const QByteArray token = credentials::newToken();
+        m_storage.insertSession(credentials::tokenHash(token),
+                                SessionRecord{userUuid, nowMs() + m_config.sessionLifetimeMs});
+        return token;
+    });
+}
+
+void Service::endAllSessions()
+{
+    inTransaction(m_storage, [&] {
+        m_storage.deleteSessionsOf(QString());
+        return 0;
+    });
+}
+
+void Service::setCatalog(const CatalogRecord& catalog)
+{
+    inTransaction(m_storage, [&] {
+        m_storage.setCatalog(catalog);
+        return 0;
+    });
+}
+
+void Service::ensureCatalog(const CatalogRecord& catalog)
+{
+    inTransaction(m_storage, [&] {
+        if (!m_storage.catalog())
+            m_storage.setCatalog(catalog);
+        return 0;
+    });
+}
+
+void Service::putAttachment(const QString& id, const QString& ownerUuid, const QByteArray& bytes,
+                            const QByteArray& contentType)
+{
+    inTransaction(m_storage, [&] {
+        m_storage.putAttachment(AttachmentRecord{id, ownerUuid, {}, contentType, bytes});
+        return 0;
+    });
+}
+
+bool Service::isSessionOpen(const QByteArray& token)
+{
+    ServiceRequest request;
+    request.bearerToken = token;
+    return inTransaction(m_storage, [&] { return caller(request).has_value(); });
+}
+
+Json Service::snapshotOf(const QString& userUuid)
+{
+    return inTransaction(m_storage, [&] {
+        const std::optional<AccountRecord> account = m_storage.accountByUuid(userUuid);
+        return account ? SnapshotBuilder(*this, *account).build() : Json::object();
+    });
+}
+
+} // namespace rurevuru::server

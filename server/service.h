@@ -1,0 +1,92 @@
+#pragma once
+
+#include "credentials.h"
+#include "service_types.h"
+#include "storage.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace rurevuru {
+class Clock;
+class UuidSource;
+} // namespace rurevuru
+
+namespace rurevuru::server {
+
+struct ServiceConfig
+{
+    QString siteRoot; // handed back by a sign-in as env.site_root
+    int passwordIterations = credentials::kDefaultIterations;
+    // A session lasts this long after its last use.
+    std::int64_t sessionLifetimeMs = std::int64_t(180) * 24 * 60 * 60 * 1000;
+};
+
+// The service behind every endpoint of the desktop interface: accounts, sessions, each
+// account's data, the catalog, versions, attachments and what the public pages send in.
+// One request at a time; each runs in one storage transaction, so a request that fails
+// leaves nothing half-stored.
+class Service
+{
+public:
+    // The clock and the UUID source default to the system's; given ones must outlive this.
+    Service(Storage& storage, ServiceConfig config, const Clock* clock = nullptr,
+            UuidSource* uuids = nullptr);
+    ~Service();
+
+    ServiceReply handle(const ServiceRequest& request);
+
+    const ServiceConfig& config() const { return m_config; }
+    void setSiteRoot(const QString& siteRoot) { m_config.siteRoot = siteRoot; }
+    void setVersionReply(const Json& reply) { m_version = reply; }
+
+    // Administration, outside any request. Each runs in its own transaction and throws
+    // std::runtime_error with a message for a person when it cannot be done.
+    AccountRecord addAccount(const QString& email, const QString& username, const QString& password);
+    void setPassword(const QString& login, const QString& password); // also ends the account's sessions
+    QByteArray openSession(const QString& userUuid);                 // as a sign-in would
+    void endAllSessions();
+    void setCatalog(const CatalogRecord& catalog);
+    // A catalog is only ever replaced by setCatalog; this one is stored when there is none.
+    void ensureCatalog(const CatalogRecord& catalog);
+    void putAttachment(const QString& id, const QString& ownerUuid, const QByteArray& bytes,
+                       const QByteArray& contentType);
+
+    // Reads for tests and tools.
+    bool isSessionOpen(const QByteArray& token);
+    Json snapshotOf(const QString& userUuid); // the members of a pull reply, without "ok"
+    std::vector<Json> submissions(const QString& kind) { return m_storage.submissions(kind); }
+
+private:
+    ServiceReply dispatch(const ServiceRequest& request);
+    std::optional<AccountRecord> caller(const ServiceRequest& request);
+
+    ServiceReply me(const ServiceRequest& request);
+    ServiceReply login(const Json& body);
+    ServiceReply logout(const ServiceRequest& request);
+    ServiceReply forgot(const Json& body);
+    ServiceReply waitlist(const Json& body);
+    ServiceReply feedback(const ServiceRequest& request, const Json& body);
+    ServiceReply push(const ServiceRequest& request, Json body);
+    ServiceReply pull(const ServiceRequest& request);
+    ServiceReply catalog(const ServiceRequest& request);
+    ServiceReply attachment(const ServiceRequest& request);
+
+    QString nowIso() const;
+    std::int64_t nowMs() const;
+    Json userJson(const AccountRecord& account) const;
+
+    friend class PushHandler;
+    friend class SnapshotBuilder;
+
+    Storage& m_storage;
+    ServiceConfig m_config;
+    std::unique_ptr<Clock> m_ownClock;
+    std::unique_ptr<UuidSource> m_ownUuids;
+    const Clock* m_clock;
+    UuidSource* m_uuids;
+    Json m_version;
+};
+
+} // namespace rurevuru::server

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/json_util.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace rurevuru::server {
+
+// One request as the service sees it, whatever carried it (the HTTP front, or a test).
+struct ServiceRequest
+{
+    QByteArray method;      // "GET", "POST", ...
+    bool inApi = false;     // the path lies under the API root
+    QString endpoint;       // the path below the API root, e.g. "ping"
+    QByteArray query;       // as sent, without the "?"
+    QByteArray bearerToken; // the token of "Authorization: Bearer ...", empty when none
+    QByteArray body;
+};
+
+// One reply: a status, its content type and the body.
+struct ServiceReply
+{
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+
+    static ServiceReply json(int status, const Json& body)
+    {
+        ServiceReply reply;
+        reply.status = status;
+        reply.body = QByteArray::fromStdString(json::dumpCompact(body));
+        return reply;
+    }
+    static ServiceReply ok(const Json& members = Json::object());
+    static ServiceReply failure(int status, const char* error)
+    {
+        return json(status, Json{{"ok", false}, {"error", error}});
+    }
+};
+
+inline ServiceReply ServiceReply::ok(const Json& members)
+{
+    Json body = Json{{"ok", true}};
+    for (const auto& [key, value] : members.items())
+        body[key] = value;
+    return json(200, body);
+}
+
+// Replies every caller shares.
+inline constexpr const char* kPleaseLogIn = "Please log in.";
+inline constexpr qsizetype kMaxBodyBytes = 32 * 1024 * 1024;
+
+} // namespace rurevuru::server

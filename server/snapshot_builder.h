@@ -1,0 +1,34 @@
+#pragma once
+
+#include "storage.h"
+
+namespace rurevuru::server {
+
+class Service;
+
+// The account snapshot a pull answers with: what the account pushed, and the lists that
+// follow from what other accounts pushed naming it (sheets shared with it, notifications).
+class SnapshotBuilder
+{
+public:
+    SnapshotBuilder(Service& service, const AccountRecord& account);
+
+    // The reply body of a pull: "ok" and the snapshot's members, as compact JSON. Stored
+    // rows are copied into it as the texts they were stored as.
+    QByteArray buildReply();
+    // The snapshot's members as a value.
+    Json build();
+
+private:
+    std::string rawList(const char* kind);
+    Json contacts(const std::vector<ShareRecord>& outgoing, const std::vector<ShareRecord>& incoming);
+    Json outgoingSheets(const std::vector<ShareRecord>& outgoing);
+    Json incomingSheets(const std::vector<ShareRecord>& incoming);
+    QString usernameOf(const QString& uuid);
+
+    Service& m_service;
+    Storage& m_storage;
+    const AccountRecord& m_account;
+};
+
+} // namespace rurevuru::server

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "storage.h"
+
+#include <map>
+#include <memory>
+
+struct sqlite3;
+
+namespace rurevuru {
+class Statement;
+}
+
+namespace rurevuru::server {
+
+// One SQLite file in WAL mode; every request's writes are one transaction, so a killed
+// server loses at most the request it was answering.
+class SqliteStorage final : public Storage
+{
+public:
+    // Another writer (an administration command) may hold the file for a moment.
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    // Opens or creates the file; throws StorageError when it cannot.
+    explicit SqliteStorage(const QString& path, int busyTimeoutMs = kBusyTimeoutMs);
+    ~SqliteStorage() override;
+    SqliteStorage(const SqliteStorage&) = delete;
+    SqliteStorage& operator=(const SqliteStorage&) = delete;
+
+    void begin(bool forWriting) override;
+    void commit() override;
+    void rollback() override;
+
+    AccountRecord insertAccount(AccountRecord account) override;
+    std::optional<AccountRecord> accountByLogin(const QString& login) override;
+    std::optional<AccountRecord> accountByUuid(const QString& uuid) override;
+    void setPasswordHash(const QString& uuid, const QString& hash) override;
+
+    void insertSession(const QByteArray& tokenHash, const SessionRecord& session) override;
+    std::optional<SessionRecord> session(const QByteArray& tokenHash) override;
+    void extendSession(const QByteArray& tokenHash, std::int64_t expiresAtMs) override;
+    void deleteSession(const QByteArray& tokenHash) override;
+    void deleteSessionsOf(const QString& userUuid) override;
+
+    std::optional<Json> document(const QString& user, const QString& kind, const QString& key) override;
+    std::vector<Json> documents(const QString& user, const QString& kind) override;
+    std::vector<std::string> documentTexts(const QString& user, const QString& kind) override;
+    std::optional<Json> documentMember(const QString& user, const QString& kind, const QString& key,
+                                       const std::string& member) override;
+    void putDocument(const QString& user, const QString& kind, const QString& key,
+                     const Json& value) override;
+    void deleteDocument(const QString& user, const QString& kind, const QString& key) override;
+
+    void putShare(const ShareRecord& share) override;
+    void deleteShare(const QString& ownerUuid, const QString& characterUuid,
+                     const QString& recipient) override;
+    std::vector<ShareRecord> sharesFrom(const QString& ownerUuid) override;
+    std::vector<ShareRecord> sharesTo(const QString& recipientUuid) override;
+
+    std::int64_t nextNumber(const QString& name) override;
+
+    void putAttachment(const AttachmentRecord& attachment) override;
+    std::optional<AttachmentRecord> attachment(const QString& id) override;
+    std::optional<QString> attachmentIdByDigest(const QString& ownerUuid, const QByteArray& digest) override;
+
+    std::optional<CatalogRecord> catalog() override;
+    void setCatalog(const CatalogRecord& catalog) override;
+
+    void insertSubmission(const QString& kind, const Json& body) override;
+    std::vector<Json> submissions(const QString& kind) override;
+
+private:
+    void createSchema();
+    // A statement prepared once and reset for each use: a push writes thousands of rows.
+    Statement& prepared(const char* sql);
+    std::vector<ShareRecord> shares(const char* column, const QString& uuid);
+
+    sqlite3* m_db = nullptr;
+    std::map<const char*, std::unique_ptr<Statement>> m_prepared; // finalised before the close
+};
+
+} // namespace rurevuru::server

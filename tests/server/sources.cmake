@@ -1,0 +1,11 @@
+# The sources of tests/server, one a line, alphabetical, grouped by folder.
+# Written by: cmake -P scripts/update_sources.cmake
+set(sources
+  failing_storage.h
+  server_end_to_end_test.cpp
+  server_process.cpp
+  server_process.h
+  service_endpoints_test.cpp
+  service_sessions_test.cpp
+  service_test_support.h
+)
