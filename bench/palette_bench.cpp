@@ -20,9 +20,9 @@
 #include "features/shell/pins_rail.h"
 #include "state/object_value.h"
 #include "state/platform.h"
+#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "state/shell_providers.h"
 
 #include "support/fake_seams.h"
 #include "support/fake_system_locale.h"

@@ -3,11 +3,11 @@
 // entries (the seed catalog topped up with homebrew entries). Nothing is left queued.
 
 #include "data/app_database.h"
+#include "data/sheet/sheet_data.h"
+#include "data/sqlite_statement.h"
 #include "platform/app_support_folder.h"
 #include "platform/clock.h"
 #include "platform/uuid_source.h"
-#include "data/sheet/sheet_data.h"
-#include "data/sqlite_statement.h"
 
 #include <QCoreApplication>
 #include <cstdio>

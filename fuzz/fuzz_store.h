@@ -3,10 +3,10 @@
 // The seams every fuzz target shares, and a store opened on them. Inputs run by the
 // million, so the store trades durability for speed.
 #include "data/app_database.h"
+#include "data/sqlite_statement.h"
 #include "platform/app_support_folder.h"
 #include "platform/clock.h"
 #include "platform/uuid_source.h"
-#include "data/sqlite_statement.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // play action, then encode and decode again.
 #include "fuzz_store.h"
 
-#include "platform/random_source.h"
 #include "data/sheet/sheet_data.h"
+#include "platform/random_source.h"
 
 #include <cstddef>
 #include <cstdint>

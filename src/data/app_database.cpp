@@ -1,9 +1,9 @@
 #include "data/app_database.h"
 
-#include "platform/app_support_folder.h"
-#include "platform/clock.h"
 #include "data/schema.h"
 #include "data/seed_catalog.h"
+#include "platform/app_support_folder.h"
+#include "platform/clock.h"
 
 #include <QDir>
 #include <QMetaObject>

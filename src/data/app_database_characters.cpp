@@ -1,8 +1,8 @@
 #include "data/app_database.h"
 
 #include "data/app_database_rows.h"
-#include "platform/uuid_source.h"
 #include "data/sheet/sheet_data.h"
+#include "platform/uuid_source.h"
 
 #include <algorithm>
 #include <array>

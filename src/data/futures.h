@@ -82,36 +82,36 @@ template <typename T> QFuture<T> failed(std::exception_ptr failure)
 template <typename T, typename Ok, typename Fail>
 void whenSettled(QFuture<T> future, QObject* context, Ok ok, Fail fail)
 {
-    onSettled(
-        std::move(future), context, [ok = std::move(ok), fail = std::move(fail)](QFuture<T> settled) mutable {
-            std::exception_ptr failure;
-            std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-            try {
-                settled.waitForFinished();
-                if constexpr (std::is_void_v<T>) {
-                    value = true;
-                } else if (settled.isCanceled() || settled.resultCount() < 1) {
-                    failure = std::make_exception_ptr(AuthException(QStringLiteral("Request failed.")));
-                } else {
-                    value = settled.result();
-                }
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            try {
-                if (failure) {
-                    fail(failure);
-                } else if constexpr (std::is_void_v<T>) {
-                    ok();
-                } else {
-                    ok(std::move(*value));
-                }
-            } catch (const std::exception& error) {
-                qWarning("Unhandled failure in a continuation: %s", error.what());
-            } catch (...) {
-                qWarning("Unhandled failure in a continuation");
-            }
-        });
+    onSettled(std::move(future), context,
+              [ok = std::move(ok), fail = std::move(fail)](QFuture<T> settled) mutable {
+                  std::exception_ptr failure;
+                  std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+                  try {
+                      settled.waitForFinished();
+                      if constexpr (std::is_void_v<T>) {
+                          value = true;
+                      } else if (settled.isCanceled() || settled.resultCount() < 1) {
+                          failure = std::make_exception_ptr(AuthException(QStringLiteral("Request failed.")));
+                      } else {
+                          value = settled.result();
+                      }
+                  } catch (...) {
+                      failure = std::current_exception();
+                  }
+                  try {
+                      if (failure) {
+                          fail(failure);
+                      } else if constexpr (std::is_void_v<T>) {
+                          ok();
+                      } else {
+                          ok(std::move(*value));
+                      }
+                  } catch (const std::exception& error) {
+                      qWarning("Unhandled failure in a continuation: %s", error.what());
+                  } catch (...) {
+                      qWarning("Unhandled failure in a continuation");
+                  }
+              });
 }
 
 } // namespace rurevuru::futures

@@ -1,8 +1,8 @@
 #include "data/json_io.h"
 
 #include "data/app_database.h"
-#include "platform/file_dialogs.h"
 #include "data/sheet/sheet_data.h"
+#include "platform/file_dialogs.h"
 
 #include <QChar>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "data/pull_apply.h"
 
 #include "data/app_database.h"
-#include "platform/clock.h"
 #include "data/pull_values.h"
+#include "platform/clock.h"
 
 #include <string_view>
 

@@ -1,8 +1,8 @@
 // The campaign step of the account pull: hub documents, and the encounters that travel
 // inside them.
-#include "platform/uuid_source.h"
 #include "data/pull_apply.h"
 #include "data/pull_values.h"
+#include "platform/uuid_source.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "data/app_database_savepoint.h"
 #include "data/json_util.h"
-#include "platform/uuid_source.h"
 #include "data/seed_catalog_tables.h"
 #include "data/sqlite_statement.h"
+#include "platform/uuid_source.h"
 #include "rules/rules.h"
 
 namespace rurevuru {

@@ -6,10 +6,12 @@
 
 namespace rurevuru {
 
-const Provider<StreamValue<std::vector<CalendarSession>>>
-    sessionsProvider("sessionsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<CalendarSession>>> sessionsProvider(
+    "sessionsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<CalendarSession>>(c,
                                                          [](AppDatabase& db) { return db.watchSessions(); });
-    }, Keep::whileWatched);
+    },
+    Keep::whileWatched);
 
 } // namespace rurevuru

@@ -6,16 +6,20 @@
 
 namespace rurevuru {
 
-const Provider<StreamValue<std::vector<Campaign>>>
-    campaignsProvider("campaignsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Campaign>>> campaignsProvider(
+    "campaignsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Campaign>>(c, [](AppDatabase& db) { return db.watchCampaigns(); });
-    }, Keep::whileWatched);
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<CampaignMember>>>
-    campaignMembersProvider("campaignMembersProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<CampaignMember>>> campaignMembersProvider(
+    "campaignMembersProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<CampaignMember>>(c,
                                                         [](AppDatabase& db) { return db.watchAllMembers(); });
-    }, Keep::whileWatched);
+    },
+    Keep::whileWatched);
 
 const Family<StreamValue<std::optional<Campaign>>, QString>
     campaignProvider("campaignProvider", [](StateContainer& c, const QString& uuid) {

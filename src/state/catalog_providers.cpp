@@ -24,11 +24,13 @@ const Family<FutureValue<std::optional<CatalogEntry>>, QString>
             });
     });
 
-const Provider<StreamValue<std::vector<CatalogFavorite>>>
-    catalogFavoritesProvider("catalogFavoritesProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<CatalogFavorite>>> catalogFavoritesProvider(
+    "catalogFavoritesProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<CatalogFavorite>>(
             c, [](AppDatabase& db) { return db.watchCatalogFavorites(); });
-    }, Keep::whileWatched);
+    },
+    Keep::whileWatched);
 
 const Provider<ComputedValue<CatalogCounts>> catalogCountsProvider("catalogCountsProvider", [](StateContainer&
                                                                                                    c) {

@@ -1,8 +1,8 @@
 #include "state/catalog_type_counts.h"
 
+#include "state/catalog_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "state/catalog_providers.h"
 
 #include <memory>
 

@@ -6,38 +6,51 @@
 
 namespace rurevuru {
 
-const Provider<StreamValue<std::vector<Character>>>
-    charactersProvider("charactersProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Character>>> charactersProvider(
+    "charactersProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Character>>(c,
                                                    [](AppDatabase& db) { return db.watchCharacters(false); });
-    }, Keep::whileWatched);
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Character>>>
-    sheetNpcsProvider("sheetNpcsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Character>>> sheetNpcsProvider(
+    "sheetNpcsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Character>>(c,
                                                    [](AppDatabase& db) { return db.watchCharacters(true); });
-    }, Keep::whileWatched);
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Character>>>
-    archivedCharactersProvider("archivedCharactersProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Character>>> archivedCharactersProvider(
+    "archivedCharactersProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Character>>(
             c, [](AppDatabase& db) { return db.watchArchivedCharacters(false); });
-    }, Keep::whileWatched);
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Character>>>
-    archivedNpcSheetsProvider("archivedNpcSheetsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Character>>> archivedNpcSheetsProvider(
+    "archivedNpcSheetsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Character>>(
             c, [](AppDatabase& db) { return db.watchArchivedCharacters(true); });
-    }, Keep::whileWatched);
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Npc>>> npcsProvider("npcsProvider", [](StateContainer& c) {
-    return storeStream<std::vector<Npc>>(c, [](AppDatabase& db) { return db.watchNpcs(); });
-}, Keep::whileWatched);
+const Provider<StreamValue<std::vector<Npc>>> npcsProvider(
+    "npcsProvider",
+    [](StateContainer& c) {
+        return storeStream<std::vector<Npc>>(c, [](AppDatabase& db) { return db.watchNpcs(); });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<Npc>>>
-    archivedNpcsProvider("archivedNpcsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Npc>>> archivedNpcsProvider(
+    "archivedNpcsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Npc>>(c, [](AppDatabase& db) { return db.watchArchivedNpcs(); });
-    }, Keep::whileWatched);
+    },
+    Keep::whileWatched);
 
 const Family<StreamValue<std::optional<Character>>, QString>
     characterProvider("characterProvider", [](StateContainer& c, const QString& uuid) {

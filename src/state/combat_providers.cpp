@@ -6,9 +6,11 @@
 
 namespace rurevuru {
 
-const Provider<StreamValue<std::vector<Encounter>>>
-    encountersProvider("encountersProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<Encounter>>> encountersProvider(
+    "encountersProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<Encounter>>(c, [](AppDatabase& db) { return db.watchEncounters(); });
-    }, Keep::whileWatched);
+    },
+    Keep::whileWatched);
 
 } // namespace rurevuru

@@ -1,10 +1,10 @@
 #include "state/platform.h"
 
+#include "i18n/system_locale.h"
 #include "platform/app_support_folder.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
 #include "platform/uuid_source.h"
-#include "i18n/system_locale.h"
 
 namespace rurevuru {
 

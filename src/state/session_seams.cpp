@@ -1,8 +1,8 @@
 #include "state/session_seams.h"
 
+#include "data/session_token_store.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
-#include "data/session_token_store.h"
 
 namespace rurevuru {
 

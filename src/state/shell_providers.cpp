@@ -8,9 +8,12 @@
 
 namespace rurevuru {
 
-const Provider<StreamValue<std::vector<EntityPin>>> pinsProvider("pinsProvider", [](StateContainer& c) {
-    return storeStream<std::vector<EntityPin>>(c, [](AppDatabase& db) { return db.watchPins(); });
-}, Keep::whileWatched);
+const Provider<StreamValue<std::vector<EntityPin>>> pinsProvider(
+    "pinsProvider",
+    [](StateContainer& c) {
+        return storeStream<std::vector<EntityPin>>(c, [](AppDatabase& db) { return db.watchPins(); });
+    },
+    Keep::whileWatched);
 
 const Provider<PinsTimerController> pinsTimerProvider("pinsTimerProvider", [](StateContainer& c) {
     // Read first, so that the store is made before the timer and torn down after it.

@@ -9,20 +9,27 @@
 
 namespace rurevuru {
 
-const Provider<StreamValue<std::vector<Contact>>> contactsProvider("contactsProvider", [](StateContainer& c) {
-    return storeStream<std::vector<Contact>>(c, [](AppDatabase& db) { return db.watchContacts(); });
-}, Keep::whileWatched);
+const Provider<StreamValue<std::vector<Contact>>> contactsProvider(
+    "contactsProvider",
+    [](StateContainer& c) {
+        return storeStream<std::vector<Contact>>(c, [](AppDatabase& db) { return db.watchContacts(); });
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<SharedItem>>>
-    sharedItemsProvider("sharedItemsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<SharedItem>>> sharedItemsProvider(
+    "sharedItemsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<SharedItem>>(c, [](AppDatabase& db) { return db.watchSharedItems(); });
-    }, Keep::whileWatched);
+    },
+    Keep::whileWatched);
 
-const Provider<StreamValue<std::vector<AppNotification>>>
-    notificationsProvider("notificationsProvider", [](StateContainer& c) {
+const Provider<StreamValue<std::vector<AppNotification>>> notificationsProvider(
+    "notificationsProvider",
+    [](StateContainer& c) {
         return storeStream<std::vector<AppNotification>>(
             c, [](AppDatabase& db) { return db.watchNotifications(); });
-    }, Keep::whileWatched);
+    },
+    Keep::whileWatched);
 
 const Provider<ComputedValue<int>>
     notificationsUnreadProvider("notificationsUnreadProvider", [](StateContainer& c) {

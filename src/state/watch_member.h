@@ -29,7 +29,8 @@ public:
     template <typename Target, typename Slot>
     V& follow(StateContainer& container, const Target& target, const QObject* receiver, Slot onChanged)
     {
-        static_assert(std::is_same_v<typename Target::ValueType, V>, "The target holds another kind of value");
+        static_assert(std::is_same_v<typename Target::ValueType, V>,
+                      "The target holds another kind of value");
         V& value = container.read(target);
         // Taken before the old hold goes, so following the same key again keeps its value.
         WatchHandle handle(container, value);

@@ -12,10 +12,10 @@
 //   @O <key>           enqueueOutbox("crash_probe", <key>) returned
 
 #include "data/app_database.h"
+#include "data/sheet/sheet_data.h"
 #include "platform/app_support_folder.h"
 #include "platform/clock.h"
 #include "platform/uuid_source.h"
-#include "data/sheet/sheet_data.h"
 
 #include <gtest/gtest.h>
 

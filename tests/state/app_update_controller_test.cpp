@@ -1,8 +1,8 @@
 #include "state/app_update_controller.h"
 
 #include "state/preference_providers.h"
-#include "state/session_test_support.h"
 #include "state/session_providers.h"
+#include "state/session_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "state/auth_controller.h"
 
 #include "state/preference_providers.h"
-#include "state/shell_providers.h"
-#include "state/session_test_support.h"
 #include "state/session_providers.h"
+#include "state/session_test_support.h"
+#include "state/shell_providers.h"
 
 #include <QStringList>
 #include <functional>

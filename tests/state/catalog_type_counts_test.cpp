@@ -1,7 +1,7 @@
+#include "state/catalog_providers.h"
 #include "state/catalog_type_counts.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "state/catalog_providers.h"
 #include "support/fake_stream_source.h"
 
 #include <QCoreApplication>

@@ -15,7 +15,8 @@ class FakeClock final : public Clock
 {
 public:
     explicit FakeClock(std::int64_t utcMicros = 1'735'732'800'000'000 /* 2025-01-01T12:00Z */)
-        : m_micros(utcMicros) {}
+        : m_micros(utcMicros)
+    {}
     Timestamp utcNow() const override { return Timestamp::fromUtcMicros(m_micros); }
     Timestamp localNow() const override { return Timestamp::fromLocalMicros(m_micros); }
     std::int64_t wallMillis() const override { return m_micros / 1000; }

@@ -15,7 +15,6 @@ namespace authform {
 // The placeholder of the e-mail fields.
 inline const QString kEmailPlaceholder = QStringLiteral("you@example.com");
 
-
 // A label, its field and, when given, a small muted line under it, 6 apart.
 QWidget* fieldGroup(QWidget* label, QWidget* field, TextLabel* hint = nullptr);
 // The small muted line under a field (size 12).

@@ -6,9 +6,9 @@
 #include "features/shell/mobile_shell.h"
 #include "state/router_state.h"
 #include "state/session_providers.h"
+#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "state/shell_providers.h"
 #include "theme/theme_controller.h"
 
 #include <QApplication>

@@ -15,7 +15,8 @@ class StateContainer;
 // The frame around every page inside the shell. Signed in, it is the wide layout with side
 // panels or, below 1024 of window width, the narrow one with drawers; signed out, the
 // public frame (only public pages can be reached then). A change of session or width
-// moves the same page area to the other frame: branches, pages and their state stay. It holds the shell's keyboard handling for as long as it exists.
+// moves the same page area to the other frame: branches, pages and their state stay. It holds the shell's
+// keyboard handling for as long as it exists.
 class AppShell : public QWidget
 {
     Q_OBJECT

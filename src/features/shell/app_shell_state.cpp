@@ -5,9 +5,9 @@
 #include "features/shell/breadcrumb_trail.h"
 #include "state/object_value.h"
 #include "state/router_state.h"
+#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "state/shell_providers.h"
 
 #include <QApplication>
 #include <QDebug>

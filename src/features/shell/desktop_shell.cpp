@@ -5,9 +5,9 @@
 #include "features/shell/top_bar.h"
 #include "features/shell/update_banner.h"
 #include "state/preference_providers.h"
+#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "state/shell_providers.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
 #include "features/shell/pins_timer_block.h"
 
 #include "features/shell/pins_timer_input.h"
+#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "state/shell_providers.h"
 #include "theme/app_theme.h"
 #include "theme/button_style.h"
 #include "theme/text_label.h"
