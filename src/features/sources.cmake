@@ -74,6 +74,8 @@ set(sources
   campaigns/new_campaign_dialog.cpp
   campaigns/new_campaign_dialog.h
 
+  characters/abilities_card.cpp
+  characters/abilities_card.h
   characters/action_guild_screen.cpp
   characters/action_guild_screen.h
   characters/character_builder_screen.h
@@ -81,8 +83,49 @@ set(sources
   characters/character_creator_dialog.h
   characters/character_creator_route_page.cpp
   characters/character_creator_route_page.h
+  characters/character_sheet_screen.cpp
   characters/character_sheet_screen.h
   characters/characters_screen.h
+  characters/check_row.cpp
+  characters/check_row.h
+  characters/combat_card.cpp
+  characters/combat_card.h
+  characters/edit_floating_bar.cpp
+  characters/edit_floating_bar.h
+  characters/favorite_star_button.cpp
+  characters/favorite_star_button.h
+  characters/labeled_text.cpp
+  characters/labeled_text.h
+  characters/mini_stat.cpp
+  characters/mini_stat.h
+  characters/overview_meta.cpp
+  characters/overview_meta.h
+  characters/pill.cpp
+  characters/pill.h
+  characters/print_character_sheet.cpp
+  characters/print_character_sheet.h
+  characters/saves_skills_row.cpp
+  characters/saves_skills_row.h
+  characters/sheet_columns_layout.cpp
+  characters/sheet_columns_layout.h
+  characters/sheet_grid_layout.cpp
+  characters/sheet_grid_layout.h
+  characters/sheet_header.cpp
+  characters/sheet_header.h
+  characters/sheet_screen_model.cpp
+  characters/sheet_screen_model.h
+  characters/sheet_section.cpp
+  characters/sheet_section.h
+  characters/sheet_stat_grid.cpp
+  characters/sheet_stat_grid.h
+  characters/sheet_view_body.cpp
+  characters/sheet_view_body.h
+  characters/two_col.cpp
+  characters/two_col.h
+  characters/two_col_grid.cpp
+  characters/two_col_grid.h
+  characters/weapons_card.cpp
+  characters/weapons_card.h
 
   combat/combat_screen.h
 

@@ -27,6 +27,14 @@ public:
     }
 
     QString text() const { return m_text; }
+    void setText(const QString& text)
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        updateGeometry();
+        update();
+    }
 
     QSize sizeHint() const override { return {int(std::ceil(cell() * m_text.size())), height()}; }
 
@@ -97,6 +105,12 @@ AbilityScoreCard* AbilityScoreCard::forScore(const QString& ability, int score, 
                                              QWidget* parent)
 {
     return new AbilityScoreCard(ability, score, abilityModifier(score), name, parent);
+}
+
+void AbilityScoreCard::setScore(int score, int modifier)
+{
+    static_cast<TabularNumber*>(m_score)->setText(QString::number(score));
+    m_modifier->setText(signedNumber(modifier));
 }
 
 QString AbilityScoreCard::scoreText() const

@@ -20,6 +20,9 @@ public:
     static AbilityScoreCard* forScore(const QString& ability, int score, const QString& name,
                                       QWidget* parent = nullptr);
 
+    // Shows another score and modifier in place.
+    void setScore(int score, int modifier);
+
     TextLabel* keyText() const { return m_key; }
     TextLabel* modifierText() const { return m_modifier; }
     TextLabel* nameText() const { return m_name; }

@@ -13,6 +13,7 @@ set(sources
   calculator_test.cpp
   campaign_detail_screen_test.cpp
   campaigns_screen_test.cpp
+  character_sheet_screen_test.cpp
   command_palette_test.cpp
   hub_bodies_test.cpp
   online_pill_test.cpp
@@ -25,6 +26,8 @@ set(sources
   public/open_external_url_test.cpp
 
   screen_rig.h
+  sheet_screen_model_test.cpp
+  sheet_view_cards_test.cpp
   shell_frame_test.cpp
   shell_screenshots_test.cpp
   shell_shortcuts_test.cpp

@@ -1,0 +1,551 @@
+#include "features/characters/character_sheet_screen.h"
+
+#include "data/app_database.h"
+#include "data/futures.h"
+#include "features/characters/edit_floating_bar.h"
+#include "features/characters/print_character_sheet.h"
+#include "features/characters/sheet_header.h"
+#include "features/characters/sheet_view_body.h"
+#include "platform/dev_log.h"
+#include "platform/timer_source.h"
+#include "state/character_providers.h"
+#include "state/object_value.h"
+#include "state/platform.h"
+#include "state/preference_providers.h"
+#include "state/session_providers.h"
+#include "state/session_seams.h"
+#include "state/shell_providers.h"
+#include "state/social_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/text_label.h"
+#include "ui/async_state_view.h"
+#include "ui/run_guarded.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rurevuru {
+namespace {
+
+constexpr std::chrono::milliseconds kJumpFrame{16};
+
+// The sheet's shortcuts take the Control key itself, never the command key.
+#ifdef Q_OS_MACOS
+constexpr Qt::KeyboardModifier kControl = Qt::MetaModifier;
+#else
+constexpr Qt::KeyboardModifier kControl = Qt::ControlModifier;
+#endif
+
+QWidget* emptySlot(const QString& name, QWidget* parent = nullptr)
+{
+    auto* slot = new QWidget(parent);
+    slot->setObjectName(name);
+    slot->setFixedHeight(0);
+    return slot;
+}
+
+QWidget* gap(int height)
+{
+    auto* spacer = new QWidget;
+    spacer->setFixedHeight(height);
+    return spacer;
+}
+
+} // namespace
+
+CharacterSheetScreen::CharacterSheetScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : RoutePage(container, std::move(route), parent), m_uuid(params().uuid.value_or(QString())),
+      m_frame(new QWidget)
+{
+    setObjectName(QStringLiteral("CharacterSheetScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+    TimerSource& timers = container.read(sessionSeamsProvider).timers();
+    m_saveTimer = timers.oneShot();
+    m_jumpTimer = timers.periodic();
+
+    m_stateView = new AsyncStateView(m_frame, this);
+    // What stands in for the page (an error, a missing or unreadable sheet) sits in the centre.
+    m_stateView->errorLabel()->setAlignment(Qt::AlignCenter);
+    m_stateView->errorLabel()->setWordWrap(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_stateView);
+    m_frame->installEventFilter(this);
+
+    follow();
+    m_playMode.follow(container, playModeProvider, this, [this] { refreshPage(); });
+    m_order.follow(container, sheetLayoutOrderProvider, this, [this] { refreshPage(); });
+    m_pins.follow(container, pinsProvider, this, [this] { refreshHeader(); });
+    m_sharedItems.follow(container, sharedItemsProvider, this, [] {});
+    onCharacter();
+}
+
+CharacterSheetScreen::~CharacterSheetScreen()
+{
+    m_jumpTimer->stop();
+    flushPendingSave();
+}
+
+void CharacterSheetScreen::follow()
+{
+    m_characterValue.follow(container(), characterProvider(m_uuid), this, [this] { onCharacter(); });
+}
+
+void CharacterSheetScreen::onCharacter()
+{
+    const AsyncState<std::optional<Character>>& state = m_characterValue->state();
+    if (state.hasError()) {
+        showMessage(state.error(), &AppTokens::destructive);
+        return;
+    }
+    if (!state.latest()) {
+        m_stateView->showLoading();
+        return;
+    }
+    const std::optional<Character>& record = *state.latest();
+    if (!record) {
+        m_character.reset();
+        showMessage(QStringLiteral("Character not found"), &AppTokens::mutedForeground);
+        return;
+    }
+    m_character = *record;
+    if (!m_hasSheet) {
+        try {
+            m_sheet = SheetData::decode(record->sheetJson);
+        } catch (const std::exception& e) {
+            // Nothing is shown or written from a sheet that could not be read.
+            showMessage(QStringLiteral("Could not read this character sheet: ") + QString::fromUtf8(e.what()),
+                        &AppTokens::destructive);
+            return;
+        }
+        m_hasSheet = true;
+        buildPage();
+        placeBodies();
+        refreshPage();
+    } else {
+        refreshHeader();
+    }
+    m_stateView->showBody();
+}
+
+void CharacterSheetScreen::showMessage(const QString& text, TokenRef color)
+{
+    m_stateView->errorLabel()->setColorToken(color);
+    m_stateView->showError(text);
+}
+
+void CharacterSheetScreen::buildPage()
+{
+    if (m_scroll != nullptr)
+        return;
+    m_scroll = new QScrollArea(m_frame);
+    m_scroll->setObjectName(QStringLiteral("sheetScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("sheetContent"));
+    m_contentColumn = new QVBoxLayout(m_content);
+    m_contentColumn->setSpacing(0);
+    m_contentColumn->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+
+    SheetHeaderCallbacks callbacks;
+    callbacks.onJump = [this](const QString& id) { jumpTo(id); };
+    callbacks.onFavorite = [this] {
+        if (m_character) {
+            const Character record = *m_character;
+            runGuarded(this,
+                       [this, &record] { container().read(databaseProvider).get().toggleFavorite(record); });
+        }
+    };
+    callbacks.onPin = [this] {
+        runGuarded(this, [this] {
+            container().read(databaseProvider).get().togglePin(QStringLiteral("character"), m_uuid);
+        });
+    };
+    callbacks.onMenu = [this](const QString& id) { onMenu(id); };
+    callbacks.onActions = [this] { showActionsFlow(); };
+    callbacks.onArrange = [this] { arrangeSections(); };
+    callbacks.onSave = [this] { saveEdit(); };
+    callbacks.onCancel = [this] { cancelEdit(); };
+    m_header = new SheetHeader(std::move(callbacks));
+    m_contentColumn->addWidget(m_header);
+    m_contentColumn->addWidget(gap(16));
+    m_bodyColumn = new QVBoxLayout;
+    m_bodyColumn->setContentsMargins(0, 0, 0, 0);
+    m_bodyColumn->setSpacing(0);
+    m_contentColumn->addLayout(m_bodyColumn);
+    m_images = emptySlot(QStringLiteral("sheetImages"));
+    m_sharing = emptySlot(QStringLiteral("sheetSharing"));
+    m_contentColumn->addWidget(m_images);
+    m_contentColumn->addWidget(gap(16));
+    m_contentColumn->addWidget(m_sharing);
+    m_contentColumn->addStretch(1);
+    m_scroll->setWidget(m_content);
+
+    m_floatingBar = new EditFloatingBar([this] { saveEdit(); }, [this] { cancelEdit(); }, m_frame);
+    m_floatingBar->hide();
+    m_scroll->setGeometry(m_frame->rect());
+}
+
+// View mode holds the play panel and the view body, edit mode the edit body: each is made
+// when its mode begins and dropped when it ends.
+void CharacterSheetScreen::placeBodies()
+{
+    // Whatever goes away with the mode hands the focus to the page, so its shortcuts keep working.
+    if (m_editing) {
+        dropFocusFrom(m_header->menuButton());
+    } else {
+        for (QPushButton* button : m_header->editButtons())
+            dropFocusFrom(button);
+        dropFocusFrom(m_floatingBar);
+    }
+    if (m_editing) {
+        dropFocusFrom(m_viewBody);
+        dropFocusFrom(m_playPanel);
+        delete m_viewBody;
+        delete m_playPanel;
+        delete m_playGap;
+        m_viewBody = nullptr;
+        m_playPanel = nullptr;
+        m_playGap = nullptr;
+        if (m_editBody == nullptr) {
+            m_editBody = new QWidget;
+            m_editBody->setObjectName(QStringLiteral("sheetEditBody"));
+            auto* sections = new QVBoxLayout(m_editBody);
+            sections->setContentsMargins(0, 0, 0, 0);
+            sections->setSpacing(0);
+            for (const QString& id : layoutOrder())
+                sections->addWidget(emptySlot(QStringLiteral("section_") + id));
+            m_bodyColumn->addWidget(m_editBody);
+        }
+    } else {
+        dropFocusFrom(m_editBody);
+        delete m_editBody;
+        m_editBody = nullptr;
+        if (m_viewBody == nullptr) {
+            m_playPanel = emptySlot(QStringLiteral("sheetPlayPanel"));
+            m_playGap = gap(16);
+            m_viewBody = new SheetViewBody(
+                m_sheet, [this] { queueSave(); }, [this] { showActionsFlow(); });
+            m_bodyColumn->addWidget(m_playPanel);
+            m_bodyColumn->addWidget(m_playGap);
+            m_bodyColumn->addWidget(m_viewBody);
+        }
+    }
+    m_contentColumn->setContentsMargins(kPadding, kPadding, kPadding,
+                                        m_editing ? kEditBottomPadding : kPadding);
+    m_floatingBar->setVisible(m_editing);
+    placeFloatingBar();
+}
+
+void CharacterSheetScreen::dropFocusFrom(QWidget* widget)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (widget != nullptr && focused != nullptr && (widget == focused || widget->isAncestorOf(focused)))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void CharacterSheetScreen::refreshHeader()
+{
+    if (m_header == nullptr || !m_character || !m_hasSheet)
+        return;
+    m_header->refresh(m_sheet, *m_character, playMode(), m_editing, isPinned(), jumpTargets());
+}
+
+void CharacterSheetScreen::refreshPage()
+{
+    if (!m_hasSheet || m_header == nullptr)
+        return;
+    refreshHeader();
+    if (m_viewBody != nullptr) {
+        QSet<QString> hidden;
+        if (playMode()) {
+            for (const QString& id : playHiddenSections())
+                hidden.insert(id);
+        }
+        m_viewBody->place(layoutOrder(), hidden);
+    }
+}
+
+QStringList CharacterSheetScreen::layoutOrder() const
+{
+    return m_order->get();
+}
+
+bool CharacterSheetScreen::playMode() const
+{
+    return m_playMode->get();
+}
+
+bool CharacterSheetScreen::isPinned() const
+{
+    return isCharacterPinned(m_pins->state().latestOr({}), m_uuid);
+}
+
+QStringList CharacterSheetScreen::visibleSections() const
+{
+    return visibleSheetSections(layoutOrder(), playMode(), m_editing);
+}
+
+QList<JumpTarget> CharacterSheetScreen::jumpTargets() const
+{
+    return sheetJumpTargets(layoutOrder(), playMode(), m_editing);
+}
+
+QList<SheetShareEntry> CharacterSheetScreen::shareEntries() const
+{
+    return sheetShareEntries(m_sharedItems->state().latestOr({}), m_uuid);
+}
+
+bool CharacterSheetScreen::hasPendingSave() const
+{
+    return m_saveTimer->isActive();
+}
+
+void CharacterSheetScreen::queueSave()
+{
+    refreshPage();
+    if (m_editing)
+        return;
+    m_saveTimer->start(kAutosaveDelay, [this] { save(); });
+}
+
+bool CharacterSheetScreen::save()
+{
+    if (!m_character || !m_hasSheet)
+        return true;
+    try {
+        container().read(databaseProvider).get().saveCharacter(*m_character, m_sheet);
+        return true;
+    } catch (...) {
+        // The next change schedules a new write; nothing is shown on the page.
+        container()
+            .read(sessionSeamsProvider)
+            .log()
+            .write(QStringLiteral("The character sheet could not be saved"),
+                   futures::failureText(std::current_exception()));
+        return false;
+    }
+}
+
+void CharacterSheetScreen::flushPendingSave()
+{
+    if (!m_saveTimer->isActive())
+        return;
+    m_saveTimer->stop();
+    save();
+}
+
+void CharacterSheetScreen::enterEdit()
+{
+    if (!m_hasSheet || m_editing)
+        return;
+    flushPendingSave();
+    m_snapshot = m_sheet.encode();
+    m_editing = true;
+    placeBodies();
+    refreshPage();
+}
+
+void CharacterSheetScreen::saveEdit()
+{
+    m_saveTimer->stop();
+    if (!save())
+        return;
+    leaveEdit();
+}
+
+void CharacterSheetScreen::cancelEdit()
+{
+    m_saveTimer->stop();
+    if (m_snapshot) {
+        // Assigned into the one working copy, so nothing keeps a copy of the discarded edits.
+        m_sheet = SheetData::decode(*m_snapshot);
+    }
+    leaveEdit();
+}
+
+void CharacterSheetScreen::leaveEdit()
+{
+    if (!m_editing)
+        return;
+    m_editing = false;
+    m_snapshot.reset();
+    placeBodies();
+    refreshPage();
+}
+
+QWidget* CharacterSheetScreen::targetOf(const QString& id) const
+{
+    if (id == QLatin1String("play"))
+        return m_playPanel;
+    if (id == QLatin1String("gallery"))
+        return m_images;
+    if (id == QLatin1String("sharing"))
+        return m_sharing;
+    if (m_viewBody != nullptr)
+        return m_viewBody->sectionSlot(id);
+    if (m_editBody != nullptr)
+        return m_editBody->findChild<QWidget*>(QStringLiteral("section_") + id, Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+void CharacterSheetScreen::jumpTo(const QString& id)
+{
+    QWidget* target = targetOf(id);
+    if (target == nullptr || m_scroll == nullptr || !target->isVisibleTo(m_content))
+        return;
+    m_content->layout()->activate();
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const int top = target->mapTo(m_content, QPoint(0, 0)).y();
+    const int wanted = int(std::lround(top - kJumpAlignment * m_scroll->viewport()->height()));
+    m_jumpFrom = bar->value();
+    m_jumpTarget = std::clamp(wanted, bar->minimum(), bar->maximum());
+    m_jumpStartMs = container().read(platformProvider).clock().wallMillis();
+    m_jumpTimer->start(kJumpFrame, [this] { stepJump(); });
+}
+
+void CharacterSheetScreen::stepJump()
+{
+    const std::int64_t elapsed = container().read(platformProvider).clock().wallMillis() - m_jumpStartMs;
+    const double t = std::clamp(double(elapsed) / kJumpMs, 0.0, 1.0);
+    const double eased = QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t);
+    m_scroll->verticalScrollBar()->setValue(
+        int(std::lround(m_jumpFrom + (m_jumpTarget - m_jumpFrom) * eased)));
+    if (t >= 1.0)
+        m_jumpTimer->stop();
+}
+
+void CharacterSheetScreen::onMenu(const QString& id)
+{
+    if (id == QLatin1String("arrange")) {
+        arrangeSections();
+    } else if (id == QLatin1String("play")) {
+        m_playMode->toggle();
+    } else if (id == QLatin1String("actions")) {
+        showActionsFlow();
+    } else if (id == QLatin1String("builder")) {
+        go(QStringLiteral("/characters/builder"));
+    } else if (id == QLatin1String("guild")) {
+        go(QStringLiteral("/characters/action-guild"));
+    } else if (id == QLatin1String("level")) {
+        levelUp();
+    } else if (id == QLatin1String("edit")) {
+        enterEdit();
+    } else if (id == QLatin1String("share")) {
+        jumpTo(QStringLiteral("sharing"));
+        shareSheet();
+    } else if (id == QLatin1String("all")) {
+        go(m_character && m_character->isNpc ? QStringLiteral("/npcs") : QStringLiteral("/characters"));
+    }
+}
+
+void CharacterSheetScreen::arrangeSections() {}
+
+void CharacterSheetScreen::shareSheet() {}
+
+void CharacterSheetScreen::levelUp() {}
+
+void CharacterSheetScreen::showActionsFlow() {}
+
+void CharacterSheetScreen::clearWorkingCopy()
+{
+    m_jumpTimer->stop();
+    flushPendingSave();
+    m_hasSheet = false;
+    m_sheet = SheetData();
+    m_character.reset();
+    m_snapshot.reset();
+    if (m_editing) {
+        m_editing = false;
+        if (m_scroll != nullptr)
+            placeBodies();
+    }
+    if (m_scroll != nullptr && m_scroll->isVisible())
+        m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void CharacterSheetScreen::routeChanged()
+{
+    const QString uuid = params().uuid.value_or(QString());
+    if (uuid == m_uuid)
+        return;
+    clearWorkingCopy();
+    m_uuid = uuid;
+    follow();
+    onCharacter();
+}
+
+void CharacterSheetScreen::showEvent(QShowEvent* event)
+{
+    RoutePage::showEvent(event);
+    if (QWidget* top = window(); top != m_closeWatched) {
+        if (m_closeWatched)
+            m_closeWatched->removeEventFilter(this);
+        m_closeWatched = top;
+        top->installEventFilter(this);
+    }
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CharacterSheetScreen::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (modifiers == kControl && event->key() == Qt::Key_S) {
+        if (m_editing)
+            saveEdit();
+        else
+            save();
+        event->accept();
+        return;
+    }
+    if (modifiers == kControl && event->key() == Qt::Key_P) {
+        if (m_hasSheet)
+            printCharacterSheet(this, m_sheet);
+        event->accept();
+        return;
+    }
+    RoutePage::keyPressEvent(event);
+}
+
+bool CharacterSheetScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frame && event->type() == QEvent::Resize) {
+        if (m_scroll != nullptr)
+            m_scroll->setGeometry(m_frame->rect());
+        placeFloatingBar();
+    } else if (watched == m_closeWatched && event->type() == QEvent::Close) {
+        flushPendingSave();
+    }
+    return RoutePage::eventFilter(watched, event);
+}
+
+void CharacterSheetScreen::placeFloatingBar()
+{
+    if (m_floatingBar == nullptr)
+        return;
+    const int shadow = EditFloatingBar::kShadow;
+    const int height = m_floatingBar->sizeHint().height();
+    const QRect frame = m_frame->rect();
+    m_floatingBar->setGeometry(frame.left() + kPadding - shadow, frame.bottom() + 1 - 12 - height + shadow,
+                               frame.width() - 2 * kPadding + 2 * shadow, height);
+    m_floatingBar->raise();
+}
+
+} // namespace rurevuru
+
+#include "moc_character_sheet_screen.cpp"
