@@ -1,5 +1,7 @@
 #include "features/auth/auth_form_layout.h"
 
+#include "features/auth/auth_chrome.h"
+#include "features/auth/auth_info_banner.h"
 #include "features/auth/auth_inline_link.h"
 #include "theme/text_label.h"
 
@@ -7,6 +9,31 @@
 #include <QVBoxLayout>
 
 namespace rurevuru::authform {
+
+void fillPage(QWidget* page, AuthChrome* chrome)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(chrome);
+}
+
+QVBoxLayout* formColumn(QWidget* form, const QString& objectName)
+{
+    form->setObjectName(objectName);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    return layout;
+}
+
+AuthInfoBanner* hiddenBanner(QVBoxLayout* column, const QString& objectName, bool error)
+{
+    auto* banner = new AuthInfoBanner(QString(), error);
+    banner->setObjectName(objectName);
+    banner->hide();
+    column->addWidget(banner);
+    return banner;
+}
 
 QWidget* fieldGroup(QWidget* label, QWidget* field, TextLabel* hint)
 {

@@ -25,9 +25,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(StateContainer& container, PageRoute 
     setObjectName(QStringLiteral("ForgotPasswordScreen"));
     m_shell = new AuthShellPage(QString(), buildForm());
     m_chrome = new AuthChrome(container, m_shell);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_chrome);
+    authform::fillPage(this, m_chrome);
     container.watch(authL10nProvider, this, [this] { retranslate(); });
     retranslate();
 }
@@ -35,21 +33,12 @@ ForgotPasswordScreen::ForgotPasswordScreen(StateContainer& container, PageRoute 
 QWidget* ForgotPasswordScreen::buildForm()
 {
     auto* form = new QWidget;
-    form->setObjectName(QStringLiteral("forgot-form"));
-    auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    QVBoxLayout* layout = authform::formColumn(form, QStringLiteral("forgot-form"));
 
     m_header = new AuthCardHeader(QString(), QString());
     layout->addWidget(m_header);
-    m_errorBanner = new AuthInfoBanner(QString(), true);
-    m_errorBanner->setObjectName(QStringLiteral("forgot-error"));
-    m_errorBanner->hide();
-    layout->addWidget(m_errorBanner);
-    m_noticeBanner = new AuthInfoBanner(QString());
-    m_noticeBanner->setObjectName(QStringLiteral("forgot-notice"));
-    m_noticeBanner->hide();
-    layout->addWidget(m_noticeBanner);
+    m_errorBanner = authform::hiddenBanner(layout, QStringLiteral("forgot-error"), true);
+    m_noticeBanner = authform::hiddenBanner(layout, QStringLiteral("forgot-notice"), false);
 
     m_loginLabel = new AuthFieldLabel(QString());
     m_login = new AuthTextField(

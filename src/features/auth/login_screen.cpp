@@ -31,9 +31,7 @@ LoginScreen::LoginScreen(StateContainer& container, PageRoute route, QWidget* pa
     setObjectName(QStringLiteral("LoginScreen"));
     m_split = new AuthSplitPage(container, buildForm());
     m_chrome = new AuthChrome(container, m_split);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_chrome);
+    authform::fillPage(this, m_chrome);
     container.watch(authL10nProvider, this, [this] { retranslate(); });
     retranslate();
 }
@@ -41,10 +39,7 @@ LoginScreen::LoginScreen(StateContainer& container, PageRoute route, QWidget* pa
 QWidget* LoginScreen::buildForm()
 {
     auto* form = new QWidget;
-    form->setObjectName(QStringLiteral("login-form"));
-    auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    QVBoxLayout* layout = authform::formColumn(form, QStringLiteral("login-form"));
 
     m_title = new TextLabel(QString(), TextRole::HeadlineLarge);
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -64,10 +59,7 @@ QWidget* LoginScreen::buildForm()
     m_closedNotice = new AuthInfoBanner(QString());
     m_closedNotice->setObjectName(QStringLiteral("login-closed-notice"));
     layout->addWidget(m_closedNotice);
-    m_errorBanner = new AuthInfoBanner(QString(), true);
-    m_errorBanner->setObjectName(QStringLiteral("login-error"));
-    m_errorBanner->hide();
-    layout->addWidget(m_errorBanner);
+    m_errorBanner = authform::hiddenBanner(layout, QStringLiteral("login-error"), true);
 
     m_loginLabel = new AuthFieldLabel(QString());
     m_login = new AuthTextField(

@@ -32,9 +32,7 @@ SignupScreen::SignupScreen(StateContainer& container, PageRoute route, QWidget* 
     setObjectName(QStringLiteral("SignupScreen"));
     m_shell = new AuthShellPage(QString(), buildForm());
     m_chrome = new AuthChrome(container, m_shell);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_chrome);
+    authform::fillPage(this, m_chrome);
     container.watch(authL10nProvider, this, [this] { retranslate(); });
     retranslate();
 }
@@ -42,21 +40,12 @@ SignupScreen::SignupScreen(StateContainer& container, PageRoute route, QWidget* 
 QWidget* SignupScreen::buildForm()
 {
     auto* form = new QWidget;
-    form->setObjectName(QStringLiteral("signup-form"));
-    auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    QVBoxLayout* layout = authform::formColumn(form, QStringLiteral("signup-form"));
 
     m_header = new AuthCardHeader(QString(), QString());
     layout->addWidget(m_header);
-    m_errorBanner = new AuthInfoBanner(QString(), true);
-    m_errorBanner->setObjectName(QStringLiteral("signup-error"));
-    m_errorBanner->hide();
-    layout->addWidget(m_errorBanner);
-    m_noticeBanner = new AuthInfoBanner(QString());
-    m_noticeBanner->setObjectName(QStringLiteral("signup-notice"));
-    m_noticeBanner->hide();
-    layout->addWidget(m_noticeBanner);
+    m_errorBanner = authform::hiddenBanner(layout, QStringLiteral("signup-error"), true);
+    m_noticeBanner = authform::hiddenBanner(layout, QStringLiteral("signup-notice"), false);
 
     m_nameLabel = new AuthFieldLabel(QString());
     m_name = new AuthTextField({false, QString(), {QStringLiteral("name")}});
