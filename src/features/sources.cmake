@@ -51,6 +51,8 @@ set(sources
 
   campaigns/activity_hub_body.cpp
   campaigns/activity_hub_body.h
+  campaigns/astrology_body.cpp
+  campaigns/astrology_body.h
   campaigns/botany_field_guide.cpp
   campaigns/botany_field_guide.h
   campaigns/botany_hub_body.cpp
@@ -69,10 +71,22 @@ set(sources
   campaigns/campaigns_screen.h
   campaigns/danger_zone.cpp
   campaigns/danger_zone.h
+  campaigns/empty_body.cpp
+  campaigns/empty_body.h
+  campaigns/entry_list_body.cpp
+  campaigns/entry_list_body.h
+  campaigns/hub_box.cpp
+  campaigns/hub_box.h
+  campaigns/hub_rows.h
+  campaigns/hub_section_bodies.cpp
   campaigns/hub_sheet_header.cpp
   campaigns/hub_sheet_header.h
+  campaigns/lore_body.cpp
+  campaigns/lore_body.h
   campaigns/new_campaign_dialog.cpp
   campaigns/new_campaign_dialog.h
+  campaigns/zodiac_signs.cpp
+  campaigns/zodiac_signs.h
 
   characters/abilities_card.cpp
   characters/abilities_card.h

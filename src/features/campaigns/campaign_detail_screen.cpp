@@ -9,12 +9,12 @@
 #include "features/campaigns/campaign_hub_sections.h"
 #include "features/campaigns/danger_zone.h"
 #include "features/campaigns/hub_sheet_header.h"
-#include "state/session_providers.h"
-#include "state/state_container.h"
-#include "state/store_providers.h"
 #include "state/campaign_providers.h"
 #include "state/character_providers.h"
+#include "state/session_providers.h"
 #include "state/shell_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
 #include "ui/run_guarded.h"
@@ -241,6 +241,8 @@ QWidget* CampaignDetailScreen::sectionBody(const QString& id)
         });
         return body;
     }
+    if (QWidget* body = hubSectionBody(id))
+        return body;
     auto* empty = new QWidget;
     empty->setObjectName(QStringLiteral("hubSectionBody-") + id);
     return empty;
@@ -395,6 +397,15 @@ void CampaignDetailScreen::save()
     } catch (...) {
         // Failed writes are not reported here; the document keeps the edit for the next save.
     }
+}
+
+std::function<void(Json)> CampaignDetailScreen::storer(const std::string& key)
+{
+    QPointer<CampaignDetailScreen> self(this);
+    return [self, key](Json value) {
+        if (self)
+            self->storeSection(key, std::move(value));
+    };
 }
 
 void CampaignDetailScreen::storeSection(const std::string& key, Json value)

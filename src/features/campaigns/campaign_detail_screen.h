@@ -8,6 +8,7 @@
 #include "ui/route_page.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -86,6 +87,20 @@ private:
     QWidget* buildHub();
     QWidget* sectionTrailing(const QString& id);
     QWidget* sectionBody(const QString& id);
+    // The bodies of the list, people, notes and table-tool sections; null for other ids.
+    QWidget* hubSectionBody(const QString& id);
+    // The callback a body writes its section's new value through.
+    std::function<void(Json)> storer(const std::string& key);
+    // Keeps an open body up to date with the document while it exists.
+    template <typename Body> Body* keep(const QString& id, Body* body, std::function<void(Body&)> refresh)
+    {
+        QPointer<Body> guard(body);
+        m_refreshers.insert(id, [guard, refresh] {
+            if (guard)
+                refresh(*guard);
+        });
+        return body;
+    }
     QString subtitleOf(const QString& id, const QString& desc) const;
     void render();
     void renderHub(const Campaign& campaign);

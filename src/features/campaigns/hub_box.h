@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace rurevuru {
+
+class RoundedOutline;
+
+// The bordered box the hub lists draw their items in: a one-pixel border-coloured outline
+// with rounded corners around a column with the given inner space.
+class HubBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    HubBox(int radius, int padding, QWidget* parent = nullptr);
+
+    QVBoxLayout* column() const { return m_column; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QVBoxLayout* m_column;
+    RoundedOutline* m_outline;
+};
+
+} // namespace rurevuru

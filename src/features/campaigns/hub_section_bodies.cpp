@@ -1,0 +1,60 @@
+// The section bodies of the hub that read its document or its people lists, kept apart
+// from the frame so each section's wiring reads in one place.
+#include "data/campaign_hub.h"
+#include "features/campaigns/astrology_body.h"
+#include "features/campaigns/campaign_detail_screen.h"
+#include "features/campaigns/entry_list_body.h"
+#include "features/campaigns/lore_body.h"
+
+namespace rurevuru {
+
+namespace {
+
+struct EntryListUse
+{
+    const char* id;
+    const char* key;
+    const char* emptyText;
+    const char* title;
+    const char* subtitle;
+    const char* date;
+};
+
+// clang-format off
+const EntryListUse kEntryLists[] = {
+    {"society",      "society",      "No society entries yet. Use Add to create one.",                     "name",  "notes",  ""},
+    {"law",          "law",          "No laws or rules yet. Use Add to create one.",                       "name",  "notes",  ""},
+    {"timeline",     "timeline",     "No timeline events yet. Add world history in chronological order.", "title", "body",   "date"},
+    {"quests",       "quests",       "No quests yet. Track party goals and mark them done as you play.",  "title", "status", ""},
+    {"scholarships", "scholarships", "Nothing logged yet.",                                               "name",  "notes",  ""},
+    {"horoscopes",   "horoscopes",   "Nothing logged yet.",                                               "name",  "notes",  ""},
+};
+// clang-format on
+
+} // namespace
+
+QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
+{
+    const auto list = [this](const char* key) { return campaignHub::asMaps(json::member(m_document, key)); };
+    for (const EntryListUse& use : kEntryLists) {
+        if (id != QLatin1String(use.id))
+            continue;
+        const char* key = use.key;
+        auto* body = new EntryListBody(
+            list(key), QString::fromUtf8(use.emptyText),
+            {QString::fromUtf8(use.title), QString::fromUtf8(use.subtitle), QString::fromUtf8(use.date)},
+            storer(key));
+        return keep<EntryListBody>(id, body, [list, key](EntryListBody& b) { b.setItems(list(key)); });
+    }
+    if (id == QLatin1String("lore")) {
+        return keep<LoreBody>(id, new LoreBody(list("lore")),
+                              [list](LoreBody& b) { b.setItems(list("lore")); });
+    }
+    if (id == QLatin1String("astrology")) {
+        return keep<AstrologyBody>(id, new AstrologyBody(list("astrology"), storer("astrology")),
+                                   [list](AstrologyBody& b) { b.setItems(list("astrology")); });
+    }
+    return nullptr;
+}
+
+} // namespace rurevuru

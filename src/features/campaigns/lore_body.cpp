@@ -1,0 +1,88 @@
+#include "features/campaigns/lore_body.h"
+
+#include "data/campaign_hub.h"
+#include "features/campaigns/empty_body.h"
+#include "features/campaigns/hub_box.h"
+#include "features/campaigns/hub_rows.h"
+#include "theme/app_theme.h"
+#include "theme/text_label.h"
+#include "widgets/app_badge.h"
+
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+LoreBody::LoreBody(const Json& items, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("loreBody"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_empty = new EmptyBody(QStringLiteral("No lore entries yet. Use Add to create one."));
+    column->addWidget(m_empty);
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(8);
+    column->addLayout(rows);
+    m_rows = std::make_unique<HubRows>(rows, [this](const Json& item, int) { return makeRow(item); });
+    setItems(items);
+}
+
+LoreBody::~LoreBody() = default;
+
+QString LoreBody::titleOf(const Json& item)
+{
+    const Json& value = json::member(item, "title");
+    return value.is_null() ? QStringLiteral("Lore") : campaignHub::textForm(value);
+}
+
+bool LoreBody::isSecret(const Json& item)
+{
+    const Json& value = json::member(item, "secret");
+    return value.is_boolean() && value.get<bool>();
+}
+
+QWidget* LoreBody::row(int position) const
+{
+    return m_rows->row(position);
+}
+
+QWidget* LoreBody::makeRow(const Json& item)
+{
+    auto* box = new HubBox(8, 12);
+    box->setObjectName(QStringLiteral("loreRow"));
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(8);
+    auto* title = new TextLabel(titleOf(item), TextRole::BodyMedium);
+    title->setTextFont(appFont(14, 600));
+    title->setWordWrap(true);
+    top->addWidget(title, 1);
+    if (isSecret(item)) {
+        auto* badge = new AppBadge(QStringLiteral("GM"), AppBadgeVariant::secondary);
+        badge->setObjectName(QStringLiteral("loreSecret"));
+        top->addWidget(badge, 0, Qt::AlignVCenter);
+    }
+    box->column()->addLayout(top);
+    const QString body = campaignHub::textForm(json::member(item, "body"));
+    if (!body.trimmed().isEmpty()) {
+        box->column()->addSpacing(4);
+        auto* text = new TextLabel(body, TextRole::BodyMedium);
+        text->setTextFont(appFont(13));
+        text->setColorToken(&AppTokens::mutedForeground);
+        text->setWordWrap(true);
+        box->column()->addWidget(text);
+    }
+    return box;
+}
+
+void LoreBody::setItems(const Json& items)
+{
+    const Json list = items.is_array() ? items : Json::array();
+    m_empty->setVisible(list.empty());
+    m_rows->apply(list);
+}
+
+} // namespace rurevuru
+
+#include "moc_lore_body.cpp"
