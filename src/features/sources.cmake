@@ -69,6 +69,8 @@ set(sources
   campaigns/campaign_hub_sections.h
   campaigns/campaigns_screen.cpp
   campaigns/campaigns_screen.h
+  campaigns/characters_hub_body.cpp
+  campaigns/characters_hub_body.h
   campaigns/danger_zone.cpp
   campaigns/danger_zone.h
   campaigns/empty_body.cpp
@@ -83,8 +85,14 @@ set(sources
   campaigns/hub_sheet_header.h
   campaigns/lore_body.cpp
   campaigns/lore_body.h
+  campaigns/members_hub_body.cpp
+  campaigns/members_hub_body.h
   campaigns/new_campaign_dialog.cpp
   campaigns/new_campaign_dialog.h
+  campaigns/npcs_hub_body.cpp
+  campaigns/npcs_hub_body.h
+  campaigns/places_hub_body.cpp
+  campaigns/places_hub_body.h
   campaigns/zodiac_signs.cpp
   campaigns/zodiac_signs.h
 

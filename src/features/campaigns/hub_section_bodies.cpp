@@ -3,8 +3,12 @@
 #include "data/campaign_hub.h"
 #include "features/campaigns/astrology_body.h"
 #include "features/campaigns/campaign_detail_screen.h"
+#include "features/campaigns/characters_hub_body.h"
 #include "features/campaigns/entry_list_body.h"
 #include "features/campaigns/lore_body.h"
+#include "features/campaigns/members_hub_body.h"
+#include "features/campaigns/npcs_hub_body.h"
+#include "features/campaigns/places_hub_body.h"
 
 namespace rurevuru {
 
@@ -53,6 +57,28 @@ QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
     if (id == QLatin1String("astrology")) {
         return keep<AstrologyBody>(id, new AstrologyBody(list("astrology"), storer("astrology")),
                                    [list](AstrologyBody& b) { b.setItems(list("astrology")); });
+    }
+    if (id == QLatin1String("places")) {
+        return keep<PlacesHubBody>(id, new PlacesHubBody(list("places"), storer("places")),
+                                   [list](PlacesHubBody& b) { b.setItems(list("places")); });
+    }
+    const auto navigate = [self = QPointer<CampaignDetailScreen>(this)](const QString& path) {
+        if (self)
+            self->go(path);
+    };
+    if (id == QLatin1String("members")) {
+        return keep<MembersHubBody>(id, new MembersHubBody(m_inputs.members),
+                                    [this](MembersHubBody& b) { b.setMembers(m_inputs.members); });
+    }
+    if (id == QLatin1String("characters")) {
+        return keep<CharactersHubBody>(
+            id, new CharactersHubBody(m_inputs.linkedSheets, navigate),
+            [this](CharactersHubBody& b) { b.setCharacters(m_inputs.linkedSheets); });
+    }
+    if (id == QLatin1String("npcs")) {
+        return keep<NpcsHubBody>(
+            id, new NpcsHubBody(m_inputs.npcs, m_inputs.fullSheetCount, navigate),
+            [this](NpcsHubBody& b) { b.setNpcs(m_inputs.npcs, m_inputs.fullSheetCount); });
     }
     return nullptr;
 }
