@@ -93,6 +93,14 @@ set(sources
   campaigns/npcs_hub_body.h
   campaigns/places_hub_body.cpp
   campaigns/places_hub_body.h
+  campaigns/questions_hub_body.cpp
+  campaigns/questions_hub_body.h
+  campaigns/reminders_hub_body.cpp
+  campaigns/reminders_hub_body.h
+  campaigns/safety_hub_body.cpp
+  campaigns/safety_hub_body.h
+  campaigns/safety_signal_card.cpp
+  campaigns/safety_signal_card.h
   campaigns/zodiac_signs.cpp
   campaigns/zodiac_signs.h
 

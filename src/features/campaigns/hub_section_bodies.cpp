@@ -9,6 +9,12 @@
 #include "features/campaigns/members_hub_body.h"
 #include "features/campaigns/npcs_hub_body.h"
 #include "features/campaigns/places_hub_body.h"
+#include "features/campaigns/questions_hub_body.h"
+#include "features/campaigns/reminders_hub_body.h"
+#include "features/campaigns/safety_hub_body.h"
+#include "state/platform.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
 
 namespace rurevuru {
 
@@ -61,6 +67,21 @@ QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
     if (id == QLatin1String("places")) {
         return keep<PlacesHubBody>(id, new PlacesHubBody(list("places"), storer("places")),
                                    [list](PlacesHubBody& b) { b.setItems(list("places")); });
+    }
+    const Clock& clock = container().read(platformProvider).clock();
+    if (id == QLatin1String("safety")) {
+        return keep<SafetyHubBody>(
+            id, new SafetyHubBody(list("safety_messages"), clock, storer("safety_messages")),
+            [list](SafetyHubBody& b) { b.setItems(list("safety_messages")); });
+    }
+    if (id == QLatin1String("gm-questions")) {
+        return keep<QuestionsHubBody>(
+            id, new QuestionsHubBody(list("gm_questions"), clock, storer("gm_questions")),
+            [list](QuestionsHubBody& b) { b.setItems(list("gm_questions")); });
+    }
+    if (id == QLatin1String("reminders")) {
+        return keep<RemindersHubBody>(id, new RemindersHubBody(list("reminders"), storer("reminders")),
+                                      [list](RemindersHubBody& b) { b.setItems(list("reminders")); });
     }
     const auto navigate = [self = QPointer<CampaignDetailScreen>(this)](const QString& path) {
         if (self)
