@@ -49,6 +49,10 @@ set(sources
   calendar/calendar_screen.h
   calendar/session_detail_screen.h
 
+  campaigns/achievement_card.cpp
+  campaigns/achievement_card.h
+  campaigns/achievements_hub_body.cpp
+  campaigns/achievements_hub_body.h
   campaigns/activity_hub_body.cpp
   campaigns/activity_hub_body.h
   campaigns/astrology_body.cpp
@@ -67,6 +71,8 @@ set(sources
   campaigns/campaign_empty_body.h
   campaigns/campaign_hub_sections.cpp
   campaigns/campaign_hub_sections.h
+  campaigns/campaign_notes_hub_body.cpp
+  campaigns/campaign_notes_hub_body.h
   campaigns/campaigns_screen.cpp
   campaigns/campaigns_screen.h
   campaigns/characters_hub_body.cpp
@@ -91,6 +97,8 @@ set(sources
   campaigns/new_campaign_dialog.h
   campaigns/npcs_hub_body.cpp
   campaigns/npcs_hub_body.h
+  campaigns/personal_notes_hub_body.cpp
+  campaigns/personal_notes_hub_body.h
   campaigns/places_hub_body.cpp
   campaigns/places_hub_body.h
   campaigns/questions_hub_body.cpp

@@ -1,13 +1,16 @@
 // The section bodies of the hub that read its document or its people lists, kept apart
 // from the frame so each section's wiring reads in one place.
 #include "data/campaign_hub.h"
+#include "features/campaigns/achievements_hub_body.h"
 #include "features/campaigns/astrology_body.h"
 #include "features/campaigns/campaign_detail_screen.h"
+#include "features/campaigns/campaign_notes_hub_body.h"
 #include "features/campaigns/characters_hub_body.h"
 #include "features/campaigns/entry_list_body.h"
 #include "features/campaigns/lore_body.h"
 #include "features/campaigns/members_hub_body.h"
 #include "features/campaigns/npcs_hub_body.h"
+#include "features/campaigns/personal_notes_hub_body.h"
 #include "features/campaigns/places_hub_body.h"
 #include "features/campaigns/questions_hub_body.h"
 #include "features/campaigns/reminders_hub_body.h"
@@ -82,6 +85,32 @@ QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
     if (id == QLatin1String("reminders")) {
         return keep<RemindersHubBody>(id, new RemindersHubBody(list("reminders"), storer("reminders")),
                                       [list](RemindersHubBody& b) { b.setItems(list("reminders")); });
+    }
+    if (id == QLatin1String("achievements")) {
+        const auto names = [this] {
+            QStringList names;
+            for (const Character& sheet : m_inputs.linkedSheets)
+                names.append(sheet.name);
+            return names;
+        };
+        return keep<AchievementsHubBody>(
+            id, new AchievementsHubBody(list("achievements"), names(), storer("achievements")),
+            [list, names](AchievementsHubBody& b) { b.setItems(list("achievements"), names()); });
+    }
+    if (id == QLatin1String("notes")) {
+        return keep<CampaignNotesHubBody>(
+            id,
+            new CampaignNotesHubBody(list("campaign_notes"), ownerName(), clock, storer("campaign_notes")),
+            [this, list](CampaignNotesHubBody& b) {
+                b.setAuthor(ownerName());
+                b.setItems(list("campaign_notes"));
+            });
+    }
+    if (id == QLatin1String("personal-notes")) {
+        // The field keeps what is typed; a later stored value shows when the section opens again.
+        const auto save = storer("personal_notes");
+        return new PersonalNotesHubBody(campaignHub::textForm(json::member(m_document, "personal_notes")),
+                                        [save](const QString& text) { save(json::fromQString(text)); });
     }
     const auto navigate = [self = QPointer<CampaignDetailScreen>(this)](const QString& path) {
         if (self)
