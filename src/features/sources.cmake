@@ -109,6 +109,10 @@ set(sources
   campaigns/safety_hub_body.h
   campaigns/safety_signal_card.cpp
   campaigns/safety_signal_card.h
+  campaigns/sessions_card.cpp
+  campaigns/sessions_card.h
+  campaigns/sessions_table.cpp
+  campaigns/sessions_table.h
   campaigns/zodiac_signs.cpp
   campaigns/zodiac_signs.h
 

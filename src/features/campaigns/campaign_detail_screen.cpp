@@ -121,6 +121,7 @@ QWidget* CampaignDetailScreen::buildHub()
     m_sessionsSlot->setObjectName(QStringLiteral("sessionsCardSlot"));
     auto* slotLayout = new QVBoxLayout(m_sessionsSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
+    slotLayout->addWidget(sessionsCard());
     list->addWidget(m_sessionsSlot);
     list->addSpacing(16);
     for (const CampaignHubSection& section : campaignHubSections()) {

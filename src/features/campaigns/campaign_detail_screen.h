@@ -89,6 +89,8 @@ private:
     QWidget* sectionBody(const QString& id);
     // The bodies of the list, people, notes and table-tool sections; null for other ids.
     QWidget* hubSectionBody(const QString& id);
+    // The first card: the campaign's sessions.
+    QWidget* sessionsCard();
     // The callback a body writes its section's new value through.
     std::function<void(Json)> storer(const std::string& key);
     // Keeps an open body up to date with the document while it exists.

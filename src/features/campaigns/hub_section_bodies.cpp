@@ -15,6 +15,7 @@
 #include "features/campaigns/questions_hub_body.h"
 #include "features/campaigns/reminders_hub_body.h"
 #include "features/campaigns/safety_hub_body.h"
+#include "features/campaigns/sessions_card.h"
 #include "state/platform.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -45,6 +46,19 @@ const EntryListUse kEntryLists[] = {
 // clang-format on
 
 } // namespace
+
+QWidget* CampaignDetailScreen::sessionsCard()
+{
+    auto* card = new SessionsCard(container(), m_uuid,
+                                  [self = QPointer<CampaignDetailScreen>(this)](const QString& path) {
+                                      if (self)
+                                          self->go(path);
+                                  });
+    // Kept under its own id, which no accordion closes.
+    return keep<SessionsCard>(QStringLiteral("sessions"), card, [this](SessionsCard& c) {
+        c.setRole(campaignHub::textForm(json::member(m_document, "role")));
+    });
+}
 
 QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
 {

@@ -1,0 +1,177 @@
+#include "features/campaigns/sessions_card.h"
+
+#include "data/app_database.h"
+#include "features/campaigns/campaign_buttons.h"
+#include "features/campaigns/sessions_table.h"
+#include "state/calendar_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/app_theme.h"
+#include "theme/theme_controller.h"
+#include "widgets/admin_empty.h"
+#include "widgets/app_confirm.h"
+#include "widgets/section_card.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace rurevuru {
+
+SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUuid, Navigate navigate,
+                           QWidget* parent)
+    : QWidget(parent), m_container(container), m_uuid(campaignUuid), m_navigate(std::move(navigate))
+{
+    setObjectName(QStringLiteral("sessionsCard"));
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_starsLine = new QLabel;
+    m_starsLine->setObjectName(QStringLiteral("starsWishesLine"));
+    m_starsLine->setTextFormat(Qt::RichText);
+    m_starsLine->setWordWrap(true);
+    m_starsLine->setFont(appFont(14));
+    m_starsLine->setContentsMargins(16, 12, 16, 0);
+    column->addWidget(m_starsLine);
+    m_table = new SessionsTable([this](const CalendarSession& s) { openSessionNotes(s); },
+                                [this](const CalendarSession& s) { promptStars(s); },
+                                [this](const CalendarSession& s) { cancelStars(s); });
+    column->addWidget(m_table);
+    auto* schedule = campaignButton(QStringLiteral("Schedule session"), ButtonVariant::Filled, {}, true);
+    schedule->setObjectName(QStringLiteral("scheduleSession"));
+    connect(schedule, &QPushButton::clicked, this, [this] { m_navigate(calendarPath(m_uuid)); });
+    m_empty =
+        new AdminEmpty({}, QString(),
+                       QStringLiteral("No sessions yet. Schedule one on the calendar, then open Session "
+                                      "notes to write the log and link people or loot."),
+                       schedule);
+    column->addWidget(m_empty);
+
+    auto* calendar =
+        campaignButton(QStringLiteral("Calendar"), ButtonVariant::Outlined, IconId("calendar"), true, 14);
+    calendar->setObjectName(QStringLiteral("sessionsCalendar"));
+    connect(calendar, &QPushButton::clicked, this, [this] { m_navigate(calendarPath(m_uuid)); });
+    auto* card =
+        new SectionCard(QStringLiteral("Sessions"),
+                        QStringLiteral("Session logs with summary, recap, Stars & Wishes, and linked "
+                                       "characters, NPCs, and items."),
+                        body, calendar);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(card);
+
+    m_watch.follow(container, sessionsProvider, this, [this] { render(); });
+    render();
+}
+
+bool SessionsCard::isOwnerRole(const QString& role)
+{
+    return (role.isEmpty() ? QStringLiteral("Owner") : role).toLower() == QLatin1String("owner");
+}
+
+QString SessionsCard::calendarPath(const QString& campaignUuid)
+{
+    return QStringLiteral("/calendar?scope=") + QString::fromLatin1(QUrl::toPercentEncoding(campaignUuid));
+}
+
+void SessionsCard::setRole(const QString& role)
+{
+    const bool owner = isOwnerRole(role);
+    if (owner == m_isOwner)
+        return;
+    m_isOwner = owner;
+    render();
+}
+
+void SessionsCard::render()
+{
+    std::vector<CalendarSession> sessions;
+    if (m_watch) {
+        for (const CalendarSession& session : m_watch->state().latestOr({})) {
+            if (session.campaignUuid == m_uuid)
+                sessions.push_back(session);
+        }
+    }
+    std::stable_sort(
+        sessions.begin(), sessions.end(),
+        [](const CalendarSession& a, const CalendarSession& b) { return b.startsAt < a.startsAt; });
+    m_sessions = std::move(sessions);
+    renderStarsLine();
+    m_table->setVisible(!m_sessions.empty());
+    m_empty->setVisible(m_sessions.empty());
+    m_table->setSessions(m_sessions, m_isOwner);
+}
+
+void SessionsCard::renderStarsLine()
+{
+    const AppTokens& tokens = tokensFor(this);
+    QStringList titles;
+    for (const CalendarSession& session : m_sessions) {
+        if (session.starsWishesPrompted) {
+            titles.append(QStringLiteral("<span style=\"font-weight:600;color:%1\">%2</span>")
+                              .arg(tokens.primary.name(), session.title.toHtmlEscaped()));
+        }
+    }
+    m_starsLine->setVisible(!titles.isEmpty());
+    m_starsLine->setText(
+        QStringLiteral("<span style=\"color:%1;line-height:140%\">You’re asked to share Stars "
+                       "&amp; Wishes for %2.</span>")
+            .arg(tokens.mutedForeground.name(), titles.join(QStringLiteral(", "))));
+}
+
+void SessionsCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        renderStarsLine();
+}
+
+void SessionsCard::openSessionNotes(const CalendarSession& session)
+{
+    m_navigate(QStringLiteral("/calendar/sessions/") + session.uuid);
+}
+
+void SessionsCard::writePrompt(const CalendarSession& session, bool prompted)
+{
+    try {
+        m_container.read(databaseProvider).get().updateSession(session.id, session.uuid, prompted);
+    } catch (...) {
+        // Failed writes are not reported here; the table keeps showing the stored state.
+    }
+}
+
+void SessionsCard::promptStars(const CalendarSession& session)
+{
+    const QString question =
+        session.starsWishesPrompted
+            ? QStringLiteral("Send another notification asking the party for Stars and Wishes?")
+            : QStringLiteral("Notify the party to add Stars and Wishes for this session?");
+    QPointer<SessionsCard> self(this);
+    showAppConfirm(this, question, [self, session](bool yes) {
+        if (self && yes)
+            self->writePrompt(session, true);
+    });
+}
+
+void SessionsCard::cancelStars(const CalendarSession& session)
+{
+    QPointer<SessionsCard> self(this);
+    showAppConfirm(
+        this,
+        QStringLiteral("Cancel the Stars & Wishes ask? Existing replies stay; players will no longer be "
+                       "prompted."),
+        [self, session](bool yes) {
+            if (self && yes)
+                self->writePrompt(session, false);
+        });
+}
+
+} // namespace rurevuru
+
+#include "moc_sessions_card.cpp"

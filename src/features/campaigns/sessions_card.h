@@ -1,0 +1,68 @@
+#pragma once
+
+#include "data/models.h"
+#include "state/stream_value.h"
+#include "state/watch_member.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+
+namespace rurevuru {
+
+class AdminEmpty;
+class SessionsTable;
+class StateContainer;
+
+// The first card of a campaign's hub: its sessions with their Stars & Wishes state. It
+// follows the sessions itself; the hub tells it who is looking.
+class SessionsCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Navigate = std::function<void(const QString&)>;
+
+    SessionsCard(StateContainer& container, const QString& campaignUuid, Navigate navigate,
+                 QWidget* parent = nullptr);
+
+    // The text form of the document's role; the viewer owns the campaign when it is
+    // "owner" in any letter case (a missing role means the owner).
+    void setRole(const QString& role);
+
+    static bool isOwnerRole(const QString& role);
+    static QString calendarPath(const QString& campaignUuid);
+
+    void openSessionNotes(const CalendarSession& session);
+    void promptStars(const CalendarSession& session);
+    void cancelStars(const CalendarSession& session);
+
+    // This campaign's sessions, latest first.
+    const std::vector<CalendarSession>& sessions() const { return m_sessions; }
+    QLabel* starsLine() const { return m_starsLine; }
+    SessionsTable* table() const { return m_table; }
+    AdminEmpty* emptyState() const { return m_empty; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void render();
+    void renderStarsLine();
+    void writePrompt(const CalendarSession& session, bool prompted);
+
+    StateContainer& m_container;
+    QString m_uuid;
+    Navigate m_navigate;
+    bool m_isOwner = true;
+    WatchMember<StreamValue<std::vector<CalendarSession>>> m_watch;
+    std::vector<CalendarSession> m_sessions;
+    QLabel* m_starsLine;
+    SessionsTable* m_table;
+    AdminEmpty* m_empty;
+};
+
+} // namespace rurevuru
