@@ -16,6 +16,7 @@ set(sources
   character_sheet_screen_test.cpp
   command_palette_test.cpp
   hub_bodies_screen_test.cpp
+  hub_bodies_screenshots_test.cpp
   hub_bodies_test.cpp
   hub_body_rules_test.cpp
   online_pill_test.cpp
