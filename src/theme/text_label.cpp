@@ -159,7 +159,14 @@ int TextLabel::lineCountFor(qreal width) const
 {
     if (!m_wrap)
         return 1;
-    return int(breakLines(shownText(), m_font, qMax<qreal>(1, width), m_maxLines).size());
+    const auto cached = m_lineCounts.constFind(width);
+    if (cached != m_lineCounts.cend())
+        return *cached;
+    if (m_lineCounts.size() >= 16)
+        m_lineCounts.clear();
+    const int lines = int(breakLines(shownText(), m_font, qMax<qreal>(1, width), m_maxLines).size());
+    m_lineCounts.insert(width, lines);
+    return lines;
 }
 
 QSize TextLabel::sizeHint() const
@@ -193,6 +200,7 @@ int TextLabel::heightForWidth(int width) const
 
 void TextLabel::changed()
 {
+    m_lineCounts.clear();
     updateGeometry();
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 
+#include <QHash>
 #include <QWidget>
 
 namespace rurevuru {
@@ -67,6 +68,9 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
     bool m_upper = false;
     bool m_overflowVisible = false;
+    // Line counts by width: layouts ask again and again for the same few widths, and
+    // breaking a long text into lines is the costly part of laying out a page.
+    mutable QHash<qreal, int> m_lineCounts;
 };
 
 } // namespace rurevuru

@@ -20,6 +20,8 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 
+#include <memory>
+
 namespace rurevuru {
 
 namespace {
@@ -44,6 +46,23 @@ const EntryListUse kEntryLists[] = {
     {"horoscopes",   "horoscopes",   "Nothing logged yet.",                                               "name",  "notes",  ""},
 };
 // clang-format on
+
+// A refresher that hands the body the list under the key only when the list changed since
+// the body last saw it: every edit refreshes every open body, and copying a long list that
+// did not change would cost more than the edit itself.
+template <typename Body>
+std::function<void(Body&)> whenChanged(const Json& document, const char* key,
+                                       std::function<void(Body&, const Json&)> apply)
+{
+    auto last = std::make_shared<Json>(json::member(document, key));
+    return [&document, key, last, apply = std::move(apply)](Body& body) {
+        const Json& now = json::member(document, key);
+        if (now == *last)
+            return;
+        *last = now;
+        apply(body, campaignHub::asMaps(now));
+    };
+}
 
 } // namespace
 
@@ -71,34 +90,47 @@ QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
             list(key), QString::fromUtf8(use.emptyText),
             {QString::fromUtf8(use.title), QString::fromUtf8(use.subtitle), QString::fromUtf8(use.date)},
             storer(key));
-        return keep<EntryListBody>(id, body, [list, key](EntryListBody& b) { b.setItems(list(key)); });
+        return keep<EntryListBody>(
+            id, body, whenChanged<EntryListBody>(m_document, key, [](EntryListBody& b, const Json& items) {
+                b.setItems(items);
+            }));
     }
     if (id == QLatin1String("lore")) {
         return keep<LoreBody>(id, new LoreBody(list("lore")),
-                              [list](LoreBody& b) { b.setItems(list("lore")); });
+                              whenChanged<LoreBody>(m_document, "lore", [](LoreBody& b, const Json& items) {
+                                  b.setItems(items);
+                              }));
     }
     if (id == QLatin1String("astrology")) {
-        return keep<AstrologyBody>(id, new AstrologyBody(list("astrology"), storer("astrology")),
-                                   [list](AstrologyBody& b) { b.setItems(list("astrology")); });
+        return keep<AstrologyBody>(
+            id, new AstrologyBody(list("astrology"), storer("astrology")),
+            whenChanged<AstrologyBody>(m_document, "astrology",
+                                       [](AstrologyBody& b, const Json& items) { b.setItems(items); }));
     }
     if (id == QLatin1String("places")) {
-        return keep<PlacesHubBody>(id, new PlacesHubBody(list("places"), storer("places")),
-                                   [list](PlacesHubBody& b) { b.setItems(list("places")); });
+        return keep<PlacesHubBody>(
+            id, new PlacesHubBody(list("places"), storer("places")),
+            whenChanged<PlacesHubBody>(m_document, "places",
+                                       [](PlacesHubBody& b, const Json& items) { b.setItems(items); }));
     }
     const Clock& clock = container().read(platformProvider).clock();
     if (id == QLatin1String("safety")) {
         return keep<SafetyHubBody>(
             id, new SafetyHubBody(list("safety_messages"), clock, storer("safety_messages")),
-            [list](SafetyHubBody& b) { b.setItems(list("safety_messages")); });
+            whenChanged<SafetyHubBody>(m_document, "safety_messages",
+                                       [](SafetyHubBody& b, const Json& items) { b.setItems(items); }));
     }
     if (id == QLatin1String("gm-questions")) {
         return keep<QuestionsHubBody>(
             id, new QuestionsHubBody(list("gm_questions"), clock, storer("gm_questions")),
-            [list](QuestionsHubBody& b) { b.setItems(list("gm_questions")); });
+            whenChanged<QuestionsHubBody>(m_document, "gm_questions",
+                                          [](QuestionsHubBody& b, const Json& items) { b.setItems(items); }));
     }
     if (id == QLatin1String("reminders")) {
-        return keep<RemindersHubBody>(id, new RemindersHubBody(list("reminders"), storer("reminders")),
-                                      [list](RemindersHubBody& b) { b.setItems(list("reminders")); });
+        return keep<RemindersHubBody>(
+            id, new RemindersHubBody(list("reminders"), storer("reminders")),
+            whenChanged<RemindersHubBody>(m_document, "reminders",
+                                          [](RemindersHubBody& b, const Json& items) { b.setItems(items); }));
     }
     if (id == QLatin1String("achievements")) {
         const auto names = [this] {
@@ -115,9 +147,12 @@ QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
         return keep<CampaignNotesHubBody>(
             id,
             new CampaignNotesHubBody(list("campaign_notes"), ownerName(), clock, storer("campaign_notes")),
-            [this, list](CampaignNotesHubBody& b) {
+            [this, items = whenChanged<CampaignNotesHubBody>(m_document, "campaign_notes",
+                                                             [](CampaignNotesHubBody& b, const Json& notes) {
+                                                                 b.setItems(notes);
+                                                             })](CampaignNotesHubBody& b) {
                 b.setAuthor(ownerName());
-                b.setItems(list("campaign_notes"));
+                items(b);
             });
     }
     if (id == QLatin1String("personal-notes")) {
