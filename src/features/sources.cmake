@@ -51,6 +51,8 @@ set(sources
 
   campaigns/activity_hub_body.cpp
   campaigns/activity_hub_body.h
+  campaigns/add_map_dialog.cpp
+  campaigns/add_map_dialog.h
   campaigns/botany_field_guide.cpp
   campaigns/botany_field_guide.h
   campaigns/botany_hub_body.cpp
@@ -65,14 +67,38 @@ set(sources
   campaigns/campaign_empty_body.h
   campaigns/campaign_hub_sections.cpp
   campaigns/campaign_hub_sections.h
+  campaigns/campaign_map_card.cpp
+  campaigns/campaign_map_card.h
+  campaigns/campaign_map_pin.cpp
+  campaigns/campaign_map_pin.h
   campaigns/campaigns_screen.cpp
   campaigns/campaigns_screen.h
   campaigns/danger_zone.cpp
   campaigns/danger_zone.h
+  campaigns/dashed_line_painter.cpp
+  campaigns/dashed_line_painter.h
+  campaigns/ghost_sm_button.cpp
+  campaigns/ghost_sm_button.h
   campaigns/hub_sheet_header.cpp
   campaigns/hub_sheet_header.h
+  campaigns/label_map_dialog.cpp
+  campaigns/label_map_dialog.h
+  campaigns/map_frame.cpp
+  campaigns/map_frame.h
+  campaigns/map_image_store.cpp
+  campaigns/map_image_store.h
+  campaigns/map_preview.cpp
+  campaigns/map_preview.h
+  campaigns/map_view_dialog.cpp
+  campaigns/map_view_dialog.h
+  campaigns/map_zoom_viewport.cpp
+  campaigns/map_zoom_viewport.h
+  campaigns/maps_hub_body.cpp
+  campaigns/maps_hub_body.h
   campaigns/new_campaign_dialog.cpp
   campaigns/new_campaign_dialog.h
+  campaigns/travel_route_painter.cpp
+  campaigns/travel_route_painter.h
 
   characters/abilities_card.cpp
   characters/abilities_card.h
