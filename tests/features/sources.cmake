@@ -16,6 +16,7 @@ set(sources
   character_sheet_screen_test.cpp
   command_palette_test.cpp
   hub_bodies_test.cpp
+  map_view_test.cpp
   online_pill_test.cpp
   palette_screenshots_test.cpp
   palette_search_test.cpp
