@@ -17,6 +17,7 @@ set(sources
   command_palette_test.cpp
   hub_bodies_test.cpp
   map_view_test.cpp
+  maps_section_test.cpp
   online_pill_test.cpp
   palette_screenshots_test.cpp
   palette_search_test.cpp

@@ -43,6 +43,7 @@ AddMapDialog::AddMapDialog(MapPicking picking, QWidget* parent)
     m_secret->setObjectName(QStringLiteral("addMapSecret"));
     column->addWidget(m_secret);
 
+    connect(m_secret, &AppCheckItem::changed, m_secret, &AppCheckItem::setValue);
     connect(m_image, &AppFileField::pick, this, &AddMapDialog::pick);
     connect(m_title, &AppTextField::submitted, this, &AddMapDialog::submitRequested);
 }

@@ -147,7 +147,10 @@ QWidget* CampaignMapCard::buildEditor()
     column->addWidget(m_titleField);
     m_secretCheck = new AppCheckItem(QStringLiteral("GM only—hide this map from players"), false);
     m_secretCheck->setObjectName(QStringLiteral("mapSecretCheck"));
-    connect(m_secretCheck, &AppCheckItem::changed, this, [this](bool value) { m_editSecret = value; });
+    connect(m_secretCheck, &AppCheckItem::changed, this, [this](bool value) {
+        m_editSecret = value;
+        m_secretCheck->setValue(value);
+    });
     column->addWidget(m_secretCheck);
     auto* buttons = new QWidget;
     auto* wrap = new WrapLayout(buttons, 8, 8);
