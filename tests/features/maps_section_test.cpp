@@ -28,6 +28,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace rurevuru {
@@ -377,6 +379,106 @@ TEST_F(MapsSectionTest, AddMapNeedsATitleAndAPicture)
               QFileInfo(attachments()).absoluteFilePath());
     EXPECT_EQ(maps[0].size(), 6u);
 }
+
+TEST_F(MapsSectionTest, ViewerOpensLargeInANewWindowWithTheSameMap)
+{
+    startSignedIn();
+    resizeWindow(1200, 800);
+    Json maps = Json::array();
+    maps.push_back(mapRecord(QStringLiteral("Coast"), picture(QStringLiteral("a.png"), {1600, 1000}),
+                             R"([{"name":"Pier","x_pct":50,"y_pct":50}])"));
+    MapsHubBody* body = openMaps(Json{{"maps", maps}});
+    ASSERT_TRUE(test::click(body->cards()[0]->button(QStringLiteral("mapView"))));
+    auto* normal = find<AppDialog>(QStringLiteral("mapViewDialog"));
+    ASSERT_NE(normal, nullptr);
+    EXPECT_EQ(normal->titleLabel()->text(), QStringLiteral("Coast"));
+    EXPECT_EQ(normal->placementIn(window().size()).height(), int(0.92 * 800));
+    auto* viewport = normal->findChild<MapZoomViewport*>();
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_EQ(viewport->frame()->options().height, int(0.56 * 800));
+    EXPECT_EQ(viewport->frame()->pins().size(), 1);
+    EXPECT_FALSE(viewport->frame()->pins()[0]->isTappable());
+
+    ASSERT_TRUE(click(QStringLiteral("mapViewNewWindow")));
+    advance(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(waitUntil([&] {
+        QWidget* old = find(QStringLiteral("mapViewDialog"));
+        return !old || !old->isVisible();
+    }));
+    auto* large = find<AppDialog>(QStringLiteral("mapViewDialogLarge"));
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->findChild<QPushButton*>(QStringLiteral("mapViewNewWindow")), nullptr);
+    EXPECT_EQ(large->placementIn(window().size()).width(), int(0.92 * 1200));
+    auto* largeViewport = large->findChild<MapZoomViewport*>();
+    EXPECT_EQ(largeViewport->frame()->options().height, int(0.72 * 800));
+    EXPECT_EQ(largeViewport->frame()->options().labels, viewport == nullptr ? Json() : maps[0]["labels"]);
+}
+
+class MapsScreenshots : public MapsSectionTest, public ::testing::WithParamInterface<ThemeMode>
+{
+};
+
+TEST_P(MapsScreenshots, CardsDialogsAndViewer)
+{
+    startSignedIn();
+    resizeWindow(1280, 900);
+    setTheme(GetParam());
+    const QString mode = GetParam() == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    Json maps = Json::array();
+    maps.push_back(mapRecord(
+        QStringLiteral("Sword Coast"), picture(QStringLiteral("a.png"), {1600, 1000}),
+        R"([{"name":"Harbor","x_pct":30,"y_pct":40},{"name":"Old Mill","x_pct":62,"y_pct":58,"is_secret":true},)"
+        R"({"name":"","x_pct":80,"y_pct":25}])"));
+    maps.push_back(
+        mapRecord(QStringLiteral("Dungeon Level 2"), attachments() + QStringLiteral("/missing.png")));
+    maps[0]["is_secret"] = true;
+    MapsHubBody* body = openMaps(Json{{"maps", maps}});
+    ASSERT_TRUE(waitLoaded(body->cards()[0]));
+    settle();
+    body->cards()[0]->preview()->ensurePolished();
+    auto* scroll = find<QScrollArea>(QStringLiteral("hubScroll"));
+    scroll->ensureWidgetVisible(body, 0, 0);
+    scroll->verticalScrollBar()->setValue(body->mapTo(scroll->widget(), QPoint(0, 0)).y() - 80);
+    settle();
+    grab(QStringLiteral("maps-card-read-") + mode);
+    ASSERT_TRUE(test::click(body->cards()[0]->button(QStringLiteral("mapEdit"))));
+    ASSERT_TRUE(test::click(body->cards()[0]->secretCheck()));
+    settle();
+    grab(QStringLiteral("maps-card-edit-") + mode);
+    ASSERT_TRUE(test::click(body->cards()[0]->button(QStringLiteral("mapCancel"))));
+
+    ASSERT_TRUE(test::click(body->cards()[0]->button(QStringLiteral("mapLabelPlaces"))));
+    auto* dialog = find<LabelMapDialog>(QStringLiteral("labelMapDialog"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->frame()->loadState() == MapFrame::Load::ready; }));
+    dialog->select(0);
+    settle();
+    grab(QStringLiteral("maps-label-dialog-") + mode);
+    ASSERT_TRUE(click(QStringLiteral("labelCancel")));
+    settle();
+
+    ASSERT_TRUE(test::click(body->cards()[0]->button(QStringLiteral("mapView"))));
+    auto* viewer = find<AppDialog>(QStringLiteral("mapViewDialog"));
+    ASSERT_NE(viewer, nullptr);
+    auto* viewport = viewer->findChild<MapZoomViewport*>();
+    ASSERT_TRUE(waitUntil([&] { return viewport->frame()->loadState() == MapFrame::Load::ready; }));
+    for (int i = 0; i < 4; ++i)
+        viewport->zoomInButton()->click();
+    settle();
+    grab(QStringLiteral("maps-viewer-244-") + mode);
+    ASSERT_TRUE(click(QStringLiteral("mapViewNewWindow")));
+    settle();
+    auto* large = find<AppDialog>(QStringLiteral("mapViewDialogLarge"));
+    ASSERT_NE(large, nullptr);
+    auto* largeViewport = large->findChild<MapZoomViewport*>();
+    ASSERT_TRUE(waitUntil([&] { return largeViewport->frame()->loadState() == MapFrame::Load::ready; }));
+    for (int i = 0; i < 4; ++i)
+        largeViewport->zoomInButton()->click();
+    settle();
+    grab(QStringLiteral("maps-viewer-large-244-") + mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, MapsScreenshots, ::testing::Values(ThemeMode::light, ThemeMode::dark));
 
 } // namespace
 } // namespace rurevuru

@@ -130,7 +130,7 @@ QWidget* CampaignMapCard::buildReadRow()
                       add(QStringLiteral("Label places"), "mapLabelPlaces", [this] { openLabels(); })};
     add(QStringLiteral("Edit"), "mapEdit", [this] { startEdit(); });
     add(QStringLiteral("Delete"), "mapDelete", [this] { confirmDelete(); });
-    row->addWidget(actions, 1, Qt::AlignTop);
+    row->addWidget(actions, 0, Qt::AlignTop);
     return m_readRow;
 }
 

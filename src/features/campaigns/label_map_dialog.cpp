@@ -63,7 +63,7 @@ QWidget* LabelMapDialog::buildPanel(const Json& places)
     m_hint->setColorToken(&AppTokens::mutedForeground);
     m_hint->setLineHeight(1.4);
     m_hint->setWordWrap(true);
-    sideColumn->addWidget(m_hint);
+    sideColumn->addWidget(m_hint, 0, Qt::AlignTop);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -103,14 +103,9 @@ QWidget* LabelMapDialog::buildPanel(const Json& places)
     column->addLayout(last);
     column->addStretch(1);
 
-    m_panel = new QScrollArea;
+    m_panel = content;
     m_panel->setObjectName(QStringLiteral("labelPanel"));
-    m_panel->setWidgetResizable(true);
-    m_panel->setFrameShape(QFrame::NoFrame);
-    m_panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_panel->setWidget(content);
     sideColumn->addWidget(m_panel, 1);
-    sideColumn->addStretch(0);
 
     connect(m_name, &AppTextField::textChanged, this, [this](const QString& text) {
         if (m_syncing || !m_selected)

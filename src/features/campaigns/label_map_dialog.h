@@ -8,7 +8,6 @@
 #include <optional>
 
 class QPushButton;
-class QScrollArea;
 
 namespace rurevuru {
 
@@ -65,7 +64,7 @@ private:
     MapFrame* m_frame;
     MapZoomViewport* m_viewport;
     TextLabel* m_hint = nullptr;
-    QScrollArea* m_panel = nullptr;
+    QWidget* m_panel = nullptr;
     AppTextField* m_name = nullptr;
     AppSelect* m_link = nullptr;
     AppCheckItem* m_secret = nullptr;

@@ -21,6 +21,9 @@ namespace rurevuru {
 MapFrame::MapFrame(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("mapFrame"));
+    // Only the picture is painted; a view around the frame shows through elsewhere.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -29,6 +32,12 @@ MapFrame::MapFrame(Options options, QWidget* parent) : QWidget(parent), m_option
 }
 
 MapFrame::~MapFrame() = default;
+
+void MapFrame::setDetailScale(double scale)
+{
+    m_detailScale = std::max(1.0, scale);
+    requestImage();
+}
 
 void MapFrame::setOptions(Options options)
 {
@@ -122,7 +131,9 @@ void MapFrame::requestImage()
 {
     if (m_load != Load::ready)
         return;
-    const QSize size = pictureRect().size() * devicePixelRatioF();
+    QSize size = pictureRect().size() * (devicePixelRatioF() * m_detailScale);
+    if (size.width() > m_natural.width() || size.height() > m_natural.height())
+        size = size.scaled(m_natural, Qt::KeepAspectRatio);
     if (size.isEmpty() || size == m_requested)
         return;
     m_requested = size;

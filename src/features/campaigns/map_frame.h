@@ -46,6 +46,9 @@ public:
 
     // Updates in place; the picture is loaded again only when its path or access changes.
     void setOptions(Options options);
+    // How much an enclosing view enlarges the frame: the picture is decoded that much finer
+    // (never beyond its own pixels).
+    void setDetailScale(double scale);
     const Options& options() const { return m_options; }
 
     Load loadState() const { return m_load; }
@@ -85,6 +88,7 @@ private:
     QSize m_natural;
     QImage m_image;
     QSize m_requested;
+    double m_detailScale = 1.0;
     quint64 m_generation = 0;
     QList<CampaignMapPin*> m_pins;
     std::optional<QPointF> m_pressAt;

@@ -38,7 +38,8 @@ void showMapViewDialog(QWidget* context, const MapImageAccess& access, const QSt
     }
     auto* dialog =
         new AppDialog(title, body, options.large ? 0.92 * window.width() : 960, false, dialogOptions);
-    dialog->setObjectName(options.large ? QStringLiteral("mapViewLarge") : QStringLiteral("mapView"));
+    dialog->setObjectName(options.large ? QStringLiteral("mapViewDialogLarge")
+                                        : QStringLiteral("mapViewDialog"));
 
     auto reopen = std::make_shared<bool>(false);
     if (larger) {

@@ -131,10 +131,10 @@ MapZoomViewport::MapZoomViewport(MapFrame* child, const QString& hint, QWidget* 
     hintLabel->setMaxLines(1);
     hintLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     controls->addWidget(zoomOut);
-    controls->addWidget(m_percent);
+    controls->addWidget(m_percent, 0, Qt::AlignVCenter);
     controls->addWidget(zoomIn);
     controls->addWidget(reset);
-    controls->addWidget(hintLabel, 1);
+    controls->addWidget(hintLabel, 1, Qt::AlignVCenter);
     column->addLayout(controls);
     m_zoomOut = zoomOut;
     m_zoomIn = zoomIn;
@@ -234,6 +234,7 @@ void MapZoomViewport::layoutFrame()
 void MapZoomViewport::refresh()
 {
     m_percent->setText(percentText(m_scale));
+    m_frame->setDetailScale(m_scale);
 }
 
 } // namespace rurevuru
