@@ -75,6 +75,9 @@ QWidget* LabelMapDialog::buildPanel(const Json& places)
     name.description = QStringLiteral("Saving adds this name to Places if it is not there yet.");
     m_name = new AppTextField(name);
     m_name->setObjectName(QStringLiteral("labelPlaceName"));
+    // The panel is narrow: leave room for the description's wrapped lines.
+    if (QLayout* fieldLayout = m_name->layout(); fieldLayout && fieldLayout->hasHeightForWidth())
+        m_name->setMinimumHeight(fieldLayout->totalHeightForWidth(240));
     column->addWidget(m_name);
 
     QList<AppSelectOption> choices = {{QString(), kNone}};
