@@ -52,6 +52,8 @@ public:
     const Options& options() const { return m_options; }
 
     Load loadState() const { return m_load; }
+    // Whether a decoded picture is on screen.
+    bool hasPicture() const { return !m_image.isNull(); }
     // Where the picture (or the error box) is drawn, in the frame's own coordinates.
     QRect pictureRect() const;
     const QList<CampaignMapPin*>& pins() const { return m_pins; }
