@@ -325,6 +325,10 @@ TEST_F(MapPictureNetworkTest, FailuresShowTheErrorText)
                   MapFrame::Load::failed)
             << c.name;
     }
+    // A failure is not remembered: the next frame asks again.
+    api.scriptPath(QStringLiteral("/missing"), ScriptedReply::text(200, "image/png", pngBytes({40, 20})));
+    EXPECT_EQ(loaded(api.siteRoot() + QStringLiteral("/missing")), MapFrame::Load::ready);
+
     // A local file that is not a picture fails the same way, and the box says so.
     const QString notPicture = access.attachmentsFolder + QStringLiteral("/notes.png");
     QFile file(notPicture);

@@ -40,6 +40,13 @@ std::unique_ptr<Reader> open(const QString& file, const QByteArray& bytes)
     return result;
 }
 
+// A settled future without a result failed: asked again, it tries again (the server may be
+// back, the token renewed), while finished pictures and running loads are shared.
+template <typename T> bool reusable(const QFuture<T>& future)
+{
+    return !future.isFinished() || future.resultCount() > 0;
+}
+
 QString keyOf(const QString& path, const MapImageAccess& access)
 {
     return path + QLatin1Char('\n') +
@@ -90,7 +97,7 @@ QFuture<QByteArray> MapImageStore::download(const QUrl& url, const MapImageAcces
 QFuture<MapImageStore::Source> MapImageStore::source(const QString& path, const MapImageAccess& access)
 {
     const QString key = keyOf(path, access);
-    if (auto it = m_sources.constFind(key); it != m_sources.constEnd())
+    if (auto it = m_sources.constFind(key); it != m_sources.constEnd() && reusable(*it))
         return *it;
     QFuture<Source> future;
     if (maps::isWebAddress(path)) {
@@ -108,7 +115,7 @@ QFuture<MapImageStore::Source> MapImageStore::source(const QString& path, const 
 QFuture<QSize> MapImageStore::naturalSize(const QString& path, const MapImageAccess& access)
 {
     const QString key = keyOf(path, access);
-    if (auto it = m_sizes.constFind(key); it != m_sizes.constEnd())
+    if (auto it = m_sizes.constFind(key); it != m_sizes.constEnd() && reusable(*it))
         return *it;
     QFuture<QSize> future = source(path, access).then(QtFuture::Launch::Async, [](const Source& source) {
         const auto reader = open(source.file, source.bytes);
@@ -130,7 +137,7 @@ QFuture<QImage> MapImageStore::scaled(const QString& path, const MapImageAccess&
 {
     const QString key = keyOf(path, access) + QLatin1Char('\n') + QString::number(size.width()) +
                         QLatin1Char('x') + QString::number(size.height());
-    if (auto it = m_images.constFind(key); it != m_images.constEnd())
+    if (auto it = m_images.constFind(key); it != m_images.constEnd() && reusable(*it))
         return *it;
     QFuture<QImage> future = source(path, access).then(QtFuture::Launch::Async, [size](const Source& source) {
         const auto reader = open(source.file, source.bytes);
