@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,16 @@ TEST_F(MapViewTest, ZoomButtonsStepAndAlwaysReturnToTheOrigin)
         shown.append(viewport.percentLabel()->text());
     }
     EXPECT_EQ(shown.join(QLatin1Char(' ')), QStringLiteral("80% 64% 51% 41% 40% 40%"));
+
+    // The wheel zooms about the pointer: the spot under it stays under it.
+    viewport.resetButton()->click();
+    const QPoint pointer(420, 150);
+    const QPointF spot = viewport.view()->mapToScene(pointer);
+    QWheelEvent wheel(pointer, view->viewport()->mapToGlobal(pointer), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &wheel);
+    EXPECT_EQ(viewport.percentLabel()->text(), QStringLiteral("144%"));
+    EXPECT_LE((QPointF(viewport.view()->mapFromScene(spot)) - QPointF(pointer)).manhattanLength(), 2);
 
     // A wheel zoom, then Reset: 100 % at the origin.
     viewport.resetButton()->click();
