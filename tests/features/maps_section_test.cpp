@@ -94,7 +94,10 @@ protected:
 
     bool waitLoaded(CampaignMapCard* card)
     {
-        return waitUntil([card] { return card->preview()->frame()->loadState() != MapFrame::Load::pending; });
+        return waitUntil([card] {
+            const MapFrame* frame = card->preview()->frame();
+            return frame->loadState() == MapFrame::Load::failed || frame->hasPicture();
+        });
     }
 
     Campaign campaign;
@@ -450,7 +453,7 @@ TEST_P(MapsScreenshots, CardsDialogsAndViewer)
     ASSERT_TRUE(test::click(body->cards()[0]->button(QStringLiteral("mapLabelPlaces"))));
     auto* dialog = find<LabelMapDialog>(QStringLiteral("labelMapDialog"));
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return dialog->frame()->loadState() == MapFrame::Load::ready; }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->frame()->hasPicture(); }));
     dialog->select(0);
     settle();
     grab(QStringLiteral("maps-label-dialog-") + mode);
@@ -461,9 +464,9 @@ TEST_P(MapsScreenshots, CardsDialogsAndViewer)
     auto* viewer = find<AppDialog>(QStringLiteral("mapViewDialog"));
     ASSERT_NE(viewer, nullptr);
     auto* viewport = viewer->findChild<MapZoomViewport*>();
-    ASSERT_TRUE(waitUntil([&] { return viewport->frame()->loadState() == MapFrame::Load::ready; }));
     for (int i = 0; i < 4; ++i)
         viewport->zoomInButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return viewport->frame()->hasPicture(); }));
     settle();
     grab(QStringLiteral("maps-viewer-244-") + mode);
     ASSERT_TRUE(click(QStringLiteral("mapViewNewWindow")));
@@ -471,9 +474,9 @@ TEST_P(MapsScreenshots, CardsDialogsAndViewer)
     auto* large = find<AppDialog>(QStringLiteral("mapViewDialogLarge"));
     ASSERT_NE(large, nullptr);
     auto* largeViewport = large->findChild<MapZoomViewport*>();
-    ASSERT_TRUE(waitUntil([&] { return largeViewport->frame()->loadState() == MapFrame::Load::ready; }));
     for (int i = 0; i < 4; ++i)
         largeViewport->zoomInButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return largeViewport->frame()->hasPicture(); }));
     settle();
     grab(QStringLiteral("maps-viewer-large-244-") + mode);
 }
