@@ -3,6 +3,7 @@
 #include "app/app_window.h"
 #include "app/rurevuru_app.h"
 #include "app/system_url_opener.h"
+#include "app/widget_file_dialogs.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/url_opener_provider.h"
@@ -38,6 +39,9 @@ void AppStartup::start()
 void useSystemSeams(StateContainer& container)
 {
     container.override(platformProvider, [](StateContainer&) { return Platform::system(); });
+    container.override(fileDialogsProvider, [](StateContainer&) {
+        return std::make_unique<ObjectValue<FileDialogs>>(std::make_unique<WidgetFileDialogs>());
+    });
     container.override(urlOpenerProvider, [](StateContainer&) {
         return std::make_unique<ObjectValue<UrlOpener>>(std::make_unique<SystemUrlOpener>());
     });

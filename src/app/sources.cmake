@@ -19,4 +19,6 @@ set(sources
   rurevuru_app.h
   system_url_opener.cpp
   system_url_opener.h
+  widget_file_dialogs.cpp
+  widget_file_dialogs.h
 )

@@ -485,7 +485,28 @@ Json PushSync::mapWithImageBytes(Json map) const
 
 std::optional<QString> PushSync::localMapPath(const QString& reference) const
 {
+    return localMapPathIn(reference, m_attachmentsFolder);
+}
+
+namespace {
+
+// "\\host\share", "//host/share" and the like name a file on another machine: merely
+// looking at one can make the system connect there.
+bool networkPath(const QString& path)
+{
+    const auto slash = [&](qsizetype i) {
+        return i < path.size() && (path[i] == QLatin1Char('/') || path[i] == QLatin1Char('\\'));
+    };
+    return slash(0) && slash(1);
+}
+
+} // namespace
+
+std::optional<QString> PushSync::localMapPathIn(const QString& reference, const QString& attachmentsFolder)
+{
     const QString text = reference.trimmed();
+    if (networkPath(text))
+        return std::nullopt;
     if (text.isEmpty() || text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
         text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         return std::nullopt;
@@ -503,9 +524,9 @@ std::optional<QString> PushSync::localMapPath(const QString& reference) const
     // Whatever the document says (it may have come from another device or the server),
     // only a file that really lies inside the attachments folder is read: links and ".."
     // are resolved first, and a relative path has no place to be relative to.
-    if (m_attachmentsFolder.isEmpty() || path.isEmpty() || QFileInfo(path).isRelative())
+    if (attachmentsFolder.isEmpty() || path.isEmpty() || networkPath(path) || QFileInfo(path).isRelative())
         return std::nullopt;
-    const QString root = QFileInfo(m_attachmentsFolder).canonicalFilePath();
+    const QString root = QFileInfo(attachmentsFolder).canonicalFilePath();
     const QFileInfo file(path);
     const QString canonical = file.canonicalFilePath();
     if (root.isEmpty() || canonical.isEmpty() || !QFileInfo(canonical).isFile() ||

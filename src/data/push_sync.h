@@ -44,6 +44,8 @@ public:
     // The file an image reference names, when it is a file inside the attachments folder
     // (links resolved); nothing for addresses and for every path outside it.
     std::optional<QString> localMapPath(const QString& reference) const;
+    // The same for any attachments folder; network paths are refused before any look.
+    static std::optional<QString> localMapPathIn(const QString& reference, const QString& attachmentsFolder);
 
     // The decoded value; an empty object for text that is not JSON and for JSON null.
     static Json decodeJson(const QString& text);

@@ -34,6 +34,8 @@ set(sources
   json_util.h
   live_query.cpp
   live_query.h
+  map_records.cpp
+  map_records.h
   models.cpp
   models.h
   notes_archive.cpp

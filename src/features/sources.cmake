@@ -55,6 +55,8 @@ set(sources
   campaigns/achievements_hub_body.h
   campaigns/activity_hub_body.cpp
   campaigns/activity_hub_body.h
+  campaigns/add_map_dialog.cpp
+  campaigns/add_map_dialog.h
   campaigns/astrology_body.cpp
   campaigns/astrology_body.h
   campaigns/botany_field_guide.cpp
@@ -71,6 +73,10 @@ set(sources
   campaigns/campaign_empty_body.h
   campaigns/campaign_hub_sections.cpp
   campaigns/campaign_hub_sections.h
+  campaigns/campaign_map_card.cpp
+  campaigns/campaign_map_card.h
+  campaigns/campaign_map_pin.cpp
+  campaigns/campaign_map_pin.h
   campaigns/campaign_notes_hub_body.cpp
   campaigns/campaign_notes_hub_body.h
   campaigns/campaigns_screen.cpp
@@ -79,18 +85,36 @@ set(sources
   campaigns/characters_hub_body.h
   campaigns/danger_zone.cpp
   campaigns/danger_zone.h
+  campaigns/dashed_line_painter.cpp
+  campaigns/dashed_line_painter.h
   campaigns/empty_body.cpp
   campaigns/empty_body.h
   campaigns/entry_list_body.cpp
   campaigns/entry_list_body.h
+  campaigns/ghost_sm_button.cpp
+  campaigns/ghost_sm_button.h
   campaigns/hub_box.cpp
   campaigns/hub_box.h
   campaigns/hub_rows.h
   campaigns/hub_section_bodies.cpp
   campaigns/hub_sheet_header.cpp
   campaigns/hub_sheet_header.h
+  campaigns/label_map_dialog.cpp
+  campaigns/label_map_dialog.h
   campaigns/lore_body.cpp
   campaigns/lore_body.h
+  campaigns/map_frame.cpp
+  campaigns/map_frame.h
+  campaigns/map_image_store.cpp
+  campaigns/map_image_store.h
+  campaigns/map_preview.cpp
+  campaigns/map_preview.h
+  campaigns/map_view_dialog.cpp
+  campaigns/map_view_dialog.h
+  campaigns/map_zoom_viewport.cpp
+  campaigns/map_zoom_viewport.h
+  campaigns/maps_hub_body.cpp
+  campaigns/maps_hub_body.h
   campaigns/members_hub_body.cpp
   campaigns/members_hub_body.h
   campaigns/new_campaign_dialog.cpp
@@ -113,6 +137,8 @@ set(sources
   campaigns/sessions_card.h
   campaigns/sessions_table.cpp
   campaigns/sessions_table.h
+  campaigns/travel_route_painter.cpp
+  campaigns/travel_route_painter.h
   campaigns/zodiac_signs.cpp
   campaigns/zodiac_signs.h
 

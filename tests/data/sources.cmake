@@ -14,6 +14,7 @@ set(sources
   json_io_test_support.h
   json_util_test.cpp
   live_query_test.cpp
+  map_records_test.cpp
   models_test.cpp
   notes_archive_test.cpp
   outbox_test.cpp

@@ -19,6 +19,8 @@ set(sources
   hub_bodies_screenshots_test.cpp
   hub_bodies_test.cpp
   hub_body_rules_test.cpp
+  map_view_test.cpp
+  maps_section_test.cpp
   online_pill_test.cpp
   palette_screenshots_test.cpp
   palette_search_test.cpp

@@ -3,12 +3,14 @@
 #include "data/app_database.h"
 #include "data/campaign_hub.h"
 #include "features/campaigns/activity_hub_body.h"
+#include "features/campaigns/add_map_dialog.h"
 #include "features/campaigns/botany_hub_body.h"
 #include "features/campaigns/campaign_accordion.h"
 #include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/campaign_hub_sections.h"
 #include "features/campaigns/danger_zone.h"
 #include "features/campaigns/hub_sheet_header.h"
+#include "features/campaigns/maps_hub_body.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -184,7 +186,11 @@ QWidget* CampaignDetailScreen::sectionTrailing(const QString& id)
                          entry.extraValue ? QString::fromUtf8(entry.extraValue) : QString());
         };
     }
-    if (id == QLatin1String("lore")) {
+    if (id == QLatin1String("maps")) {
+        label = QStringLiteral("Add map");
+        icon = IconId("upload");
+        action = [this] { addMap(); };
+    } else if (id == QLatin1String("lore")) {
         label = QStringLiteral("Add lore");
         action = [this] {
             appendItem("lore", item({{"title", "Lore"}, {"body", ""}, {"secret", false}}),
@@ -239,6 +245,17 @@ QWidget* CampaignDetailScreen::sectionBody(const QString& id)
         m_refreshers.insert(id, [this, body] {
             if (body)
                 body->setItems(campaignHub::asMaps(json::member(m_document, "activity")));
+        });
+        return body;
+    }
+    if (id == QLatin1String("maps")) {
+        QPointer<MapsHubBody> body(
+            new MapsHubBody(container(), json::member(m_document, "maps"), json::member(m_document, "places"),
+                            {[this](Json maps) { storeSection("maps", std::move(maps)); },
+                             [this](Json places) { storeSection("places", std::move(places)); }}));
+        m_refreshers.insert(id, [this, body] {
+            if (body)
+                body->setData(json::member(m_document, "maps"), json::member(m_document, "places"));
         });
         return body;
     }
@@ -485,6 +502,15 @@ void CampaignDetailScreen::addMember()
             self->openSection(QStringLiteral("members"));
     });
     dialog->open(this);
+}
+
+void CampaignDetailScreen::addMap()
+{
+    QPointer<CampaignDetailScreen> self(this);
+    showAddMapDialog(this, mapPickingOf(container()), [self](std::optional<Json> record) {
+        if (self && record)
+            self->appendItem("maps", std::move(*record), QStringLiteral("maps"));
+    });
 }
 
 void CampaignDetailScreen::deleteCampaign()

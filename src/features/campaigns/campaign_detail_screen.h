@@ -63,6 +63,8 @@ public:
                       const QString& extraValue = QString());
     // Asks for a player name and seats the player.
     void addMember();
+    // Runs the add-map dialog and appends the new map.
+    void addMap();
 
     AsyncStateView* stateView() const { return m_view; }
     TextLabel* notFoundLabel() const { return m_notFound; }

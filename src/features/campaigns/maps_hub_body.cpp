@@ -1,0 +1,120 @@
+#include "features/campaigns/maps_hub_body.h"
+
+#include "data/api_config.h"
+#include "data/campaign_hub.h"
+#include "data/push_sync.h"
+#include "features/campaigns/campaign_empty_body.h"
+#include "features/campaigns/campaign_map_card.h"
+#include "platform/uuid_source.h"
+#include "state/platform.h"
+#include "state/preference_providers.h"
+#include "state/session_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+MapPicking mapPickingOf(StateContainer& container)
+{
+    MapPicking picking;
+    StateContainer* state = &container;
+    picking.pick = [state] {
+        const Platform& platform = state->read(platformProvider);
+        return maps::copyPickedMapImage(state->read(fileDialogsProvider).get(),
+                                        PushSync::attachmentsFolderOf(platform.folder()), platform.uuids());
+    };
+    picking.newUuid = [state] { return state->read(platformProvider).uuids().newUuid(); };
+    return picking;
+}
+
+MapsHubBody::MapsHubBody(StateContainer& container, const Json& maps, const Json& places, Callbacks callbacks,
+                         QWidget* parent)
+    : QWidget(parent), m_container(container), m_callbacks(std::move(callbacks))
+{
+    setObjectName(QStringLiteral("mapsHubBody"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_empty = new CampaignEmptyBody(QStringLiteral(
+        "No maps yet. Upload a world map, dungeon sketch, or handout image and label the places."));
+    column->addWidget(m_empty);
+    m_cardsLayout = new QVBoxLayout;
+    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardsLayout->setSpacing(12);
+    column->addLayout(m_cardsLayout);
+
+    const auto follow = [this] {
+        readAccess();
+        refresh();
+    };
+    m_token.follow(container, authTokenProvider, this, follow);
+    m_env.follow(container, apiEnvProvider, this, follow);
+    m_maps = campaignHub::asMaps(maps);
+    m_places = places.is_array() ? places : Json::array();
+    readAccess();
+    refresh();
+}
+
+void MapsHubBody::readAccess()
+{
+    MapImageAccess access;
+    const QString token = m_token ? m_token->state().latestOr(QString()) : QString();
+    access.authorization = maps::mapImageHeaders(token);
+    if (m_env)
+        access.apiRoot = ApiConfig::apiRoot(m_env->get(), m_container.read(sessionSeamsProvider).siteRoots());
+    access.attachmentsFolder = PushSync::attachmentsFolderOf(m_container.read(platformProvider).folder());
+    m_access = std::move(access);
+}
+
+void MapsHubBody::setData(const Json& maps, const Json& places)
+{
+    m_maps = campaignHub::asMaps(maps);
+    m_places = places.is_array() ? places : Json::array();
+    refresh();
+}
+
+void MapsHubBody::refresh()
+{
+    const int count = int(m_maps.size());
+    while (m_cards.size() > count) {
+        // A card may be the one whose callback is running: it goes once that has returned.
+        CampaignMapCard* card = m_cards.takeLast();
+        card->hide();
+        card->deleteLater();
+    }
+    while (m_cards.size() < count) {
+        const int index = int(m_cards.size());
+        CampaignMapCard::Callbacks callbacks;
+        callbacks.onChanged = [this, index](Json record) {
+            if (index >= int(m_maps.size()) || !m_callbacks.onMapsChanged)
+                return;
+            Json list = m_maps;
+            list[std::size_t(index)] = std::move(record);
+            m_callbacks.onMapsChanged(std::move(list));
+        };
+        callbacks.onDelete = [this, index] {
+            if (index >= int(m_maps.size()) || !m_callbacks.onMapsChanged)
+                return;
+            Json list = m_maps;
+            list.erase(list.begin() + index);
+            m_callbacks.onMapsChanged(std::move(list));
+        };
+        callbacks.onPlacesChanged = [this](Json places) {
+            if (m_callbacks.onPlacesChanged)
+                m_callbacks.onPlacesChanged(std::move(places));
+        };
+        auto* card = new CampaignMapCard(mapPickingOf(m_container), std::move(callbacks));
+        m_cards.append(card);
+        m_cardsLayout->addWidget(card);
+    }
+    for (int i = 0; i < count; ++i)
+        m_cards[i]->setMap(m_maps[std::size_t(i)], m_places, m_access);
+    m_empty->setVisible(count == 0);
+}
+
+} // namespace rurevuru
+
+#include "moc_maps_hub_body.cpp"
