@@ -5,20 +5,14 @@
 // The interface thread's cost of an edit is the ratio of the two; run it by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_campaign_hub
 
+#include "bench_container.h"
 #include "data/app_database.h"
 #include "data/campaign_hub.h"
-#include "data/session_token_store.h"
 #include "features/campaigns/campaign_detail_screen.h"
 #include "features/campaigns/campaigns_screen.h"
-#include "state/platform.h"
 #include "state/session_providers.h"
-#include "state/session_seams.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "support/fake_dev_log.h"
-#include "support/fake_seams.h"
-#include "support/fake_system_locale.h"
-#include "support/fake_timer_source.h"
 #include "support/store_fixture.h"
 
 #include <QApplication>
@@ -52,15 +46,6 @@ class Scene
 public:
     explicit Scene(bool pages)
     {
-        timers.moveAlong(clock);
-        container.override(platformProvider, [this](StateContainer&) {
-            return std::make_unique<Platform>(folder, clock, uuids, random, locale);
-        });
-        container.override(sessionSeamsProvider, [this](StateContainer&) {
-            return std::make_unique<SessionSeams>(
-                tokens, log, timers,
-                SiteRoots{QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://127.0.0.1:9")});
-        });
         db = &container.read(databaseProvider).get();
         for (int i = 0; i < kCampaigns; ++i) {
             const Campaign campaign =
@@ -99,15 +84,8 @@ public:
         QCoreApplication::processEvents(); // the list's one-shot pass runs after its update
     }
 
-    test::TempAppSupportFolder folder;
-    test::FakeClock clock;
-    test::FakeUuidSource uuids;
-    test::FakeRandomSource random;
-    test::FakeSystemLocale locale;
-    MemoryTokenStore tokens;
-    test::FakeDevLog log;
-    test::FakeTimerSource timers;
-    StateContainer container;
+    bench::BenchContainer fakes;
+    StateContainer& container = fakes.container;
     AppDatabase* db = nullptr;
     Campaign target;
     Json document;

@@ -5,22 +5,16 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_maps_section
 
+#include "bench_container.h"
 #include "data/push_sync.h"
-#include "data/session_token_store.h"
 #include "features/campaigns/campaign_map_card.h"
 #include "features/campaigns/map_frame.h"
 #include "features/campaigns/map_image_store.h"
 #include "features/campaigns/map_preview.h"
 #include "features/campaigns/maps_hub_body.h"
-#include "state/platform.h"
 #include "state/session_providers.h"
-#include "state/session_seams.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "support/fake_dev_log.h"
-#include "support/fake_seams.h"
-#include "support/fake_system_locale.h"
-#include "support/fake_timer_source.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,15 +42,7 @@ class Scene
 public:
     Scene()
     {
-        container.override(platformProvider, [this](StateContainer&) {
-            return std::make_unique<Platform>(folder, clock, uuids, random, locale);
-        });
-        container.override(sessionSeamsProvider, [this](StateContainer&) {
-            return std::make_unique<SessionSeams>(
-                tokens, log, timers,
-                SiteRoots{QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://127.0.0.1:9")});
-        });
-        attachments = PushSync::attachmentsFolderOf(folder);
+        attachments = PushSync::attachmentsFolderOf(fakes.folder);
         QDir().mkpath(attachments);
     }
     ~Scene() { container.teardown(); }
@@ -83,15 +69,8 @@ public:
         return list;
     }
 
-    test::TempAppSupportFolder folder;
-    test::FakeClock clock;
-    test::FakeUuidSource uuids;
-    test::FakeRandomSource random;
-    test::FakeSystemLocale locale;
-    MemoryTokenStore tokens;
-    test::FakeDevLog log;
-    test::FakeTimerSource timers;
-    StateContainer container;
+    bench::BenchContainer fakes;
+    StateContainer& container = fakes.container;
     QString attachments;
 };
 
