@@ -144,8 +144,14 @@ set(sources
 
   characters/abilities_card.cpp
   characters/abilities_card.h
+  characters/abilities_edit.cpp
+  characters/abilities_edit.h
+  characters/ability_cells_grid.cpp
+  characters/ability_cells_grid.h
   characters/action_guild_screen.cpp
   characters/action_guild_screen.h
+  characters/changelog_edit.cpp
+  characters/changelog_edit.h
   characters/character_builder_screen.h
   characters/character_creator_dialog.cpp
   characters/character_creator_dialog.h
@@ -158,10 +164,21 @@ set(sources
   characters/check_row.h
   characters/combat_card.cpp
   characters/combat_card.h
+  characters/combat_edit.cpp
+  characters/combat_edit.h
+  characters/create_grid.cpp
+  characters/create_grid.h
+  characters/edit_check_row.cpp
+  characters/edit_check_row.h
+  characters/edit_fields.cpp
+  characters/edit_fields.h
   characters/edit_floating_bar.cpp
   characters/edit_floating_bar.h
+  characters/edit_section.h
   characters/favorite_star_button.cpp
   characters/favorite_star_button.h
+  characters/identity_edit.cpp
+  characters/identity_edit.h
   characters/labeled_text.cpp
   characters/labeled_text.h
   characters/mini_stat.cpp
@@ -172,10 +189,15 @@ set(sources
   characters/pill.h
   characters/print_character_sheet.cpp
   characters/print_character_sheet.h
+  characters/prompt_text.cpp
+  characters/prompt_text.h
   characters/saves_skills_row.cpp
   characters/saves_skills_row.h
   characters/sheet_columns_layout.cpp
   characters/sheet_columns_layout.h
+  characters/sheet_edit_body.cpp
+  characters/sheet_edit_body.h
+  characters/sheet_edit_form.h
   characters/sheet_grid_layout.cpp
   characters/sheet_grid_layout.h
   characters/sheet_header.cpp
@@ -188,6 +210,8 @@ set(sources
   characters/sheet_stat_grid.h
   characters/sheet_view_body.cpp
   characters/sheet_view_body.h
+  characters/skills_saves_edit.cpp
+  characters/skills_saves_edit.h
   characters/two_col.cpp
   characters/two_col.h
   characters/two_col_grid.cpp

@@ -31,6 +31,7 @@ set(sources
   public/open_external_url_test.cpp
 
   screen_rig.h
+  sheet_edit_body_test.cpp
   sheet_screen_model_test.cpp
   sheet_view_cards_test.cpp
   shell_frame_test.cpp

@@ -4,6 +4,7 @@
 #include "data/futures.h"
 #include "features/characters/edit_floating_bar.h"
 #include "features/characters/print_character_sheet.h"
+#include "features/characters/sheet_edit_body.h"
 #include "features/characters/sheet_header.h"
 #include "features/characters/sheet_view_body.h"
 #include "platform/dev_log.h"
@@ -219,13 +220,10 @@ void CharacterSheetScreen::placeBodies()
         m_playPanel = nullptr;
         m_playGap = nullptr;
         if (m_editBody == nullptr) {
-            m_editBody = new QWidget;
+            m_editBody = new SheetEditBody(
+                m_sheet, layoutOrder(), [](const QString& id) { return QStringLiteral("section_") + id; },
+                [this] { queueSave(); }, [this] { showActionsFlow(); });
             m_editBody->setObjectName(QStringLiteral("sheetEditBody"));
-            auto* sections = new QVBoxLayout(m_editBody);
-            sections->setContentsMargins(0, 0, 0, 0);
-            sections->setSpacing(0);
-            for (const QString& id : layoutOrder())
-                sections->addWidget(emptySlot(QStringLiteral("section_") + id));
             m_bodyColumn->addWidget(m_editBody);
         }
     } else {

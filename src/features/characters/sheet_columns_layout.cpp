@@ -72,6 +72,12 @@ QSize SheetColumnsLayout::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
+void SheetColumnsLayout::setItemGap(int gap)
+{
+    m_itemGap = gap;
+    invalidate();
+}
+
 void SheetColumnsLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
@@ -83,7 +89,7 @@ int SheetColumnsLayout::stack(const QList<QLayoutItem*>& items, int x, int y, in
     int top = y;
     for (QLayoutItem* item : items) {
         if (top != y)
-            top += kGap;
+            top += m_itemGap;
         const int height =
             item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
         if (apply)

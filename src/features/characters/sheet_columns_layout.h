@@ -19,6 +19,8 @@ public:
     ~SheetColumnsLayout() override;
 
     bool isSideBySide(int width) const { return width >= m_breakpoint; }
+    // The gap between items of one column (kGap unless set).
+    void setItemGap(int gap);
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(m_items.size()); }
@@ -40,6 +42,7 @@ private:
     int m_breakpoint;
     int m_leftShare;
     int m_rightShare;
+    int m_itemGap = kGap;
     mutable int m_cachedWidth = -1;
     mutable int m_cachedHeight = 0;
 };

@@ -39,7 +39,9 @@ SheetSection::SheetSection(const QString& title, const QString& subtitle, QWidge
     m_title->setWordWrap(true);
     m_subtitle->setColorToken(&AppTokens::mutedForeground);
     m_subtitle->setWordWrap(true);
-    m_subtitle->setVisible(!subtitle.isEmpty());
+    // Only hidden here: showing a widget before it has a parent would open it as a window.
+    if (subtitle.isEmpty())
+        m_subtitle->hide();
 
     auto* texts = new QVBoxLayout();
     texts->setContentsMargins(0, 0, 0, 0);

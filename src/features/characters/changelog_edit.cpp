@@ -1,0 +1,165 @@
+#include "features/characters/changelog_edit.h"
+
+#include "data/json_util.h"
+#include "data/sheet/sheet_data.h"
+#include "theme/app_theme.h"
+#include "theme/icon_view.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "widgets/rounded_outline.h"
+
+#include <QBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace rurevuru {
+
+using json::member;
+using json::stringOr;
+
+namespace {
+
+constexpr int kRadius = 14;
+
+// The header is one tap target across the card.
+class ChangelogHeader : public QWidget
+{
+public:
+    explicit ChangelogHeader(std::function<void()> onTap) : m_onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+class Hairline : public QWidget
+{
+public:
+    Hairline() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), tokensFor(this).border);
+    }
+};
+
+TextLabel* mutedLine(const QString& text, qreal pixelSize)
+{
+    auto* label = new TextLabel(text, TextRole::BodySmall);
+    label->setTextFont(appFont(pixelSize));
+    label->setColorToken(&AppTokens::mutedForeground);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+ChangelogEdit::ChangelogEdit(SheetData& sheet, QWidget* parent)
+    : QWidget(parent), m_sheet(sheet), m_header(new ChangelogHeader([this] { toggle(); })),
+      m_chevron(new IconView(IconId("chevron-right"), 16, &AppTokens::mutedForeground)),
+      m_divider(new Hairline), m_body(new QWidget), m_entries(new QVBoxLayout(m_body))
+{
+    m_header->setObjectName(QStringLiteral("changelogHeader"));
+    auto* headerRow = new QHBoxLayout(m_header);
+    headerRow->setContentsMargins(16, 14, 16, 14);
+    headerRow->setSpacing(8);
+    headerRow->addWidget(m_chevron, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* title = new TextLabel(QStringLiteral("Change log"), TextRole::TitleMedium);
+    QFont titleFont = AppTheme::textFont(TextRole::TitleMedium);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setTextFont(titleFont);
+    texts->addWidget(title);
+    auto* subtitle = new TextLabel(
+        QStringLiteral("Recent edits to this character sheet. Open an entry to see what changed."),
+        TextRole::BodySmall);
+    subtitle->setColorToken(&AppTokens::mutedForeground);
+    subtitle->setWordWrap(true);
+    texts->addWidget(subtitle);
+    headerRow->addLayout(texts, 1);
+
+    m_body->setObjectName(QStringLiteral("changelogBody"));
+    m_entries->setContentsMargins(16, 16, 16, 16);
+    m_entries->setSpacing(10);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_header);
+    column->addWidget(m_divider);
+    column->addWidget(m_body);
+    m_divider->hide();
+    m_body->hide();
+    m_outline = new RoundedOutline(kRadius, &AppTokens::border, this);
+}
+
+void ChangelogEdit::toggle()
+{
+    m_expanded = !m_expanded;
+    m_chevron->setIcon(IconId(m_expanded ? "chevron-down" : "chevron-right"));
+    if (m_expanded)
+        fillBody();
+    m_divider->setVisible(m_expanded);
+    m_body->setVisible(m_expanded);
+}
+
+// Read afresh at each opening, so entries added meanwhile show.
+void ChangelogEdit::fillBody()
+{
+    while (QLayoutItem* item = m_entries->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const JsonList entries = m_sheet.changelog();
+    if (entries.empty()) {
+        m_entries->addWidget(mutedLine(QStringLiteral("No changes recorded yet."), 14));
+        return;
+    }
+    const std::size_t shown = std::min<std::size_t>(entries.size(), kShown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const Json& entry = entries[i];
+        auto* block = new QWidget;
+        block->setObjectName(QStringLiteral("changelogEntry"));
+        auto* lines = new QVBoxLayout(block);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(2);
+        auto* summary = new TextLabel(stringOr(member(entry, "summary")), TextRole::BodyMedium);
+        QFont bold = AppTheme::textFont(TextRole::BodyMedium);
+        bold.setWeight(QFont::DemiBold);
+        summary->setTextFont(bold);
+        summary->setWordWrap(true);
+        lines->addWidget(summary);
+        const QString details = stringOr(member(entry, "details"));
+        if (!details.trimmed().isEmpty())
+            lines->addWidget(mutedLine(details, 13));
+        lines->addWidget(mutedLine(stringOr(member(entry, "at")), 12));
+        m_entries->addWidget(block);
+    }
+}
+
+void ChangelogEdit::paintEvent(QPaintEvent*)
+{
+    paintRoundedSurface(this, kRadius, tokensFor(this).card);
+}
+
+void ChangelogEdit::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_outline->cover();
+}
+
+} // namespace rurevuru
+
+#include "moc_changelog_edit.cpp"

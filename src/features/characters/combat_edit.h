@@ -1,0 +1,27 @@
+#pragma once
+
+#include "features/characters/sheet_edit_form.h"
+
+#include <QList>
+
+namespace rurevuru {
+
+class EditCheckRow;
+class SheetSection;
+
+// The form for the numbers of the combat section: armour class, initiative, speed, hit points, hit dice and
+// death saves.
+class CombatEdit : public SheetEditForm
+{
+    Q_OBJECT
+
+public:
+    CombatEdit(SheetData& sheet, std::function<void()> onChanged, QWidget* parent = nullptr);
+    void refresh() override;
+
+private:
+    SheetSection* m_section = nullptr;
+    QList<EditCheckRow*> m_rows;
+};
+
+} // namespace rurevuru

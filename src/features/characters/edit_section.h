@@ -1,0 +1,11 @@
+#pragma once
+
+#include "features/characters/sheet_section.h"
+
+namespace rurevuru {
+
+// The frame of one edit form: the same card, header and hairline as the sections of the
+// read-only body, so both modes look alike.
+using EditSection = SheetSection;
+
+} // namespace rurevuru

@@ -1,0 +1,64 @@
+#include "features/characters/sheet_edit_body.h"
+
+#include "features/characters/abilities_edit.h"
+#include "features/characters/changelog_edit.h"
+#include "features/characters/combat_edit.h"
+#include "features/characters/identity_edit.h"
+#include "features/characters/skills_saves_edit.h"
+
+#include <QBoxLayout>
+
+namespace rurevuru {
+
+SheetEditBody::SheetEditBody(SheetData& sheet, const QStringList& order,
+                             const std::function<QString(const QString&)>& keyFor,
+                             std::function<void()> onChanged, std::function<void()> onActions,
+                             QWidget* parent)
+    : QWidget(parent), m_sheet(sheet), m_onChanged(std::move(onChanged)), m_onActions(std::move(onActions))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const QString& key : order) {
+        auto* box = new QWidget(this);
+        box->setObjectName(keyFor(key));
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        if (QWidget* form = section(key))
+            boxLayout->addWidget(form);
+        column->addWidget(box);
+        column->addSpacing(16);
+    }
+    column->addSpacing(16);
+}
+
+QWidget* SheetEditBody::section(const QString& key)
+{
+    const auto onChange = [this] { changed(); };
+    SheetEditForm* form = nullptr;
+    if (key == QLatin1String("overview"))
+        form = new IdentityEdit(m_sheet, onChange);
+    else if (key == QLatin1String("abilities"))
+        form = new AbilitiesEdit(m_sheet, onChange);
+    else if (key == QLatin1String("combat"))
+        form = new CombatEdit(m_sheet, onChange);
+    else if (key == QLatin1String("skills_saves"))
+        form = new SkillsSavesEdit(m_sheet, onChange);
+    else if (key == QLatin1String("changelog"))
+        return new ChangelogEdit(m_sheet);
+    if (form != nullptr)
+        m_forms.append(form);
+    return form;
+}
+
+void SheetEditBody::changed()
+{
+    for (SheetEditForm* form : m_forms)
+        form->refresh();
+    if (m_onChanged)
+        m_onChanged();
+}
+
+} // namespace rurevuru
+
+#include "moc_sheet_edit_body.cpp"
