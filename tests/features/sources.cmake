@@ -32,6 +32,7 @@ set(sources
 
   screen_rig.h
   sheet_edit_body_test.cpp
+  sheet_edit_screen_test.cpp
   sheet_screen_model_test.cpp
   sheet_view_cards_test.cpp
   shell_frame_test.cpp

@@ -41,7 +41,7 @@ AppDialog* promptText(QWidget* context, const QString& title, const QString& lab
     AppDialog::Options dialogOptions;
     dialogOptions.description = options.desc;
     dialogOptions.actions = {cancel, confirm};
-    auto* dialog = new AppDialog(title, field, kFieldWidth + 2 * AppDialog::kPadding, false, dialogOptions);
+    auto* dialog = new AppDialog(title, field, kFieldWidth + 2 * AppDialog::kPadding, true, dialogOptions);
     dialog->setObjectName(QStringLiteral("promptDialog"));
 
     // Only the confirm button answers "yes"; the text is read when the dialog closes.

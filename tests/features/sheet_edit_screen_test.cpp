@@ -1,0 +1,209 @@
+#include "support/ui/screen_fixture.h"
+
+#include "data/app_database.h"
+#include "data/sheet/sheet_data.h"
+#include "features/characters/changelog_edit.h"
+#include "features/characters/character_sheet_screen.h"
+#include "features/characters/prompt_text.h"
+#include "state/preference_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_text_field.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace rurevuru {
+namespace {
+
+class SheetEditScreenTest : public test::ScreenFixture
+{
+protected:
+    AppDatabase& db() const { return state().read(databaseProvider).get(); }
+
+    CharacterSheetScreen* openEditing()
+    {
+        startSignedIn();
+        char* error = nullptr;
+        sqlite3_exec(db().ready(),
+                     "CREATE TEMP TABLE sheet_writes (uuid TEXT);"
+                     "CREATE TEMP TRIGGER count_sheet_writes AFTER UPDATE ON main.characters "
+                     "BEGIN INSERT INTO sheet_writes VALUES (NEW.uuid); END;",
+                     nullptr, nullptr, &error);
+        EXPECT_EQ(error, nullptr);
+        SheetData sheet(Json::parse(R"({
+            "overview": {"name": "Mira", "race": "Elf", "subrace": "High",
+                         "classes": [{"name": "Fighter", "level": 5}, {"name": "Wizard", "level": 2}]},
+            "abilities": {"str": 16, "dex": 14, "con": 15, "int": 10, "wis": 12, "cha": 8},
+            "combat": {"ac": 17, "hp": 38, "max_hp": 44}
+        })"));
+        m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
+        go(QStringLiteral("/characters/") + m_uuid);
+        auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
+        if (page != nullptr)
+            page->enterEdit();
+        settle();
+        m_writesBefore = writes();
+        return page;
+    }
+
+    int writes() const
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db().ready(), "SELECT COUNT(*) FROM sheet_writes", -1, &statement, nullptr);
+        sqlite3_step(statement);
+        const int count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        return count - m_writesBefore;
+    }
+
+    SheetData stored() const { return SheetData::decode(db().characterByUuid(m_uuid)->sheetJson); }
+
+    QString m_uuid;
+    int m_writesBefore = 0;
+};
+
+// Each key goes where the caret is; nothing is made, dropped, refocused or scrolled.
+void typeKeepingEverything(CharacterSheetScreen* page, AppTextField* field, const QString& text)
+{
+    QLineEdit* line = field->lineEdit();
+    line->setFocus();
+    line->end(false);
+    const int widgets = int(page->findChildren<QWidget*>().size());
+    const int scroll = page->scrollArea()->verticalScrollBar()->value();
+    for (const QChar key : text) {
+        const int caret = line->cursorPosition();
+        QTest::keyClicks(line, QString(key));
+        EXPECT_EQ(QApplication::focusWidget(), line);
+        EXPECT_EQ(line->cursorPosition(), caret + 1);
+        EXPECT_EQ(int(page->findChildren<QWidget*>().size()), widgets);
+        EXPECT_EQ(page->scrollArea()->verticalScrollBar()->value(), scroll);
+    }
+}
+
+TEST_F(SheetEditScreenTest, TypingKeepsTheWidgetsAndCancelOrSaveDecideWhatIsStored)
+{
+    CharacterSheetScreen* page = openEditing();
+    ASSERT_NE(page, nullptr);
+    auto* name = get<AppTextField>(QStringLiteral("field_name"));
+    typeKeepingEverything(page, name, QStringLiteral("ra"));
+    auto* level = page->findChildren<AppTextField*>(QStringLiteral("classLevel")).at(0);
+    typeKeepingEverything(page, level, QStringLiteral("9"));
+    EXPECT_EQ(page->sheet().level(), 22);
+    EXPECT_EQ(name->text(), QStringLiteral("Mirara"));
+    page->cancelEdit();
+    settle();
+    EXPECT_EQ(writes(), 0);
+    EXPECT_EQ(stored().name(), QStringLiteral("Mira"));
+
+    page->enterEdit();
+    settle();
+    EXPECT_EQ(get<AppTextField>(QStringLiteral("field_name"))->text(), QStringLiteral("Mira"));
+    typeKeepingEverything(page, get<AppTextField>(QStringLiteral("field_name")), QStringLiteral("h"));
+    typeKeepingEverything(page, get<AppTextField>(QStringLiteral("field_ac")), QStringLiteral("1"));
+    page->saveEdit();
+    settle();
+    EXPECT_EQ(writes(), 1);
+    EXPECT_EQ(stored().name(), QStringLiteral("Mirah"));
+    EXPECT_EQ(stored().ac(), 171);
+}
+
+TEST_F(SheetEditScreenTest, PromptAnswersOnlyANonBlankConfirmedText)
+{
+    CharacterSheetScreen* page = openEditing();
+    ASSERT_NE(page, nullptr);
+    enum class Close { confirm, cancel, closeButton, escape, enter };
+    const std::tuple<QString, Close, std::optional<QString>> cases[] = {
+        {QStringLiteral("  Elvish "), Close::confirm, QStringLiteral("Elvish")},
+        {QStringLiteral("   "), Close::confirm, std::nullopt},
+        {QStringLiteral("Elvish"), Close::cancel, std::nullopt},
+        {QStringLiteral("Elvish"), Close::closeButton, std::nullopt},
+        {QStringLiteral("Elvish"), Close::escape, std::nullopt},
+    };
+    for (const auto& [text, close, expected] : cases) {
+        int calls = 0;
+        std::optional<QString> answer;
+        AppDialog* dialog = promptText(page, QStringLiteral("Add language"), QStringLiteral("Language"),
+                                       QStringLiteral("Add language"),
+                                       [&](std::optional<QString> value) {
+                                           ++calls;
+                                           answer = value;
+                                       },
+                                       {.hint = QStringLiteral("Common")});
+        settle();
+        auto* field = get<AppTextField>(QStringLiteral("promptField"));
+        QTest::keyClicks(field->lineEdit(), text);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(calls, 0) << "Enter does not confirm";
+        if (close == Close::confirm)
+            QTest::mouseClick(get<QWidget>(QStringLiteral("promptConfirm")), Qt::LeftButton);
+        else if (close == Close::cancel)
+            QTest::mouseClick(get<QWidget>(QStringLiteral("promptCancel")), Qt::LeftButton);
+        else if (close == Close::closeButton)
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(calls, 1) << text.toStdString();
+        EXPECT_EQ(answer, expected) << text.toStdString();
+    }
+    // The notes prompt grows from four lines to eight.
+    promptText(page, QStringLiteral("Add note"), QStringLiteral("Note"), QStringLiteral("Add note"),
+               [](std::optional<QString>) {},
+               {.desc = QStringLiteral("Save the sheet to keep this note."),
+                .hint = QStringLiteral("Check the trapped chest before resting\u2026"),
+                .minLines = 4,
+                .maxLines = 8});
+    settle();
+    auto* note = get<AppTextField>(QStringLiteral("promptField"));
+    EXPECT_EQ(note->visibleLines(), 4);
+    for (int line = 0; line < 10; ++line) {
+        QTest::keyClicks(note->plainTextEdit(), QString::number(line));
+        QTest::keyClick(note->plainTextEdit(), Qt::Key_Return);
+    }
+    settle();
+    EXPECT_EQ(note->visibleLines(), 8);
+}
+
+TEST_F(SheetEditScreenTest, Screenshots)
+{
+    CharacterSheetScreen* page = openEditing();
+    ASSERT_NE(page, nullptr);
+    for (const int width : {1100, 640}) {
+        resizeWindow(width, 900);
+        settle();
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            setTheme(mode);
+            const QString theme = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
+            page->scrollArea()->verticalScrollBar()->setValue(0);
+            grab(QStringLiteral("sheet_edit_identity_%1_%2").arg(width).arg(theme));
+            page->scrollArea()->verticalScrollBar()->setValue(700);
+            grab(QStringLiteral("sheet_edit_combat_%1_%2").arg(width).arg(theme));
+            auto* log = page->findChild<ChangelogEdit*>();
+            if (!log->isExpanded())
+                QTest::mouseClick(log->header(), Qt::LeftButton);
+            page->scrollArea()->verticalScrollBar()->setValue(
+                page->scrollArea()->verticalScrollBar()->maximum());
+            grab(QStringLiteral("sheet_edit_changelog_%1_%2").arg(width).arg(theme));
+            promptText(
+                page, QStringLiteral("Add note"), QStringLiteral("Note"), QStringLiteral("Add note"),
+                [](std::optional<QString>) {},
+                {.desc = QStringLiteral("Save the sheet to keep this note."), .minLines = 4, .maxLines = 8});
+            settle();
+            grab(QStringLiteral("sheet_edit_prompt_%1_%2").arg(width).arg(theme));
+            QTest::mouseClick(get<QWidget>(QStringLiteral("promptCancel")), Qt::LeftButton);
+            settle();
+        }
+    }
+}
+
+} // namespace
+} // namespace rurevuru
