@@ -1,5 +1,7 @@
 #include "data/json_util.h"
 #include "data/sheet/sheet_data.h"
+#include "features/characters/ability_cells_grid.h"
+#include "features/characters/changelog_edit.h"
 #include "features/characters/create_grid.h"
 #include "features/characters/edit_check_row.h"
 #include "features/characters/edit_section.h"
@@ -162,6 +164,69 @@ TEST(SheetEditBody, CreateGridStacksBelow720)
         QCoreApplication::processEvents();
         EXPECT_EQ(fields.at(0)->width(), 719);
     }
+}
+
+TEST(SheetEditBody, AbilityCellsBreakAt560)
+{
+    EditFixture f;
+    auto* grid = f.body->findChild<AbilityCellsGrid*>(QStringLiteral("abilityCells"));
+    auto* strength = f.field(QStringLiteral("field_str"))->parentWidget();
+    for (const auto& [width, cell] : {std::pair{560, (560 - 5 * 8) / 6}, std::pair{559, (559 - 12) / 2}}) {
+        grid->resize(width, grid->heightForWidth(width));
+        EXPECT_EQ(strength->width(), cell) << width;
+    }
+}
+
+TEST(SheetEditBody, ChecksAndInspirationWriteTheirLists)
+{
+    EditFixture f(Json{{"skills_saves", {{"proficiencies", Json::array({"stealth", "stealth"})}}}});
+    auto* stealth = f.body->findChild<EditCheckRow*>(QStringLiteral("skill_stealth"));
+    ASSERT_TRUE(stealth->isChecked());
+    QTest::mouseClick(stealth, Qt::LeftButton);
+    EXPECT_EQ(f.sheet.skillsSaves()["proficiencies"], Json::array({"stealth"}));
+    EXPECT_TRUE(stealth->isChecked()) << "one of the two is still stored";
+    QTest::mouseClick(f.body->findChild<EditCheckRow*>(QStringLiteral("check_inspiration")), Qt::LeftButton);
+    EXPECT_EQ(f.sheet.combat()["inspiration"], true);
+}
+
+TEST(SheetEditBody, ChangeLogOpensToTheTwentyNewest)
+{
+    Json log = Json::array();
+    for (int i = 0; i < 25; ++i)
+        log.push_back(Json{{"at", "2026-01-01T10:00:00.000"},
+                           {"summary", "Entry " + std::to_string(i)},
+                           {"details", i == 0 ? "   " : "HP 10 to 12"}});
+    EditFixture f(Json{{"changelog", log}});
+    auto* card = f.body->findChild<ChangelogEdit*>();
+    EXPECT_FALSE(card->isExpanded());
+    EXPECT_FALSE(card->body()->isVisible());
+    QTest::mouseClick(card->header(), Qt::LeftButton);
+    const auto entries = card->body()->findChildren<QWidget*>(QStringLiteral("changelogEntry"));
+    ASSERT_EQ(entries.size(), 20);
+    EXPECT_EQ(entries.at(0)->findChildren<TextLabel*>().size(), 2) << "blank details show no line";
+    EXPECT_EQ(entries.at(1)->findChildren<TextLabel*>().size(), 3);
+    EXPECT_EQ(entries.at(19)->findChildren<TextLabel*>().at(0)->text(), QStringLiteral("Entry 19"));
+    QTest::mouseClick(card->header(), Qt::LeftButton);
+    EXPECT_FALSE(card->isExpanded());
+    EXPECT_FALSE(card->body()->isVisible());
+
+    EditFixture empty;
+    auto* emptyCard = empty.body->findChild<ChangelogEdit*>();
+    emptyCard->toggle();
+    EXPECT_EQ(emptyCard->body()->findChild<TextLabel*>()->text(), QStringLiteral("No changes recorded yet."));
+}
+
+TEST(SheetEditBody, EveryKeyGetsItsNamedBoxAndAchievementsAnEmptyOne)
+{
+    EditFixture f;
+    for (const QString& key : kOrder)
+        EXPECT_NE(f.body->findChild<QWidget*>(QStringLiteral("section_") + key, Qt::FindDirectChildrenOnly),
+                  nullptr)
+            << key.toStdString();
+    auto* achievements = f.body->findChild<QWidget*>(QStringLiteral("section_achievements"));
+    auto* changelog = f.body->findChild<QWidget*>(QStringLiteral("section_changelog"));
+    EXPECT_EQ(achievements->height(), 0);
+    EXPECT_EQ(changelog->y() - achievements->y(), 16) << "the gap after the empty box stays";
 }
 
 } // namespace

@@ -77,7 +77,13 @@ QPushButton* addEntryButton(const QString& text)
     auto* button = new QPushButton(text);
     setButtonVariant(button, ButtonVariant::Outlined);
     smButtonStyle(button);
-    button->setIcon(Icons::icon(IconId("plus"), 14, tokensFor(button).foreground));
+    const auto paint = [button] {
+        button->setIcon(Icons::icon(IconId("plus"), 14, tokensFor(button).foreground));
+        button->setIconSize(QSize(14, 14));
+    };
+    paint();
+    if (ThemeController* theme = ThemeController::instance())
+        QObject::connect(theme, &ThemeController::themeChanged, button, paint);
     return button;
 }
 
