@@ -2,11 +2,8 @@
 
 #include "features/characters/sheet_edit_form.h"
 
-#include <QList>
-
 namespace rurevuru {
 
-class EditCheckRow;
 class SheetSection;
 
 // The form for the numbers of the combat section: armour class, initiative, speed, hit points, hit dice and
@@ -21,7 +18,6 @@ public:
 
 private:
     SheetSection* m_section = nullptr;
-    QList<EditCheckRow*> m_rows;
 };
 
 } // namespace rurevuru

@@ -7,7 +7,6 @@
 namespace rurevuru {
 
 class EditCheckRow;
-class SheetSection;
 
 // The form for the proficiencies in saving throws and skills, with their current bonuses.
 class SkillsSavesEdit : public SheetEditForm
@@ -19,7 +18,6 @@ public:
     void refresh() override;
 
 private:
-    SheetSection* m_section = nullptr;
     QList<EditCheckRow*> m_rows;
 };
 
