@@ -187,6 +187,10 @@ set(sources
   characters/overview_meta.h
   characters/pill.cpp
   characters/pill.h
+  characters/play_block.cpp
+  characters/play_block.h
+  characters/play_panel.cpp
+  characters/play_panel.h
   characters/print_character_sheet.cpp
   characters/print_character_sheet.h
   characters/prompt_text.cpp
@@ -212,6 +216,8 @@ set(sources
   characters/sheet_view_body.h
   characters/skills_saves_edit.cpp
   characters/skills_saves_edit.h
+  characters/spell_chip.cpp
+  characters/spell_chip.h
   characters/two_col.cpp
   characters/two_col.h
   characters/two_col_grid.cpp

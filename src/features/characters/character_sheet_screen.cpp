@@ -3,6 +3,7 @@
 #include "data/app_database.h"
 #include "data/futures.h"
 #include "features/characters/edit_floating_bar.h"
+#include "features/characters/play_panel.h"
 #include "features/characters/print_character_sheet.h"
 #include "features/characters/sheet_edit_body.h"
 #include "features/characters/sheet_header.h"
@@ -231,7 +232,9 @@ void CharacterSheetScreen::placeBodies()
         delete m_editBody;
         m_editBody = nullptr;
         if (m_viewBody == nullptr) {
-            m_playPanel = emptySlot(QStringLiteral("sheetPlayPanel"));
+            m_playPanel = new PlayPanel(
+                m_sheet, container().read(platformProvider).clock(), m_uuid, [this] { queueSave(); },
+                [this](const QString& location) { go(location); });
             m_playGap = gap(16);
             m_viewBody = new SheetViewBody(
                 m_sheet, [this] { queueSave(); }, [this] { showActionsFlow(); });

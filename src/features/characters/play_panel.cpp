@@ -1,0 +1,514 @@
+#include "features/characters/play_panel.h"
+
+#include "data/sheet/sheet_data.h"
+#include "features/characters/play_block.h"
+#include "features/characters/spell_chip.h"
+#include "router/location.h"
+#include "theme/button_style.h"
+#include "theme/icon_view.h"
+#include "theme/icons.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "widgets/app_confirm.h"
+#include "widgets/wrap_layout.h"
+
+#include <QBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace rurevuru {
+namespace {
+
+QPushButton* smallButton(const QString& label, const QString& name, ButtonVariant variant)
+{
+    auto* button = new QPushButton(label);
+    button->setObjectName(name);
+    setButtonVariant(button, variant);
+    setButtonSmall(button);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
+}
+
+QPushButton* smOutlined(const QString& label, const QString& name)
+{
+    return smallButton(label, name, ButtonVariant::Outlined);
+}
+
+QPushButton* smGhost(const QString& name)
+{
+    return smallButton(QStringLiteral("+1"), name, ButtonVariant::Text);
+}
+
+QLineEdit* digitField(const QString& hint, const QString& name, int width)
+{
+    auto* field = new QLineEdit;
+    field->setObjectName(name);
+    field->setPlaceholderText(hint);
+    field->setFixedSize(width, 32);
+    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    field->setValidator(new QIntValidator(0, 999999, field));
+    return field;
+}
+
+TextLabel* mutedNote(const QString& text)
+{
+    auto* label = new TextLabel(text, TextRole::LabelSmall);
+    label->setColorToken(&AppTokens::mutedForeground);
+    label->setWordWrap(true);
+    return label;
+}
+
+// A 1-high line in the border colour.
+class Divider : public QWidget
+{
+public:
+    Divider() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), tokensFor(this).border); }
+};
+
+// The title area of the header: the whole of it flips the panel open or closed.
+class HeaderToggle : public QAbstractButton
+{
+public:
+    explicit HeaderToggle(QWidget* parent = nullptr) : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!underMouse() && !isDown())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(tokensFor(this).muted, 0.6));
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+};
+
+QString slotLine(const SpellSlot& slot)
+{
+    return QStringLiteral("%1 / %2").arg(slot.max - slot.used).arg(slot.max);
+}
+
+} // namespace
+
+PlayPanel::PlayPanel(SheetData& sheet, const Clock& clock, QString characterUuid,
+                     std::function<void()> onChanged, std::function<void(const QString&)> navigate,
+                     QWidget* parent)
+    : AppCard(nullptr, QMargins(0, 0, 0, 0), parent), m_sheet(sheet), m_clock(clock),
+      m_uuid(std::move(characterUuid)), m_onChanged(std::move(onChanged)), m_navigate(std::move(navigate))
+{
+    setObjectName(QStringLiteral("sheetPlayPanel"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    m_divider = new Divider;
+    column->addWidget(m_divider);
+
+    m_blocks = new QWidget;
+    auto* blocks = new QVBoxLayout(m_blocks);
+    blocks->setContentsMargins(16, 16, 16, 16);
+    blocks->setSpacing(14);
+    m_topRow = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_topRow->setSpacing(12);
+    m_hpBlock = new PlayBlock(QStringLiteral("Hit points"), buildHitPoints());
+    m_hdBlock = new PlayBlock(QStringLiteral("Hit dice"), buildHitDice());
+    m_topRow->addWidget(m_hpBlock, 1);
+    m_topRow->addWidget(m_hdBlock, 1);
+    blocks->addLayout(m_topRow);
+
+    auto* slotSet = new QWidget;
+    m_slotRows = new QVBoxLayout(slotSet);
+    m_slotRows->setContentsMargins(0, 0, 0, 0);
+    m_slotRows->setSpacing(8);
+    m_slotsBlock = new PlayBlock(QStringLiteral("Spell slotSet"), slotSet);
+    blocks->addWidget(m_slotsBlock);
+
+    auto* chips = new QWidget;
+    auto* chipColumn = new QVBoxLayout(chips);
+    chipColumn->setContentsMargins(0, 0, 0, 0);
+    chipColumn->setSpacing(6);
+    m_chipRow = new WrapLayout(nullptr, 8, 8);
+    chipColumn->addLayout(m_chipRow);
+    chipColumn->addWidget(mutedNote(QStringLiteral("Tap to mark cast; clears on a long rest.")));
+    m_chipsBlock = new PlayBlock(QStringLiteral("Spells cast today"), chips);
+    blocks->addWidget(m_chipsBlock);
+
+    auto* resources = new QWidget;
+    m_resourceRows = new QVBoxLayout(resources);
+    m_resourceRows->setContentsMargins(0, 0, 0, 0);
+    m_resourceRows->setSpacing(8);
+    m_resourcesBlock = new PlayBlock(QStringLiteral("Resources"), resources);
+    blocks->addWidget(m_resourcesBlock);
+    column->addWidget(m_blocks);
+    setChild(content);
+    refresh();
+}
+
+QWidget* PlayPanel::buildHeader()
+{
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 12, 12, 12);
+    row->setSpacing(8);
+
+    auto* toggle = new HeaderToggle;
+    toggle->setObjectName(QStringLiteral("playToggle"));
+    auto* toggleRow = new QHBoxLayout(toggle);
+    toggleRow->setContentsMargins(4, 4, 4, 4);
+    toggleRow->setSpacing(8);
+    m_chevron = new IconView(IconId(IconName::chevronDown), 18);
+    m_chevron->setColorToken(&AppTokens::mutedForeground);
+    m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    toggleRow->addWidget(m_chevron, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto* title = new TextLabel(QStringLiteral("Play"), TextRole::TitleLarge);
+    auto* line =
+        mutedNote(QStringLiteral("Quick rests, HP, hit dice, spell slotSet, and resources for the table."));
+    line->setTextRole(TextRole::BodySmall);
+    for (QWidget* label : {static_cast<QWidget*>(title), static_cast<QWidget*>(line)}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        titles->addWidget(label);
+    }
+    toggleRow->addLayout(titles, 1);
+    toggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    connect(toggle, &QAbstractButton::clicked, this, [this] { setExpanded(!m_expanded); });
+    row->addWidget(toggle, 1);
+
+    auto* buttons = new QWidget;
+    auto* wrap = new WrapLayout(buttons, 8, 8);
+    auto* actions = smOutlined(QStringLiteral("Actions"), QStringLiteral("playActions"));
+    const auto paintIcon = [actions] {
+        actions->setIcon(Icons::icon(IconId("swords"), 16, tokensFor(actions).foreground));
+    };
+    paintIcon();
+    if (ThemeController* theme = ThemeController::instance())
+        connect(theme, &ThemeController::themeChanged, actions, paintIcon);
+    auto* shortRest = smOutlined(QStringLiteral("Short rest"), QStringLiteral("playShortRest"));
+    auto* longRest =
+        smallButton(QStringLiteral("Long rest"), QStringLiteral("playLongRest"), ButtonVariant::Filled);
+    wrap->addWidget(actions);
+    wrap->addWidget(shortRest);
+    wrap->addWidget(longRest);
+    connect(actions, &QPushButton::clicked, this, [this] { m_navigate(actionGuildLocation(m_uuid)); });
+    connect(shortRest, &QPushButton::clicked, this, [this] { rest(false); });
+    connect(longRest, &QPushButton::clicked, this, [this] { rest(true); });
+    row->addWidget(buttons, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget* PlayPanel::buildHitPoints()
+{
+    auto* body = new QWidget;
+    auto* row = new WrapLayout(body, 8, 8);
+    auto* minus = smOutlined(QStringLiteral("\u22121"), QStringLiteral("playHpMinus"));
+    auto* plus = smOutlined(QStringLiteral("+1"), QStringLiteral("playHpPlus"));
+    m_amount = digitField(QStringLiteral("#"), QStringLiteral("playAmount"), 64);
+    auto* damage = smOutlined(QStringLiteral("Dmg"), QStringLiteral("playDamage"));
+    auto* heal = smOutlined(QStringLiteral("Heal"), QStringLiteral("playHeal"));
+    for (QWidget* widget :
+         {static_cast<QWidget*>(minus), static_cast<QWidget*>(plus), static_cast<QWidget*>(m_amount),
+          static_cast<QWidget*>(damage), static_cast<QWidget*>(heal)})
+        row->addWidget(widget);
+    connect(minus, &QPushButton::clicked, this, [this] {
+        m_sheet.adjustHpBy(-1);
+        bump();
+    });
+    connect(plus, &QPushButton::clicked, this, [this] {
+        m_sheet.heal(1);
+        bump();
+    });
+    connect(damage, &QPushButton::clicked, this, [this] {
+        if (const int value = amount(); value > 0) {
+            m_sheet.applyDamage(value);
+            bump();
+        }
+    });
+    connect(heal, &QPushButton::clicked, this, [this] {
+        if (const int value = amount(); value > 0) {
+            m_sheet.heal(value);
+            bump();
+        }
+    });
+    return body;
+}
+
+QWidget* PlayPanel::buildHitDice()
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* row = new WrapLayout(nullptr, 8, 8);
+    m_hitDie = digitField(QStringLiteral("HP"), QStringLiteral("playHitDieHp"), 72);
+    m_spendDie = smOutlined(QStringLiteral("Spend die"), QStringLiteral("playSpendDie"));
+    row->addWidget(m_hitDie);
+    row->addWidget(m_spendDie);
+    column->addLayout(row);
+    column->addWidget(mutedNote(QStringLiteral("Leave HP blank to use average die + CON.")));
+    connect(m_spendDie, &QPushButton::clicked, this, [this] {
+        const QString text = m_hitDie->text().trimmed();
+        std::optional<int> given;
+        if (!text.isEmpty())
+            given = text.toInt();
+        m_hitDie->clear();
+        m_sheet.spendHitDie(given, m_clock);
+        bump();
+    });
+    return body;
+}
+
+int PlayPanel::amount() const
+{
+    bool ok = false;
+    const int value = m_amount->text().trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+void PlayPanel::rest(bool longRest)
+{
+    const QString question = longRest
+                                 ? QStringLiteral("Take a long rest? HP, slotSet, and rest resources reset.")
+                                 : QStringLiteral("Take a short rest? Short-rest resources refill.");
+    QPointer<PlayPanel> self(this);
+    showAppConfirm(this, question, [self, longRest](bool ok) {
+        if (!ok || self.isNull())
+            return;
+        if (longRest)
+            self->m_sheet.longRest(self->m_clock);
+        else
+            self->m_sheet.shortRest(self->m_clock);
+        self->bump();
+    });
+}
+
+void PlayPanel::bump()
+{
+    QPointer<PlayPanel> self(this);
+    m_onChanged();
+    if (self)
+        refresh();
+}
+
+QString PlayPanel::resourceLine(const Json& tracker)
+{
+    const int maximum = sheet::readInt(sheet::at(tracker, "max"), 0);
+    int current = 0;
+    if (tracker.is_object() && tracker.contains("current"))
+        current = sheet::readInt(tracker["current"], 0);
+    else
+        current = maximum - sheet::readInt(sheet::at(tracker, "used"), 0);
+    const QString reset = sheet::readText(sheet::at(tracker, "reset"), QStringLiteral("none"));
+    QString label = QStringLiteral("Manual");
+    if (reset == QLatin1String("short"))
+        label = QStringLiteral("Short rest");
+    else if (reset == QLatin1String("long"))
+        label = QStringLiteral("Long rest");
+    return QStringLiteral("%1 / %2 \u00B7 %3").arg(current).arg(maximum).arg(label);
+}
+
+QString PlayPanel::actionGuildLocation(const QString& characterUuid)
+{
+    Location location;
+    location.path = QStringLiteral("/characters/action-guild");
+    const QString id = characterUuid.trimmed();
+    if (!id.isEmpty())
+        location.query.append({QStringLiteral("id"), id});
+    return location.toString();
+}
+
+void PlayPanel::setExpanded(bool expanded)
+{
+    m_expanded = expanded;
+    m_chevron->setIcon(IconId(expanded ? IconName::chevronDown : IconName::chevronRight));
+    m_divider->setVisible(expanded);
+    m_blocks->setVisible(expanded);
+}
+
+bool PlayPanel::topBlocksSideBySide() const
+{
+    return m_topRow->direction() == QBoxLayout::LeftToRight;
+}
+
+void PlayPanel::resizeEvent(QResizeEvent* event)
+{
+    AppCard::resizeEvent(event);
+    placeTopBlocks();
+}
+
+void PlayPanel::placeTopBlocks()
+{
+    // The blocks' column is the card's box less 16 at each side.
+    const int available = cardRect().width() - 32;
+    const auto direction = available >= kSideBySideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_topRow->direction() != direction)
+        m_topRow->setDirection(direction);
+}
+
+void PlayPanel::refresh()
+{
+    QString hp = QStringLiteral("%1 / %2").arg(m_sheet.hp()).arg(m_sheet.maxHp());
+    if (m_sheet.tempHp() >= 1)
+        hp += QStringLiteral(" (+%1 temp)").arg(m_sheet.tempHp());
+    m_hpBlock->setValue(hp);
+    m_hdBlock->setValue(QStringLiteral("%1 / %2  %3")
+                            .arg(m_sheet.hitDiceLeft())
+                            .arg(m_sheet.hitDiceMax())
+                            .arg(m_sheet.hitDiceType()));
+    m_spendDie->setEnabled(m_sheet.hitDiceLeft() > 0);
+    refreshSlots();
+    refreshChips();
+    refreshResources();
+}
+
+void PlayPanel::refreshSlots()
+{
+    const SpellSlots slotSet = m_sheet.activeSpellSlots();
+    QList<int> levels;
+    for (const auto& [level, slot] : slotSet)
+        levels.append(level);
+    if (levels != m_slotLevels) {
+        while (QLayoutItem* item = m_slotRows->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        m_slotLevels = levels;
+        for (const int level : levels) {
+            auto* row = new QWidget;
+            row->setObjectName(QStringLiteral("playSlot_%1").arg(level));
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(0);
+            auto* name = new TextLabel(QStringLiteral("L%1").arg(level), TextRole::BodyMedium);
+            name->setTextFont(appFont(13, 600));
+            name->setFixedWidth(28);
+            auto* left = new TextLabel(QString(), TextRole::BodyMedium);
+            left->setObjectName(QStringLiteral("playSlotLeft"));
+            left->setTextFont(appFont(13));
+            left->setColorToken(&AppTokens::mutedForeground);
+            auto* cast = smOutlined(QStringLiteral("Cast"), QStringLiteral("playCast_%1").arg(level));
+            auto* restore = smGhost(QStringLiteral("playRestore_%1").arg(level));
+            line->addWidget(name);
+            line->addWidget(left, 1);
+            line->addWidget(cast);
+            line->addSpacing(6);
+            line->addWidget(restore);
+            connect(cast, &QPushButton::clicked, this, [this, level] {
+                if (m_sheet.adjustSpellSlot(level, true))
+                    bump();
+            });
+            connect(restore, &QPushButton::clicked, this, [this, level] {
+                if (m_sheet.adjustSpellSlot(level, false))
+                    bump();
+            });
+            m_slotRows->addWidget(row);
+        }
+    }
+    for (int i = 0; i < m_slotLevels.size(); ++i) {
+        const int level = m_slotLevels.at(i);
+        const SpellSlot& slot = slotSet.at(level);
+        QWidget* row = m_slotRows->itemAt(i)->widget();
+        row->findChild<TextLabel*>(QStringLiteral("playSlotLeft"))->setText(slotLine(slot));
+        row->findChild<QPushButton*>(QStringLiteral("playCast_%1").arg(level))
+            ->setEnabled(slot.used < slot.max);
+        row->findChild<QPushButton*>(QStringLiteral("playRestore_%1").arg(level))->setEnabled(slot.used > 0);
+    }
+    m_slotsBlock->setVisible(!m_slotLevels.isEmpty());
+}
+
+void PlayPanel::refreshChips()
+{
+    const QStringList labels = m_sheet.knownSpells();
+    QStringList shown;
+    for (const SpellChip* chip : m_chips)
+        shown.append(chip->name());
+    if (shown != labels) {
+        qDeleteAll(m_chips);
+        m_chips.clear();
+        for (const QString& label : labels) {
+            auto* chip = new SpellChip(label);
+            chip->setObjectName(QStringLiteral("playSpellChip"));
+            connect(chip, &QAbstractButton::clicked, this, [this, label] {
+                if (m_sheet.toggleSpellCast(label))
+                    bump();
+            });
+            m_chipRow->addWidget(chip);
+            m_chips.append(chip);
+        }
+    }
+    QSet<QString> cast;
+    for (const QString& entry : m_sheet.castSpellsToday())
+        cast.insert(entry.trimmed().toLower());
+    for (SpellChip* chip : m_chips)
+        chip->setCast(cast.contains(chip->name().trimmed().toLower()));
+    m_chipsBlock->setVisible(!m_chips.isEmpty());
+}
+
+void PlayPanel::refreshResources()
+{
+    const JsonList trackers = m_sheet.resourceTrackers();
+    if (int(trackers.size()) != m_resourceNames.size()) {
+        while (QLayoutItem* item = m_resourceRows->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        m_resourceNames.clear();
+        m_resourceLines.clear();
+        for (int index = 0; index < int(trackers.size()); ++index) {
+            auto* row = new QWidget;
+            row->setObjectName(QStringLiteral("playResource_%1").arg(index));
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(0);
+            auto* name = new TextLabel(QString(), TextRole::BodyMedium);
+            name->setTextFont(appFont(13, 600));
+            auto* value = new TextLabel(QString(), TextRole::BodyMedium);
+            value->setTextFont(appFont(13));
+            value->setColorToken(&AppTokens::mutedForeground);
+            auto* minus =
+                smOutlined(QStringLiteral("\u22121"), QStringLiteral("playResourceMinus_%1").arg(index));
+            auto* plus = smGhost(QStringLiteral("playResourcePlus_%1").arg(index));
+            line->addWidget(name, 1);
+            line->addWidget(value);
+            line->addSpacing(8);
+            line->addWidget(minus);
+            line->addSpacing(6);
+            line->addWidget(plus);
+            connect(minus, &QPushButton::clicked, this, [this, index] {
+                if (m_sheet.adjustResource(index, -1))
+                    bump();
+            });
+            connect(plus, &QPushButton::clicked, this, [this, index] {
+                if (m_sheet.adjustResource(index, 1))
+                    bump();
+            });
+            m_resourceRows->addWidget(row);
+            m_resourceNames.append(name);
+            m_resourceLines.append(value);
+        }
+    }
+    for (int i = 0; i < m_resourceNames.size(); ++i) {
+        const Json& tracker = trackers.at(std::size_t(i));
+        const QString name = sheet::readText(sheet::at(tracker, "name")).trimmed();
+        m_resourceNames.at(i)->setText(name.isEmpty() ? QStringLiteral("Resource") : name);
+        m_resourceLines.at(i)->setText(resourceLine(tracker));
+    }
+    m_resourcesBlock->setVisible(!m_resourceNames.isEmpty());
+}
+
+} // namespace rurevuru
+
+#include "moc_play_panel.cpp"
