@@ -26,6 +26,7 @@ set(sources
   palette_search_test.cpp
   pin_view_test.cpp
   pins_rail_test.cpp
+  play_panel_test.cpp
   profile_menu_test.cpp
 
   public/open_external_url_test.cpp

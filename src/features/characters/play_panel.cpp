@@ -265,8 +265,8 @@ QWidget* PlayPanel::buildHitDice()
         if (!text.isEmpty())
             given = text.toInt();
         m_hitDie->clear();
-        m_sheet.spendHitDie(given, m_clock);
-        bump();
+        if (m_sheet.spendHitDie(given, m_clock))
+            bump();
     });
     return body;
 }
