@@ -133,7 +133,7 @@ PlayPanel::PlayPanel(SheetData& sheet, const Clock& clock, QString characterUuid
     m_slotRows = new QVBoxLayout(slotSet);
     m_slotRows->setContentsMargins(0, 0, 0, 0);
     m_slotRows->setSpacing(8);
-    m_slotsBlock = new PlayBlock(QStringLiteral("Spell slotSet"), slotSet);
+    m_slotsBlock = new PlayBlock(QStringLiteral("Spell slots"), slotSet);
     blocks->addWidget(m_slotsBlock);
 
     auto* chips = new QWidget;
@@ -177,7 +177,7 @@ QWidget* PlayPanel::buildHeader()
     titles->setSpacing(2);
     auto* title = new TextLabel(QStringLiteral("Play"), TextRole::TitleLarge);
     auto* line =
-        mutedNote(QStringLiteral("Quick rests, HP, hit dice, spell slotSet, and resources for the table."));
+        mutedNote(QStringLiteral("Quick rests, HP, hit dice, spell slots, and resources for the table."));
     line->setTextRole(TextRole::BodySmall);
     for (QWidget* label : {static_cast<QWidget*>(title), static_cast<QWidget*>(line)}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -281,7 +281,7 @@ int PlayPanel::amount() const
 void PlayPanel::rest(bool longRest)
 {
     const QString question = longRest
-                                 ? QStringLiteral("Take a long rest? HP, slotSet, and rest resources reset.")
+                                 ? QStringLiteral("Take a long rest? HP, slots, and rest resources reset.")
                                  : QStringLiteral("Take a short rest? Short-rest resources refill.");
     QPointer<PlayPanel> self(this);
     showAppConfirm(this, question, [self, longRest](bool ok) {
