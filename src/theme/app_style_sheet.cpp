@@ -74,6 +74,7 @@ QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox {
     font-family: "Inter"; font-size: 14px;
 }
 QLineEdit, QAbstractSpinBox { padding: 0px 11px; min-height: 34px; }
+QLineEdit[size="small"] { min-height: 30px; }
 QPlainTextEdit, QTextEdit { padding: 4px 7px; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus {
     border-color: ${ring};

@@ -47,6 +47,7 @@ QLineEdit* digitField(const QString& hint, const QString& name, int width)
     auto* field = new QLineEdit;
     field->setObjectName(name);
     field->setPlaceholderText(hint);
+    field->setProperty("size", QStringLiteral("small"));
     field->setFixedSize(width, 32);
     field->setInputMethodHints(Qt::ImhDigitsOnly);
     field->setValidator(new QIntValidator(0, 999999, field));
