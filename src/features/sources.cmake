@@ -199,6 +199,8 @@ set(sources
   characters/saves_skills_row.h
   characters/sheet_columns_layout.cpp
   characters/sheet_columns_layout.h
+  characters/sheet_dialogs.cpp
+  characters/sheet_dialogs.h
   characters/sheet_edit_body.cpp
   characters/sheet_edit_body.h
   characters/sheet_edit_form.h

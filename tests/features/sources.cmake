@@ -32,6 +32,7 @@ set(sources
   public/open_external_url_test.cpp
 
   screen_rig.h
+  sheet_dialogs_test.cpp
   sheet_edit_body_test.cpp
   sheet_edit_screen_test.cpp
   sheet_screen_model_test.cpp

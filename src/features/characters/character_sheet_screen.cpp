@@ -5,6 +5,7 @@
 #include "features/characters/edit_floating_bar.h"
 #include "features/characters/play_panel.h"
 #include "features/characters/print_character_sheet.h"
+#include "features/characters/sheet_dialogs.h"
 #include "features/characters/sheet_edit_body.h"
 #include "features/characters/sheet_header.h"
 #include "features/characters/sheet_view_body.h"
@@ -23,6 +24,7 @@
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
 #include "ui/run_guarded.h"
+#include "widgets/snack_bar.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -453,11 +455,52 @@ void CharacterSheetScreen::onMenu(const QString& id)
 
 void CharacterSheetScreen::arrangeSections() {}
 
-void CharacterSheetScreen::shareSheet() {}
+void CharacterSheetScreen::shareSheet()
+{
+    QPointer<CharacterSheetScreen> self(this);
+    openShareSheetDialog(this, [self, uuid = m_uuid](const QString& identity, const QString& permission) {
+        if (!self)
+            return;
+        runGuarded(self, [&] {
+            self->container().read(databaseProvider).get().queueShareSheet(uuid, identity, permission);
+        });
+        if (self && self->isVisible())
+            showSnackBar(self, QStringLiteral("Share queued for ") + identity +
+                                   QStringLiteral(". It syncs when you are online."));
+    });
+}
 
-void CharacterSheetScreen::levelUp() {}
+void CharacterSheetScreen::removeAccess(const SheetShareEntry& entry)
+{
+    QPointer<CharacterSheetScreen> self(this);
+    openRemoveAccessDialog(this, entry.sharedWithUsername, [self, uuid = m_uuid, entry] {
+        if (self)
+            runGuarded(self, [&] {
+                self->container().read(databaseProvider).get().unshareSheet(uuid, entry.sharedWithUuid);
+            });
+    });
+}
 
-void CharacterSheetScreen::showActionsFlow() {}
+void CharacterSheetScreen::levelUp()
+{
+    if (!m_hasSheet)
+        return;
+    QPointer<CharacterSheetScreen> self(this);
+    openLevelUpDialog(this, sheetMulticlassScores(m_sheet),
+                      [self](bool average, const std::optional<QString>& className) {
+                          if (!self || !self->m_hasSheet)
+                              return;
+                          const Platform& platform = self->container().read(platformProvider);
+                          if (self->m_sheet.levelUp(average, className, platform.random(), platform.clock()))
+                              self->queueSave();
+                      });
+}
+
+void CharacterSheetScreen::showActionsFlow()
+{
+    if (m_hasSheet)
+        openActionFlowDialog(this);
+}
 
 void CharacterSheetScreen::clearWorkingCopy()
 {

@@ -62,6 +62,8 @@ public:
     // The dialogs of the sheet (arrange, share, level up, the action flow).
     void arrangeSections();
     void shareSheet();
+    // Asks before removing the player's access to this sheet.
+    void removeAccess(const SheetShareEntry& entry);
     void levelUp();
     void showActionsFlow();
 

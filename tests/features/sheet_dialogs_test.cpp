@@ -1,0 +1,205 @@
+#include "support/ui/screen_fixture.h"
+
+#include "data/app_database.h"
+#include "data/sheet/sheet_data.h"
+#include "features/characters/character_sheet_screen.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/text_label.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_select.h"
+#include "widgets/app_text_field.h"
+#include "widgets/overlay_host.h"
+#include "widgets/snack_bar.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+namespace rurevuru {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SheetDialogsTest : public test::ScreenFixture
+{
+protected:
+    AppDatabase& db() const { return state().read(databaseProvider).get(); }
+
+    CharacterSheetScreen* openSheet(const Json& document)
+    {
+        startSignedIn();
+        SheetData sheet(document);
+        m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
+        go(QStringLiteral("/characters/") + m_uuid);
+        return qobject_cast<CharacterSheetScreen*>(currentPage());
+    }
+
+    SheetData stored() const { return SheetData::decode(db().characterByUuid(m_uuid)->sheetJson); }
+
+    QStringList outbox()
+    {
+        QStringList keys;
+        for (const RowMap& row : db().pendingOutbox())
+            keys << columnOf(row, "entity_uuid").textForm();
+        return keys;
+    }
+
+    // A click on the dimmed barrier beside the dialog.
+    void clickOutside()
+    {
+        OverlayLayer* layer = overlay();
+        ASSERT_NE(layer, nullptr);
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(3, 3));
+        settle();
+    }
+
+    static Json sheetWith(const char* abilities, const char* classes)
+    {
+        Json doc = Json::parse(R"({"overview": {"name": "Mira"}, "combat": {"hp": 10, "max_hp": 10}})");
+        doc["abilities"] = Json::parse(abilities);
+        doc["overview"]["classes"] = Json::parse(classes);
+        return doc;
+    }
+
+    QString m_uuid;
+};
+
+TEST_F(SheetDialogsTest, ShareQueuesTheLowerCasedIdentityAndNamesItAsTyped)
+{
+    CharacterSheetScreen* page = openSheet(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
+    const QStringList before = outbox();
+    page->shareSheet();
+    ASSERT_TRUE(click(QStringLiteral("shareSubmit")));
+    ASSERT_NE(overlay(), nullptr) << "a blank field: Share does nothing";
+    ASSERT_TRUE(
+        test::typeText(get<AppTextField>(QStringLiteral("shareIdentity"))->lineEdit(), QStringLiteral("  ")));
+    ASSERT_TRUE(click(QStringLiteral("shareSubmit")));
+    ASSERT_NE(overlay(), nullptr);
+    ASSERT_TRUE(test::clearText(get<AppTextField>(QStringLiteral("shareIdentity"))->lineEdit()));
+    ASSERT_TRUE(test::typeText(get<AppTextField>(QStringLiteral("shareIdentity"))->lineEdit(),
+                               QStringLiteral("  Kai@Example.ORG ")));
+    ASSERT_TRUE(choose(QStringLiteral("sharePermission"), QStringLiteral("Can edit")));
+    ASSERT_TRUE(click(QStringLiteral("shareSubmit")));
+    EXPECT_EQ(outbox().size(), before.size() + 1);
+    EXPECT_TRUE(
+        outbox().contains(QStringLiteral("share:") + m_uuid + QStringLiteral(":kai@example.org:edit")))
+        << outbox().join(QLatin1Char(' ')).toStdString();
+    OverlayLayer* snack = currentSnackBar(page);
+    ASSERT_NE(snack, nullptr);
+    QStringList texts;
+    for (const TextLabel* label : snack->findChildren<TextLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("Share queued for Kai@Example.ORG. It syncs when you are online.")))
+        << texts.join(QLatin1Char('|')).toStdString();
+
+    // Cancel and a click outside queue nothing.
+    const int queued = int(outbox().size());
+    page->shareSheet();
+    ASSERT_TRUE(
+        test::typeText(get<AppTextField>(QStringLiteral("shareIdentity"))->lineEdit(), QStringLiteral("x")));
+    ASSERT_TRUE(click(QStringLiteral("shareCancel")));
+    page->shareSheet();
+    ASSERT_TRUE(
+        test::typeText(get<AppTextField>(QStringLiteral("shareIdentity"))->lineEdit(), QStringLiteral("x")));
+    clickOutside();
+    EXPECT_EQ(int(outbox().size()), queued);
+}
+
+TEST_F(SheetDialogsTest, RemoveAccessAsksWithTheNameAndRemovesOnlyOnRemove)
+{
+    CharacterSheetScreen* page = openSheet(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
+    const SheetShareEntry entry{QStringLiteral("kai"), QStringLiteral("view"), QStringLiteral("user-kai")};
+    const QString removal = QStringLiteral("sheet:") + m_uuid + QStringLiteral(":user-kai");
+    page->removeAccess(entry);
+    EXPECT_EQ(get<TextLabel>(QStringLiteral("removeAccessText"))->text(),
+              QStringLiteral("Remove kai\u2019s access to this sheet?"));
+    ASSERT_TRUE(click(QStringLiteral("removeAccessCancel")));
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_FALSE(outbox().contains(removal));
+    page->removeAccess(entry);
+    ASSERT_TRUE(click(QStringLiteral("removeAccessSubmit")));
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_TRUE(outbox().contains(removal)) << outbox().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(SheetDialogsTest, AtAllTensEveryClassWaitsOnItsPrerequisites)
+{
+    CharacterSheetScreen* page =
+        openSheet(sheetWith(R"({"str": 10, "dex": 10, "con": 10, "int": 10, "wis": 10})",
+                            R"([{"name": "Fighter", "level": 1}])"));
+    page->levelUp();
+    const QList<AppSelectOption> options = get<AppSelect>(QStringLiteral("levelUpClass"))->options();
+    ASSERT_GT(options.size(), 1);
+    EXPECT_EQ(options.first().value.toString(), QString());
+    EXPECT_EQ(options.first().label, QStringLiteral("Same class"));
+    EXPECT_TRUE(options.first().enabled);
+    for (qsizetype i = 1; i < options.size(); ++i) {
+        EXPECT_FALSE(options[i].enabled) << options[i].label.toStdString();
+        EXPECT_EQ(options[i].label, options[i].value.toString() + QStringLiteral(" (prereq)"));
+    }
+}
+
+struct LevelUpCase
+{
+    const char* name;
+    const char* classes;
+    QString choice; // empty: "Same class"
+    bool cancel;
+    const char* after;
+};
+
+TEST_F(SheetDialogsTest, LevelUpRaisesTheChosenClassAndIsWrittenOnce)
+{
+    const std::vector<LevelUpCase> cases{
+        {"same class raises the first",
+         R"([{"name": "Wizard", "level": 3}, {"name": "Fighter", "level": 1}])",
+         {},
+         false,
+         R"([{"name": "Wizard", "level": 4}, {"name": "Fighter", "level": 1}])"},
+        {"an existing class", R"([{"name": "Wizard", "level": 3}, {"name": "fighter", "level": 1}])",
+         QStringLiteral("Fighter"), false,
+         R"([{"name": "Wizard", "level": 3}, {"name": "fighter", "level": 2}])"},
+        {"a new class at level 1", R"([{"name": "Wizard", "level": 3}])", QStringLiteral("Fighter"), false,
+         R"([{"name": "Wizard", "level": 3}, {"name": "Fighter", "level": 1}])"},
+        {"cancel", R"([{"name": "Wizard", "level": 3}])", QStringLiteral("Fighter"), true,
+         R"([{"name": "Wizard", "level": 3}])"},
+        {"an empty class list stays as it is", "[]", {}, false, "[]"},
+    };
+    startSignedIn();
+    for (const LevelUpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc =
+            sheetWith(R"({"str": 15, "dex": 10, "con": 12, "int": 15, "wis": 10, "cha": 10})", c.classes);
+        SheetData sheet(doc);
+        m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
+        const std::string before = db().characterByUuid(m_uuid)->sheetJson.toStdString();
+        go(QStringLiteral("/characters/") + m_uuid);
+        auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
+        ASSERT_NE(page, nullptr);
+        page->levelUp();
+        if (!c.choice.isEmpty())
+            ASSERT_TRUE(choose(QStringLiteral("levelUpClass"), c.choice));
+        ASSERT_TRUE(click(c.cancel ? QStringLiteral("levelUpCancel") : QStringLiteral("levelUpSubmit")));
+        EXPECT_EQ(overlay(), nullptr);
+        EXPECT_FALSE(page->hasPendingSave() && (c.cancel || std::string(c.classes) == "[]"));
+        advance(400ms);
+        EXPECT_EQ(sheet::at(stored().sections["overview"], "classes"), Json::parse(c.after));
+        if (c.cancel || std::string(c.classes) == "[]")
+            EXPECT_EQ(db().characterByUuid(m_uuid)->sheetJson.toStdString(), before) << "nothing written";
+    }
+}
+
+TEST_F(SheetDialogsTest, TheActionFlowOpensYourTurn)
+{
+    CharacterSheetScreen* page = openSheet(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
+    page->showActionsFlow();
+    auto* dialog = get<AppDialog>(QStringLiteral("actionFlowDialog"));
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Your turn"));
+    clickOutside();
+    EXPECT_EQ(overlay(), nullptr);
+}
+
+} // namespace
+} // namespace rurevuru
