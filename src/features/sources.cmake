@@ -150,6 +150,8 @@ set(sources
   characters/ability_cells_grid.h
   characters/action_guild_screen.cpp
   characters/action_guild_screen.h
+  characters/arrange_sections_dialog.cpp
+  characters/arrange_sections_dialog.h
   characters/changelog_edit.cpp
   characters/changelog_edit.h
   characters/character_builder_screen.h

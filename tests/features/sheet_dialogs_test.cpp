@@ -2,7 +2,10 @@
 
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "features/characters/arrange_sections_dialog.h"
 #include "features/characters/character_sheet_screen.h"
+#include "state/preference_providers.h"
+#include "state/sheet_layout_order.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/text_label.h"
@@ -199,6 +202,65 @@ TEST_F(SheetDialogsTest, TheActionFlowOpensYourTurn)
     EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Your turn"));
     clickOutside();
     EXPECT_EQ(overlay(), nullptr);
+}
+
+TEST_F(SheetDialogsTest, ArrangeMovesByArrowsAndByTheGripAndStoresOnlyOnSave)
+{
+    CharacterSheetScreen* page = openSheet(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
+    const auto stored = [this] { return state().read(sheetLayoutOrderProvider).get(); };
+    const QStringList start = stored();
+    ASSERT_GE(start.size(), 4);
+    const auto list = [this] { return get<ArrangeSectionsList>(QStringLiteral("arrangeList")); };
+
+    page->arrangeSections();
+    EXPECT_FALSE(get(QStringLiteral("arrangeUp_0"))->isEnabled());
+    EXPECT_FALSE(get(QStringLiteral("arrangeDown_%1").arg(start.size() - 1))->isEnabled());
+    ASSERT_TRUE(click(QStringLiteral("arrangeUp_1")));
+    EXPECT_EQ(list()->order().first(), start.at(1));
+    // Close and a click outside keep the stored order, whatever was moved.
+    ASSERT_TRUE(test::click(get<AppDialog>(QStringLiteral("arrangeDialog"))->closeButton()));
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(stored(), start);
+    page->arrangeSections();
+    ASSERT_TRUE(click(QStringLiteral("arrangeDown_0")));
+    clickOutside();
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(stored(), start);
+
+    // The first row dropped just above the fourth ends third.
+    page->arrangeSections();
+    QWidget* grip = get(QStringLiteral("arrangeGrip_0"));
+    QWidget* fourth = get(QStringLiteral("arrangeRow_3"));
+    QTest::mousePress(grip, Qt::LeftButton, {}, grip->rect().center());
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, grip->mapFromGlobal(fourth->mapToGlobal(QPoint(20, 2))));
+    settle();
+    QStringList expected = start;
+    expected.move(0, 2);
+    EXPECT_EQ(list()->order(), expected);
+    ASSERT_TRUE(click(QStringLiteral("arrangeSave")));
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(SheetDialogsTest, ResetDefaultAsksFirst)
+{
+    CharacterSheetScreen* page = openSheet(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
+    QStringList moved = defaultSheetLayoutOrder();
+    moved.move(0, 3);
+    state().read(sheetLayoutOrderProvider).setOrder(moved);
+    settle();
+    page->arrangeSections();
+    ASSERT_TRUE(click(QStringLiteral("arrangeDown_0")));
+    const QStringList working = get<ArrangeSectionsList>(QStringLiteral("arrangeList"))->order();
+    ASSERT_TRUE(click(QStringLiteral("arrangeReset")));
+    ASSERT_TRUE(cancelConfirm());
+    ASSERT_NE(find(QStringLiteral("arrangeDialog")), nullptr) << "Cancel keeps the dialog open";
+    EXPECT_EQ(get<ArrangeSectionsList>(QStringLiteral("arrangeList"))->order(), working);
+    EXPECT_EQ(state().read(sheetLayoutOrderProvider).get(), moved);
+    ASSERT_TRUE(click(QStringLiteral("arrangeReset")));
+    ASSERT_TRUE(confirm());
+    EXPECT_EQ(find(QStringLiteral("arrangeDialog")), nullptr);
+    EXPECT_EQ(state().read(sheetLayoutOrderProvider).get(), defaultSheetLayoutOrder());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/futures.h"
+#include "features/characters/arrange_sections_dialog.h"
 #include "features/characters/edit_floating_bar.h"
 #include "features/characters/play_panel.h"
 #include "features/characters/print_character_sheet.h"
@@ -453,7 +454,20 @@ void CharacterSheetScreen::onMenu(const QString& id)
     }
 }
 
-void CharacterSheetScreen::arrangeSections() {}
+void CharacterSheetScreen::arrangeSections()
+{
+    QPointer<CharacterSheetScreen> self(this);
+    openArrangeSectionsDialog(
+        this, layoutOrder(),
+        [self] {
+            if (self)
+                self->m_order->reset();
+        },
+        [self](const QStringList& order) {
+            if (self)
+                self->m_order->setOrder(order);
+        });
+}
 
 void CharacterSheetScreen::shareSheet()
 {
