@@ -16,6 +16,7 @@
 #include "widgets/snack_bar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -261,6 +262,37 @@ TEST_F(SheetDialogsTest, ResetDefaultAsksFirst)
     ASSERT_TRUE(confirm());
     EXPECT_EQ(find(QStringLiteral("arrangeDialog")), nullptr);
     EXPECT_EQ(state().read(sheetLayoutOrderProvider).get(), defaultSheetLayoutOrder());
+}
+
+TEST_F(SheetDialogsTest, Screenshots)
+{
+    CharacterSheetScreen* page =
+        openSheet(sheetWith(R"({"str": 13, "dex": 10, "con": 12, "int": 10, "wis": 10})",
+                            R"([{"name": "Fighter", "level": 3}])"));
+    resizeWindow(1100, 820);
+    const SheetShareEntry entry{QStringLiteral("kai"), QStringLiteral("view"), QStringLiteral("user-kai")};
+    const std::vector<std::pair<QString, std::function<void()>>> dialogs{
+        {QStringLiteral("arrange"), [page] { page->arrangeSections(); }},
+        {QStringLiteral("share"), [page] { page->shareSheet(); }},
+        {QStringLiteral("remove_access"), [page, entry] { page->removeAccess(entry); }},
+        {QStringLiteral("level_up"), [page] { page->levelUp(); }},
+        {QStringLiteral("your_turn"), [page] { page->showActionsFlow(); }},
+    };
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        const QString theme = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
+        for (const auto& [name, show] : dialogs) {
+            show();
+            grab(QStringLiteral("sheet_dialog_%1_%2").arg(name, theme));
+            clickOutside();
+        }
+        page->levelUp();
+        ASSERT_TRUE(test::click(get<AppSelect>(QStringLiteral("levelUpClass"))->trigger()));
+        grab(QStringLiteral("sheet_dialog_level_up_classes_%1").arg(theme));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        clickOutside();
+    }
 }
 
 } // namespace

@@ -72,7 +72,7 @@ AppDialog* openPlain(QWidget* context, const QString& title, QWidget* body, QPus
     AppDialog::Options options;
     options.actions = {cancel, proceed};
     options.closeButton = false;
-    auto* dialog = new AppDialog(title, body, width, false, options);
+    auto* dialog = new AppDialog(title, body, width, true, options);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &AppDialog::closeDialog);
     dialog->open(context);
     return dialog;
@@ -119,7 +119,7 @@ openShareSheetDialog(QWidget* context,
     auto* share = dialogButton(QStringLiteral("Share"), QStringLiteral("shareSubmit"), ButtonVariant::Filled);
     options.actions = {cancel, share};
     auto* dialog =
-        new AppDialog(QStringLiteral("Share character"), column({field, access}, 14), 420, false, options);
+        new AppDialog(QStringLiteral("Share character"), column({field, access}, 14), 420, true, options);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &AppDialog::closeDialog);
     QObject::connect(share, &QPushButton::clicked, dialog, [dialog, field, permission, onShare] {
         const QString identity = field->text().trimmed();
