@@ -197,6 +197,8 @@ set(sources
   characters/print_character_sheet.h
   characters/prompt_text.cpp
   characters/prompt_text.h
+  characters/resources_card.cpp
+  characters/resources_card.h
   characters/saves_skills_row.cpp
   characters/saves_skills_row.h
   characters/sheet_columns_layout.cpp
@@ -222,6 +224,8 @@ set(sources
   characters/skills_saves_edit.h
   characters/spell_chip.cpp
   characters/spell_chip.h
+  characters/spellcasting_card.cpp
+  characters/spellcasting_card.h
   characters/two_col.cpp
   characters/two_col.h
   characters/two_col_grid.cpp

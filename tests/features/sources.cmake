@@ -36,6 +36,7 @@ set(sources
   sheet_edit_body_test.cpp
   sheet_edit_screen_test.cpp
   sheet_screen_model_test.cpp
+  sheet_spell_resource_cards_test.cpp
   sheet_view_cards_test.cpp
   shell_frame_test.cpp
   shell_screenshots_test.cpp

@@ -63,6 +63,11 @@ void MiniStat::paintEvent(QPaintEvent*)
     paintRoundedBox(painter, QRectF(rect()), 10, withOpacity(t.muted, 0.35), t.border);
 }
 
+void MiniStat::setLabel(const QString& label)
+{
+    m_label->setText(label);
+}
+
 } // namespace rurevuru
 
 #include "moc_mini_stat.cpp"

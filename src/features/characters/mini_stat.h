@@ -17,6 +17,7 @@ public:
              QWidget* parent = nullptr);
 
     void setValue(const QString& value, const QString& suffix = {});
+    void setLabel(const QString& label);
     TextLabel* labelText() const { return m_label; }
     TextLabel* valueText() const { return m_value; }
     TextLabel* suffixText() const { return m_suffix; }

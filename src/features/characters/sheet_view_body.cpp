@@ -4,7 +4,9 @@
 #include "features/characters/abilities_card.h"
 #include "features/characters/combat_card.h"
 #include "features/characters/overview_meta.h"
+#include "features/characters/resources_card.h"
 #include "features/characters/saves_skills_row.h"
+#include "features/characters/spellcasting_card.h"
 #include "features/characters/weapons_card.h"
 
 #include <QVBoxLayout>
@@ -35,6 +37,10 @@ QWidget* SheetViewBody::section(const QString& key)
         return keep(new CombatCard(m_sheet));
     if (key == QLatin1String("skills_saves"))
         return keep(new SavesSkillsRow(m_sheet, [this] { m_onChanged(); }));
+    if (key == QLatin1String("spellcasting"))
+        return keep(new SpellcastingCard(m_sheet));
+    if (key == QLatin1String("resources"))
+        return keep(new ResourcesCard(m_sheet));
     if (key == QLatin1String("weapons"))
         return keep(new WeaponsCard(m_sheet, [this] { m_onActions(); }));
     // Sections whose cards come later, achievements and unknown keys: an empty box.

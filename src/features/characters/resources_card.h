@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/json_util.h"
+#include "features/characters/sheet_section.h"
+
+#include <QList>
+
+class QVBoxLayout;
+
+namespace rurevuru {
+
+class MiniStat;
+class SheetData;
+class TextLabel;
+
+// Every custom resource tracker of the sheet with its current and maximum amounts, read-only.
+class ResourcesCard : public SheetSection
+{
+    Q_OBJECT
+
+public:
+    explicit ResourcesCard(const SheetData& sheet, QWidget* parent = nullptr);
+
+    // "current / max" as stored: the current value when the tracker has one, else max - used.
+    static QString valueLine(const Json& tracker);
+    void refresh();
+
+private:
+    const SheetData& m_sheet;
+    QVBoxLayout* m_column;
+    TextLabel* m_empty;
+    QList<MiniStat*> m_stats;
+};
+
+} // namespace rurevuru
