@@ -152,6 +152,8 @@ set(sources
   characters/action_guild_screen.h
   characters/arrange_sections_dialog.cpp
   characters/arrange_sections_dialog.h
+  characters/changelog_card.cpp
+  characters/changelog_card.h
   characters/changelog_edit.cpp
   characters/changelog_edit.h
   characters/character_builder_screen.h

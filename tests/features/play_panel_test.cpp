@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "features/characters/changelog_card.h"
 #include "features/characters/character_sheet_screen.h"
 #include "features/characters/play_block.h"
 #include "features/characters/play_panel.h"
@@ -419,6 +420,19 @@ TEST_F(PlayPanelTest, Screenshots)
                 grab(QStringLiteral("play_panel_rest_%1").arg(theme));
                 cancelConfirm();
             }
+        }
+    }
+    resizeWindow(800, 1000);
+    CharacterSheetScreen* page = open(uuid);
+    get<ChangelogCard>(QStringLiteral("sheetChangelog"))->setExpanded(true);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        const QString theme = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
+        for (const QString& section :
+             {QStringLiteral("spellcasting"), QStringLiteral("resources"), QStringLiteral("changelog")}) {
+            page->jumpTo(section);
+            advance(400ms);
+            grab(QStringLiteral("sheet_card_%1_%2").arg(section, theme));
         }
     }
 }

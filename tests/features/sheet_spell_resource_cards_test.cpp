@@ -1,4 +1,5 @@
 #include "data/sheet/sheet_data.h"
+#include "features/characters/changelog_card.h"
 #include "features/characters/mini_stat.h"
 #include "features/characters/resources_card.h"
 #include "features/characters/spellcasting_card.h"
@@ -136,6 +137,37 @@ TEST(ResourcesCard, ShowsEachTrackerAsStored)
     for (const TextLabel* label : labels)
         emptyShown |= label->text() == QStringLiteral("No custom resources yet.") && !label->isHidden();
     EXPECT_TRUE(emptyShown);
+}
+
+TEST(ChangelogCard, StartsClosedAndShowsTheTwentyNewestWithTheirDates)
+{
+    const std::vector<std::pair<const char*, QString>> dates{
+        {R"({"at": "2026-03-01T18:22:05.123Z"})", QStringLiteral("2026-03-01")},
+        {R"({"at": "2026-3-1"})", QStringLiteral("2026-3-1")},
+        {R"({"summary": "Created"})", QString()},
+    };
+    for (const auto& [entry, date] : dates)
+        EXPECT_EQ(ChangelogCard::dateOf(Json::parse(entry)), date) << entry;
+
+    Json log = Json::array();
+    for (int i = 0; i < 25; ++i)
+        log.push_back(Json{{"at", "2026-01-01T00:00:00Z"}, {"summary", "Change " + std::to_string(i)}});
+    log[1].erase("summary");
+    SheetData sheet(Json{{"changelog", log}});
+    ChangelogCard card(sheet);
+    EXPECT_FALSE(card.isExpanded());
+    EXPECT_TRUE(card.rows().isEmpty());
+    card.setExpanded(true);
+    const auto rows = card.rows();
+    ASSERT_EQ(rows.size(), 20);
+    EXPECT_EQ(rows.first(), qMakePair(QStringLiteral("Change 0"), QStringLiteral("2026-01-01")));
+    EXPECT_EQ(rows.at(1).first, QString()) << "no summary: an empty left side";
+    EXPECT_EQ(rows.last().first, QStringLiteral("Change 19"));
+
+    sheet.sections["changelog"] = Json::array();
+    card.refresh();
+    EXPECT_TRUE(card.rows().isEmpty());
+    EXPECT_TRUE(card.isExpanded()) << "a refresh keeps the card open";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "data/sheet/sheet_data.h"
 #include "features/characters/abilities_card.h"
+#include "features/characters/changelog_card.h"
 #include "features/characters/combat_card.h"
 #include "features/characters/overview_meta.h"
 #include "features/characters/resources_card.h"
@@ -39,6 +40,8 @@ QWidget* SheetViewBody::section(const QString& key)
         return keep(new SavesSkillsRow(m_sheet, [this] { m_onChanged(); }));
     if (key == QLatin1String("spellcasting"))
         return keep(new SpellcastingCard(m_sheet));
+    if (key == QLatin1String("changelog"))
+        return keep(new ChangelogCard(m_sheet));
     if (key == QLatin1String("resources"))
         return keep(new ResourcesCard(m_sheet));
     if (key == QLatin1String("weapons"))
