@@ -72,17 +72,17 @@ CombatEdit::CombatEdit(SheetData& sheet, std::function<void()> onChanged, QWidge
          constant(0), std::pair{0, 3}},
     };
     QList<QWidget*> fields;
-    const auto addNumber = [this, &fields](const NumberKey& spec) {
-        AppTextField* field = numberField(spec.label, spec.initial, spec.takesSign, spec.description);
-        field->setObjectName(QStringLiteral("field_") + QString::fromLatin1(spec.key));
-        connect(field, &AppTextField::textChanged, this, [this, spec](const QString& text) {
-            this->sheet().combat()[spec.key] = parseWholeNumber(text, spec.fallback(), spec.clamp);
+    const auto addNumber = [this, &fields](const NumberKey& number) {
+        AppTextField* field = numberField(number.label, number.initial, number.takesSign, number.description);
+        field->setObjectName(QStringLiteral("field_") + QString::fromLatin1(number.key));
+        connect(field, &AppTextField::textChanged, this, [this, number](const QString& text) {
+            this->sheet().combat()[number.key] = parseWholeNumber(text, number.fallback(), number.clamp);
             changed();
         });
         fields.append(field);
     };
-    for (const NumberKey& spec : before)
-        addNumber(spec);
+    for (const NumberKey& number : before)
+        addNumber(number);
     AppTextField* dice =
         textField(QStringLiteral("Hit dice"), sheet.hitDiceType(), QStringLiteral("e.g. 5d8"));
     dice->setObjectName(QStringLiteral("field_hit_dice"));
@@ -91,8 +91,8 @@ CombatEdit::CombatEdit(SheetData& sheet, std::function<void()> onChanged, QWidge
         changed();
     });
     fields.append(dice);
-    for (const NumberKey& spec : after)
-        addNumber(spec);
+    for (const NumberKey& number : after)
+        addNumber(number);
 
     m_section = new EditSection(QStringLiteral("Combat"), subtitleText(sheet), new CreateGrid(fields));
     m_section->setObjectName(QStringLiteral("combatSection"));
