@@ -7,11 +7,11 @@
 #include "features/shell/pin_row.h"
 #include "features/shell/pins_rail.h"
 #include "features/shell/pins_timer_block.h"
+#include "state/combat_providers.h"
 #include "state/object_value.h"
+#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "state/combat_providers.h"
-#include "state/shell_providers.h"
 #include "theme/text_label.h"
 #include "widgets/app_icon_button.h"
 

@@ -8,9 +8,9 @@
 #include "state/object_value.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
+#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "state/shell_providers.h"
 #include "theme/theme_controller.h"
 
 #include <QImage>

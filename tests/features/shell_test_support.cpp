@@ -9,9 +9,9 @@
 #include "features/shell/top_bar.h"
 #include "features/shell/top_bar_icon_button.h"
 #include "state/object_value.h"
+#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "state/shell_providers.h"
 #include "ui/route_page.h"
 #include "widgets/overlay_host.h"
 

@@ -62,8 +62,9 @@ const NavRow* find(const std::vector<NavRow>& rows, const QString& key)
     return nullptr;
 }
 
-const QStringList kPlatform = {"dashboard", "characters", "campaigns", "one-shot", "contacts", "shared",
-                               "npcs",      "calendar",   "notifications", "create", "experimental"};
+const QStringList kPlatform = {"dashboard",     "characters", "campaigns",   "one-shot",
+                               "contacts",      "shared",     "npcs",        "calendar",
+                               "notifications", "create",     "experimental"};
 const QStringList kReference = {"reference", "favorites", "homebrew", "srd"};
 
 TEST(SidebarNav, LayoutsDecideRowsAndCaptions)
@@ -77,18 +78,36 @@ TEST(SidebarNav, LayoutsDecideRowsAndCaptions)
         QStringList rows;
     };
     const Case cases[] = {
-        {"defaults", {}, {}, false,
+        {"defaults",
+         {},
+         {},
+         false,
          QStringList{"caption:Platform"} + kPlatform + QStringList{"gap", "caption:Reference"} + kReference},
-        {"dashboard cannot be hidden", {"dashboard", "reference"}, {"dashboard", "reference"}, false,
+        {"dashboard cannot be hidden",
+         {"dashboard", "reference"},
+         {"dashboard", "reference"},
+         false,
          {"caption:Platform", "dashboard"}},
-        {"all experimental children hidden", {"experimental", "favorites"}, {"builder", "action-guild", "games"},
-         false, {"caption:Platform", "gap", "caption:Reference", "favorites"}},
-        {"groups alternate", {"dashboard", "reference", "calendar"}, {}, false,
+        {"all experimental children hidden",
+         {"experimental", "favorites"},
+         {"builder", "action-guild", "games"},
+         false,
+         {"caption:Platform", "gap", "caption:Reference", "favorites"}},
+        {"groups alternate",
+         {"dashboard", "reference", "calendar"},
+         {},
+         false,
          {"caption:Platform", "dashboard", "gap", "caption:Reference", "reference", "gap", "caption:Platform",
           "calendar"}},
-        {"unknown ids are skipped", {"nothing", "favorites", "dashboard"}, {}, false,
+        {"unknown ids are skipped",
+         {"nothing", "favorites", "dashboard"},
+         {},
+         false,
          {"caption:Reference", "favorites", "gap", "caption:Platform", "dashboard"}},
-        {"narrow: no captions or gaps", {"dashboard", "reference", "calendar"}, {}, true,
+        {"narrow: no captions or gaps",
+         {"dashboard", "reference", "calendar"},
+         {},
+         true,
          {"dashboard", "reference", "calendar"}},
     };
     for (const Case& c : cases) {
