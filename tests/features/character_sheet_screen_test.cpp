@@ -1,3 +1,4 @@
+#include "sheet_screen_fixture.h"
 #include "support/ui/screen_fixture.h"
 
 #include "data/app_database.h"
@@ -26,40 +27,15 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <sqlite3.h>
-
 namespace rurevuru {
 namespace {
 
 using namespace std::chrono_literals;
 
-class CharacterSheetScreenTest : public test::ScreenFixture
+class CharacterSheetScreenTest : public test::SheetScreenFixture
 {
 protected:
-    AppDatabase& db() const { return state().read(databaseProvider).get(); }
-
-    void start()
-    {
-        startSignedIn();
-        // Counts the writes of character rows, whatever writes them.
-        char* error = nullptr;
-        sqlite3_exec(db().ready(),
-                     "CREATE TEMP TABLE sheet_writes (uuid TEXT);"
-                     "CREATE TEMP TRIGGER count_sheet_writes AFTER UPDATE ON main.characters "
-                     "BEGIN INSERT INTO sheet_writes VALUES (NEW.uuid); END;",
-                     nullptr, nullptr, &error);
-        ASSERT_EQ(error, nullptr) << error;
-    }
-
-    int writes() const
-    {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db().ready(), "SELECT COUNT(*) FROM sheet_writes", -1, &statement, nullptr);
-        sqlite3_step(statement);
-        const int count = sqlite3_column_int(statement, 0);
-        sqlite3_finalize(statement);
-        return count;
-    }
+    void start() { startCountingWrites(); }
 
     QString makeCharacter(const Json& document = fighter(), bool npc = false)
     {

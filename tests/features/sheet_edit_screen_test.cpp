@@ -1,3 +1,4 @@
+#include "sheet_screen_fixture.h"
 #include "support/ui/screen_fixture.h"
 
 #include "data/app_database.h"
@@ -18,26 +19,15 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <sqlite3.h>
-
 namespace rurevuru {
 namespace {
 
-class SheetEditScreenTest : public test::ScreenFixture
+class SheetEditScreenTest : public test::SheetScreenFixture
 {
 protected:
-    AppDatabase& db() const { return state().read(databaseProvider).get(); }
-
     CharacterSheetScreen* openEditing()
     {
-        startSignedIn();
-        char* error = nullptr;
-        sqlite3_exec(db().ready(),
-                     "CREATE TEMP TABLE sheet_writes (uuid TEXT);"
-                     "CREATE TEMP TRIGGER count_sheet_writes AFTER UPDATE ON main.characters "
-                     "BEGIN INSERT INTO sheet_writes VALUES (NEW.uuid); END;",
-                     nullptr, nullptr, &error);
-        EXPECT_EQ(error, nullptr);
+        startCountingWrites();
         SheetData sheet(Json::parse(R"({
             "overview": {"name": "Mira", "race": "Elf", "subrace": "High",
                          "classes": [{"name": "Fighter", "level": 5}, {"name": "Wizard", "level": 2}]},
@@ -50,19 +40,12 @@ protected:
         if (page != nullptr)
             page->enterEdit();
         settle();
-        m_writesBefore = writes();
+        m_writesBefore = SheetScreenFixture::writes();
         return page;
     }
 
-    int writes() const
-    {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db().ready(), "SELECT COUNT(*) FROM sheet_writes", -1, &statement, nullptr);
-        sqlite3_step(statement);
-        const int count = sqlite3_column_int(statement, 0);
-        sqlite3_finalize(statement);
-        return count - m_writesBefore;
-    }
+    // The writes since edit mode began.
+    int writes() const { return SheetScreenFixture::writes() - m_writesBefore; }
 
     SheetData stored() const { return SheetData::decode(db().characterByUuid(m_uuid)->sheetJson); }
 
