@@ -197,10 +197,14 @@ set(sources
   characters/play_panel.h
   characters/print_character_sheet.cpp
   characters/print_character_sheet.h
+  characters/prompt_resource.cpp
+  characters/prompt_resource.h
   characters/prompt_text.cpp
   characters/prompt_text.h
   characters/resources_card.cpp
   characters/resources_card.h
+  characters/resources_edit.cpp
+  characters/resources_edit.h
   characters/saves_skills_row.cpp
   characters/saves_skills_row.h
   characters/sheet_columns_layout.cpp
@@ -226,8 +230,12 @@ set(sources
   characters/skills_saves_edit.h
   characters/spell_chip.cpp
   characters/spell_chip.h
+  characters/spell_list_chip.cpp
+  characters/spell_list_chip.h
   characters/spellcasting_card.cpp
   characters/spellcasting_card.h
+  characters/spellcasting_edit.cpp
+  characters/spellcasting_edit.h
   characters/two_col.cpp
   characters/two_col.h
   characters/two_col_grid.cpp

@@ -4,7 +4,9 @@
 #include "features/characters/changelog_edit.h"
 #include "features/characters/combat_edit.h"
 #include "features/characters/identity_edit.h"
+#include "features/characters/resources_edit.h"
 #include "features/characters/skills_saves_edit.h"
+#include "features/characters/spellcasting_edit.h"
 
 #include <QBoxLayout>
 
@@ -44,6 +46,10 @@ QWidget* SheetEditBody::section(const QString& key)
         form = new CombatEdit(m_sheet, onChange);
     else if (key == QLatin1String("skills_saves"))
         form = new SkillsSavesEdit(m_sheet, onChange);
+    else if (key == QLatin1String("spellcasting"))
+        form = new SpellcastingEdit(m_sheet, onChange);
+    else if (key == QLatin1String("resources"))
+        form = new ResourcesEdit(m_sheet, onChange);
     else if (key == QLatin1String("changelog"))
         return new ChangelogEdit(m_sheet);
     if (form != nullptr)
