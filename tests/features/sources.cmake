@@ -47,5 +47,6 @@ set(sources
   sidebar_nav_test.cpp
   sidebar_screenshots_test.cpp
   sidebar_test.cpp
+  spell_resource_edit_screen_test.cpp
   spell_resource_edit_test.cpp
 )
