@@ -190,6 +190,16 @@ TEST_F(SpellResourceEditTest, EverythingComesBackAfterSaveChanges)
     EXPECT_TRUE(choose(QStringLiteral("field_ability"), QStringLiteral("Charisma (CHA)")));
     typeInto(QStringLiteral("field_save_dc"), QStringLiteral("17"));
     typeInto(QStringLiteral("field_attack_bonus"), QStringLiteral("-1"));
+    // Slot keys land where the caret is, and nothing is made or dropped meanwhile.
+    const int widgets = int(page->findChildren<QWidget*>().size());
+    QLineEdit* used = get<AppTextField>(QStringLiteral("slotUsed_1"))->lineEdit();
+    used->setFocus();
+    used->selectAll();
+    QTest::keyClicks(used, "12");
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), used);
+    EXPECT_EQ(used->cursorPosition(), 2);
+    EXPECT_EQ(int(page->findChildren<QWidget*>().size()), widgets);
     typeInto(QStringLiteral("slotUsed_1"), QStringLiteral("2"));
     typeInto(QStringLiteral("slotMax_9"), QStringLiteral("1"));
     click(QStringLiteral("add_cantrips"));

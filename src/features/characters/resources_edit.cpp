@@ -79,6 +79,7 @@ void ResourcesEdit::showRows()
         line->setSpacing(8);
         auto* text = new TextLabel(rowText(trackers[i]), TextRole::BodySmall);
         text->setObjectName(QStringLiteral("resourceText"));
+        text->setColorToken(&AppTokens::foreground);
         line->addWidget(text, 1);
         auto* remove = new QPushButton(QStringLiteral("Remove"));
         remove->setObjectName(QStringLiteral("removeResource"));

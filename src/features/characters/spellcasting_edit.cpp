@@ -151,7 +151,7 @@ QWidget* SpellcastingEdit::buildSlots()
         label->setTextFont(appFont(12, 500));
         label->setColorToken(&AppTokens::mutedForeground);
         label->setFixedWidth(28);
-        line->addWidget(label);
+        line->addWidget(label, 0, Qt::AlignVCenter);
         auto* maximum = numberField(QString(), current.max);
         maximum->setObjectName(QStringLiteral("slotMax_%1").arg(level));
         auto* used = numberField(QString(), current.used);
