@@ -47,4 +47,5 @@ set(sources
   sidebar_nav_test.cpp
   sidebar_screenshots_test.cpp
   sidebar_test.cpp
+  travel_section_test.cpp
 )

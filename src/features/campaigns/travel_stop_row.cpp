@@ -18,7 +18,9 @@ namespace rurevuru {
 
 namespace {
 
-void run(const std::function<void()>& action)
+// Runs a copy: the action may hand the route back, which updates this row and replaces
+// the very function that is running.
+void run(std::function<void()> action)
 {
     if (action)
         action();
