@@ -184,6 +184,12 @@ TEST_F(TravelSectionTest, RemoveAsksFirstAndClearsTheNameWithoutAFlag)
     EXPECT_EQ(travel["current_name"], "");
     EXPECT_EQ(body->rows().size(), 2);
     EXPECT_EQ(body->currentLabel()->text(), QStringLiteral("C"));
+
+    // A route that changes while the question is open loses the stop that was asked about.
+    ASSERT_TRUE(test::click(body->rows()[0]->removeButton()));
+    body->setData(Json::parse(R"({"stops":[{"name":"New"},{"name":"A"},{"name":"C"}]})"), Json::array());
+    ASSERT_TRUE(confirm());
+    EXPECT_EQ(names(storedTravel()), QStringList({"New", "C"}));
 }
 
 TEST_F(TravelSectionTest, ARouteChoiceStoresTheMapAndItsImage)
