@@ -80,4 +80,6 @@ set(sources
   sqlite_statement.h
   sync_controller.cpp
   sync_controller.h
+  travel_route.cpp
+  travel_route.h
 )

@@ -139,6 +139,10 @@ set(sources
   campaigns/sessions_table.h
   campaigns/travel_route_painter.cpp
   campaigns/travel_route_painter.h
+  campaigns/travel_stop_row.cpp
+  campaigns/travel_stop_row.h
+  campaigns/where_hub_body.cpp
+  campaigns/where_hub_body.h
   campaigns/zodiac_signs.cpp
   campaigns/zodiac_signs.h
 

@@ -110,7 +110,9 @@ int WrapLayout::doLayout(const QRect& rect, bool apply) const
         int x = (m_lineAlignment & Qt::AlignRight) ? area.right() + 1 - lineWidths[i] : area.left();
         if (apply) {
             for (const Placed& placed : lines[i]) {
-                placed.item->setGeometry(QRect(QPoint(x, y), placed.size));
+                const int dy =
+                    (m_lineAlignment & Qt::AlignVCenter) ? (lineHeight - placed.size.height()) / 2 : 0;
+                placed.item->setGeometry(QRect(QPoint(x, y + dy), placed.size));
                 x += placed.size.width() + m_spacing;
             }
         }

@@ -40,4 +40,5 @@ set(sources
   sync_controller_test.cpp
   sync_test_support.h
   timestamp_test.cpp
+  travel_route_test.cpp
 )

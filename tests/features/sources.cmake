@@ -49,4 +49,5 @@ set(sources
   sidebar_test.cpp
   spell_resource_edit_screen_test.cpp
   spell_resource_edit_test.cpp
+  travel_section_test.cpp
 )

@@ -11,6 +11,7 @@
 #include "features/campaigns/danger_zone.h"
 #include "features/campaigns/hub_sheet_header.h"
 #include "features/campaigns/maps_hub_body.h"
+#include "features/campaigns/where_hub_body.h"
 #include "state/campaign_providers.h"
 #include "state/character_providers.h"
 #include "state/session_providers.h"
@@ -258,6 +259,12 @@ QWidget* CampaignDetailScreen::sectionBody(const QString& id)
                 body->setData(json::member(m_document, "maps"), json::member(m_document, "places"));
         });
         return body;
+    }
+    if (id == QLatin1String("where")) {
+        const auto travel = [this] { return json::member(m_document, "travel"); };
+        return keep<WhereHubBody>(
+            id, new WhereHubBody(container(), travel(), json::member(m_document, "maps"), storer("travel")),
+            [this, travel](WhereHubBody& b) { b.setData(travel(), json::member(m_document, "maps")); });
     }
     if (QWidget* body = hubSectionBody(id))
         return body;
