@@ -8,6 +8,7 @@
 #include "features/characters/edit_section.h"
 #include "features/characters/prompt_text.h"
 #include "features/characters/two_col.h"
+#include "theme/app_tokens.h"
 #include "theme/text_label.h"
 #include "widgets/app_text_field.h"
 
@@ -116,11 +117,12 @@ void FeaturesEquipmentEdit::addRow(const QString& item)
     line->setSpacing(8);
     auto* text = new TextLabel(item, TextRole::BodySmall);
     text->setObjectName(QStringLiteral("equipmentText"));
+    text->setColorToken(&AppTokens::foreground);
     text->setWordWrap(true);
     QPushButton* remove = removeEntryButton();
     remove->setObjectName(QStringLiteral("removeItem"));
     connect(remove, &QPushButton::clicked, this, [this, row] { removeRow(row); });
-    line->addWidget(text, 1);
+    line->addWidget(text, 1, Qt::AlignVCenter);
     line->addWidget(remove, 0, Qt::AlignVCenter);
     m_rowColumn->addWidget(row);
     m_rows.append(row);

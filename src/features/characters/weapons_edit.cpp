@@ -112,7 +112,7 @@ void WeaponsEdit::addRow(const Json& weapon)
     QPushButton* remove = removeEntryButton();
     remove->setObjectName(QStringLiteral("removeWeapon"));
     connect(remove, &QPushButton::clicked, this, [this, row] { removeRow(row); });
-    line->addWidget(text, 1);
+    line->addWidget(text, 1, Qt::AlignVCenter);
     line->addWidget(remove, 0, Qt::AlignVCenter);
     m_rowColumn->addWidget(row);
     m_rows.append(row);
