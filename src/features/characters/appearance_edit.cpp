@@ -39,8 +39,7 @@ AppearanceEdit::AppearanceEdit(SheetData& sheet, std::function<void()> onChanged
     QList<QWidget*> fields;
     for (const AppearanceField& entry : kFields) {
         // Imported sheets may hold numbers here (an age of 30): shown as text, stored back as text.
-        const Json& stored = json::member(sheet.appearance(), entry.key);
-        const QString initial = stored.is_null() ? QString() : json::textOf(stored);
+        const QString initial = sheet::readText(sheet::at(sheet.appearance(), entry.key));
         AppTextField* field = textField(QLatin1String(entry.label), initial, QLatin1String(entry.hint));
         field->setObjectName(QStringLiteral("field_") + QLatin1String(entry.key));
         const char* key = entry.key;

@@ -84,12 +84,10 @@ WeaponsEdit::WeaponsEdit(SheetData& sheet, std::function<void()> onChanged, std:
 
 QString WeaponsEdit::rowText(const Json& weapon)
 {
-    const Json& name = json::member(weapon, "name");
-    QStringList parts{weapon.is_object() && weapon.contains("name") ? json::textOf(name)
-                                                                    : QStringLiteral("Weapon")};
+    const bool named = weapon.is_object() && weapon.contains("name");
+    QStringList parts{named ? sheet::readText(sheet::at(weapon, "name")) : QStringLiteral("Weapon")};
     for (const char* key : {"attack", "damage"}) {
-        const Json& value = json::member(weapon, key);
-        const QString text = value.is_null() ? QString() : json::textOf(value);
+        const QString text = sheet::readText(sheet::at(weapon, key));
         if (!text.trimmed().isEmpty())
             parts.append(text);
     }
