@@ -154,6 +154,8 @@ set(sources
   characters/ability_cells_grid.h
   characters/action_guild_screen.cpp
   characters/action_guild_screen.h
+  characters/appearance_edit.cpp
+  characters/appearance_edit.h
   characters/arrange_sections_dialog.cpp
   characters/arrange_sections_dialog.h
   characters/changelog_card.cpp
@@ -170,6 +172,8 @@ set(sources
   characters/characters_screen.h
   characters/check_row.cpp
   characters/check_row.h
+  characters/coin_grid_layout.cpp
+  characters/coin_grid_layout.h
   characters/combat_card.cpp
   characters/combat_card.h
   characters/combat_edit.cpp
@@ -178,21 +182,33 @@ set(sources
   characters/create_grid.h
   characters/edit_check_row.cpp
   characters/edit_check_row.h
+  characters/edit_chip.cpp
+  characters/edit_chip.h
   characters/edit_fields.cpp
   characters/edit_fields.h
   characters/edit_floating_bar.cpp
   characters/edit_floating_bar.h
+  characters/edit_list_parts.cpp
+  characters/edit_list_parts.h
   characters/edit_section.h
+  characters/extra_edit.cpp
+  characters/extra_edit.h
   characters/favorite_star_button.cpp
   characters/favorite_star_button.h
+  characters/features_equipment_edit.cpp
+  characters/features_equipment_edit.h
   characters/identity_edit.cpp
   characters/identity_edit.h
   characters/labeled_text.cpp
   characters/labeled_text.h
   characters/mini_stat.cpp
   characters/mini_stat.h
+  characters/notes_edit.cpp
+  characters/notes_edit.h
   characters/overview_meta.cpp
   characters/overview_meta.h
+  characters/personality_edit.cpp
+  characters/personality_edit.h
   characters/pill.cpp
   characters/pill.h
   characters/play_block.cpp
@@ -205,6 +221,8 @@ set(sources
   characters/prompt_resource.h
   characters/prompt_text.cpp
   characters/prompt_text.h
+  characters/prompt_weapon.cpp
+  characters/prompt_weapon.h
   characters/resources_card.cpp
   characters/resources_card.h
   characters/resources_edit.cpp
@@ -240,12 +258,16 @@ set(sources
   characters/spellcasting_card.h
   characters/spellcasting_edit.cpp
   characters/spellcasting_edit.h
+  characters/story_edit.cpp
+  characters/story_edit.h
   characters/two_col.cpp
   characters/two_col.h
   characters/two_col_grid.cpp
   characters/two_col_grid.h
   characters/weapons_card.cpp
   characters/weapons_card.h
+  characters/weapons_edit.cpp
+  characters/weapons_edit.h
 
   combat/combat_screen.h
 

@@ -34,6 +34,8 @@ set(sources
   screen_rig.h
   sheet_dialogs_test.cpp
   sheet_edit_body_test.cpp
+  sheet_edit_forms_screen_test.cpp
+  sheet_edit_forms_test.cpp
   sheet_edit_screen_test.cpp
   sheet_screen_fixture.h
   sheet_screen_model_test.cpp

@@ -1,12 +1,19 @@
 #include "features/characters/sheet_edit_body.h"
 
 #include "features/characters/abilities_edit.h"
+#include "features/characters/appearance_edit.h"
 #include "features/characters/changelog_edit.h"
 #include "features/characters/combat_edit.h"
+#include "features/characters/extra_edit.h"
+#include "features/characters/features_equipment_edit.h"
 #include "features/characters/identity_edit.h"
+#include "features/characters/notes_edit.h"
+#include "features/characters/personality_edit.h"
 #include "features/characters/resources_edit.h"
 #include "features/characters/skills_saves_edit.h"
 #include "features/characters/spellcasting_edit.h"
+#include "features/characters/story_edit.h"
+#include "features/characters/weapons_edit.h"
 
 #include <QBoxLayout>
 
@@ -50,6 +57,20 @@ QWidget* SheetEditBody::section(const QString& key)
         form = new SpellcastingEdit(m_sheet, onChange);
     else if (key == QLatin1String("resources"))
         form = new ResourcesEdit(m_sheet, onChange);
+    else if (key == QLatin1String("weapons"))
+        form = new WeaponsEdit(m_sheet, onChange, m_onActions);
+    else if (key == QLatin1String("notes"))
+        form = new NotesEdit(m_sheet, onChange);
+    else if (key == QLatin1String("personality"))
+        form = new PersonalityEdit(m_sheet, onChange);
+    else if (key == QLatin1String("features_equipment"))
+        form = new FeaturesEquipmentEdit(m_sheet, onChange);
+    else if (key == QLatin1String("appearance"))
+        form = new AppearanceEdit(m_sheet, onChange);
+    else if (key == QLatin1String("story"))
+        form = new StoryEdit(m_sheet, onChange);
+    else if (key == QLatin1String("extra"))
+        form = new ExtraEdit(m_sheet, onChange);
     else if (key == QLatin1String("changelog"))
         return new ChangelogEdit(m_sheet);
     if (form != nullptr)

@@ -1,0 +1,56 @@
+#include "features/characters/edit_chip.h"
+
+#include "theme/app_theme.h"
+#include "theme/box_shadow_painter.h"
+#include "theme/theme_controller.h"
+#include "widgets/app_icon_button.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace rurevuru {
+namespace {
+constexpr int kPadX = 8;
+constexpr int kDeleteSize = 20;
+constexpr int kDeleteGap = 4;
+} // namespace
+
+EditChip::EditChip(const QString& text, QWidget* parent)
+    : QWidget(parent), m_text(text),
+      m_delete(new AppIconButton(IconId("x"), QStringLiteral("Remove ") + text, kDeleteSize, this))
+{
+    setFont(appFont(12, 500));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_delete->setObjectName(QStringLiteral("chipDelete"));
+    connect(m_delete, &QAbstractButton::clicked, this, [this] { emit deleteRequested(m_text); });
+}
+
+QSize EditChip::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    return {kPadX + int(std::ceil(metrics.horizontalAdvance(m_text))) + kDeleteGap + kDeleteSize + kPadX / 2,
+            kHeight};
+}
+
+void EditChip::resizeEvent(QResizeEvent*)
+{
+    m_delete->move(width() - kPadX / 2 - kDeleteSize, (height() - kDeleteSize) / 2);
+}
+
+void EditChip::paintEvent(QPaintEvent*)
+{
+    const AppTokens& t = tokensFor(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedBox(painter, QRectF(rect()), 8, t.secondary, t.border);
+    painter.setFont(font());
+    painter.setPen(t.secondaryForeground);
+    painter.drawText(QRectF(kPadX, 0, width() - kPadX - kDeleteGap - kDeleteSize - kPadX / 2, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+} // namespace rurevuru
+
+#include "moc_edit_chip.cpp"
