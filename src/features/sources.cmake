@@ -252,8 +252,6 @@ set(sources
   characters/skills_saves_edit.h
   characters/spell_chip.cpp
   characters/spell_chip.h
-  characters/spell_list_chip.cpp
-  characters/spell_list_chip.h
   characters/spellcasting_card.cpp
   characters/spellcasting_card.h
   characters/spellcasting_edit.cpp

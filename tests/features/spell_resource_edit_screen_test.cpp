@@ -5,7 +5,7 @@
 #include "data/sheet/sheet_data.h"
 #include "features/characters/character_sheet_screen.h"
 #include "features/characters/prompt_resource.h"
-#include "features/characters/spell_list_chip.h"
+#include "features/characters/edit_chip.h"
 #include "theme/text_label.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
@@ -168,12 +168,12 @@ TEST_F(SpellResourceEditTest, AddsGoThroughTheirPromptsAndWriteLists)
         settle();
     }
     EXPECT_EQ(page->sheet().spellcasting()["spells"], Json::parse(R"(["Fireball 3","Shield","Shield"])"));
-    const auto chips = get(QStringLiteral("chips_spells"))->findChildren<SpellListChip*>();
+    const auto chips = get(QStringLiteral("chips_spells"))->findChildren<EditChip*>();
     ASSERT_EQ(chips.size(), 3);
     test::click(chips.at(2)->deleteButton());
     settle();
     EXPECT_EQ(page->sheet().spellcasting()["spells"], Json::parse(R"(["Fireball 3"])"));
-    EXPECT_EQ(get(QStringLiteral("chips_spells"))->findChildren<SpellListChip*>().size(), 1);
+    EXPECT_EQ(get(QStringLiteral("chips_spells"))->findChildren<EditChip*>().size(), 1);
 
     click(QStringLiteral("add_cantrips"));
     settle();
@@ -243,7 +243,7 @@ TEST_F(SpellResourceEditTest, EverythingComesBackAfterSaveChanges)
     EXPECT_EQ(get<AppTextField>(QStringLiteral("slotMax_1"))->text(), QStringLiteral("4"));
     EXPECT_EQ(get<AppTextField>(QStringLiteral("slotUsed_1"))->text(), QStringLiteral("2"));
     EXPECT_EQ(get<AppTextField>(QStringLiteral("slotMax_9"))->text(), QStringLiteral("1"));
-    EXPECT_EQ(get(QStringLiteral("chips_cantrips"))->findChildren<SpellListChip*>().at(0)->label(),
+    EXPECT_EQ(get(QStringLiteral("chips_cantrips"))->findChildren<EditChip*>().at(0)->text(),
               QStringLiteral("Light"));
     EXPECT_EQ(window().findChildren<TextLabel*>(QStringLiteral("resourceText")).at(0)->text(),
               QStringLiteral("Ki \u00b7 2/5 \u00b7 reset short"));

@@ -1,7 +1,7 @@
 #include "data/json_util.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/resources_edit.h"
-#include "features/characters/spell_list_chip.h"
+#include "features/characters/edit_chip.h"
 #include "features/characters/spellcasting_edit.h"
 #include "theme/text_label.h"
 #include "widgets/app_icon_button.h"
@@ -37,9 +37,9 @@ template <typename Form> struct FormFixture
         QCoreApplication::processEvents();
         QStringList labels;
         for (auto* chip : form.template findChild<QWidget*>(QStringLiteral("chips_") + key)
-                              ->template findChildren<SpellListChip*>())
+                              ->template findChildren<EditChip*>())
             if (chip->isVisibleTo(&form))
-                labels.append(chip->label());
+                labels.append(chip->text());
         return labels;
     }
     QStringList rows() const
@@ -161,7 +161,7 @@ TEST(SpellcastingEdit, ChipDeletesEveryEqualLabelAndStoresPlainTexts)
     EXPECT_TRUE(f.form.findChild<QWidget*>(QStringLiteral("empty_cantrips"))->isVisibleTo(&f.form));
     EXPECT_FALSE(f.form.findChild<QWidget*>(QStringLiteral("empty_spells"))->isVisibleTo(&f.form));
     auto* shield =
-        f.form.findChild<QWidget*>(QStringLiteral("chips_spells"))->findChildren<SpellListChip*>().at(1);
+        f.form.findChild<QWidget*>(QStringLiteral("chips_spells"))->findChildren<EditChip*>().at(1);
     QTest::mouseClick(shield->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(f.sheet.spellcasting()["spells"], Json::parse(R"(["Fireball 3","Light"])"));
     EXPECT_EQ(f.chips(QStringLiteral("spells")),

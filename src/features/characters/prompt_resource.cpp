@@ -1,13 +1,11 @@
 #include "features/characters/prompt_resource.h"
 
-#include "theme/button_style.h"
-#include "widgets/app_dialog.h"
+#include "features/characters/prompt_text.h"
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 
 #include <QBoxLayout>
 #include <QPointer>
-#include <QPushButton>
 
 #include <memory>
 
@@ -70,49 +68,26 @@ AppDialog* promptResource(QWidget* context, std::function<void(std::optional<Res
     });
     column->addWidget(select);
 
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("resourceCancel"));
-    setButtonVariant(cancel, ButtonVariant::Outlined);
-    auto* confirm = new QPushButton(QStringLiteral("Add resource"));
-    confirm->setObjectName(QStringLiteral("resourceConfirm"));
-    setButtonVariant(confirm, ButtonVariant::Filled);
-
-    AppDialog::Options options;
-    options.actions = {cancel, confirm};
-    options.closeButton = false;
-    auto* dialog = new AppDialog(QStringLiteral("Add resource"), content,
-                                 kContentWidth + 2 * AppDialog::kPadding, true, options);
-    dialog->setObjectName(QStringLiteral("resourceDialog"));
-
-    auto confirmed = std::make_shared<bool>(false);
-    QPointer<AppDialog> guard(dialog);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, [guard] {
-        if (guard)
-            guard->closeDialog();
-    });
-    QObject::connect(confirm, &QPushButton::clicked, dialog, [guard, confirmed] {
-        *confirmed = true;
-        if (guard)
-            guard->closeDialog();
-    });
-    QPointer<QWidget> owner(context);
+    PromptFrame frame;
+    frame.title = QStringLiteral("Add resource");
+    frame.confirmLabel = QStringLiteral("Add resource");
+    frame.closeButton = false;
+    frame.dialogName = QStringLiteral("resourceDialog");
+    frame.cancelName = QStringLiteral("resourceCancel");
+    frame.confirmName = QStringLiteral("resourceConfirm");
     QPointer<AppTextField> nameInput(name), currentInput(current), maxInput(max);
-    QObject::connect(
-        dialog, &AppDialog::finished, dialog,
-        [owner, nameInput, currentInput, maxInput, reset, confirmed, done = std::move(done)](bool dismissed) {
+    return openPrompt(
+        context, content, kContentWidth, frame,
+        [nameInput, currentInput, maxInput, reset, done = std::move(done)](bool confirmed) {
             const auto read = [](const QPointer<AppTextField>& input) {
                 return input ? input->text().trimmed() : QString();
             };
             const ResourceDraft draft{read(nameInput), read(currentInput), read(maxInput), *reset};
-            if (!owner)
-                return;
-            if (*confirmed && !dismissed && !draft.name.isEmpty())
+            if (confirmed && !draft.name.isEmpty())
                 done(draft);
             else
                 done(std::nullopt);
         });
-    dialog->open(context);
-    return dialog;
 }
 
 } // namespace rurevuru

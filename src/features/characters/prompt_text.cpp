@@ -15,6 +15,44 @@ namespace {
 constexpr int kFieldWidth = 420;
 } // namespace
 
+AppDialog* openPrompt(QWidget* context, QWidget* content, int contentWidth, const PromptFrame& frame,
+                      std::function<void(bool confirmed)> finished)
+{
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(frame.cancelName);
+    setButtonVariant(cancel, ButtonVariant::Outlined);
+    auto* confirm = new QPushButton(frame.confirmLabel);
+    confirm->setObjectName(frame.confirmName);
+    setButtonVariant(confirm, ButtonVariant::Filled);
+
+    AppDialog::Options options;
+    options.description = frame.description;
+    options.actions = {cancel, confirm};
+    options.closeButton = frame.closeButton;
+    auto* dialog = new AppDialog(frame.title, content, contentWidth + 2 * AppDialog::kPadding, true, options);
+    dialog->setObjectName(frame.dialogName);
+
+    auto confirmed = std::make_shared<bool>(false);
+    QPointer<AppDialog> guard(dialog);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [guard] {
+        if (guard)
+            guard->closeDialog();
+    });
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [guard, confirmed] {
+        *confirmed = true;
+        if (guard)
+            guard->closeDialog();
+    });
+    QPointer<QWidget> owner(context);
+    QObject::connect(dialog, &AppDialog::finished, dialog,
+                     [owner, confirmed, finished = std::move(finished)](bool dismissed) {
+                         if (owner)
+                             finished(*confirmed && !dismissed);
+                     });
+    dialog->open(context);
+    return dialog;
+}
+
 AppDialog* promptText(QWidget* context, const QString& title, const QString& label,
                       const QString& confirmLabel, std::function<void(std::optional<QString>)> done,
                       const PromptTextOptions& options)
@@ -31,45 +69,18 @@ AppDialog* promptText(QWidget* context, const QString& title, const QString& lab
     field->setObjectName(QStringLiteral("promptField"));
     field->setFixedWidth(kFieldWidth);
 
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("promptCancel"));
-    setButtonVariant(cancel, ButtonVariant::Outlined);
-    auto* confirm = new QPushButton(confirmLabel);
-    confirm->setObjectName(QStringLiteral("promptConfirm"));
-    setButtonVariant(confirm, ButtonVariant::Filled);
-
-    AppDialog::Options dialogOptions;
-    dialogOptions.description = options.desc;
-    dialogOptions.actions = {cancel, confirm};
-    auto* dialog = new AppDialog(title, field, kFieldWidth + 2 * AppDialog::kPadding, true, dialogOptions);
-    dialog->setObjectName(QStringLiteral("promptDialog"));
-
-    // Only the confirm button answers "yes"; the text is read when the dialog closes.
-    auto confirmed = std::make_shared<bool>(false);
-    QPointer<AppDialog> guard(dialog);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, [guard] {
-        if (guard)
-            guard->closeDialog();
-    });
-    QObject::connect(confirm, &QPushButton::clicked, dialog, [guard, confirmed] {
-        *confirmed = true;
-        if (guard)
-            guard->closeDialog();
-    });
-    QPointer<QWidget> owner(context);
+    PromptFrame frame;
+    frame.title = title;
+    frame.confirmLabel = confirmLabel;
+    frame.description = options.desc;
     QPointer<AppTextField> input(field);
-    QObject::connect(dialog, &AppDialog::finished, dialog,
-                     [owner, input, confirmed, done = std::move(done)](bool dismissed) {
-                         const QString text = input ? input->text().trimmed() : QString();
-                         if (!owner)
-                             return;
-                         if (*confirmed && !dismissed && !text.isEmpty())
-                             done(text);
-                         else
-                             done(std::nullopt);
-                     });
-    dialog->open(context);
-    return dialog;
+    return openPrompt(context, field, kFieldWidth, frame, [input, done = std::move(done)](bool confirmed) {
+        const QString text = input ? input->text().trimmed() : QString();
+        if (confirmed && !text.isEmpty())
+            done(text);
+        else
+            done(std::nullopt);
+    });
 }
 
 } // namespace rurevuru

@@ -11,6 +11,26 @@ namespace rurevuru {
 
 class AppDialog;
 
+// The frame every sheet prompt shares: a dialog with "Cancel" and a confirm button at the
+// bottom right. Only the confirm button answers "yes".
+struct PromptFrame
+{
+    QString title;
+    QString confirmLabel;
+    QString description;
+    bool closeButton = true;
+    QString dialogName = QStringLiteral("promptDialog");
+    QString cancelName = QStringLiteral("promptCancel");
+    QString confirmName = QStringLiteral("promptConfirm");
+};
+
+// Opens content (contentWidth wide) in the prompt frame over the window of context, without
+// waiting for it. finished runs once when the dialog closes, with true only when the confirm
+// button closed it; the caller reads its fields there (through QPointers: the dialog may be
+// torn down with the window). finished is not called once context is gone.
+AppDialog* openPrompt(QWidget* context, QWidget* content, int contentWidth, const PromptFrame& frame,
+                      std::function<void(bool confirmed)> finished);
+
 struct PromptTextOptions
 {
     QString desc;

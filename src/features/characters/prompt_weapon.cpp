@@ -2,15 +2,11 @@
 
 #include "data/json_util.h"
 #include "features/characters/edit_fields.h"
-#include "theme/button_style.h"
-#include "widgets/app_dialog.h"
+#include "features/characters/prompt_text.h"
 #include "widgets/app_text_field.h"
 
 #include <QBoxLayout>
 #include <QPointer>
-#include <QPushButton>
-
-#include <memory>
 
 namespace rurevuru {
 
@@ -40,56 +36,28 @@ AppDialog* promptWeapon(QWidget* context, std::function<void(std::optional<Json>
     column->addWidget(attack);
     column->addWidget(damage);
 
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("promptCancel"));
-    setButtonVariant(cancel, ButtonVariant::Outlined);
-    auto* confirm = new QPushButton(QStringLiteral("Add weapon"));
-    confirm->setObjectName(QStringLiteral("promptConfirm"));
-    setButtonVariant(confirm, ButtonVariant::Filled);
-
-    AppDialog::Options options;
-    options.actions = {cancel, confirm};
-    options.closeButton = false;
-    auto* dialog = new AppDialog(QStringLiteral("Add weapon"), content,
-                                 kContentWidth + 2 * AppDialog::kPadding, true, options);
-    dialog->setObjectName(QStringLiteral("weaponDialog"));
-
-    auto confirmed = std::make_shared<bool>(false);
-    QPointer<AppDialog> guard(dialog);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, [guard] {
-        if (guard)
-            guard->closeDialog();
-    });
-    QObject::connect(confirm, &QPushButton::clicked, dialog, [guard, confirmed] {
-        *confirmed = true;
-        if (guard)
-            guard->closeDialog();
-    });
-    QPointer<QWidget> owner(context);
+    PromptFrame frame;
+    frame.title = QStringLiteral("Add weapon");
+    frame.confirmLabel = QStringLiteral("Add weapon");
+    frame.closeButton = false;
+    frame.dialogName = QStringLiteral("weaponDialog");
     QPointer<AppTextField> nameInput(name);
     QPointer<AppTextField> attackInput(attack);
     QPointer<AppTextField> damageInput(damage);
-    QObject::connect(
-        dialog, &AppDialog::finished, dialog,
-        [owner, nameInput, attackInput, damageInput, confirmed, done = std::move(done)](bool dismissed) {
-            const auto read = [](const QPointer<AppTextField>& field) {
-                return field ? field->text().trimmed() : QString();
-            };
-            const QString nameText = read(nameInput);
-            const QString attackText = read(attackInput);
-            const QString damageText = read(damageInput);
-            if (!owner)
-                return;
-            if (!*confirmed || dismissed || nameText.isEmpty()) {
-                done(std::nullopt);
-                return;
-            }
-            done(Json{{"name", nameText.toStdString()},
-                      {"attack", attackText.toStdString()},
-                      {"damage", damageText.toStdString()}});
-        });
-    dialog->open(context);
-    return dialog;
+    return openPrompt(context, content, kContentWidth, frame,
+                      [nameInput, attackInput, damageInput, done = std::move(done)](bool confirmed) {
+                          const auto read = [](const QPointer<AppTextField>& field) {
+                              return field ? field->text().trimmed() : QString();
+                          };
+                          const QString nameText = read(nameInput);
+                          if (!confirmed || nameText.isEmpty()) {
+                              done(std::nullopt);
+                              return;
+                          }
+                          done(Json{{"name", nameText.toStdString()},
+                                    {"attack", read(attackInput).toStdString()},
+                                    {"damage", read(damageInput).toStdString()}});
+                      });
 }
 
 } // namespace rurevuru

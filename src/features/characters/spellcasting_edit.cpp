@@ -6,7 +6,7 @@
 #include "features/characters/edit_fields.h"
 #include "features/characters/edit_section.h"
 #include "features/characters/prompt_text.h"
-#include "features/characters/spell_list_chip.h"
+#include "features/characters/edit_chip.h"
 #include "rules/rules.h"
 #include "theme/text_label.h"
 #include "widgets/app_select.h"
@@ -201,7 +201,7 @@ void SpellcastingEdit::showChips(const QString& key)
 {
     ChipList& list = m_lists[key];
     // The chip whose X was clicked is still sending its signal: let it go later.
-    for (SpellListChip* chip : std::as_const(list.chips)) {
+    for (EditChip* chip : std::as_const(list.chips)) {
         list.box->layout()->removeWidget(chip);
         chip->hide();
         chip->deleteLater();
@@ -209,9 +209,9 @@ void SpellcastingEdit::showChips(const QString& key)
     list.chips.clear();
     const QStringList labels = labelsOf(key);
     for (const QString& label : labels) {
-        auto* chip = new SpellListChip(label, list.box);
+        auto* chip = new EditChip(label, list.box);
         list.chips.append(chip);
-        connect(chip, &SpellListChip::deleteRequested, this, [this, key, label] {
+        connect(chip, &EditChip::deleteRequested, this, [this, key, label] {
             QStringList kept = labelsOf(key);
             kept.removeAll(label);
             setSpellList(key, kept);

@@ -11,7 +11,7 @@ class QVBoxLayout;
 namespace rurevuru {
 
 class AppSelect;
-class SpellListChip;
+class EditChip;
 class TextLabel;
 struct SpellSlot;
 
@@ -41,7 +41,7 @@ private:
     {
         QWidget* box = nullptr;
         TextLabel* empty = nullptr;
-        QList<SpellListChip*> chips;
+        QList<EditChip*> chips;
     };
 
     QWidget* buildAbilityGrid();
