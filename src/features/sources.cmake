@@ -150,6 +150,8 @@ set(sources
   characters/ability_cells_grid.h
   characters/action_guild_screen.cpp
   characters/action_guild_screen.h
+  characters/appearance_card.cpp
+  characters/appearance_card.h
   characters/arrange_sections_dialog.cpp
   characters/arrange_sections_dialog.h
   characters/changelog_card.cpp
@@ -181,14 +183,20 @@ set(sources
   characters/edit_section.h
   characters/favorite_star_button.cpp
   characters/favorite_star_button.h
+  characters/features_equipment_row.cpp
+  characters/features_equipment_row.h
   characters/identity_edit.cpp
   characters/identity_edit.h
   characters/labeled_text.cpp
   characters/labeled_text.h
   characters/mini_stat.cpp
   characters/mini_stat.h
+  characters/notes_card.cpp
+  characters/notes_card.h
   characters/overview_meta.cpp
   characters/overview_meta.h
+  characters/personality_card.cpp
+  characters/personality_card.h
   characters/pill.cpp
   characters/pill.h
   characters/play_block.cpp
@@ -220,6 +228,8 @@ set(sources
   characters/sheet_section.h
   characters/sheet_stat_grid.cpp
   characters/sheet_stat_grid.h
+  characters/sheet_text_section.cpp
+  characters/sheet_text_section.h
   characters/sheet_view_body.cpp
   characters/sheet_view_body.h
   characters/skills_saves_edit.cpp
@@ -228,6 +238,8 @@ set(sources
   characters/spell_chip.h
   characters/spellcasting_card.cpp
   characters/spellcasting_card.h
+  characters/text_pair_row.cpp
+  characters/text_pair_row.h
   characters/two_col.cpp
   characters/two_col.h
   characters/two_col_grid.cpp
