@@ -277,10 +277,12 @@ TEST_F(NotesOnTheSheetTest, Screenshots)
         "story": {"text": "Grew up on a river barge."}, "allies": "The river guild",
         "extra": {"text": "Lucky charm"}, "treasure": "A pearl the size of a thumb"
     })");
-    CharacterSheetScreen* page = openWith(doc);
-    ASSERT_NE(page, nullptr);
-    for (const int width : {1100, 640}) {
+    openWith(doc);
+    for (const int width : {1440, 640}) {
         resizeWindow(width, 900);
+        go(QStringLiteral("/characters/") + m_uuid);
+        auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
+        ASSERT_NE(page, nullptr);
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
             setTheme(mode);
             const QString theme = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
@@ -291,7 +293,7 @@ TEST_F(NotesOnTheSheetTest, Screenshots)
                 advance(400ms);
                 grab(QStringLiteral("sheet_card_%1_%2_%3").arg(section).arg(width).arg(theme));
             }
-            if (width == 1100) {
+            if (width == 1440) {
                 openDialog();
                 typeNote(QStringLiteral("Check the trapped chest"));
                 grab(QStringLiteral("sheet_dialog_add_note_%1").arg(theme));
