@@ -159,9 +159,14 @@ TEST(DescriptionCards, RefreshInPlaceAndKeepTheirColumns)
         EXPECT_GT(texts.at(right)->x(), texts.at(0)->x() + 200);
     EXPECT_LT(texts.at(2)->y(), texts.at(4)->y());
 
-    features.resize(720, 400);
-    EXPECT_TRUE(features.columns()->isSideBySide(720));
-    EXPECT_FALSE(features.columns()->isSideBySide(719));
+    // The pairs stand side by side from 720 wide and are stacked below.
+    features.show();
+    for (const int width : {720, 719}) {
+        features.resize(width, features.heightForWidth(width));
+        QApplication::processEvents();
+        EXPECT_EQ(features.equipment()->y() == features.features()->y(), width == 720) << width;
+        EXPECT_EQ(features.equipment()->x() > features.features()->x(), width == 720) << width;
+    }
 }
 
 class NotesOnTheSheetTest : public test::SheetScreenFixture
