@@ -11,6 +11,7 @@
 #include "features/characters/personality_card.h"
 #include "features/characters/sheet_columns_layout.h"
 #include "features/characters/sheet_text_section.h"
+#include "features/characters/sheet_view_body.h"
 #include "features/characters/text_pair_row.h"
 #include "theme/text_label.h"
 #include "widgets/app_dialog.h"
@@ -20,6 +21,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace rurevuru {
@@ -294,8 +297,12 @@ TEST_F(NotesOnTheSheetTest, Screenshots)
             for (const QString& section : {QStringLiteral("notes"), QStringLiteral("personality"),
                                            QStringLiteral("features_equipment"), QStringLiteral("appearance"),
                                            QStringLiteral("story")}) {
-                page->jumpTo(section);
-                advance(400ms);
+                QWidget* slot = page->viewBody()->sectionSlot(section);
+                ASSERT_NE(slot, nullptr);
+                QScrollBar* scroll = page->scrollArea()->verticalScrollBar();
+                scroll->setValue(scroll->value() + slot->mapTo(page->scrollArea()->viewport(), QPoint()).y() -
+                                 8);
+                settle();
                 grab(QStringLiteral("sheet_card_%1_%2_%3").arg(section).arg(width).arg(theme));
             }
             if (width == 1440) {
