@@ -154,6 +154,8 @@ set(sources
   characters/ability_cells_grid.h
   characters/action_guild_screen.cpp
   characters/action_guild_screen.h
+  characters/appearance_card.cpp
+  characters/appearance_card.h
   characters/appearance_edit.cpp
   characters/appearance_edit.h
   characters/arrange_sections_dialog.cpp
@@ -197,16 +199,22 @@ set(sources
   characters/favorite_star_button.h
   characters/features_equipment_edit.cpp
   characters/features_equipment_edit.h
+  characters/features_equipment_row.cpp
+  characters/features_equipment_row.h
   characters/identity_edit.cpp
   characters/identity_edit.h
   characters/labeled_text.cpp
   characters/labeled_text.h
   characters/mini_stat.cpp
   characters/mini_stat.h
+  characters/notes_card.cpp
+  characters/notes_card.h
   characters/notes_edit.cpp
   characters/notes_edit.h
   characters/overview_meta.cpp
   characters/overview_meta.h
+  characters/personality_card.cpp
+  characters/personality_card.h
   characters/personality_edit.cpp
   characters/personality_edit.h
   characters/pill.cpp
@@ -246,6 +254,8 @@ set(sources
   characters/sheet_section.h
   characters/sheet_stat_grid.cpp
   characters/sheet_stat_grid.h
+  characters/sheet_text_section.cpp
+  characters/sheet_text_section.h
   characters/sheet_view_body.cpp
   characters/sheet_view_body.h
   characters/skills_saves_edit.cpp
@@ -258,6 +268,8 @@ set(sources
   characters/spellcasting_edit.h
   characters/story_edit.cpp
   characters/story_edit.h
+  characters/text_pair_row.cpp
+  characters/text_pair_row.h
   characters/two_col.cpp
   characters/two_col.h
   characters/two_col_grid.cpp

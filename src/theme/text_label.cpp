@@ -18,8 +18,12 @@ qreal pixelSizeOf(const QFont& font)
 
 // Breaks the text into lines no wider than width; with maxLines the last kept line
 // carries the rest of the text, cut with an ellipsis.
-QList<QString> breakLines(const QString& text, const QFont& font, qreal width, int maxLines)
+QList<QString> breakLines(const QString& source, const QFont& font, qreal width, int maxLines)
 {
+    // The layout breaks only at its own separator, not at a line feed.
+    QString text = source;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QList<QString> lines;
     const QFontMetricsF metrics(font);
     QTextLayout layout(text, font);
@@ -34,12 +38,16 @@ QList<QString> breakLines(const QString& text, const QFont& font, qreal width, i
         line.setLineWidth(width);
         if (maxLines > 0 && lines.size() == maxLines - 1) {
             QString rest = text.mid(line.textStart());
-            rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
             const QString elided = metrics.elidedText(rest, Qt::ElideRight, width);
             lines.append(elided);
             break;
         }
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        // Only the end is cut (the space or separator a line breaks at): an indent stays.
+        QString shown = text.mid(line.textStart(), line.textLength());
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        lines.append(shown);
     }
     layout.endLayout();
     if (lines.isEmpty())

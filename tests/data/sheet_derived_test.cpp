@@ -113,6 +113,14 @@ TEST(SheetDerived, SkillsInitiativeAndSpellcasting)
     sheet.apply(json::parse(std::string_view(R"({"spellcasting":{"ability":""}})")));
     EXPECT_EQ(sheet.spellAbility(), "");
     EXPECT_EQ(sheet.spellDc(), 11);
+
+    // The key is read as typed: padding and capitals still name the ability.
+    for (const char* key : {" wis ", "WIS", "\tWis\n"}) {
+        sheet.spellcasting()["ability"] = key;
+        EXPECT_EQ(sheet.spellAbility(), QString::fromUtf8(key)) << "stored as it is";
+        EXPECT_EQ(sheet.spellDc(), 13) << key;
+        EXPECT_EQ(sheet.spellAtk(), 5) << key;
+    }
 }
 
 TEST(SheetDerived, SpellLabelsAndCastSpells)

@@ -37,6 +37,7 @@ set(sources
   sheet_edit_forms_screen_test.cpp
   sheet_edit_forms_test.cpp
   sheet_edit_screen_test.cpp
+  sheet_notes_cards_test.cpp
   sheet_screen_fixture.h
   sheet_screen_model_test.cpp
   sheet_spell_resource_cards_test.cpp

@@ -4,4 +4,5 @@ set(sources
   app_theme_test.cpp
   app_tokens_test.cpp
   icons_test.cpp
+  text_label_test.cpp
 )

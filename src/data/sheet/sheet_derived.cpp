@@ -152,12 +152,12 @@ QString SheetData::spellAbility() const
 
 int SheetData::spellDc() const
 {
-    return spellSaveDc(abilityScore(spellAbility()), level());
+    return spellSaveDc(abilityScore(spellAbility().trimmed().toLower()), level());
 }
 
 int SheetData::spellAtk() const
 {
-    return spellAttack(abilityScore(spellAbility()), level());
+    return spellAttack(abilityScore(spellAbility().trimmed().toLower()), level());
 }
 
 QString SheetData::spellLabel(const Json& entry)

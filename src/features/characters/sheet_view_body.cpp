@@ -2,12 +2,17 @@
 
 #include "data/sheet/sheet_data.h"
 #include "features/characters/abilities_card.h"
+#include "features/characters/appearance_card.h"
 #include "features/characters/changelog_card.h"
 #include "features/characters/combat_card.h"
+#include "features/characters/features_equipment_row.h"
+#include "features/characters/notes_card.h"
 #include "features/characters/overview_meta.h"
+#include "features/characters/personality_card.h"
 #include "features/characters/resources_card.h"
 #include "features/characters/saves_skills_row.h"
 #include "features/characters/spellcasting_card.h"
+#include "features/characters/text_pair_row.h"
 #include "features/characters/weapons_card.h"
 
 #include <QVBoxLayout>
@@ -46,6 +51,18 @@ QWidget* SheetViewBody::section(const QString& key)
         return keep(new ResourcesCard(m_sheet));
     if (key == QLatin1String("weapons"))
         return keep(new WeaponsCard(m_sheet, [this] { m_onActions(); }));
+    if (key == QLatin1String("notes"))
+        return keep(new NotesCard(m_sheet, [this] { m_onChanged(); }));
+    if (key == QLatin1String("personality"))
+        return keep(new PersonalityCard(m_sheet));
+    if (key == QLatin1String("features_equipment"))
+        return keep(new FeaturesEquipmentRow(m_sheet));
+    if (key == QLatin1String("appearance"))
+        return keep(new AppearanceCard(m_sheet));
+    if (key == QLatin1String("story"))
+        return keep(new StoryRow(m_sheet));
+    if (key == QLatin1String("extra"))
+        return keep(new ExtraRow(m_sheet));
     // Sections whose cards come later, achievements and unknown keys: an empty box.
     auto* empty = new QWidget;
     empty->setFixedSize(0, 0);

@@ -1,0 +1,164 @@
+#include "features/characters/notes_card.h"
+
+#include "data/sheet/sheet_data.h"
+#include "theme/button_style.h"
+#include "theme/icons.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_text_field.h"
+#include "widgets/page_helpers.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+namespace rurevuru {
+namespace {
+
+QPushButton* addNoteButton()
+{
+    auto* button = new QPushButton(QStringLiteral("Add note"));
+    button->setObjectName(QStringLiteral("sheetNotesAdd"));
+    setButtonVariant(button, ButtonVariant::Outlined);
+    smButtonStyle(button);
+    const auto paint = [button] {
+        button->setIcon(Icons::icon(IconId("plus"), 16, tokensFor(button).foreground));
+    };
+    paint();
+    if (ThemeController* theme = ThemeController::instance())
+        QObject::connect(theme, &ThemeController::themeChanged, button, paint);
+    return button;
+}
+
+QPushButton* dialogButton(const QString& label, const QString& name, ButtonVariant variant)
+{
+    auto* button = new QPushButton(label);
+    button->setObjectName(name);
+    setButtonVariant(button, variant);
+    return button;
+}
+
+} // namespace
+
+NotesCard::NotesCard(SheetData& sheet, std::function<void()> onChanged, QWidget* parent)
+    : SheetSection(QStringLiteral("Notes"), QStringLiteral("Session reminders and table notes."), new QWidget,
+                   addNoteButton(), parent),
+      m_sheet(sheet), m_onChanged(std::move(onChanged)), m_add(qobject_cast<QPushButton*>(action())),
+      m_column(new QVBoxLayout(body())),
+      m_empty(
+          new TextLabel(QStringLiteral("No notes yet. Add one for the next session."), TextRole::BodyMedium))
+{
+    setObjectName(QStringLiteral("sheetNotes"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(8);
+    m_empty->setColorToken(&AppTokens::mutedForeground);
+    m_empty->setWordWrap(true);
+    m_column->addWidget(m_empty);
+    connect(m_add, &QPushButton::clicked, this, [this] { addNote(this); });
+    refresh();
+}
+
+QStringList NotesCard::noteLines(const QString& text)
+{
+    QStringList lines;
+    for (QString line : text.trimmed().split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
+QString NotesCard::withNote(const QString& text, const QString& note)
+{
+    const QString old = text.trimmed();
+    return old.isEmpty() ? note : old + QLatin1Char('\n') + note;
+}
+
+QString NotesCard::storedText() const
+{
+    return sheet::readText(sheet::at(sheet::at(m_sheet.sections, "notes"), "text"));
+}
+
+void NotesCard::refresh()
+{
+    const QStringList lines = noteLines(storedText());
+    while (m_rows.size() > lines.size()) {
+        m_lines.removeLast();
+        delete m_rows.takeLast();
+    }
+    while (m_rows.size() < lines.size()) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* bullet = new TextLabel(QStringLiteral("\u2022 "), TextRole::BodyMedium);
+        bullet->setColorToken(&AppTokens::mutedForeground);
+        auto* line = new TextLabel(QString(), TextRole::BodyMedium);
+        line->setWordWrap(true);
+        layout->addWidget(bullet, 0, Qt::AlignTop);
+        layout->addWidget(line, 1);
+        m_rows.append(row);
+        m_lines.append(line);
+        m_column->addWidget(row);
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        m_lines.at(i)->setText(lines.at(i));
+    m_empty->setVisible(lines.isEmpty());
+}
+
+QStringList NotesCard::shownLines() const
+{
+    QStringList texts;
+    for (const TextLabel* line : m_lines)
+        texts << line->text();
+    return texts;
+}
+
+void NotesCard::append(const QString& note)
+{
+    m_sheet.notes()["text"] = withNote(storedText(), note).toStdString();
+    if (m_onChanged)
+        m_onChanged();
+}
+
+AppDialog* NotesCard::addNote(QWidget* context)
+{
+    AppTextFieldOptions fieldOptions;
+    fieldOptions.label = QStringLiteral("Note");
+    fieldOptions.hint = QStringLiteral("Check the trapped chest before resting\u2026");
+    fieldOptions.minLines = 4;
+    fieldOptions.maxLines = 8;
+    fieldOptions.required = true;
+    fieldOptions.autofocus = true;
+    auto* field = new AppTextField(fieldOptions);
+    field->setObjectName(QStringLiteral("noteField"));
+    field->setFixedWidth(420);
+
+    AppDialog::Options options;
+    options.description = QStringLiteral("Saved to this character sheet immediately.");
+    auto* cancel =
+        dialogButton(QStringLiteral("Cancel"), QStringLiteral("noteCancel"), ButtonVariant::Outlined);
+    auto* add = dialogButton(QStringLiteral("Add note"), QStringLiteral("noteSubmit"), ButtonVariant::Filled);
+    options.actions = {cancel, add};
+    auto* dialog =
+        new AppDialog(QStringLiteral("Add note"), field, 420 + 2 * AppDialog::kPadding, true, options);
+    dialog->setObjectName(QStringLiteral("addNoteDialog"));
+    connect(cancel, &QPushButton::clicked, dialog, &AppDialog::closeDialog);
+    // The dialog outlives nothing it points at: the card may go while it is open.
+    const QPointer<NotesCard> card(this);
+    connect(add, &QPushButton::clicked, dialog, [card, dialog, field] {
+        const QString note = field->text().trimmed();
+        const QPointer<NotesCard> target = card;
+        dialog->closeDialog();
+        if (target && !note.isEmpty())
+            target->append(note);
+    });
+    dialog->open(context);
+    return dialog;
+}
+
+} // namespace rurevuru
+
+#include "moc_notes_card.cpp"

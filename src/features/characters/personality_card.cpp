@@ -1,0 +1,96 @@
+#include "features/characters/personality_card.h"
+
+#include "data/sheet/sheet_data.h"
+#include "features/characters/labeled_text.h"
+#include "features/characters/mini_stat.h"
+#include "features/characters/pill.h"
+#include "features/characters/sheet_columns_layout.h"
+#include "features/characters/sheet_text_section.h"
+#include "features/characters/two_col_grid.h"
+#include "theme/text_label.h"
+#include "widgets/page_helpers.h"
+#include "widgets/wrap_layout.h"
+
+#include <QBoxLayout>
+
+#include <array>
+
+namespace rurevuru {
+namespace {
+
+struct Field
+{
+    const char* label;
+    const char* key;
+};
+
+// Read down the two columns: Traits, Bond, Accent on the left, Ideal and Flaw on the right.
+constexpr std::array<Field, 5> kFields{{
+    {"Traits", "traits"},
+    {"Ideal", "ideals"},
+    {"Bond", "bonds"},
+    {"Flaw", "flaws"},
+    {"Accent", "accent"},
+}};
+
+} // namespace
+
+PersonalityCard::PersonalityCard(const SheetData& sheet, QWidget* parent)
+    : SheetSection(QStringLiteral("Personality"), QString(), new QWidget, nullptr, parent), m_sheet(sheet),
+      m_noLanguages(new TextLabel(QStringLiteral("\u2014"), TextRole::BodyMedium))
+{
+    setObjectName(QStringLiteral("sheetPersonality"));
+    auto* grid = new TwoColGrid;
+    // Each text keeps 12 of room below itself; the column adds none.
+    grid->columns()->setItemGap(0);
+    for (const Field& field : kFields) {
+        auto* text = new LabeledText(QString::fromLatin1(field.label), QString());
+        m_texts.append(text);
+        grid->addItem(text);
+    }
+    auto* caption = new TextLabel(QStringLiteral("Languages"), TextRole::LabelSmall);
+    styleSheetCaption(caption);
+    m_noLanguages->setColorToken(&AppTokens::mutedForeground);
+    auto* pills = new QWidget;
+    m_pillsLayout = new WrapLayout(pills, 8, 8);
+
+    auto* column = new QVBoxLayout(body());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(grid);
+    column->addSpacing(8);
+    column->addWidget(caption);
+    column->addSpacing(8);
+    column->addWidget(m_noLanguages);
+    column->addWidget(pills);
+    refresh();
+}
+
+void PersonalityCard::refresh()
+{
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        m_texts.at(qsizetype(i))->setValue(dash(storedSheetText(m_sheet, "personality", kFields[i].key)));
+    const QStringList languages = m_sheet.languages();
+    while (m_pills.size() > languages.size())
+        delete m_pills.takeLast();
+    while (m_pills.size() < languages.size()) {
+        auto* pill = new Pill(QString());
+        m_pills.append(pill);
+        m_pillsLayout->addWidget(pill);
+    }
+    for (qsizetype i = 0; i < languages.size(); ++i)
+        m_pills.at(i)->setText(languages.at(i));
+    m_noLanguages->setVisible(languages.isEmpty());
+}
+
+QStringList PersonalityCard::languagePills() const
+{
+    QStringList texts;
+    for (const Pill* pill : m_pills)
+        texts << pill->text();
+    return texts;
+}
+
+} // namespace rurevuru
+
+#include "moc_personality_card.cpp"
