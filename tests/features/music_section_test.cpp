@@ -293,15 +293,16 @@ TEST_F(MusicSectionTest, WithoutAnEngineEveryCardOffersTheBrowser)
 TEST_F(MusicSectionTest, Screenshots)
 {
     Json document = Json::object();
-    document["music"] = Json::array({{{"title", "Tavern"}, {"url", kAlbum.toStdString()}, {"by", "Mira"}},
-                                     {{"title", ""}, {"url", kVideo.toStdString()}, {"by", "Tom"}},
-                                     {{"title", "Road"}, {"url", kTrack.toStdString()}}});
+    document["music"] = Json::array({{{"title", "Road"}, {"url", kTrack.toStdString()}},
+                                     {{"title", "Tavern"}, {"url", kAlbum.toStdString()}, {"by", "Mira"}},
+                                     {{"title", ""}, {"url", kVideo.toStdString()}, {"by", "Tom"}}});
     MusicHubBody* body = openMusic(campaignHub::encode(document));
     ASSERT_NE(body, nullptr);
-    resizeWindow(1100, 1500);
+    resizeWindow(1440, 1700);
     ASSERT_EQ(players.made.size(), 3);
-    players.made[0]->finish(true);
-    players.made[1]->finish(false);
+    // Loading, playing, and fallen back to the browser.
+    players.made[1]->finish(true);
+    players.made[2]->finish(false);
     settle();
     for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         setTheme(mode);

@@ -119,6 +119,9 @@ QWidget* PlaylistCard::buildView()
     m_by->setObjectName(QStringLiteral("playlistBy"));
     m_by->setTextFont(appFont(13));
     m_by->setColorToken(&AppTokens::mutedForeground);
+    // As high as a badge, so the name sits on the badges' middle line.
+    m_by->setFixedHeight(24);
+    m_by->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (QWidget* part : {static_cast<QWidget*>(m_providerBadge), static_cast<QWidget*>(m_typeBadge),
                           static_cast<QWidget*>(m_by)})
         wrap->addWidget(part);
