@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTcpServer>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace rurevuru {
@@ -61,6 +63,41 @@ TEST(WebMusicPlayersTest, RefusedConnectionFallsBackToTheBrowser)
     EXPECT_TRUE(test::waitUntil([&] { return embed.player() == nullptr; }));
     EXPECT_TRUE(test::click(&embed));
     EXPECT_EQ(opened, 1);
+}
+
+void restore(const char* name, const QByteArray& value)
+{
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+
+// As root the engine ends the whole process while its sandbox is on, so the factory must
+// give no player then, and only then.
+TEST(WebMusicPlayersTest, RootWithTheSandboxOnGetsNoPlayer)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a process running as root is refused";
+    const QByteArray disabled = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const std::pair<const char*, bool> cases[] = {
+        {"", true}, {"--disable-gpu", true}, {"--no-sandboxes", true}, {"--disable-gpu --no-sandbox", false}};
+    WebMusicPlayers players;
+    for (const auto& [chromiumFlags, blocked] : cases) {
+        SCOPED_TRACE(chromiumFlags);
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlags);
+        EXPECT_EQ(webEngineSandboxBlocksRoot(), blocked);
+        if (blocked) {
+            EXPECT_EQ(players.create(), nullptr);
+        }
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    EXPECT_FALSE(webEngineSandboxBlocksRoot());
+    restore("QTWEBENGINE_DISABLE_SANDBOX", disabled);
+    restore("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
 } // namespace
