@@ -92,23 +92,30 @@ TEST(MusicResourceTest, RecognisedLinksGiveEveryDerivedAddressAndHeight)
 
 TEST(MusicResourceTest, UnrecognisedTextGivesNone)
 {
-    const char* const texts[] = {
-        "",
-        "   \t ",
-        "open.spotify.com/album/4aawyAB9vmqN3uQ7FjRGTy",           // no scheme
-        "www.youtube.com/watch?v=dQw4w9WgXcQ",                     // no scheme
-        "https://youtu.be/dQw4w9WgXc",                             // 10-character short path
-        "https://www.youtube.com/watch?v=dQw4w9WgXc!",             // bad v, no list
-        "https://www.youtube.com/watch?v=dQw4w9WgXcQQ",            // 12 characters
-        "https://www.youtube.com/playlist?list=PLshort",           // list under 10 characters
-        "https://open.spotify.com/album/short",                    // id under 8 characters
-        "https://open.spotify.com/album/4aawyAB9vmqN3u-7FjRGTy",   // other characters
-        "https://open.spotify.com/podcast/4aawyAB9vmqN3uQ7FjRGTy", // unknown type
-        "https://example.com/watch?v=dQw4w9WgXcQ",                 // other host
-        "https://spotify.com/album/4aawyAB9vmqN3uQ7FjRGTy",        // not one of the service's link hosts
-        "spotify:song:4aawyAB9vmqN3uQ7FjRGTy",
-        "https://www.youtube.com/",
-    };
+    const char* const
+        texts[] =
+            {
+                "",
+                "   \t ",
+                "open.spotify.com/album/4aawyAB9vmqN3uQ7FjRGTy",         // no scheme
+                "www.youtube.com/watch?v=dQw4w9WgXcQ",                   // no scheme
+                "https://youtu.be/dQw4w9WgXc",                           // 10-character short path
+                "https://www.youtube.com/watch?v=dQw4w9WgXc!",           // bad v, no list
+                "https://www.youtube.com/watch?v=dQw4w9WgXcQQ",          // 12 characters
+                "https://www.youtube.com/playlist?list=PLshort",         // list under 10 characters
+                "https://open.spotify.com/album/short",                  // id under 8 characters
+                "https://open.spotify.com/album/4aawyAB9vmqN3u-7FjRGTy", // other characters
+                "https://open.spotify.com/album/"
+                "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", // id over 62
+                "https://www.youtube.com/"
+                "playlist?list=PLaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+                "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", // list over 128 characters
+                "https://open.spotify.com/podcast/4aawyAB9vmqN3uQ7FjRGTy",     // unknown type
+                "https://example.com/watch?v=dQw4w9WgXcQ",                     // other host
+                "https://spotify.com/album/4aawyAB9vmqN3uQ7FjRGTy", // not one of the service's link hosts
+                "spotify:song:4aawyAB9vmqN3uQ7FjRGTy",
+                "https://www.youtube.com/",
+            };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(parseMusicResource(QString::fromUtf8(text)).has_value());
