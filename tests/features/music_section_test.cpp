@@ -304,12 +304,21 @@ TEST_F(MusicSectionTest, Screenshots)
     players.made[1]->finish(true);
     players.made[2]->finish(false);
     settle();
-    for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        setTheme(mode);
-        EXPECT_FALSE(grab(QStringLiteral("music_cards_") +
-                          (mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark")))
-                         .isEmpty());
-    }
+    const auto shoot = [&](const QString& name) {
+        for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            setTheme(mode);
+            EXPECT_FALSE(
+                grab(name + (mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark")))
+                    .isEmpty());
+        }
+    };
+    shoot(QStringLiteral("music_cards"));
+    // The first card in edit mode, with a refused link.
+    ASSERT_TRUE(test::click(button(body->cards()[0], "playlistEdit")));
+    ASSERT_TRUE(test::clearText(body->cards()[0]->editLinkField()));
+    ASSERT_TRUE(test::typeText(body->cards()[0]->editLinkField(), QStringLiteral("not a link")));
+    ASSERT_TRUE(test::click(button(body->cards()[0], "playlistSave")));
+    shoot(QStringLiteral("music_edit"));
 }
 
 } // namespace
