@@ -2,10 +2,10 @@
 # write and check those lists.
 set(RUREVURU_SOURCE_FOLDERS
   src/platform src/data src/rules src/state src/router src/i18n
-  src/theme src/widgets src/ui src/features src/app
+  src/theme src/widgets src/ui src/features src/app src/app/web
   tests/support tests/support/ui
   tests/data tests/i18n tests/router tests/rules tests/state tests/server
-  tests/app tests/features tests/theme tests/widgets)
+  tests/app tests/features tests/theme tests/widgets tests/web)
 
 # The files of a folder as its list names them: relative, sorted. tests/support leaves out
 # its ui subfolder (a list of its own) and the two test entry points.
@@ -13,6 +13,10 @@ function(rurevuru_files_of dir out)
   file(GLOB_RECURSE found RELATIVE "${dir}" "${dir}/*.cpp" "${dir}/*.h")
   if(dir MATCHES "/tests/support$")
     list(FILTER found EXCLUDE REGEX "^(ui/|core_main\\.cpp$|ui_main\\.cpp$)")
+  endif()
+  # The web engine's part of the program is a target of its own.
+  if(dir MATCHES "/src/app$")
+    list(FILTER found EXCLUDE REGEX "^web/")
   endif()
   list(SORT found)
   set(${out} ${found} PARENT_SCOPE)

@@ -1,4 +1,5 @@
 #include "app/app_startup.h"
+#include "app/web/web_music_players.h"
 #include "state/state_container.h"
 
 #include <QApplication>
@@ -6,11 +7,14 @@
 
 int main(int argc, char** argv)
 {
+    // The web engine draws with the window's GL context, which must be shared from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     int code = 0;
     {
         rurevuru::StateContainer container;
         rurevuru::useSystemSeams(container);
+        rurevuru::useWebMusicPlayers(container);
         rurevuru::AppStartup startup(container, QDir::currentPath(), QCoreApplication::applicationDirPath());
         startup.start();
         code = QApplication::exec();

@@ -38,6 +38,8 @@ set(sources
   map_records.h
   models.cpp
   models.h
+  music_resource.cpp
+  music_resource.h
   notes_archive.cpp
   pins_timer_state.cpp
   pins_timer_state.h

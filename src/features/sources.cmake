@@ -117,6 +117,10 @@ set(sources
   campaigns/maps_hub_body.h
   campaigns/members_hub_body.cpp
   campaigns/members_hub_body.h
+  campaigns/music_embed.cpp
+  campaigns/music_embed.h
+  campaigns/music_hub_body.cpp
+  campaigns/music_hub_body.h
   campaigns/new_campaign_dialog.cpp
   campaigns/new_campaign_dialog.h
   campaigns/npcs_hub_body.cpp
@@ -125,6 +129,8 @@ set(sources
   campaigns/personal_notes_hub_body.h
   campaigns/places_hub_body.cpp
   campaigns/places_hub_body.h
+  campaigns/playlist_card.cpp
+  campaigns/playlist_card.h
   campaigns/questions_hub_body.cpp
   campaigns/questions_hub_body.h
   campaigns/reminders_hub_body.cpp

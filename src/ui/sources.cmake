@@ -5,6 +5,8 @@ set(sources
   app_navigation.h
   async_state_view.cpp
   async_state_view.h
+  music_player.cpp
+  music_player.h
   placeholder_page.cpp
   placeholder_page.h
   route_page.cpp

@@ -16,6 +16,7 @@ set(sources
   live_query_test.cpp
   map_records_test.cpp
   models_test.cpp
+  music_resource_test.cpp
   notes_archive_test.cpp
   outbox_test.cpp
   pins_timer_test.cpp

@@ -21,6 +21,7 @@ set(sources
   hub_body_rules_test.cpp
   map_view_test.cpp
   maps_section_test.cpp
+  music_section_test.cpp
   online_pill_test.cpp
   palette_screenshots_test.cpp
   palette_search_test.cpp

@@ -9,6 +9,7 @@
 #include "features/campaigns/entry_list_body.h"
 #include "features/campaigns/lore_body.h"
 #include "features/campaigns/members_hub_body.h"
+#include "features/campaigns/music_hub_body.h"
 #include "features/campaigns/npcs_hub_body.h"
 #include "features/campaigns/personal_notes_hub_body.h"
 #include "features/campaigns/places_hub_body.h"
@@ -112,6 +113,12 @@ QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
             id, new PlacesHubBody(list("places"), storer("places")),
             whenChanged<PlacesHubBody>(m_document, "places",
                                        [](PlacesHubBody& b, const Json& items) { b.setItems(items); }));
+    }
+    if (id == QLatin1String("music")) {
+        return keep<MusicHubBody>(
+            id, new MusicHubBody(container(), list("music"), storer("music"), ownerName()),
+            whenChanged<MusicHubBody>(m_document, "music",
+                                      [](MusicHubBody& b, const Json& items) { b.setItems(items); }));
     }
     const Clock& clock = container().read(platformProvider).clock();
     if (id == QLatin1String("safety")) {

@@ -1,6 +1,7 @@
 # The sources of tests/support/ui, one a line, alphabetical, grouped by folder.
 # Written by: cmake -P scripts/update_sources.cmake
 set(sources
+  fake_music_players.h
   screen_fixture.cpp
   screen_fixture.h
   screenshot.cpp
