@@ -103,6 +103,8 @@ set(sources
   campaigns/label_map_dialog.h
   campaigns/lore_body.cpp
   campaigns/lore_body.h
+  campaigns/map_access_watch.cpp
+  campaigns/map_access_watch.h
   campaigns/map_frame.cpp
   campaigns/map_frame.h
   campaigns/map_image_store.cpp

@@ -32,7 +32,7 @@ MapPicking mapPickingOf(StateContainer& container)
 
 MapsHubBody::MapsHubBody(StateContainer& container, const Json& maps, const Json& places, Callbacks callbacks,
                          QWidget* parent)
-    : QWidget(parent), m_container(container), m_callbacks(std::move(callbacks))
+    : QWidget(parent), m_container(container), m_callbacks(std::move(callbacks)), m_accessWatch(container)
 {
     setObjectName(QStringLiteral("mapsHubBody"));
     auto* column = new QVBoxLayout(this);
@@ -46,27 +46,14 @@ MapsHubBody::MapsHubBody(StateContainer& container, const Json& maps, const Json
     m_cardsLayout->setSpacing(12);
     column->addLayout(m_cardsLayout);
 
-    const auto follow = [this] {
-        readAccess();
+    m_accessWatch.follow(this, [this] {
+        m_access = m_accessWatch.read();
         refresh();
-    };
-    m_token.follow(container, authTokenProvider, this, follow);
-    m_env.follow(container, apiEnvProvider, this, follow);
+    });
     m_maps = campaignHub::asMaps(maps);
     m_places = places.is_array() ? places : Json::array();
-    readAccess();
+    m_access = m_accessWatch.read();
     refresh();
-}
-
-void MapsHubBody::readAccess()
-{
-    MapImageAccess access;
-    const QString token = m_token ? m_token->state().latestOr(QString()) : QString();
-    access.authorization = maps::mapImageHeaders(token);
-    if (m_env)
-        access.apiRoot = ApiConfig::apiRoot(m_env->get(), m_container.read(sessionSeamsProvider).siteRoots());
-    access.attachmentsFolder = PushSync::attachmentsFolderOf(m_container.read(platformProvider).folder());
-    m_access = std::move(access);
 }
 
 void MapsHubBody::setData(const Json& maps, const Json& places)

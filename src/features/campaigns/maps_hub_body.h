@@ -2,9 +2,7 @@
 
 #include "data/map_records.h"
 #include "features/campaigns/add_map_dialog.h"
-#include "state/future_value.h"
-#include "state/preference_controllers.h"
-#include "state/watch_member.h"
+#include "features/campaigns/map_access_watch.h"
 
 #include <QList>
 #include <QWidget>
@@ -45,15 +43,13 @@ public:
 
 private:
     void refresh();
-    void readAccess();
 
     StateContainer& m_container;
     Json m_maps;
     Json m_places;
     Callbacks m_callbacks;
     MapImageAccess m_access;
-    WatchMember<FutureValue<QString>> m_token;
-    WatchMember<ApiEnvController> m_env;
+    MapAccessWatch m_accessWatch;
     CampaignEmptyBody* m_empty;
     QVBoxLayout* m_cardsLayout;
     QList<CampaignMapCard*> m_cards;

@@ -64,7 +64,7 @@ protected:
 
 WhereHubBody::WhereHubBody(StateContainer& container, const Json& travel, const Json& maps,
                            std::function<void(Json)> onChanged, QWidget* parent)
-    : QWidget(parent), m_container(container), m_onChanged(std::move(onChanged))
+    : QWidget(parent), m_container(container), m_onChanged(std::move(onChanged)), m_accessWatch(container)
 {
     setObjectName(QStringLiteral("whereHubBody"));
     auto* column = new QVBoxLayout(this);
@@ -107,15 +107,13 @@ WhereHubBody::WhereHubBody(StateContainer& container, const Json& travel, const 
     m_uploadHint->setContentsMargins(0, 8, 0, 0);
     column->addWidget(m_uploadHint);
 
-    const auto follow = [this] {
-        readAccess();
+    m_accessWatch.follow(this, [this] {
+        m_access = m_accessWatch.read();
         refresh();
-    };
-    m_token.follow(container, authTokenProvider, this, follow);
-    m_env.follow(container, apiEnvProvider, this, follow);
+    });
     m_travel = travel.is_object() ? travel : Json::object();
     m_maps = maps;
-    readAccess();
+    m_access = m_accessWatch.read();
     refresh();
 }
 
@@ -138,17 +136,6 @@ QWidget* WhereHubBody::buildCurrentBox()
     m_note->setContentsMargins(0, 4, 0, 0);
     column->addWidget(m_note);
     return m_currentBox;
-}
-
-void WhereHubBody::readAccess()
-{
-    MapImageAccess access;
-    const QString token = m_token ? m_token->state().latestOr(QString()) : QString();
-    access.authorization = maps::mapImageHeaders(token);
-    if (m_env)
-        access.apiRoot = ApiConfig::apiRoot(m_env->get(), m_container.read(sessionSeamsProvider).siteRoots());
-    access.attachmentsFolder = PushSync::attachmentsFolderOf(m_container.read(platformProvider).folder());
-    m_access = std::move(access);
 }
 
 void WhereHubBody::setData(const Json& travel, const Json& maps)

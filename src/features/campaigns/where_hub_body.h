@@ -1,9 +1,7 @@
 #pragma once
 
 #include "data/map_records.h"
-#include "state/future_value.h"
-#include "state/preference_controllers.h"
-#include "state/watch_member.h"
+#include "features/campaigns/map_access_watch.h"
 
 #include <QList>
 #include <QPointF>
@@ -61,7 +59,6 @@ public:
 
 private:
     QWidget* buildCurrentBox();
-    void readAccess();
     void derive();
     void refresh();
     void refreshRows();
@@ -74,8 +71,7 @@ private:
     Json m_travel;
     Json m_maps;
     MapImageAccess m_access;
-    WatchMember<FutureValue<QString>> m_token;
-    WatchMember<ApiEnvController> m_env;
+    MapAccessWatch m_accessWatch;
 
     Json m_stops;
     QString m_currentName;
