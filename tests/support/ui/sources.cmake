@@ -1,6 +1,8 @@
 # The sources of tests/support/ui, one a line, alphabetical, grouped by folder.
 # Written by: cmake -P scripts/update_sources.cmake
 set(sources
+  fake_printing.cpp
+  fake_printing.h
   screen_fixture.cpp
   screen_fixture.h
   screenshot.cpp
