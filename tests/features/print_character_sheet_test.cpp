@@ -8,6 +8,7 @@
 #include "widgets/app_text_field.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -254,12 +255,12 @@ protected:
         return QLatin1Char(' ') + words.simplified() + QLatin1Char(' ');
     }
 
-    // Every page rendered at one pixel a point, beside the screen shots.
+    // Every page rendered at one pixel a point into <build>/screenshots, for a person to look at.
     void render(const QString& path, const QString& name)
     {
-        const QString folder = QStringLiteral("/work/shots/wt-print");
-        if (QDir().mkpath(folder))
-            run(QStringLiteral("pdftoppm"), {"-png", "-r", "72", path, folder + QLatin1Char('/') + name});
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        run(QStringLiteral("pdftoppm"), {"-png", "-r", "72", path, folder + QLatin1Char('/') + name});
     }
 
     CharacterSheetScreen* open(SheetData sheet)
