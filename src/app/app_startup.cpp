@@ -4,6 +4,7 @@
 #include "app/rurevuru_app.h"
 #include "app/system_url_opener.h"
 #include "app/widget_file_dialogs.h"
+#include "app/widget_printing.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/url_opener_provider.h"
@@ -41,6 +42,9 @@ void useSystemSeams(StateContainer& container)
     container.override(platformProvider, [](StateContainer&) { return Platform::system(); });
     container.override(fileDialogsProvider, [](StateContainer&) {
         return std::make_unique<ObjectValue<FileDialogs>>(std::make_unique<WidgetFileDialogs>());
+    });
+    container.override(printingProvider, [](StateContainer&) {
+        return std::make_unique<ObjectValue<Printing>>(std::make_unique<WidgetPrinting>());
     });
     container.override(urlOpenerProvider, [](StateContainer&) {
         return std::make_unique<ObjectValue<UrlOpener>>(std::make_unique<SystemUrlOpener>());

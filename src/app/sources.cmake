@@ -21,4 +21,6 @@ set(sources
   system_url_opener.h
   widget_file_dialogs.cpp
   widget_file_dialogs.h
+  widget_printing.cpp
+  widget_printing.h
 )

@@ -233,6 +233,10 @@ set(sources
   characters/play_panel.h
   characters/print_character_sheet.cpp
   characters/print_character_sheet.h
+  characters/print_page_model.cpp
+  characters/print_page_model.h
+  characters/print_sheet_layout.cpp
+  characters/print_sheet_layout.h
   characters/prompt_resource.cpp
   characters/prompt_resource.h
   characters/prompt_text.cpp

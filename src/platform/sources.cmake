@@ -6,6 +6,7 @@ set(sources
   dev_log.cpp
   dev_log.h
   file_dialogs.h
+  printing.h
   random_source.h
   system_seams.cpp
   timer_source.cpp

@@ -26,6 +26,11 @@ const Provider<ObjectValue<FileDialogs>>
                             throw std::logic_error("No file dialogs were given to the state container");
                         });
 
+const Provider<ObjectValue<Printing>>
+    printingProvider("printingProvider", [](StateContainer&) -> std::unique_ptr<ObjectValue<Printing>> {
+        throw std::logic_error("No printing was given to the state container");
+    });
+
 const Provider<ObjectValue<JsonIo>> jsonIoProvider("jsonIoProvider", [](StateContainer& c) {
     AppDatabase& db = c.read(databaseProvider).get();
     FileDialogs& dialogs = c.read(fileDialogsProvider).get();

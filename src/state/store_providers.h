@@ -3,6 +3,7 @@
 #include "data/app_database.h"
 #include "data/json_io.h"
 #include "platform/file_dialogs.h"
+#include "platform/printing.h"
 #include "state/object_value.h"
 #include "state/platform.h"
 #include "state/provider.h"
@@ -26,6 +27,8 @@ extern const Provider<ObjectValue<AppDatabase>> databaseProvider;
 // The native file pickers. They live with the screens, so the core has none of its own:
 // the program overrides this with its widget implementation, and tests with a fake.
 extern const Provider<ObjectValue<FileDialogs>> fileDialogsProvider;
+// The system print dialog, given like the file pickers: by the program, or by a test.
+extern const Provider<ObjectValue<Printing>> printingProvider;
 // JSON backups, their import and the notes archive, over the store.
 extern const Provider<ObjectValue<JsonIo>> jsonIoProvider;
 

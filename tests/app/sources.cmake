@@ -9,4 +9,5 @@ set(sources
   router_host_test.cpp
   screen_fixture_test.cpp
   session_router_test.cpp
+  widget_printing_test.cpp
 )

@@ -28,6 +28,7 @@ set(sources
   pin_view_test.cpp
   pins_rail_test.cpp
   play_panel_test.cpp
+  print_character_sheet_test.cpp
   profile_menu_test.cpp
 
   public/open_external_url_test.cpp

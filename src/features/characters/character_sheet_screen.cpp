@@ -573,7 +573,7 @@ void CharacterSheetScreen::keyPressEvent(QKeyEvent* event)
     }
     if (modifiers == kControl && event->key() == Qt::Key_P) {
         if (m_hasSheet)
-            printCharacterSheet(this, m_sheet);
+            printCharacterSheet(container().read(printingProvider).get(), m_sheet);
         event->accept();
         return;
     }

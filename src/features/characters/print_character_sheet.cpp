@@ -1,10 +1,25 @@
 #include "features/characters/print_character_sheet.h"
 
+#include "features/characters/print_sheet_layout.h"
+#include "platform/printing.h"
+
+#include <QPromise>
+
+#include <memory>
+
 namespace rurevuru {
 
-void printCharacterSheet(QWidget*, const SheetData&)
+QFuture<void> printCharacterSheet(Printing& printing, const SheetData& sheet)
 {
-    // Nothing to print with yet: the printable sheet has not been drawn.
+    auto document = std::make_shared<const PrintDocument>(layoutCharacterSheet(sheet));
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> future = promise->future();
+    printing.print(
+        QStringLiteral("Document"),
+        [document](QPagedPaintDevice& device) { paintPrintDocument(*document, device); },
+        [promise] { promise->finish(); });
+    return future;
 }
 
 } // namespace rurevuru

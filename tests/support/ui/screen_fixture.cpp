@@ -45,6 +45,19 @@ private:
     FileDialogs& m_dialogs;
 };
 
+class BorrowedPrinting final : public Printing
+{
+public:
+    explicit BorrowedPrinting(Printing& printing) : m_printing(printing) {}
+    void print(const QString& jobName, PaintPages paint, std::function<void()> done) override
+    {
+        m_printing.print(jobName, std::move(paint), std::move(done));
+    }
+
+private:
+    Printing& m_printing;
+};
+
 class BorrowedUrlOpener final : public UrlOpener
 {
 public:
@@ -76,6 +89,9 @@ ScreenFixture::ScreenFixture()
     });
     m_container->override(fileDialogsProvider, [this](StateContainer&) {
         return std::make_unique<ObjectValue<FileDialogs>>(std::make_unique<BorrowedFileDialogs>(fileDialogs));
+    });
+    m_container->override(printingProvider, [this](StateContainer&) {
+        return std::make_unique<ObjectValue<Printing>>(std::make_unique<BorrowedPrinting>(printing));
     });
     m_container->override(urlOpenerProvider, [this](StateContainer&) {
         return std::make_unique<ObjectValue<UrlOpener>>(std::make_unique<BorrowedUrlOpener>(urlOpener));

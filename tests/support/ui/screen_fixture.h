@@ -9,6 +9,7 @@
 #include "support/fake_system_locale.h"
 #include "support/fake_timer_source.h"
 #include "support/fake_url_opener.h"
+#include "support/ui/fake_printing.h"
 #include "support/ui/widget_driver.h"
 
 #include <QMainWindow>
@@ -132,6 +133,8 @@ protected:
     FakeDevLog log;
     FakeTimerSource timers;
     FakeFileDialogs fileDialogs;
+    // Prints every job at once into a PDF it keeps.
+    FakePrinting printing;
     // Records every address handed to the browser.
     FakeUrlOpener urlOpener;
     FakeServer server;

@@ -2,6 +2,8 @@
 # Written by: cmake -P scripts/update_sources.cmake
 set(sources
   fake_music_players.h
+  fake_printing.cpp
+  fake_printing.h
   screen_fixture.cpp
   screen_fixture.h
   screenshot.cpp
