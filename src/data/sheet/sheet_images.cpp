@@ -77,7 +77,8 @@ JsonList without(const JsonList& entries, const Json& removed)
         const Json* entryPath = presentMember(entry, "path");
         const bool sameId = id && entryId && *id == *entryId;
         const bool samePath = path && entryPath && *path == *entryPath;
-        if (!sameId && !samePath)
+        // An entry with neither id nor path could otherwise never be deleted.
+        if (!sameId && !samePath && entry != removed)
             kept.push_back(entry);
     }
     return kept;

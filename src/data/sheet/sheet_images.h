@@ -32,8 +32,8 @@ QString pathOf(const Json& entry);
 // Trimmed; empty when there is none.
 QString captionOf(const Json& entry);
 
-// The entries without every one whose id or path equals the removed one's; an absent id or
-// path never counts as equal.
+// The entries without the removed one and every one whose id or path equals the removed
+// one's; an absent id or path never counts as equal.
 JsonList without(const JsonList& entries, const Json& removed);
 
 // Whether a thumbnail may be read from the path: an absolute path to a regular file on this
