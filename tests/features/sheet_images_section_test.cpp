@@ -1,4 +1,6 @@
 #include "data/sheet/sheet_data.h"
+#include "data/sheet/sheet_images.h"
+#include "data/sqlite_statement.h"
 #include "features/characters/character_sheet_screen.h"
 #include "features/characters/sheet_image_thumbnail.h"
 #include "features/characters/sheet_images_section.h"
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -259,6 +262,48 @@ TEST_F(SheetImagesSectionTest, ChooserAndCaptionStandSideBySideFrom560)
             EXPECT_EQ(block->x(), caption()->x());
             EXPECT_EQ(caption()->y(), block->y() + block->height() + 12);
             EXPECT_EQ(block->width(), width);
+        }
+    }
+}
+
+TEST_F(SheetImagesSectionTest, Screenshots)
+{
+    startSignedIn();
+    QImage picture(160, 100, QImage::Format_RGB32);
+    picture.fill(QColor(70, 110, 170));
+    const QString portrait = m_picked.filePath(QStringLiteral("portrait.png"));
+    ASSERT_TRUE(picture.save(portrait));
+    Json doc = Json::parse(R"({"overview": {"name": "Mira"}})");
+    doc["images"] = Json::array({
+        sheetImages::entry(QStringLiteral("a"), QStringLiteral("Portrait.PNG"), portrait,
+                           QStringLiteral("Mira before the storm")),
+        sheetImages::entry(QStringLiteral("b"), QStringLiteral("Handout.jpg"),
+                           QStringLiteral("/elsewhere/b.jpg"), {}),
+    });
+    SheetData sheet(doc);
+    m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
+    Statement(db().ready(),
+              "INSERT INTO shared_items (kind, uuid, name, meta_json, updated_at) VALUES (?, ?, ?, ?, ?)")
+        .bindAll(QStringLiteral("sheet_out"), m_uuid, QStringLiteral("Mira"),
+                 QStringLiteral(
+                     R"({"shared_with_uuid": "u-kai", "shared_with_username": "Kai", "permission": "edit"})"),
+                 QStringLiteral("2025-01-01T10:00:00.000Z"))
+        .run();
+    go(QStringLiteral("/characters/") + m_uuid);
+    auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
+    ASSERT_NE(page, nullptr);
+    fileDialogs.openAnswer = writeFile(QStringLiteral("Tavern map.webp"), "webp");
+    ASSERT_TRUE(click(QStringLiteral("sheetImageChooser")));
+    for (const int width : {1100, 640}) {
+        resizeWindow(width, 900);
+        settle();
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            setTheme(mode);
+            page->scrollArea()->verticalScrollBar()->setValue(
+                page->scrollArea()->verticalScrollBar()->maximum());
+            grab(QStringLiteral("sheet_images_sharing_%1_%2")
+                     .arg(width)
+                     .arg(mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark")));
         }
     }
 }
