@@ -27,9 +27,12 @@ using namespace std::chrono_literals;
 class SheetImagesSectionTest : public test::SheetScreenFixture
 {
 protected:
-    CharacterSheetScreen* openSheet(const Json& document)
+    CharacterSheetScreen* openSheet(const Json& document, bool countWrites = false)
     {
-        startSignedIn();
+        if (countWrites)
+            startCountingWrites();
+        else
+            startSignedIn();
         SheetData sheet(document);
         m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
         go(QStringLiteral("/characters/") + m_uuid);
@@ -137,7 +140,8 @@ TEST_F(SheetImagesSectionTest, UploadCopiesThePickedFileUnderANewUuidAndAddsItsE
 
 TEST_F(SheetImagesSectionTest, AFailedCopyLeavesTheListTheChoiceAndTheCaption)
 {
-    ASSERT_NE(openSheet(Json::parse(R"({"overview": {"name": "Mira"}, "images": "not a list"})")), nullptr);
+    ASSERT_NE(openSheet(Json::parse(R"({"overview": {"name": "Mira"}, "images": "not a list"})"), true),
+              nullptr);
     // A file where the folder should be: the folder cannot be made.
     ASSERT_TRUE(QDir().mkpath(QFileInfo(imagesFolder()).path()));
     QFile blocker(imagesFolder());
@@ -264,6 +268,34 @@ TEST_F(SheetImagesSectionTest, ChooserAndCaptionStandSideBySideFrom560)
             EXPECT_EQ(block->width(), width);
         }
     }
+}
+
+TEST_F(SheetImagesSectionTest, InEditModeAnUploadWaitsForSaveAndCancelUndoesIt)
+{
+    CharacterSheetScreen* page = openSheet(Json::parse(R"({"overview": {"name": "Mira"}})"), true);
+    ASSERT_NE(page, nullptr);
+    const auto uploadOne = [&] {
+        fileDialogs.openAnswer = writeFile(QStringLiteral("a.png"), "png");
+        ASSERT_TRUE(click(QStringLiteral("sheetImageChooser")));
+        ASSERT_TRUE(click(QStringLiteral("sheetImageUpload")));
+        ASSERT_TRUE(waitUntil([&] { return rows().size() == 1; }));
+    };
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "save" : "cancel");
+        page->enterEdit();
+        uploadOne();
+        advance(400ms);
+        EXPECT_EQ(writes(), 0) << "nothing is written while editing";
+        if (keep)
+            page->saveEdit();
+        else
+            page->cancelEdit();
+        settle();
+        EXPECT_EQ(rows().size(), keep ? 1 : 0);
+        EXPECT_EQ(storedImages().size(), keep ? 1u : 0u);
+        EXPECT_EQ(writes(), keep ? 1 : 0);
+    }
+    EXPECT_EQ(QDir(imagesFolder()).entryList(QDir::Files).size(), 2) << "copies stay on disk";
 }
 
 TEST_F(SheetImagesSectionTest, Screenshots)

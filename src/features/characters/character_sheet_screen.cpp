@@ -85,7 +85,10 @@ CharacterSheetScreen::CharacterSheetScreen(StateContainer& container, PageRoute 
     m_playMode.follow(container, playModeProvider, this, [this] { refreshPage(); });
     m_order.follow(container, sheetLayoutOrderProvider, this, [this] { refreshPage(); });
     m_pins.follow(container, pinsProvider, this, [this] { refreshHeader(); });
-    m_sharedItems.follow(container, sharedItemsProvider, this, [this] { refreshPage(); });
+    m_sharedItems.follow(container, sharedItemsProvider, this, [this] {
+        if (m_sharing != nullptr)
+            m_sharing->setShares(shareEntries());
+    });
     onCharacter();
 }
 
