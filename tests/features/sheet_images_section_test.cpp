@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 namespace rurevuru {
 namespace {
@@ -296,6 +297,31 @@ TEST_F(SheetImagesSectionTest, InEditModeAnUploadWaitsForSaveAndCancelUndoesIt)
         EXPECT_EQ(writes(), keep ? 1 : 0);
     }
     EXPECT_EQ(QDir(imagesFolder()).entryList(QDir::Files).size(), 2) << "copies stay on disk";
+}
+
+TEST(SheetImagesSection, ACopyEndingAfterTheSectionIsGoneChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("a.png"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("png");
+    file.close();
+    test::FakeFileDialogs dialogs;
+    dialogs.openAnswer = source;
+    test::FakeUuidSource uuids;
+    SheetData sheet;
+    int changes = 0;
+    auto* section = new SheetImagesSection(sheet, {dialogs, uuids, dir.filePath(QStringLiteral("copies"))},
+                                           [&changes] { ++changes; });
+    section->pick();
+    section->upload();
+    ASSERT_TRUE(section->isUploading());
+    delete section;
+    QThreadPool::globalInstance()->waitForDone();
+    test::settleEvents();
+    EXPECT_TRUE(sheet.images().empty());
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(SheetImagesSectionTest, Screenshots)
