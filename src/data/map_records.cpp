@@ -2,14 +2,10 @@
 
 #include "data/api_config.h"
 #include "data/campaign_hub.h"
+#include "data/picked_file_copy.h"
 #include "data/push_sync.h"
 #include "platform/file_dialogs.h"
 #include "platform/uuid_source.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -133,16 +129,9 @@ QFuture<std::optional<QString>> copyPickedMapImage(FileDialogs& dialogs, const Q
     const std::optional<QString> picked = dialogs.openFile(QString(), kImageExtensions);
     if (!picked || picked->isEmpty() || attachmentsFolder.isEmpty())
         return QtFuture::makeReadyFuture(std::optional<QString>());
-    const QString fileName = QFileInfo(*picked).fileName();
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot < 0 ? QString() : fileName.mid(dot);
-    const QString target = attachmentsFolder + QLatin1Char('/') + uuids.newUuid() + extension;
-    const QString source = *picked;
-    return QtConcurrent::run([source, target, attachmentsFolder]() -> std::optional<QString> {
-        if (!QDir().mkpath(attachmentsFolder) || !QFile::copy(source, target))
-            return std::nullopt;
-        return target;
-    });
+    const QString target =
+        attachmentsFolder + QLatin1Char('/') + uuids.newUuid() + pickedFiles::extensionAsWritten(*picked);
+    return pickedFiles::copyOnWorker(*picked, attachmentsFolder, target);
 }
 
 } // namespace maps

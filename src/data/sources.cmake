@@ -41,6 +41,8 @@ set(sources
   music_resource.cpp
   music_resource.h
   notes_archive.cpp
+  picked_file_copy.cpp
+  picked_file_copy.h
   pins_timer_state.cpp
   pins_timer_state.h
   pull_apply.cpp
@@ -71,6 +73,8 @@ set(sources
   sheet/sheet_data.h
   sheet/sheet_defaults.cpp
   sheet/sheet_derived.cpp
+  sheet/sheet_images.cpp
+  sheet/sheet_images.h
   sheet/sheet_reading.cpp
   sheet/sheet_reading.h
 

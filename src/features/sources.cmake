@@ -260,10 +260,16 @@ set(sources
   characters/sheet_grid_layout.h
   characters/sheet_header.cpp
   characters/sheet_header.h
+  characters/sheet_image_thumbnail.cpp
+  characters/sheet_image_thumbnail.h
+  characters/sheet_images_section.cpp
+  characters/sheet_images_section.h
   characters/sheet_screen_model.cpp
   characters/sheet_screen_model.h
   characters/sheet_section.cpp
   characters/sheet_section.h
+  characters/sheet_sharing_section.cpp
+  characters/sheet_sharing_section.h
   characters/sheet_stat_grid.cpp
   characters/sheet_stat_grid.h
   characters/sheet_text_section.cpp

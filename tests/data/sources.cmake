@@ -31,6 +31,7 @@ set(sources
   sheet_actions_test.cpp
   sheet_data_test.cpp
   sheet_derived_test.cpp
+  sheet_images_test.cpp
   sidebar_layout_test.cpp
   sqlite_statement_test.cpp
   store_characters_test.cpp

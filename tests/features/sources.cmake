@@ -39,9 +39,11 @@ set(sources
   sheet_edit_forms_screen_test.cpp
   sheet_edit_forms_test.cpp
   sheet_edit_screen_test.cpp
+  sheet_images_section_test.cpp
   sheet_notes_cards_test.cpp
   sheet_screen_fixture.h
   sheet_screen_model_test.cpp
+  sheet_sharing_section_test.cpp
   sheet_spell_resource_cards_test.cpp
   sheet_view_cards_test.cpp
   shell_frame_test.cpp

@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/futures.h"
+#include "data/sheet/sheet_images.h"
 #include "features/characters/arrange_sections_dialog.h"
 #include "features/characters/edit_floating_bar.h"
 #include "features/characters/play_panel.h"
@@ -9,6 +10,8 @@
 #include "features/characters/sheet_dialogs.h"
 #include "features/characters/sheet_edit_body.h"
 #include "features/characters/sheet_header.h"
+#include "features/characters/sheet_images_section.h"
+#include "features/characters/sheet_sharing_section.h"
 #include "features/characters/sheet_view_body.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
@@ -50,14 +53,6 @@ constexpr Qt::KeyboardModifier kControl = Qt::MetaModifier;
 constexpr Qt::KeyboardModifier kControl = Qt::ControlModifier;
 #endif
 
-QWidget* emptySlot(const QString& name, QWidget* parent = nullptr)
-{
-    auto* slot = new QWidget(parent);
-    slot->setObjectName(name);
-    slot->setFixedHeight(0);
-    return slot;
-}
-
 QWidget* gap(int height)
 {
     auto* spacer = new QWidget;
@@ -90,7 +85,10 @@ CharacterSheetScreen::CharacterSheetScreen(StateContainer& container, PageRoute 
     m_playMode.follow(container, playModeProvider, this, [this] { refreshPage(); });
     m_order.follow(container, sheetLayoutOrderProvider, this, [this] { refreshPage(); });
     m_pins.follow(container, pinsProvider, this, [this] { refreshHeader(); });
-    m_sharedItems.follow(container, sharedItemsProvider, this, [] {});
+    m_sharedItems.follow(container, sharedItemsProvider, this, [this] {
+        if (m_sharing != nullptr)
+            m_sharing->setShares(shareEntries());
+    });
     onCharacter();
 }
 
@@ -189,8 +187,15 @@ void CharacterSheetScreen::buildPage()
     m_bodyColumn->setContentsMargins(0, 0, 0, 0);
     m_bodyColumn->setSpacing(0);
     m_contentColumn->addLayout(m_bodyColumn);
-    m_images = emptySlot(QStringLiteral("sheetImages"));
-    m_sharing = emptySlot(QStringLiteral("sheetSharing"));
+    const Platform& platform = container().read(platformProvider);
+    m_images = new SheetImagesSection(m_sheet,
+                                      {container().read(fileDialogsProvider).get(), platform.uuids(),
+                                       sheetImages::folderOf(platform.folder())},
+                                      [this] { queueSave(); });
+    m_images->setObjectName(QStringLiteral("sheetImages"));
+    m_sharing = new SheetSharingSection([this] { shareSheet(); },
+                                        [this](const SheetShareEntry& entry) { removeAccess(entry); });
+    m_sharing->setObjectName(QStringLiteral("sheetSharing"));
     m_contentColumn->addWidget(m_images);
     m_contentColumn->addWidget(gap(16));
     m_contentColumn->addWidget(m_sharing);
@@ -271,6 +276,8 @@ void CharacterSheetScreen::refreshPage()
     if (!m_hasSheet || m_header == nullptr)
         return;
     refreshHeader();
+    m_images->refresh();
+    m_sharing->setShares(shareEntries());
     if (m_viewBody != nullptr) {
         QSet<QString> hidden;
         if (playMode()) {

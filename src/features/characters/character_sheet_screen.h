@@ -24,6 +24,8 @@ class AsyncStateView;
 class ControllerTimer;
 class EditFloatingBar;
 class SheetHeader;
+class SheetImagesSection;
+class SheetSharingSection;
 class SheetViewBody;
 
 // The page of one character sheet. It decodes the stored sheet once into its working copy,
@@ -139,8 +141,8 @@ private:
     QWidget* m_playGap = nullptr;
     SheetViewBody* m_viewBody = nullptr;
     QWidget* m_editBody = nullptr;
-    QWidget* m_images = nullptr;
-    QWidget* m_sharing = nullptr;
+    SheetImagesSection* m_images = nullptr;
+    SheetSharingSection* m_sharing = nullptr;
     EditFloatingBar* m_floatingBar = nullptr;
 };
 

@@ -1,0 +1,151 @@
+#include "features/characters/sheet_sharing_section.h"
+
+#include "features/characters/sheet_section.h"
+#include "theme/button_style.h"
+#include "theme/icons.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "widgets/keyed_rows.h"
+#include "widgets/page_helpers.h"
+
+#include <QBoxLayout>
+#include <QHash>
+#include <QPushButton>
+
+namespace rurevuru {
+namespace {
+
+// A share as shown; two shares to the same player are told apart by how many came before.
+struct ShownShare
+{
+    QString key;
+    SheetShareEntry entry;
+    bool operator==(const ShownShare&) const = default;
+};
+
+QPushButton* shareButton()
+{
+    auto* button = new QPushButton(QStringLiteral("Share with player"));
+    button->setObjectName(QStringLiteral("sheetShareButton"));
+    setButtonVariant(button, ButtonVariant::Outlined);
+    smButtonStyle(button);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    const auto paintIcon = [button] {
+        button->setIcon(Icons::icon(IconId("share-2"), 14, tokensFor(button).foreground));
+        button->setIconSize(QSize(14, 14));
+    };
+    paintIcon();
+    if (ThemeController* theme = ThemeController::instance())
+        QObject::connect(theme, &ThemeController::themeChanged, button, paintIcon);
+    return button;
+}
+
+} // namespace
+
+struct SheetSharingSection::Rows
+{
+    explicit Rows(KeyedRows<ShownShare, QWidget*>::Recipe recipe) : rows(std::move(recipe)) {}
+    KeyedRows<ShownShare, QWidget*> rows;
+};
+
+SheetSharingSection::SheetSharingSection(std::function<void()> onShare,
+                                         std::function<void(const SheetShareEntry&)> onRemove,
+                                         QWidget* parent)
+    : QWidget(parent), m_onShare(std::move(onShare)), m_onRemove(std::move(onRemove)),
+      m_empty(new TextLabel(QStringLiteral("Not shared with anyone yet."), TextRole::BodyMedium)),
+      m_rowsColumn(new QVBoxLayout)
+{
+    m_rows = std::make_unique<Rows>(KeyedRows<ShownShare, QWidget*>::Recipe{
+        .key = [](const ShownShare& shown) { return shown.key; },
+        .make = [this](const ShownShare& shown) { return makeRow(shown.entry); },
+        .same = {},
+        .drop =
+            [this](QWidget*& row) {
+                m_rowsColumn->removeWidget(row);
+                row->hide();
+                // The row's own Remove button may be the one being clicked.
+                row->deleteLater();
+            },
+    });
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_empty->setObjectName(QStringLiteral("sheetSharingEmpty"));
+    m_empty->setColorToken(&AppTokens::mutedForeground);
+    m_empty->setWordWrap(true);
+    column->addWidget(m_empty);
+    m_rowsColumn->setContentsMargins(0, 0, 0, 0);
+    m_rowsColumn->setSpacing(10);
+    column->addLayout(m_rowsColumn);
+
+    QPushButton* share = shareButton();
+    connect(share, &QPushButton::clicked, this, [this] {
+        if (m_onShare)
+            m_onShare();
+    });
+    auto* section = new SheetSection(QStringLiteral("Sharing"),
+                                     QStringLiteral("Players you have shared this sheet with."), body, share);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(section);
+    setShares({});
+}
+
+SheetSharingSection::~SheetSharingSection() = default;
+
+QWidget* SheetSharingSection::makeRow(const SheetShareEntry& entry)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("sheetShareRow"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    auto* name = new TextLabel(entry.sharedWithUsername, TextRole::BodyMedium);
+    name->setObjectName(QStringLiteral("sheetShareName"));
+    QFont nameFont = AppTheme::textFont(TextRole::BodyMedium);
+    nameFont.setWeight(QFont::DemiBold);
+    name->setTextFont(nameFont);
+    auto* access = new TextLabel(QStringLiteral(" \u00b7 ") + entry.permission + QStringLiteral(" access"),
+                                 TextRole::BodyMedium);
+    access->setObjectName(QStringLiteral("sheetShareAccess"));
+    access->setColorToken(&AppTokens::mutedForeground);
+    line->addWidget(name, 0, Qt::AlignVCenter);
+    line->addWidget(access, 1, Qt::AlignVCenter);
+    line->addSpacing(12);
+
+    auto* remove = new QPushButton(QStringLiteral("Remove"));
+    remove->setObjectName(QStringLiteral("sheetShareRemove"));
+    setButtonVariant(remove, ButtonVariant::Text);
+    smButtonStyle(remove);
+    remove->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(remove, &QPushButton::clicked, this, [this, entry] {
+        if (m_onRemove)
+            m_onRemove(entry);
+    });
+    line->addWidget(remove, 0, Qt::AlignVCenter);
+    return row;
+}
+
+void SheetSharingSection::setShares(const QList<SheetShareEntry>& shares)
+{
+    QList<ShownShare> shown;
+    QHash<QString, int> seen;
+    for (const SheetShareEntry& entry : shares) {
+        const int count = seen.value(entry.sharedWithUuid, 0);
+        seen.insert(entry.sharedWithUuid, count + 1);
+        shown.append({entry.sharedWithUuid + QLatin1Char('#') + QString::number(count), entry});
+    }
+    if (m_rows->rows.apply(shown).changed()) {
+        for (QWidget* row : m_rows->rows.rows())
+            m_rowsColumn->removeWidget(row);
+        for (QWidget* row : m_rows->rows.rows())
+            m_rowsColumn->addWidget(row);
+    }
+    m_empty->setVisible(shares.isEmpty());
+}
+
+} // namespace rurevuru
+
+#include "moc_sheet_sharing_section.cpp"
