@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <sqlite3.h>
+
 namespace rurevuru {
 namespace {
 
@@ -36,23 +38,6 @@ class CharacterSheetScreenTest : public test::SheetScreenFixture
 {
 protected:
     void start() { startCountingWrites(); }
-
-    QString makeCharacter(const Json& document = fighter(), bool npc = false)
-    {
-        SheetData sheet(document);
-        return db().createCharacter(npc, QStringLiteral("Mira"), sheet).uuid;
-    }
-
-    SheetData stored(const QString& uuid) const
-    {
-        return SheetData::decode(db().characterByUuid(uuid)->sheetJson);
-    }
-
-    CharacterSheetScreen* open(const QString& uuid)
-    {
-        go(QStringLiteral("/characters/") + uuid);
-        return qobject_cast<CharacterSheetScreen*>(currentPage());
-    }
 
     // The sheet's shortcuts, pressed where the keyboard focus is.
     void press(Qt::Key key)
@@ -82,12 +67,12 @@ protected:
 TEST_F(CharacterSheetScreenTest, MissingAndUnreadableCharactersShowTheirTextAndWriteNothing)
 {
     start();
-    CharacterSheetScreen* page = open(QStringLiteral("no-such-character"));
+    CharacterSheetScreen* page = openSheet(QStringLiteral("no-such-character"));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::error);
     EXPECT_EQ(page->stateView()->errorLabel()->text(), QStringLiteral("Character not found"));
 
-    const QString uuid = makeCharacter();
+    const QString uuid = createSheet(fighter());
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db().ready(), "UPDATE characters SET sheet_json = '{\"overview\": ' WHERE uuid = ?",
                        -1, &statement, nullptr);
@@ -96,7 +81,7 @@ TEST_F(CharacterSheetScreenTest, MissingAndUnreadableCharactersShowTheirTextAndW
     ASSERT_EQ(sqlite3_step(statement), SQLITE_DONE);
     sqlite3_finalize(statement);
     const int before = writes();
-    page = open(uuid);
+    page = openSheet(uuid);
     EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::error);
     EXPECT_TRUE(page->stateView()->errorLabel()->text().startsWith(
         QStringLiteral("Could not read this character sheet: ")));
@@ -111,8 +96,8 @@ TEST_F(CharacterSheetScreenTest, MissingAndUnreadableCharactersShowTheirTextAndW
 TEST_F(CharacterSheetScreenTest, ABurstOfTogglesIsWrittenOnce400MsAfterTheLast)
 {
     start();
-    const QString uuid = makeCharacter();
-    CharacterSheetScreen* page = open(uuid);
+    const QString uuid = createSheet(fighter());
+    CharacterSheetScreen* page = openSheet(uuid);
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->stateView()->face(), AsyncStateView::Face::body);
     QWidget* body = page->viewBody();
@@ -143,8 +128,8 @@ TEST_F(CharacterSheetScreenTest, ABurstOfTogglesIsWrittenOnce400MsAfterTheLast)
 TEST_F(CharacterSheetScreenTest, CtrlSWritesAtOnceAndThePendingAutosaveStillFires)
 {
     start();
-    const QString uuid = makeCharacter();
-    CharacterSheetScreen* page = open(uuid);
+    const QString uuid = createSheet(fighter());
+    CharacterSheetScreen* page = openSheet(uuid);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == page)
         << "the page takes the focus when first shown";
@@ -167,8 +152,8 @@ TEST_F(CharacterSheetScreenTest, CtrlSWritesAtOnceAndThePendingAutosaveStillFire
 TEST_F(CharacterSheetScreenTest, CancelRestoresTheSheetAndSaveChangesWritesOnce)
 {
     start();
-    const QString uuid = makeCharacter();
-    CharacterSheetScreen* page = open(uuid);
+    const QString uuid = createSheet(fighter());
+    CharacterSheetScreen* page = openSheet(uuid);
     ASSERT_NE(page, nullptr);
     SheetData* working = &page->sheet();
 
@@ -217,8 +202,8 @@ TEST_F(CharacterSheetScreenTest, CancelRestoresTheSheetAndSaveChangesWritesOnce)
 TEST_F(CharacterSheetScreenTest, AWaitingChangeIsWrittenWhenEditingBeginsOrThePageGoes)
 {
     start();
-    const QString uuid = makeCharacter();
-    CharacterSheetScreen* page = open(uuid);
+    const QString uuid = createSheet(fighter());
+    CharacterSheetScreen* page = openSheet(uuid);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(test::click(skill(QStringLiteral("history"))));
     advance(100ms);
@@ -237,7 +222,7 @@ TEST_F(CharacterSheetScreenTest, AWaitingChangeIsWrittenWhenEditingBeginsOrThePa
     advance(1s);
     EXPECT_EQ(writes(), 3);
 
-    open(uuid);
+    openSheet(uuid);
     ASSERT_TRUE(test::click(skill(QStringLiteral("nature"))));
     window().close();
     settle();
@@ -249,11 +234,11 @@ TEST_F(CharacterSheetScreenTest, AnotherCharacterWritesTheWaitingChangeAndStarts
 {
     start();
     resizeWindow(1100, 700);
-    const QString first = makeCharacter();
+    const QString first = createSheet(fighter());
     Json other = fighter();
     other["combat"]["ac"] = 12;
-    const QString second = makeCharacter(other);
-    CharacterSheetScreen* page = open(first);
+    const QString second = createSheet(other);
+    CharacterSheetScreen* page = openSheet(first);
     ASSERT_NE(page, nullptr);
     page->scrollArea()->verticalScrollBar()->setValue(250);
     ASSERT_TRUE(test::click(skill(QStringLiteral("religion"))));
@@ -277,8 +262,8 @@ TEST_F(CharacterSheetScreenTest, AnotherCharacterWritesTheWaitingChangeAndStarts
 TEST_F(CharacterSheetScreenTest, FailedWritesAreNotShownAndSaveChangesStaysInEditMode)
 {
     start();
-    const QString uuid = makeCharacter();
-    CharacterSheetScreen* page = open(uuid);
+    const QString uuid = createSheet(fighter());
+    CharacterSheetScreen* page = openSheet(uuid);
     ASSERT_NE(page, nullptr);
     const auto refuseWrites = [this](bool refuse) {
         const char* sql = refuse ? "CREATE TEMP TRIGGER refuse_sheet_writes BEFORE UPDATE ON main.characters "
@@ -310,8 +295,8 @@ TEST_F(CharacterSheetScreenTest, FailedWritesAreNotShownAndSaveChangesStaysInEdi
 TEST_F(CharacterSheetScreenTest, LaterDeliveriesChangeTheRecordOnly)
 {
     start();
-    const QString uuid = makeCharacter();
-    CharacterSheetScreen* page = open(uuid);
+    const QString uuid = createSheet(fighter());
+    CharacterSheetScreen* page = openSheet(uuid);
     ASSERT_NE(page, nullptr);
     // A pull changes the stored sheet: the page keeps its working copy, and its next write wins.
     Character record = *db().characterByUuid(uuid);
@@ -335,8 +320,8 @@ TEST_F(CharacterSheetScreenTest, PlayModeAndTogglesKeepTheWidgetsAndTheScrollPos
 {
     start();
     resizeWindow(1100, 700);
-    const QString uuid = makeCharacter();
-    CharacterSheetScreen* page = open(uuid);
+    const QString uuid = createSheet(fighter());
+    CharacterSheetScreen* page = openSheet(uuid);
     ASSERT_NE(page, nullptr);
     QScrollBar* bar = page->scrollArea()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 300);
@@ -387,8 +372,8 @@ TEST_F(CharacterSheetScreenTest, JumpsScrollTheTargetTo8PercentOfTheViewport)
 {
     start();
     resizeWindow(1100, 700);
-    const QString uuid = makeCharacter();
-    CharacterSheetScreen* page = open(uuid);
+    const QString uuid = createSheet(fighter());
+    CharacterSheetScreen* page = openSheet(uuid);
     ASSERT_NE(page, nullptr);
     QScrollBar* bar = page->scrollArea()->verticalScrollBar();
     const int viewport = page->scrollArea()->viewport()->height();
@@ -436,8 +421,8 @@ TEST_F(CharacterSheetScreenTest, JumpsScrollTheTargetTo8PercentOfTheViewport)
 TEST_F(CharacterSheetScreenTest, MenuEntriesLeadWhereTheySay)
 {
     start();
-    const QString pc = makeCharacter();
-    const QString npc = makeCharacter(fighter(), true);
+    const QString pc = createSheet(fighter());
+    const QString npc = createSheet(fighter(), QStringLiteral("Mira"), true);
     struct Case
     {
         QString uuid;
@@ -451,7 +436,7 @@ TEST_F(CharacterSheetScreenTest, MenuEntriesLeadWhereTheySay)
         {npc, QStringLiteral("All NPCs"), QStringLiteral("/npcs")},
     };
     for (const Case& c : cases) {
-        ASSERT_NE(open(c.uuid), nullptr);
+        ASSERT_NE(openSheet(c.uuid), nullptr);
         ASSERT_TRUE(click(QStringLiteral("sheetMenu")));
         ASSERT_TRUE(pickMenu(c.entry));
         EXPECT_EQ(currentPath(), c.path) << c.entry.toStdString();
@@ -459,7 +444,7 @@ TEST_F(CharacterSheetScreenTest, MenuEntriesLeadWhereTheySay)
     }
     // "Share" scrolls to the sharing section first.
     resizeWindow(1100, 700);
-    CharacterSheetScreen* page = open(pc);
+    CharacterSheetScreen* page = openSheet(pc);
     ASSERT_TRUE(click(QStringLiteral("sheetMenu")));
     ASSERT_TRUE(pickMenu(QStringLiteral("Share")));
     advance(300ms);
@@ -470,11 +455,11 @@ TEST_F(CharacterSheetScreenTest, MenuEntriesLeadWhereTheySay)
 TEST_F(CharacterSheetScreenTest, Screenshots)
 {
     start();
-    const QString uuid = makeCharacter();
+    const QString uuid = createSheet(fighter());
     CharacterSheetScreen* page = nullptr;
     for (const int width : {1440, 1100, 600}) {
         resizeWindow(width, 900);
-        page = open(uuid);
+        page = openSheet(uuid);
         ASSERT_NE(page, nullptr);
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
             setTheme(mode);
@@ -500,17 +485,17 @@ TEST_F(CharacterSheetScreenTest, Screenshots)
         }
     }
     resizeWindow(360, 700);
-    page = open(uuid);
+    page = openSheet(uuid);
     page->enterEdit();
     grab(QStringLiteral("sheet_edit_360"));
     for (QPushButton* button : page->header()->editButtons())
         EXPECT_LE(button->mapTo(page, QPoint(button->width(), 0)).x(), page->width()) << "nothing is cut off";
     page->cancelEdit();
-    open(QStringLiteral("missing"));
+    openSheet(QStringLiteral("missing"));
     grab(QStringLiteral("sheet_not_found"));
-    const QString broken = makeCharacter();
+    const QString broken = createSheet(fighter());
     sqlite3_exec(db().ready(), "UPDATE characters SET sheet_json = '{oops'", nullptr, nullptr, nullptr);
-    open(broken);
+    openSheet(broken);
     grab(QStringLiteral("sheet_unreadable"));
 }
 

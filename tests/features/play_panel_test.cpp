@@ -29,23 +29,6 @@ class PlayPanelTest : public test::SheetScreenFixture
 protected:
     void start() { startCountingWrites(); }
 
-    QString makeCharacter(const Json& document)
-    {
-        SheetData sheet(document);
-        return db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
-    }
-
-    SheetData stored(const QString& uuid) const
-    {
-        return SheetData::decode(db().characterByUuid(uuid)->sheetJson);
-    }
-
-    CharacterSheetScreen* open(const QString& uuid)
-    {
-        go(QStringLiteral("/characters/") + uuid);
-        return qobject_cast<CharacterSheetScreen*>(currentPage());
-    }
-
     PlayPanel* panel() { return get<PlayPanel>(QStringLiteral("sheetPlayPanel")); }
     QString hpShown() { return panel()->hitPointsBlock()->valueLabel()->text(); }
     QString hdShown() { return panel()->hitDiceBlock()->valueLabel()->text(); }
@@ -231,8 +214,8 @@ TEST_F(PlayPanelTest, EachControlShowsItsChangeAtOnceAndIsWrittenAfter400Ms)
         Json doc = cleric();
         if (c.prepare)
             c.prepare(doc);
-        const QString uuid = makeCharacter(doc);
-        ASSERT_NE(open(uuid), nullptr);
+        const QString uuid = createSheet(doc);
+        ASSERT_NE(openSheet(uuid), nullptr);
         const int before = writes();
         c.act();
         if (HasFatalFailure())
@@ -250,7 +233,7 @@ TEST_F(PlayPanelTest, ValueLinesChipsAndResourceLines)
     start();
     Json doc = cleric();
     doc["combat"]["temp_hp"] = 4;
-    open(makeCharacter(doc));
+    openSheet(createSheet(doc));
     EXPECT_EQ(hpShown(), QStringLiteral("20 / 38 (+4 temp)"));
     EXPECT_EQ(hdShown(), QStringLiteral("3 / 5  5d8"));
     EXPECT_EQ(get<TextLabel>(QStringLiteral("playSlotLeft"))->text(), QStringLiteral("4 / 4"));
@@ -280,7 +263,7 @@ TEST_F(PlayPanelTest, ValueLinesChipsAndResourceLines)
 TEST_F(PlayPanelTest, BlocksWithoutRowsAreLeftOut)
 {
     start();
-    open(makeCharacter(Json::parse(R"({"combat": {"hp": 5, "max_hp": 8}})")));
+    openSheet(createSheet(Json::parse(R"({"combat": {"hp": 5, "max_hp": 8}})")));
     EXPECT_TRUE(get(QStringLiteral("playAmount"))->isVisible());
     for (const char* title : {"Spell slots", "Spells cast today", "Resources"}) {
         for (PlayBlock* block : panel()->findChildren<PlayBlock*>()) {
@@ -294,8 +277,8 @@ TEST_F(PlayPanelTest, BlocksWithoutRowsAreLeftOut)
 TEST_F(PlayPanelTest, TenQuickTapsGiveOneWrite)
 {
     start();
-    const QString uuid = makeCharacter(cleric());
-    open(uuid);
+    const QString uuid = createSheet(cleric());
+    openSheet(uuid);
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(click(QStringLiteral("playHpPlus")));
         advance(100ms);
@@ -311,7 +294,7 @@ TEST_F(PlayPanelTest, TheTopBlocksStandSideBySideFrom640)
 {
     start();
     resizeWindow(1200, 900);
-    open(makeCharacter(cleric()));
+    openSheet(createSheet(cleric()));
     PlayPanel* p = panel();
     const auto available = [p] { return p->cardRect().width() - 32; };
     const int extra = window().width() - available();
@@ -330,7 +313,7 @@ TEST_F(PlayPanelTest, TheTopBlocksStandSideBySideFrom640)
 TEST_F(PlayPanelTest, AnEditSessionStartsANewOpenEmptyPanel)
 {
     start();
-    CharacterSheetScreen* page = open(makeCharacter(cleric()));
+    CharacterSheetScreen* page = openSheet(createSheet(cleric()));
     ASSERT_TRUE(type(QStringLiteral("playAmount"), QStringLiteral("5")));
     ASSERT_TRUE(click(QStringLiteral("playToggle")));
     EXPECT_FALSE(panel()->isExpanded());
@@ -346,8 +329,8 @@ TEST_F(PlayPanelTest, AnEditSessionStartsANewOpenEmptyPanel)
 TEST_F(PlayPanelTest, ARestConfirmedAfterThePanelWentChangesNothing)
 {
     start();
-    const QString uuid = makeCharacter(cleric());
-    CharacterSheetScreen* page = open(uuid);
+    const QString uuid = createSheet(cleric());
+    CharacterSheetScreen* page = openSheet(uuid);
     ASSERT_TRUE(click(QStringLiteral("playLongRest")));
     ASSERT_NE(overlay(), nullptr);
     page->enterEdit();
@@ -362,8 +345,8 @@ TEST_F(PlayPanelTest, ARestConfirmedAfterThePanelWentChangesNothing)
 TEST_F(PlayPanelTest, ActionsLeadToTheActionGuildOfThisCharacter)
 {
     start();
-    const QString uuid = makeCharacter(cleric());
-    open(uuid);
+    const QString uuid = createSheet(cleric());
+    openSheet(uuid);
     ASSERT_TRUE(click(QStringLiteral("playActions")));
     EXPECT_EQ(currentPath(), QStringLiteral("/characters/action-guild"));
     EXPECT_EQ(state().read(routerProvider).location().queryValue(QStringLiteral("id")), uuid);
@@ -380,10 +363,10 @@ TEST_F(PlayPanelTest, Screenshots)
     start();
     Json doc = cleric();
     doc["combat"]["temp_hp"] = 3;
-    const QString uuid = makeCharacter(doc);
+    const QString uuid = createSheet(doc);
     for (const int width : {800, 600}) {
         resizeWindow(width, 1000);
-        open(uuid);
+        openSheet(uuid);
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
             setTheme(mode);
             const QString theme = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
@@ -400,7 +383,7 @@ TEST_F(PlayPanelTest, Screenshots)
         }
     }
     resizeWindow(800, 1000);
-    CharacterSheetScreen* page = open(uuid);
+    CharacterSheetScreen* page = openSheet(uuid);
     get<ChangelogCard>(QStringLiteral("sheetChangelog"))->setExpanded(true);
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         setTheme(mode);

@@ -263,13 +263,10 @@ protected:
         run(QStringLiteral("pdftoppm"), {"-png", "-r", "72", path, folder + QLatin1Char('/') + name});
     }
 
-    CharacterSheetScreen* open(SheetData sheet)
+    CharacterSheetScreen* open(const SheetData& sheet)
     {
         startSignedIn();
-        const QString uuid = db().createCharacter(false, sheet.name(), sheet).uuid;
-        go(QStringLiteral("/characters/") + uuid);
-        settle();
-        return qobject_cast<CharacterSheetScreen*>(currentPage());
+        return openSheet(createSheet(sheet, sheet.name()));
     }
 
     void pressCtrlP()

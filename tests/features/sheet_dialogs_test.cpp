@@ -1,3 +1,4 @@
+#include "sheet_screen_fixture.h"
 #include "support/ui/screen_fixture.h"
 
 #include "data/app_database.h"
@@ -25,21 +26,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class SheetDialogsTest : public test::ScreenFixture
+class SheetDialogsTest : public test::SheetScreenFixture
 {
 protected:
-    AppDatabase& db() const { return state().read(databaseProvider).get(); }
-
-    CharacterSheetScreen* openSheet(const Json& document)
+    CharacterSheetScreen* openNew(const Json& document)
     {
         startSignedIn();
-        SheetData sheet(document);
-        m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
-        go(QStringLiteral("/characters/") + m_uuid);
-        return qobject_cast<CharacterSheetScreen*>(currentPage());
+        m_uuid = createSheet(document);
+        return openSheet(m_uuid);
     }
-
-    SheetData stored() const { return SheetData::decode(db().characterByUuid(m_uuid)->sheetJson); }
 
     QStringList outbox()
     {
@@ -71,18 +66,17 @@ protected:
 
 TEST_F(SheetDialogsTest, ShareQueuesTheLowerCasedIdentityAndNamesItAsTyped)
 {
-    CharacterSheetScreen* page = openSheet(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
+    CharacterSheetScreen* page = openNew(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
     const QStringList before = outbox();
     page->shareSheet();
     ASSERT_TRUE(click(QStringLiteral("shareSubmit")));
     ASSERT_NE(overlay(), nullptr) << "a blank field: Share does nothing";
-    ASSERT_TRUE(
-        test::typeText(get<AppTextField>(QStringLiteral("shareIdentity"))->lineEdit(), QStringLiteral("  ")));
+    ASSERT_TRUE(test::typeText(lineOf(QStringLiteral("shareIdentity")), QStringLiteral("  ")));
     ASSERT_TRUE(click(QStringLiteral("shareSubmit")));
     ASSERT_NE(overlay(), nullptr);
-    ASSERT_TRUE(test::clearText(get<AppTextField>(QStringLiteral("shareIdentity"))->lineEdit()));
-    ASSERT_TRUE(test::typeText(get<AppTextField>(QStringLiteral("shareIdentity"))->lineEdit(),
-                               QStringLiteral("  Kai@Example.ORG ")));
+    ASSERT_TRUE(test::clearText(lineOf(QStringLiteral("shareIdentity"))));
+    ASSERT_TRUE(
+        test::typeText(lineOf(QStringLiteral("shareIdentity")), QStringLiteral("  Kai@Example.ORG ")));
     ASSERT_TRUE(choose(QStringLiteral("sharePermission"), QStringLiteral("Can edit")));
     ASSERT_TRUE(click(QStringLiteral("shareSubmit")));
     EXPECT_EQ(outbox().size(), before.size() + 1);
@@ -101,19 +95,17 @@ TEST_F(SheetDialogsTest, ShareQueuesTheLowerCasedIdentityAndNamesItAsTyped)
     // Cancel and a click outside queue nothing.
     const int queued = int(outbox().size());
     page->shareSheet();
-    ASSERT_TRUE(
-        test::typeText(get<AppTextField>(QStringLiteral("shareIdentity"))->lineEdit(), QStringLiteral("x")));
+    ASSERT_TRUE(test::typeText(lineOf(QStringLiteral("shareIdentity")), QStringLiteral("x")));
     ASSERT_TRUE(click(QStringLiteral("shareCancel")));
     page->shareSheet();
-    ASSERT_TRUE(
-        test::typeText(get<AppTextField>(QStringLiteral("shareIdentity"))->lineEdit(), QStringLiteral("x")));
+    ASSERT_TRUE(test::typeText(lineOf(QStringLiteral("shareIdentity")), QStringLiteral("x")));
     clickOutside();
     EXPECT_EQ(int(outbox().size()), queued);
 }
 
 TEST_F(SheetDialogsTest, RemoveAccessAsksWithTheNameAndRemovesOnlyOnRemove)
 {
-    CharacterSheetScreen* page = openSheet(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
+    CharacterSheetScreen* page = openNew(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
     const SheetShareEntry entry{QStringLiteral("kai"), QStringLiteral("view"), QStringLiteral("user-kai")};
     const QString removal = QStringLiteral("sheet:") + m_uuid + QStringLiteral(":user-kai");
     page->removeAccess(entry);
@@ -131,8 +123,8 @@ TEST_F(SheetDialogsTest, RemoveAccessAsksWithTheNameAndRemovesOnlyOnRemove)
 TEST_F(SheetDialogsTest, AtAllTensEveryClassWaitsOnItsPrerequisites)
 {
     CharacterSheetScreen* page =
-        openSheet(sheetWith(R"({"str": 10, "dex": 10, "con": 10, "int": 10, "wis": 10})",
-                            R"([{"name": "Fighter", "level": 1}])"));
+        openNew(sheetWith(R"({"str": 10, "dex": 10, "con": 10, "int": 10, "wis": 10})",
+                          R"([{"name": "Fighter", "level": 1}])"));
     page->levelUp();
     const QList<AppSelectOption> options = get<AppSelect>(QStringLiteral("levelUpClass"))->options();
     ASSERT_GT(options.size(), 1);
@@ -176,11 +168,9 @@ TEST_F(SheetDialogsTest, LevelUpRaisesTheChosenClassAndIsWrittenOnce)
         SCOPED_TRACE(c.name);
         Json doc =
             sheetWith(R"({"str": 15, "dex": 10, "con": 12, "int": 15, "wis": 10, "cha": 10})", c.classes);
-        SheetData sheet(doc);
-        m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
+        m_uuid = createSheet(doc);
         const std::string before = db().characterByUuid(m_uuid)->sheetJson.toStdString();
-        go(QStringLiteral("/characters/") + m_uuid);
-        auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
+        auto* page = openSheet(m_uuid);
         ASSERT_NE(page, nullptr);
         page->levelUp();
         if (!c.choice.isEmpty())
@@ -189,7 +179,7 @@ TEST_F(SheetDialogsTest, LevelUpRaisesTheChosenClassAndIsWrittenOnce)
         EXPECT_EQ(overlay(), nullptr);
         EXPECT_FALSE(page->hasPendingSave() && (c.cancel || std::string(c.classes) == "[]"));
         advance(400ms);
-        EXPECT_EQ(sheet::at(stored().sections["overview"], "classes"), Json::parse(c.after));
+        EXPECT_EQ(sheet::at(stored(m_uuid).sections["overview"], "classes"), Json::parse(c.after));
         if (c.cancel || std::string(c.classes) == "[]")
             EXPECT_EQ(db().characterByUuid(m_uuid)->sheetJson.toStdString(), before) << "nothing written";
     }
@@ -197,7 +187,7 @@ TEST_F(SheetDialogsTest, LevelUpRaisesTheChosenClassAndIsWrittenOnce)
 
 TEST_F(SheetDialogsTest, TheActionFlowOpensYourTurn)
 {
-    CharacterSheetScreen* page = openSheet(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
+    CharacterSheetScreen* page = openNew(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
     page->showActionsFlow();
     auto* dialog = get<AppDialog>(QStringLiteral("actionFlowDialog"));
     EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Your turn"));
@@ -207,7 +197,7 @@ TEST_F(SheetDialogsTest, TheActionFlowOpensYourTurn)
 
 TEST_F(SheetDialogsTest, ArrangeMovesByArrowsAndByTheGripAndStoresOnlyOnSave)
 {
-    CharacterSheetScreen* page = openSheet(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
+    CharacterSheetScreen* page = openNew(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
     const auto stored = [this] { return state().read(sheetLayoutOrderProvider).get(); };
     const QStringList start = stored();
     ASSERT_GE(start.size(), 4);
@@ -245,7 +235,7 @@ TEST_F(SheetDialogsTest, ArrangeMovesByArrowsAndByTheGripAndStoresOnlyOnSave)
 
 TEST_F(SheetDialogsTest, ResetDefaultAsksFirst)
 {
-    CharacterSheetScreen* page = openSheet(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
+    CharacterSheetScreen* page = openNew(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
     QStringList moved = defaultSheetLayoutOrder();
     moved.move(0, 3);
     state().read(sheetLayoutOrderProvider).setOrder(moved);
@@ -267,8 +257,8 @@ TEST_F(SheetDialogsTest, ResetDefaultAsksFirst)
 TEST_F(SheetDialogsTest, Screenshots)
 {
     CharacterSheetScreen* page =
-        openSheet(sheetWith(R"({"str": 13, "dex": 10, "con": 12, "int": 10, "wis": 10})",
-                            R"([{"name": "Fighter", "level": 3}])"));
+        openNew(sheetWith(R"({"str": 13, "dex": 10, "con": 12, "int": 10, "wis": 10})",
+                          R"([{"name": "Fighter", "level": 3}])"));
     resizeWindow(1100, 820);
     const SheetShareEntry entry{QStringLiteral("kai"), QStringLiteral("view"), QStringLiteral("user-kai")};
     const std::vector<std::pair<QString, std::function<void()>>> dialogs{

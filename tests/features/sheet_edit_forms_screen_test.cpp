@@ -27,24 +27,11 @@ protected:
     CharacterSheetScreen* openEditing(const Json& document)
     {
         startCountingWrites();
-        SheetData sheet(document);
-        m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
+        m_uuid = createSheet(document);
         return reopen();
     }
 
-    CharacterSheetScreen* reopen()
-    {
-        go(QStringLiteral("/characters"));
-        settle();
-        go(QStringLiteral("/characters/") + m_uuid);
-        auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
-        if (page != nullptr)
-            page->enterEdit();
-        settle();
-        return page;
-    }
-
-    SheetData stored() const { return SheetData::decode(db().characterByUuid(m_uuid)->sheetJson); }
+    CharacterSheetScreen* reopen() { return reopenSheet(m_uuid, true); }
 
     // Opens a prompt with its button, types into its fields in order, and confirms.
     void answerPrompt(const QString& button, const QStringList& texts)
@@ -72,31 +59,6 @@ protected:
 
     QString m_uuid;
 };
-
-// Each key goes where the caret is; nothing is made, dropped, refocused or scrolled.
-void typeKeepingEverything(CharacterSheetScreen* page, AppTextField* field, const QString& text)
-{
-    QWidget* input = field->input();
-    input->setFocus();
-    if (QPlainTextEdit* multi = field->plainTextEdit())
-        multi->moveCursor(QTextCursor::End);
-    else
-        field->lineEdit()->end(false);
-    const auto caretOf = [field] {
-        return field->isMultiLine() ? field->plainTextEdit()->textCursor().position()
-                                    : field->lineEdit()->cursorPosition();
-    };
-    const auto widgets = page->findChildren<QWidget*>().size();
-    const int scroll = page->scrollArea()->verticalScrollBar()->value();
-    for (const QChar key : text) {
-        const int caret = caretOf();
-        QTest::keyClicks(input, QString(key));
-        EXPECT_EQ(QApplication::focusWidget(), input);
-        EXPECT_EQ(caretOf(), caret + 1);
-        EXPECT_EQ(page->findChildren<QWidget*>().size(), widgets);
-        EXPECT_EQ(page->scrollArea()->verticalScrollBar()->value(), scroll);
-    }
-}
 
 TEST_F(SheetEditFormsScreenTest, EveryFormComesBackAfterSaveAndReload)
 {
@@ -131,7 +93,7 @@ TEST_F(SheetEditFormsScreenTest, EveryFormComesBackAfterSaveAndReload)
     settle();
     EXPECT_EQ(writes(), writesBefore + 1);
 
-    const SheetData saved = stored();
+    const SheetData saved = stored(m_uuid);
     const Json document = saved.toJson();
     EXPECT_EQ(document["weapons"], Json::parse(R"([{"name":"Rapier","attack":"+5","damage":"1d8+3"}])"));
     EXPECT_EQ(document["notes"]["text"], "Ropes\nTorch");

@@ -28,18 +28,13 @@ protected:
     CharacterSheetScreen* openEditing()
     {
         startCountingWrites();
-        SheetData sheet(Json::parse(R"({
+        m_uuid = createSheet(Json::parse(R"({
             "overview": {"name": "Mira", "race": "Elf", "subrace": "High",
                          "classes": [{"name": "Fighter", "level": 5}, {"name": "Wizard", "level": 2}]},
             "abilities": {"str": 16, "dex": 14, "con": 15, "int": 10, "wis": 12, "cha": 8},
             "combat": {"ac": 17, "hp": 38, "max_hp": 44}
         })"));
-        m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
-        go(QStringLiteral("/characters/") + m_uuid);
-        auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
-        if (page != nullptr)
-            page->enterEdit();
-        settle();
+        CharacterSheetScreen* page = openSheet(m_uuid, true);
         m_writesBefore = SheetScreenFixture::writes();
         return page;
     }
@@ -47,29 +42,9 @@ protected:
     // The writes since edit mode began.
     int writes() const { return SheetScreenFixture::writes() - m_writesBefore; }
 
-    SheetData stored() const { return SheetData::decode(db().characterByUuid(m_uuid)->sheetJson); }
-
     QString m_uuid;
     int m_writesBefore = 0;
 };
-
-// Each key goes where the caret is; nothing is made, dropped, refocused or scrolled.
-void typeKeepingEverything(CharacterSheetScreen* page, AppTextField* field, const QString& text)
-{
-    QLineEdit* line = field->lineEdit();
-    line->setFocus();
-    line->end(false);
-    const int widgets = int(page->findChildren<QWidget*>().size());
-    const int scroll = page->scrollArea()->verticalScrollBar()->value();
-    for (const QChar key : text) {
-        const int caret = line->cursorPosition();
-        QTest::keyClicks(line, QString(key));
-        EXPECT_EQ(QApplication::focusWidget(), line);
-        EXPECT_EQ(line->cursorPosition(), caret + 1);
-        EXPECT_EQ(int(page->findChildren<QWidget*>().size()), widgets);
-        EXPECT_EQ(page->scrollArea()->verticalScrollBar()->value(), scroll);
-    }
-}
 
 TEST_F(SheetEditScreenTest, TypingKeepsTheWidgetsAndCancelOrSaveDecideWhatIsStored)
 {
@@ -84,7 +59,7 @@ TEST_F(SheetEditScreenTest, TypingKeepsTheWidgetsAndCancelOrSaveDecideWhatIsStor
     page->cancelEdit();
     settle();
     EXPECT_EQ(writes(), 0);
-    EXPECT_EQ(stored().name(), QStringLiteral("Mira"));
+    EXPECT_EQ(stored(m_uuid).name(), QStringLiteral("Mira"));
 
     page->enterEdit();
     settle();
@@ -94,8 +69,8 @@ TEST_F(SheetEditScreenTest, TypingKeepsTheWidgetsAndCancelOrSaveDecideWhatIsStor
     page->saveEdit();
     settle();
     EXPECT_EQ(writes(), 1);
-    EXPECT_EQ(stored().name(), QStringLiteral("Mirah"));
-    EXPECT_EQ(stored().ac(), 171);
+    EXPECT_EQ(stored(m_uuid).name(), QStringLiteral("Mirah"));
+    EXPECT_EQ(stored(m_uuid).ac(), 171);
 }
 
 TEST_F(SheetEditScreenTest, PromptAnswersOnlyANonBlankConfirmedText)

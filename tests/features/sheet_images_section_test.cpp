@@ -28,24 +28,19 @@ using namespace std::chrono_literals;
 class SheetImagesSectionTest : public test::SheetScreenFixture
 {
 protected:
-    CharacterSheetScreen* openSheet(const Json& document, bool countWrites = false)
+    CharacterSheetScreen* openNew(const Json& document, bool countWrites = false)
     {
         if (countWrites)
             startCountingWrites();
         else
             startSignedIn();
-        SheetData sheet(document);
-        m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
-        go(QStringLiteral("/characters/") + m_uuid);
-        auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
+        m_uuid = createSheet(document);
+        auto* page = openSheet(m_uuid);
         m_section = page ? page->findChild<SheetImagesSection*>() : nullptr;
         return page;
     }
 
-    JsonList storedImages() const
-    {
-        return SheetData::decode(db().characterByUuid(m_uuid)->sheetJson).images();
-    }
+    JsonList storedImages() const { return stored(m_uuid).images(); }
 
     QString imagesFolder() const
     {
@@ -85,7 +80,7 @@ TEST_F(SheetImagesSectionTest, UploadCopiesThePickedFileUnderANewUuidAndAddsItsE
         QString file;
         QString extension;
     };
-    ASSERT_NE(openSheet(Json::parse(R"({"overview": {"name": "Mira"}})")), nullptr);
+    ASSERT_NE(openNew(Json::parse(R"({"overview": {"name": "Mira"}})")), nullptr);
     ASSERT_NE(m_section, nullptr);
     EXPECT_TRUE(get<TextLabel>(QStringLiteral("sheetImagesEmpty"))->isVisible());
     const QRegularExpression uuidForm(
@@ -141,7 +136,7 @@ TEST_F(SheetImagesSectionTest, UploadCopiesThePickedFileUnderANewUuidAndAddsItsE
 
 TEST_F(SheetImagesSectionTest, AFailedCopyLeavesTheListTheChoiceAndTheCaption)
 {
-    ASSERT_NE(openSheet(Json::parse(R"({"overview": {"name": "Mira"}, "images": "not a list"})"), true),
+    ASSERT_NE(openNew(Json::parse(R"({"overview": {"name": "Mira"}, "images": "not a list"})"), true),
               nullptr);
     // A file where the folder should be: the folder cannot be made.
     ASSERT_TRUE(QDir().mkpath(QFileInfo(imagesFolder()).path()));
@@ -180,10 +175,8 @@ TEST_F(SheetImagesSectionTest, DeleteDropsEveryEntrySharingThePathAndLeavesTheFi
         Json{{"id", "b"}, {"name", "Second"}, {"path", shared.toStdString()}},
         Json{{"id", "c"}, {"name", "Other"}, {"path", "/nowhere/c.png"}},
     });
-    SheetData sheet(doc);
-    m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
-    go(QStringLiteral("/characters/") + m_uuid);
-    m_section = currentPage()->findChild<SheetImagesSection*>();
+    m_uuid = createSheet(doc);
+    m_section = openSheet(m_uuid)->findChild<SheetImagesSection*>();
     ASSERT_EQ(rows().size(), 3);
     ASSERT_TRUE(test::click(rows().first()->findChild<QPushButton*>(QStringLiteral("sheetImageDelete"))));
     settle();
@@ -224,10 +217,8 @@ TEST_F(SheetImagesSectionTest, OnlyAReadableLocalFileShowsAPicture)
     for (const Case& c : cases)
         doc["images"].push_back(
             Json{{"id", c.path.toStdString()}, {"path", c.path.toStdString()}, {"caption", "  "}});
-    SheetData sheet(doc);
-    m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
-    go(QStringLiteral("/characters/") + m_uuid);
-    m_section = currentPage()->findChild<SheetImagesSection*>();
+    m_uuid = createSheet(doc);
+    m_section = openSheet(m_uuid)->findChild<SheetImagesSection*>();
     const QList<QWidget*> shown = rows();
     ASSERT_EQ(shown.size(), int(cases.size()));
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -248,7 +239,7 @@ TEST_F(SheetImagesSectionTest, OnlyAReadableLocalFileShowsAPicture)
 
 TEST_F(SheetImagesSectionTest, ChooserAndCaptionStandSideBySideFrom560)
 {
-    ASSERT_NE(openSheet(Json::parse(R"({"overview": {"name": "Mira"}})")), nullptr);
+    ASSERT_NE(openNew(Json::parse(R"({"overview": {"name": "Mira"}})")), nullptr);
     QWidget* form = get(QStringLiteral("sheetImageForm"));
     QWidget* block = chooser()->parentWidget();
     resizeWindow(1000, 800);
@@ -273,7 +264,7 @@ TEST_F(SheetImagesSectionTest, ChooserAndCaptionStandSideBySideFrom560)
 
 TEST_F(SheetImagesSectionTest, InEditModeAnUploadWaitsForSaveAndCancelUndoesIt)
 {
-    CharacterSheetScreen* page = openSheet(Json::parse(R"({"overview": {"name": "Mira"}})"), true);
+    CharacterSheetScreen* page = openNew(Json::parse(R"({"overview": {"name": "Mira"}})"), true);
     ASSERT_NE(page, nullptr);
     const auto uploadOne = [&] {
         fileDialogs.openAnswer = writeFile(QStringLiteral("a.png"), "png");
@@ -338,8 +329,7 @@ TEST_F(SheetImagesSectionTest, Screenshots)
         sheetImages::entry(QStringLiteral("b"), QStringLiteral("Handout.jpg"),
                            QStringLiteral("/elsewhere/b.jpg"), {}),
     });
-    SheetData sheet(doc);
-    m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
+    m_uuid = createSheet(doc);
     Statement(db().ready(),
               "INSERT INTO shared_items (kind, uuid, name, meta_json, updated_at) VALUES (?, ?, ?, ?, ?)")
         .bindAll(QStringLiteral("sheet_out"), m_uuid, QStringLiteral("Mira"),
@@ -347,8 +337,7 @@ TEST_F(SheetImagesSectionTest, Screenshots)
                      R"({"shared_with_uuid": "u-kai", "shared_with_username": "Kai", "permission": "edit"})"),
                  QStringLiteral("2025-01-01T10:00:00.000Z"))
         .run();
-    go(QStringLiteral("/characters/") + m_uuid);
-    auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
+    auto* page = openSheet(m_uuid);
     ASSERT_NE(page, nullptr);
     fileDialogs.openAnswer = writeFile(QStringLiteral("Tavern map.webp"), "webp");
     ASSERT_TRUE(click(QStringLiteral("sheetImageChooser")));

@@ -178,16 +178,11 @@ protected:
     CharacterSheetScreen* openWith(const Json& document)
     {
         startCountingWrites();
-        SheetData sheet(document);
-        m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
-        go(QStringLiteral("/characters/") + m_uuid);
-        return qobject_cast<CharacterSheetScreen*>(currentPage());
+        m_uuid = createSheet(document);
+        return openSheet(m_uuid);
     }
 
-    QString storedNotes() const
-    {
-        return storedSheetText(SheetData::decode(db().characterByUuid(m_uuid)->sheetJson), "notes", "text");
-    }
+    QString storedNotes() const { return storedSheetText(stored(m_uuid), "notes", "text"); }
 
     NotesCard* card() { return get<NotesCard>(QStringLiteral("sheetNotes")); }
 
@@ -288,8 +283,7 @@ TEST_F(NotesOnTheSheetTest, Screenshots)
     openWith(doc);
     for (const int width : {1440, 640}) {
         resizeWindow(width, 900);
-        go(QStringLiteral("/characters/") + m_uuid);
-        auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
+        auto* page = openSheet(m_uuid);
         ASSERT_NE(page, nullptr);
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
             setTheme(mode);

@@ -24,18 +24,7 @@ protected:
             .run();
     }
 
-    CharacterSheetScreen* openSheet()
-    {
-        go(QStringLiteral("/characters/") + m_uuid);
-        settle();
-        return qobject_cast<CharacterSheetScreen*>(currentPage());
-    }
-
-    QString newCharacter()
-    {
-        SheetData sheet(Json::parse(R"({"overview": {"name": "Mira"}})"));
-        return db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
-    }
+    QString newCharacter() { return createSheet(Json::parse(R"({"overview": {"name": "Mira"}})")); }
 
     QStringList shownRows() const
     {
@@ -76,7 +65,7 @@ TEST_F(SheetSharingSectionTest, RowsComeFromTheSheetsOutgoingShares)
 {
     startSignedIn();
     m_uuid = newCharacter();
-    ASSERT_NE(openSheet(), nullptr);
+    ASSERT_NE(openSheet(m_uuid), nullptr);
     EXPECT_TRUE(get<TextLabel>(QStringLiteral("sheetSharingEmpty"))->isVisible());
     EXPECT_TRUE(shownRows().isEmpty());
 
@@ -103,7 +92,7 @@ TEST_F(SheetSharingSectionTest, RemoveAsksFirstThenDropsTheRowAndQueuesOneWithdr
     m_uuid = newCharacter();
     addShare(m_uuid, R"({"shared_with_uuid": "u-kai", "shared_with_username": "Kai"})");
     addShare(m_uuid, R"({"shared_with_uuid": "u-lee", "shared_with_username": "Lee"})");
-    ASSERT_NE(openSheet(), nullptr);
+    ASSERT_NE(openSheet(m_uuid), nullptr);
     ASSERT_EQ(shownRows().size(), 2);
     const auto before = shareOutbox();
 

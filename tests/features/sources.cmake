@@ -41,6 +41,7 @@ set(sources
   sheet_edit_screen_test.cpp
   sheet_images_section_test.cpp
   sheet_notes_cards_test.cpp
+  sheet_screen_fixture.cpp
   sheet_screen_fixture.h
   sheet_screen_model_test.cpp
   sheet_sharing_section_test.cpp

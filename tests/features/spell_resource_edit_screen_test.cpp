@@ -4,8 +4,8 @@
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/character_sheet_screen.h"
-#include "features/characters/prompt_resource.h"
 #include "features/characters/edit_chip.h"
+#include "features/characters/prompt_resource.h"
 #include "theme/text_label.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
@@ -28,26 +28,8 @@ protected:
     CharacterSheetScreen* openEditing(const char* document)
     {
         startCountingWrites();
-        SheetData sheet(Json::parse(document));
-        m_uuid = db().createCharacter(false, QStringLiteral("Mira"), sheet).uuid;
-        go(QStringLiteral("/characters/") + m_uuid);
-        auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
-        if (page != nullptr)
-            page->enterEdit();
-        settle();
-        return page;
-    }
-
-    SheetData stored() const { return SheetData::decode(db().characterByUuid(m_uuid)->sheetJson); }
-
-    void typeInto(const QString& name, const QString& text)
-    {
-        QLineEdit* line = get<AppTextField>(name)->lineEdit();
-        line->setFocus();
-        line->selectAll();
-        QTest::keyClick(line, Qt::Key_Backspace);
-        QTest::keyClicks(line, text);
-        settle();
+        m_uuid = createSheet(Json::parse(document));
+        return openSheet(m_uuid, true);
     }
 
     void clickOutside()
@@ -62,11 +44,11 @@ protected:
     void fillResource(const QString& name, const QString& current, const QString& max,
                       const QString& reset = {})
     {
-        QLineEdit* nameLine = get<AppTextField>(QStringLiteral("resourceName"))->lineEdit();
+        QLineEdit* nameLine = lineOf(QStringLiteral("resourceName"));
         EXPECT_EQ(QApplication::focusWidget(), nameLine) << "the name has the focus";
         QTest::keyClicks(nameLine, name);
-        typeInto(QStringLiteral("resourceCurrent"), current);
-        typeInto(QStringLiteral("resourceMax"), max);
+        retype(QStringLiteral("resourceCurrent"), current);
+        retype(QStringLiteral("resourceMax"), max);
         if (!reset.isEmpty()) {
             EXPECT_TRUE(choose(QStringLiteral("resourceReset"), reset));
         }
@@ -163,7 +145,7 @@ TEST_F(SpellResourceEditTest, AddsGoThroughTheirPromptsAndWriteLists)
     for (int i = 0; i < 2; ++i) {
         click(QStringLiteral("add_spells"));
         settle();
-        QTest::keyClicks(get<AppTextField>(QStringLiteral("promptField"))->lineEdit(), "Shield");
+        QTest::keyClicks(lineOf(QStringLiteral("promptField")), "Shield");
         click(QStringLiteral("promptConfirm"));
         settle();
     }
@@ -177,7 +159,7 @@ TEST_F(SpellResourceEditTest, AddsGoThroughTheirPromptsAndWriteLists)
 
     click(QStringLiteral("add_cantrips"));
     settle();
-    QTest::keyClicks(get<AppTextField>(QStringLiteral("promptField"))->lineEdit(), "Light");
+    QTest::keyClicks(lineOf(QStringLiteral("promptField")), "Light");
     clickOutside();
     EXPECT_TRUE(page->sheet().knownCantrips().isEmpty()) << "nothing added";
 }
@@ -188,11 +170,11 @@ TEST_F(SpellResourceEditTest, EverythingComesBackAfterSaveChanges)
         "spellcasting": {"slots": {"1": 4}, "slots_used": {"1": 1}, "cast_spells": ["Bless"]}})");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(choose(QStringLiteral("field_ability"), QStringLiteral("Charisma (CHA)")));
-    typeInto(QStringLiteral("field_save_dc"), QStringLiteral("17"));
-    typeInto(QStringLiteral("field_attack_bonus"), QStringLiteral("-1"));
+    retype(QStringLiteral("field_save_dc"), QStringLiteral("17"));
+    retype(QStringLiteral("field_attack_bonus"), QStringLiteral("-1"));
     // Slot keys land where the caret is, and nothing is made or dropped meanwhile.
     const int widgets = int(page->findChildren<QWidget*>().size());
-    QLineEdit* used = get<AppTextField>(QStringLiteral("slotUsed_1"))->lineEdit();
+    QLineEdit* used = lineOf(QStringLiteral("slotUsed_1"));
     used->setFocus();
     used->selectAll();
     QTest::keyClicks(used, "12");
@@ -200,11 +182,11 @@ TEST_F(SpellResourceEditTest, EverythingComesBackAfterSaveChanges)
     EXPECT_EQ(QApplication::focusWidget(), used);
     EXPECT_EQ(used->cursorPosition(), 2);
     EXPECT_EQ(int(page->findChildren<QWidget*>().size()), widgets);
-    typeInto(QStringLiteral("slotUsed_1"), QStringLiteral("2"));
-    typeInto(QStringLiteral("slotMax_9"), QStringLiteral("1"));
+    retype(QStringLiteral("slotUsed_1"), QStringLiteral("2"));
+    retype(QStringLiteral("slotMax_9"), QStringLiteral("1"));
     click(QStringLiteral("add_cantrips"));
     settle();
-    QTest::keyClicks(get<AppTextField>(QStringLiteral("promptField"))->lineEdit(), "Light");
+    QTest::keyClicks(lineOf(QStringLiteral("promptField")), "Light");
     click(QStringLiteral("promptConfirm"));
     settle();
     click(QStringLiteral("addResource"));
@@ -216,7 +198,7 @@ TEST_F(SpellResourceEditTest, EverythingComesBackAfterSaveChanges)
     click(QStringLiteral("sheetSave"));
     settle();
 
-    const Json document = stored().toJson();
+    const Json document = stored(m_uuid).toJson();
     EXPECT_EQ(document["homebrew"], Json::parse(R"({"keep": [1, 2]})"));
     const Json& spellcasting = document["spellcasting"];
     EXPECT_EQ(spellcasting["ability"], "cha");
@@ -229,13 +211,8 @@ TEST_F(SpellResourceEditTest, EverythingComesBackAfterSaveChanges)
     EXPECT_EQ(spellcasting["cantrips"], Json::array({"Light"}));
     EXPECT_EQ(document["resources"], Json::parse(R"([{"name":"Ki","current":2,"max":5,"reset":"short"}])"));
 
-    go(QStringLiteral("/characters"));
-    settle();
-    go(QStringLiteral("/characters/") + m_uuid);
-    page = qobject_cast<CharacterSheetScreen*>(currentPage());
+    page = reopenSheet(m_uuid, true);
     ASSERT_NE(page, nullptr);
-    page->enterEdit();
-    settle();
     EXPECT_EQ(get<AppSelect>(QStringLiteral("field_ability"))->triggerText(),
               QStringLiteral("Charisma (CHA)"));
     EXPECT_EQ(get<AppTextField>(QStringLiteral("field_save_dc"))->text(), QStringLiteral("17"));
