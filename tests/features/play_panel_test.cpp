@@ -268,8 +268,9 @@ TEST_F(PlayPanelTest, BlocksWithoutRowsAreLeftOut)
     for (const char* title : {"Spell slots", "Spells cast today", "Resources"}) {
         for (PlayBlock* block : panel()->findChildren<PlayBlock*>()) {
             const auto captions = block->findChildren<TextLabel*>();
-            if (!captions.isEmpty() && captions.first()->text() == QString::fromLatin1(title))
+            if (!captions.isEmpty() && captions.first()->text() == QString::fromLatin1(title)) {
                 EXPECT_FALSE(block->isVisible()) << title;
+            }
         }
     }
 }

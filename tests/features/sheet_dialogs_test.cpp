@@ -173,15 +173,17 @@ TEST_F(SheetDialogsTest, LevelUpRaisesTheChosenClassAndIsWrittenOnce)
         auto* page = openSheet(m_uuid);
         ASSERT_NE(page, nullptr);
         page->levelUp();
-        if (!c.choice.isEmpty())
+        if (!c.choice.isEmpty()) {
             ASSERT_TRUE(choose(QStringLiteral("levelUpClass"), c.choice));
+        }
         ASSERT_TRUE(click(c.cancel ? QStringLiteral("levelUpCancel") : QStringLiteral("levelUpSubmit")));
         EXPECT_EQ(overlay(), nullptr);
         EXPECT_FALSE(page->hasPendingSave() && (c.cancel || std::string(c.classes) == "[]"));
         advance(400ms);
         EXPECT_EQ(sheet::at(stored(m_uuid).sections["overview"], "classes"), Json::parse(c.after));
-        if (c.cancel || std::string(c.classes) == "[]")
+        if (c.cancel || std::string(c.classes) == "[]") {
             EXPECT_EQ(db().characterByUuid(m_uuid)->sheetJson.toStdString(), before) << "nothing written";
+        }
     }
 }
 

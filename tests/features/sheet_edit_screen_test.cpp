@@ -88,13 +88,13 @@ TEST_F(SheetEditScreenTest, PromptAnswersOnlyANonBlankConfirmedText)
     for (const auto& [text, close, expected] : cases) {
         int calls = 0;
         std::optional<QString> answer;
-        AppDialog* dialog = promptText(page, QStringLiteral("Add language"), QStringLiteral("Language"),
-                                       QStringLiteral("Add language"),
-                                       [&](std::optional<QString> value) {
-                                           ++calls;
-                                           answer = value;
-                                       },
-                                       {.hint = QStringLiteral("Common")});
+        AppDialog* dialog = promptText(
+            page, QStringLiteral("Add language"), QStringLiteral("Language"), QStringLiteral("Add language"),
+            [&](std::optional<QString> value) {
+                ++calls;
+                answer = value;
+            },
+            PromptTextOptions{QString(), QStringLiteral("Common"), 1, 1});
         settle();
         auto* field = get<AppTextField>(QStringLiteral("promptField"));
         QTest::keyClicks(field->lineEdit(), text);
@@ -154,7 +154,7 @@ TEST_F(SheetEditScreenTest, Screenshots)
             promptText(
                 page, QStringLiteral("Add note"), QStringLiteral("Note"), QStringLiteral("Add note"),
                 [](std::optional<QString>) {},
-                {.desc = QStringLiteral("Save the sheet to keep this note."), .minLines = 4, .maxLines = 8});
+                PromptTextOptions{QStringLiteral("Save the sheet to keep this note."), QString(), 4, 8});
             settle();
             grab(QStringLiteral("sheet_edit_prompt_%1_%2").arg(width).arg(theme));
             QTest::mouseClick(get<QWidget>(QStringLiteral("promptCancel")), Qt::LeftButton);
