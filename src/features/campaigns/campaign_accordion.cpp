@@ -4,6 +4,7 @@
 #include "theme/icons.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/cached_box_layout.h"
 #include "widgets/rounded_outline.h"
 
 #include <QAbstractButton>
@@ -100,11 +101,13 @@ CampaignAccordion::CampaignAccordion(const QString& label, const QString& subtit
         headerRow->addWidget(m_trailing, 0, Qt::AlignTop);
 
     m_bodyFrame = new AccordionBodyFrame;
-    m_bodyLayout = new QVBoxLayout(m_bodyFrame);
+    m_bodyLayout = new CachedBoxLayout(QBoxLayout::TopToBottom, m_bodyFrame);
     m_bodyLayout->setContentsMargins(16, 15, 16, 16); // one pixel of hairline, then 14 above the body
     m_bodyFrame->hide();
 
-    auto* column = new QVBoxLayout(this);
+    // A section that did not change answers the page's measuring from memory, so an edit
+    // in one section does not measure the others again.
+    auto* column = new CachedBoxLayout(QBoxLayout::TopToBottom, this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(headerRow);
