@@ -33,6 +33,14 @@ int CachedBoxLayout::minimumHeightForWidth(int width) const
     return measure(width).minimum;
 }
 
+void CachedBoxLayout::setGeometry(const QRect& rect)
+{
+    QRect given = rect;
+    if (m_neverSqueeze && direction() == TopToBottom && hasHeightForWidth())
+        given.setHeight(qMax(given.height(), heightForWidth(given.width())));
+    QBoxLayout::setGeometry(given);
+}
+
 void CachedBoxLayout::invalidate()
 {
     m_measures.fill(Measure{});

@@ -20,9 +20,18 @@ class CachedBoxLayout : public QBoxLayout
 public:
     explicit CachedBoxLayout(Direction direction, QWidget* parent = nullptr);
 
+    // With this set, a top-to-bottom layout given less height than its items need for the
+    // width lets them run past its bottom instead of squeezing them. A list that grows is
+    // laid out once at its old height before its parents catch up (Qt does so when a new
+    // row is shown); squeezing would resize every row, and every section around it, only
+    // for the next pass to resize them back. For content whose parents always make room,
+    // as in a scrolling page.
+    void setNeverSqueeze(bool never) { m_neverSqueeze = never; }
+
     int heightForWidth(int width) const override;
     int minimumHeightForWidth(int width) const override;
     void invalidate() override;
+    void setGeometry(const QRect& rect) override;
 
 private:
     struct Measure
@@ -35,6 +44,7 @@ private:
 
     mutable std::array<Measure, 8> m_measures;
     mutable int m_next = 0;
+    bool m_neverSqueeze = false;
 };
 
 } // namespace rurevuru
