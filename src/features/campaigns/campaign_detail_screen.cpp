@@ -244,6 +244,7 @@ QWidget* CampaignDetailScreen::sectionBody(const QString& id)
 {
     // Bodies get copies of their part of the document, and the latest again through their
     // setter while they stay open.
+    const auto mapsRevision = [this] { return qMax(revisionOf("maps"), revisionOf("places")); };
     // Hands a body the list under `key` only when it changed since the body last saw it.
     const auto listRefresher = [this](auto body, const char* key) {
         return [this, body, key, seen = std::make_shared<Json>(json::member(m_document, key)),
@@ -269,8 +270,9 @@ QWidget* CampaignDetailScreen::sectionBody(const QString& id)
             new MapsHubBody(container(), json::member(m_document, "maps"), json::member(m_document, "places"),
                             {[this](Json maps) { storeSection("maps", std::move(maps)); },
                              [this](Json places) { storeSection("places", std::move(places)); }}));
-        m_refreshers.insert(id, [this, body] {
-            if (body)
+        // Handed again only when either list was stored or the document decoded since.
+        m_refreshers.insert(id, [body, mapsRevision, seen = std::make_shared<quint64>(mapsRevision()), this] {
+            if (body && unseen(*seen, mapsRevision()))
                 body->setData(json::member(m_document, "maps"), json::member(m_document, "places"));
         });
         return body;
