@@ -209,6 +209,7 @@ int TextLabel::heightForWidth(int width) const
 void TextLabel::changed()
 {
     m_lineCounts.clear();
+    m_paintedLines.clear();
     updateGeometry();
     update();
 }
@@ -223,13 +224,17 @@ void TextLabel::paintEvent(QPaintEvent*)
     const qreal box = lineBox();
     const qreal width = this->width();
 
-    QList<QString> lines;
-    if (m_wrap)
-        lines = breakLines(shownText(), m_font, width, m_maxLines);
-    else if (m_overflowVisible)
-        lines.append(shownText());
-    else
-        lines.append(metrics.elidedText(shownText(), Qt::ElideRight, width));
+    if (width != m_paintedWidth || m_paintedLines.isEmpty()) {
+        m_paintedLines.clear();
+        if (m_wrap)
+            m_paintedLines = breakLines(shownText(), m_font, width, m_maxLines);
+        else if (m_overflowVisible)
+            m_paintedLines.append(shownText());
+        else
+            m_paintedLines.append(metrics.elidedText(shownText(), Qt::ElideRight, width));
+        m_paintedWidth = width;
+    }
+    const QList<QString>& lines = m_paintedLines;
 
     // The first line's box may be shorter than the font's own height: the glyphs are then
     // pushed down so that no accent or descender is cut.

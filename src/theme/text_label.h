@@ -71,6 +71,10 @@ private:
     // Line counts by width: layouts ask again and again for the same few widths, and
     // breaking a long text into lines is the costly part of laying out a page.
     mutable QHash<qreal, int> m_lineCounts;
+    // The lines last painted and the width they were broken for: a page repaints labels
+    // whose text did not change far more often than it changes them.
+    QList<QString> m_paintedLines;
+    qreal m_paintedWidth = -1;
 };
 
 } // namespace rurevuru

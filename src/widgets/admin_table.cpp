@@ -4,6 +4,7 @@
 #include "widgets/admin_table_cells.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
@@ -67,6 +68,7 @@ public:
             }
         }
         m_rows = next;
+        forget();
         for (const AdminTableRow& row : m_rows) {
             for (qsizetype c = 0; c < row.cells.size(); ++c) {
                 QWidget* cell = row.cells[c];
@@ -85,29 +87,23 @@ public:
 
     QList<int> widthsFor(int offered) const
     {
-        QList<int> intrinsic;
-        QList<int> minimum;
-        for (int c = 0; c < m_head.size(); ++c) {
-            int widest = m_head[c]->sizeHint().width();
-            if (m_rules[c].kind == AdminColumnWidth::Kind::Intrinsic) {
-                for (const AdminTableRow& row : m_rows)
-                    widest = qMax(widest, row.cells[c]->sizeHint().width());
-            }
-            intrinsic.append(widest);
-            minimum.append(m_head[c]->sizeHint().width());
-        }
-        return AdminTable::computeColumnWidths(offered, m_rules, intrinsic, minimum);
+        const ColumnMeasures& measures = columnMeasures();
+        return AdminTable::computeColumnWidths(offered, m_rules, measures.intrinsic, measures.minimum);
     }
 
-    int minimumTableWidth() const
+    int minimumTableWidth() const { return columnMeasures().minimumTableWidth; }
+
+    int heightFor(int tableWidth) const
     {
-        int total = 0;
-        for (int width : widthsFor(0))
-            total += width;
-        return total;
+        const auto known = m_heights.constFind(tableWidth);
+        if (known != m_heights.cend())
+            return *known;
+        if (m_heights.size() >= 16)
+            m_heights.clear();
+        const int height = layoutRows(widthsFor(tableWidth), false);
+        m_heights.insert(tableWidth, height);
+        return height;
     }
-
-    int heightFor(int tableWidth) const { return layoutRows(widthsFor(tableWidth), false); }
 
     QList<int> currentWidths() const { return widthsFor(width()); }
 
@@ -124,6 +120,16 @@ protected:
 
     bool event(QEvent* event) override
     {
+        switch (event->type()) {
+        case QEvent::LayoutRequest: // a cell's size hint changed
+        case QEvent::Show:          // cells that changed while hidden posted nothing
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            forget();
+            break;
+        default:
+            break;
+        }
         if (event->type() == QEvent::LayoutRequest && parentWidget()) {
             // A cell's size changed: the scroll area recomputes the grid's size.
             if (auto* table = qobject_cast<AdminTable*>(parentWidget()->parentWidget()))
@@ -134,6 +140,45 @@ protected:
     }
 
 private:
+    // What the column widths are worked out from; it does not depend on the offered width.
+    struct ColumnMeasures
+    {
+        bool known = false;
+        QList<int> intrinsic;
+        QList<int> minimum;
+        int minimumTableWidth = 0;
+    };
+
+    // The table is asked its height many times per layout pass, at several widths, and
+    // measuring every cell of a long table each time made one edit on a page cost as much
+    // as hundreds of rows. The answers are kept until the rows or a cell's size hint change.
+    const ColumnMeasures& columnMeasures() const
+    {
+        if (m_measures.known)
+            return m_measures;
+        ColumnMeasures measures;
+        for (int c = 0; c < m_head.size(); ++c) {
+            int widest = m_head[c]->sizeHint().width();
+            if (m_rules[c].kind == AdminColumnWidth::Kind::Intrinsic) {
+                for (const AdminTableRow& row : m_rows)
+                    widest = qMax(widest, row.cells[c]->sizeHint().width());
+            }
+            measures.intrinsic.append(widest);
+            measures.minimum.append(m_head[c]->sizeHint().width());
+        }
+        for (int width : AdminTable::computeColumnWidths(0, m_rules, measures.intrinsic, measures.minimum))
+            measures.minimumTableWidth += width;
+        measures.known = true;
+        m_measures = std::move(measures);
+        return m_measures;
+    }
+
+    void forget()
+    {
+        m_measures = ColumnMeasures();
+        m_heights.clear();
+    }
+
     int layoutRow(const QList<QWidget*>& cells, const QList<int>& widths, int y, bool apply) const
     {
         const int count = int(qMin(cells.size(), widths.size()));
@@ -173,6 +218,8 @@ private:
     QList<AdminTableRow> m_given; // as given, to tell a repeated delivery
     QList<AdminTableRow> m_rows;  // with a cell for every column
     mutable QList<int> m_lines;
+    mutable ColumnMeasures m_measures;
+    mutable QHash<int, int> m_heights; // the grid's height by its width
 };
 
 AdminTable::AdminTable(const QStringList& headers, const QList<AdminTableRow>& rows,

@@ -3,6 +3,9 @@
 #include "theme/theme_controller.h"
 
 #include <QPainter>
+#include <QResizeEvent>
+
+#include <cmath>
 
 namespace rurevuru {
 
@@ -10,6 +13,7 @@ RoundedOutline::RoundedOutline(qreal radius, TokenRef token, QWidget* parent)
     : QWidget(parent), m_radius(radius), m_token(token)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_StaticContents);
     cover();
 }
 
@@ -28,6 +32,24 @@ void RoundedOutline::paintEvent(QPaintEvent*)
     painter.setPen(QPen(tokensFor(this).*m_token, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius - 0.5, m_radius - 0.5);
+}
+
+void RoundedOutline::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    repaintRoundedEdges(this, event, m_radius);
+}
+
+void repaintRoundedEdges(QWidget* widget, const QResizeEvent* event, qreal radius)
+{
+    const QSize old = event->oldSize();
+    if (!old.isValid() || old.width() != event->size().width()) {
+        widget->update();
+        return;
+    }
+    const int edge = int(std::ceil(radius)) + 2;
+    const int bottom = qMin(old.height(), event->size().height());
+    widget->update(QRect(0, bottom - edge, event->size().width(), edge));
 }
 
 void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill)

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QResizeEvent;
+
 namespace rurevuru {
 
 // A 1-pixel rounded border in a token colour, laid over a surface's content so that
@@ -18,6 +20,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     qreal m_radius;
@@ -26,5 +29,11 @@ private:
 
 // Fills a rounded surface of the widget's size.
 void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill);
+
+// For a widget with Qt::WA_StaticContents whose rounded corners follow its size: on a
+// resize Qt repaints only the newly uncovered area, so this repaints the strip that held
+// or now holds the bottom corners (everything when the width changed). A section growing
+// by one row then repaints a few lines instead of all it shows. Call from resizeEvent.
+void repaintRoundedEdges(QWidget* widget, const QResizeEvent* event, qreal radius);
 
 } // namespace rurevuru

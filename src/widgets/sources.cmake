@@ -43,6 +43,8 @@ set(sources
   auth_wordmark.h
   brand_mark.cpp
   brand_mark.h
+  cached_box_layout.cpp
+  cached_box_layout.h
   heatmap_grid.cpp
   heatmap_grid.h
   keyed_rows.h

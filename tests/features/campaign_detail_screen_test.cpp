@@ -16,7 +16,9 @@
 #include "widgets/snack_bar.h"
 
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -377,6 +379,41 @@ TEST_F(CampaignDetailScreenTest, Screenshots)
         ASSERT_TRUE(click(QStringLiteral("deleteCampaign")));
         EXPECT_FALSE(grab(QStringLiteral("hub_delete_dialog") + suffix).isEmpty());
         ASSERT_TRUE(click(QStringLiteral("deleteCampaignCancel")));
+    }
+}
+
+// Sections and the page repaint only what a change uncovers, and the rounded edges: what is
+// on screen after rows were added, removed and a section closed must be what a full repaint draws.
+TEST_F(CampaignDetailScreenTest, PartialRepaintsMatchAFullRepaint)
+{
+    startSignedIn();
+    CampaignDetailScreen* page = openHub();
+    page->toggle(QStringLiteral("society"));
+    page->toggle(QStringLiteral("law"));
+    settle();
+    const auto onScreen = [this] {
+        return window()
+            .screen()
+            ->grabWindow(window().winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto repainted = [this] { return window().grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    for (const char* step : {"add", "add", "add", "remove", "close"}) {
+        if (QLatin1String(step) == QLatin1String("add")) {
+            ASSERT_TRUE(click(QStringLiteral("trailing-society")));
+        } else if (QLatin1String(step) == QLatin1String("remove")) {
+            const auto removes = page->accordion(QStringLiteral("society"))
+                                     ->findChildren<QAbstractButton*>(QStringLiteral("entryRemove"));
+            ASSERT_FALSE(removes.isEmpty());
+            removes.first()->click();
+        } else {
+            page->toggle(QStringLiteral("society"));
+        }
+        settle();
+        const QImage shown = onScreen();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown == repainted()) << "after " << step;
     }
 }
 

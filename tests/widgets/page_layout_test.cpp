@@ -5,6 +5,7 @@
 #include "widgets/activity_heatmap.h"
 #include "widgets/admin_table.h"
 #include "widgets/admin_table_cells.h"
+#include "widgets/cached_box_layout.h"
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
 #include "widgets/pin_toggle_button.h"
@@ -130,6 +131,65 @@ TEST_F(PageLayoutTest, AdminTableFillsItsParentAndScrollsWhenWider)
     ASSERT_EQ(buttons.size(), 2);
     EXPECT_EQ(buttons[0]->x(), 8);
     EXPECT_EQ(buttons[1]->x() - buttons[0]->geometry().right() - 1, 2);
+}
+
+TEST_F(PageLayoutTest, AdminTableMeasuresAgainWhenACellOrTheRowsChange)
+{
+    makeWindow(900, 600);
+    auto* note = new BodyCell(QStringLiteral("Short"));
+    auto* button = new QPushButton(QStringLiteral("Go"));
+    auto* table = new AdminTable({QStringLiteral("Note"), QStringLiteral("Action")},
+                                 {{{note, button}, false}}, {{1, AdminColumnWidth::intrinsic()}});
+    layout->addWidget(table);
+    layout->addStretch(1);
+    showWindow();
+    settle();
+    const int oneLine = table->heightForWidth(400);
+    const int buttonColumn = table->currentColumnWidths()[1];
+
+    // A cell that wraps onto a second line and an intrinsic cell that widens are both seen
+    // by the next measure, though the table was asked at the same width before.
+    note->label()->setText(QStringLiteral("A note long enough to wrap onto a second line at this width"));
+    button->setText(QStringLiteral("Go to the far side of the map"));
+    settle();
+    EXPECT_GT(table->heightForWidth(400), oneLine);
+    EXPECT_GT(table->currentColumnWidths()[1], buttonColumn);
+    EXPECT_EQ(table->height(), table->heightForWidth(table->width()));
+
+    const int before = table->heightForWidth(400);
+    table->setRows(
+        {{{note, button}, false}, {{new BodyCell(QStringLiteral("Another")), new QWidget}, false}});
+    EXPECT_GT(table->heightForWidth(400), before);
+}
+
+TEST_F(PageLayoutTest, CachedBoxLayoutForgetsOnChangeAndNeverSqueezesWhenAsked)
+{
+    QWidget host;
+    auto* column = new CachedBoxLayout(QBoxLayout::TopToBottom, &host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* first = new TextLabel(QStringLiteral("One line"), TextRole::BodyMedium);
+    first->setWordWrap(true);
+    auto* second = new TextLabel(QStringLiteral("Below"), TextRole::BodyMedium);
+    second->setWordWrap(true);
+    column->addWidget(first);
+    column->addWidget(second);
+    const int twoLabels = host.heightForWidth(200);
+    EXPECT_EQ(host.heightForWidth(200), twoLabels);
+    EXPECT_EQ(column->minimumHeightForWidth(200), twoLabels);
+
+    first->setText(QStringLiteral("A text that needs several lines when only two hundred pixels are given"));
+    const int longer = host.heightForWidth(200);
+    EXPECT_GT(longer, twoLabels);
+    EXPECT_EQ(column->minimumHeightForWidth(200), longer);
+    EXPECT_GT(host.heightForWidth(100), longer); // each width is measured on its own
+
+    // Given too little height, the items keep their heights and run past the bottom.
+    column->setNeverSqueeze(true);
+    column->setGeometry(QRect(0, 0, 200, 10));
+    EXPECT_EQ(first->height(), first->heightForWidth(200));
+    EXPECT_EQ(second->y(), first->height() + 4);
+    EXPECT_EQ(second->height(), second->heightForWidth(200));
 }
 
 TEST_F(PageLayoutTest, BodyCellWithIconAndChildShowsTheChild)

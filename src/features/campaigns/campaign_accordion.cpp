@@ -4,6 +4,7 @@
 #include "theme/icons.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/cached_box_layout.h"
 #include "widgets/rounded_outline.h"
 
 #include <QAbstractButton>
@@ -100,11 +101,20 @@ CampaignAccordion::CampaignAccordion(const QString& label, const QString& subtit
         headerRow->addWidget(m_trailing, 0, Qt::AlignTop);
 
     m_bodyFrame = new AccordionBodyFrame;
-    m_bodyLayout = new QVBoxLayout(m_bodyFrame);
+    // When a row is added to an open section, only what it uncovers and the rounded bottom
+    // edge are repainted, not everything the section shows (see repaintRoundedEdges).
+    setAttribute(Qt::WA_StaticContents);
+    m_bodyFrame->setAttribute(Qt::WA_StaticContents);
+    auto* bodyLayout = new CachedBoxLayout(QBoxLayout::TopToBottom, m_bodyFrame);
+    bodyLayout->setNeverSqueeze(true);
+    m_bodyLayout = bodyLayout;
     m_bodyLayout->setContentsMargins(16, 15, 16, 16); // one pixel of hairline, then 14 above the body
     m_bodyFrame->hide();
 
-    auto* column = new QVBoxLayout(this);
+    // A section that did not change answers the page's measuring from memory, so an edit
+    // in one section does not measure the others again.
+    auto* column = new CachedBoxLayout(QBoxLayout::TopToBottom, this);
+    column->setNeverSqueeze(true);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(headerRow);
@@ -120,6 +130,8 @@ void CampaignAccordion::setOpen(bool open)
         m_body = m_makeBody ? m_makeBody() : nullptr;
         if (!m_body)
             m_body = new QWidget;
+        // Bodies draw through their children only, so growing one repaints no more than it uncovers.
+        m_body->setAttribute(Qt::WA_StaticContents);
         m_bodyLayout->addWidget(m_body);
         m_bodyFrame->show();
     } else {
@@ -154,6 +166,7 @@ void CampaignAccordion::paintEvent(QPaintEvent*)
 void CampaignAccordion::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    repaintRoundedEdges(this, event, kRadius);
     static_cast<RoundedOutline*>(m_outline)->cover();
 }
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace rurevuru {
 
@@ -55,7 +55,7 @@ private:
     TextLabel* m_subtitle;
     QWidget* m_trailing;
     QWidget* m_bodyFrame;
-    QVBoxLayout* m_bodyLayout;
+    QBoxLayout* m_bodyLayout;
     QWidget* m_body = nullptr;
     QWidget* m_outline;
 };

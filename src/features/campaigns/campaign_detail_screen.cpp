@@ -23,6 +23,7 @@
 #include "ui/run_guarded.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
+#include "widgets/cached_box_layout.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -41,6 +42,17 @@ const QString kPinType = QStringLiteral("campaign");
 QString counted(int count, const QString& noun)
 {
     return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+// Whether `now` differs from what a body last saw, remembering it if so. Every edit
+// refreshes every open body, and handing a long list that did not change to a body costs
+// more than the edit itself; a revision is compared first, as comparing long lists costs too.
+template <typename Value> bool unseen(Value& seen, const Value& now)
+{
+    if (now == seen)
+        return false;
+    seen = now;
+    return true;
 }
 
 Json item(std::initializer_list<std::pair<const char*, Json>> fields)
@@ -117,7 +129,9 @@ QWidget* CampaignDetailScreen::buildHub()
     column->addWidget(m_header);
 
     auto* content = new QWidget;
-    auto* list = new QVBoxLayout(content);
+    content->setAttribute(Qt::WA_StaticContents); // a longer hub repaints only what it uncovers
+    auto* list = new CachedBoxLayout(QBoxLayout::TopToBottom, content);
+    list->setNeverSqueeze(true); // a growing section never squeezes the others
     list->setContentsMargins(16, 8, 16, 32);
     list->setSpacing(0);
     m_sessionsSlot = new QWidget;
@@ -231,22 +245,25 @@ QWidget* CampaignDetailScreen::sectionBody(const QString& id)
 {
     // Bodies get copies of their part of the document, and the latest again through their
     // setter while they stay open.
+    const auto mapsRevision = [this] { return qMax(revisionOf("maps"), revisionOf("places")); };
+    // Hands a body the list under `key` only when it changed since the body last saw it.
+    const auto listRefresher = [this](auto body, const char* key) {
+        return [this, body, key, seen = std::make_shared<Json>(json::member(m_document, key)),
+                revision = std::make_shared<quint64>(revisionOf(key))] {
+            if (body && unseen(*revision, revisionOf(key)) && unseen(*seen, json::member(m_document, key)))
+                body->setItems(campaignHub::asMaps(*seen));
+        };
+    };
     if (id == QLatin1String("botany")) {
         QPointer<BotanyHubBody> body(
             new BotanyHubBody(campaignHub::asMaps(json::member(m_document, "botany"))));
-        m_refreshers.insert(id, [this, body] {
-            if (body)
-                body->setItems(campaignHub::asMaps(json::member(m_document, "botany")));
-        });
+        m_refreshers.insert(id, listRefresher(body, "botany"));
         return body;
     }
     if (id == QLatin1String("activity")) {
         QPointer<ActivityHubBody> body(
             new ActivityHubBody(campaignHub::asMaps(json::member(m_document, "activity"))));
-        m_refreshers.insert(id, [this, body] {
-            if (body)
-                body->setItems(campaignHub::asMaps(json::member(m_document, "activity")));
-        });
+        m_refreshers.insert(id, listRefresher(body, "activity"));
         return body;
     }
     if (id == QLatin1String("maps")) {
@@ -254,8 +271,9 @@ QWidget* CampaignDetailScreen::sectionBody(const QString& id)
             new MapsHubBody(container(), json::member(m_document, "maps"), json::member(m_document, "places"),
                             {[this](Json maps) { storeSection("maps", std::move(maps)); },
                              [this](Json places) { storeSection("places", std::move(places)); }}));
-        m_refreshers.insert(id, [this, body] {
-            if (body)
+        // Handed again only when either list was stored or the document decoded since.
+        m_refreshers.insert(id, [body, mapsRevision, seen = std::make_shared<quint64>(mapsRevision()), this] {
+            if (body && unseen(*seen, mapsRevision()))
                 body->setData(json::member(m_document, "maps"), json::member(m_document, "places"));
         });
         return body;
@@ -331,8 +349,10 @@ void CampaignDetailScreen::adopt(const Campaign& campaign)
     if (m_adoptedText == campaign.dataJson)
         return;
     // The echo of this page's own write: the document already holds what it says.
-    if (m_writtenText != campaign.dataJson)
+    if (m_writtenText != campaign.dataJson) {
         m_document = campaignHub::data(campaign.dataJson);
+        m_decodedRevision = ++m_revisions;
+    }
     m_adoptedText = campaign.dataJson;
 }
 
@@ -362,6 +382,11 @@ void CampaignDetailScreen::deriveInputs()
     }
     inputs.fullSheetCount = m_sheetNpcs ? int(m_sheetNpcs->state().latestOr({}).size()) : 0;
     m_inputs = std::move(inputs);
+}
+
+quint64 CampaignDetailScreen::revisionOf(const std::string& key) const
+{
+    return qMax(m_decodedRevision, m_keyRevisions.value(QString::fromStdString(key)));
 }
 
 QString CampaignDetailScreen::ownerName() const
@@ -438,6 +463,7 @@ void CampaignDetailScreen::storeSection(const std::string& key, Json value)
     if (!m_current)
         return; // nothing delivered yet, so nothing to write into
     m_document[key] = std::move(value);
+    m_keyRevisions.insert(QString::fromStdString(key), ++m_revisions);
     save();
     refreshBodies();
 }

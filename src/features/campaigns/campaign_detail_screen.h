@@ -118,6 +118,9 @@ private:
     void addStop();
     void deleteCampaign();
     QString ownerName() const;
+    // A number that changes whenever the document's value under `key` may have changed:
+    // bodies compare it first and skip comparing a long list that nobody touched.
+    quint64 revisionOf(const std::string& key) const;
 
     QString m_uuid;
     WatchMember<StreamValue<std::optional<Campaign>>> m_campaign;
@@ -130,8 +133,11 @@ private:
 
     std::optional<Campaign> m_current;
     Json m_document;
-    std::optional<QString> m_adoptedText; // the stored text the document was decoded from
-    std::optional<QString> m_writtenText; // the text this page wrote last
+    std::optional<QString> m_adoptedText;   // the stored text the document was decoded from
+    std::optional<QString> m_writtenText;   // the text this page wrote last
+    quint64 m_revisions = 0;                // the last revision handed out
+    quint64 m_decodedRevision = 0;          // when the whole document was last decoded
+    QHash<QString, quint64> m_keyRevisions; // when each key was last stored
     Inputs m_inputs;
     QSet<QString> m_open;
     bool m_renderPending = false;

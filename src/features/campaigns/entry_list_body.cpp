@@ -8,6 +8,7 @@
 #include "theme/text_label.h"
 #include "widgets/app_badge.h"
 #include "widgets/app_icon_button.h"
+#include "widgets/cached_box_layout.h"
 
 #include <QVBoxLayout>
 
@@ -18,7 +19,8 @@ EntryListBody::EntryListBody(const Json& items, const QString& emptyText, Keys k
     : QWidget(parent), m_keys(std::move(keys)), m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("entryListBody"));
-    auto* column = new QVBoxLayout(this);
+    auto* column = new CachedBoxLayout(QBoxLayout::TopToBottom, this);
+    column->setNeverSqueeze(true); // a new row does not squeeze the others first
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_empty = new EmptyBody(emptyText);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace rurevuru {
 
@@ -17,13 +17,13 @@ class HubBox : public QWidget
 public:
     HubBox(int radius, int padding, QWidget* parent = nullptr);
 
-    QVBoxLayout* column() const { return m_column; }
+    QBoxLayout* column() const { return m_column; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QVBoxLayout* m_column;
+    QBoxLayout* m_column;
     RoundedOutline* m_outline;
 };
 

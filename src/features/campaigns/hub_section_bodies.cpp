@@ -52,17 +52,34 @@ const EntryListUse kEntryLists[] = {
 // the body last saw it: every edit refreshes every open body, and copying a long list that
 // did not change would cost more than the edit itself.
 template <typename Body>
-std::function<void(Body&)> whenChanged(const Json& document, const char* key,
-                                       std::function<void(Body&, const Json&)> apply)
+std::function<void(Body&)> whenChanged(const Json& document, std::function<quint64(const char*)> revisionOf,
+                                       const char* key, std::function<void(Body&, const Json&)> apply)
 {
     auto last = std::make_shared<Json>(json::member(document, key));
-    return [&document, key, last, apply = std::move(apply)](Body& body) {
+    auto seenRevision = std::make_shared<quint64>(revisionOf ? revisionOf(key) : 0);
+    return [&document, revisionOf = std::move(revisionOf), key, last, seenRevision,
+            apply = std::move(apply)](Body& body) {
+        // Most edits touch one key: the lists under the others are not even compared.
+        if (revisionOf) {
+            const quint64 revision = revisionOf(key);
+            if (revision == *seenRevision)
+                return;
+            *seenRevision = revision;
+        }
         const Json& now = json::member(document, key);
         if (now == *last)
             return;
         *last = now;
         apply(body, campaignHub::asMaps(now));
     };
+}
+
+// The same without revisions: the list is compared on every refresh.
+template <typename Body>
+std::function<void(Body&)> whenChanged(const Json& document, const char* key,
+                                       std::function<void(Body&, const Json&)> apply)
+{
+    return whenChanged<Body>(document, nullptr, key, std::move(apply));
 }
 
 } // namespace
@@ -83,6 +100,7 @@ QWidget* CampaignDetailScreen::sessionsCard()
 QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
 {
     const auto list = [this](const char* key) { return campaignHub::asMaps(json::member(m_document, key)); };
+    const auto revisions = [this](const char* key) { return revisionOf(key); };
     for (const EntryListUse& use : kEntryLists) {
         if (id != QLatin1String(use.id))
             continue;
@@ -92,26 +110,26 @@ QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
             {QString::fromUtf8(use.title), QString::fromUtf8(use.subtitle), QString::fromUtf8(use.date)},
             storer(key));
         return keep<EntryListBody>(
-            id, body, whenChanged<EntryListBody>(m_document, key, [](EntryListBody& b, const Json& items) {
-                b.setItems(items);
-            }));
+            id, body,
+            whenChanged<EntryListBody>(m_document, revisions, key,
+                                       [](EntryListBody& b, const Json& items) { b.setItems(items); }));
     }
     if (id == QLatin1String("lore")) {
-        return keep<LoreBody>(id, new LoreBody(list("lore")),
-                              whenChanged<LoreBody>(m_document, "lore", [](LoreBody& b, const Json& items) {
-                                  b.setItems(items);
-                              }));
+        return keep<LoreBody>(
+            id, new LoreBody(list("lore")),
+            whenChanged<LoreBody>(m_document, revisions, "lore",
+                                  [](LoreBody& b, const Json& items) { b.setItems(items); }));
     }
     if (id == QLatin1String("astrology")) {
         return keep<AstrologyBody>(
             id, new AstrologyBody(list("astrology"), storer("astrology")),
-            whenChanged<AstrologyBody>(m_document, "astrology",
+            whenChanged<AstrologyBody>(m_document, revisions, "astrology",
                                        [](AstrologyBody& b, const Json& items) { b.setItems(items); }));
     }
     if (id == QLatin1String("places")) {
         return keep<PlacesHubBody>(
             id, new PlacesHubBody(list("places"), storer("places")),
-            whenChanged<PlacesHubBody>(m_document, "places",
+            whenChanged<PlacesHubBody>(m_document, revisions, "places",
                                        [](PlacesHubBody& b, const Json& items) { b.setItems(items); }));
     }
     if (id == QLatin1String("music")) {
@@ -124,19 +142,19 @@ QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
     if (id == QLatin1String("safety")) {
         return keep<SafetyHubBody>(
             id, new SafetyHubBody(list("safety_messages"), clock, storer("safety_messages")),
-            whenChanged<SafetyHubBody>(m_document, "safety_messages",
+            whenChanged<SafetyHubBody>(m_document, revisions, "safety_messages",
                                        [](SafetyHubBody& b, const Json& items) { b.setItems(items); }));
     }
     if (id == QLatin1String("gm-questions")) {
         return keep<QuestionsHubBody>(
             id, new QuestionsHubBody(list("gm_questions"), clock, storer("gm_questions")),
-            whenChanged<QuestionsHubBody>(m_document, "gm_questions",
+            whenChanged<QuestionsHubBody>(m_document, revisions, "gm_questions",
                                           [](QuestionsHubBody& b, const Json& items) { b.setItems(items); }));
     }
     if (id == QLatin1String("reminders")) {
         return keep<RemindersHubBody>(
             id, new RemindersHubBody(list("reminders"), storer("reminders")),
-            whenChanged<RemindersHubBody>(m_document, "reminders",
+            whenChanged<RemindersHubBody>(m_document, revisions, "reminders",
                                           [](RemindersHubBody& b, const Json& items) { b.setItems(items); }));
     }
     if (id == QLatin1String("achievements")) {
@@ -146,15 +164,28 @@ QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
                 names.append(sheet.name);
             return names;
         };
+        auto shown =
+            std::make_shared<std::pair<Json, QStringList>>(json::member(m_document, "achievements"), names());
         return keep<AchievementsHubBody>(
-            id, new AchievementsHubBody(list("achievements"), names(), storer("achievements")),
-            [list, names](AchievementsHubBody& b) { b.setItems(list("achievements"), names()); });
+            id, new AchievementsHubBody(list("achievements"), shown->second, storer("achievements")),
+            [this, names, shown,
+             revision = std::make_shared<quint64>(revisionOf("achievements"))](AchievementsHubBody& b) {
+                QStringList now = names();
+                if (*revision == revisionOf("achievements") && now == shown->second)
+                    return;
+                *revision = revisionOf("achievements");
+                std::pair<Json, QStringList> next(json::member(m_document, "achievements"), std::move(now));
+                if (next == *shown)
+                    return; // the cards already show this; copying a long list again costs more than the edit
+                *shown = std::move(next);
+                b.setItems(campaignHub::asMaps(shown->first), shown->second);
+            });
     }
     if (id == QLatin1String("notes")) {
         return keep<CampaignNotesHubBody>(
             id,
             new CampaignNotesHubBody(list("campaign_notes"), ownerName(), clock, storer("campaign_notes")),
-            [this, items = whenChanged<CampaignNotesHubBody>(m_document, "campaign_notes",
+            [this, items = whenChanged<CampaignNotesHubBody>(m_document, revisions, "campaign_notes",
                                                              [](CampaignNotesHubBody& b, const Json& notes) {
                                                                  b.setItems(notes);
                                                              })](CampaignNotesHubBody& b) {
