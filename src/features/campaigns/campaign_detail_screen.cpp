@@ -279,10 +279,15 @@ QWidget* CampaignDetailScreen::sectionBody(const QString& id)
         return body;
     }
     if (id == QLatin1String("where")) {
-        const auto travel = [this] { return json::member(m_document, "travel"); };
+        const auto routeRevision = [this] { return qMax(revisionOf("travel"), revisionOf("maps")); };
         return keep<WhereHubBody>(
-            id, new WhereHubBody(container(), travel(), json::member(m_document, "maps"), storer("travel")),
-            [this, travel](WhereHubBody& b) { b.setData(travel(), json::member(m_document, "maps")); });
+            id,
+            new WhereHubBody(container(), json::member(m_document, "travel"),
+                             json::member(m_document, "maps"), storer("travel")),
+            [this, routeRevision, seen = std::make_shared<quint64>(routeRevision())](WhereHubBody& b) {
+                if (unseen(*seen, routeRevision()))
+                    b.setData(json::member(m_document, "travel"), json::member(m_document, "maps"));
+            });
     }
     if (QWidget* body = hubSectionBody(id))
         return body;

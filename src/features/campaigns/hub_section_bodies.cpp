@@ -74,14 +74,6 @@ std::function<void(Body&)> whenChanged(const Json& document, std::function<quint
     };
 }
 
-// The same without revisions: the list is compared on every refresh.
-template <typename Body>
-std::function<void(Body&)> whenChanged(const Json& document, const char* key,
-                                       std::function<void(Body&, const Json&)> apply)
-{
-    return whenChanged<Body>(document, nullptr, key, std::move(apply));
-}
-
 } // namespace
 
 QWidget* CampaignDetailScreen::sessionsCard()
@@ -135,7 +127,7 @@ QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
     if (id == QLatin1String("music")) {
         return keep<MusicHubBody>(
             id, new MusicHubBody(container(), list("music"), storer("music"), ownerName()),
-            whenChanged<MusicHubBody>(m_document, "music",
+            whenChanged<MusicHubBody>(m_document, revisions, "music",
                                       [](MusicHubBody& b, const Json& items) { b.setItems(items); }));
     }
     const Clock& clock = container().read(platformProvider).clock();
