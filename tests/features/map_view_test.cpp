@@ -190,8 +190,9 @@ TEST_F(MapViewTest, PinsSitOnTheirSpotByTheirBottomCentre)
         const QRect pin = frame.pins()[i]->geometry();
         EXPECT_NEAR(pin.x() + pin.width() / 2.0, expected[i].spot.x(), 1) << i;
         EXPECT_EQ(pin.y() + pin.height(), int(expected[i].spot.y())) << i;
-        if (expected[i].caption)
+        if (expected[i].caption) {
             EXPECT_EQ(frame.pins()[i]->shownCaption(), QString::fromLatin1(expected[i].caption));
+        }
     }
     EXPECT_TRUE(frame.pins()[2]->shownCaption().endsWith(QChar(0x2026)));
     EXPECT_LE(frame.pins()[2]->width(), int(CampaignMapPin::kCaptionMaxWidth));

@@ -95,8 +95,9 @@ TEST(SpellcastingCard, ShowsTheNumbersSlotsAndSpellsOfTheSheet)
         SCOPED_TRACE(c.name);
         const SheetData sheet(Json::parse(c.document));
         SpellcastingCard card(sheet);
-        if (!c.ability.isEmpty())
+        if (!c.ability.isEmpty()) {
             EXPECT_EQ(card.abilityShown(), c.ability);
+        }
         if (!c.dc.isEmpty()) {
             EXPECT_EQ(statValue(&card, 1), c.dc);
             EXPECT_EQ(statValue(&card, 2), c.attack);

@@ -186,8 +186,9 @@ TEST_F(ShellFrame, MoreMenuRunsCalculatorAndFullScreenAndTheBadgeCountsPins)
     for (int i = 1; i <= 10; ++i) {
         db.pin(QStringLiteral("character"), QStringLiteral("h%1").arg(i));
         settle();
-        if (i == 9)
+        if (i == 9) {
             EXPECT_EQ(barButton("topBarPins")->badge(), QStringLiteral("9"));
+        }
     }
     EXPECT_EQ(barButton("topBarPins")->badge(), QStringLiteral("9+"));
 }

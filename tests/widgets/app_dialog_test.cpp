@@ -260,8 +260,12 @@ TEST_F(AppConfirmTest, OverlaysCloseWithThePageThatOpenedThem)
     QObject::connect(dialog, &AppDialog::finished, page, [&](bool) { ++answers; });
     showAppConfirm(page, QStringLiteral("Delete this character?"), [&](bool) { ++answers; });
     AppPopupMenu::open(
-        anchor, {AppMenuEntry{AppMenuEntry::Kind::Plain, QStringLiteral("Rename")}}, {},
-        [&](int) { ++answers; }, [&] { ++answers; });
+        anchor, {[] {
+            AppMenuEntry entry;
+            entry.label = QStringLiteral("Rename");
+            return entry;
+        }()},
+        {}, [&](int) { ++answers; }, [&] { ++answers; });
     showSnackBar(page, QStringLiteral("Saved"));
     settle();
     ASSERT_EQ(layerCount(), 4);
