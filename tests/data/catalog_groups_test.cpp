@@ -51,8 +51,9 @@ TEST(CatalogGroups, TableShapeAndLookup)
             ++resources;
             keys.insert(r.key);
             EXPECT_NE(r.icon, 0u) << r.key.toStdString();
-            if (r.category)
+            if (r.category) {
                 EXPECT_FALSE(categories.contains(*r.category)) << "a category names one resource";
+            }
             if (r.category)
                 categories.insert(*r.category);
         }

@@ -100,7 +100,9 @@ TEST(Statement, LargeTextsReadBackExactlyEveryTime)
     const std::string base(4000, 'a');
     std::string changed = base;
     changed[2000] = 'b'; // same length, one byte apart in the middle
-    const std::string invalid = std::string(600, 'c') + "\xFF\xC3" + std::string(600, 'd');
+    std::string invalid(600, 'c');
+    invalid += "\xFF\xC3";
+    invalid.append(600, 'd');
     const std::vector<std::string> bodies = {base, changed, invalid, std::string(511, 'e'),
                                              std::string(512, 'e')};
     for (const std::string& body : bodies) {

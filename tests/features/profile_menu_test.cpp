@@ -33,8 +33,9 @@ protected:
     QRect inWindow(QWidget* widget) const { return {widget->mapTo(&window(), QPoint(0, 0)), widget->size()}; }
     ProfileDropdownPanel* openMenu()
     {
-        if (!footer()->isOpen())
+        if (!footer()->isOpen()) {
             EXPECT_TRUE(test::click(footer()));
+        }
         test::finishAnimations(&window());
         return footer()->panel();
     }

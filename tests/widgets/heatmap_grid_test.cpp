@@ -179,8 +179,9 @@ TEST(HeatmapGrid, DaylightSavingWeeksKeepOneCellPerDate)
     for (const auto& week : grid.weeks) {
         for (const HeatmapDay& day : week) {
             ASSERT_EQ(day.date, expected);
-            if (!day.future)
+            if (!day.future) {
                 EXPECT_TRUE(day.tooltip.endsWith(us.toString(day.date, "MMM d, yyyy")));
+            }
             expected = expected.addDays(1);
         }
     }

@@ -54,6 +54,8 @@ protected:
             [](const Item& item) {
                 return AdminTableRow{{new BodyCell(item.name), new QLineEdit}};
             },
+        .same = {},
+        .drop = {},
     }};
 };
 

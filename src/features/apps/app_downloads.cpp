@@ -17,7 +17,8 @@ namespace {
 AppDownload package(const QString& id, const QString& title, const QString& description, const QString& icon,
                     const QString& fileName)
 {
-    return AppDownload{id, title, description, icon, fileName, QStringLiteral("downloads/") + fileName};
+    return AppDownload{id,        title, description, icon, fileName, QStringLiteral("downloads/") + fileName,
+                       QString(), false, QString()};
 }
 
 // Rounds half away from zero at the given number of decimals. The value is first moved to

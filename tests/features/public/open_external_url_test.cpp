@@ -47,8 +47,9 @@ TEST(OpenExternalUrl, HandsOnlyWebAddressesToTheBrowser)
         opener.opened.clear();
         openExternalUrl(container, c.address);
         EXPECT_EQ(opener.opened.size(), c.opened ? 1 : 0) << c.address.toStdString();
-        if (c.opened && !opener.opened.isEmpty())
+        if (c.opened && !opener.opened.isEmpty()) {
             EXPECT_EQ(opener.opened[0], QUrl(c.address)) << c.address.toStdString();
+        }
     }
 
     // A refusal of the system changes nothing for the caller.
