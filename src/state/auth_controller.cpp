@@ -15,6 +15,8 @@
 
 #include <QPromise>
 
+#include <algorithm>
+
 namespace rurevuru {
 
 namespace {
@@ -483,7 +485,10 @@ QFuture<void> AuthController::pullAndApply(ApiEnv env, const QString& token, boo
 void AuthController::applyPull(const Json& snapshot, const QString& token)
 {
     m_db.applyRemotePull(snapshot);
-    if (const std::optional<Json> appearance = appearanceOf(snapshot))
+    // A preference changed here and not yet pushed is newer than the server's copy: taking
+    // the server's would undo it, and the queued push would then send the undone value.
+    const std::optional<Json> appearance = appearanceOf(snapshot);
+    if (appearance && !appearanceQueued())
         applyAppearance(*appearance);
     m_container.read(pinsTimerProvider).applyRemote(pinsTimerOf(snapshot));
     const Json& pulledUser = json::member(snapshot, "user");
@@ -518,6 +523,14 @@ QFuture<void> AuthController::pullCatalogs(const RemoteApi& remote)
         },
         [promise](const std::exception_ptr&) { promise->finish(); });
     return result;
+}
+
+bool AuthController::appearanceQueued()
+{
+    const std::vector<RowMap> rows = m_db.pendingOutbox();
+    return std::any_of(rows.begin(), rows.end(), [](const RowMap& row) {
+        return columnOf(row, "entity_type").textForm().trimmed().toLower() == u"appearance";
+    });
 }
 
 void AuthController::applyAppearance(const Json& appearance)

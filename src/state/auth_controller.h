@@ -87,6 +87,7 @@ private:
     void applyPull(const Json& snapshot, const QString& token);
     QFuture<void> pullCatalogs(const RemoteApi& api);
     void applyAppearance(const Json& appearance);
+    bool appearanceQueued();
 
     QFuture<void> saveSession(const QString& token, const LocalUser& user);
     QFuture<void> clearSession();

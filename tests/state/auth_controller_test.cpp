@@ -340,6 +340,32 @@ TEST(AccountPull, AppliesTheAppearanceWithoutQueueingItBack)
     EXPECT_EQ(rig.count(kOutboxCount), 0);
 }
 
+// A choice made here and still waiting in the outbox wins over the server's older copy; once
+// nothing is queued, the server's appearance is taken again.
+TEST(AccountPull, APendingLocalAppearanceIsNotUndoneByAPull)
+{
+    PulledRig rig;
+    auto& c = *rig.container;
+    c.read(themeModeProvider).setMode(ThemeMode::light);
+    ASSERT_EQ(rig.count(kOutboxCount), 1);
+    Json user = rig.alice.toJson();
+    user["appearance"] = Json{{"theme", "dark"}, {"locale", "fr"}};
+    // The push is refused, so the choice is still queued when the pull's reply comes.
+    rig.server.scriptOnce("push", ScriptedReply::json(500, Json{{"ok", false}, {"error", "Down."}}));
+    rig.pullWith(Json{{"ok", true}, {"user", user}});
+    EXPECT_EQ(c.read(themeModeProvider).get(), ThemeMode::light);
+    EXPECT_EQ(c.read(localeProvider).get(), QStringLiteral("en"));
+    EXPECT_EQ(rig.count(kOutboxCount), 1);
+
+    std::vector<std::int64_t> queued;
+    for (const RowMap& row : rig.db().pendingOutbox())
+        queued.push_back(columnOf(row, "id").toInt());
+    rig.db().clearOutboxRows(queued);
+    rig.pullWith(Json{{"ok", true}, {"user", user}});
+    EXPECT_EQ(c.read(themeModeProvider).get(), ThemeMode::dark);
+    EXPECT_EQ(c.read(localeProvider).get(), QStringLiteral("fr"));
+}
+
 TEST(AccountPull, AReplyWithoutUserAppliesTheDataAndKeepsTheAccount)
 {
     PulledRig rig;
