@@ -94,6 +94,10 @@ public:
     CampaignDetailScreen* hub = nullptr;
 };
 
+// Every case makes the same edits from the same start: each pushes one entry, so a case
+// that ran more iterations would measure a larger document.
+constexpr int kEdits = 400;
+
 Json entry()
 {
     return Json{{"name", "Entry"}, {"notes", ""}};
@@ -120,8 +124,8 @@ void BM_AddEntryWithHubAndList(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SaveWithoutPages)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_AddEntryWithHubAndList)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_SaveWithoutPages)->Unit(benchmark::kMicrosecond)->Iterations(kEdits);
+BENCHMARK(BM_AddEntryWithHubAndList)->Unit(benchmark::kMicrosecond)->Iterations(kEdits);
 
 int main(int argc, char** argv)
 {

@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 
 namespace rurevuru {
@@ -230,6 +231,36 @@ TEST_F(CampaignsScreenTest, TheOneShotRepairWritesOnceThenNeverAgain)
     db().pin(QStringLiteral("campaign"), byType.uuid);
     settle();
     EXPECT_EQ(writes, 3);
+}
+
+TEST_F(CampaignsScreenTest, AListBeneathAnotherPageCatchesUpWhenShownAndKeepsRepairing)
+{
+    startSignedIn();
+    db().createCampaign(QStringLiteral("Hollow Crown"), QString());
+    QStackedWidget stack;
+    auto* page = new CampaignsScreen(state(), PageRoute{});
+    auto* cover = new QWidget;
+    stack.addWidget(page);
+    stack.addWidget(cover);
+    stack.show();
+    settle();
+    ASSERT_EQ(page->table()->rowCount(), 1);
+
+    stack.setCurrentWidget(cover);
+    clock.advanceMillis(1000);
+    const Campaign shot = db().createCampaign(QStringLiteral("Night at the Mill"), QString(),
+                                              QStringLiteral(R"({"campaign_type":"One shot"})"));
+    ASSERT_TRUE(waitUntil([&] {
+        return stored(shot.uuid)->dataJson ==
+               QStringLiteral(R"({"campaign_type":"One shot","one_shot":true})");
+    }));
+    settle();
+
+    stack.setCurrentWidget(page);
+    ASSERT_EQ(page->table()->rowCount(), 2);
+    EXPECT_EQ(cellText(page, 0, 1), QStringLiteral("Night at the Mill"));
+    EXPECT_EQ(page->table()->cellAt(0, 2)->findChild<AppBadge*>()->text(), QStringLiteral("One shot"));
+    EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("2 campaigns you own or play in."));
 }
 
 TEST_F(CampaignsScreenTest, SignedOutEveryOwnerReadsYou)

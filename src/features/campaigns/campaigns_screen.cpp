@@ -193,10 +193,27 @@ void CampaignsScreen::render()
 {
     if (!m_campaigns)
         return;
+    // Beneath another page (a hub opened from this list) every edit made there would lay
+    // out a row per campaign here for nobody to see. The table catches up when the page is
+    // shown again, before it paints; the one-shot repair still follows every delivery.
+    if (!isVisible() && window()->isVisible()) {
+        m_renderDeferred = true;
+        if (m_campaigns->state().hasData())
+            scheduleRepair();
+        return;
+    }
+    m_renderDeferred = false;
     m_view->show(m_campaigns->state(),
                  [this](const std::vector<Campaign>& campaigns) { renderData(campaigns); });
     if (m_campaigns->state().hasData())
         scheduleRepair();
+}
+
+void CampaignsScreen::showEvent(QShowEvent* event)
+{
+    RoutePage::showEvent(event);
+    if (m_renderDeferred)
+        render();
 }
 
 QString CampaignsScreen::ownerText() const

@@ -48,6 +48,9 @@ public:
     // A campaign that cannot be handled is left as it is.
     void repairOneShotFlags(const std::vector<Campaign>& sorted);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* buildBody();
     void render();
@@ -74,6 +77,8 @@ private:
     };
     CampaignMemo& memoFor(const Campaign& campaign);
 
+    // A render skipped while the page was hidden beneath another one; showing runs it.
+    bool m_renderDeferred = false;
     WatchMember<StreamValue<std::vector<Campaign>>> m_campaigns;
     WatchMember<StreamValue<std::vector<CampaignMember>>> m_members;
     WatchMember<StreamValue<std::vector<EntityPin>>> m_pins;
