@@ -4,6 +4,7 @@
 #include "features/campaigns/botany_hub_body.h"
 #include "features/campaigns/campaign_accordion.h"
 #include "features/campaigns/campaign_detail_screen.h"
+#include "features/campaigns/entry_list_body.h"
 #include "features/campaigns/hub_sheet_header.h"
 #include "state/campaign_providers.h"
 #include "state/state_container.h"
@@ -324,6 +325,33 @@ TEST_F(CampaignDetailScreenTest, AnotherWritersTextIsAdoptedAndKeptByTheNextEdit
     EXPECT_EQ(document["role"], Json("Player"));
     // The pulled text had no law entry, and the hub does not bring it back.
     EXPECT_TRUE(document["law"].empty());
+}
+
+TEST_F(CampaignDetailScreenTest, AddedEntriesJoinTheStoredListAndItsOpenRows)
+{
+    startSignedIn();
+    CampaignDetailScreen* page =
+        openHub(QStringLiteral(R"({"society":["stray",3,{"name":"Guild","notes":"old"}],"role":"Player"})"));
+    if (!page->openSections().contains(QStringLiteral("society")))
+        page->toggle(QStringLiteral("society"));
+    settle();
+    page->addNamedItem("society", QStringLiteral("Entry"));
+    page->addNamedItem("society", QStringLiteral("Second"));
+    settle();
+    const Json document = stored();
+    EXPECT_EQ(json::dumpCompact(document["society"]),
+              R"([{"name":"Guild","notes":"old"},{"name":"Entry","notes":""},{"name":"Second","notes":""}])");
+    EXPECT_EQ(document["role"], Json("Player"));
+    EXPECT_EQ(page->document()["society"], document["society"]);
+    auto* body = page->accordion(QStringLiteral("society"))->findChild<EntryListBody*>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->rowCount(), 3);
+    const QStringList titles = {QStringLiteral("Guild"), QStringLiteral("Entry"), QStringLiteral("Second")};
+    for (int i = 0; i < 3; ++i) {
+        auto* title = body->row(i)->findChild<TextLabel*>(QStringLiteral("entryTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), titles[i]);
+    }
 }
 
 TEST_F(CampaignDetailScreenTest, SignedOutWithAnUnreadableDocument)

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace rurevuru {
@@ -468,6 +469,11 @@ void CampaignDetailScreen::storeSection(const std::string& key, Json value)
     if (!m_current)
         return; // nothing delivered yet, so nothing to write into
     m_document[key] = std::move(value);
+    stored(key);
+}
+
+void CampaignDetailScreen::stored(const std::string& key)
+{
     m_keyRevisions.insert(QString::fromStdString(key), ++m_revisions);
     save();
     refreshBodies();
@@ -475,9 +481,18 @@ void CampaignDetailScreen::storeSection(const std::string& key, Json value)
 
 void CampaignDetailScreen::appendItem(const std::string& key, Json entry, const QString& sectionId)
 {
-    Json list = campaignHub::asMaps(json::member(m_document, key));
-    list.push_back(std::move(entry));
-    storeSection(key, std::move(list));
+    if (m_current) {
+        // The entry goes onto the stored list in place: copying a long list to add one
+        // entry would cost more than the rest of the edit. A list holding anything but
+        // entries is first cleaned up, as a stored section always is.
+        Json& list = m_document[key];
+        const bool clean = list.is_array() &&
+                           std::all_of(list.begin(), list.end(), [](const Json& e) { return e.is_object(); });
+        if (!clean)
+            list = campaignHub::asMaps(list);
+        list.push_back(std::move(entry));
+        stored(key);
+    }
     openSection(sectionId);
 }
 

@@ -115,6 +115,8 @@ private:
     void openSection(const QString& id);
     void save();
     void appendItem(const std::string& key, Json item, const QString& sectionId);
+    // After m_document[key] was changed in place: marks the key changed, saves, refreshes.
+    void stored(const std::string& key);
     void addStop();
     void deleteCampaign();
     QString ownerName() const;

@@ -103,9 +103,9 @@ QWidget* EntryListBody::makeRow(const Json& item, int position)
     return box;
 }
 
-void EntryListBody::setItems(const Json& items)
+void EntryListBody::setItems(Json items)
 {
-    m_items = items.is_array() ? items : Json::array();
+    m_items = items.is_array() ? std::move(items) : Json::array();
     m_empty->setVisible(m_items.empty());
     m_rows->apply(m_items);
 }

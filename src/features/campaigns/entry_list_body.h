@@ -34,7 +34,7 @@ public:
                   QWidget* parent = nullptr);
     ~EntryListBody() override;
 
-    void setItems(const Json& items);
+    void setItems(Json items);
 
     // "Untitled" only for a missing or null title; other values in their text form.
     static QString titleOf(const Json& item, const QString& key);

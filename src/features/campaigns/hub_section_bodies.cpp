@@ -53,7 +53,7 @@ const EntryListUse kEntryLists[] = {
 // did not change would cost more than the edit itself.
 template <typename Body>
 std::function<void(Body&)> whenChanged(const Json& document, std::function<quint64(const char*)> revisionOf,
-                                       const char* key, std::function<void(Body&, const Json&)> apply)
+                                       const char* key, std::function<void(Body&, Json)> apply)
 {
     auto last = std::make_shared<Json>(json::member(document, key));
     auto seenRevision = std::make_shared<quint64>(revisionOf ? revisionOf(key) : 0);
@@ -70,6 +70,8 @@ std::function<void(Body&)> whenChanged(const Json& document, std::function<quint
         if (now == *last)
             return;
         *last = now;
+        // The body takes the fresh list over: a long list is copied once for the body and
+        // once for this comparison, not again on the way in.
         apply(body, campaignHub::asMaps(now));
     };
 }
@@ -104,7 +106,7 @@ QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
         return keep<EntryListBody>(
             id, body,
             whenChanged<EntryListBody>(m_document, revisions, key,
-                                       [](EntryListBody& b, const Json& items) { b.setItems(items); }));
+                                       [](EntryListBody& b, Json items) { b.setItems(std::move(items)); }));
     }
     if (id == QLatin1String("lore")) {
         return keep<LoreBody>(
