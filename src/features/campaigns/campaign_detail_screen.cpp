@@ -356,10 +356,34 @@ void CampaignDetailScreen::adopt(const Campaign& campaign)
         return;
     // The echo of this page's own write: the document already holds what it says.
     if (m_writtenText != campaign.dataJson) {
-        m_document = campaignHub::data(campaign.dataJson);
-        m_decodedRevision = ++m_revisions;
+        Json decoded = campaignHub::data(campaign.dataJson);
+        markDecoded(m_document, decoded);
+        m_document = std::move(decoded);
     }
     m_adoptedText = campaign.dataJson;
+}
+
+void CampaignDetailScreen::markDecoded(const Json& before, const Json& after)
+{
+    // Only the keys whose value differs count as changed, so a body can trust its key's
+    // revision alone and need not keep a copy of a long list to compare against.
+    const quint64 revision = ++m_revisions;
+    if (!before.is_object() || !after.is_object()) {
+        m_decodedRevision = revision;
+        return;
+    }
+    const auto mark = [&](const std::string& key) {
+        m_keyRevisions.insert(QString::fromStdString(key), revision);
+    };
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const auto old = before.find(it.key());
+        if (old == before.end() || *old != it.value())
+            mark(it.key());
+    }
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (!after.contains(it.key()))
+            mark(it.key());
+    }
 }
 
 void CampaignDetailScreen::deriveInputs()

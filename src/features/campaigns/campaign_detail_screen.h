@@ -109,6 +109,8 @@ private:
     void render();
     void renderHub(const Campaign& campaign);
     void adopt(const Campaign& campaign);
+    // Gives a new revision to every key whose value differs between the two documents.
+    void markDecoded(const Json& before, const Json& after);
     void deriveInputs();
     void applyOpen();
     void refreshBodies();
@@ -120,8 +122,8 @@ private:
     void addStop();
     void deleteCampaign();
     QString ownerName() const;
-    // A number that changes whenever the document's value under `key` may have changed:
-    // bodies compare it first and skip comparing a long list that nobody touched.
+    // A number that changes whenever the document's value under `key` was stored, or was
+    // decoded different from before: bodies check it and skip a long list nobody touched.
     quint64 revisionOf(const std::string& key) const;
 
     QString m_uuid;
@@ -138,7 +140,7 @@ private:
     std::optional<QString> m_adoptedText;   // the stored text the document was decoded from
     std::optional<QString> m_writtenText;   // the text this page wrote last
     quint64 m_revisions = 0;                // the last revision handed out
-    quint64 m_decodedRevision = 0;          // when the whole document was last decoded
+    quint64 m_decodedRevision = 0;          // when a document was decoded with nothing to compare against
     QHash<QString, quint64> m_keyRevisions; // when each key was last stored
     Inputs m_inputs;
     QSet<QString> m_open;

@@ -55,24 +55,26 @@ template <typename Body>
 std::function<void(Body&)> whenChanged(const Json& document, std::function<quint64(const char*)> revisionOf,
                                        const char* key, std::function<void(Body&, Json)> apply)
 {
-    auto last = std::make_shared<Json>(json::member(document, key));
     auto seenRevision = std::make_shared<quint64>(revisionOf ? revisionOf(key) : 0);
+    // Without revisions the last list handed over is kept to compare against.
+    auto last = revisionOf ? nullptr : std::make_shared<Json>(json::member(document, key));
     return [&document, revisionOf = std::move(revisionOf), key, last, seenRevision,
             apply = std::move(apply)](Body& body) {
-        // Most edits touch one key: the lists under the others are not even compared.
+        // A key's revision changes only when its value was stored or decoded different, so
+        // the lists under untouched keys are not even compared, nor kept twice.
         if (revisionOf) {
             const quint64 revision = revisionOf(key);
             if (revision == *seenRevision)
                 return;
             *seenRevision = revision;
+        } else {
+            const Json& now = json::member(document, key);
+            if (now == *last)
+                return;
+            *last = now;
         }
-        const Json& now = json::member(document, key);
-        if (now == *last)
-            return;
-        *last = now;
-        // The body takes the fresh list over: a long list is copied once for the body and
-        // once for this comparison, not again on the way in.
-        apply(body, campaignHub::asMaps(now));
+        // The body takes the fresh list over: it is copied once, not again on the way in.
+        apply(body, campaignHub::asMaps(json::member(document, key)));
     };
 }
 
