@@ -354,6 +354,65 @@ TEST_F(CampaignDetailScreenTest, AddedEntriesJoinTheStoredListAndItsOpenRows)
     }
 }
 
+TEST_F(CampaignDetailScreenTest, AnotherWritersTextRedrawsOnlyTheListsItChanged)
+{
+    startSignedIn();
+    CampaignDetailScreen* page = openHub(QStringLiteral(
+        R"({"society":[{"name":"Guild"},{"name":"Court"}],"law":[{"name":"Curfew"}],"role":"Player"})"));
+    page->expandAll();
+    settle();
+    const auto body = [&](const char* id) {
+        return page->accordion(QString::fromLatin1(id))->findChild<EntryListBody*>();
+    };
+    const auto titles = [&](const char* id) {
+        QStringList titles;
+        for (int i = 0; i < body(id)->rowCount(); ++i)
+            titles.append(body(id)->row(i)->findChild<TextLabel*>(QStringLiteral("entryTitle"))->text());
+        return titles;
+    };
+    ASSERT_NE(body("society"), nullptr);
+    ASSERT_NE(body("law"), nullptr);
+    struct Case
+    {
+        const char* text;
+        QStringList society;
+        QStringList law;
+        bool societyKept;
+        bool lawKept;
+    };
+    const Case cases[] = {
+        {R"({"society":[{"name":"Guild"},{"name":"Court"}],"law":[{"name":"Tithe"}],"role":"Player"})",
+         {"Guild", "Court"},
+         {"Tithe"},
+         true,
+         false},
+        {R"({"society":[{"name":"Guild"},{"name":"Court"}],"law":[{"name":"Tithe"}],"role":"Owner"})",
+         {"Guild", "Court"},
+         {"Tithe"},
+         true,
+         true},
+        {R"({"law":[{"name":"Tithe"}]})", {}, {"Tithe"}, false, true},
+        {R"({"society":[{"name":"Guild"}],"law":[{"name":"Tithe"},{"name":"Toll"}]})",
+         {"Guild"},
+         {"Tithe", "Toll"},
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QWidget* societyRow = body("society")->rowCount() ? body("society")->row(0) : nullptr;
+        const QWidget* lawRow = body("law")->row(0);
+        db().saveCampaign(campaign, QString::fromUtf8(c.text));
+        settle();
+        EXPECT_EQ(titles("society"), c.society);
+        EXPECT_EQ(titles("law"), c.law);
+        if (c.societyKept) {
+            EXPECT_EQ(body("society")->row(0), societyRow);
+        }
+        EXPECT_EQ(body("law")->row(0) == lawRow, c.lawKept);
+    }
+}
+
 TEST_F(CampaignDetailScreenTest, SignedOutWithAnUnreadableDocument)
 {
     startSignedOut();
