@@ -3,6 +3,7 @@
 #include "data/app_database.h"
 #include "data/models.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -243,6 +244,12 @@ Json asMaps(const Json& value)
             list.push_back(element);
     }
     return list;
+}
+
+bool isMaps(const Json& value)
+{
+    return value.is_array() &&
+           std::all_of(value.begin(), value.end(), [](const Json& element) { return element.is_object(); });
 }
 
 QString encode(const Json& document)

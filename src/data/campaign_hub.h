@@ -31,6 +31,8 @@ Json withDefaults(const Json& document);
 // The objects of a list, in order; anything that is not a list reads as an empty one, and
 // elements that are not objects are dropped. Nested values are left as they are.
 Json asMaps(const Json& value);
+// True when `value` is a list of objects only, which asMaps would return unchanged.
+bool isMaps(const Json& value);
 
 // The compact text a save writes.
 QString encode(const Json& document);

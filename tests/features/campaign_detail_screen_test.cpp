@@ -352,6 +352,17 @@ TEST_F(CampaignDetailScreenTest, AddedEntriesJoinTheStoredListAndItsOpenRows)
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->text(), titles[i]);
     }
+
+    // A row's remove button takes its own entry out of the list the rows show.
+    auto* remove = body->row(1)->findChild<QAbstractButton*>(QStringLiteral("entryRemove"));
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    settle();
+    EXPECT_EQ(json::dumpCompact(stored()["society"]),
+              R"([{"name":"Guild","notes":"old"},{"name":"Second","notes":""}])");
+    ASSERT_EQ(body->rowCount(), 2);
+    EXPECT_EQ(body->row(1)->findChild<TextLabel*>(QStringLiteral("entryTitle"))->text(),
+              QStringLiteral("Second"));
 }
 
 TEST_F(CampaignDetailScreenTest, AnotherWritersTextRedrawsOnlyTheListsItChanged)

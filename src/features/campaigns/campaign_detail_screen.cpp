@@ -31,7 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
 
 namespace rurevuru {
@@ -510,9 +509,7 @@ void CampaignDetailScreen::appendItem(const std::string& key, Json entry, const 
         // entry would cost more than the rest of the edit. A list holding anything but
         // entries is first cleaned up, as a stored section always is.
         Json& list = m_document[key];
-        const bool clean = list.is_array() &&
-                           std::all_of(list.begin(), list.end(), [](const Json& e) { return e.is_object(); });
-        if (!clean)
+        if (!campaignHub::isMaps(list))
             list = campaignHub::asMaps(list);
         list.push_back(std::move(entry));
         stored(key);

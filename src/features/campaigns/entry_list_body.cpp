@@ -25,7 +25,9 @@ EntryListBody::EntryListBody(const Json& items, const QString& emptyText, Keys k
     column->setSpacing(0);
     m_empty = new EmptyBody(emptyText);
     column->addWidget(m_empty);
-    m_rowsLayout = new QVBoxLayout;
+    // The rows are measured at every width the page asks in one pass; a long list would
+    // otherwise be walked again for each.
+    m_rowsLayout = new CachedBoxLayout(QBoxLayout::TopToBottom);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(8);
     column->addLayout(m_rowsLayout);
@@ -83,7 +85,7 @@ QWidget* EntryListBody::makeRow(const Json& item, int position)
     auto* remove = new AppIconButton(IconId("trash-2"), QStringLiteral("Remove"), 28);
     remove->setObjectName(QStringLiteral("entryRemove"));
     connect(remove, &QAbstractButton::clicked, this, [this, position] {
-        Json list = m_items;
+        Json list = m_rows->items();
         if (position < int(list.size()))
             list.erase(list.begin() + position);
         m_onChanged(std::move(list));
@@ -103,11 +105,11 @@ QWidget* EntryListBody::makeRow(const Json& item, int position)
     return box;
 }
 
-void EntryListBody::setItems(Json items)
+void EntryListBody::setItems(const Json& items)
 {
-    m_items = items.is_array() ? std::move(items) : Json::array();
-    m_empty->setVisible(m_items.empty());
-    m_rows->apply(m_items);
+    // The rows keep the entries they show, so the list itself is not kept a second time.
+    m_empty->setVisible(!items.is_array() || items.empty());
+    m_rows->apply(items);
 }
 
 } // namespace rurevuru

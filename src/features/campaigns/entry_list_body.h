@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace rurevuru {
 
@@ -34,7 +34,7 @@ public:
                   QWidget* parent = nullptr);
     ~EntryListBody() override;
 
-    void setItems(Json items);
+    void setItems(const Json& items);
 
     // "Untitled" only for a missing or null title; other values in their text form.
     static QString titleOf(const Json& item, const QString& key);
@@ -48,11 +48,10 @@ public:
 private:
     QWidget* makeRow(const Json& item, int position);
 
-    Json m_items;
     Keys m_keys;
     Changed m_onChanged;
     EmptyBody* m_empty;
-    QVBoxLayout* m_rowsLayout;
+    QBoxLayout* m_rowsLayout;
     std::unique_ptr<HubRows> m_rows;
 };
 

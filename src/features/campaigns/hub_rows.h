@@ -51,6 +51,14 @@ public:
     }
 
     int size() const { return int(m_rows.size()); }
+    // The list the rows show, as last applied.
+    Json items() const
+    {
+        Json list = Json::array();
+        for (const auto& row : m_rows)
+            list.push_back(row.first);
+        return list;
+    }
     QWidget* row(int position) const { return m_rows[std::size_t(position)].second; }
 
 private:

@@ -105,10 +105,19 @@ QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
             list(key), QString::fromUtf8(use.emptyText),
             {QString::fromUtf8(use.title), QString::fromUtf8(use.subtitle), QString::fromUtf8(use.date)},
             storer(key));
+        // The body reads the stored list in place: its rows copy only the entries they show.
         return keep<EntryListBody>(
-            id, body,
-            whenChanged<EntryListBody>(m_document, revisions, key,
-                                       [](EntryListBody& b, Json items) { b.setItems(std::move(items)); }));
+            id, body, [this, key, seen = std::make_shared<quint64>(revisionOf(key))](EntryListBody& b) {
+                const quint64 revision = revisionOf(key);
+                if (revision == *seen)
+                    return;
+                *seen = revision;
+                const Json& now = json::member(m_document, key);
+                if (campaignHub::isMaps(now))
+                    b.setItems(now);
+                else
+                    b.setItems(campaignHub::asMaps(now));
+            });
     }
     if (id == QLatin1String("lore")) {
         return keep<LoreBody>(
