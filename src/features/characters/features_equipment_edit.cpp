@@ -33,12 +33,8 @@ FeaturesEquipmentEdit::FeaturesEquipmentEdit(SheetData& sheet, std::function<voi
 
 QWidget* FeaturesEquipmentEdit::buildFeatures()
 {
-    AppTextFieldOptions options;
-    options.label = QStringLiteral("Features");
-    options.initialValue = json::stringOr(json::member(sheet().features(), "features"));
-    options.minLines = 6;
-    options.maxLines = 12;
-    auto* field = new AppTextField(options);
+    AppTextField* field = multiLineField(QStringLiteral("Features"),
+                                         json::stringOr(json::member(sheet().features(), "features")), 6, 12);
     field->setObjectName(QStringLiteral("field_features"));
     connect(field, &AppTextField::textChanged, this, [this](const QString& text) {
         sheet().features()["features"] = text.toStdString();

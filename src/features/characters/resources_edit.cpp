@@ -2,11 +2,10 @@
 
 #include "data/sheet/sheet_data.h"
 #include "features/characters/edit_fields.h"
+#include "features/characters/edit_list_parts.h"
 #include "features/characters/edit_section.h"
 #include "features/characters/prompt_resource.h"
-#include "theme/button_style.h"
 #include "theme/text_label.h"
-#include "widgets/page_helpers.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -81,10 +80,8 @@ void ResourcesEdit::showRows()
         text->setObjectName(QStringLiteral("resourceText"));
         text->setColorToken(&AppTokens::foreground);
         line->addWidget(text, 1);
-        auto* remove = new QPushButton(QStringLiteral("Remove"));
+        QPushButton* remove = removeEntryButton();
         remove->setObjectName(QStringLiteral("removeResource"));
-        setButtonVariant(remove, ButtonVariant::Outlined);
-        smButtonStyle(remove);
         connect(remove, &QPushButton::clicked, this, [this, i] {
             JsonList kept = sheet().resourceTrackers();
             if (i < kept.size())
