@@ -1,15 +1,17 @@
 #include "features/characters/notes_card.h"
 
 #include "data/sheet/sheet_data.h"
+#include "features/characters/edit_list_parts.h"
+#include "features/characters/prompt_text.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
-#include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
 
 #include <QBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 
 namespace rurevuru {
@@ -27,14 +29,6 @@ QPushButton* addNoteButton()
     paint();
     if (ThemeController* theme = ThemeController::instance())
         QObject::connect(theme, &ThemeController::themeChanged, button, paint);
-    return button;
-}
-
-QPushButton* dialogButton(const QString& label, const QString& name, ButtonVariant variant)
-{
-    auto* button = new QPushButton(label);
-    button->setObjectName(name);
-    setButtonVariant(button, variant);
     return button;
 }
 
@@ -60,14 +54,7 @@ NotesCard::NotesCard(SheetData& sheet, std::function<void()> onChanged, QWidget*
 
 QStringList NotesCard::noteLines(const QString& text)
 {
-    QStringList lines;
-    for (QString line : text.trimmed().split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (!line.trimmed().isEmpty())
-            lines.append(line);
-    }
-    return lines;
+    return nonBlankLines(text);
 }
 
 QString NotesCard::withNote(const QString& text, const QString& note)
@@ -136,27 +123,21 @@ AppDialog* NotesCard::addNote(QWidget* context)
     field->setObjectName(QStringLiteral("noteField"));
     field->setFixedWidth(420);
 
-    AppDialog::Options options;
-    options.description = QStringLiteral("Saved to this character sheet immediately.");
-    auto* cancel =
-        dialogButton(QStringLiteral("Cancel"), QStringLiteral("noteCancel"), ButtonVariant::Outlined);
-    auto* add = dialogButton(QStringLiteral("Add note"), QStringLiteral("noteSubmit"), ButtonVariant::Filled);
-    options.actions = {cancel, add};
-    auto* dialog =
-        new AppDialog(QStringLiteral("Add note"), field, 420 + 2 * AppDialog::kPadding, true, options);
-    dialog->setObjectName(QStringLiteral("addNoteDialog"));
-    connect(cancel, &QPushButton::clicked, dialog, &AppDialog::closeDialog);
+    PromptFrame frame;
+    frame.title = QStringLiteral("Add note");
+    frame.confirmLabel = QStringLiteral("Add note");
+    frame.description = QStringLiteral("Saved to this character sheet immediately.");
+    frame.dialogName = QStringLiteral("addNoteDialog");
+    frame.cancelName = QStringLiteral("noteCancel");
+    frame.confirmName = QStringLiteral("noteSubmit");
     // The dialog outlives nothing it points at: the card may go while it is open.
     const QPointer<NotesCard> card(this);
-    connect(add, &QPushButton::clicked, dialog, [card, dialog, field] {
-        const QString note = field->text().trimmed();
-        const QPointer<NotesCard> target = card;
-        dialog->closeDialog();
-        if (target && !note.isEmpty())
-            target->append(note);
+    const QPointer<AppTextField> input(field);
+    return openPrompt(context, field, 420, frame, [card, input](bool confirmed) {
+        const QString note = input ? input->text().trimmed() : QString();
+        if (confirmed && card && !note.isEmpty())
+            card->append(note);
     });
-    dialog->open(context);
-    return dialog;
 }
 
 } // namespace rurevuru
