@@ -6,6 +6,7 @@
 #include "widgets/app_icon_button.h"
 
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QPainter>
 
 #include <cmath>
@@ -49,6 +50,29 @@ void EditChip::paintEvent(QPaintEvent*)
     painter.setPen(t.secondaryForeground);
     painter.drawText(QRectF(kPadX, 0, width() - kPadX - kDeleteGap - kDeleteSize - kPadX / 2, height()),
                      Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+void syncEditChips(QList<EditChip*>& chips, QLayout* layout, const QStringList& texts,
+                   const std::function<EditChip*(const QString&)>& make)
+{
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < chips.size();) {
+        EditChip* chip = chips.at(i);
+        if (next < texts.size() && chip->text() == texts.at(next)) {
+            ++next;
+            ++i;
+            continue;
+        }
+        chips.removeAt(i);
+        layout->removeWidget(chip);
+        chip->hide();
+        chip->deleteLater();
+    }
+    for (; next < texts.size(); ++next) {
+        EditChip* chip = make(texts.at(next));
+        layout->addWidget(chip);
+        chips.append(chip);
+    }
 }
 
 } // namespace rurevuru

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractButton;
+class QLayout;
 
 namespace rurevuru {
 
@@ -32,5 +36,11 @@ private:
     QString m_text;
     QAbstractButton* m_delete;
 };
+
+// Brings chips in line with texts in place: the chips whose text still comes next are kept
+// (a focused X stays focused), the others are dropped later (one may be inside its own
+// click), and make builds the chips for the texts past the kept ones, added to layout.
+void syncEditChips(QList<EditChip*>& chips, QLayout* layout, const QStringList& texts,
+                   const std::function<EditChip*(const QString&)>& make);
 
 } // namespace rurevuru

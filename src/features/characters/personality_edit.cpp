@@ -121,30 +121,13 @@ void PersonalityEdit::setLanguages(const QStringList& languages)
 
 void PersonalityEdit::syncChips()
 {
-    // Keeps the chips still in the list in place, drops the others, and makes chips only
-    // for the entries past the kept ones.
-    const QStringList languages = sheet().languages();
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < m_chipList.size();) {
-        EditChip* chip = m_chipList.at(i);
-        if (next < languages.size() && chip->text() == languages.at(next)) {
-            ++next;
-            ++i;
-            continue;
-        }
-        m_chipList.removeAt(i);
-        m_chips->removeWidget(chip);
-        chip->hide();
-        chip->deleteLater();
-    }
-    for (; next < languages.size(); ++next) {
-        auto* chip = new EditChip(languages.at(next));
+    syncEditChips(m_chipList, m_chips, sheet().languages(), [this](const QString& text) {
+        auto* chip = new EditChip(text);
         chip->setObjectName(QStringLiteral("languageChip"));
         connect(chip, &EditChip::deleteRequested, this,
                 [this](const QString& text) { removeLanguage(text); });
-        m_chips->addWidget(chip);
-        m_chipList.append(chip);
-    }
+        return chip;
+    });
     m_empty->setVisible(m_chipList.isEmpty());
     m_chipBox->setVisible(!m_chipList.isEmpty());
 }

@@ -3,10 +3,11 @@
 #include "data/json_util.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/create_grid.h"
+#include "features/characters/edit_chip.h"
 #include "features/characters/edit_fields.h"
+#include "features/characters/edit_list_parts.h"
 #include "features/characters/edit_section.h"
 #include "features/characters/prompt_text.h"
-#include "features/characters/edit_chip.h"
 #include "rules/rules.h"
 #include "theme/text_label.h"
 #include "widgets/app_select.h"
@@ -43,23 +44,6 @@ ListTexts textsFor(const QString& key)
             QStringLiteral("No spells yet.")};
 }
 
-TextLabel* caption(const QString& text)
-{
-    auto* label = new TextLabel(text, TextRole::LabelMedium);
-    QFont font = AppTheme::textFont(TextRole::LabelMedium);
-    font.setWeight(QFont::DemiBold);
-    label->setTextFont(font);
-    return label;
-}
-
-TextLabel* mutedLine(const QString& text)
-{
-    auto* label = new TextLabel(text, TextRole::BodySmall);
-    label->setColorToken(&AppTokens::mutedForeground);
-    label->setWordWrap(true);
-    return label;
-}
-
 // The stored ability key when it is one of the six, else empty ("None").
 QString shownAbility(const SheetData& sheet)
 {
@@ -78,11 +62,11 @@ SpellcastingEdit::SpellcastingEdit(SheetData& sheet, std::function<void()> onCha
     column->setSpacing(0);
     column->addWidget(buildAbilityGrid());
     column->addSpacing(14);
-    column->addWidget(caption(QStringLiteral("Spell slots (max / used)")));
+    column->addWidget(listCaption(QStringLiteral("Spell slots (max / used)")));
     column->addSpacing(8);
     column->addWidget(buildSlots());
     column->addSpacing(4);
-    column->addWidget(mutedLine(QStringLiteral("Left value is maximum slots; right is used.")));
+    column->addWidget(emptyListLine(QStringLiteral("Left value is maximum slots; right is used.")));
     column->addSpacing(16);
     addListBlock(column, kCantrips);
     column->addSpacing(16);
@@ -175,7 +159,7 @@ void SpellcastingEdit::addListBlock(QVBoxLayout* column, const QString& key)
     const ListTexts texts = textsFor(key);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    header->addWidget(caption(texts.caption), 1);
+    header->addWidget(listCaption(texts.caption), 1);
     QPushButton* add = addEntryButton(texts.add);
     add->setObjectName(QStringLiteral("add_") + key);
     connect(add, &QPushButton::clicked, this, [this, key] { promptAdd(key); });
@@ -188,7 +172,7 @@ void SpellcastingEdit::addListBlock(QVBoxLayout* column, const QString& key)
     list.box->setObjectName(QStringLiteral("chips_") + key);
     auto* wrap = new WrapLayout(list.box, 8, 8);
     wrap->setContentsMargins(0, 0, 0, 0);
-    list.empty = mutedLine(texts.empty);
+    list.empty = emptyListLine(texts.empty);
     list.empty->setObjectName(QStringLiteral("empty_") + key);
     column->addWidget(list.box);
     column->addWidget(list.empty);
@@ -196,28 +180,19 @@ void SpellcastingEdit::addListBlock(QVBoxLayout* column, const QString& key)
     showChips(key);
 }
 
-// Chips are made and dropped only here, after an add or a delete.
 void SpellcastingEdit::showChips(const QString& key)
 {
     ChipList& list = m_lists[key];
-    // The chip whose X was clicked is still sending its signal: let it go later.
-    for (EditChip* chip : std::as_const(list.chips)) {
-        list.box->layout()->removeWidget(chip);
-        chip->hide();
-        chip->deleteLater();
-    }
-    list.chips.clear();
     const QStringList labels = labelsOf(key);
-    for (const QString& label : labels) {
+    syncEditChips(list.chips, list.box->layout(), labels, [this, &list, key](const QString& label) {
         auto* chip = new EditChip(label, list.box);
-        list.chips.append(chip);
-        connect(chip, &EditChip::deleteRequested, this, [this, key, label] {
+        connect(chip, &EditChip::deleteRequested, this, [this, key](const QString& text) {
             QStringList kept = labelsOf(key);
-            kept.removeAll(label);
+            kept.removeAll(text);
             setSpellList(key, kept);
         });
-        list.box->layout()->addWidget(chip);
-    }
+        return chip;
+    });
     list.box->setVisible(!labels.isEmpty());
     list.empty->setVisible(labels.isEmpty());
 }
