@@ -196,6 +196,8 @@ void CharacterSheetScreen::buildPage()
     m_sharing = new SheetSharingSection([this] { shareSheet(); },
                                         [this](const SheetShareEntry& entry) { removeAccess(entry); });
     m_sharing->setObjectName(QStringLiteral("sheetSharing"));
+    // The shares follow their own list, not the sheet, so sheet refreshes leave them be.
+    m_sharing->setShares(shareEntries());
     m_contentColumn->addWidget(m_images);
     m_contentColumn->addWidget(gap(16));
     m_contentColumn->addWidget(m_sharing);
@@ -277,7 +279,6 @@ void CharacterSheetScreen::refreshPage()
         return;
     refreshHeader();
     m_images->refresh();
-    m_sharing->setShares(shareEntries());
     if (m_viewBody != nullptr) {
         QSet<QString> hidden;
         if (playMode()) {

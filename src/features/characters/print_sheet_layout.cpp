@@ -62,6 +62,19 @@ QStringList wrapLines(const QString& text, int size, bool bold, double width)
     return lines;
 }
 
+// Adds the texts and boxes of `from` to `into`, moved by (dx, dy).
+void appendMoved(PrintPage& into, const PrintPage& from, double dx, double dy)
+{
+    for (PrintText text : from.texts) {
+        text.rect.translate(dx, dy);
+        into.texts.push_back(std::move(text));
+    }
+    for (PrintBox box : from.boxes) {
+        box.rect.translate(dx, dy);
+        into.boxes.push_back(box);
+    }
+}
+
 // A piece of a block that is never split over two pages; its places are relative to its top.
 struct Slice
 {
@@ -70,14 +83,7 @@ struct Slice
 
     void append(const Slice& other, double dx, double dy)
     {
-        for (PrintText text : other.items.texts) {
-            text.rect.translate(dx, dy);
-            items.texts.push_back(std::move(text));
-        }
-        for (PrintBox box : other.items.boxes) {
-            box.rect.translate(dx, dy);
-            items.boxes.push_back(box);
-        }
+        appendMoved(items, other.items, dx, dy);
         height = std::max(height, dy + other.height);
     }
 };
@@ -301,15 +307,7 @@ private:
 
     void place(const Slice& slice)
     {
-        PrintPage& page = m_document.pages.back();
-        for (PrintText text : slice.items.texts) {
-            text.rect.translate(kLeft, m_y);
-            page.texts.push_back(std::move(text));
-        }
-        for (PrintBox box : slice.items.boxes) {
-            box.rect.translate(kLeft, m_y);
-            page.boxes.push_back(box);
-        }
+        appendMoved(m_document.pages.back(), slice.items, kLeft, m_y);
         m_y += slice.height;
     }
 

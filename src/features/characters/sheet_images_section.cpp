@@ -14,6 +14,7 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
+#include "widgets/keyed_row_column.h"
 #include "widgets/keyed_rows.h"
 #include "widgets/page_helpers.h"
 
@@ -48,7 +49,6 @@ public:
         setText(m_chosen ? name : QStringLiteral("Choose File"));
         update();
     }
-    bool hasChoice() const { return m_chosen; }
 
     QSize sizeHint() const override { return {160, kChooserHeight}; }
     QSize minimumSizeHint() const override { return {48, kChooserHeight}; }
@@ -143,17 +143,12 @@ SheetImagesSection::SheetImagesSection(SheetData& sheet, SheetImageSeams seams,
                                        std::function<void()> onChanged, QWidget* parent)
     : QWidget(parent), m_sheet(sheet), m_seams(std::move(seams)), m_onChanged(std::move(onChanged))
 {
+    m_rowsColumn = new QVBoxLayout;
     m_rows = std::make_unique<Rows>(KeyedRows<ShownImage, QWidget*>::Recipe{
         .key = [](const ShownImage& shown) { return shown.key; },
         .make = [this](const ShownImage& shown) { return makeRow(shown.entry); },
         .same = {},
-        .drop =
-            [this](QWidget*& row) {
-                m_rowsColumn->removeWidget(row);
-                row->hide();
-                // The row's own Delete button may be the one being clicked.
-                row->deleteLater();
-            },
+        .drop = dropRowLater(m_rowsColumn),
     });
 
     auto* body = new QWidget;
@@ -163,7 +158,6 @@ SheetImagesSection::SheetImagesSection(SheetData& sheet, SheetImageSeams seams,
     m_empty = mutedText(QStringLiteral("No images yet-upload a JPG, PNG, WebP, or GIF."), appFont(14, 400));
     m_empty->setObjectName(QStringLiteral("sheetImagesEmpty"));
     column->addWidget(m_empty);
-    m_rowsColumn = new QVBoxLayout;
     m_rowsColumn->setContentsMargins(0, 0, 0, 0);
     m_rowsColumn->setSpacing(10);
     column->addLayout(m_rowsColumn);
@@ -279,23 +273,18 @@ void SheetImagesSection::refresh()
     for (const Json& entry : entries) {
         const QString identity = json::dumpCompactQ(json::member(entry, "id")) + QLatin1Char('\n') +
                                  json::dumpCompactQ(json::member(entry, "path"));
-        const int count = seen.value(identity, 0);
-        seen.insert(identity, count + 1);
-        shown.append({identity + QLatin1Char('#') + QString::number(count), entry});
+        shown.append({occurrenceKey(seen, identity), entry});
     }
-    if (m_rows->rows.apply(shown).changed()) {
-        for (QWidget* row : m_rows->rows.rows())
-            m_rowsColumn->removeWidget(row);
-        for (QWidget* row : m_rows->rows.rows())
-            m_rowsColumn->addWidget(row);
-    }
+    if (m_rows->rows.apply(shown).changed())
+        placeRows(m_rowsColumn, m_rows->rows.rows());
     m_empty->setVisible(entries.empty());
     refreshForm();
 }
 
 void SheetImagesSection::refreshForm()
 {
-    static_cast<ChooserButton*>(m_chooser)->setChosen(m_pickedPath.isEmpty() ? QString() : m_pickedName);
+    static_cast<ChooserButton*>(m_chooser)->setChosen(
+        m_pickedPath.isEmpty() ? QString() : QFileInfo(m_pickedPath).fileName());
     m_upload->setEnabled(!m_pickedPath.isEmpty() && !m_uploading);
 }
 
@@ -306,7 +295,6 @@ void SheetImagesSection::pick()
     if (!path || path->isEmpty())
         return;
     m_pickedPath = *path;
-    m_pickedName = QFileInfo(*path).fileName();
     refreshForm();
 }
 
@@ -317,7 +305,7 @@ void SheetImagesSection::upload()
         return;
     const QString id = m_seams.uuids.newUuid();
     const QString target = sheetImages::copyPathIn(m_seams.folder, id, m_pickedPath);
-    const QString name = m_pickedName.isEmpty() ? QFileInfo(m_pickedPath).fileName() : m_pickedName;
+    const QString name = QFileInfo(m_pickedPath).fileName();
     m_uploading = true;
     refreshForm();
     futures::onSettled(pickedFiles::copyOnWorker(m_pickedPath, m_seams.folder, target), this,
@@ -348,7 +336,6 @@ void SheetImagesSection::finishUpload(const std::optional<QString>& copy, const 
     m_sheet.setImages(entries);
     m_caption->setText(QString());
     m_pickedPath.clear();
-    m_pickedName.clear();
     refresh();
     if (m_onChanged)
         m_onChanged();

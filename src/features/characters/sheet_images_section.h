@@ -56,8 +56,6 @@ public:
     // Shows the sheet's entries as they are now.
     void refresh();
 
-    QString pickedPath() const { return m_pickedPath; }
-    QString pickedName() const { return m_pickedName; }
     bool isUploading() const { return m_uploading; }
 
 private:
@@ -73,7 +71,6 @@ private:
     SheetImageSeams m_seams;
     std::function<void()> m_onChanged;
     QString m_pickedPath;
-    QString m_pickedName;
     bool m_uploading = false;
     // Decoded once per path, so a refresh never reads a file again.
     QHash<QString, QPixmap> m_thumbnails;

@@ -5,6 +5,7 @@
 #include "theme/icons.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/keyed_row_column.h"
 #include "widgets/keyed_rows.h"
 #include "widgets/page_helpers.h"
 
@@ -59,13 +60,7 @@ SheetSharingSection::SheetSharingSection(std::function<void()> onShare,
         .key = [](const ShownShare& shown) { return shown.key; },
         .make = [this](const ShownShare& shown) { return makeRow(shown.entry); },
         .same = {},
-        .drop =
-            [this](QWidget*& row) {
-                m_rowsColumn->removeWidget(row);
-                row->hide();
-                // The row's own Remove button may be the one being clicked.
-                row->deleteLater();
-            },
+        .drop = dropRowLater(m_rowsColumn),
     });
 
     auto* body = new QWidget;
@@ -132,17 +127,10 @@ void SheetSharingSection::setShares(const QList<SheetShareEntry>& shares)
 {
     QList<ShownShare> shown;
     QHash<QString, int> seen;
-    for (const SheetShareEntry& entry : shares) {
-        const int count = seen.value(entry.sharedWithUuid, 0);
-        seen.insert(entry.sharedWithUuid, count + 1);
-        shown.append({entry.sharedWithUuid + QLatin1Char('#') + QString::number(count), entry});
-    }
-    if (m_rows->rows.apply(shown).changed()) {
-        for (QWidget* row : m_rows->rows.rows())
-            m_rowsColumn->removeWidget(row);
-        for (QWidget* row : m_rows->rows.rows())
-            m_rowsColumn->addWidget(row);
-    }
+    for (const SheetShareEntry& entry : shares)
+        shown.append({occurrenceKey(seen, entry.sharedWithUuid), entry});
+    if (m_rows->rows.apply(shown).changed())
+        placeRows(m_rowsColumn, m_rows->rows.rows());
     m_empty->setVisible(shares.isEmpty());
 }
 
