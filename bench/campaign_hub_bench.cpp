@@ -5,21 +5,8 @@
 // The interface thread's cost of an edit is the ratio of the two; run it by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_campaign_hub
 
-#include "bench_container.h"
-#include "data/app_database.h"
-#include "data/campaign_hub.h"
-#include "features/campaigns/campaign_detail_screen.h"
 #include "features/campaigns/campaigns_screen.h"
-#include "state/session_providers.h"
-#include "state/state_container.h"
-#include "state/store_providers.h"
-#include "support/store_fixture.h"
-
-#include <QApplication>
-#include <QStackedWidget>
-#include <benchmark/benchmark.h>
-
-#include <memory>
+#include "hub_bench_scene.h"
 
 using namespace rurevuru;
 
@@ -41,12 +28,11 @@ QString bigDocument(int seed)
     return campaignHub::encode(document);
 }
 
-class Scene
+class Scene : public bench::HubScene
 {
 public:
     explicit Scene(bool pages)
     {
-        db = &container.read(databaseProvider).get();
         for (int i = 0; i < kCampaigns; ++i) {
             const Campaign campaign =
                 db->createCampaign(QStringLiteral("Campaign %1").arg(i), QString(), bigDocument(i));
@@ -55,83 +41,37 @@ public:
         }
         document = campaignHub::data(target.dataJson);
         if (pages) {
-            stack = std::make_unique<QStackedWidget>();
-            stack->resize(1280, 900);
             list = new CampaignsScreen(container, PageRoute{});
-            PageRoute route;
-            route.params.uuid = target.uuid;
-            hub = new CampaignDetailScreen(container, route);
-            stack->addWidget(list);
-            stack->addWidget(hub);
-            stack->setCurrentWidget(hub);
-            stack->show();
+            openHub(list);
             hub->toggle(QStringLiteral("society"));
             hub->toggle(QStringLiteral("botany"));
         }
         settle();
     }
 
-    ~Scene()
-    {
-        stack.reset();
-        settle();
-        container.teardown();
-    }
-
-    void settle()
-    {
-        test::letEventsArrive(*db);
-        QCoreApplication::processEvents(); // the list's one-shot pass runs after its update
-    }
-
-    bench::BenchContainer fakes;
-    StateContainer& container = fakes.container;
-    AppDatabase* db = nullptr;
-    Campaign target;
-    Json document;
-    std::unique_ptr<QStackedWidget> stack;
     CampaignsScreen* list = nullptr;
-    CampaignDetailScreen* hub = nullptr;
 };
-
-// Every case makes the same edits from the same start: each pushes one entry, so a case
-// that ran more iterations would measure a larger document.
-constexpr int kEdits = 400;
-
-Json entry()
-{
-    return Json{{"name", "Entry"}, {"notes", ""}};
-}
 
 void BM_SaveWithoutPages(benchmark::State& state)
 {
     Scene scene(false);
-    for (auto _ : state) {
-        scene.document["society"].push_back(entry());
-        campaignHub::save(*scene.db, scene.target, scene.document);
-        scene.settle();
-    }
+    for (auto _ : state)
+        scene.saveEntry();
 }
 
 void BM_AddEntryWithHubAndList(benchmark::State& state)
 {
     Scene scene(true);
-    for (auto _ : state) {
-        scene.hub->addNamedItem("society", QStringLiteral("Entry"));
-        scene.settle();
-    }
+    for (auto _ : state)
+        scene.addEntryInHub();
 }
 
 } // namespace
 
-BENCHMARK(BM_SaveWithoutPages)->Unit(benchmark::kMicrosecond)->Iterations(kEdits);
-BENCHMARK(BM_AddEntryWithHubAndList)->Unit(benchmark::kMicrosecond)->Iterations(kEdits);
+BENCHMARK(BM_SaveWithoutPages)->Unit(benchmark::kMicrosecond)->Iterations(bench::kEdits);
+BENCHMARK(BM_AddEntryWithHubAndList)->Unit(benchmark::kMicrosecond)->Iterations(bench::kEdits);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

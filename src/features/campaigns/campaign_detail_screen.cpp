@@ -44,10 +44,10 @@ QString counted(int count, const QString& noun)
     return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
-// Whether `now` differs from what a body last saw, remembering it if so. Every edit
+// Whether a revision moved since a body last saw it, remembering it if so. Every edit
 // refreshes every open body, and handing a long list that did not change to a body costs
-// more than the edit itself; a revision is compared first, as comparing long lists costs too.
-template <typename Value> bool unseen(Value& seen, const Value& now)
+// more than the edit itself.
+bool unseen(quint64& seen, quint64 now)
 {
     if (now == seen)
         return false;
@@ -246,12 +246,12 @@ QWidget* CampaignDetailScreen::sectionBody(const QString& id)
     // Bodies get copies of their part of the document, and the latest again through their
     // setter while they stay open.
     const auto mapsRevision = [this] { return qMax(revisionOf("maps"), revisionOf("places")); };
-    // Hands a body the list under `key` only when it changed since the body last saw it.
+    // Hands a body the list under `key` only when the key was stored or decoded different
+    // since the body last saw it.
     const auto listRefresher = [this](auto body, const char* key) {
-        return [this, body, key, seen = std::make_shared<Json>(json::member(m_document, key)),
-                revision = std::make_shared<quint64>(revisionOf(key))] {
-            if (body && unseen(*revision, revisionOf(key)) && unseen(*seen, json::member(m_document, key)))
-                body->setItems(campaignHub::asMaps(*seen));
+        return [this, body, key, seen = std::make_shared<quint64>(revisionOf(key))] {
+            if (body && unseen(*seen, revisionOf(key)))
+                body->setItems(campaignHub::asMaps(json::member(m_document, key)));
         };
     };
     if (id == QLatin1String("botany")) {

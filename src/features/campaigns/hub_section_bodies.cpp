@@ -48,33 +48,25 @@ const EntryListUse kEntryLists[] = {
 };
 // clang-format on
 
-// A refresher that hands the body the list under the key only when the list changed since
-// the body last saw it: every edit refreshes every open body, and copying a long list that
-// did not change would cost more than the edit itself.
+// A refresher that hands the body the list under the key only when the key's revision
+// moved since the body last saw it: every edit refreshes every open body, and handing over
+// a long list that did not change would cost more than the edit itself. A stored list that
+// is already clean is handed over in place, not copied on the way.
 template <typename Body>
 std::function<void(Body&)> whenChanged(const Json& document, std::function<quint64(const char*)> revisionOf,
-                                       const char* key, std::function<void(Body&, Json)> apply)
+                                       const char* key, std::function<void(Body&, const Json&)> apply)
 {
-    auto seenRevision = std::make_shared<quint64>(revisionOf ? revisionOf(key) : 0);
-    // Without revisions the last list handed over is kept to compare against.
-    auto last = revisionOf ? nullptr : std::make_shared<Json>(json::member(document, key));
-    return [&document, revisionOf = std::move(revisionOf), key, last, seenRevision,
-            apply = std::move(apply)](Body& body) {
-        // A key's revision changes only when its value was stored or decoded different, so
-        // the lists under untouched keys are not even compared, nor kept twice.
-        if (revisionOf) {
-            const quint64 revision = revisionOf(key);
-            if (revision == *seenRevision)
-                return;
-            *seenRevision = revision;
-        } else {
-            const Json& now = json::member(document, key);
-            if (now == *last)
-                return;
-            *last = now;
-        }
-        // The body takes the fresh list over: it is copied once, not again on the way in.
-        apply(body, campaignHub::asMaps(json::member(document, key)));
+    auto seen = std::make_shared<quint64>(revisionOf(key));
+    return [&document, revisionOf = std::move(revisionOf), key, seen, apply = std::move(apply)](Body& body) {
+        const quint64 revision = revisionOf(key);
+        if (revision == *seen)
+            return;
+        *seen = revision;
+        const Json& now = json::member(document, key);
+        if (campaignHub::isMaps(now))
+            apply(body, now);
+        else
+            apply(body, campaignHub::asMaps(now));
     };
 }
 
@@ -107,17 +99,9 @@ QWidget* CampaignDetailScreen::hubSectionBody(const QString& id)
             storer(key));
         // The body reads the stored list in place: its rows copy only the entries they show.
         return keep<EntryListBody>(
-            id, body, [this, key, seen = std::make_shared<quint64>(revisionOf(key))](EntryListBody& b) {
-                const quint64 revision = revisionOf(key);
-                if (revision == *seen)
-                    return;
-                *seen = revision;
-                const Json& now = json::member(m_document, key);
-                if (campaignHub::isMaps(now))
-                    b.setItems(now);
-                else
-                    b.setItems(campaignHub::asMaps(now));
-            });
+            id, body,
+            whenChanged<EntryListBody>(m_document, revisions, key,
+                                       [](EntryListBody& b, const Json& items) { b.setItems(items); }));
     }
     if (id == QLatin1String("lore")) {
         return keep<LoreBody>(

@@ -3,10 +3,10 @@
 #include "data/api_config.h"
 #include "data/push_sync.h"
 #include "state/platform.h"
+#include "state/preference_providers.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "state/preference_providers.h"
 
 namespace rurevuru {
 

@@ -1,14 +1,11 @@
 #include "features/campaigns/maps_hub_body.h"
 
-#include "data/api_config.h"
 #include "data/campaign_hub.h"
 #include "data/push_sync.h"
 #include "features/campaigns/campaign_empty_body.h"
 #include "features/campaigns/campaign_map_card.h"
 #include "platform/uuid_source.h"
 #include "state/platform.h"
-#include "state/preference_providers.h"
-#include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 

@@ -1,17 +1,10 @@
 #include "features/campaigns/where_hub_body.h"
 
-#include "data/api_config.h"
 #include "data/campaign_hub.h"
-#include "data/push_sync.h"
 #include "data/travel_route.h"
 #include "features/campaigns/map_preview.h"
 #include "features/campaigns/map_view_dialog.h"
 #include "features/campaigns/travel_stop_row.h"
-#include "state/platform.h"
-#include "state/preference_providers.h"
-#include "state/session_providers.h"
-#include "state/state_container.h"
-#include "state/store_providers.h"
 #include "theme/app_tokens.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -64,7 +57,7 @@ protected:
 
 WhereHubBody::WhereHubBody(StateContainer& container, const Json& travel, const Json& maps,
                            std::function<void(Json)> onChanged, QWidget* parent)
-    : QWidget(parent), m_container(container), m_onChanged(std::move(onChanged)), m_accessWatch(container)
+    : QWidget(parent), m_onChanged(std::move(onChanged)), m_accessWatch(container)
 {
     setObjectName(QStringLiteral("whereHubBody"));
     auto* column = new QVBoxLayout(this);

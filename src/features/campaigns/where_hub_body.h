@@ -66,7 +66,6 @@ private:
     void chooseMap(qint64 id);
     void confirmRemove(int index);
 
-    StateContainer& m_container;
     std::function<void(Json)> m_onChanged;
     Json m_travel;
     Json m_maps;
