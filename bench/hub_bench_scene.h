@@ -10,6 +10,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "support/store_fixture.h"
+#include "theme/theme_controller.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -84,6 +85,9 @@ public:
 inline int runBenchmarks(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The program's own style and style sheet: what a user's edit really repaints with.
+    ThemeController theme;
+    theme.setTheme(AppTheme::light(), false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -163,14 +163,54 @@ QString AppDatabase::utcNowIso() const
     return m_clock.utcNow().toUtc().toIso();
 }
 
+namespace {
+
+// Enough for the changes of a few turns of the event loop; a query further behind than
+// this reads the store again.
+constexpr std::size_t kRememberedChanges = 64;
+
+} // namespace
+
 void AppDatabase::notify()
+{
+    notifyRow({}, QString());
+}
+
+void AppDatabase::notifyRow(std::string_view table, const QString& key, RowMap written)
 {
     if (m_closed)
         return;
+    StoreChange change;
+    // A write inside a transaction may yet be rolled back, and its values with it.
+    if (!table.empty() && m_db && sqlite3_get_autocommit(m_db) != 0) {
+        change.table = table;
+        change.key = key;
+        change.written = std::move(written);
+    }
+    m_recentChanges.push_back(std::move(change));
+    if (m_recentChanges.size() > kRememberedChanges)
+        m_recentChanges.pop_front();
     const quint64 event = ++m_announced;
     // Each change is its own queued delivery: listeners count events, so none are merged.
     QMetaObject::invokeMethod(
         this, [this, event] { deliver(event); }, Qt::QueuedConnection);
+}
+
+std::optional<StoreChanges> AppDatabase::changesSince(quint64 event) const
+{
+    if (event > m_announced)
+        return std::nullopt;
+    const quint64 count = m_announced - event;
+    if (count > m_recentChanges.size())
+        return std::nullopt;
+    StoreChanges changes;
+    changes.reserve(std::size_t(count));
+    for (auto it = m_recentChanges.end() - std::ptrdiff_t(count); it != m_recentChanges.end(); ++it) {
+        if (!it->isScoped())
+            return std::nullopt;
+        changes.push_back(&*it);
+    }
+    return changes;
 }
 
 void AppDatabase::deliver(quint64 event)

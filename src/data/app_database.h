@@ -3,10 +3,12 @@
 #include "data/live_query.h"
 #include "data/models.h"
 #include "data/sqlite_statement.h"
+#include "data/store_change.h"
 
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -59,6 +61,13 @@ public:
 
     // Announces one change: `changed` is emitted once for it from the event loop.
     void notify();
+    // The same for a write to one row of `table` (a string literal), keyed by its uuid,
+    // that set exactly the `written` columns to those values. Inside an open transaction,
+    // which may still be rolled back, it announces a change to anything instead.
+    void notifyRow(std::string_view table, const QString& key, RowMap written = {});
+    // The changes announced after `event`, up to the latest; none when one of them was not
+    // scoped to a row or is too old to be remembered.
+    std::optional<StoreChanges> changesSince(quint64 event) const;
     // Change events announced so far, and the one `changed` is being emitted for.
     quint64 announcedEvents() const { return m_announced; }
     quint64 deliveringEvent() const { return m_delivering; }
@@ -69,6 +78,15 @@ public:
         using Result = std::decay_t<std::invoke_result_t<Loader&>>;
         return std::make_unique<LiveQuery<Result>>(*this,
                                                    typename LiveQuery<Result>::Loader(std::move(loader)));
+    }
+    // The same, bringing its result up to date through `refresher` (a callable taking the
+    // result and the changes) when every change since it last ran names its row.
+    template <typename Loader, typename Refresher> auto watch(Loader loader, Refresher refresher)
+    {
+        using Result = std::decay_t<std::invoke_result_t<Loader&>>;
+        return std::make_unique<LiveQuery<Result>>(
+            *this, typename LiveQuery<Result>::Loader(std::move(loader)),
+            typename LiveQuery<Result>::Refresher(std::move(refresher)));
     }
 
     // Queues one row for the server, replacing an earlier row of the same type and key.
@@ -279,6 +297,8 @@ private:
     bool m_applyingRemote = false;
     quint64 m_announced = 0;
     quint64 m_delivering = 0;
+    // The latest announced changes, the last one being event `m_announced`.
+    std::deque<StoreChange> m_recentChanges;
 };
 
 } // namespace rurevuru

@@ -13,6 +13,7 @@ namespace rurevuru {
 namespace {
 
 using rows::campaignType;
+using rows::campaignsTable;
 using rows::characterType;
 using rows::flag;
 using rows::npcType;
@@ -285,10 +286,16 @@ Campaign AppDatabase::createCampaign(const QString& name, const QString& notes, 
 
 void AppDatabase::saveCampaign(const Campaign& campaign, const QString& dataJson)
 {
+    const QString now = utcNowIso();
     Statement(ready(), "UPDATE campaigns SET data_json = ?, updated_at = ? WHERE uuid = ?")
-        .bindAll(dataJson, utcNowIso(), campaign.uuid)
+        .bindAll(dataJson, now, campaign.uuid)
         .run();
-    notify();
+    // Text that is not well-formed UTF-16 would come back changed from the store; its
+    // readers read it again rather than take it as it was handed in.
+    if (dataJson.isValidUtf16())
+        notifyRow(campaignsTable, campaign.uuid, RowMap{{"data_json", dataJson}, {"updated_at", now}});
+    else
+        notifyRow(campaignsTable, campaign.uuid);
     enqueueOutbox(campaignType, campaign.uuid);
 }
 
@@ -320,17 +327,46 @@ void AppDatabase::insertCampaignCopy(const RowMap& row)
 
 std::unique_ptr<LiveQuery<std::vector<Campaign>>> AppDatabase::watchCampaigns()
 {
-    return watch([this] {
-        return readSorted<Campaign>(ready(), "SELECT id FROM campaigns ORDER BY name COLLATE NOCASE ASC",
-                                    "SELECT * FROM campaigns");
-    });
+    return watch(
+        [this] {
+            return readSorted<Campaign>(ready(), "SELECT id FROM campaigns ORDER BY name COLLATE NOCASE ASC",
+                                        "SELECT * FROM campaigns");
+        },
+        // A hub's edit rewrites one document: the other rows, and the order (by name), stay.
+        [](std::vector<Campaign>& campaigns, const StoreChanges& changes) {
+            for (const StoreChange* change : changes) {
+                if (change->table != campaignsTable)
+                    continue;
+                bool found = false;
+                for (Campaign& campaign : campaigns) {
+                    if (campaign.uuid != change->key)
+                        continue;
+                    if (!campaign.takeWritten(change->written))
+                        return false;
+                    found = true;
+                }
+                if (!found)
+                    return false;
+            }
+            return true;
+        });
 }
 
 std::unique_ptr<LiveQuery<std::optional<Campaign>>> AppDatabase::watchCampaign(const QString& uuid)
 {
-    return watch([this, uuid] {
-        return readFirst<Campaign>(ready(), "SELECT * FROM campaigns WHERE uuid = ? LIMIT 1", uuid);
-    });
+    return watch(
+        [this, uuid] {
+            return readFirst<Campaign>(ready(), "SELECT * FROM campaigns WHERE uuid = ? LIMIT 1", uuid);
+        },
+        [uuid](std::optional<Campaign>& campaign, const StoreChanges& changes) {
+            for (const StoreChange* change : changes) {
+                if (change->table != campaignsTable || change->key != uuid)
+                    continue;
+                if (!campaign || !campaign->takeWritten(change->written))
+                    return false;
+            }
+            return true;
+        });
 }
 
 std::vector<CampaignMember> AppDatabase::allMembers()

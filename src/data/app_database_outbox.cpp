@@ -1,4 +1,5 @@
 #include "data/app_database.h"
+#include "data/app_database_rows.h"
 
 #include "data/app_database_savepoint.h"
 
@@ -40,7 +41,8 @@ void AppDatabase::enqueueOutbox(const QString& entityType, const QString& entity
                   "VALUES (?, ?, ?, ?)")
         .bindAll(type, key, op, utcNowIso())
         .run();
-    notify();
+    // Only the outbox's own readers care; a live query over the other tables may keep its result.
+    notifyRow(rows::outboxTable, key);
     if (onOutboxChanged) {
         // The hook may replace itself; call a copy.
         const auto hook = onOutboxChanged;

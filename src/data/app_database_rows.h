@@ -18,6 +18,9 @@ namespace rurevuru::rows {
 inline const QString characterType = QStringLiteral("character");
 inline const QString npcType = QStringLiteral("npc");
 inline const QString campaignType = QStringLiteral("campaign");
+// The table a hub save names in its change notice.
+inline constexpr std::string_view campaignsTable = "campaigns";
+inline constexpr std::string_view outboxTable = "sync_outbox";
 inline const QString sessionType = QStringLiteral("calendar_session");
 inline const QString pinsType = QStringLiteral("pins");
 inline const QString contactType = QStringLiteral("contact");

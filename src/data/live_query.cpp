@@ -43,7 +43,13 @@ void LiveQueryBase::run()
 {
     QString message;
     try {
-        load();
+        const quint64 through = m_db->announcedEvents();
+        std::optional<StoreChanges> changes;
+        if (m_resultCount > 0)
+            changes = m_db->changesSince(m_resultThrough);
+        if (!changes || !refresh(*changes))
+            load();
+        m_resultThrough = through;
         ++m_resultCount;
     } catch (const std::exception& error) {
         m_error = std::current_exception();

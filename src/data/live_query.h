@@ -1,8 +1,11 @@
 #pragma once
 
+#include "data/store_change.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtGlobal>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -18,6 +21,10 @@ class AppDatabase;
 // before. A loader that throws ends the query: `failed` carries the message, then
 // `finished`. Closing the store ends it with `finished` alone. `stop` (or destroying the
 // query) ends it silently. Slots must not delete the query directly; use deleteLater.
+//
+// A query may also bring its last result up to date from the changes announced since it
+// last ran, when every one of them names the row it wrote (see `StoreChange`); it reads
+// the store again whenever it cannot tell.
 class LiveQueryBase : public QObject
 {
     Q_OBJECT
@@ -45,6 +52,9 @@ protected:
     explicit LiveQueryBase(AppDatabase& db);
     // Runs the loader and keeps its result; may throw.
     virtual void load() = 0;
+    // Brings the last result up to date with these changes, all scoped to a row; false
+    // when it cannot, and the loader runs instead. May throw.
+    virtual bool refresh(const StoreChanges&) { return false; }
 
 private:
     void onChanged();
@@ -56,6 +66,8 @@ private:
     QMetaObject::Connection m_closedConnection;
     // Change events already announced when the query started; its first run saw them.
     quint64 m_seenEvents = 0;
+    // The last announced change the result reflects.
+    quint64 m_resultThrough = 0;
     bool m_started = false;
     bool m_ended = false;
     int m_resultCount = 0;
@@ -67,8 +79,12 @@ template <typename T> class LiveQuery final : public LiveQueryBase
 {
 public:
     using Loader = std::function<T()>;
+    // Updates the result in place from changes scoped to rows; false when it cannot.
+    using Refresher = std::function<bool(T&, const StoreChanges&)>;
 
-    LiveQuery(AppDatabase& db, Loader loader) : LiveQueryBase(db), m_loader(std::move(loader)) {}
+    LiveQuery(AppDatabase& db, Loader loader, Refresher refresher = {})
+        : LiveQueryBase(db), m_loader(std::move(loader)), m_refresher(std::move(refresher))
+    {}
 
     bool hasResult() const { return m_result.has_value(); }
     // The latest result; only valid once `resultReady` has been emitted.
@@ -83,8 +99,20 @@ public:
 
 private:
     void load() override { m_result = m_loader(); }
+    bool refresh(const StoreChanges& changes) override
+    {
+        if (!m_refresher || !m_result)
+            return false;
+        // A refresher that gives up half way must not leave a half-updated result behind.
+        T next = *m_result;
+        if (!m_refresher(next, changes))
+            return false;
+        m_result = std::move(next);
+        return true;
+    }
 
     Loader m_loader;
+    Refresher m_refresher;
     std::optional<T> m_result;
 };
 

@@ -184,6 +184,28 @@ Campaign Campaign::fromMap(const RowMap& row)
     return c;
 }
 
+bool Campaign::takeWritten(const RowMap& written)
+{
+    if (written.empty())
+        return false;
+    for (const auto& [column, value] : written) {
+        if (column != "data_json" && column != "updated_at")
+            return false;
+    }
+    const RowReader r(written, "Campaign");
+    Campaign next = *this;
+    try {
+        if (written.contains("data_json"))
+            next.dataJson = r.textOr("data_json", QStringLiteral("{}"));
+        if (written.contains("updated_at"))
+            std::tie(next.updatedAt, next.updatedAtUnparsed) = r.requiredTime("updated_at");
+    } catch (const RecordTypeError&) {
+        return false;
+    }
+    *this = std::move(next);
+    return true;
+}
+
 CampaignMember CampaignMember::fromMap(const RowMap& row)
 {
     const RowReader r(row, "CampaignMember");

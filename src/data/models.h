@@ -80,6 +80,9 @@ struct Campaign
     std::optional<QString> updatedAtUnparsed;
 
     static Campaign fromMap(const RowMap& row);
+    // Takes the values a save wrote to this row, read as `fromMap` would read them; false
+    // (and unchanged) when they name a column other than data_json and updated_at.
+    bool takeWritten(const RowMap& written);
 };
 
 struct CampaignMember

@@ -84,6 +84,7 @@ set(sources
   sidebar_nav_items.cpp
   sqlite_statement.cpp
   sqlite_statement.h
+  store_change.h
   sync_controller.cpp
   sync_controller.h
   travel_route.cpp
