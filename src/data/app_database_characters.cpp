@@ -177,7 +177,7 @@ std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchCharacters(
                                      "ORDER BY is_favorite DESC, name COLLATE NOCASE ASC",
                                      "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 0",
                                      flag(npcs));
-    });
+    }, ReadsOnly{{"characters"}});
 }
 
 std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchArchivedCharacters(bool npcs)
@@ -188,12 +188,12 @@ std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchArchivedCha
                                      "ORDER BY name COLLATE NOCASE ASC",
                                      "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 1",
                                      flag(npcs));
-    });
+    }, ReadsOnly{{"characters"}});
 }
 
 std::unique_ptr<LiveQuery<std::optional<Character>>> AppDatabase::watchCharacter(const QString& uuid)
 {
-    return watch([this, uuid] { return characterByUuid(uuid); });
+    return watch([this, uuid] { return characterByUuid(uuid); }, ReadsOnly{{"characters"}});
 }
 
 // --- NPCs ---
@@ -248,7 +248,7 @@ std::unique_ptr<LiveQuery<std::vector<Npc>>> AppDatabase::watchNpcs()
         return readSorted<Npc>(ready(),
                                "SELECT id FROM npcs WHERE is_archived = 0 ORDER BY name COLLATE NOCASE ASC",
                                "SELECT * FROM npcs WHERE is_archived = 0");
-    });
+    }, ReadsOnly{{"npcs"}});
 }
 
 std::unique_ptr<LiveQuery<std::vector<Npc>>> AppDatabase::watchArchivedNpcs()
@@ -258,7 +258,7 @@ std::unique_ptr<LiveQuery<std::vector<Npc>>> AppDatabase::watchArchivedNpcs()
                                "SELECT id FROM npcs WHERE is_archived = 1 "
                                "ORDER BY updated_at DESC, name COLLATE NOCASE ASC",
                                "SELECT * FROM npcs WHERE is_archived = 1");
-    });
+    }, ReadsOnly{{"npcs"}});
 }
 
 // --- Campaigns and members ---
@@ -376,7 +376,7 @@ std::vector<CampaignMember> AppDatabase::allMembers()
 
 std::unique_ptr<LiveQuery<std::vector<CampaignMember>>> AppDatabase::watchAllMembers()
 {
-    return watch([this] { return allMembers(); });
+    return watch([this] { return allMembers(); }, ReadsOnly{{"campaign_members"}});
 }
 
 } // namespace rurevuru

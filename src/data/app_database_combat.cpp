@@ -143,7 +143,7 @@ std::unique_ptr<LiveQuery<std::vector<Encounter>>> AppDatabase::watchEncounters(
 {
     return watch([this] {
         return readRecords<Encounter>(ready(), "SELECT * FROM encounters ORDER BY updated_at DESC");
-    });
+    }, ReadsOnly{{"encounters"}});
 }
 
 // --- Combatants ---
@@ -199,7 +199,7 @@ std::unique_ptr<LiveQuery<std::vector<Combatant>>> AppDatabase::watchCombatants(
                                       "SELECT * FROM combatants WHERE encounter_uuid = ? "
                                       "ORDER BY initiative DESC, sort_order ASC",
                                       encounterUuid);
-    });
+    }, ReadsOnly{{"combatants"}});
 }
 
 std::unique_ptr<LiveQuery<std::map<QString, std::int64_t>>> AppDatabase::watchCombatantCounts()
@@ -213,7 +213,7 @@ std::unique_ptr<LiveQuery<std::map<QString, std::int64_t>>> AppDatabase::watchCo
             counts[statement.column(0).textForm()] = count.isInt() ? count.toInt() : 0;
         }
         return counts;
-    });
+    }, ReadsOnly{{"combatants"}});
 }
 
 // --- Combat log ---
@@ -233,7 +233,7 @@ std::unique_ptr<LiveQuery<std::vector<CombatLog>>> AppDatabase::watchCombatLog(c
         return readRecords<CombatLog>(
             ready(), "SELECT * FROM combat_logs WHERE encounter_uuid = ? ORDER BY at ASC, id ASC",
             encounterUuid);
-    });
+    }, ReadsOnly{{"combat_logs"}});
 }
 
 } // namespace rurevuru

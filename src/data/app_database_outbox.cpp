@@ -83,7 +83,7 @@ std::unique_ptr<LiveQuery<int>> AppDatabase::watchPendingOutboxCount()
             return 0;
         const SqlValue count = statement.column(0);
         return count.isInt() ? int(count.toInt()) : 0;
-    });
+    }, ReadsOnly{{rows::outboxTable}});
 }
 
 QString AppDatabase::getSetting(const QString& key, const QString& fallback)

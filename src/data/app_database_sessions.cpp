@@ -110,7 +110,7 @@ std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> AppDatabase::watchSessi
     return watch([this] {
         return readRecords<CalendarSession>(ready(),
                                             "SELECT * FROM calendar_sessions ORDER BY starts_at ASC");
-    });
+    }, ReadsOnly{{"calendar_sessions"}});
 }
 
 // --- Pins ---
@@ -216,7 +216,7 @@ std::unique_ptr<LiveQuery<std::vector<EntityPin>>> AppDatabase::watchPins()
 {
     return watch([this] {
         return readRecords<EntityPin>(ready(), "SELECT * FROM entity_pins ORDER BY sort_order ASC");
-    });
+    }, ReadsOnly{{"entity_pins"}});
 }
 
 // --- Catalog ---
@@ -246,7 +246,7 @@ AppDatabase::watchCatalog(const std::optional<QString>& kind, const QString& que
                 *pattern);
         return readRecords<CatalogEntry>(db,
                                          "SELECT * FROM catalog_entries ORDER BY name COLLATE NOCASE ASC");
-    });
+    }, ReadsOnly{{"catalog_entries"}});
 }
 
 std::optional<CatalogEntry> AppDatabase::catalogEntryByUuid(const QString& uuid)
@@ -290,7 +290,8 @@ void AppDatabase::toggleCatalogFavorite(const QString& catalogUuid, bool isFavor
 
 std::unique_ptr<LiveQuery<std::vector<CatalogFavorite>>> AppDatabase::watchCatalogFavorites()
 {
-    return watch([this] { return readRecords<CatalogFavorite>(ready(), "SELECT * FROM catalog_favorites"); });
+    return watch([this] { return readRecords<CatalogFavorite>(ready(), "SELECT * FROM catalog_favorites"); },
+                 ReadsOnly{{"catalog_favorites"}});
 }
 
 } // namespace rurevuru

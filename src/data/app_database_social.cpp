@@ -54,7 +54,7 @@ std::unique_ptr<LiveQuery<std::vector<Contact>>> AppDatabase::watchContacts()
     return watch([this] {
         return readRecords<Contact>(
             ready(), "SELECT * FROM contacts ORDER BY is_favorite DESC, username COLLATE NOCASE ASC");
-    });
+    }, ReadsOnly{{"contacts"}});
 }
 
 // --- Shared items ---

@@ -29,4 +29,23 @@ struct StoreChange
 // next change is announced.
 using StoreChanges = std::vector<const StoreChange*>;
 
+// The refresher of a live query that reads nothing but these tables (string literals) and
+// nothing else that moves, such as the clock: changes to other tables leave its result as
+// it is, and any change to one of these reads the store again.
+struct ReadsOnly
+{
+    std::vector<std::string_view> tables;
+
+    template <typename Result> bool operator()(Result&, const StoreChanges& changes) const
+    {
+        for (const StoreChange* change : changes) {
+            for (std::string_view table : tables) {
+                if (change->table == table)
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
 } // namespace rurevuru

@@ -23,6 +23,9 @@ PinToggleButton::PinToggleButton(bool pinned, QWidget* parent) : PaintedButton(p
 
 void PinToggleButton::setPinned(bool pinned)
 {
+    // Pages hand the flag over on every store change; only a real change repaints.
+    if (pinned == m_pinned && !toolTip().isEmpty())
+        return;
     m_pinned = pinned;
     setToolTip(pinned ? QStringLiteral("Unpin from sidebar") : QStringLiteral("Pin to right sidebar"));
     setAccessibleName(toolTip());

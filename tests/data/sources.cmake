@@ -26,6 +26,7 @@ set(sources
   push_sync_test.cpp
   remote_api_test.cpp
   schema_upgrade_test.cpp
+  scoped_changes_test.cpp
   seed_catalog_test.cpp
   session_token_store_test.cpp
   sheet_actions_test.cpp

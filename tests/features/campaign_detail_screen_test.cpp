@@ -509,6 +509,10 @@ TEST_F(CampaignDetailScreenTest, PartialRepaintsMatchAFullRepaint)
             page->toggle(QStringLiteral("society"));
         }
         settle();
+        // Layouts pass a removal up one parent per turn; compare once they have finished
+        // and the screen has been brought up to date.
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
         const QImage shown = onScreen();
         ASSERT_FALSE(shown.isNull());
         EXPECT_TRUE(shown == repainted()) << "after " << step;
