@@ -37,8 +37,10 @@ void fillFlat(QPainter& painter, const QRect& rect, const QColor& color)
         painter.fillRect(rect, color);
         return;
     }
+    // Rows are counted on the device: a high-density screen or a scaled painter makes more.
     const QTransform device = painter.deviceTransform();
-    const qreal scale = std::max({qreal(1), std::abs(device.m22()), std::abs(device.m12())});
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
+    const qreal scale = std::max({qreal(1), ratio, std::abs(device.m22()), std::abs(device.m12())});
     const int band = std::max(1, int(kMaxBlendRows / scale));
     for (int y = rect.top(); y <= rect.bottom(); y += band)
         painter.fillRect(QRect(rect.left(), y, rect.width(), std::min(band, rect.bottom() + 1 - y)), color);
