@@ -5,10 +5,139 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 namespace rurevuru {
+namespace {
+
+constexpr int kScrollBarThickness = 8;
+constexpr int kScrollBarRadius = 4;
+constexpr int kScrollBarSliderMin = 24;
+constexpr double kGrooveOpacity = 0.40;
+constexpr double kHandleOpacity = 0.35;
+// Qt's raster engine hands a see-through fill of about a hundred device rows or more to its
+// thread pool and waits for it; on the interface thread that wake and wait costs far more than
+// the few thousand pixels of a bar. Shorter bands are blended in place.
+constexpr qreal kMaxBlendRows = 64;
+
+// Fills rect with a flat colour, in bands short enough to stay on the calling thread. Blending
+// (rather than a colour pre-mixed with one assumed surface) keeps the bar right over cards,
+// dialogs and the sidebar alike.
+void fillFlat(QPainter& painter, const QRect& rect, const QColor& color)
+{
+    if (rect.isEmpty())
+        return;
+    if (color.alpha() == 255) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    // Rows are counted on the device: a high-density screen or a scaled painter makes more.
+    const QTransform device = painter.deviceTransform();
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
+    const qreal scale = std::max({qreal(1), ratio, std::abs(device.m22()), std::abs(device.m12())});
+    const int band = std::max(1, int(kMaxBlendRows / scale));
+    for (int y = rect.top(); y <= rect.bottom(); y += band)
+        painter.fillRect(QRect(rect.left(), y, rect.width(), std::min(band, rect.bottom() + 1 - y)), color);
+}
+
+// One rounded end of a bar: the corners of `rect` on its start (top or left) or end side,
+// `radius` deep along the bar.
+QPainterPath capPath(const QRectF& r, qreal radius, bool horizontal, bool start)
+{
+    const qreal d = 2 * radius;
+    QPainterPath path;
+    if (!horizontal && start) {
+        path.moveTo(r.left(), r.top() + radius);
+        path.arcTo(QRectF(r.left(), r.top(), d, d), 180, -90);
+        path.arcTo(QRectF(r.right() - d, r.top(), d, d), 90, -90);
+    } else if (!horizontal) {
+        path.moveTo(r.right(), r.bottom() - radius);
+        path.arcTo(QRectF(r.right() - d, r.bottom() - d, d, d), 0, -90);
+        path.arcTo(QRectF(r.left(), r.bottom() - d, d, d), 270, -90);
+    } else if (start) {
+        path.moveTo(r.left() + radius, r.bottom());
+        path.arcTo(QRectF(r.left(), r.bottom() - d, d, d), 270, -90);
+        path.arcTo(QRectF(r.left(), r.top(), d, d), 180, -90);
+    } else {
+        path.moveTo(r.right() - radius, r.top());
+        path.arcTo(QRectF(r.right() - d, r.top(), d, d), 90, -90);
+        path.arcTo(QRectF(r.right() - d, r.bottom() - d, d, d), 0, -90);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+// A flat bar with fully rounded ends. Only the small ends are drawn antialiased; the long
+// straight middle is a plain rectangle fill.
+void paintPill(QPainter& painter, const QRect& rect, const QColor& color, bool horizontal)
+{
+    if (rect.isEmpty())
+        return;
+    const int thickness = horizontal ? rect.height() : rect.width();
+    const int length = horizontal ? rect.width() : rect.height();
+    const int radius = std::min({kScrollBarRadius, thickness / 2, length / 2});
+    if (radius <= 0) {
+        fillFlat(painter, rect, color);
+        return;
+    }
+    fillFlat(painter,
+             horizontal ? rect.adjusted(radius, 0, -radius, 0) : rect.adjusted(0, radius, 0, -radius), color);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const QRectF frame(rect);
+    painter.drawPath(capPath(frame, radius, horizontal, true));
+    painter.drawPath(capPath(frame, radius, horizontal, false));
+    painter.restore();
+}
+
+QRect scrollBarRect(const QStyleOptionSlider& bar, QStyle::SubControl sub)
+{
+    const QRect whole = bar.rect;
+    const bool horizontal = bar.orientation == Qt::Horizontal;
+    const int length = horizontal ? whole.width() : whole.height();
+    int sliderLength = length;
+    if (bar.maximum != bar.minimum) {
+        const qint64 range = qint64(bar.maximum) - bar.minimum;
+        sliderLength = int(qint64(bar.pageStep) * length / (range + bar.pageStep));
+        if (sliderLength < kScrollBarSliderMin || range > INT_MAX / 2)
+            sliderLength = kScrollBarSliderMin;
+        sliderLength = std::min(sliderLength, length);
+    }
+    const int sliderStart = QStyle::sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition,
+                                                            length - sliderLength, bar.upsideDown);
+    auto along = [&](int from, int size) {
+        return horizontal ? QRect(whole.left() + from, whole.top(), size, whole.height())
+                          : QRect(whole.left(), whole.top() + from, whole.width(), size);
+    };
+    QRect result;
+    switch (sub) {
+    case QStyle::SC_ScrollBarGroove:
+        result = whole;
+        break;
+    case QStyle::SC_ScrollBarSlider:
+        result = along(sliderStart, sliderLength);
+        break;
+    case QStyle::SC_ScrollBarSubPage:
+        result = along(0, sliderStart);
+        break;
+    case QStyle::SC_ScrollBarAddPage:
+        result = along(sliderStart + sliderLength, length - sliderStart - sliderLength);
+        break;
+    default: // no arrow buttons, and nothing jumps to the first or last page
+        return {};
+    }
+    return QStyle::visualRect(bar.direction, whole, result);
+}
+
+} // namespace
 
 AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
@@ -71,9 +200,39 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     }
 }
 
+void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                  QPainter* painter, const QWidget* widget) const
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || bar == nullptr) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const AppTokens& tokens = tokensFor(widget);
+    const bool horizontal = bar->orientation == Qt::Horizontal;
+    paintPill(*painter, bar->rect, withOpacity(tokens.muted, kGrooveOpacity), horizontal);
+    if (bar->subControls & SC_ScrollBarSlider) {
+        paintPill(*painter, scrollBarRect(*bar, SC_ScrollBarSlider),
+                  withOpacity(tokens.mutedForeground, kHandleOpacity), horizontal);
+    }
+}
+
+QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                               SubControl subControl, const QWidget* widget) const
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control == CC_ScrollBar && bar != nullptr)
+        return scrollBarRect(*bar, subControl);
+    return QProxyStyle::subControlRect(control, option, subControl, widget);
+}
+
 int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {
     switch (metric) {
+    case PM_ScrollBarExtent:
+        return kScrollBarThickness;
+    case PM_ScrollBarSliderMin:
+        return kScrollBarSliderMin;
     case PM_IndicatorWidth:
     case PM_IndicatorHeight:
     case PM_ExclusiveIndicatorWidth:

@@ -7,7 +7,9 @@
 namespace rurevuru {
 
 // Draws what the style sheet cannot: check boxes and radios in the token colours, the
-// drop-down chevron from the icon font, rounded pop-up menus, and the tooltip delay.
+// drop-down chevron from the icon font, rounded pop-up menus, and the tooltip delay. Also draws
+// the scroll bars (thin, see-through, no arrow buttons): the style sheet's rounded
+// backgrounds cost far more to paint on tall bars.
 class AppStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -17,6 +19,10 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
+                         const QWidget* widget = nullptr) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,

@@ -126,23 +126,6 @@ QMenu::icon { padding-left: 8px; }
 
 QCheckBox, QRadioButton { spacing: 8px; color: ${foreground}; font-size: 14px; }
 
-QScrollBar:vertical {
-    background: ${muted@40}; width: 8px; margin: 0px; border: none; border-radius: 4px;
-}
-QScrollBar:horizontal {
-    background: ${muted@40}; height: 8px; margin: 0px; border: none; border-radius: 4px;
-}
-QScrollBar::handle:vertical {
-    background: ${mutedForeground@35}; border-radius: 4px; min-height: 24px;
-}
-QScrollBar::handle:horizontal {
-    background: ${mutedForeground@35}; border-radius: 4px; min-width: 24px;
-}
-QScrollBar::add-line, QScrollBar::sub-line {
-    width: 0px; height: 0px; border: none; background: none;
-}
-QScrollBar::add-page, QScrollBar::sub-page { background: none; }
-
 QScrollArea { background: transparent; border: none; }
 QScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; }
 
