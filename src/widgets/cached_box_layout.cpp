@@ -44,6 +44,7 @@ void CachedBoxLayout::setGeometry(const QRect& rect)
 void CachedBoxLayout::invalidate()
 {
     m_measures.fill(Measure{});
+    ++m_generation;
     QBoxLayout::invalidate();
 }
 

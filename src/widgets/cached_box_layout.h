@@ -28,6 +28,10 @@ public:
     // as in a scrolling page.
     void setNeverSqueeze(bool never) { m_neverSqueeze = never; }
 
+    // Moves on every invalidation: a parent that keeps this layout's sizes for its own
+    // widget knows from it whether they may have changed.
+    quint64 generation() const { return m_generation; }
+
     int heightForWidth(int width) const override;
     int minimumHeightForWidth(int width) const override;
     void invalidate() override;
@@ -45,6 +49,7 @@ private:
     mutable std::array<Measure, 8> m_measures;
     mutable int m_next = 0;
     bool m_neverSqueeze = false;
+    quint64 m_generation = 0;
 };
 
 } // namespace rurevuru

@@ -63,6 +63,8 @@ set(sources
   pin_toggle_button.h
   rounded_outline.cpp
   rounded_outline.h
+  row_stack_layout.cpp
+  row_stack_layout.h
   section_card.cpp
   section_card.h
   snack_bar.cpp

@@ -9,8 +9,10 @@
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
 #include "widgets/pin_toggle_button.h"
+#include "widgets/row_stack_layout.h"
 #include "widgets/toc_link.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -190,6 +192,83 @@ TEST_F(PageLayoutTest, CachedBoxLayoutForgetsOnChangeAndNeverSqueezesWhenAsked)
     EXPECT_EQ(first->height(), first->heightForWidth(200));
     EXPECT_EQ(second->y(), first->height() + 4);
     EXPECT_EQ(second->height(), second->heightForWidth(200));
+}
+
+// A row that keeps its sizes in its own layout, as the hub's boxes do.
+QWidget* cachedRow(const QString& text, TextLabel** label = nullptr)
+{
+    auto* row = new QWidget;
+    auto* column = new CachedBoxLayout(QBoxLayout::TopToBottom, row);
+    column->setContentsMargins(6, 6, 6, 6);
+    auto* line = new TextLabel(text, TextRole::BodyMedium);
+    line->setWordWrap(true);
+    column->addWidget(line);
+    if (label)
+        *label = line;
+    return row;
+}
+
+// Rows sit one below the other at the full inner width, each as high as it asks for.
+void expectStacked(QWidget& host, const QList<QWidget*>& rows, int spacing, int margin)
+{
+    int y = margin;
+    const int width = host.width() - 2 * margin;
+    for (QWidget* row : rows) {
+        if (row->isHidden())
+            continue;
+        EXPECT_EQ(row->geometry(), QRect(margin, y, width, row->heightForWidth(width)))
+            << row->objectName().toStdString();
+        y += row->height() + spacing;
+    }
+    EXPECT_EQ(host.layout()->heightForWidth(host.width()), y - spacing + margin);
+}
+
+TEST_F(PageLayoutTest, RowStackMeasuresAgainOnlyWhatChangedAndKeepsRowsInPlace)
+{
+    QWidget host;
+    auto* stack = new RowStackLayout(&host);
+    stack->setContentsMargins(3, 3, 3, 3);
+    stack->setSpacing(5);
+    TextLabel* firstLabel = nullptr;
+    QWidget* first = cachedRow(QStringLiteral("Short"), &firstLabel);
+    first->setObjectName(QStringLiteral("first"));
+    auto* plain = new QLabel(QStringLiteral("A plain label"));
+    plain->setObjectName(QStringLiteral("plain"));
+    plain->setWordWrap(true);
+    QWidget* last = cachedRow(QStringLiteral("Last"));
+    last->setObjectName(QStringLiteral("last"));
+    for (QWidget* row : {first, static_cast<QWidget*>(plain), last})
+        stack->addWidget(row);
+    host.resize(220, 400);
+    host.show();
+    QCoreApplication::processEvents();
+    QList<QWidget*> rows{first, plain, last};
+    expectStacked(host, rows, 5, 3);
+
+    const int shortHeight = first->height();
+    firstLabel->setText(QStringLiteral("A text long enough to need several lines at two hundred pixels"));
+    plain->setText(QStringLiteral("The plain label also grows to more than one line of text here"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(first->height(), shortHeight);
+    expectStacked(host, rows, 5, 3);
+
+    plain->hide();
+    QCoreApplication::processEvents();
+    expectStacked(host, rows, 5, 3);
+
+    // A row taken out and a new one added (perhaps where the old one lived) is measured afresh.
+    delete last;
+    rows.removeLast();
+    QWidget* added = cachedRow(QStringLiteral("A new row with text that wraps onto a second line"));
+    added->setObjectName(QStringLiteral("added"));
+    stack->addWidget(added);
+    rows.append(added);
+    QCoreApplication::processEvents();
+    expectStacked(host, rows, 5, 3);
+
+    host.resize(400, 400);
+    QCoreApplication::processEvents();
+    expectStacked(host, rows, 5, 3);
 }
 
 TEST_F(PageLayoutTest, BodyCellWithIconAndChildShowsTheChild)

@@ -9,6 +9,7 @@
 #include "theme/text_label.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
+#include "widgets/row_stack_layout.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -47,7 +48,7 @@ CampaignNotesHubBody::CampaignNotesHubBody(const Json& items, const QString& aut
     m_empty->setTextFont(appFont(14));
     m_empty->setColorToken(&AppTokens::mutedForeground);
     column->addWidget(m_empty);
-    auto* rows = new QVBoxLayout;
+    auto* rows = new RowStackLayout;
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(12);
     column->addLayout(rows);

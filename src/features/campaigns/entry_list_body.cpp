@@ -9,6 +9,7 @@
 #include "widgets/app_badge.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/cached_box_layout.h"
+#include "widgets/row_stack_layout.h"
 
 #include <QVBoxLayout>
 
@@ -25,9 +26,8 @@ EntryListBody::EntryListBody(const Json& items, const QString& emptyText, Keys k
     column->setSpacing(0);
     m_empty = new EmptyBody(emptyText);
     column->addWidget(m_empty);
-    // The rows are measured at every width the page asks in one pass; a long list would
-    // otherwise be walked again for each.
-    m_rowsLayout = new CachedBoxLayout(QBoxLayout::TopToBottom);
+    // A row is measured when it changes, not again for every row added to a long list.
+    m_rowsLayout = new RowStackLayout;
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(8);
     column->addLayout(m_rowsLayout);

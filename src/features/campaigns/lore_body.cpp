@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "theme/text_label.h"
 #include "widgets/app_badge.h"
+#include "widgets/row_stack_layout.h"
 
 #include <QVBoxLayout>
 
@@ -20,7 +21,7 @@ LoreBody::LoreBody(const Json& items, QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
     m_empty = new EmptyBody(QStringLiteral("No lore entries yet. Use Add to create one."));
     column->addWidget(m_empty);
-    auto* rows = new QVBoxLayout;
+    auto* rows = new RowStackLayout;
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
     column->addLayout(rows);

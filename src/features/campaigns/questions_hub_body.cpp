@@ -8,6 +8,7 @@
 #include "theme/text_label.h"
 #include "widgets/app_badge.h"
 #include "widgets/app_text_field.h"
+#include "widgets/row_stack_layout.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,7 +45,7 @@ QuestionsHubBody::QuestionsHubBody(const Json& items, const Clock& clock, Change
     m_empty->setColorToken(&AppTokens::mutedForeground);
     m_empty->setWordWrap(true);
     column->addWidget(m_empty);
-    auto* rows = new QVBoxLayout;
+    auto* rows = new RowStackLayout;
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(10);
     column->addLayout(rows);

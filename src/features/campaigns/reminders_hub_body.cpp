@@ -8,6 +8,7 @@
 #include "widgets/app_check_item.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
+#include "widgets/row_stack_layout.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -52,7 +53,7 @@ RemindersHubBody::RemindersHubBody(const Json& items, Changed onChanged, QWidget
     m_empty->setColorToken(&AppTokens::mutedForeground);
     m_empty->setWordWrap(true);
     column->addWidget(m_empty);
-    auto* rows = new QVBoxLayout;
+    auto* rows = new RowStackLayout;
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     column->addLayout(rows);

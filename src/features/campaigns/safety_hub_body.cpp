@@ -9,6 +9,7 @@
 #include "theme/text_label.h"
 #include "widgets/app_badge.h"
 #include "widgets/app_text_field.h"
+#include "widgets/row_stack_layout.h"
 #include "widgets/snack_bar.h"
 
 #include <QPushButton>
@@ -148,7 +149,7 @@ SafetyHubBody::SafetyHubBody(const Json& items, const Clock& clock, Changed onCh
     m_messagesGap = new QWidget;
     m_messagesGap->setFixedHeight(12);
     column->addWidget(m_messagesGap);
-    auto* messages = new QVBoxLayout;
+    auto* messages = new RowStackLayout;
     messages->setContentsMargins(0, 0, 0, 0);
     messages->setSpacing(12);
     column->addLayout(messages);

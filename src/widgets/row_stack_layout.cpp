@@ -1,0 +1,170 @@
+#include "widgets/row_stack_layout.h"
+
+#include "widgets/cached_box_layout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace rurevuru {
+
+RowStackLayout::RowStackLayout(QWidget* parent) : QBoxLayout(QBoxLayout::TopToBottom, parent) {}
+
+RowStackLayout::RowSizes* RowStackLayout::sizesOf(QLayoutItem* item) const
+{
+    QWidget* row = item->widget();
+    if (row == nullptr)
+        return nullptr;
+    const auto* own = dynamic_cast<const CachedBoxLayout*>(row->layout());
+    if (own == nullptr)
+        return nullptr;
+    RowSizes& sizes = m_rows[row];
+    if (sizes.generation != own->generation() || !sizes.hintsKnown) {
+        sizes = RowSizes{};
+        sizes.generation = own->generation();
+        sizes.heights.fill({-1, 0});
+        sizes.hint = item->sizeHint();
+        sizes.minimum = item->minimumSize();
+        sizes.hintsKnown = true;
+    }
+    return &sizes;
+}
+
+int RowStackLayout::itemHeight(QLayoutItem* item, int width) const
+{
+    RowSizes* sizes = sizesOf(item);
+    if (sizes == nullptr)
+        return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+    for (const auto& [known, height] : sizes->heights) {
+        if (known == width)
+            return height;
+    }
+    const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : sizes->hint.height();
+    sizes->heights[std::size_t(sizes->next)] = {width, height};
+    sizes->next = (sizes->next + 1) % int(sizes->heights.size());
+    return height;
+}
+
+Qt::Orientations RowStackLayout::expandingDirections() const
+{
+    return Qt::Horizontal;
+}
+
+int RowStackLayout::heightForWidth(int width) const
+{
+    if (width == m_totalWidth)
+        return m_totalHeight;
+    const QMargins margins = contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    int height = margins.top() + margins.bottom();
+    int shown = 0;
+    for (int i = 0; i < count(); ++i) {
+        QLayoutItem* item = itemAt(i);
+        if (item->isEmpty())
+            continue;
+        height += itemHeight(item, inner);
+        ++shown;
+    }
+    if (shown > 1)
+        height += spacing() * (shown - 1);
+    m_totalWidth = width;
+    m_totalHeight = height;
+    return height;
+}
+
+void RowStackLayout::measureHints() const
+{
+    if (m_hintsKnown)
+        return;
+    int hintWidth = 0;
+    int hintHeight = 0;
+    int minimumWidth = 0;
+    int minimumHeight = 0;
+    int shown = 0;
+    for (int i = 0; i < count(); ++i) {
+        QLayoutItem* item = itemAt(i);
+        if (item->isEmpty())
+            continue;
+        QSize hint;
+        QSize minimum;
+        if (const RowSizes* sizes = sizesOf(item)) {
+            hint = sizes->hint;
+            minimum = sizes->minimum;
+        } else {
+            hint = item->sizeHint();
+            minimum = item->minimumSize();
+        }
+        hintWidth = std::max(hintWidth, hint.width());
+        minimumWidth = std::max(minimumWidth, minimum.width());
+        hintHeight += hint.height();
+        minimumHeight += minimum.height();
+        ++shown;
+    }
+    const int gaps = shown > 1 ? spacing() * (shown - 1) : 0;
+    const QMargins margins = contentsMargins();
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+    m_hint = QSize(hintWidth, hintHeight + gaps) + frame;
+    m_minimum = QSize(minimumWidth, minimumHeight + gaps) + frame;
+    m_hintsKnown = true;
+}
+
+QSize RowStackLayout::sizeHint() const
+{
+    measureHints();
+    return m_hint;
+}
+
+QSize RowStackLayout::minimumSize() const
+{
+    measureHints();
+    return m_minimum;
+}
+
+QSize RowStackLayout::maximumSize() const
+{
+    return QSize(QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX);
+}
+
+void RowStackLayout::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    const QRect inner = rect.marginsRemoved(contentsMargins());
+    int y = inner.top();
+    bool first = true;
+    for (int i = 0; i < count(); ++i) {
+        QLayoutItem* item = itemAt(i);
+        if (item->isEmpty())
+            continue;
+        if (!first)
+            y += spacing();
+        first = false;
+        const int height = itemHeight(item, inner.width());
+        const QRect place(inner.left(), y, inner.width(), height);
+        // A row that keeps its place is not touched: moving hundreds of rows to where they
+        // already are still costs each of them a pass through Qt's geometry code.
+        if (QWidget* row = item->widget()) {
+            if (row->geometry() != place)
+                item->setGeometry(place);
+        } else {
+            item->setGeometry(place);
+        }
+        y += height;
+    }
+}
+
+void RowStackLayout::invalidate()
+{
+    m_hintsKnown = false;
+    m_totalWidth = -1;
+    QBoxLayout::invalidate();
+}
+
+QLayoutItem* RowStackLayout::takeAt(int index)
+{
+    QLayoutItem* item = QBoxLayout::takeAt(index);
+    if (item != nullptr && item->widget() != nullptr)
+        m_rows.erase(item->widget());
+    return item;
+}
+
+} // namespace rurevuru

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QBoxLayout>
+
+#include <array>
+#include <unordered_map>
+
+namespace rurevuru {
+
+// A top-to-bottom list of rows that measures a row only when that row changed.
+//
+// Qt's box layout forgets every item's sizes whenever anything in its widget changes, and
+// asks each of them again (size hint, minimum, maximum, height for the width) on the next
+// pass: a list of several hundred rows then costs a measure of every row for one row
+// added. Here a row whose own layout is a `CachedBoxLayout` keeps its sizes until that
+// layout is invalidated (its contents changed), so adding a row measures that row alone.
+// Rows of any other kind, spacers and nested layouts are asked every time.
+//
+// Rows always get the height they ask for the width (a list is never squeezed; its parents
+// make room, as in a scrolling page) and the full width, less the margins.
+class RowStackLayout : public QBoxLayout
+{
+public:
+    explicit RowStackLayout(QWidget* parent = nullptr);
+
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    int minimumHeightForWidth(int width) const override { return heightForWidth(width); }
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    QSize maximumSize() const override;
+    void setGeometry(const QRect& rect) override;
+    void invalidate() override;
+    QLayoutItem* takeAt(int index) override;
+
+private:
+    struct RowSizes
+    {
+        quint64 generation = 0;
+        bool hintsKnown = false;
+        QSize hint;
+        QSize minimum;
+        std::array<std::pair<int, int>, 4> heights{}; // (width, height); width -1 unknown
+        int next = 0;
+    };
+    // The item's height for the width, from what the row remembers when it can.
+    int itemHeight(QLayoutItem* item, int width) const;
+    // The row's remembered sizes, or none when they cannot be trusted for it.
+    RowSizes* sizesOf(QLayoutItem* item) const;
+    void measureHints() const;
+
+    mutable std::unordered_map<const QWidget*, RowSizes> m_rows;
+    // Totals over all rows, forgotten on every invalidation.
+    mutable bool m_hintsKnown = false;
+    mutable QSize m_hint;
+    mutable QSize m_minimum;
+    mutable int m_totalWidth = -1;
+    mutable int m_totalHeight = 0;
+};
+
+} // namespace rurevuru
