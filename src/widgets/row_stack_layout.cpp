@@ -10,29 +10,35 @@ namespace rurevuru {
 
 RowStackLayout::RowStackLayout(QWidget* parent) : QBoxLayout(QBoxLayout::TopToBottom, parent) {}
 
-RowStackLayout::RowSizes* RowStackLayout::sizesOf(QLayoutItem* item) const
+RowStackLayout::RowSizes* RowStackLayout::sizesOf(int index, QLayoutItem* item) const
 {
     QWidget* row = item->widget();
     if (row == nullptr)
         return nullptr;
-    const auto* own = dynamic_cast<const CachedBoxLayout*>(row->layout());
-    if (own == nullptr)
+    if (m_entries.size() <= std::size_t(index))
+        m_entries.resize(std::size_t(index) + 1);
+    Entry& entry = m_entries[std::size_t(index)];
+    const QLayout* own = row->layout();
+    // Another item here (one was inserted before it) or a new layout: start again.
+    if (entry.item != item || entry.layout != own)
+        entry = Entry{item, own, dynamic_cast<const CachedBoxLayout*>(own), RowSizes{}};
+    if (entry.cached == nullptr)
         return nullptr;
-    RowSizes& sizes = m_rows[row];
-    if (sizes.generation != own->generation() || !sizes.hintsKnown) {
+    RowSizes& sizes = entry.sizes;
+    if (!sizes.known || sizes.generation != entry.cached->generation()) {
         sizes = RowSizes{};
-        sizes.generation = own->generation();
+        sizes.generation = entry.cached->generation();
         sizes.heights.fill({-1, 0});
         sizes.hint = item->sizeHint();
         sizes.minimum = item->minimumSize();
-        sizes.hintsKnown = true;
+        sizes.known = true;
     }
     return &sizes;
 }
 
-int RowStackLayout::itemHeight(QLayoutItem* item, int width) const
+int RowStackLayout::itemHeight(int index, QLayoutItem* item, int width) const
 {
-    RowSizes* sizes = sizesOf(item);
+    RowSizes* sizes = sizesOf(index, item);
     if (sizes == nullptr)
         return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
     for (const auto& [known, height] : sizes->heights) {
@@ -62,7 +68,7 @@ int RowStackLayout::heightForWidth(int width) const
         QLayoutItem* item = itemAt(i);
         if (item->isEmpty())
             continue;
-        height += itemHeight(item, inner);
+        height += itemHeight(i, item, inner);
         ++shown;
     }
     if (shown > 1)
@@ -87,7 +93,7 @@ void RowStackLayout::measureHints() const
             continue;
         QSize hint;
         QSize minimum;
-        if (const RowSizes* sizes = sizesOf(item)) {
+        if (const RowSizes* sizes = sizesOf(i, item)) {
             hint = sizes->hint;
             minimum = sizes->minimum;
         } else {
@@ -138,7 +144,7 @@ void RowStackLayout::setGeometry(const QRect& rect)
         if (!first)
             y += spacing();
         first = false;
-        const int height = itemHeight(item, inner.width());
+        const int height = itemHeight(i, item, inner.width());
         const QRect place(inner.left(), y, inner.width(), height);
         // A row that keeps its place is not touched: moving hundreds of rows to where they
         // already are still costs each of them a pass through Qt's geometry code.
@@ -162,8 +168,9 @@ void RowStackLayout::invalidate()
 QLayoutItem* RowStackLayout::takeAt(int index)
 {
     QLayoutItem* item = QBoxLayout::takeAt(index);
-    if (item != nullptr && item->widget() != nullptr)
-        m_rows.erase(item->widget());
+    // The items after it move up one place; so do their entries.
+    if (item != nullptr && index >= 0 && std::size_t(index) < m_entries.size())
+        m_entries.erase(m_entries.begin() + index);
     return item;
 }
 

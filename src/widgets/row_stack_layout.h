@@ -3,9 +3,11 @@
 #include <QBoxLayout>
 
 #include <array>
-#include <unordered_map>
+#include <vector>
 
 namespace rurevuru {
+
+class CachedBoxLayout;
 
 // A top-to-bottom list of rows that measures a row only when that row changed.
 //
@@ -38,19 +40,28 @@ private:
     struct RowSizes
     {
         quint64 generation = 0;
-        bool hintsKnown = false;
+        bool known = false;
         QSize hint;
         QSize minimum;
         std::array<std::pair<int, int>, 4> heights{}; // (width, height); width -1 unknown
         int next = 0;
     };
+    // What is known of the item at one index. Lists are walked on every pass, so this is
+    // found by position and checked by pointer rather than looked up.
+    struct Entry
+    {
+        const QLayoutItem* item = nullptr;
+        const QLayout* layout = nullptr;
+        const CachedBoxLayout* cached = nullptr;
+        RowSizes sizes;
+    };
     // The item's height for the width, from what the row remembers when it can.
-    int itemHeight(QLayoutItem* item, int width) const;
+    int itemHeight(int index, QLayoutItem* item, int width) const;
     // The row's remembered sizes, or none when they cannot be trusted for it.
-    RowSizes* sizesOf(QLayoutItem* item) const;
+    RowSizes* sizesOf(int index, QLayoutItem* item) const;
     void measureHints() const;
 
-    mutable std::unordered_map<const QWidget*, RowSizes> m_rows;
+    mutable std::vector<Entry> m_entries;
     // Totals over all rows, forgotten on every invalidation.
     mutable bool m_hintsKnown = false;
     mutable QSize m_hint;
