@@ -352,7 +352,19 @@ void CampaignsScreen::scheduleRepair()
         const AppDatabase& db = container().read(databaseProvider).get();
         if (db.deliveringEvent() < db.announcedEvents())
             return;
-        repairOneShotFlags(sortedByChange(m_campaigns->state().data()));
+        // Most passes find nothing to repair; only then are the campaigns sorted, so that
+        // repairs are written newest first.
+        const std::vector<Campaign>& latest = m_campaigns->state().data();
+        const bool anyToRepair = std::any_of(latest.begin(), latest.end(), [this](const Campaign& campaign) {
+            try {
+                const CampaignMemo& memo = memoFor(campaign);
+                return memo.oneShot && !memo.flagInPlace;
+            } catch (...) {
+                return true; // the pass itself deals with it, campaign by campaign
+            }
+        });
+        if (anyToRepair)
+            repairOneShotFlags(sortedByChange(latest));
     });
 }
 
