@@ -79,7 +79,8 @@ template <typename T> class LiveQuery final : public LiveQueryBase
 {
 public:
     using Loader = std::function<T()>;
-    // Updates the result in place from changes scoped to rows; false when it cannot.
+    // Updates the result in place from changes scoped to rows; false when it cannot (the
+    // result may then be left half updated: the loader runs next and replaces it).
     using Refresher = std::function<bool(T&, const StoreChanges&)>;
 
     LiveQuery(AppDatabase& db, Loader loader, Refresher refresher = {})
@@ -101,14 +102,10 @@ private:
     void load() override { m_result = m_loader(); }
     bool refresh(const StoreChanges& changes) override
     {
-        if (!m_refresher || !m_result)
-            return false;
-        // A refresher that gives up half way must not leave a half-updated result behind.
-        T next = *m_result;
-        if (!m_refresher(next, changes))
-            return false;
-        m_result = std::move(next);
-        return true;
+        // In place: most changes leave the result as it is, and copying a long list to find
+        // that out would cost as much as reading it. A refresher that gives up half way is
+        // followed by the loader, which replaces the whole result.
+        return m_refresher && m_result && m_refresher(*m_result, changes);
     }
 
     Loader m_loader;
