@@ -58,8 +58,10 @@ Qt::Orientations RowStackLayout::expandingDirections() const
 
 int RowStackLayout::heightForWidth(int width) const
 {
-    if (width == m_totalWidth)
-        return m_totalHeight;
+    for (const auto& [known, total] : m_totals) {
+        if (known == width)
+            return total;
+    }
     const QMargins margins = contentsMargins();
     const int inner = width - margins.left() - margins.right();
     int height = margins.top() + margins.bottom();
@@ -73,8 +75,8 @@ int RowStackLayout::heightForWidth(int width) const
     }
     if (shown > 1)
         height += spacing() * (shown - 1);
-    m_totalWidth = width;
-    m_totalHeight = height;
+    m_totals[std::size_t(m_nextTotal)] = {width, height};
+    m_nextTotal = (m_nextTotal + 1) % int(m_totals.size());
     return height;
 }
 
@@ -161,7 +163,7 @@ void RowStackLayout::setGeometry(const QRect& rect)
 void RowStackLayout::invalidate()
 {
     m_hintsKnown = false;
-    m_totalWidth = -1;
+    m_totals = emptyTotals();
     QBoxLayout::invalidate();
 }
 

@@ -66,8 +66,14 @@ private:
     mutable bool m_hintsKnown = false;
     mutable QSize m_hint;
     mutable QSize m_minimum;
-    mutable int m_totalWidth = -1;
-    mutable int m_totalHeight = 0;
+    // (width, height) for the last few widths: a scroll area asks at more than one per pass.
+    mutable std::array<std::pair<int, int>, 4> m_totals = emptyTotals();
+    mutable int m_nextTotal = 0;
+
+    static constexpr std::array<std::pair<int, int>, 4> emptyTotals()
+    {
+        return {{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+    }
 };
 
 } // namespace rurevuru
