@@ -46,6 +46,8 @@ void CachedBoxLayout::invalidate()
     m_measures.fill(Measure{});
     ++m_generation;
     QBoxLayout::invalidate();
+    if (m_listener)
+        m_listener();
 }
 
 } // namespace rurevuru

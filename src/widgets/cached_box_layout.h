@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 
 #include <array>
+#include <functional>
 
 namespace rurevuru {
 
@@ -31,6 +32,8 @@ public:
     // Moves on every invalidation: a parent that keeps this layout's sizes for its own
     // widget knows from it whether they may have changed.
     quint64 generation() const { return m_generation; }
+    // Called on every invalidation, once the sizes are forgotten.
+    void setInvalidationListener(std::function<void()> listener) { m_listener = std::move(listener); }
 
     int heightForWidth(int width) const override;
     int minimumHeightForWidth(int width) const override;
@@ -50,6 +53,7 @@ private:
     mutable int m_next = 0;
     bool m_neverSqueeze = false;
     quint64 m_generation = 0;
+    std::function<void()> m_listener;
 };
 
 } // namespace rurevuru

@@ -2,6 +2,7 @@
 
 #include "widgets/cached_box_layout.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -10,18 +11,32 @@ namespace rurevuru {
 
 RowStackLayout::RowStackLayout(QWidget* parent) : QBoxLayout(QBoxLayout::TopToBottom, parent) {}
 
-RowStackLayout::RowSizes* RowStackLayout::sizesOf(int index, QLayoutItem* item) const
+RowStackLayout::Entry& RowStackLayout::entryFor(int index, QLayoutItem* item) const
 {
-    QWidget* row = item->widget();
-    if (row == nullptr)
-        return nullptr;
     if (m_entries.size() <= std::size_t(index))
         m_entries.resize(std::size_t(index) + 1);
     Entry& entry = m_entries[std::size_t(index)];
-    const QLayout* own = row->layout();
+    QWidget* row = item->widget();
+    const QLayout* own = row != nullptr ? row->layout() : nullptr;
     // Another item here (one was inserted before it) or a new layout: start again.
-    if (entry.item != item || entry.layout != own)
+    if (entry.item != item || entry.layout != own) {
         entry = Entry{item, own, dynamic_cast<const CachedBoxLayout*>(own), RowSizes{}};
+        if (entry.cached != nullptr) {
+            auto* cached = const_cast<CachedBoxLayout*>(entry.cached);
+            cached->setInvalidationListener([list = QPointer<const RowStackLayout>(this)] {
+                if (list)
+                    list->markChanged();
+            });
+        }
+    }
+    if (entry.cached == nullptr)
+        m_hasUntracked = true;
+    return entry;
+}
+
+RowStackLayout::RowSizes* RowStackLayout::sizesOf(int index, QLayoutItem* item) const
+{
+    Entry& entry = entryFor(index, item);
     if (entry.cached == nullptr)
         return nullptr;
     RowSizes& sizes = entry.sizes;
@@ -51,6 +66,42 @@ int RowStackLayout::itemHeight(int index, QLayoutItem* item, int width) const
     return height;
 }
 
+bool RowStackLayout::shownChanged() const
+{
+    // A row shown or hidden tells its parent's layout, not this one, and Qt lays the list
+    // out before the row hears of it itself; so which rows show is compared on every pass.
+    const int items = count();
+    bool changed = int(m_shownSeen.size()) != items;
+    m_shownSeen.resize(std::size_t(items));
+    for (int i = 0; i < items; ++i) {
+        const char shown = itemAt(i)->isEmpty() ? 0 : 1;
+        if (m_shownSeen[std::size_t(i)] != shown) {
+            m_shownSeen[std::size_t(i)] = shown;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void RowStackLayout::forgetIfChanged() const
+{
+    const bool shown = shownChanged();
+    if (!m_changed && !shown && count() == m_countSeen && spacing() == m_spacingSeen &&
+        contentsMargins() == m_marginsSeen)
+        return;
+    m_changed = false;
+    m_countSeen = count();
+    m_spacingSeen = spacing();
+    m_marginsSeen = contentsMargins();
+    m_hasUntracked = false; // found again by the walk that follows
+    m_hintsKnown = false;
+    m_totals = emptyTotals();
+    m_placed = QRect();
+    // Every item gets its entry now, hidden ones too, so that their changes are heard.
+    for (int i = 0; i < count(); ++i)
+        entryFor(i, itemAt(i));
+}
+
 Qt::Orientations RowStackLayout::expandingDirections() const
 {
     return Qt::Horizontal;
@@ -58,6 +109,7 @@ Qt::Orientations RowStackLayout::expandingDirections() const
 
 int RowStackLayout::heightForWidth(int width) const
 {
+    forgetIfChanged();
     for (const auto& [known, total] : m_totals) {
         if (known == width)
             return total;
@@ -82,6 +134,7 @@ int RowStackLayout::heightForWidth(int width) const
 
 void RowStackLayout::measureHints() const
 {
+    forgetIfChanged();
     if (m_hintsKnown)
         return;
     int hintWidth = 0;
@@ -136,6 +189,11 @@ QSize RowStackLayout::maximumSize() const
 void RowStackLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
+    forgetIfChanged();
+    // Nothing changed and the list has not moved: every row is where it belongs.
+    if (rect == m_placed)
+        return;
+    m_placed = rect;
     const QRect inner = rect.marginsRemoved(contentsMargins());
     int y = inner.top();
     bool first = true;
@@ -162,8 +220,10 @@ void RowStackLayout::setGeometry(const QRect& rect)
 
 void RowStackLayout::invalidate()
 {
-    m_hintsKnown = false;
-    m_totals = emptyTotals();
+    // Qt invalidates a nested layout on every pass of its widget, changed or not; only an
+    // item that cannot report its own changes makes that count as one.
+    if (m_hasUntracked)
+        markChanged();
     QBoxLayout::invalidate();
 }
 
@@ -173,6 +233,7 @@ QLayoutItem* RowStackLayout::takeAt(int index)
     // The items after it move up one place; so do their entries.
     if (item != nullptr && index >= 0 && std::size_t(index) < m_entries.size())
         m_entries.erase(m_entries.begin() + index);
+    markChanged();
     return item;
 }
 

@@ -15,8 +15,10 @@ class CachedBoxLayout;
 // asks each of them again (size hint, minimum, maximum, height for the width) on the next
 // pass: a list of several hundred rows then costs a measure of every row for one row
 // added. Here a row whose own layout is a `CachedBoxLayout` keeps its sizes until that
-// layout is invalidated (its contents changed), so adding a row measures that row alone.
-// Rows of any other kind, spacers and nested layouts are asked every time.
+// layout is invalidated (its contents changed), and the list keeps its totals and its
+// placement until a row changes, comes, goes, is shown or hidden; adding a row measures
+// that row alone. A row's sizes must come from its layout (no fixed sizes set on the row
+// itself). Rows of any other kind, spacers and nested layouts are asked on every pass.
 //
 // Rows always get the height they ask for the width (a list is never squeezed; its parents
 // make room, as in a scrolling page) and the full width, less the margins.
@@ -46,8 +48,8 @@ private:
         std::array<std::pair<int, int>, 4> heights{}; // (width, height); width -1 unknown
         int next = 0;
     };
-    // What is known of the item at one index. Lists are walked on every pass, so this is
-    // found by position and checked by pointer rather than looked up.
+    // What is known of the item at one index. Lists are walked on every pass that follows a
+    // change, so this is found by position and checked by pointer rather than looked up.
     struct Entry
     {
         const QLayoutItem* item = nullptr;
@@ -55,14 +57,29 @@ private:
         const CachedBoxLayout* cached = nullptr;
         RowSizes sizes;
     };
+    Entry& entryFor(int index, QLayoutItem* item) const;
     // The item's height for the width, from what the row remembers when it can.
     int itemHeight(int index, QLayoutItem* item, int width) const;
     // The row's remembered sizes, or none when they cannot be trusted for it.
     RowSizes* sizesOf(int index, QLayoutItem* item) const;
     void measureHints() const;
+    // Whether the set of rows shown differs from the last pass (and remembers this one).
+    bool shownChanged() const;
+    // Forgets the totals and the placement when something changed since they were taken.
+    void forgetIfChanged() const;
+    void markChanged() const { m_changed = true; }
 
     mutable std::vector<Entry> m_entries;
-    // Totals over all rows, forgotten on every invalidation.
+    // Per item: shown (1) or not (0) on the last pass.
+    mutable std::vector<char> m_shownSeen;
+    // Something changed that the totals and the placement do not reflect yet.
+    mutable bool m_changed = true;
+    // Some item cannot say when it changes: every invalidation counts as a change.
+    mutable bool m_hasUntracked = false;
+    mutable int m_countSeen = -1;
+    mutable int m_spacingSeen = -1;
+    mutable QMargins m_marginsSeen;
+    mutable QRect m_placed;
     mutable bool m_hintsKnown = false;
     mutable QSize m_hint;
     mutable QSize m_minimum;

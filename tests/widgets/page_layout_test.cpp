@@ -17,6 +17,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <functional>
+#include <vector>
+
 namespace rurevuru {
 namespace {
 
@@ -269,6 +272,55 @@ TEST_F(PageLayoutTest, RowStackMeasuresAgainOnlyWhatChangedAndKeepsRowsInPlace)
     host.resize(400, 400);
     QCoreApplication::processEvents();
     expectStacked(host, rows, 5, 3);
+}
+
+// With only rows that report their own changes, the list keeps its totals and placement
+// between passes; every kind of change must still reach it.
+TEST_F(PageLayoutTest, RowStackOfTrackedRowsNoticesEveryKindOfChange)
+{
+    QWidget host;
+    auto* stack = new RowStackLayout(&host);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+    QList<QWidget*> rows;
+    QList<TextLabel*> labels;
+    for (int i = 0; i < 4; ++i) {
+        TextLabel* label = nullptr;
+        rows.append(cachedRow(QStringLiteral("Row %1").arg(i), &label));
+        rows.last()->setObjectName(QStringLiteral("row%1").arg(i));
+        labels.append(label);
+        stack->addWidget(rows.last());
+    }
+    host.resize(240, 600);
+    host.show();
+    QCoreApplication::processEvents();
+    expectStacked(host, rows, 4, 0);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a row's text wraps",
+         [&] { labels[1]->setText(QStringLiteral("Now long enough to wrap onto two or three lines here")); }},
+        {"a row hidden", [&] { rows[2]->hide(); }},
+        {"the row shown again", [&] { rows[2]->show(); }},
+        {"a row inserted between two",
+         [&] {
+             rows.insert(1, cachedRow(QStringLiteral("Inserted row")));
+             rows[1]->setObjectName(QStringLiteral("inserted"));
+             stack->insertWidget(1, rows[1]);
+         }},
+        {"a row removed",
+         [&] {
+             stack->removeWidget(rows[0]);
+             delete rows.takeFirst();
+         }},
+        {"the spacing changed", [&] { stack->setSpacing(9); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        expectStacked(host, rows, stack->spacing(), 0);
+    }
 }
 
 TEST_F(PageLayoutTest, BodyCellWithIconAndChildShowsTheChild)
