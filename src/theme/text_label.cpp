@@ -179,6 +179,8 @@ int TextLabel::lineCountFor(qreal width) const
 
 QSize TextLabel::sizeHint() const
 {
+    if (m_sizeHint)
+        return *m_sizeHint;
     const QFontMetricsF metrics(m_font);
     qreal width = 0;
     const QStringList parts = shownText().split(QLatin1Char('\n'));
@@ -187,16 +189,21 @@ QSize TextLabel::sizeHint() const
     if (m_wrap)
         width = qMin<qreal>(width, 480);
     const int textWidth = int(std::ceil(width));
-    return {textWidth, heightForWidth(textWidth)};
+    m_sizeHint = QSize(textWidth, heightForWidth(textWidth));
+    return *m_sizeHint;
 }
 
 QSize TextLabel::minimumSizeHint() const
 {
+    if (m_minimumSizeHint)
+        return *m_minimumSizeHint;
     const QFontMetricsF metrics(m_font);
     const int height = int(std::ceil(qMax(lineBox(), metrics.height())));
     if (m_overflowVisible)
-        return {sizeHint().width(), height};
-    return {int(std::ceil(metrics.horizontalAdvance(QStringLiteral("\u2026")))), height};
+        m_minimumSizeHint = QSize(sizeHint().width(), height);
+    else
+        m_minimumSizeHint = QSize(int(std::ceil(metrics.horizontalAdvance(QStringLiteral("\u2026")))), height);
+    return *m_minimumSizeHint;
 }
 
 int TextLabel::heightForWidth(int width) const
@@ -208,6 +215,8 @@ int TextLabel::heightForWidth(int width) const
 
 void TextLabel::changed()
 {
+    m_sizeHint.reset();
+    m_minimumSizeHint.reset();
     m_lineCounts.clear();
     m_paintedLines.clear();
     updateGeometry();

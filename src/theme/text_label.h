@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QWidget>
+#include <optional>
 
 namespace rurevuru {
 
@@ -71,6 +72,9 @@ private:
     // Line counts by width: layouts ask again and again for the same few widths, and
     // breaking a long text into lines is the costly part of laying out a page.
     mutable QHash<qreal, int> m_lineCounts;
+    // Measuring text shapes it; layouts ask again on every pass.
+    mutable std::optional<QSize> m_sizeHint;
+    mutable std::optional<QSize> m_minimumSizeHint;
     // The lines last painted and the width they were broken for: a page repaints labels
     // whose text did not change far more often than it changes them.
     QList<QString> m_paintedLines;
