@@ -218,6 +218,7 @@ void AppDatabase::deliver(quint64 event)
     if (m_closed)
         return;
     m_delivering = event;
+    const quint64 announcedBefore = m_announced;
     try {
         emit changed();
     } catch (const std::exception& error) {
@@ -225,6 +226,12 @@ void AppDatabase::deliver(quint64 event)
     } catch (...) {
         qWarning("A change listener failed");
     }
+    // Every live query has now run past the changes announced before this delivery; the
+    // values they carried (a hub's whole document, for one) need not be kept alive. A query
+    // that still wanted one reads the store instead.
+    const quint64 newer = m_announced - announcedBefore;
+    while (m_recentChanges.size() > newer)
+        m_recentChanges.pop_front();
 }
 
 } // namespace rurevuru

@@ -6,8 +6,8 @@
 #include "data/app_database.h"
 #include "data/app_database_test_support.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace rurevuru::test {
@@ -81,6 +81,13 @@ struct Watched : StoreFixture
             .run();
     }
 
+    void undoUnannounced()
+    {
+        Statement(db->ready(), "UPDATE campaigns SET notes = '' WHERE uuid = ?")
+            .bindAll(campaigns[1].uuid)
+            .run();
+    }
+
     bool readAgain() const
     {
         for (const Campaign& c : list->result()) {
@@ -98,6 +105,7 @@ struct Watched : StoreFixture
 TEST(ScopedChanges, HubSavesReachWatchersExactlyAsStored)
 {
     Watched w;
+    w.writeUnannounced();
     const int before = w.list->resultCount();
     // Two saves of one row and one of another in the same turn, with text SQLite stores as
     // several bytes per character.
@@ -106,11 +114,18 @@ TEST(ScopedChanges, HubSavesReachWatchersExactlyAsStored)
     w.db->saveCampaign(w.campaigns[2], QStringLiteral("{\"c\":1}"));
     w.db->saveCampaign(w.campaigns[0], QStringLiteral("{\"a\":2}"));
     drainEvents();
-    w.expectFresh();
-    EXPECT_EQ(w.one->result()->dataJson, QStringLiteral("{\"a\":2}"));
+    EXPECT_FALSE(w.readAgain()) << "the other rows were kept, not read";
     // One result per announced change still (each save also queues an outbox row).
     EXPECT_EQ(w.list->resultCount(), before + 6);
-    EXPECT_FALSE(w.readAgain()) << "the other rows were kept, not read";
+    EXPECT_EQ(w.one->result()->dataJson, QStringLiteral("{\"a\":2}"));
+
+    // Delivered changes are let go (with the documents they carried); the next save is
+    // still taken as written.
+    w.db->saveCampaign(w.campaigns[2], QStringLiteral("{\"c\":2}"));
+    drainEvents();
+    EXPECT_FALSE(w.readAgain());
+    w.undoUnannounced();
+    w.expectFresh();
 }
 
 TEST(ScopedChanges, WatchersReadAgainWhenAChangeCannotBeTaken)
