@@ -57,6 +57,8 @@ set(sources
   page_header.h
   page_helpers.cpp
   page_helpers.h
+  page_scroll_bar.cpp
+  page_scroll_bar.h
   painted_button.cpp
   painted_button.h
   pin_toggle_button.cpp

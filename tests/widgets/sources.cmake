@@ -7,6 +7,7 @@ set(sources
   keyed_rows_test.cpp
   overlay_test_support.h
   page_layout_test.cpp
+  page_scroll_bar_test.cpp
   primitives_test.cpp
   widget_driver_test.cpp
   widget_screenshots_test.cpp

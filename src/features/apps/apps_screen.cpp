@@ -14,6 +14,7 @@
 #include "theme/theme_controller.h"
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
+#include "widgets/page_scroll_bar.h"
 #include "widgets/section_card.h"
 #include "widgets/wrap_layout.h"
 
@@ -70,6 +71,7 @@ AppsScreen::AppsScreen(StateContainer& container, PageRoute route, QWidget* pare
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
+    usePageScrollBars(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

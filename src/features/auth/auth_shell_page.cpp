@@ -5,6 +5,7 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/auth_wordmark.h"
+#include "widgets/page_scroll_bar.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -39,6 +40,7 @@ AuthShellPage::AuthShellPage(const QString& subtitle, QWidget* cardContent, QWid
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
+    usePageScrollBars(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -10,6 +10,7 @@
 #include "ui/app_navigation.h"
 #include "widgets/app_card.h"
 #include "widgets/auth_wordmark.h"
+#include "widgets/page_scroll_bar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -81,6 +82,7 @@ AuthSplitPage::AuthSplitPage(StateContainer& container, QWidget* formColumn, QWi
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
+    usePageScrollBars(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -88,6 +90,7 @@ AuthSplitPage::AuthSplitPage(StateContainer& container, QWidget* formColumn, QWi
     m_formContent = centredColumn(formColumn, kFormMaxWidth, QMargins(24, 32, 24, 32));
     m_formScroll = new QScrollArea;
     m_formScroll->setObjectName(QStringLiteral("auth-form-pane"));
+    usePageScrollBars(m_formScroll);
     m_formScroll->setWidgetResizable(true);
     m_formScroll->setFrameShape(QFrame::NoFrame);
     m_formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

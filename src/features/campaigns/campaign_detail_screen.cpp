@@ -24,6 +24,7 @@
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
 #include "widgets/cached_box_layout.h"
+#include "widgets/page_scroll_bar.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -159,6 +160,7 @@ QWidget* CampaignDetailScreen::buildHub()
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("hubScroll"));
+    usePageScrollBars(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);

@@ -21,6 +21,7 @@
 #include "widgets/app_badge.h"
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
+#include "widgets/page_scroll_bar.h"
 #include "widgets/pin_toggle_button.h"
 #include "widgets/section_card.h"
 
@@ -183,6 +184,7 @@ QWidget* CampaignsScreen::buildBody()
     column->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("campaignsScroll"));
+    usePageScrollBars(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);

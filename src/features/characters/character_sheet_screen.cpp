@@ -28,6 +28,7 @@
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
 #include "ui/run_guarded.h"
+#include "widgets/page_scroll_bar.h"
 #include "widgets/snack_bar.h"
 
 #include <QApplication>
@@ -152,6 +153,7 @@ void CharacterSheetScreen::buildPage()
         return;
     m_scroll = new QScrollArea(m_frame);
     m_scroll->setObjectName(QStringLiteral("sheetScroll"));
+    usePageScrollBars(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,0 +1,79 @@
+#include "widgets/page_scroll_bar.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+namespace rurevuru {
+
+PageScrollBar::PageScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent)
+{}
+
+QRect PageScrollBar::handleRect() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+}
+
+bool PageScrollBar::canRepaintHandleOnly(SliderChange change) const
+{
+    if (change != SliderRangeChange && change != SliderValueChange && change != SliderStepsChange)
+        return false;
+    if (!isVisible() || m_handle.isEmpty())
+        return false;
+    // A style whose bars fade in and out shows the whole bar on a change; that is the base's
+    // to do, and it repaints all of it anyway.
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return !style()->styleHint(QStyle::SH_ScrollBar_Transient, &option, this);
+}
+
+void PageScrollBar::sliderChange(SliderChange change)
+{
+    if (!canRepaintHandleOnly(change)) {
+        QScrollBar::sliderChange(change);
+        m_handle = isVisible() ? handleRect() : QRect();
+        return;
+    }
+    // The groove is the same wherever the handle sits: only the handle's old and new places
+    // change colour.
+    const QRect handle = handleRect();
+    if (handle != m_handle)
+        update(QRegion(m_handle).united(handle));
+    m_handle = handle;
+}
+
+void PageScrollBar::paintEvent(QPaintEvent* event)
+{
+    QScrollBar::paintEvent(event);
+    m_handle = handleRect();
+}
+
+void PageScrollBar::resizeEvent(QResizeEvent* event)
+{
+    QScrollBar::resizeEvent(event);
+    m_handle = handleRect();
+}
+
+void PageScrollBar::changeEvent(QEvent* event)
+{
+    QScrollBar::changeEvent(event);
+    // A new style or layout direction may place and draw the handle anew: forget where it
+    // was so the next change repaints the whole bar.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange) {
+        m_handle = QRect();
+        update();
+    }
+}
+
+void usePageScrollBars(QAbstractScrollArea* area)
+{
+    if (qobject_cast<PageScrollBar*>(area->verticalScrollBar()) == nullptr)
+        area->setVerticalScrollBar(new PageScrollBar(Qt::Vertical));
+    if (qobject_cast<PageScrollBar*>(area->horizontalScrollBar()) == nullptr)
+        area->setHorizontalScrollBar(new PageScrollBar(Qt::Horizontal));
+}
+
+} // namespace rurevuru

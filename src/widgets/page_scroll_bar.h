@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QRect>
+#include <QScrollBar>
+
+class QAbstractScrollArea;
+
+namespace rurevuru {
+
+// A scroll bar that repaints only where its handle was and now is when its range, value or
+// steps change. A page growing by one row would otherwise repaint the whole page-tall groove
+// and everything beneath it, though only the handle moved.
+class PageScrollBar : public QScrollBar
+{
+    Q_OBJECT
+
+public:
+    explicit PageScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+    // Where the handle is drawn for the bar's current state, in the bar's coordinates.
+    QRect handleRect() const;
+
+protected:
+    void sliderChange(SliderChange change) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool canRepaintHandleOnly(SliderChange change) const;
+
+    // The handle as last painted or laid out; empty when not known.
+    QRect m_handle;
+};
+
+// Gives a scroll area page scroll bars on both sides, keeping the policies it has.
+void usePageScrollBars(QAbstractScrollArea* area);
+
+} // namespace rurevuru
