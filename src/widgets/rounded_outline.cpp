@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include <cmath>
+#include <numbers>
 
 namespace rurevuru {
 
@@ -27,11 +28,7 @@ void RoundedOutline::cover()
 
 void RoundedOutline::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(tokensFor(this).*m_token, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius - 0.5, m_radius - 0.5);
+    paintRoundedOutline(this, m_radius, tokensFor(this).*m_token);
 }
 
 void RoundedOutline::resizeEvent(QResizeEvent* event)
@@ -50,6 +47,28 @@ void repaintRoundedEdges(QWidget* widget, const QResizeEvent* event, qreal radiu
     const int edge = int(std::ceil(radius)) + 2;
     const int bottom = qMin(old.height(), event->size().height());
     widget->update(QRect(0, bottom - edge, event->size().width(), edge));
+}
+
+void paintRoundedOutline(QWidget* widget, qreal radius, const QColor& colour)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5,
+                            radius - 0.5);
+}
+
+int roundedOutlineInset(qreal radius)
+{
+    // The stroke covers distances radius - 1 .. radius from each corner's centre. A child
+    // whose corner sits at (inset, inset) stays inside the stroke's inner edge when its
+    // distance to that centre, (radius - inset) * sqrt(2), is at most radius - 1; half a
+    // pixel more leaves room for antialiasing. Straight edges need one pixel.
+    if (radius <= 1)
+        return 1;
+    const qreal corner = radius - (radius - 1) / std::numbers::sqrt2 + 0.5;
+    return qMax(1, int(std::ceil(corner)));
 }
 
 void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill)

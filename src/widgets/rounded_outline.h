@@ -27,6 +27,13 @@ private:
     TokenRef m_token;
 };
 
+// Draws the 1-pixel outline RoundedOutline shows, in `colour`, around the widget's rect;
+// for a widget that paints its own border under children kept clear of it.
+void paintRoundedOutline(QWidget* widget, qreal radius, const QColor& colour);
+
+// The inner space children need to stay clear of that outline, rounded corners included.
+int roundedOutlineInset(qreal radius);
+
 // Fills a rounded surface of the widget's size.
 void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill);
 

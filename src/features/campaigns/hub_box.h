@@ -19,12 +19,17 @@ public:
 
     QBoxLayout* column() const { return m_column; }
 
+    // True when the box draws its outline itself rather than through an overlay child.
+    bool paintsOwnOutline() const { return m_outline == nullptr; }
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QBoxLayout* m_column;
-    RoundedOutline* m_outline;
+    qreal m_radius;
+    RoundedOutline* m_outline = nullptr;
 };
 
 } // namespace rurevuru
