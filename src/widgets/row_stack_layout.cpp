@@ -69,7 +69,7 @@ int RowStackLayout::itemHeight(int index, QLayoutItem* item, int width) const
 bool RowStackLayout::shownChanged() const
 {
     // A row shown or hidden tells its parent's layout, not this one, and Qt lays the list
-    // out before the row hears of it itself; so which rows show is compared on every pass.
+    // out before the row hears of it itself; so which rows show is compared instead.
     const int items = count();
     bool changed = int(m_shownSeen.size()) != items;
     m_shownSeen.resize(std::size_t(items));
@@ -85,7 +85,13 @@ bool RowStackLayout::shownChanged() const
 
 void RowStackLayout::forgetIfChanged() const
 {
-    const bool shown = shownChanged();
+    // A row shown or hidden invalidates the layouts of its parent widget, this one among
+    // them, before they are asked again; so the rows are looked at only after that.
+    bool shown = false;
+    if (m_invalidated) {
+        m_invalidated = false;
+        shown = shownChanged();
+    }
     if (!m_changed && !shown && count() == m_countSeen && spacing() == m_spacingSeen &&
         contentsMargins() == m_marginsSeen)
         return;
@@ -224,6 +230,7 @@ void RowStackLayout::invalidate()
     // item that cannot report its own changes makes that count as one.
     if (m_hasUntracked)
         markChanged();
+    m_invalidated = true;
     QBoxLayout::invalidate();
 }
 

@@ -72,6 +72,8 @@ private:
     mutable std::vector<Entry> m_entries;
     // Per item: shown (1) or not (0) on the last pass.
     mutable std::vector<char> m_shownSeen;
+    // Invalidated since the rows were last looked at.
+    mutable bool m_invalidated = true;
     // Something changed that the totals and the placement do not reflect yet.
     mutable bool m_changed = true;
     // Some item cannot say when it changes: every invalidation counts as a change.

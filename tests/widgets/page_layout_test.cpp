@@ -274,12 +274,30 @@ TEST_F(PageLayoutTest, RowStackMeasuresAgainOnlyWhatChangedAndKeepsRowsInPlace)
     expectStacked(host, rows, 5, 3);
 }
 
+void expectTrackedRowChangesNoticed(bool nested);
+
 // With only rows that report their own changes, the list keeps its totals and placement
 // between passes; every kind of change must still reach it.
 TEST_F(PageLayoutTest, RowStackOfTrackedRowsNoticesEveryKindOfChange)
 {
+    // As the widget's own layout, and nested in another one as the hub's lists are.
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "nested" : "own layout");
+        expectTrackedRowChangesNoticed(nested);
+    }
+}
+
+void expectTrackedRowChangesNoticed(bool nested)
+{
     QWidget host;
-    auto* stack = new RowStackLayout(&host);
+    auto* stack = new RowStackLayout;
+    if (nested) {
+        auto* outer = new CachedBoxLayout(QBoxLayout::TopToBottom, &host);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addLayout(stack);
+    } else {
+        host.setLayout(stack);
+    }
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(4);
     QList<QWidget*> rows;
