@@ -12,8 +12,8 @@
 namespace rurevuru {
 namespace {
 
-using rows::campaignType;
 using rows::campaignsTable;
+using rows::campaignType;
 using rows::characterType;
 using rows::flag;
 using rows::npcType;
@@ -171,24 +171,28 @@ void AppDatabase::insertCharacterCopy(const RowMap& row)
 
 std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchCharacters(bool npcs)
 {
-    return watch([this, npcs] {
-        return readSorted<Character>(ready(),
-                                     "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 0 "
-                                     "ORDER BY is_favorite DESC, name COLLATE NOCASE ASC",
-                                     "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 0",
-                                     flag(npcs));
-    }, ReadsOnly{{"characters"}});
+    return watch(
+        [this, npcs] {
+            return readSorted<Character>(ready(),
+                                         "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 0 "
+                                         "ORDER BY is_favorite DESC, name COLLATE NOCASE ASC",
+                                         "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 0",
+                                         flag(npcs));
+        },
+        ReadsOnly{{"characters"}});
 }
 
 std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchArchivedCharacters(bool npcs)
 {
-    return watch([this, npcs] {
-        return readSorted<Character>(ready(),
-                                     "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 1 "
-                                     "ORDER BY name COLLATE NOCASE ASC",
-                                     "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 1",
-                                     flag(npcs));
-    }, ReadsOnly{{"characters"}});
+    return watch(
+        [this, npcs] {
+            return readSorted<Character>(ready(),
+                                         "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 1 "
+                                         "ORDER BY name COLLATE NOCASE ASC",
+                                         "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 1",
+                                         flag(npcs));
+        },
+        ReadsOnly{{"characters"}});
 }
 
 std::unique_ptr<LiveQuery<std::optional<Character>>> AppDatabase::watchCharacter(const QString& uuid)
@@ -244,21 +248,25 @@ void AppDatabase::archiveNpc(const Npc& npc, bool archived)
 
 std::unique_ptr<LiveQuery<std::vector<Npc>>> AppDatabase::watchNpcs()
 {
-    return watch([this] {
-        return readSorted<Npc>(ready(),
-                               "SELECT id FROM npcs WHERE is_archived = 0 ORDER BY name COLLATE NOCASE ASC",
-                               "SELECT * FROM npcs WHERE is_archived = 0");
-    }, ReadsOnly{{"npcs"}});
+    return watch(
+        [this] {
+            return readSorted<Npc>(
+                ready(), "SELECT id FROM npcs WHERE is_archived = 0 ORDER BY name COLLATE NOCASE ASC",
+                "SELECT * FROM npcs WHERE is_archived = 0");
+        },
+        ReadsOnly{{"npcs"}});
 }
 
 std::unique_ptr<LiveQuery<std::vector<Npc>>> AppDatabase::watchArchivedNpcs()
 {
-    return watch([this] {
-        return readSorted<Npc>(ready(),
-                               "SELECT id FROM npcs WHERE is_archived = 1 "
-                               "ORDER BY updated_at DESC, name COLLATE NOCASE ASC",
-                               "SELECT * FROM npcs WHERE is_archived = 1");
-    }, ReadsOnly{{"npcs"}});
+    return watch(
+        [this] {
+            return readSorted<Npc>(ready(),
+                                   "SELECT id FROM npcs WHERE is_archived = 1 "
+                                   "ORDER BY updated_at DESC, name COLLATE NOCASE ASC",
+                                   "SELECT * FROM npcs WHERE is_archived = 1");
+        },
+        ReadsOnly{{"npcs"}});
 }
 
 // --- Campaigns and members ---

@@ -141,9 +141,11 @@ void AppDatabase::endEncounter(const QString& encounterUuid)
 
 std::unique_ptr<LiveQuery<std::vector<Encounter>>> AppDatabase::watchEncounters()
 {
-    return watch([this] {
-        return readRecords<Encounter>(ready(), "SELECT * FROM encounters ORDER BY updated_at DESC");
-    }, ReadsOnly{{"encounters"}});
+    return watch(
+        [this] {
+            return readRecords<Encounter>(ready(), "SELECT * FROM encounters ORDER BY updated_at DESC");
+        },
+        ReadsOnly{{"encounters"}});
 }
 
 // --- Combatants ---
@@ -194,26 +196,30 @@ void AppDatabase::removeCombatant(std::int64_t combatantId)
 
 std::unique_ptr<LiveQuery<std::vector<Combatant>>> AppDatabase::watchCombatants(const QString& encounterUuid)
 {
-    return watch([this, encounterUuid] {
-        return readRecords<Combatant>(ready(),
-                                      "SELECT * FROM combatants WHERE encounter_uuid = ? "
-                                      "ORDER BY initiative DESC, sort_order ASC",
-                                      encounterUuid);
-    }, ReadsOnly{{"combatants"}});
+    return watch(
+        [this, encounterUuid] {
+            return readRecords<Combatant>(ready(),
+                                          "SELECT * FROM combatants WHERE encounter_uuid = ? "
+                                          "ORDER BY initiative DESC, sort_order ASC",
+                                          encounterUuid);
+        },
+        ReadsOnly{{"combatants"}});
 }
 
 std::unique_ptr<LiveQuery<std::map<QString, std::int64_t>>> AppDatabase::watchCombatantCounts()
 {
-    return watch([this] {
-        Statement statement(ready(), "SELECT encounter_uuid, COUNT(*) AS c FROM combatants "
-                                     "GROUP BY encounter_uuid");
-        std::map<QString, std::int64_t> counts;
-        while (statement.step()) {
-            const SqlValue count = statement.column(1);
-            counts[statement.column(0).textForm()] = count.isInt() ? count.toInt() : 0;
-        }
-        return counts;
-    }, ReadsOnly{{"combatants"}});
+    return watch(
+        [this] {
+            Statement statement(ready(), "SELECT encounter_uuid, COUNT(*) AS c FROM combatants "
+                                         "GROUP BY encounter_uuid");
+            std::map<QString, std::int64_t> counts;
+            while (statement.step()) {
+                const SqlValue count = statement.column(1);
+                counts[statement.column(0).textForm()] = count.isInt() ? count.toInt() : 0;
+            }
+            return counts;
+        },
+        ReadsOnly{{"combatants"}});
 }
 
 // --- Combat log ---
@@ -229,11 +235,13 @@ void AppDatabase::logCombat(const QString& encounterUuid, const QString& message
 
 std::unique_ptr<LiveQuery<std::vector<CombatLog>>> AppDatabase::watchCombatLog(const QString& encounterUuid)
 {
-    return watch([this, encounterUuid] {
-        return readRecords<CombatLog>(
-            ready(), "SELECT * FROM combat_logs WHERE encounter_uuid = ? ORDER BY at ASC, id ASC",
-            encounterUuid);
-    }, ReadsOnly{{"combat_logs"}});
+    return watch(
+        [this, encounterUuid] {
+            return readRecords<CombatLog>(
+                ready(), "SELECT * FROM combat_logs WHERE encounter_uuid = ? ORDER BY at ASC, id ASC",
+                encounterUuid);
+        },
+        ReadsOnly{{"combat_logs"}});
 }
 
 } // namespace rurevuru

@@ -77,13 +77,15 @@ void AppDatabase::clearOutboxRows(const std::vector<std::int64_t>& ids)
 
 std::unique_ptr<LiveQuery<int>> AppDatabase::watchPendingOutboxCount()
 {
-    return watch([this] {
-        Statement statement(ready(), "SELECT COUNT(*) AS c FROM sync_outbox");
-        if (!statement.step())
-            return 0;
-        const SqlValue count = statement.column(0);
-        return count.isInt() ? int(count.toInt()) : 0;
-    }, ReadsOnly{{rows::outboxTable}});
+    return watch(
+        [this] {
+            Statement statement(ready(), "SELECT COUNT(*) AS c FROM sync_outbox");
+            if (!statement.step())
+                return 0;
+            const SqlValue count = statement.column(0);
+            return count.isInt() ? int(count.toInt()) : 0;
+        },
+        ReadsOnly{{rows::outboxTable}});
 }
 
 QString AppDatabase::getSetting(const QString& key, const QString& fallback)

@@ -18,7 +18,7 @@ namespace rurevuru::rows {
 inline const QString characterType = QStringLiteral("character");
 inline const QString npcType = QStringLiteral("npc");
 inline const QString campaignType = QStringLiteral("campaign");
-// The table a hub save names in its change notice.
+// Tables that hot writes name in their change notices.
 inline constexpr std::string_view campaignsTable = "campaigns";
 inline constexpr std::string_view outboxTable = "sync_outbox";
 inline const QString sessionType = QStringLiteral("calendar_session");

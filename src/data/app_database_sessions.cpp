@@ -107,10 +107,12 @@ void AppDatabase::updateSession(std::int64_t id, const QString& uuid, std::optio
 
 std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> AppDatabase::watchSessions()
 {
-    return watch([this] {
-        return readRecords<CalendarSession>(ready(),
-                                            "SELECT * FROM calendar_sessions ORDER BY starts_at ASC");
-    }, ReadsOnly{{"calendar_sessions"}});
+    return watch(
+        [this] {
+            return readRecords<CalendarSession>(ready(),
+                                                "SELECT * FROM calendar_sessions ORDER BY starts_at ASC");
+        },
+        ReadsOnly{{"calendar_sessions"}});
 }
 
 // --- Pins ---
@@ -214,9 +216,11 @@ std::vector<EntityPin> AppDatabase::allPins()
 
 std::unique_ptr<LiveQuery<std::vector<EntityPin>>> AppDatabase::watchPins()
 {
-    return watch([this] {
-        return readRecords<EntityPin>(ready(), "SELECT * FROM entity_pins ORDER BY sort_order ASC");
-    }, ReadsOnly{{"entity_pins"}});
+    return watch(
+        [this] {
+            return readRecords<EntityPin>(ready(), "SELECT * FROM entity_pins ORDER BY sort_order ASC");
+        },
+        ReadsOnly{{"entity_pins"}});
 }
 
 // --- Catalog ---
@@ -229,24 +233,28 @@ AppDatabase::watchCatalog(const std::optional<QString>& kind, const QString& que
     const std::optional<QString> pattern =
         needle.isEmpty() ? std::nullopt
                          : std::optional<QString>(QLatin1Char('%') + needle + QLatin1Char('%'));
-    return watch([this, kind, pattern] {
-        sqlite3* db = ready();
-        if (kind && pattern)
+    return watch(
+        [this, kind, pattern] {
+            sqlite3* db = ready();
+            if (kind && pattern)
+                return readRecords<CatalogEntry>(
+                    db,
+                    "SELECT * FROM catalog_entries WHERE kind = ? AND LOWER(name) LIKE ? "
+                    "ORDER BY name COLLATE NOCASE ASC",
+                    *kind, *pattern);
+            if (kind)
+                return readRecords<CatalogEntry>(
+                    db, "SELECT * FROM catalog_entries WHERE kind = ? ORDER BY name COLLATE NOCASE ASC",
+                    *kind);
+            if (pattern)
+                return readRecords<CatalogEntry>(
+                    db,
+                    "SELECT * FROM catalog_entries WHERE LOWER(name) LIKE ? ORDER BY name COLLATE NOCASE ASC",
+                    *pattern);
             return readRecords<CatalogEntry>(
-                db,
-                "SELECT * FROM catalog_entries WHERE kind = ? AND LOWER(name) LIKE ? "
-                "ORDER BY name COLLATE NOCASE ASC",
-                *kind, *pattern);
-        if (kind)
-            return readRecords<CatalogEntry>(
-                db, "SELECT * FROM catalog_entries WHERE kind = ? ORDER BY name COLLATE NOCASE ASC", *kind);
-        if (pattern)
-            return readRecords<CatalogEntry>(
-                db, "SELECT * FROM catalog_entries WHERE LOWER(name) LIKE ? ORDER BY name COLLATE NOCASE ASC",
-                *pattern);
-        return readRecords<CatalogEntry>(db,
-                                         "SELECT * FROM catalog_entries ORDER BY name COLLATE NOCASE ASC");
-    }, ReadsOnly{{"catalog_entries"}});
+                db, "SELECT * FROM catalog_entries ORDER BY name COLLATE NOCASE ASC");
+        },
+        ReadsOnly{{"catalog_entries"}});
 }
 
 std::optional<CatalogEntry> AppDatabase::catalogEntryByUuid(const QString& uuid)

@@ -51,10 +51,12 @@ void AppDatabase::queueAddContact(const QString& username)
 
 std::unique_ptr<LiveQuery<std::vector<Contact>>> AppDatabase::watchContacts()
 {
-    return watch([this] {
-        return readRecords<Contact>(
-            ready(), "SELECT * FROM contacts ORDER BY is_favorite DESC, username COLLATE NOCASE ASC");
-    }, ReadsOnly{{"contacts"}});
+    return watch(
+        [this] {
+            return readRecords<Contact>(
+                ready(), "SELECT * FROM contacts ORDER BY is_favorite DESC, username COLLATE NOCASE ASC");
+        },
+        ReadsOnly{{"contacts"}});
 }
 
 // --- Shared items ---

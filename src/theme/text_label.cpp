@@ -202,7 +202,8 @@ QSize TextLabel::minimumSizeHint() const
     if (m_overflowVisible)
         m_minimumSizeHint = QSize(sizeHint().width(), height);
     else
-        m_minimumSizeHint = QSize(int(std::ceil(metrics.horizontalAdvance(QStringLiteral("\u2026")))), height);
+        m_minimumSizeHint =
+            QSize(int(std::ceil(metrics.horizontalAdvance(QStringLiteral("\u2026")))), height);
     return *m_minimumSizeHint;
 }
 

@@ -18,16 +18,21 @@ PinToggleButton::PinToggleButton(bool pinned, QWidget* parent) : PaintedButton(p
     setFixedSize(kSize, kSize);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setPinned(pinned);
+    showState();
 }
 
 void PinToggleButton::setPinned(bool pinned)
 {
     // Pages hand the flag over on every store change; only a real change repaints.
-    if (pinned == m_pinned && !toolTip().isEmpty())
+    if (pinned == m_pinned)
         return;
     m_pinned = pinned;
-    setToolTip(pinned ? QStringLiteral("Unpin from sidebar") : QStringLiteral("Pin to right sidebar"));
+    showState();
+}
+
+void PinToggleButton::showState()
+{
+    setToolTip(m_pinned ? QStringLiteral("Unpin from sidebar") : QStringLiteral("Pin to right sidebar"));
     setAccessibleName(toolTip());
     update();
 }

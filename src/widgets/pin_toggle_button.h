@@ -25,6 +25,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Tooltip, accessible name and picture for the current state.
+    void showState();
+
     bool m_pinned;
 };
 

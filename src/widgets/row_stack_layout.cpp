@@ -43,7 +43,6 @@ RowStackLayout::RowSizes* RowStackLayout::sizesOf(int index, QLayoutItem* item) 
     if (!sizes.known || sizes.generation != entry.cached->generation()) {
         sizes = RowSizes{};
         sizes.generation = entry.cached->generation();
-        sizes.heights.fill({-1, 0});
         sizes.hint = item->sizeHint();
         sizes.minimum = item->minimumSize();
         sizes.known = true;
@@ -56,13 +55,10 @@ int RowStackLayout::itemHeight(int index, QLayoutItem* item, int width) const
     RowSizes* sizes = sizesOf(index, item);
     if (sizes == nullptr)
         return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-    for (const auto& [known, height] : sizes->heights) {
-        if (known == width)
-            return height;
-    }
+    if (const int* known = sizes->heights.find(width))
+        return *known;
     const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : sizes->hint.height();
-    sizes->heights[std::size_t(sizes->next)] = {width, height};
-    sizes->next = (sizes->next + 1) % int(sizes->heights.size());
+    sizes->heights.remember(width, height);
     return height;
 }
 
@@ -101,7 +97,7 @@ void RowStackLayout::forgetIfChanged() const
     m_marginsSeen = contentsMargins();
     m_hasUntracked = false; // found again by the walk that follows
     m_hintsKnown = false;
-    m_totals = emptyTotals();
+    m_totals.clear();
     m_placed = QRect();
     // Every item gets its entry now, hidden ones too, so that their changes are heard.
     for (int i = 0; i < count(); ++i)
@@ -116,10 +112,8 @@ Qt::Orientations RowStackLayout::expandingDirections() const
 int RowStackLayout::heightForWidth(int width) const
 {
     forgetIfChanged();
-    for (const auto& [known, total] : m_totals) {
-        if (known == width)
-            return total;
-    }
+    if (const int* known = m_totals.find(width))
+        return *known;
     const QMargins margins = contentsMargins();
     const int inner = width - margins.left() - margins.right();
     int height = margins.top() + margins.bottom();
@@ -133,8 +127,7 @@ int RowStackLayout::heightForWidth(int width) const
     }
     if (shown > 1)
         height += spacing() * (shown - 1);
-    m_totals[std::size_t(m_nextTotal)] = {width, height};
-    m_nextTotal = (m_nextTotal + 1) % int(m_totals.size());
+    m_totals.remember(width, height);
     return height;
 }
 

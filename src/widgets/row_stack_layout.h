@@ -39,14 +39,36 @@ public:
     QLayoutItem* takeAt(int index) override;
 
 private:
+    // Heights for the last few widths asked: a scroll area asks at more than one per pass.
+    class HeightsByWidth
+    {
+    public:
+        const int* find(int width) const
+        {
+            for (const auto& [known, height] : m_slots) {
+                if (known == width)
+                    return &height;
+            }
+            return nullptr;
+        }
+        void remember(int width, int height)
+        {
+            m_slots[std::size_t(m_next)] = {width, height};
+            m_next = (m_next + 1) % int(m_slots.size());
+        }
+        void clear() { *this = HeightsByWidth(); }
+
+    private:
+        std::array<std::pair<int, int>, 4> m_slots{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+        int m_next = 0;
+    };
     struct RowSizes
     {
         quint64 generation = 0;
         bool known = false;
         QSize hint;
         QSize minimum;
-        std::array<std::pair<int, int>, 4> heights{}; // (width, height); width -1 unknown
-        int next = 0;
+        HeightsByWidth heights;
     };
     // What is known of the item at one index. Lists are walked on every pass that follows a
     // change, so this is found by position and checked by pointer rather than looked up.
@@ -85,14 +107,7 @@ private:
     mutable bool m_hintsKnown = false;
     mutable QSize m_hint;
     mutable QSize m_minimum;
-    // (width, height) for the last few widths: a scroll area asks at more than one per pass.
-    mutable std::array<std::pair<int, int>, 4> m_totals = emptyTotals();
-    mutable int m_nextTotal = 0;
-
-    static constexpr std::array<std::pair<int, int>, 4> emptyTotals()
-    {
-        return {{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
-    }
+    mutable HeightsByWidth m_totals;
 };
 
 } // namespace rurevuru

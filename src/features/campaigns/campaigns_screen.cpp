@@ -359,8 +359,7 @@ void CampaignsScreen::scheduleRepair()
         const std::vector<Campaign>& latest = m_campaigns->state().data();
         const bool anyToRepair = std::any_of(latest.begin(), latest.end(), [this](const Campaign& campaign) {
             try {
-                const CampaignMemo& memo = memoFor(campaign);
-                return memo.oneShot && !memo.flagInPlace;
+                return awaitsRepair(memoFor(campaign));
             } catch (...) {
                 return true; // the pass itself deals with it, campaign by campaign
             }
@@ -381,7 +380,7 @@ void CampaignsScreen::repairOneShotFlags(const std::vector<Campaign>& sorted)
     for (const Campaign& campaign : sorted) {
         try {
             CampaignMemo& memo = memoFor(campaign);
-            if (!memo.oneShot || memo.flagInPlace)
+            if (!awaitsRepair(memo))
                 continue;
             if (const std::optional<QString> document = campaignHub::withOneShotFlag(campaign))
                 db->saveCampaign(campaign, *document);

@@ -76,6 +76,8 @@ private:
         QString updatedText;
     };
     CampaignMemo& memoFor(const Campaign& campaign);
+    // A one-shot whose document may still lack its flag.
+    static bool awaitsRepair(const CampaignMemo& memo) { return memo.oneShot && !memo.flagInPlace; }
 
     // A render skipped while the page was hidden beneath another one; showing runs it.
     bool m_renderDeferred = false;
