@@ -167,6 +167,15 @@ int TextLabel::lineCountFor(qreal width) const
 {
     if (!m_wrap)
         return 1;
+    // Most labels are short: a width that holds the whole text on one line (with a pixel to
+    // spare for rounding) needs no line breaking, which shapes the text every time.
+    if (!m_oneLineWidth) {
+        const QString shown = shownText();
+        const bool feeds = shown.contains(QLatin1Char('\n')) || shown.contains(QLatin1Char('\r'));
+        m_oneLineWidth = feeds ? -1.0 : QFontMetricsF(m_font).horizontalAdvance(shown);
+    }
+    if (*m_oneLineWidth >= 0 && width >= *m_oneLineWidth + 1)
+        return 1;
     const auto cached = m_lineCounts.constFind(width);
     if (cached != m_lineCounts.cend())
         return *cached;
@@ -219,6 +228,7 @@ void TextLabel::changed()
     m_sizeHint.reset();
     m_minimumSizeHint.reset();
     m_lineCounts.clear();
+    m_oneLineWidth.reset();
     m_paintedLines.clear();
     updateGeometry();
     update();

@@ -72,6 +72,8 @@ private:
     // Line counts by width: layouts ask again and again for the same few widths, and
     // breaking a long text into lines is the costly part of laying out a page.
     mutable QHash<qreal, int> m_lineCounts;
+    // The text's width on one line, or -1 when it has line feeds; unset until asked.
+    mutable std::optional<qreal> m_oneLineWidth;
     // Measuring text shapes it; layouts ask again on every pass.
     mutable std::optional<QSize> m_sizeHint;
     mutable std::optional<QSize> m_minimumSizeHint;

@@ -17,6 +17,23 @@ QRect PageScrollBar::handleRect() const
     return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
 }
 
+QSize PageScrollBar::sizeHint() const
+{
+    if (!m_sizeHint.isValid() || m_sizeHintOrientation != orientation()) {
+        m_sizeHint = QScrollBar::sizeHint();
+        m_sizeHintOrientation = orientation();
+    }
+    return m_sizeHint;
+}
+
+bool PageScrollBar::event(QEvent* event)
+{
+    // Polishing applies the style sheet's rules, which may size the bar differently.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::DynamicPropertyChange)
+        m_sizeHint = QSize();
+    return QScrollBar::event(event);
+}
+
 bool PageScrollBar::canRepaintHandleOnly(SliderChange change) const
 {
     if (change != SliderRangeChange && change != SliderValueChange && change != SliderStepsChange)
@@ -62,8 +79,10 @@ void PageScrollBar::changeEvent(QEvent* event)
     QScrollBar::changeEvent(event);
     // A new style or layout direction may place and draw the handle anew: forget where it
     // was so the next change repaints the whole bar.
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange) {
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange ||
+        event->type() == QEvent::FontChange) {
         m_handle = QRect();
+        m_sizeHint = QSize();
         update();
     }
 }

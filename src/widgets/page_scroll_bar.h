@@ -20,17 +20,24 @@ public:
     // Where the handle is drawn for the bar's current state, in the bar's coordinates.
     QRect handleRect() const;
 
+    // The size depends only on the style and the orientation, yet a scroll area asks it of
+    // both bars on every pass, through the style sheet: it is kept until either changes.
+    QSize sizeHint() const override;
+
 protected:
     void sliderChange(SliderChange change) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     bool canRepaintHandleOnly(SliderChange change) const;
 
     // The handle as last painted or laid out; empty when not known.
     QRect m_handle;
+    mutable QSize m_sizeHint;
+    mutable Qt::Orientation m_sizeHintOrientation = Qt::Vertical;
 };
 
 // Gives a scroll area page scroll bars on both sides, keeping the policies it has.

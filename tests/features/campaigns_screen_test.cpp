@@ -233,7 +233,7 @@ TEST_F(CampaignsScreenTest, TheOneShotRepairWritesOnceThenNeverAgain)
     EXPECT_EQ(writes, 3);
 }
 
-TEST_F(CampaignsScreenTest, AListBeneathAnotherPageCatchesUpWhenShownAndKeepsRepairing)
+TEST_F(CampaignsScreenTest, AListBeneathAnotherPageCatchesUpWhenShownAndRepairsOnceEditsPause)
 {
     startSignedIn();
     db().createCampaign(QStringLiteral("Hollow Crown"), QString());
@@ -250,6 +250,9 @@ TEST_F(CampaignsScreenTest, AListBeneathAnotherPageCatchesUpWhenShownAndKeepsRep
     clock.advanceMillis(1000);
     const Campaign shot = db().createCampaign(QStringLiteral("Night at the Mill"), QString(),
                                               QStringLiteral(R"({"campaign_type":"One shot"})"));
+    settle();
+    EXPECT_EQ(stored(shot.uuid)->dataJson, QStringLiteral(R"({"campaign_type":"One shot"})"))
+        << "beneath another page the pass waits for the edits there to pause";
     ASSERT_TRUE(waitUntil([&] {
         return stored(shot.uuid)->dataJson ==
                QStringLiteral(R"({"campaign_type":"One shot","one_shot":true})");
@@ -261,6 +264,16 @@ TEST_F(CampaignsScreenTest, AListBeneathAnotherPageCatchesUpWhenShownAndKeepsRep
     EXPECT_EQ(cellText(page, 0, 1), QStringLiteral("Night at the Mill"));
     EXPECT_EQ(page->table()->cellAt(0, 2)->findChild<AppBadge*>()->text(), QStringLiteral("One shot"));
     EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("2 campaigns you own or play in."));
+
+    // Shown again before the pause, the list repairs at once.
+    stack.setCurrentWidget(cover);
+    clock.advanceMillis(1000);
+    const Campaign second = db().createCampaign(QStringLiteral("Ember Vault"), QString(),
+                                                QStringLiteral(R"({"type":"one-shot"})"));
+    settle();
+    stack.setCurrentWidget(page);
+    settle();
+    EXPECT_EQ(stored(second.uuid)->dataJson, QStringLiteral(R"({"type":"one-shot","one_shot":true})"));
 }
 
 TEST_F(CampaignsScreenTest, SignedOutEveryOwnerReadsYou)

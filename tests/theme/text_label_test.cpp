@@ -1,5 +1,7 @@
 #include "theme/text_label.h"
 
+#include "theme/app_theme.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,31 @@ TEST(TextLabelTest, WrappedTextBreaksAtLineFeedsAndKeepsAnIndent)
         ASSERT_GE(starts.at(0), 0);
         EXPECT_GT(starts.at(1), starts.at(0) + 8) << "the second line starts after its four spaces";
     }
+}
+
+TEST(TextLabelTest, OneLineExactlyWhenTheWidthHoldsTheTextAndAgainAfterANewText)
+{
+    // Around the text's own width: one line from it on, two below it, whichever order the
+    // widths are asked in, and a new text or font is measured afresh.
+    TextLabel label(QStringLiteral("Night at the Mill"), TextRole::BodyMedium);
+    label.setWordWrap(true);
+    const int natural = label.sizeHint().width();
+    const int oneLine = label.heightForWidth(10000);
+    for (const int width : {natural + 2, natural - 30, natural + 1, natural - 2, natural + 40}) {
+        const bool fits = width > natural;
+        EXPECT_EQ(label.heightForWidth(width) == oneLine, fits) << "width " << width;
+    }
+    label.setText(QStringLiteral("Night at the Mill, and the long road home after it"));
+    EXPECT_GT(label.heightForWidth(natural + 2), oneLine) << "the old text's width no longer holds it";
+    label.setText(QStringLiteral("Mill"));
+    ASSERT_EQ(label.heightForWidth(60), oneLine);
+    label.setTextFont(appFont(60));
+    EXPECT_GT(label.heightForWidth(60), label.heightForWidth(10000)) << "a larger font no longer fits";
+
+    // Line feeds always break, however wide.
+    TextLabel feeds(QStringLiteral("a\nb"), TextRole::BodyMedium);
+    feeds.setWordWrap(true);
+    EXPECT_GT(feeds.heightForWidth(10000), oneLine * 3 / 2);
 }
 
 } // namespace

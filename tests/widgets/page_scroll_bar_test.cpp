@@ -182,5 +182,20 @@ TEST_F(PageScrollBarTest, OrientationStyleAndHiddenBarsRepaintWhole)
     }
 }
 
+TEST_F(PageScrollBarTest, SizeHintFollowsStyleSheetsAndOrientation)
+{
+    const QSize plain = bar->sizeHint();
+    EXPECT_EQ(bar->sizeHint(), plain);
+    bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 23px; }"));
+    EXPECT_EQ(bar->sizeHint().width(), 23) << "a style sheet of its own";
+    bar->setStyleSheet(QString());
+    EXPECT_EQ(bar->sizeHint(), plain) << "and without it again";
+
+    PageScrollBar loose(Qt::Vertical);
+    const QSize upright = loose.sizeHint();
+    loose.setOrientation(Qt::Horizontal);
+    EXPECT_EQ(loose.sizeHint(), upright.transposed());
+}
+
 } // namespace
 } // namespace rurevuru

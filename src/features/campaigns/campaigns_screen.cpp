@@ -119,6 +119,10 @@ CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 
+    m_hiddenRepair.setSingleShot(true);
+    m_hiddenRepair.setInterval(kHiddenRepairPause);
+    connect(&m_hiddenRepair, &QTimer::timeout, this, &CampaignsScreen::runRepairPass);
+
     StateContainer& state = this->container();
     m_campaigns.follow(state, campaignsProvider, this, [this] { scheduleRender(); });
     m_members.follow(state, campaignMembersProvider, this, [this] { scheduleRender(); });
@@ -340,6 +344,15 @@ void CampaignsScreen::scheduleRender()
 
 void CampaignsScreen::scheduleRepair()
 {
+    // Beneath another page, every edit made there reaches this list; the pass waits until
+    // they pause, as the hub under a typing user would otherwise have each keystroke's save
+    // followed by a look through every campaign here. A page that shows runs it at once.
+    if (!isVisible() && window()->isVisible()) {
+        if (!m_repairPending)
+            m_hiddenRepair.start();
+        return;
+    }
+    m_hiddenRepair.stop();
     // One pass at a time, on the list delivered last when it runs: a pass planned on an
     // older list could write a document that a later delivery has already replaced.
     if (m_repairPending)
@@ -347,26 +360,31 @@ void CampaignsScreen::scheduleRepair()
     m_repairPending = true;
     QTimer::singleShot(0, this, [this] {
         m_repairPending = false;
-        if (!m_campaigns || !m_campaigns->state().hasData())
-            return;
-        // A write the store has not reported yet (a hub's edit made meanwhile) would be
-        // overwritten by a document read before it; its delivery plans the next pass.
-        const AppDatabase& db = container().read(databaseProvider).get();
-        if (db.deliveringEvent() < db.announcedEvents())
-            return;
-        // Most passes find nothing to repair; only then are the campaigns sorted, so that
-        // repairs are written newest first.
-        const std::vector<Campaign>& latest = m_campaigns->state().data();
-        const bool anyToRepair = std::any_of(latest.begin(), latest.end(), [this](const Campaign& campaign) {
-            try {
-                return awaitsRepair(memoFor(campaign));
-            } catch (...) {
-                return true; // the pass itself deals with it, campaign by campaign
-            }
-        });
-        if (anyToRepair)
-            repairOneShotFlags(sortedByChange(latest));
+        runRepairPass();
     });
+}
+
+void CampaignsScreen::runRepairPass()
+{
+    if (!m_campaigns || !m_campaigns->state().hasData())
+        return;
+    // A write the store has not reported yet (a hub's edit made meanwhile) would be
+    // overwritten by a document read before it; its delivery plans the next pass.
+    const AppDatabase& db = container().read(databaseProvider).get();
+    if (db.deliveringEvent() < db.announcedEvents())
+        return;
+    // Most passes find nothing to repair; only then are the campaigns sorted, so that
+    // repairs are written newest first.
+    const std::vector<Campaign>& latest = m_campaigns->state().data();
+    const bool anyToRepair = std::any_of(latest.begin(), latest.end(), [this](const Campaign& campaign) {
+        try {
+            return awaitsRepair(memoFor(campaign));
+        } catch (...) {
+            return true; // the pass itself deals with it, campaign by campaign
+        }
+    });
+    if (anyToRepair)
+        repairOneShotFlags(sortedByChange(latest));
 }
 
 void CampaignsScreen::repairOneShotFlags(const std::vector<Campaign>& sorted)

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QTimer>
 
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     // A campaign that cannot be handled is left as it is.
     void repairOneShotFlags(const std::vector<Campaign>& sorted);
 
+    // How long edits made on a page above the list must pause before it looks for repairs.
+    static constexpr int kHiddenRepairPause = 500;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -57,6 +61,7 @@ private:
     void renderData(const std::vector<Campaign>& campaigns);
     void scheduleRender();
     void scheduleRepair();
+    void runRepairPass();
     QString ownerText() const;
 
     // What was worked out from a campaign's texts and times, so that a delivery only reads
@@ -93,6 +98,8 @@ private:
     AdminEmpty* m_empty = nullptr;
     KeyedRows<QString, CampaignListRow*> m_rows;
     bool m_repairPending = false;
+    // The repair pass of a list beneath another page, once edits there pause.
+    QTimer m_hiddenRepair;
     QHash<QString, CampaignMemo> m_memos;
     std::vector<std::int64_t> m_heatmapMicros;
     QDate m_heatmapToday;
