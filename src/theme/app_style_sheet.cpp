@@ -171,11 +171,6 @@ QDialog { background: ${popover}; color: ${popoverForeground}; }
 QFrame[frameShape="4"] { border: none; background: ${border}; min-height: 1px; max-height: 1px; }
 QFrame[frameShape="5"] { border: none; background: ${border}; min-width: 1px; max-width: 1px; }
 
-QCalendarWidget QWidget { alternate-background-color: ${muted}; }
-QCalendarWidget QAbstractItemView {
-    background: ${popover}; color: ${foreground}; border: none;
-    selection-background-color: ${primary}; selection-color: ${primaryForeground};
-}
 )QSS";
 
 QString cssColor(const QColor& color)

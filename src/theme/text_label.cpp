@@ -163,18 +163,24 @@ qreal TextLabel::lineBox() const
     return pixelSizeOf(m_font) * m_lineHeight;
 }
 
+qreal TextLabel::oneLineWidth() const
+{
+    if (!m_oneLineWidth) {
+        const QString shown = shownText();
+        const bool feeds = shown.contains(QLatin1Char('\n')) || shown.contains(QLatin1Char('\r'));
+        m_oneLineWidth = feeds ? -1.0 : QFontMetricsF(m_font).horizontalAdvance(shown);
+    }
+    return *m_oneLineWidth;
+}
+
 int TextLabel::lineCountFor(qreal width) const
 {
     if (!m_wrap)
         return 1;
     // Most labels are short: a width that holds the whole text on one line (with a pixel to
     // spare for rounding) needs no line breaking, which shapes the text every time.
-    if (!m_oneLineWidth) {
-        const QString shown = shownText();
-        const bool feeds = shown.contains(QLatin1Char('\n')) || shown.contains(QLatin1Char('\r'));
-        m_oneLineWidth = feeds ? -1.0 : QFontMetricsF(m_font).horizontalAdvance(shown);
-    }
-    if (*m_oneLineWidth >= 0 && width >= *m_oneLineWidth + 1)
+    const qreal oneLine = oneLineWidth();
+    if (oneLine >= 0 && width >= oneLine + 1)
         return 1;
     const auto cached = m_lineCounts.constFind(width);
     if (cached != m_lineCounts.cend())
@@ -190,11 +196,14 @@ QSize TextLabel::sizeHint() const
 {
     if (m_sizeHint)
         return *m_sizeHint;
-    const QFontMetricsF metrics(m_font);
-    qreal width = 0;
-    const QStringList parts = shownText().split(QLatin1Char('\n'));
-    for (const QString& part : parts)
-        width = qMax(width, metrics.horizontalAdvance(part));
+    qreal width = oneLineWidth();
+    if (width < 0) {
+        const QFontMetricsF metrics(m_font);
+        width = 0;
+        const QStringList parts = shownText().split(QLatin1Char('\n'));
+        for (const QString& part : parts)
+            width = qMax(width, metrics.horizontalAdvance(part));
+    }
     if (m_wrap)
         width = qMin<qreal>(width, 480);
     const int textWidth = int(std::ceil(width));
@@ -218,9 +227,12 @@ QSize TextLabel::minimumSizeHint() const
 
 int TextLabel::heightForWidth(int width) const
 {
-    const QFontMetricsF metrics(m_font);
+    // The first line is at least as tall as the font; the font's height is kept, as a
+    // layout pass asks the height for several widths, each time for each label.
+    if (m_fontHeight < 0)
+        m_fontHeight = QFontMetricsF(m_font).height();
     const int lines = lineCountFor(width);
-    return int(std::ceil((lines - 1) * lineBox() + qMax(lineBox(), metrics.height())));
+    return int(std::ceil((lines - 1) * lineBox() + qMax(lineBox(), m_fontHeight)));
 }
 
 void TextLabel::changed()
@@ -229,6 +241,7 @@ void TextLabel::changed()
     m_minimumSizeHint.reset();
     m_lineCounts.clear();
     m_oneLineWidth.reset();
+    m_fontHeight = -1;
     m_paintedLines.clear();
     updateGeometry();
     update();

@@ -55,6 +55,8 @@ protected:
 
 private:
     QString shownText() const;
+    // The text's width on one line, or -1 when it has line feeds.
+    qreal oneLineWidth() const;
     qreal lineBox() const;
     int lineCountFor(qreal width) const;
     void changed();
@@ -74,6 +76,7 @@ private:
     mutable QHash<qreal, int> m_lineCounts;
     // The text's width on one line, or -1 when it has line feeds; unset until asked.
     mutable std::optional<qreal> m_oneLineWidth;
+    mutable qreal m_fontHeight = -1;
     // Measuring text shapes it; layouts ask again on every pass.
     mutable std::optional<QSize> m_sizeHint;
     mutable std::optional<QSize> m_minimumSizeHint;

@@ -20,7 +20,7 @@ RowStackLayout::Entry& RowStackLayout::entryFor(int index, QLayoutItem* item) co
     const QLayout* own = row != nullptr ? row->layout() : nullptr;
     // Another item here (one was inserted before it) or a new layout: start again.
     if (entry.item != item || entry.layout != own) {
-        entry = Entry{item, own, dynamic_cast<const CachedBoxLayout*>(own), RowSizes{}};
+        entry = Entry{item, row, own, dynamic_cast<const CachedBoxLayout*>(own), RowSizes{}};
         if (entry.cached != nullptr) {
             auto* cached = const_cast<CachedBoxLayout*>(entry.cached);
             cached->setInvalidationListener([list = QPointer<const RowStackLayout>(this)] {
@@ -34,31 +34,31 @@ RowStackLayout::Entry& RowStackLayout::entryFor(int index, QLayoutItem* item) co
     return entry;
 }
 
-RowStackLayout::RowSizes* RowStackLayout::sizesOf(int index, QLayoutItem* item) const
+const RowStackLayout::RowSizes& RowStackLayout::sizesOf(Entry& entry) const
 {
-    Entry& entry = entryFor(index, item);
-    if (entry.cached == nullptr)
-        return nullptr;
     RowSizes& sizes = entry.sizes;
     if (!sizes.known || sizes.generation != entry.cached->generation()) {
+        auto* item = const_cast<QLayoutItem*>(entry.item);
         sizes = RowSizes{};
         sizes.generation = entry.cached->generation();
         sizes.hint = item->sizeHint();
         sizes.minimum = item->minimumSize();
         sizes.known = true;
     }
-    return &sizes;
+    return sizes;
 }
 
-int RowStackLayout::itemHeight(int index, QLayoutItem* item, int width) const
+int RowStackLayout::itemHeight(int index, int width) const
 {
-    RowSizes* sizes = sizesOf(index, item);
-    if (sizes == nullptr)
+    Entry& entry = m_entries[std::size_t(index)];
+    auto* item = const_cast<QLayoutItem*>(entry.item);
+    if (entry.cached == nullptr)
         return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-    if (const int* known = sizes->heights.find(width))
+    RowSizes& sizes = entry.sizes;
+    if (const int* known = sizes.heights.find(width))
         return *known;
-    const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : sizes->hint.height();
-    sizes->heights.remember(width, height);
+    const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : sizes.hint.height();
+    sizes.heights.remember(width, height);
     return height;
 }
 
@@ -99,9 +99,16 @@ void RowStackLayout::forgetIfChanged() const
     m_hintsKnown = false;
     m_totals.clear();
     m_placed = QRect();
-    // Every item gets its entry now, hidden ones too, so that their changes are heard.
-    for (int i = 0; i < count(); ++i)
-        entryFor(i, itemAt(i));
+    // Every item gets its entry now, hidden ones too, so that their changes are heard, and
+    // a row whose layout changed is measured again once, here, rather than on every pass.
+    if (m_shownSeen.size() != std::size_t(count()))
+        shownChanged();
+    m_entries.resize(std::size_t(count()));
+    for (int i = 0; i < count(); ++i) {
+        Entry& entry = entryFor(i, itemAt(i));
+        if (entry.cached != nullptr && m_shownSeen[std::size_t(i)])
+            sizesOf(entry);
+    }
 }
 
 Qt::Orientations RowStackLayout::expandingDirections() const
@@ -118,11 +125,10 @@ int RowStackLayout::heightForWidth(int width) const
     const int inner = width - margins.left() - margins.right();
     int height = margins.top() + margins.bottom();
     int shown = 0;
-    for (int i = 0; i < count(); ++i) {
-        QLayoutItem* item = itemAt(i);
-        if (item->isEmpty())
+    for (int i = 0; i < m_countSeen; ++i) {
+        if (!m_shownSeen[std::size_t(i)])
             continue;
-        height += itemHeight(i, item, inner);
+        height += itemHeight(i, inner);
         ++shown;
     }
     if (shown > 1)
@@ -141,18 +147,19 @@ void RowStackLayout::measureHints() const
     int minimumWidth = 0;
     int minimumHeight = 0;
     int shown = 0;
-    for (int i = 0; i < count(); ++i) {
-        QLayoutItem* item = itemAt(i);
-        if (item->isEmpty())
+    for (int i = 0; i < m_countSeen; ++i) {
+        if (!m_shownSeen[std::size_t(i)])
             continue;
+        Entry& entry = m_entries[std::size_t(i)];
         QSize hint;
         QSize minimum;
-        if (const RowSizes* sizes = sizesOf(i, item)) {
-            hint = sizes->hint;
-            minimum = sizes->minimum;
+        if (entry.cached != nullptr) {
+            const RowSizes& sizes = sizesOf(entry);
+            hint = sizes.hint;
+            minimum = sizes.minimum;
         } else {
-            hint = item->sizeHint();
-            minimum = item->minimumSize();
+            hint = entry.item->sizeHint();
+            minimum = entry.item->minimumSize();
         }
         hintWidth = std::max(hintWidth, hint.width());
         minimumWidth = std::max(minimumWidth, minimum.width());
@@ -196,23 +203,19 @@ void RowStackLayout::setGeometry(const QRect& rect)
     const QRect inner = rect.marginsRemoved(contentsMargins());
     int y = inner.top();
     bool first = true;
-    for (int i = 0; i < count(); ++i) {
-        QLayoutItem* item = itemAt(i);
-        if (item->isEmpty())
+    for (int i = 0; i < m_countSeen; ++i) {
+        if (!m_shownSeen[std::size_t(i)])
             continue;
         if (!first)
             y += spacing();
         first = false;
-        const int height = itemHeight(i, item, inner.width());
+        const int height = itemHeight(i, inner.width());
         const QRect place(inner.left(), y, inner.width(), height);
         // A row that keeps its place is not touched: moving hundreds of rows to where they
         // already are still costs each of them a pass through Qt's geometry code.
-        if (QWidget* row = item->widget()) {
-            if (row->geometry() != place)
-                item->setGeometry(place);
-        } else {
-            item->setGeometry(place);
-        }
+        const Entry& entry = m_entries[std::size_t(i)];
+        if (entry.widget == nullptr || entry.widget->geometry() != place)
+            const_cast<QLayoutItem*>(entry.item)->setGeometry(place);
         y += height;
     }
 }

@@ -70,24 +70,27 @@ private:
         QSize minimum;
         HeightsByWidth heights;
     };
-    // What is known of the item at one index. Lists are walked on every pass that follows a
-    // change, so this is found by position and checked by pointer rather than looked up.
+    // What is known of the item at one index. After `forgetIfChanged` there is one entry
+    // per item, in order, with sizes that can be trusted: the passes that follow walk these
+    // records alone, without asking hundreds of items what they already said.
     struct Entry
     {
         const QLayoutItem* item = nullptr;
+        QWidget* widget = nullptr;
         const QLayout* layout = nullptr;
         const CachedBoxLayout* cached = nullptr;
         RowSizes sizes;
     };
     Entry& entryFor(int index, QLayoutItem* item) const;
     // The item's height for the width, from what the row remembers when it can.
-    int itemHeight(int index, QLayoutItem* item, int width) const;
-    // The row's remembered sizes, or none when they cannot be trusted for it.
-    RowSizes* sizesOf(int index, QLayoutItem* item) const;
+    int itemHeight(int index, int width) const;
+    // The row's sizes, measured again when its layout changed since they were taken.
+    const RowSizes& sizesOf(Entry& entry) const;
     void measureHints() const;
     // Whether the set of rows shown differs from the last pass (and remembers this one).
     bool shownChanged() const;
-    // Forgets the totals and the placement when something changed since they were taken.
+    // Brings the entries up to date and forgets the totals and the placement when something
+    // changed since they were taken.
     void forgetIfChanged() const;
     void markChanged() const { m_changed = true; }
 
