@@ -177,10 +177,21 @@ int TextLabel::lineCountFor(qreal width) const
 {
     if (!m_wrap)
         return 1;
-    // Most labels are short: a width that holds the whole text on one line (with a pixel to
-    // spare for rounding) needs no line breaking, which shapes the text every time.
-    const qreal oneLine = oneLineWidth();
-    if (oneLine >= 0 && width >= oneLine + 1)
+    // Most labels are short, and a layout pass asks each for its height at several widths,
+    // each of which would shape the text again. A text that fits on one line at some width
+    // fits at every wider one, so one width found to hold it answers for all of those.
+    if (!m_oneLineFrom) {
+        m_oneLineFrom = -1.0;
+        const qreal oneLine = oneLineWidth();
+        if (oneLine >= 0) {
+            // The last glyph may reach past its advance, so a little room is added and the
+            // width is tried once rather than trusted.
+            const qreal roomy = std::ceil(oneLine) + 2;
+            if (breakLines(shownText(), m_font, roomy, m_maxLines).size() == 1)
+                m_oneLineFrom = roomy;
+        }
+    }
+    if (*m_oneLineFrom >= 0 && width >= *m_oneLineFrom)
         return 1;
     const auto cached = m_lineCounts.constFind(width);
     if (cached != m_lineCounts.cend())
@@ -241,6 +252,7 @@ void TextLabel::changed()
     m_minimumSizeHint.reset();
     m_lineCounts.clear();
     m_oneLineWidth.reset();
+    m_oneLineFrom.reset();
     m_fontHeight = -1;
     m_paintedLines.clear();
     updateGeometry();

@@ -76,6 +76,8 @@ private:
     mutable QHash<qreal, int> m_lineCounts;
     // The text's width on one line, or -1 when it has line feeds; unset until asked.
     mutable std::optional<qreal> m_oneLineWidth;
+    // The narrowest width known to hold the whole text on one line, or -1; unset until asked.
+    mutable std::optional<qreal> m_oneLineFrom;
     mutable qreal m_fontHeight = -1;
     // Measuring text shapes it; layouts ask again on every pass.
     mutable std::optional<QSize> m_sizeHint;

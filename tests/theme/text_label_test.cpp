@@ -1,8 +1,13 @@
 #include "theme/text_label.h"
 
+#include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QTextLayout>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +78,58 @@ TEST(TextLabelTest, OneLineExactlyWhenTheWidthHoldsTheTextAndAgainAfterANewText)
     TextLabel feeds(QStringLiteral("a\nb"), TextRole::BodyMedium);
     feeds.setWordWrap(true);
     EXPECT_GT(feeds.heightForWidth(10000), oneLine * 3 / 2);
+}
+
+// How many lines Qt's own text layout makes of the text at the width.
+int layoutLines(const QString& text, const QFont& font, qreal width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+TEST(TextLabelTest, LineCountsAgreeWithTheTextLayoutAroundTheTextsOwnWidth)
+{
+    // Texts whose last glyph reaches past its advance need more than their advance: a label
+    // that has already met a wide width must not take that as proof they fit in less.
+    loadAppFonts();
+    struct Case
+    {
+        const char* family;
+        int pixels;
+        int weight;
+        const char* text;
+    };
+    for (const Case& sample :
+         {Case{"DejaVu Sans", 29, 400, "BK"}, Case{"DejaVu Sans", 29, 600, "BK"},
+          Case{"DejaVu Sans", 25, 400, "Vfe eK"}, Case{"DejaVu Sans", 25, 600, "Vfe eK"},
+          Case{"Inter", 16, 600, "wGFAY"}, Case{"Inter", 14, 400, "Night at the Mill"}}) {
+        QFont font(QString::fromLatin1(sample.family));
+        font.setPixelSize(sample.pixels);
+        font.setWeight(QFont::Weight(sample.weight));
+        const QString text = QString::fromLatin1(sample.text);
+        const int advance = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+        for (int width = advance - 2; width <= advance + 4; ++width) {
+            TextLabel label(text, TextRole::BodyMedium);
+            label.setTextFont(font);
+            label.setWordWrap(true);
+            const int oneLine = label.heightForWidth(10000);
+            const int height = label.heightForWidth(width);
+            if (layoutLines(text, font, width) == 1)
+                EXPECT_EQ(height, oneLine) << sample.text << " at " << width;
+            else
+                EXPECT_GT(height, oneLine) << sample.text << " at " << width;
+        }
+    }
 }
 
 } // namespace
