@@ -201,8 +201,8 @@ void CampaignsScreen::render()
         return;
     // Beneath another page (a hub opened from this list) every edit made there would lay
     // out a row per campaign here for nobody to see. The table catches up when the page is
-    // shown again, before it paints; the one-shot repair still follows every delivery.
-    if (!isVisible() && window()->isVisible()) {
+    // shown again, before it paints; the one-shot repair waits for the edits to pause.
+    if (beneathAnotherPage()) {
         m_renderDeferred = true;
         if (m_campaigns->state().hasData())
             scheduleRepair();
@@ -213,6 +213,11 @@ void CampaignsScreen::render()
                  [this](const std::vector<Campaign>& campaigns) { renderData(campaigns); });
     if (m_campaigns->state().hasData())
         scheduleRepair();
+}
+
+bool CampaignsScreen::beneathAnotherPage() const
+{
+    return !isVisible() && window()->isVisible();
 }
 
 void CampaignsScreen::showEvent(QShowEvent* event)
@@ -347,7 +352,7 @@ void CampaignsScreen::scheduleRepair()
     // Beneath another page, every edit made there reaches this list; the pass waits until
     // they pause, as the hub under a typing user would otherwise have each keystroke's save
     // followed by a look through every campaign here. A page that shows runs it at once.
-    if (!isVisible() && window()->isVisible()) {
+    if (beneathAnotherPage()) {
         if (!m_repairPending)
             m_hiddenRepair.start();
         return;

@@ -61,6 +61,8 @@ private:
     void renderData(const std::vector<Campaign>& campaigns);
     void scheduleRender();
     void scheduleRepair();
+    // Hidden in a shown window: another page lies over this one.
+    bool beneathAnotherPage() const;
     void runRepairPass();
     QString ownerText() const;
 
