@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <concepts>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -41,7 +42,8 @@ public:
     struct Recipe
     {
         std::function<QString(const Item&)> key;
-        // Whether a row showing `shown` still fits `item`; by default the items are equal.
+        // Whether a row showing `shown` still fits `item`; by default the items are equal
+        // (required for items that have no ==).
         std::function<bool(const Item& shown, const Item& item)> same;
         // What the row shows for a role (Qt::DisplayRole, ListRowDetailRole,
         // Qt::AccessibleTextRole, ...); an invalid QVariant for roles it has nothing for.
@@ -54,8 +56,11 @@ public:
     explicit LiveListModel(Recipe recipe, QObject* parent = nullptr)
         : QAbstractListModel(parent), m_recipe(std::move(recipe))
     {
-        if (!m_recipe.same)
-            m_recipe.same = [](const Item& a, const Item& b) { return a == b; };
+        if constexpr (std::equality_comparable<Item>) {
+            if (!m_recipe.same)
+                m_recipe.same = [](const Item& a, const Item& b) { return a == b; };
+        }
+        Q_ASSERT_X(m_recipe.same, "LiveListModel", "items without == need a `same` function");
     }
 
     int rowCount(const QModelIndex& parent = {}) const override
