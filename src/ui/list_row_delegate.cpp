@@ -17,11 +17,17 @@ constexpr int kLargeHeight = 1 << 20;
 constexpr int kSelectionBarWidth = 3;
 constexpr int kFallbackWidth = 320;
 
-int textHeight(const QFont& font, const QString& text, int width)
+constexpr int kTextFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+
+// Whether every character is drawn from the font itself (Latin script, no line break), so
+// that one line of it is as tall as any other.
+bool isPlainLatin(const QString& text)
 {
-    return QFontMetrics(font)
-        .boundingRect(QRect(0, 0, width, kLargeHeight), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text)
-        .height();
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x250 || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return false;
+    }
+    return true;
 }
 
 // The width rows take: the view's, so that text wraps to it.
@@ -41,7 +47,23 @@ int contentWidth(int rowWidth)
 
 } // namespace
 
-ListRowDelegate::ListRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+ListRowDelegate::TextMeasure::TextMeasure(const QFont& font)
+    : m_metrics(font), m_oneLine(m_metrics.boundingRect(QRect(0, 0, kLargeHeight, kLargeHeight), kTextFlags,
+                                                          QStringLiteral("Xg")).height()),
+      m_widest(std::max(1, m_metrics.maxWidth()))
+{}
+
+int ListRowDelegate::TextMeasure::height(const QString& text, int width) const
+{
+    if (!text.isEmpty() && text.size() <= width / m_widest && isPlainLatin(text))
+        return m_oneLine;
+    return m_metrics.boundingRect(QRect(0, 0, width, kLargeHeight), kTextFlags, text).height();
+}
+
+ListRowDelegate::ListRowDelegate(QObject* parent)
+    : QStyledItemDelegate(parent), m_title(AppTheme::textFont(TextRole::BodyMedium)),
+      m_detail(AppTheme::textFont(TextRole::BodySmall))
+{}
 
 void ListRowDelegate::setModel(QAbstractItemModel* model)
 {
@@ -62,18 +84,17 @@ void ListRowDelegate::setModel(QAbstractItemModel* model)
 
 int ListRowDelegate::contentHeight(const QModelIndex& index, int width) const
 {
-    int height =
-        textHeight(AppTheme::textFont(TextRole::BodyMedium), index.data(Qt::DisplayRole).toString(), width);
+    int height = titleHeight(index.data(Qt::DisplayRole).toString(), width);
     const QString detail = index.data(ListRowDetailRole).toString();
     if (!detail.isEmpty())
-        height += kDetailGap + textHeight(AppTheme::textFont(TextRole::BodySmall), detail, width);
+        height += kDetailGap + detailHeight(detail, width);
     return height;
 }
 
 void ListRowDelegate::paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
                                    const RowColors& colors) const
 {
-    const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+    const int flags = kTextFlags;
     const QFont title = AppTheme::textFont(TextRole::BodyMedium);
     const QString text = index.data(Qt::DisplayRole).toString();
     painter.setFont(title);

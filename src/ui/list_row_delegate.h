@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QMetaObject>
 #include <QPersistentModelIndex>
@@ -55,10 +57,27 @@ protected:
 
     // The height of the row's content at this content width, padding left out.
     virtual int contentHeight(const QModelIndex& index, int width) const;
+    // The height of `text` wrapped to `width` in the title's or the detail's font.
+    int titleHeight(const QString& text, int width) const { return m_title.height(text, width); }
+    int detailHeight(const QString& text, int width) const { return m_detail.height(text, width); }
     virtual void paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
                               const RowColors& colors) const;
 
 private:
+    // Measures wrapped text in one font. Text that certainly fits on one line is not laid
+    // out: shaping is what measuring thousands of rows costs.
+    class TextMeasure
+    {
+    public:
+        explicit TextMeasure(const QFont& font);
+        int height(const QString& text, int width) const;
+
+    private:
+        QFontMetrics m_metrics;
+        int m_oneLine = 0;
+        int m_widest = 0;
+    };
+
     struct Measured
     {
         int width = 0;
@@ -69,6 +88,8 @@ private:
     void remeasure(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void forget(int first, int last);
 
+    TextMeasure m_title;
+    TextMeasure m_detail;
     mutable QHash<QString, Measured> m_measured;
     QPersistentModelIndex m_pressed;
     QPointer<QAbstractItemModel> m_model;

@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -125,69 +126,134 @@ private:
         return true;
     }
 
+    // A delivery that inserts, removes or reorders rows. Only the window between the rows
+    // that kept their place at either end is compared by key, so adding or removing one
+    // row of thousands looks up a handful of keys.
     template <typename List> void applyKeyed(const List& items)
     {
+        const auto count = std::size_t(std::distance(std::begin(items), std::end(items)));
         std::vector<const Item*> next;
         std::vector<QString> nextKeys;
-        QHash<QString, int> nextRows;
-        const auto count = std::size_t(std::distance(std::begin(items), std::end(items)));
         next.reserve(count);
         nextKeys.reserve(count);
-        nextRows.reserve(qsizetype(count));
         for (const Item& item : items) {
-            QString key = m_recipe.key(item);
-            if (nextRows.contains(key))
-                continue;
-            nextRows.insert(key, int(next.size()));
             next.push_back(&item);
-            nextKeys.push_back(std::move(key));
+            nextKeys.push_back(m_recipe.key(item));
         }
-        removeRowsNotIn(nextRows);
-        QHash<QString, int> kept;
-        kept.reserve(qsizetype(m_keys.size()));
-        for (std::size_t row = 0; row < m_keys.size(); ++row)
-            kept.insert(m_keys[row], int(row));
-        reorder(nextKeys, kept);
-        insertRowsNotIn(kept, next, nextKeys);
+        if (!applyWindow(next, nextKeys)) {
+            keepFirstOfEachKey(next, nextKeys);
+            applyWindow(next, nextKeys);
+        }
         updateChanged(next);
     }
 
-    void removeRowsNotIn(const QHash<QString, int>& nextRows)
+    static void keepFirstOfEachKey(std::vector<const Item*>& next, std::vector<QString>& nextKeys)
     {
-        // From the end, a run of leaving rows at a time, so the rows before stay where they are.
-        for (int last = int(m_keys.size()) - 1; last >= 0; --last) {
-            if (nextRows.contains(m_keys[std::size_t(last)]))
+        QSet<QString> seen;
+        seen.reserve(qsizetype(nextKeys.size()));
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < nextKeys.size(); ++i) {
+            if (seen.contains(nextKeys[i]))
                 continue;
-            int first = last;
-            while (first > 0 && !nextRows.contains(m_keys[std::size_t(first) - 1]))
-                --first;
-            beginRemoveRows({}, first, last);
-            m_items.erase(m_items.begin() + first, m_items.begin() + last + 1);
-            m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
-            endRemoveRows();
-            last = first;
+            seen.insert(nextKeys[i]);
+            next[kept] = next[i];
+            if (kept != i)
+                nextKeys[kept] = std::move(nextKeys[i]);
+            ++kept;
         }
+        next.resize(kept);
+        nextKeys.resize(kept);
     }
 
-    void reorder(const std::vector<QString>& nextKeys, const QHash<QString, int>& kept)
+    // Removes, moves and inserts rows until the keys are `nextKeys`; false, with nothing
+    // done, when a key comes twice in it.
+    bool applyWindow(const std::vector<const Item*>& next, const std::vector<QString>& nextKeys)
     {
-        std::vector<int> ranks(m_keys.size());
-        int rank = 0;
-        for (const QString& key : nextKeys) {
-            const auto at = kept.constFind(key);
-            if (at != kept.constEnd())
-                ranks[std::size_t(*at)] = rank++;
+        const int newCount = int(nextKeys.size());
+        int first = 0;
+        int oldEnd = int(m_keys.size());
+        int newEnd = newCount;
+        while (first < oldEnd && first < newEnd && nextKeys[std::size_t(first)] == m_keys[std::size_t(first)])
+            ++first;
+        while (oldEnd > first && newEnd > first &&
+               nextKeys[std::size_t(newEnd) - 1] == m_keys[std::size_t(oldEnd) - 1]) {
+            --oldEnd;
+            --newEnd;
         }
+        QHash<QString, int> oldRows;
+        oldRows.reserve(oldEnd - first);
+        for (int row = first; row < oldEnd; ++row)
+            oldRows.insert(m_keys[std::size_t(row)], row);
+        QHash<QString, int> newRows;
+        newRows.reserve(newEnd - first);
+        for (int row = first; row < newEnd; ++row) {
+            const QString& key = nextKeys[std::size_t(row)];
+            // Rows outside the window keep their keys, so an old key that is not in the
+            // window is one of theirs.
+            if (newRows.contains(key) || (m_keySet.contains(key) && !oldRows.contains(key)))
+                return false;
+            newRows.insert(key, row);
+        }
+        const int kept = removeRowsNotIn(newRows, first, oldEnd);
+        reorder(newRows, first, kept, newEnd);
+        insertRowsNotIn(oldRows, next, nextKeys, first, newEnd);
+        return true;
+    }
+
+    // Removes the rows of [first, end) whose key is not in `next`; returns how many stay.
+    int removeRowsNotIn(const QHash<QString, int>& next, int first, int end)
+    {
+        // From the end, a run of leaving rows at a time, so the rows before stay where they are.
+        for (int last = end - 1; last >= first; --last) {
+            if (next.contains(m_keys[std::size_t(last)]))
+                continue;
+            int runFirst = last;
+            while (runFirst > first && !next.contains(m_keys[std::size_t(runFirst) - 1]))
+                --runFirst;
+            beginRemoveRows({}, runFirst, last);
+            for (int row = runFirst; row <= last; ++row)
+                m_keySet.remove(m_keys[std::size_t(row)]);
+            m_items.erase(m_items.begin() + runFirst, m_items.begin() + last + 1);
+            m_keys.erase(m_keys.begin() + runFirst, m_keys.begin() + last + 1);
+            endRemoveRows();
+            end -= last - runFirst + 1;
+            last = runFirst;
+        }
+        return end - first;
+    }
+
+    // Puts the `count` rows from `first` on into the order of their new rows.
+    void reorder(const QHash<QString, int>& newRows, int first, int count, int newEnd)
+    {
+        if (count < 2)
+            return;
+        // The new rows of the rows kept, numbered 0..count-1 in their new order.
+        std::vector<int> newRowOf(static_cast<std::size_t>(count));
+        std::vector<int> rankAt(std::size_t(newEnd - first), -1);
+        for (int i = 0; i < count; ++i) {
+            newRowOf[std::size_t(i)] = newRows.value(m_keys[std::size_t(first + i)]) - first;
+            rankAt[std::size_t(newRowOf[std::size_t(i)])] = 0;
+        }
+        int rank = 0;
+        for (int& at : rankAt) {
+            if (at == 0)
+                at = rank++;
+        }
+        std::vector<int> ranks(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            ranks[std::size_t(i)] = rankAt[std::size_t(newRowOf[std::size_t(i)])];
         const auto moves = planListMoves(ranks, kMaxRowMoves);
         if (!moves) {
-            relayout(ranks);
+            relayout(ranks, first);
             return;
         }
         for (const ListMove& move : *moves) {
-            beginMoveRows({}, move.from, move.from, {}, move.before);
-            const int to = move.from < move.before ? move.before - 1 : move.before;
-            moveOne(m_items, move.from, to);
-            moveOne(m_keys, move.from, to);
+            const int from = first + move.from;
+            const int before = first + move.before;
+            beginMoveRows({}, from, from, {}, before);
+            const int to = from < before ? before - 1 : before;
+            moveOne(m_items, from, to);
+            moveOne(m_keys, from, to);
             endMoveRows();
         }
     }
@@ -202,12 +268,13 @@ private:
 
     // A reorder too big for single moves: one layout change, persistent indexes following
     // their rows.
-    void relayout(const std::vector<int>& ranks)
+    void relayout(const std::vector<int>& ranks, int first)
     {
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const int count = int(ranks.size());
         std::vector<int> rowAt(ranks.size());
-        for (std::size_t row = 0; row < ranks.size(); ++row)
-            rowAt[std::size_t(ranks[row])] = int(row);
+        for (int i = 0; i < count; ++i)
+            rowAt[std::size_t(ranks[std::size_t(i)])] = first + i;
         std::vector<Item> items;
         std::vector<QString> keys;
         items.reserve(ranks.size());
@@ -216,38 +283,43 @@ private:
             items.push_back(std::move(m_items[std::size_t(row)]));
             keys.push_back(std::move(m_keys[std::size_t(row)]));
         }
-        m_items = std::move(items);
-        m_keys = std::move(keys);
+        std::move(items.begin(), items.end(), m_items.begin() + first);
+        std::move(keys.begin(), keys.end(), m_keys.begin() + first);
         const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
         after.reserve(before.size());
-        for (const QModelIndex& index : before)
-            after.append(this->index(ranks[std::size_t(index.row())]));
+        for (const QModelIndex& index : before) {
+            const int row = index.row();
+            const bool moved = row >= first && row < first + count;
+            after.append(this->index(moved ? first + ranks[std::size_t(row - first)] : row));
+        }
         changePersistentIndexList(before, after);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
-    // The rows left are in the new order; the new ones go in between, a run at a time.
-    void insertRowsNotIn(const QHash<QString, int>& kept, const std::vector<const Item*>& next,
-                         const std::vector<QString>& nextKeys)
+    // The rows kept are in the new order; the new ones of [first, end) go in between, a
+    // run at a time.
+    void insertRowsNotIn(const QHash<QString, int>& old, const std::vector<const Item*>& next,
+                         const std::vector<QString>& nextKeys, int first, int end)
     {
-        const int count = int(next.size());
-        for (int first = 0; first < count; ++first) {
-            if (kept.contains(nextKeys[std::size_t(first)]))
+        for (int runFirst = first; runFirst < end; ++runFirst) {
+            if (old.contains(nextKeys[std::size_t(runFirst)]))
                 continue;
-            int last = first;
-            while (last + 1 < count && !kept.contains(nextKeys[std::size_t(last) + 1]))
+            int last = runFirst;
+            while (last + 1 < end && !old.contains(nextKeys[std::size_t(last) + 1]))
                 ++last;
             std::vector<Item> added;
-            added.reserve(std::size_t(last - first + 1));
-            for (int row = first; row <= last; ++row)
+            added.reserve(std::size_t(last - runFirst + 1));
+            for (int row = runFirst; row <= last; ++row)
                 added.push_back(*next[std::size_t(row)]);
-            beginInsertRows({}, first, last);
-            m_items.insert(m_items.begin() + first, std::make_move_iterator(added.begin()),
+            beginInsertRows({}, runFirst, last);
+            m_items.insert(m_items.begin() + runFirst, std::make_move_iterator(added.begin()),
                            std::make_move_iterator(added.end()));
-            m_keys.insert(m_keys.begin() + first, nextKeys.begin() + first, nextKeys.begin() + last + 1);
+            m_keys.insert(m_keys.begin() + runFirst, nextKeys.begin() + runFirst, nextKeys.begin() + last + 1);
+            for (int row = runFirst; row <= last; ++row)
+                m_keySet.insert(nextKeys[std::size_t(row)]);
             endInsertRows();
-            first = last;
+            runFirst = last;
         }
     }
 
@@ -281,6 +353,8 @@ private:
     std::vector<Item> m_items;
     // The key of each row, kept beside it so that a delivery does not ask it again.
     std::vector<QString> m_keys;
+    // The same keys, to tell a key repeated in a delivery without looking at every row.
+    QSet<QString> m_keySet;
 };
 
 } // namespace rurevuru

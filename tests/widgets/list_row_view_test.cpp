@@ -1,5 +1,6 @@
 #include "support/ui/screenshot.h"
 #include "support/ui/widget_driver.h"
+#include "theme/app_theme.h"
 #include "theme/theme_controller.h"
 #include "ui/list_row_delegate.h"
 #include "ui/list_row_view.h"
@@ -164,6 +165,27 @@ TEST_F(ListRowViewTest, LongTextWrapsIntoATallerRowAtNarrowWidths)
     EXPECT_EQ(delegate.sizeHint(narrow, shortRow).height(), delegate.sizeHint(wide, shortRow).height());
     // In the view, the row takes the height it needs.
     EXPECT_GT(rowRect(3).height(), 2 * rowRect(8).height());
+}
+
+// Short Latin text is not laid out to be measured; its height must be what laying it out
+// gives, or rows would change height when measured the other way.
+TEST_F(ListRowViewTest, OneLineTextMeasuresAsLaidOut)
+{
+    struct Probe : ListRowDelegate
+    {
+        using ListRowDelegate::detailHeight;
+        using ListRowDelegate::titleHeight;
+    } probe;
+    const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+    const QFontMetrics title(AppTheme::textFont(TextRole::BodyMedium));
+    const QFontMetrics detail(AppTheme::textFont(TextRole::BodySmall));
+    for (const QString& text : {QStringLiteral("Aid"), QStringLiteral("Entry 00001"), QStringLiteral("Mjg Ågé"),
+                                QStringLiteral("W"), QStringLiteral("Staff of the woodlands")}) {
+        EXPECT_EQ(probe.titleHeight(text, 600), title.boundingRect(QRect(0, 0, 600, 10000), flags, text).height())
+            << text.toStdString();
+        EXPECT_EQ(probe.detailHeight(text, 600), detail.boundingRect(QRect(0, 0, 600, 10000), flags, text).height())
+            << text.toStdString();
+    }
 }
 
 // Rows are measured once and kept: a change that keeps a row's height asks for no new

@@ -6,11 +6,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <ostream>
 #include <vector>
 
@@ -147,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "c' x a e",
                                {"remove 3-3", "remove 1-1", "move 0>2", "insert 1-1", "change 0-0"}},
                       Delivery{"AllNew", "a b", "x y", {"remove 0-1", "insert 0-1"}},
-                      Delivery{"DuplicateKeysKeepTheFirst", "a b", "a b a'", {}, "a b"}),
+                      Delivery{"DuplicateKeysKeepTheFirst", "a b", "a b a'", {}, "a b"},
+        Delivery{"RepeatedKeyAfterItsFirst", "a b c", "a c b c'", {"move 1>3"}, "a c b"}),
     [](const ::testing::TestParamInfo<Delivery>& info) { return std::string(info.param.name); });
 
 // Reversing a long list would take a move per row; it is one layout change instead, and
@@ -157,20 +160,55 @@ TEST(LiveListModel, BigReorderIsOneLayoutChangeThatKeepsPersistentIndexes)
     QStringList forward;
     for (int i = 0; i < 100; ++i)
         forward << QStringLiteral("r%1").arg(i);
-    QStringList backward = forward;
-    std::reverse(backward.begin(), backward.end());
+    // The first and last ten stay; the eighty between are reversed.
+    QStringList reordered = forward.mid(0, 10);
+    for (int i = 89; i >= 10; --i)
+        reordered << forward[i];
+    reordered << forward.mid(90);
 
     LiveListModel<Row> model(rowRecipe());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.apply(rowsOf(forward.join(' ')));
-    const QPersistentModelIndex tracked(model.index(10));
+    const QPersistentModelIndex before(model.index(5));
+    const QPersistentModelIndex inside(model.index(20));
+    const QPersistentModelIndex after(model.index(95));
     SignalLog log(model);
 
-    model.apply(rowsOf(backward.join(' ')));
+    model.apply(rowsOf(reordered.join(' ')));
 
     EXPECT_EQ(log.take(), QStringList{QStringLiteral("layout")});
-    EXPECT_EQ(tracked.row(), 89);
-    EXPECT_EQ(tracked.data(ListRowKeyRole).toString(), QStringLiteral("r10"));
+    EXPECT_EQ(model.items(), rowsOf(reordered.join(' ')));
+    EXPECT_EQ(before.row(), 5);
+    EXPECT_EQ(inside.row(), 79);
+    EXPECT_EQ(inside.data(ListRowKeyRole).toString(), QStringLiteral("r20"));
+    EXPECT_EQ(after.row(), 95);
+}
+
+// Random deliveries over a small set of keys (repeats, changes, reorders and all), each
+// checked by the model tester and against the list it should show.
+TEST(LiveListModel, FollowsRandomDeliveries)
+{
+    std::mt19937 random(35);
+    LiveListModel<Row> model(rowRecipe());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<Row> delivery;
+        const int length = int(random() % 90);
+        for (int i = 0; i < length; ++i) {
+            const QString key = QString(QChar(u'a' + char16_t(random() % 60)));
+            delivery.push_back({key, QStringLiteral("Title %1 %2").arg(key).arg(random() % 3)});
+        }
+        std::vector<Row> shown;
+        QSet<QString> seen;
+        for (const Row& row : delivery) {
+            if (!seen.contains(row.id)) {
+                seen.insert(row.id);
+                shown.push_back(row);
+            }
+        }
+        model.apply(delivery);
+        ASSERT_EQ(model.items(), shown) << "round " << round;
+    }
 }
 
 TEST(LiveListModel, PersistentIndexesFollowSingleMoves)
