@@ -9,6 +9,10 @@
 // delegate's kept heights). The memory a row costs (model, keys, the delegate's kept
 // height and the view's layout) is reported as bytes_per_row by "Fill".
 //
+// Times are the thread's CPU time, not the wall clock: on a machine shared with other work
+// the wall clock mostly measures waiting for a core. Everything measured runs on this one
+// thread (the offscreen platform paints here too).
+//
 // The view benchmarks also report the model's part alone (model_us: the comparison and
 // the signals) beside the view's layout and repaint that follow from the event loop.
 //
@@ -24,10 +28,10 @@
 #include "support/store_fixture.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <memory>
 
@@ -61,6 +65,14 @@ LiveListModel<CatalogEntry>::Recipe catalogRecipe()
 QString uuidOf(int row)
 {
     return QStringLiteral("bench-%1").arg(row, 5, 10, QLatin1Char('0'));
+}
+
+// CPU time of this thread, in nanoseconds.
+qint64 threadNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 std::size_t heapInUse()
@@ -105,9 +117,11 @@ public:
 
     void insertOneRow()
     {
-        Statement(store.db.ready(), "INSERT INTO catalog_entries (uuid, kind, name, source, data_json, is_homebrew) "
-                                    "VALUES (?, 'bench', ?, 'Homebrew', '{}', 1)")
-            .bindAll(QStringLiteral("added-%1").arg(m_round + 1), QStringLiteral("Entry 00002 added %1").arg(m_round + 1))
+        Statement(store.db.ready(),
+                  "INSERT INTO catalog_entries (uuid, kind, name, source, data_json, is_homebrew) "
+                  "VALUES (?, 'bench', ?, 'Homebrew', '{}', 1)")
+            .bindAll(QStringLiteral("added-%1").arg(m_round + 1),
+                     QStringLiteral("Entry 00002 added %1").arg(m_round + 1))
             .run();
         ++m_round;
         store.db.notify();
@@ -115,22 +129,20 @@ public:
 
     double refreshSeconds()
     {
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 start = threadNs();
         store.settle();
-        return double(timer.nsecsElapsed()) / 1e9;
+        return double(threadNs() - start) / 1e9;
     }
 
     double viewSeconds()
     {
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 start = threadNs();
         model.apply(query->result());
-        m_modelNs += timer.nsecsElapsed();
+        m_modelNs += threadNs() - start;
         ++m_updates;
         // The view's layout (on a zero timer) and its repaint.
         QCoreApplication::processEvents();
-        return double(timer.nsecsElapsed()) / 1e9;
+        return double(threadNs() - start) / 1e9;
     }
 
     void report(benchmark::State& state) const
@@ -149,7 +161,8 @@ private:
     {
         sqlite3* db = store.db.ready();
         execSql(db, "BEGIN");
-        const QString data = QStringLiteral("{\"desc\":\"%1\",\"level\":3}").arg(QString(160, QLatin1Char('d')));
+        const QString data =
+            QStringLiteral("{\"desc\":\"%1\",\"level\":3}").arg(QString(160, QLatin1Char('d')));
         for (int row = 0; row < kRows; ++row)
             Statement(db, "INSERT INTO catalog_entries (uuid, kind, name, source, data_json, is_homebrew) "
                           "VALUES (?, 'bench', ?, 'SRD', ?, 0)")
@@ -216,27 +229,28 @@ void BM_ViewInsertOne(benchmark::State& state)
     scene.report(state);
 }
 
-// The first delivery into an empty list and the view's first layout, with the heap the
-// list holds afterwards (the query's own result left out).
+// The first delivery into a shown, empty list and the view's first layout and paint, with
+// the heap this adds (the query's own result, whose texts the rows share, left out; so is
+// the window's backing store, there before the rows came).
 void BM_Fill(benchmark::State& state)
 {
     Scene scene(false);
     double modelBytes = 0;
     double viewBytes = 0;
     for (auto _ : state) {
-        malloc_trim(0);
-        const std::size_t before = heapInUse();
-        QElapsedTimer timer;
-        timer.start();
         auto model = std::make_unique<LiveListModel<CatalogEntry>>(catalogRecipe());
-        model->apply(scene.query->result());
-        const std::size_t withModel = heapInUse();
         auto view = std::make_unique<ListRowView>();
         view->resize(480, 640);
         view->setModel(model.get());
         view->show();
         QCoreApplication::processEvents();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        malloc_trim(0);
+        const std::size_t before = heapInUse();
+        const qint64 start = threadNs();
+        model->apply(scene.query->result());
+        const std::size_t withModel = heapInUse();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(double(threadNs() - start) / 1e9);
         modelBytes = double(withModel - before);
         viewBytes = double(heapInUse() - withModel);
         view.reset();

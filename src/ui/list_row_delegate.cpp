@@ -48,8 +48,10 @@ int contentWidth(int rowWidth)
 } // namespace
 
 ListRowDelegate::TextMeasure::TextMeasure(const QFont& font)
-    : m_metrics(font), m_oneLine(m_metrics.boundingRect(QRect(0, 0, kLargeHeight, kLargeHeight), kTextFlags,
-                                                          QStringLiteral("Xg")).height()),
+    : m_metrics(font),
+      m_oneLine(
+          m_metrics.boundingRect(QRect(0, 0, kLargeHeight, kLargeHeight), kTextFlags, QStringLiteral("Xg"))
+              .height()),
       m_widest(std::max(1, m_metrics.maxWidth()))
 {}
 

@@ -26,6 +26,15 @@ void ListRowView::setModel(QAbstractItemModel* model)
     m_delegate->setModel(model);
 }
 
+void ListRowView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                              const QList<int>& roles)
+{
+    // QListView lays out every row again for any change, in case a row's height changed.
+    // Here a row changes height only through the delegate, which then asks for that layout
+    // itself (sizeHintChanged), so a changed row costs its own repaint and nothing more.
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void ListRowView::setRowDelegate(ListRowDelegate* delegate)
 {
     ListRowDelegate* previous = m_delegate;

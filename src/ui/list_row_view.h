@@ -23,6 +23,10 @@ public:
     // Replaces the delegate (a derived one for richer rows); the view takes it over.
     void setRowDelegate(ListRowDelegate* delegate);
 
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
 private:
     ListRowDelegate* m_delegate = nullptr;
 };

@@ -315,7 +315,8 @@ private:
             beginInsertRows({}, runFirst, last);
             m_items.insert(m_items.begin() + runFirst, std::make_move_iterator(added.begin()),
                            std::make_move_iterator(added.end()));
-            m_keys.insert(m_keys.begin() + runFirst, nextKeys.begin() + runFirst, nextKeys.begin() + last + 1);
+            m_keys.insert(m_keys.begin() + runFirst, nextKeys.begin() + runFirst,
+                          nextKeys.begin() + last + 1);
             for (int row = runFirst; row <= last; ++row)
                 m_keySet.insert(nextKeys[std::size_t(row)]);
             endInsertRows();

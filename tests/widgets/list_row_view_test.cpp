@@ -179,27 +179,50 @@ TEST_F(ListRowViewTest, OneLineTextMeasuresAsLaidOut)
     const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
     const QFontMetrics title(AppTheme::textFont(TextRole::BodyMedium));
     const QFontMetrics detail(AppTheme::textFont(TextRole::BodySmall));
-    for (const QString& text : {QStringLiteral("Aid"), QStringLiteral("Entry 00001"), QStringLiteral("Mjg Ågé"),
-                                QStringLiteral("W"), QStringLiteral("Staff of the woodlands")}) {
-        EXPECT_EQ(probe.titleHeight(text, 600), title.boundingRect(QRect(0, 0, 600, 10000), flags, text).height())
+    for (const QString& text :
+         {QStringLiteral("Aid"), QStringLiteral("Entry 00001"), QStringLiteral("Mjg Ågé"),
+          QStringLiteral("W"), QStringLiteral("Staff of the woodlands")}) {
+        EXPECT_EQ(probe.titleHeight(text, 600),
+                  title.boundingRect(QRect(0, 0, 600, 10000), flags, text).height())
             << text.toStdString();
-        EXPECT_EQ(probe.detailHeight(text, 600), detail.boundingRect(QRect(0, 0, 600, 10000), flags, text).height())
+        EXPECT_EQ(probe.detailHeight(text, 600),
+                  detail.boundingRect(QRect(0, 0, 600, 10000), flags, text).height())
             << text.toStdString();
     }
 }
 
-// Rows are measured once and kept: a change that keeps a row's height asks for no new
-// layout, one that makes it taller does, and the view then shows it taller.
-TEST_F(ListRowViewTest, AChangedRowIsMeasuredAgainAndLaidOutOnlyWhenItsHeightChanges)
+// Counts the rows the view asks the size of: each layout asks every row.
+class CountingDelegate : public ListRowDelegate
 {
-    EXPECT_EQ(view->rowDelegate()->measuredRows(), 12);
-    QSignalSpy relayouts(view->rowDelegate(), &QAbstractItemDelegate::sizeHintChanged);
+public:
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++asked;
+        return ListRowDelegate::sizeHint(option, index);
+    }
+    mutable int asked = 0;
+};
+
+// Rows are measured once and kept: a change that keeps a row's height lays nothing out
+// again (a plain list view would lay out every row), one that makes it taller does, and
+// the view then shows it taller.
+TEST_F(ListRowViewTest, AChangedRowIsLaidOutAgainOnlyWhenItsHeightChanges)
+{
+    auto* delegate = new CountingDelegate;
+    view->setRowDelegate(delegate);
+    test::settleEvents();
+    EXPECT_EQ(delegate->measuredRows(), 12);
+    QSignalSpy relayouts(delegate, &QAbstractItemDelegate::sizeHintChanged);
     const int before = rowRect(9).height();
+    delegate->asked = 0;
 
     std::vector<Entry> entries = dozen();
     entries[9].title = QStringLiteral("Blurs");
     model.apply(entries);
+    test::settleEvents();
     EXPECT_EQ(relayouts.count(), 0);
+    // The view may ask the changed row again while repainting it, but no other row.
+    EXPECT_LT(delegate->asked, 3);
 
     entries[9].title = kLongTitle;
     model.apply(entries);
@@ -209,7 +232,7 @@ TEST_F(ListRowViewTest, AChangedRowIsMeasuredAgainAndLaidOutOnlyWhenItsHeightCha
 
     entries.erase(entries.begin());
     model.apply(entries);
-    EXPECT_EQ(view->rowDelegate()->measuredRows(), 11);
+    EXPECT_EQ(delegate->measuredRows(), 11);
 }
 
 TEST_F(ListRowViewTest, RowsHaveAccessibleNames)

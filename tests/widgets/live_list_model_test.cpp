@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 #include <ostream>
+#include <random>
 #include <vector>
 
 namespace rurevuru {
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"remove 3-3", "remove 1-1", "move 0>2", "insert 1-1", "change 0-0"}},
                       Delivery{"AllNew", "a b", "x y", {"remove 0-1", "insert 0-1"}},
                       Delivery{"DuplicateKeysKeepTheFirst", "a b", "a b a'", {}, "a b"},
-        Delivery{"RepeatedKeyAfterItsFirst", "a b c", "a c b c'", {"move 1>3"}, "a c b"}),
+                      Delivery{"RepeatedKeyAfterItsFirst", "a b c", "a c b c'", {"move 1>3"}, "a c b"}),
     [](const ::testing::TestParamInfo<Delivery>& info) { return std::string(info.param.name); });
 
 // Reversing a long list would take a move per row; it is one layout change instead, and
