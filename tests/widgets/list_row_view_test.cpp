@@ -132,8 +132,16 @@ TEST_F(ListRowViewTest, EveryRowStateLooksDifferent)
     }
 }
 
-TEST_F(ListRowViewTest, SelectionAndPressShowInTheView)
+TEST_F(ListRowViewTest, HoverSelectionAndPressShowInTheView)
 {
+    const QImage unhovered = grabRow(7);
+    QTest::mouseMove(window->windowHandle(), view->viewport()->mapTo(window.get(), rowRect(7).center()));
+    test::settleEvents();
+    EXPECT_NE(grabRow(7), unhovered);
+    QTest::mouseMove(window->windowHandle(), view->viewport()->mapTo(window.get(), rowRect(0).center()));
+    test::settleEvents();
+    EXPECT_EQ(grabRow(7), unhovered);
+
     const QImage plain = grabRow(2);
     view->setCurrentIndex(model.index(2));
     test::settleEvents();
