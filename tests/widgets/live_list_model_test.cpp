@@ -219,6 +219,9 @@ TEST(LiveListModel, PersistentIndexesFollowSingleMoves)
     model.apply(rowsOf(QStringLiteral("c x a b e")));
     EXPECT_EQ(c.row(), 0);
     EXPECT_EQ(c.data(ListRowKeyRole).toString(), QStringLiteral("c"));
+    EXPECT_EQ(model.rowOf(QStringLiteral("x")), 1);
+    EXPECT_EQ(model.rowOf(QStringLiteral("d")), -1);
+    EXPECT_EQ(model.keyAt(4), QStringLiteral("e"));
 }
 
 TEST(LiveListModel, AccessibleTextFallsBackToTheTitle)
