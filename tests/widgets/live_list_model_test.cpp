@@ -28,10 +28,10 @@ struct Row
 };
 
 // "a b c'" is rows a, b and c; a quote marks a changed title.
-std::vector<Row> rowsOf(const QString& spec)
+std::vector<Row> rowsOf(const QString& words)
 {
     std::vector<Row> rows;
-    for (const QString& word : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString& word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         rows.push_back({QString(word).remove(QLatin1Char('\'')), QStringLiteral("Title ") + word});
     return rows;
 }
