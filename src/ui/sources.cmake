@@ -5,6 +5,14 @@ set(sources
   app_navigation.h
   async_state_view.cpp
   async_state_view.h
+  list_move_plan.cpp
+  list_move_plan.h
+  list_row_delegate.cpp
+  list_row_delegate.h
+  list_row_roles.h
+  list_row_view.cpp
+  list_row_view.h
+  live_list_model.h
   music_player.cpp
   music_player.h
   placeholder_page.cpp

@@ -5,6 +5,8 @@ set(sources
   app_select_test.cpp
   heatmap_grid_test.cpp
   keyed_rows_test.cpp
+  list_row_view_test.cpp
+  live_list_model_test.cpp
   overlay_test_support.h
   page_layout_test.cpp
   page_scroll_bar_test.cpp

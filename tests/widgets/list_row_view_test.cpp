@@ -1,0 +1,294 @@
+#include "support/ui/screenshot.h"
+#include "support/ui/widget_driver.h"
+#include "theme/app_theme.h"
+#include "theme/theme_controller.h"
+#include "ui/list_row_delegate.h"
+#include "ui/list_row_view.h"
+#include "ui/live_list_model.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace rurevuru {
+namespace {
+
+struct Entry
+{
+    QString id;
+    QString title;
+    QString detail;
+
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+LiveListModel<Entry>::Recipe entryRecipe()
+{
+    return {
+        .key = [](const Entry& entry) { return entry.id; },
+        .same = {},
+        .data = [](const Entry& entry, int role) -> QVariant {
+            switch (role) {
+            case Qt::DisplayRole:
+                return entry.title;
+            case ListRowDetailRole:
+                return entry.detail;
+            case Qt::AccessibleTextRole:
+                return entry.detail.isEmpty() ? QVariant()
+                                              : QVariant(entry.title + QStringLiteral(", ") + entry.detail);
+            default:
+                return {};
+            }
+        },
+    };
+}
+
+const QString kLongTitle =
+    QStringLiteral("Staff of the woodlands, a rare quarterstaff that needs attunement by a "
+                   "druid and holds ten charges");
+
+std::vector<Entry> dozen()
+{
+    return {
+        {"acid", "Acid Splash", "Conjuration cantrip"},
+        {"aid", "Aid", "2nd-level abjuration"},
+        {"alarm", "Alarm", "1st-level abjuration (ritual)"},
+        {"staff", kLongTitle, "Weapon, rare (requires attunement by a druid, sorcerer, warlock or wizard)"},
+        {"animal", "Animal Friendship", ""},
+        {"arcane-eye", "Arcane Eye", "4th-level divination"},
+        {"armor", "Armor of Agathys", "1st-level abjuration"},
+        {"bane", "Bane", "1st-level enchantment"},
+        {"bless", "Bless", ""},
+        {"blur", "Blur", "2nd-level illusion"},
+        {"burning", "Burning Hands", "1st-level evocation"},
+        {"calm", "Calm Emotions", "2nd-level enchantment"},
+    };
+}
+
+class ListRowViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        controller.setTheme(AppTheme::light(), false);
+        window = std::make_unique<QWidget>();
+        window->setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(16, 16, 16, 16);
+        view = new ListRowView;
+        view->setObjectName(QStringLiteral("rows"));
+        layout->addWidget(view);
+        model.apply(dozen());
+        view->setModel(&model);
+        window->resize(420, 560);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        test::settleEvents();
+    }
+
+    // One row painted alone by the view's delegate, in the given states.
+    QImage paintRow(int row, QStyle::State state) const
+    {
+        QImage image(360, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(tokensFor(view).card);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        option.state = QStyle::State_Enabled | state;
+        option.widget = view;
+        view->rowDelegate()->paint(&painter, option, model.index(row));
+        return image;
+    }
+
+    QRect rowRect(int row) const { return view->visualRect(model.index(row)); }
+    QImage grabRow(int row) const { return view->viewport()->grab(rowRect(row)).toImage(); }
+
+    ThemeController controller;
+    LiveListModel<Entry> model{entryRecipe()};
+    std::unique_ptr<QWidget> window;
+    ListRowView* view = nullptr;
+};
+
+TEST_F(ListRowViewTest, EveryRowStateLooksDifferent)
+{
+    const std::vector<QStyle::State> states{QStyle::State_None, QStyle::State_MouseOver,
+                                            QStyle::State_Selected, QStyle::State_HasFocus,
+                                            QStyle::State_Selected | QStyle::State_HasFocus};
+    std::vector<QImage> images;
+    for (const QStyle::State state : states)
+        images.push_back(paintRow(1, state));
+    for (std::size_t a = 0; a < images.size(); ++a) {
+        for (std::size_t b = a + 1; b < images.size(); ++b)
+            EXPECT_NE(images[a], images[b]) << "states " << a << " and " << b;
+    }
+}
+
+TEST_F(ListRowViewTest, HoverSelectionAndPressShowInTheView)
+{
+    const QImage unhovered = grabRow(7);
+    QTest::mouseMove(window->windowHandle(), view->viewport()->mapTo(window.get(), rowRect(7).center()));
+    test::settleEvents();
+    EXPECT_NE(grabRow(7), unhovered);
+    QTest::mouseMove(window->windowHandle(), view->viewport()->mapTo(window.get(), rowRect(0).center()));
+    test::settleEvents();
+    EXPECT_EQ(grabRow(7), unhovered);
+
+    const QImage plain = grabRow(2);
+    view->setCurrentIndex(model.index(2));
+    test::settleEvents();
+    const QImage selected = grabRow(2);
+    EXPECT_NE(selected, plain);
+
+    const QPoint centre = view->viewport()->mapTo(window.get(), rowRect(5).center());
+    const QImage unpressed = grabRow(5);
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, centre);
+    test::settleEvents();
+    const QImage pressed = grabRow(5);
+    EXPECT_NE(pressed, unpressed);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, centre);
+    test::settleEvents();
+    EXPECT_EQ(view->currentIndex().row(), 5);
+    EXPECT_NE(grabRow(5), pressed);
+}
+
+TEST_F(ListRowViewTest, LongTextWrapsIntoATallerRowAtNarrowWidths)
+{
+    ListRowDelegate delegate;
+    QStyleOptionViewItem wide;
+    wide.rect = QRect(0, 0, 900, 10);
+    QStyleOptionViewItem narrow;
+    narrow.rect = QRect(0, 0, 180, 10);
+    const QModelIndex longRow = model.index(3);
+    const QModelIndex shortRow = model.index(8);
+    EXPECT_GT(delegate.sizeHint(narrow, longRow).height(), delegate.sizeHint(wide, longRow).height());
+    EXPECT_EQ(delegate.sizeHint(narrow, shortRow).height(), delegate.sizeHint(wide, shortRow).height());
+    // In the view, the row takes the height it needs.
+    EXPECT_GT(rowRect(3).height(), 2 * rowRect(8).height());
+}
+
+// Short Latin text is not laid out to be measured; its height must be what laying it out
+// gives, or rows would change height when measured the other way.
+TEST_F(ListRowViewTest, OneLineTextMeasuresAsLaidOut)
+{
+    struct Probe : ListRowDelegate
+    {
+        using ListRowDelegate::detailHeight;
+        using ListRowDelegate::titleHeight;
+    } probe;
+    const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+    const QFontMetrics title(AppTheme::textFont(TextRole::BodyMedium));
+    const QFontMetrics detail(AppTheme::textFont(TextRole::BodySmall));
+    for (const QString& text :
+         {QStringLiteral("Aid"), QStringLiteral("Entry 00001"), QStringLiteral("Mjg Ågé"),
+          QStringLiteral("W"), QStringLiteral("Staff of the woodlands")}) {
+        EXPECT_EQ(probe.titleHeight(text, 600),
+                  title.boundingRect(QRect(0, 0, 600, 10000), flags, text).height())
+            << text.toStdString();
+        EXPECT_EQ(probe.detailHeight(text, 600),
+                  detail.boundingRect(QRect(0, 0, 600, 10000), flags, text).height())
+            << text.toStdString();
+    }
+}
+
+// Counts the rows the view asks the size of: each layout asks every row.
+class CountingDelegate : public ListRowDelegate
+{
+public:
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++asked;
+        return ListRowDelegate::sizeHint(option, index);
+    }
+    mutable int asked = 0;
+};
+
+// Rows are measured once and kept: a change that keeps a row's height lays nothing out
+// again (a plain list view would lay out every row), one that makes it taller does, and
+// the view then shows it taller.
+TEST_F(ListRowViewTest, AChangedRowIsLaidOutAgainOnlyWhenItsHeightChanges)
+{
+    auto* delegate = new CountingDelegate;
+    view->setRowDelegate(delegate);
+    test::settleEvents();
+    EXPECT_EQ(delegate->measuredRows(), 12);
+    QSignalSpy relayouts(delegate, &QAbstractItemDelegate::sizeHintChanged);
+    const int before = rowRect(9).height();
+    delegate->asked = 0;
+
+    std::vector<Entry> entries = dozen();
+    entries[9].title = QStringLiteral("Blurs");
+    model.apply(entries);
+    test::settleEvents();
+    EXPECT_EQ(relayouts.count(), 0);
+    // The view may ask the changed row again while repainting it, but no other row.
+    EXPECT_LT(delegate->asked, 3);
+
+    entries[9].title = kLongTitle;
+    model.apply(entries);
+    EXPECT_EQ(relayouts.count(), 1);
+    test::settleEvents();
+    EXPECT_GT(rowRect(9).height(), before);
+
+    entries.erase(entries.begin());
+    model.apply(entries);
+    EXPECT_EQ(delegate->measuredRows(), 11);
+}
+
+TEST_F(ListRowViewTest, RowsHaveAccessibleNames)
+{
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(list, nullptr);
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i)
+        names << list->child(i)->text(QAccessible::Name);
+    EXPECT_TRUE(names.contains(QStringLiteral("Aid, 2nd-level abjuration"))) << names.join('|').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Bless"))) << names.join('|').toStdString();
+}
+
+TEST_F(ListRowViewTest, KeepsSelectionAndScrollThroughDeliveries)
+{
+    window->resize(420, 260);
+    test::settleEvents();
+    view->setCurrentIndex(model.index(10));
+    view->scrollTo(model.index(10));
+    test::settleEvents();
+    const int scrolled = view->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    std::vector<Entry> entries = dozen();
+    entries[10].detail = QStringLiteral("Evocation");
+    model.apply(entries);
+    test::settleEvents();
+    EXPECT_EQ(view->currentIndex().row(), 10);
+    EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
+}
+
+class ListRowViewScreenshots : public ListRowViewTest, public ::testing::WithParamInterface<Brightness>
+{
+};
+
+TEST_P(ListRowViewScreenshots, ADozenRows)
+{
+    controller.setTheme(GetParam() == Brightness::Dark ? AppTheme::dark() : AppTheme::light(), false);
+    view->setFocus();
+    view->setCurrentIndex(model.index(2));
+    test::settleEvents();
+    const QString name =
+        GetParam() == Brightness::Dark ? QStringLiteral("list_rows_dark") : QStringLiteral("list_rows_light");
+    EXPECT_FALSE(test::saveScreenshot(window.get(), name).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ListRowViewScreenshots,
+                         ::testing::Values(Brightness::Light, Brightness::Dark));
+
+} // namespace
+} // namespace rurevuru
