@@ -8,6 +8,8 @@
 #include "state/store_providers.h"
 #include "theme/app_theme.h"
 #include "theme/theme_controller.h"
+#include "ui/async_state_view.h"
+#include "ui/write_failure.h"
 #include "widgets/admin_empty.h"
 #include "widgets/app_confirm.h"
 #include "widgets/section_card.h"
@@ -61,7 +63,7 @@ SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUui
         new SectionCard(QStringLiteral("Sessions"),
                         QStringLiteral("Session logs with summary, recap, Stars & Wishes, and linked "
                                        "characters, NPCs, and items."),
-                        body, calendar);
+                        m_view = new AsyncStateView(body), calendar);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(card);
@@ -91,12 +93,18 @@ void SessionsCard::setRole(const QString& role)
 
 void SessionsCard::render()
 {
+    if (!m_watch)
+        return;
+    // A list that failed shows why, never "No sessions yet".
+    m_view->show(m_watch->state(), [this](const std::vector<CalendarSession>& all) { renderSessions(all); });
+}
+
+void SessionsCard::renderSessions(const std::vector<CalendarSession>& all)
+{
     std::vector<CalendarSession> sessions;
-    if (m_watch) {
-        for (const CalendarSession& session : m_watch->state().latestOr({})) {
-            if (session.campaignUuid == m_uuid)
-                sessions.push_back(session);
-        }
+    for (const CalendarSession& session : all) {
+        if (session.campaignUuid == m_uuid)
+            sessions.push_back(session);
     }
     std::stable_sort(
         sessions.begin(), sessions.end(),
@@ -139,11 +147,10 @@ void SessionsCard::openSessionNotes(const CalendarSession& session)
 
 void SessionsCard::writePrompt(const CalendarSession& session, bool prompted)
 {
-    try {
+    // The user confirmed the change; the table keeps showing the stored state when it fails.
+    runWrite(this, WriteFailure::snackBar(), [&] {
         m_container.read(databaseProvider).get().updateSession(session.id, session.uuid, prompted);
-    } catch (...) {
-        // Failed writes are not reported here; the table keeps showing the stored state.
-    }
+    });
 }
 
 void SessionsCard::promptStars(const CalendarSession& session)
