@@ -26,12 +26,15 @@ AsyncStateView::AsyncStateView(QWidget* body, QWidget* parent)
     m_staleError->setObjectName(QStringLiteral("asyncStateStaleError"));
     m_staleError->setColorToken(&AppTokens::destructive);
     m_staleError->setWordWrap(true);
-    m_staleError->setContentsMargins(16, 8, 16, 8);
-    m_staleError->hide();
+    m_staleBox = new QWidget;
+    auto* staleColumn = new QVBoxLayout(m_staleBox);
+    staleColumn->setContentsMargins(16, 8, 16, 8);
+    staleColumn->addWidget(m_staleError);
+    m_staleBox->hide();
     auto* bodyColumn = new QVBoxLayout(m_bodyFace);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(0);
-    bodyColumn->addWidget(m_staleError);
+    bodyColumn->addWidget(m_staleBox);
     bodyColumn->addWidget(m_body, 1);
     m_stack->addWidget(m_loading);
     m_stack->addWidget(m_error);
@@ -61,8 +64,8 @@ void AsyncStateView::showBody(const QString& staleError)
 {
     if (m_staleError->text() != staleError)
         m_staleError->setText(staleError);
-    if (m_staleError->isHidden() != staleError.isEmpty())
-        m_staleError->setVisible(!staleError.isEmpty());
+    if (m_staleBox->isHidden() != staleError.isEmpty())
+        m_staleBox->setVisible(!staleError.isEmpty());
     showFace(Face::body);
 }
 

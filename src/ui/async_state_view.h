@@ -111,6 +111,7 @@ private:
     TextLabel* m_error;
     TextLabel* m_notFound;
     QWidget* m_bodyFace;
+    QWidget* m_staleBox = nullptr;
     TextLabel* m_staleError;
     QWidget* m_body;
     Face m_face = Face::loading;

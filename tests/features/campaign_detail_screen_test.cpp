@@ -322,6 +322,9 @@ TEST_F(CampaignDetailScreenTest, AnUnknownCampaignIsNotFound)
     EXPECT_TRUE(page->notFoundLabel()->isVisible());
     EXPECT_EQ(page->notFoundLabel()->text(), QStringLiteral("Campaign not found"));
     EXPECT_FALSE(page->header()->isVisible());
+    grab(QStringLiteral("hub_not_found_light"));
+    setTheme(ThemeMode::dark);
+    grab(QStringLiteral("hub_not_found_dark"));
 }
 
 TEST_F(CampaignDetailScreenTest, AnUnrelatedChangeKeepsOpenSectionsAndRows)

@@ -109,6 +109,9 @@ TEST_F(CampaignsScreenTest, AFailedMembersListNeverReadsAsNoMembers)
     EXPECT_EQ(cellText(page, 0, 5), QStringLiteral("3"));
     EXPECT_TRUE(page->stateView()->staleErrorLabel()->isVisible());
     EXPECT_EQ(page->stateView()->staleErrorLabel()->text(), QStringLiteral("The members could not be read."));
+    grab(QStringLiteral("campaigns_members_failed_light"));
+    setTheme(ThemeMode::dark);
+    grab(QStringLiteral("campaigns_members_failed_dark"));
 }
 
 TEST_F(CampaignsScreenTest, AFailedCreateIsShownAndStaysOnTheList)

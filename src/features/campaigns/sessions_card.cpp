@@ -7,8 +7,8 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/app_theme.h"
+#include "theme/text_label.h"
 #include "theme/theme_controller.h"
-#include "ui/async_state_view.h"
 #include "ui/write_failure.h"
 #include "widgets/admin_empty.h"
 #include "widgets/app_confirm.h"
@@ -54,6 +54,16 @@ SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUui
                                       "notes to write the log and link people or loot."),
                        schedule);
     column->addWidget(m_empty);
+    m_error = new TextLabel(QString(), TextRole::BodyMedium);
+    m_error->setObjectName(QStringLiteral("sessionsError"));
+    m_error->setColorToken(&AppTokens::destructive);
+    m_error->setWordWrap(true);
+    m_errorBox = new QWidget;
+    auto* errorColumn = new QVBoxLayout(m_errorBox);
+    errorColumn->setContentsMargins(16, 12, 16, 16);
+    errorColumn->addWidget(m_error);
+    m_errorBox->hide();
+    column->addWidget(m_errorBox);
 
     auto* calendar =
         campaignButton(QStringLiteral("Calendar"), ButtonVariant::Outlined, IconId("calendar"), true, 14);
@@ -63,7 +73,7 @@ SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUui
         new SectionCard(QStringLiteral("Sessions"),
                         QStringLiteral("Session logs with summary, recap, Stars & Wishes, and linked "
                                        "characters, NPCs, and items."),
-                        m_view = new AsyncStateView(body), calendar);
+                        body, calendar);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(card);
@@ -95,8 +105,20 @@ void SessionsCard::render()
 {
     if (!m_watch)
         return;
-    // A list that failed shows why, never "No sessions yet".
-    m_view->show(m_watch->state(), [this](const std::vector<CalendarSession>& all) { renderSessions(all); });
+    // A list that failed says why, never "No sessions yet": with nothing delivered the
+    // error stands alone, after an earlier delivery it shows below the sessions it had.
+    const AsyncState<std::vector<CalendarSession>>& state = m_watch->state();
+    const QString error = state.hasError() ? state.error() : QString();
+    if (m_error->text() != error)
+        m_error->setText(error);
+    m_errorBox->setVisible(!error.isEmpty());
+    if (!state.latest()) {
+        m_starsLine->hide();
+        m_table->hide();
+        m_empty->setVisible(error.isEmpty());
+        return;
+    }
+    renderSessions(*state.latest());
 }
 
 void SessionsCard::renderSessions(const std::vector<CalendarSession>& all)

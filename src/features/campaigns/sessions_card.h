@@ -14,7 +14,7 @@ class QLabel;
 namespace rurevuru {
 
 class AdminEmpty;
-class AsyncStateView;
+class TextLabel;
 class SessionsTable;
 class StateContainer;
 
@@ -65,7 +65,8 @@ private:
     QLabel* m_starsLine;
     SessionsTable* m_table;
     AdminEmpty* m_empty;
-    AsyncStateView* m_view = nullptr;
+    QWidget* m_errorBox = nullptr;
+    TextLabel* m_error = nullptr;
 };
 
 } // namespace rurevuru
