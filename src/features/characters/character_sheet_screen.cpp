@@ -474,7 +474,7 @@ void CharacterSheetScreen::onMenu(const QString& id)
     if (id == QLatin1String("arrange")) {
         arrangeSections();
     } else if (id == QLatin1String("play")) {
-        m_playMode->toggle();
+        runWrite(this, WriteFailure::snackBar(), [this] { m_playMode->toggle(); });
     } else if (id == QLatin1String("actions")) {
         showActionsFlow();
     } else if (id == QLatin1String("builder")) {
@@ -500,11 +500,11 @@ void CharacterSheetScreen::arrangeSections()
         this, layoutOrder(),
         [self] {
             if (self)
-                self->m_order->reset();
+                runWrite(self, WriteFailure::snackBar(), [&] { self->m_order->reset(); });
         },
         [self](const QStringList& order) {
             if (self)
-                self->m_order->setOrder(order);
+                runWrite(self, WriteFailure::snackBar(), [&] { self->m_order->setOrder(order); });
         });
 }
 
