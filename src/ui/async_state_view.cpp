@@ -10,16 +10,36 @@ namespace rurevuru {
 
 AsyncStateView::AsyncStateView(QWidget* body, QWidget* parent)
     : QWidget(parent), m_stack(new QStackedLayout(this)), m_loading(new QWidget), m_spinner(new AppSpinner),
-      m_error(new TextLabel(QString(), TextRole::BodyMedium)), m_body(body)
+      m_error(new TextLabel(QString(), TextRole::BodyMedium)),
+      m_notFound(new TextLabel(QString(), TextRole::BodyMedium)), m_bodyFace(new QWidget),
+      m_staleError(new TextLabel(QString(), TextRole::BodySmall)), m_body(body)
 {
     auto* loading = new QVBoxLayout(m_loading);
     loading->setContentsMargins(0, 24, 0, 24);
     loading->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_error->setObjectName(QStringLiteral("asyncStateError"));
     m_error->setColorToken(&AppTokens::destructive);
+    m_notFound->setObjectName(QStringLiteral("asyncStateNotFound"));
+    m_notFound->setColorToken(&AppTokens::mutedForeground);
+    m_notFound->setAlignment(Qt::AlignCenter);
+    m_notFound->setWordWrap(true);
+    m_staleError->setObjectName(QStringLiteral("asyncStateStaleError"));
+    m_staleError->setColorToken(&AppTokens::destructive);
+    m_staleError->setWordWrap(true);
+    m_staleBox = new QWidget;
+    auto* staleColumn = new QVBoxLayout(m_staleBox);
+    staleColumn->setContentsMargins(16, 8, 16, 8);
+    staleColumn->addWidget(m_staleError);
+    m_staleBox->hide();
+    auto* bodyColumn = new QVBoxLayout(m_bodyFace);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(0);
+    bodyColumn->addWidget(m_staleBox);
+    bodyColumn->addWidget(m_body, 1);
     m_stack->addWidget(m_loading);
     m_stack->addWidget(m_error);
-    m_stack->addWidget(m_body);
+    m_stack->addWidget(m_notFound);
+    m_stack->addWidget(m_bodyFace);
     m_stack->setCurrentWidget(m_loading);
 }
 
@@ -34,17 +54,45 @@ void AsyncStateView::showError(const QString& text)
     showFace(Face::error);
 }
 
-void AsyncStateView::showBody()
+void AsyncStateView::showNotFound(const QString& text)
 {
+    m_notFound->setText(text);
+    showFace(Face::notFound);
+}
+
+void AsyncStateView::showBody(const QString& staleError)
+{
+    if (m_staleError->text() != staleError)
+        m_staleError->setText(staleError);
+    if (m_staleBox->isHidden() != staleError.isEmpty())
+        m_staleBox->setVisible(!staleError.isEmpty());
     showFace(Face::body);
+}
+
+std::optional<QString> AsyncStateView::besideReady(std::initializer_list<Beside> beside)
+{
+    QString stale;
+    for (const Beside& list : beside) {
+        if (!list.delivered) {
+            if (list.error.isEmpty())
+                showLoading();
+            else
+                showError(list.error);
+            return std::nullopt;
+        }
+        if (stale.isEmpty())
+            stale = list.error;
+    }
+    return stale;
 }
 
 void AsyncStateView::showFace(Face face)
 {
     m_face = face;
-    QWidget* shown = face == Face::loading ? m_loading
-                     : face == Face::error ? static_cast<QWidget*>(m_error)
-                                           : m_body;
+    QWidget* shown = face == Face::loading    ? m_loading
+                     : face == Face::error    ? static_cast<QWidget*>(m_error)
+                     : face == Face::notFound ? static_cast<QWidget*>(m_notFound)
+                                              : m_bodyFace;
     if (m_stack->currentWidget() != shown)
         m_stack->setCurrentWidget(shown);
 }

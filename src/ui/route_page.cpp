@@ -2,12 +2,37 @@
 
 #include "state/router_state.h"
 #include "state/state_container.h"
+#include "ui/render_scheduler.h"
 
 namespace rurevuru {
 
 RoutePage::RoutePage(StateContainer& container, PageRoute route, QWidget* parent)
-    : QWidget(parent), m_container(container), m_route(std::move(route))
+    : QWidget(parent), m_container(container), m_route(std::move(route)),
+      m_renders(new RenderScheduler(
+          this, [this] { render(); }, [this] { renderBeneath(); }))
 {}
+
+RoutePage::~RoutePage() = default;
+
+bool RoutePage::renderPending() const
+{
+    return m_renders->isPending();
+}
+
+bool RoutePage::beneathAnotherPage() const
+{
+    return m_renders->beneathAnotherPage();
+}
+
+void RoutePage::requestRender()
+{
+    m_renders->request();
+}
+
+void RoutePage::renderNow()
+{
+    m_renders->renderNow();
+}
 
 void RoutePage::setRoute(const PageParams& params, const Location& location)
 {

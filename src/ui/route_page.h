@@ -7,6 +7,7 @@
 
 namespace rurevuru {
 
+class RenderScheduler;
 class StateContainer;
 
 // What the route hands a page: its parameters and the location on screen.
@@ -20,12 +21,18 @@ struct PageRoute
 // parameters and the location on screen, so it can build itself from them at once; a
 // later navigation that keeps the page (same component and key at the same place in its
 // stack) hands it the new ones through setRoute. Pages change page only through go().
+//
+// A page draws itself in render(). Its watched values call requestRender(): the page then
+// renders once at the next turn of the event loop however many of them delivered, and not
+// at all while it lies beneath another page of its stack; it catches up once before it
+// shows again.
 class RoutePage : public QWidget
 {
     Q_OBJECT
 
 public:
     RoutePage(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
+    ~RoutePage() override;
 
     StateContainer& container() const { return m_container; }
     const PageParams& params() const { return m_route.params; }
@@ -33,7 +40,21 @@ public:
 
     void setRoute(const PageParams& params, const Location& location);
 
+    // Whether a render is waiting for the next turn of the event loop.
+    bool renderPending() const;
+    // Hidden in a window that shows: another page of the stack lies over this one.
+    bool beneathAnotherPage() const;
+
 protected:
+    // Brings the widgets up to date with the watched values; updates in place.
+    virtual void render() {}
+    // Runs instead of render in a turn that finds the page beneath another one.
+    virtual void renderBeneath() {}
+    // Renders at the next turn of the event loop; the slot for every watched value.
+    void requestRender();
+    // Renders now (a page's first build, a new route), unless the page lies beneath another.
+    void renderNow();
+
     // Runs after setRoute has stored the new parameters and location (not on construction).
     virtual void routeChanged() {}
     // Goes to a location of the route table; the page may be replaced as a result.
@@ -42,6 +63,7 @@ protected:
 private:
     StateContainer& m_container;
     PageRoute m_route;
+    RenderScheduler* m_renders;
 };
 
 } // namespace rurevuru

@@ -17,8 +17,12 @@ set(sources
   music_player.h
   placeholder_page.cpp
   placeholder_page.h
+  render_scheduler.cpp
+  render_scheduler.h
   route_page.cpp
   route_page.h
   run_guarded.cpp
   run_guarded.h
+  write_failure.cpp
+  write_failure.h
 )

@@ -23,6 +23,7 @@ set(sources
   app_confirm.h
   app_dialog.cpp
   app_dialog.h
+  app_dialog_result.h
   app_field.cpp
   app_field.h
   app_file_field.cpp

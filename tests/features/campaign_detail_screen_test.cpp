@@ -9,8 +9,10 @@
 #include "state/campaign_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "support/fake_stream_source.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
+#include "ui/async_state_view.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
 #include "widgets/pin_toggle_button.h"
@@ -23,6 +25,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace rurevuru {
 namespace {
@@ -65,6 +69,17 @@ protected:
                 open << accordion->objectName();
         }
         return open;
+    }
+
+    // Makes every write of one kind to the campaigns table fail, or succeed again.
+    void refuse(const char* what, bool refuse = true)
+    {
+        const QString sql =
+            refuse ? QStringLiteral("CREATE TEMP TRIGGER refuse_campaigns BEFORE %1 ON main.campaigns "
+                                    "BEGIN SELECT RAISE(ABORT, 'disk is full'); END;")
+                         .arg(QLatin1String(what))
+                   : QStringLiteral("DROP TRIGGER refuse_campaigns;");
+        ASSERT_EQ(sqlite3_exec(db().ready(), sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     }
 
     Campaign campaign;
@@ -251,6 +266,52 @@ TEST_F(CampaignDetailScreenTest, DeleteAsksInItsOwnDialogThenLeavesForTheList)
     EXPECT_EQ(currentPath(), QStringLiteral("/campaigns"));
 }
 
+TEST_F(CampaignDetailScreenTest, FailedSavesAndAFailedDeleteAreShown)
+{
+    startSignedIn();
+    CampaignDetailScreen* page = openHub();
+    refuse("UPDATE");
+    ASSERT_TRUE(click(QStringLiteral("trailing-society")));
+    settle();
+    EXPECT_TRUE(snackBarText().contains(QStringLiteral("disk is full")));
+    EXPECT_EQ(page->document()["society"].size(), 1u) << "the document keeps the edit";
+    EXPECT_TRUE(stored()["society"].empty());
+
+    // Saves that go on failing are not shown one by one.
+    advance(std::chrono::seconds(5));
+    ASSERT_TRUE(snackBarText().isEmpty());
+    ASSERT_TRUE(click(QStringLiteral("trailing-society")));
+    settle();
+    EXPECT_TRUE(snackBarText().isEmpty());
+
+    refuse("UPDATE", false);
+    ASSERT_TRUE(click(QStringLiteral("trailing-society")));
+    EXPECT_EQ(stored()["society"].size(), 3u) << "the next save writes every edit kept";
+
+    refuse("DELETE");
+    ASSERT_TRUE(click(QStringLiteral("deleteCampaign")));
+    ASSERT_TRUE(click(QStringLiteral("deleteCampaignConfirm")));
+    settle();
+    EXPECT_TRUE(snackBarText().contains(QStringLiteral("disk is full")));
+    EXPECT_EQ(campaigns().size(), 1u);
+    EXPECT_EQ(currentPath(), QStringLiteral("/campaigns/") + campaign.uuid);
+}
+
+TEST_F(CampaignDetailScreenTest, AMembersListThatFailsShowsTheErrorNotNoPlayers)
+{
+    test::FakeStreamSource<std::vector<CampaignMember>> members;
+    state().override(campaignMembersProvider, [&members](StateContainer&) {
+        return std::make_unique<StreamValue<std::vector<CampaignMember>>>(members.source());
+    });
+    startSignedIn();
+    CampaignDetailScreen* page = openHub();
+    EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::loading);
+    members.fail(QStringLiteral("The members could not be read."));
+    settle();
+    EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::error);
+    EXPECT_EQ(page->stateView()->errorLabel()->text(), QStringLiteral("The members could not be read."));
+}
+
 TEST_F(CampaignDetailScreenTest, AnUnknownCampaignIsNotFound)
 {
     startSignedIn();
@@ -261,6 +322,9 @@ TEST_F(CampaignDetailScreenTest, AnUnknownCampaignIsNotFound)
     EXPECT_TRUE(page->notFoundLabel()->isVisible());
     EXPECT_EQ(page->notFoundLabel()->text(), QStringLiteral("Campaign not found"));
     EXPECT_FALSE(page->header()->isVisible());
+    grab(QStringLiteral("hub_not_found_light"));
+    setTheme(ThemeMode::dark);
+    grab(QStringLiteral("hub_not_found_dark"));
 }
 
 TEST_F(CampaignDetailScreenTest, AnUnrelatedChangeKeepsOpenSectionsAndRows)

@@ -24,6 +24,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <sqlite3.h>
+
 namespace rurevuru {
 namespace {
 
@@ -78,6 +80,56 @@ TEST_F(CampaignsScreenTest, SpinnerThenErrorTextThenThePage)
     settle();
     EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::error);
     EXPECT_EQ(page->stateView()->errorLabel()->text(), QStringLiteral("The store is closed."));
+}
+
+TEST_F(CampaignsScreenTest, AFailedMembersListNeverReadsAsNoMembers)
+{
+    test::FakeStreamSource<std::vector<CampaignMember>> members;
+    state().override(campaignMembersProvider, [&members](StateContainer&) {
+        return std::make_unique<StreamValue<std::vector<CampaignMember>>>(members.source());
+    });
+    startSignedIn();
+    const Campaign campaign = db().createCampaign(QStringLiteral("Hollow Crown"), QString());
+    CampaignsScreen* page = openList();
+    settle();
+    EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::loading) << "the counts wait for the members";
+
+    CampaignMember ada;
+    ada.campaignUuid = campaign.uuid;
+    ada.displayName = QStringLiteral("Ada");
+    members.push({ada, ada});
+    settle();
+    ASSERT_EQ(page->stateView()->face(), AsyncStateView::Face::body);
+    EXPECT_EQ(cellText(page, 0, 5), QStringLiteral("3"));
+
+    // A later failure keeps the counts it had and says why above them.
+    members.fail(QStringLiteral("The members could not be read."));
+    settle();
+    EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::body);
+    EXPECT_EQ(cellText(page, 0, 5), QStringLiteral("3"));
+    EXPECT_TRUE(page->stateView()->staleErrorLabel()->isVisible());
+    EXPECT_EQ(page->stateView()->staleErrorLabel()->text(), QStringLiteral("The members could not be read."));
+    grab(QStringLiteral("campaigns_members_failed_light"));
+    setTheme(ThemeMode::dark);
+    grab(QStringLiteral("campaigns_members_failed_dark"));
+}
+
+TEST_F(CampaignsScreenTest, AFailedCreateIsShownAndStaysOnTheList)
+{
+    startSignedIn();
+    openList();
+    settle();
+    ASSERT_EQ(sqlite3_exec(db().ready(),
+                           "CREATE TEMP TRIGGER refuse_campaigns BEFORE INSERT ON main.campaigns "
+                           "BEGIN SELECT RAISE(ABORT, 'disk is full'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(click(QStringLiteral("newCampaignButton")));
+    ASSERT_TRUE(type(QStringLiteral("newCampaignName"), QStringLiteral("Tomb of Ash")));
+    ASSERT_TRUE(click(QStringLiteral("newCampaignCreate")));
+    settle();
+    EXPECT_TRUE(snackBarText().contains(QStringLiteral("disk is full")));
+    EXPECT_EQ(currentPath(), QStringLiteral("/campaigns"));
 }
 
 TEST_F(CampaignsScreenTest, RowsShowTypeOwnerCountsAndPins)

@@ -69,8 +69,8 @@ TEST_F(CharacterSheetScreenTest, MissingAndUnreadableCharactersShowTheirTextAndW
     start();
     CharacterSheetScreen* page = openSheet(QStringLiteral("no-such-character"));
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::error);
-    EXPECT_EQ(page->stateView()->errorLabel()->text(), QStringLiteral("Character not found"));
+    EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::notFound);
+    EXPECT_EQ(page->stateView()->notFoundLabel()->text(), QStringLiteral("Character not found"));
 
     const QString uuid = createSheet(fighter());
     sqlite3_stmt* statement = nullptr;
@@ -259,7 +259,7 @@ TEST_F(CharacterSheetScreenTest, AnotherCharacterWritesTheWaitingChangeAndStarts
     EXPECT_FALSE(skill(QStringLiteral("religion"))->isProficient());
 }
 
-TEST_F(CharacterSheetScreenTest, FailedWritesAreNotShownAndSaveChangesStaysInEditMode)
+TEST_F(CharacterSheetScreenTest, AFailedWriteShowsASnackBarAndKeepsTheWorkingCopyForTheNextSave)
 {
     start();
     const QString uuid = createSheet(fighter());
@@ -274,22 +274,40 @@ TEST_F(CharacterSheetScreenTest, FailedWritesAreNotShownAndSaveChangesStaysInEdi
     refuseWrites(true);
     ASSERT_TRUE(test::click(skill(QStringLiteral("survival"))));
     advance(400ms);
-    EXPECT_EQ(currentSnackBar(page), nullptr) << "a failed autosave is not shown";
-    EXPECT_FALSE(page->hasPendingSave()) << "nor retried";
-    EXPECT_EQ(log.count(QStringLiteral("The character sheet could not be saved")), 1);
+    EXPECT_TRUE(snackBarText().contains(QStringLiteral("disk is full"))) << "a failed autosave is shown";
+    EXPECT_FALSE(page->hasPendingSave()) << "and not retried by itself";
     EXPECT_FALSE(stored(uuid).skillProficiencies().contains(QStringLiteral("survival")));
+    EXPECT_TRUE(page->sheet().skillProficiencies().contains(QStringLiteral("survival")))
+        << "the working copy keeps the change";
 
+    // While writes keep failing the user is told once, not after every change.
+    advance(5s);
+    ASSERT_TRUE(snackBarText().isEmpty());
+    ASSERT_TRUE(test::click(skill(QStringLiteral("stealth"))));
+    advance(400ms);
+    EXPECT_TRUE(snackBarText().isEmpty());
+
+    // The next autosave writes the whole working copy, the earlier change with it.
+    refuseWrites(false);
+    ASSERT_TRUE(test::click(skill(QStringLiteral("religion"))));
+    advance(400ms);
+    EXPECT_TRUE(stored(uuid).skillProficiencies().contains(QStringLiteral("survival")));
+    EXPECT_TRUE(stored(uuid).skillProficiencies().contains(QStringLiteral("stealth")));
+    EXPECT_TRUE(stored(uuid).skillProficiencies().contains(QStringLiteral("religion")));
+
+    // "Save changes" that fails says so and stays in edit mode with the edits in place.
+    refuseWrites(true);
     page->enterEdit();
     page->sheet().combat()["ac"] = 23;
     ASSERT_TRUE(click(QStringLiteral("sheetSave")));
     EXPECT_TRUE(page->isEditing());
     EXPECT_EQ(page->sheet().ac(), 23) << "the edits stay for another try";
-    EXPECT_EQ(currentSnackBar(page), nullptr);
+    EXPECT_TRUE(snackBarText().contains(QStringLiteral("disk is full")));
     refuseWrites(false);
     ASSERT_TRUE(click(QStringLiteral("sheetFloatingSave")));
     EXPECT_FALSE(page->isEditing());
     EXPECT_EQ(stored(uuid).ac(), 23);
-    EXPECT_TRUE(stored(uuid).skillProficiencies().contains(QStringLiteral("survival")));
+    EXPECT_EQ(log.count(QStringLiteral("The character sheet could not be saved")), 0);
 }
 
 TEST_F(CharacterSheetScreenTest, LaterDeliveriesChangeTheRecordOnly)

@@ -3,7 +3,9 @@
 #include "features/auth/auth_choice_menu.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
+#include "state/session_seams.h"
 #include "state/state_container.h"
+#include "ui/write_failure.h"
 #include "widgets/app_menu_button.h"
 #include "widgets/app_popup_menu.h"
 
@@ -106,11 +108,11 @@ AppPopupMenu* ApiEnvSwitcher::openMenu()
     m_menu = openSwitcherMenu(m_button, labels, int(choices.indexOf(current)), [self, choices](int index) {
         if (!self || index < 0 || index >= choices.size())
             return;
-        try {
-            self->m_container.read(apiEnvProvider).setEnv(choices[index]);
-        } catch (...) {
-            // The choice applies at once; a store that refuses to keep it changes nothing more.
-        }
+        // The choice applies at once; a store that refuses to keep it changes nothing more.
+        runWrite(self,
+                 WriteFailure::devLog(self->m_container.read(sessionSeamsProvider).log(),
+                                      QStringLiteral("The server choice could not be kept")),
+                 [&] { self->m_container.read(apiEnvProvider).setEnv(choices[index]); });
     });
     return m_menu;
 }

@@ -4,8 +4,11 @@
 #include "features/auth/locale_switcher.h"
 #include "features/auth/theme_toggle_button.h"
 #include "state/preference_providers.h"
+#include "state/session_providers.h"
+#include "state/session_seams.h"
 #include "state/state_container.h"
 #include "theme/theme_controller.h"
+#include "ui/write_failure.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -29,11 +32,11 @@ AuthChrome::AuthChrome(StateContainer& container, QWidget* content, QWidget* par
     m_locale = new LocaleSwitcher(locale.get(), this);
     m_toggle = new ThemeToggleButton(container, this);
     connect(m_locale, &LocaleSwitcher::localeChosen, this, [this](const QString& code) {
-        try {
-            m_container.read(localeProvider).setLocale(code);
-        } catch (...) {
-            // The language applies at once; a store that refuses to keep it changes nothing more.
-        }
+        // The language applies at once; a store that refuses to keep it changes nothing more.
+        runWrite(this,
+                 WriteFailure::devLog(m_container.read(sessionSeamsProvider).log(),
+                                      QStringLiteral("The language could not be kept")),
+                 [&] { m_container.read(localeProvider).setLocale(code); });
     });
     m_server->installEventFilter(this);
     if (ThemeController* theme = ThemeController::instance())

@@ -1,9 +1,12 @@
 #include "features/auth/theme_toggle_button.h"
 
 #include "state/preference_providers.h"
+#include "state/session_providers.h"
+#include "state/session_seams.h"
 #include "state/state_container.h"
 #include "theme/icons.h"
 #include "theme/theme_controller.h"
+#include "ui/write_failure.h"
 
 #include <QPainter>
 
@@ -30,11 +33,14 @@ QString ThemeToggleButton::iconName() const
 
 void ThemeToggleButton::toggle()
 {
-    try {
-        m_container.read(themeModeProvider).setMode(isDarkTheme(this) ? ThemeMode::light : ThemeMode::dark);
-    } catch (...) {
-        // The store refused the setting; the theme already changed on screen.
-    }
+    // The theme changes on screen whatever happens; only keeping it can fail.
+    runWrite(this,
+             WriteFailure::devLog(m_container.read(sessionSeamsProvider).log(),
+                                  QStringLiteral("The theme could not be kept")),
+             [this] {
+                 m_container.read(themeModeProvider)
+                     .setMode(isDarkTheme(this) ? ThemeMode::light : ThemeMode::dark);
+             });
 }
 
 void ThemeToggleButton::paintEvent(QPaintEvent*)

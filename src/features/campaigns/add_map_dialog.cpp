@@ -4,6 +4,7 @@
 #include "features/campaigns/campaign_buttons.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_dialog.h"
+#include "widgets/app_dialog_result.h"
 #include "widgets/app_file_field.h"
 #include "widgets/app_text_field.h"
 
@@ -12,8 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace rurevuru {
 
@@ -92,21 +91,14 @@ void showAddMapDialog(QWidget* context, MapPicking picking, std::function<void(s
     auto* dialog = new AppDialog(QStringLiteral("Add map"), body, 512, true, options);
     dialog->setObjectName(QStringLiteral("addMapFrame"));
 
-    auto result = std::make_shared<std::optional<Json>>();
-    QPointer<AppDialog> guard(dialog);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, [guard] { guard->closeDialog(); });
-    auto submit = [guard, body, result] {
-        if (std::optional<Json> record = body->submit()) {
-            *result = std::move(record);
-            guard->closeDialog();
-        }
+    const AppDialogResult<Json> result(dialog, context, std::move(done));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [result] { result.dismiss(); });
+    auto submit = [body, result] {
+        if (std::optional<Json> record = body->submit())
+            result.accept(std::move(*record));
     };
     QObject::connect(upload, &QPushButton::clicked, dialog, submit);
     QObject::connect(body, &AddMapDialog::submitRequested, dialog, submit);
-    QObject::connect(dialog, &AppDialog::finished, [result, done = std::move(done)](bool) {
-        if (done)
-            done(std::move(*result));
-    });
     dialog->open(context);
 }
 

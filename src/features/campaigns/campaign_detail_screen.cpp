@@ -20,8 +20,9 @@
 #include "state/store_providers.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
-#include "ui/run_guarded.h"
+#include "ui/write_failure.h"
 #include "widgets/app_dialog.h"
+#include "widgets/app_dialog_result.h"
 #include "widgets/app_text_field.h"
 #include "widgets/cached_box_layout.h"
 #include "widgets/page_scroll_bar.h"
@@ -29,7 +30,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -71,32 +71,16 @@ CampaignDetailScreen::CampaignDetailScreen(StateContainer& container, PageRoute 
       m_open({QStringLiteral("sessions")})
 {
     setObjectName(QStringLiteral("CampaignDetailScreen"));
-    auto* body = new QWidget;
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_notFound = new TextLabel(QStringLiteral("Campaign not found"), TextRole::BodyMedium);
-    m_notFound->setObjectName(QStringLiteral("campaignNotFound"));
-    m_notFound->setAlignment(Qt::AlignCenter);
-    bodyLayout->addWidget(m_notFound);
     m_hub = buildHub();
-    bodyLayout->addWidget(m_hub);
-    m_view = new AsyncStateView(body);
+    m_view = new AsyncStateView(m_hub);
+    m_view->notFoundLabel()->setObjectName(QStringLiteral("campaignNotFound"));
+    m_view->notFoundLabel()->setColorToken(&AppTokens::foreground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 
     StateContainer& state = this->container();
-    // One store change reaches several of these in the same turn; the hub follows them all
-    // in one update.
-    const auto update = [this] {
-        if (m_renderPending)
-            return;
-        m_renderPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_renderPending = false;
-            render();
-        });
-    };
+    const auto update = [this] { requestRender(); };
     m_campaign.follow(state, campaignProvider(m_uuid), this, update);
     m_characters.follow(state, charactersProvider, this, update);
     m_npcs.follow(state, npcsProvider, this, update);
@@ -104,7 +88,7 @@ CampaignDetailScreen::CampaignDetailScreen(StateContainer& container, PageRoute 
     m_members.follow(state, campaignMembersProvider, this, update);
     m_pins.follow(state, pinsProvider, this, update);
     m_auth.follow(state, authProvider, this, update);
-    render();
+    renderNow();
 }
 
 CampaignDetailScreen::~CampaignDetailScreen()
@@ -123,7 +107,7 @@ QWidget* CampaignDetailScreen::buildHub()
     connect(m_header, &campaignHub::SheetHeader::back, this, [this] { go(QStringLiteral("/campaigns")); });
     connect(m_header, &campaignHub::SheetHeader::togglePin, this, [this](bool) {
         AppDatabase& db = container().read(databaseProvider).get();
-        runGuarded(this, [&] { db.togglePin(kPinType, m_uuid); });
+        runWrite(this, WriteFailure::snackBar(), [&] { db.togglePin(kPinType, m_uuid); });
     });
     connect(m_header, &campaignHub::SheetHeader::expandAll, this, &CampaignDetailScreen::expandAll);
     connect(m_header, &campaignHub::SheetHeader::collapseAll, this, &CampaignDetailScreen::collapseAll);
@@ -312,16 +296,21 @@ QString CampaignDetailScreen::subtitleOf(const QString& id, const QString& desc)
     return desc;
 }
 
+TextLabel* CampaignDetailScreen::notFoundLabel() const
+{
+    return m_view->notFoundLabel();
+}
+
 void CampaignDetailScreen::render()
 {
     if (!m_campaign)
         return;
-    m_view->show(m_campaign->state(), [this](const std::optional<Campaign>& campaign) {
-        m_notFound->setVisible(!campaign);
-        m_hub->setVisible(campaign.has_value());
-        if (campaign)
-            renderHub(*campaign);
-    });
+    using Beside = AsyncStateView::Beside;
+    m_view->showFound(
+        m_campaign->state(),
+        {Beside::of(m_members->state()), Beside::of(m_characters->state()), Beside::of(m_npcs->state()),
+         Beside::of(m_sheetNpcs->state()), Beside::of(m_pins->state())},
+        QStringLiteral("Campaign not found"), [this](const Campaign& campaign) { renderHub(campaign); });
 }
 
 void CampaignDetailScreen::renderHub(const Campaign& campaign)
@@ -338,10 +327,8 @@ void CampaignDetailScreen::renderHub(const Campaign& campaign)
     m_header->setSubtitle(QStringLiteral("Owned by ") + (owner.isEmpty() ? ownerName() : owner) +
                           QStringLiteral(" · Your role: ") + role);
     bool pinned = false;
-    if (m_pins) {
-        for (const EntityPin& pin : m_pins->state().latestOr({}))
-            pinned = pinned || (pin.entityType == kPinType && pin.entityId == m_uuid);
-    }
+    for (const EntityPin& pin : *m_pins->state().latest())
+        pinned = pinned || (pin.entityType == kPinType && pin.entityId == m_uuid);
     m_header->setPinned(pinned);
     for (const CampaignHubSection& section : campaignHubSections()) {
         if (CampaignAccordion* accordion = m_accordions.value(section.id))
@@ -389,14 +376,13 @@ void CampaignDetailScreen::markDecoded(const Json& before, const Json& after)
 
 void CampaignDetailScreen::deriveInputs()
 {
+    // The view renders only once every list here has delivered.
     Inputs inputs;
-    for (const CampaignMember& member :
-         m_members ? m_members->state().latestOr({}) : std::vector<CampaignMember>()) {
+    for (const CampaignMember& member : *m_members->state().latest()) {
         if (member.campaignUuid == m_uuid)
             inputs.members.push_back(member);
     }
-    const std::vector<Character> characters =
-        m_characters ? m_characters->state().latestOr({}) : std::vector<Character>();
+    const std::vector<Character>& characters = *m_characters->state().latest();
     for (const CampaignMember& member : inputs.members) {
         if (!member.characterUuid)
             continue;
@@ -405,13 +391,13 @@ void CampaignDetailScreen::deriveInputs()
                 inputs.linkedSheets.push_back(character);
         }
     }
-    for (const Npc& npc : m_npcs ? m_npcs->state().latestOr({}) : std::vector<Npc>()) {
+    for (const Npc& npc : *m_npcs->state().latest()) {
         const std::optional<Json> data = json::tryParse(npc.dataJson);
         if (data && data->is_object() &&
             campaignHub::textForm(json::member(*data, "campaign_uuid")) == m_uuid)
             inputs.npcs.push_back(npc);
     }
-    inputs.fullSheetCount = m_sheetNpcs ? int(m_sheetNpcs->state().latestOr({}).size()) : 0;
+    inputs.fullSheetCount = int(m_sheetNpcs->state().latest()->size());
     m_inputs = std::move(inputs);
 }
 
@@ -473,11 +459,14 @@ void CampaignDetailScreen::save()
 {
     if (!m_current)
         return;
-    try {
-        m_writtenText = campaignHub::save(container().read(databaseProvider).get(), *m_current, m_document);
-    } catch (...) {
-        // Failed writes are not reported here; the document keeps the edit for the next save.
-    }
+    // The document keeps the edit, so the next save writes it too. While saves keep failing
+    // (every keystroke saves), the user hears of it once.
+    const bool saved =
+        runWrite(this, m_saveFailing ? WriteFailure::nothing() : WriteFailure::snackBar(), [this] {
+            m_writtenText =
+                campaignHub::save(container().read(databaseProvider).get(), *m_current, m_document);
+        });
+    m_saveFailing = !saved;
 }
 
 std::function<void(Json)> CampaignDetailScreen::storer(const std::string& key)
@@ -561,22 +550,17 @@ void CampaignDetailScreen::addMember()
     auto* dialog = new AppDialog(QStringLiteral("Seat at this table"), field, 420, true, dialogOptions);
     dialog->setObjectName(QStringLiteral("seatDialog"));
 
-    auto result = std::make_shared<std::optional<QString>>();
-    QPointer<AppDialog> guardDialog(dialog);
-    connect(cancel, &QPushButton::clicked, dialog, [guardDialog] { guardDialog->closeDialog(); });
-    connect(add, &QPushButton::clicked, dialog, [guardDialog, field, result] {
-        *result = field->text().trimmed();
-        guardDialog->closeDialog();
-    });
     QPointer<CampaignDetailScreen> self(this);
     const QString uuid = m_uuid;
-    connect(dialog, &AppDialog::finished, [self, result, uuid](bool) {
-        if (!self || !*result || (*result)->isEmpty())
+    const AppDialogResult<QString> result(dialog, this, [self, uuid](std::optional<QString> name) {
+        if (!self || !name || name->isEmpty())
             return;
         AppDatabase& db = self->container().read(databaseProvider).get();
-        if (runGuarded(self, [&] { db.addMember(uuid, **result); }))
+        if (runWrite(self, WriteFailure::snackBar(), [&] { db.addMember(uuid, *name); }))
             self->openSection(QStringLiteral("members"));
     });
+    connect(cancel, &QPushButton::clicked, dialog, [result] { result.dismiss(); });
+    connect(add, &QPushButton::clicked, dialog, [result, field] { result.accept(field->text().trimmed()); });
     dialog->open(this);
 }
 
@@ -591,12 +575,9 @@ void CampaignDetailScreen::addMap()
 
 void CampaignDetailScreen::deleteCampaign()
 {
-    try {
-        container().read(databaseProvider).get().deleteCampaign(m_uuid);
-    } catch (...) {
-        return; // failed writes are not reported on this page
-    }
-    go(QStringLiteral("/campaigns"));
+    if (runWrite(this, WriteFailure::snackBar(),
+                 [this] { container().read(databaseProvider).get().deleteCampaign(m_uuid); }))
+        go(QStringLiteral("/campaigns"));
 }
 
 } // namespace rurevuru

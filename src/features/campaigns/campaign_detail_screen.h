@@ -67,7 +67,7 @@ public:
     void addMap();
 
     AsyncStateView* stateView() const { return m_view; }
-    TextLabel* notFoundLabel() const { return m_notFound; }
+    TextLabel* notFoundLabel() const;
     campaignHub::SheetHeader* header() const { return m_header; }
     // Where the sessions card goes.
     QWidget* sessionsCardSlot() const { return m_sessionsSlot; }
@@ -106,7 +106,7 @@ private:
         return body;
     }
     QString subtitleOf(const QString& id, const QString& desc) const;
-    void render();
+    void render() override;
     void renderHub(const Campaign& campaign);
     void adopt(const Campaign& campaign);
     // Gives a new revision to every key whose value differs between the two documents.
@@ -139,15 +139,14 @@ private:
     Json m_document;
     std::optional<QString> m_adoptedText;   // the stored text the document was decoded from
     std::optional<QString> m_writtenText;   // the text this page wrote last
+    bool m_saveFailing = false;             // the last save failed and was reported
     quint64 m_revisions = 0;                // the last revision handed out
     quint64 m_decodedRevision = 0;          // when a document was decoded with nothing to compare against
     QHash<QString, quint64> m_keyRevisions; // when each key was last stored
     Inputs m_inputs;
     QSet<QString> m_open;
-    bool m_renderPending = false;
 
     AsyncStateView* m_view = nullptr;
-    TextLabel* m_notFound = nullptr;
     QWidget* m_hub = nullptr;
     campaignHub::SheetHeader* m_header = nullptr;
     QWidget* m_sessionsSlot = nullptr;

@@ -13,7 +13,7 @@
 #include "state/store_providers.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
-#include "ui/run_guarded.h"
+#include "ui/write_failure.h"
 #include "widgets/activity_heatmap.h"
 #include "widgets/admin_empty.h"
 #include "widgets/admin_table.h"
@@ -101,7 +101,7 @@ CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWi
                       open->setObjectName(QStringLiteral("open-") + uuid);
                       connect(row->pin, &PinToggleButton::clicked, this, [this, uuid] {
                           AppDatabase& db = this->container().read(databaseProvider).get();
-                          runGuarded(this, [&] { db.togglePin(kPinType, uuid); });
+                          runWrite(this, WriteFailure::snackBar(), [&] { db.togglePin(kPinType, uuid); });
                       });
                       connect(open, &QPushButton::clicked, this,
                               [this, uuid] { go(QStringLiteral("/campaigns/") + uuid); });
@@ -124,11 +124,11 @@ CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWi
     connect(&m_hiddenRepair, &QTimer::timeout, this, &CampaignsScreen::runRepairPass);
 
     StateContainer& state = this->container();
-    m_campaigns.follow(state, campaignsProvider, this, [this] { scheduleRender(); });
-    m_members.follow(state, campaignMembersProvider, this, [this] { scheduleRender(); });
-    m_pins.follow(state, pinsProvider, this, [this] { scheduleRender(); });
-    m_auth.follow(state, authProvider, this, [this] { scheduleRender(); });
-    render();
+    m_campaigns.follow(state, campaignsProvider, this, [this] { requestRender(); });
+    m_members.follow(state, campaignMembersProvider, this, [this] { requestRender(); });
+    m_pins.follow(state, pinsProvider, this, [this] { requestRender(); });
+    m_auth.follow(state, authProvider, this, [this] { requestRender(); });
+    renderNow();
 }
 
 CampaignsScreen::~CampaignsScreen() = default;
@@ -199,32 +199,20 @@ void CampaignsScreen::render()
 {
     if (!m_campaigns)
         return;
-    // Beneath another page (a hub opened from this list) every edit made there would lay
-    // out a row per campaign here for nobody to see. The table catches up when the page is
-    // shown again, before it paints; the one-shot repair waits for the edits to pause.
-    if (beneathAnotherPage()) {
-        m_renderDeferred = true;
-        if (m_campaigns->state().hasData())
-            scheduleRepair();
-        return;
-    }
-    m_renderDeferred = false;
-    m_view->show(m_campaigns->state(),
-                 [this](const std::vector<Campaign>& campaigns) { renderData(campaigns); });
+    m_view->show(
+        m_campaigns->state(),
+        {AsyncStateView::Beside::of(m_members->state()), AsyncStateView::Beside::of(m_pins->state())},
+        [this](const std::vector<Campaign>& campaigns) { renderData(campaigns); });
     if (m_campaigns->state().hasData())
         scheduleRepair();
 }
 
-bool CampaignsScreen::beneathAnotherPage() const
+void CampaignsScreen::renderBeneath()
 {
-    return !isVisible() && window()->isVisible();
-}
-
-void CampaignsScreen::showEvent(QShowEvent* event)
-{
-    RoutePage::showEvent(event);
-    if (m_renderDeferred)
-        render();
+    // Beneath another page (a hub opened from this list) the table catches up when the page
+    // shows again; the one-shot repair waits for the edits made there to pause.
+    if (m_campaigns && m_campaigns->state().hasData())
+        scheduleRepair();
 }
 
 QString CampaignsScreen::ownerText() const
@@ -237,14 +225,12 @@ QString CampaignsScreen::ownerText() const
 void CampaignsScreen::renderData(const std::vector<Campaign>& campaigns)
 {
     const std::vector<Campaign> sorted = sortedByChange(campaigns);
-    const std::vector<CampaignMember> members =
-        m_members ? m_members->state().latestOr({}) : std::vector<CampaignMember>();
+    // The view renders only once both lists have delivered.
+    const std::vector<CampaignMember>& members = *m_members->state().latest();
     QSet<QString> pinned;
-    if (m_pins) {
-        for (const EntityPin& pin : m_pins->state().latestOr({})) {
-            if (pin.entityType == kPinType)
-                pinned.insert(pin.entityId);
-        }
+    for (const EntityPin& pin : *m_pins->state().latest()) {
+        if (pin.entityType == kPinType)
+            pinned.insert(pin.entityId);
     }
     const QString owner = ownerText();
     const int count = int(sorted.size());
@@ -334,19 +320,6 @@ CampaignsScreen::CampaignMemo& CampaignsScreen::memoFor(const Campaign& campaign
     return memo;
 }
 
-void CampaignsScreen::scheduleRender()
-{
-    // One store change reaches several of the watched lists in the same turn; the page
-    // follows them all in one update.
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_renderPending = false;
-        render();
-    });
-}
-
 void CampaignsScreen::scheduleRepair()
 {
     // Beneath another page, every edit made there reaches this list; the pass waits until
@@ -401,17 +374,17 @@ void CampaignsScreen::repairOneShotFlags(const std::vector<Campaign>& sorted)
         return;
     }
     for (const Campaign& campaign : sorted) {
-        try {
+        // Upkeep nobody asked for: a campaign that cannot be repaired now is tried again
+        // after the next delivery.
+        runWrite(this, WriteFailure::nothing(), [&] {
             CampaignMemo& memo = memoFor(campaign);
             if (!awaitsRepair(memo))
-                continue;
+                return;
             if (const std::optional<QString> document = campaignHub::withOneShotFlag(campaign))
                 db->saveCampaign(campaign, *document);
             else
                 memo.flagInPlace = true;
-        } catch (...) {
-            // A campaign that cannot be repaired now is tried again after the next delivery.
-        }
+        });
     }
 }
 
@@ -422,15 +395,13 @@ void CampaignsScreen::create()
         if (!self || !result || result->name.isEmpty())
             return;
         std::optional<Campaign> created;
-        try {
-            created = self->container()
-                          .read(databaseProvider)
-                          .get()
-                          .createCampaign(result->name, result->description);
-        } catch (...) {
-            return; // nothing is reported for a failed create
-        }
-        self->go(QStringLiteral("/campaigns/") + created->uuid);
+        if (runWrite(self, WriteFailure::snackBar(), [&] {
+                created = self->container()
+                              .read(databaseProvider)
+                              .get()
+                              .createCampaign(result->name, result->description);
+            }))
+            self->go(QStringLiteral("/campaigns/") + created->uuid);
     });
 }
 

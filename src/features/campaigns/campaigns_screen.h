@@ -53,16 +53,13 @@ public:
     static constexpr int kHiddenRepairPause = 500;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void render() override;
+    void renderBeneath() override;
 
 private:
     QWidget* buildBody();
-    void render();
     void renderData(const std::vector<Campaign>& campaigns);
-    void scheduleRender();
     void scheduleRepair();
-    // Hidden in a shown window: another page lies over this one.
-    bool beneathAnotherPage() const;
     void runRepairPass();
     QString ownerText() const;
 
@@ -86,8 +83,6 @@ private:
     // A one-shot whose document may still lack its flag.
     static bool awaitsRepair(const CampaignMemo& memo) { return memo.oneShot && !memo.flagInPlace; }
 
-    // A render skipped while the page was hidden beneath another one; showing runs it.
-    bool m_renderDeferred = false;
     WatchMember<StreamValue<std::vector<Campaign>>> m_campaigns;
     WatchMember<StreamValue<std::vector<CampaignMember>>> m_members;
     WatchMember<StreamValue<std::vector<EntityPin>>> m_pins;
@@ -105,7 +100,6 @@ private:
     QHash<QString, CampaignMemo> m_memos;
     std::vector<std::int64_t> m_heatmapMicros;
     QDate m_heatmapToday;
-    bool m_renderPending = false;
 };
 
 } // namespace rurevuru

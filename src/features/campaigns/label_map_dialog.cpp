@@ -9,6 +9,7 @@
 #include "theme/text_label.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_dialog.h"
+#include "widgets/app_dialog_result.h"
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 
@@ -17,8 +18,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace rurevuru {
 
@@ -219,17 +218,9 @@ void showMapLabelDialog(QWidget* context, const MapImageAccess& access, const QS
     auto* dialog = new AppDialog(QStringLiteral("Label ") + title, body, 1100, false, options);
     dialog->setObjectName(QStringLiteral("labelMapFrame"));
 
-    auto result = std::make_shared<std::optional<Json>>();
-    QPointer<AppDialog> guard(dialog);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, [guard] { guard->closeDialog(); });
-    QObject::connect(save, &QPushButton::clicked, dialog, [guard, body, result] {
-        *result = body->labels();
-        guard->closeDialog();
-    });
-    QObject::connect(dialog, &AppDialog::finished, [result, done = std::move(done)](bool) {
-        if (done)
-            done(std::move(*result));
-    });
+    const AppDialogResult<Json> result(dialog, context, std::move(done));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [result] { result.dismiss(); });
+    QObject::connect(save, &QPushButton::clicked, dialog, [body, result] { result.accept(body->labels()); });
     dialog->open(context);
 }
 

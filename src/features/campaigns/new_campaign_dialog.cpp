@@ -2,14 +2,13 @@
 
 #include "features/campaigns/campaign_buttons.h"
 #include "widgets/app_dialog.h"
+#include "widgets/app_dialog_result.h"
 #include "widgets/app_text_field.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace rurevuru {
 
@@ -72,24 +71,10 @@ AppDialog* NewCampaignDialog::open(QWidget* context, std::function<void(std::opt
     auto* dialog = new AppDialog(QStringLiteral("New campaign"), body, kWidth, true, options);
     dialog->setObjectName(QStringLiteral("newCampaignAppDialog"));
 
-    // Filled in by a submit; the dialog answers once, when it has closed.
-    auto result = std::make_shared<std::optional<NewCampaign>>();
-    QPointer<AppDialog> guardDialog(dialog);
-    connect(body, &NewCampaignDialog::submitted, dialog, [guardDialog, result](const NewCampaign& record) {
-        if (*result || !guardDialog)
-            return;
-        *result = record;
-        guardDialog->closeDialog();
-    });
-    connect(body, &NewCampaignDialog::cancelled, dialog, [guardDialog] {
-        if (guardDialog)
-            guardDialog->closeDialog();
-    });
-    QPointer<QWidget> guard(context);
-    connect(dialog, &AppDialog::finished, [guard, result, onResult = std::move(onResult)](bool) {
-        if (guard && onResult)
-            onResult(*result);
-    });
+    const AppDialogResult<NewCampaign> result(dialog, context, std::move(onResult));
+    connect(body, &NewCampaignDialog::submitted, dialog,
+            [result](const NewCampaign& record) { result.accept(record); });
+    connect(body, &NewCampaignDialog::cancelled, dialog, [result] { result.dismiss(); });
     dialog->open(context);
     return dialog;
 }

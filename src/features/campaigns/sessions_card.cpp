@@ -7,7 +7,9 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/app_theme.h"
+#include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "ui/write_failure.h"
 #include "widgets/admin_empty.h"
 #include "widgets/app_confirm.h"
 #include "widgets/section_card.h"
@@ -52,6 +54,16 @@ SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUui
                                       "notes to write the log and link people or loot."),
                        schedule);
     column->addWidget(m_empty);
+    m_error = new TextLabel(QString(), TextRole::BodyMedium);
+    m_error->setObjectName(QStringLiteral("sessionsError"));
+    m_error->setColorToken(&AppTokens::destructive);
+    m_error->setWordWrap(true);
+    m_errorBox = new QWidget;
+    auto* errorColumn = new QVBoxLayout(m_errorBox);
+    errorColumn->setContentsMargins(16, 12, 16, 16);
+    errorColumn->addWidget(m_error);
+    m_errorBox->hide();
+    column->addWidget(m_errorBox);
 
     auto* calendar =
         campaignButton(QStringLiteral("Calendar"), ButtonVariant::Outlined, IconId("calendar"), true, 14);
@@ -91,12 +103,30 @@ void SessionsCard::setRole(const QString& role)
 
 void SessionsCard::render()
 {
+    if (!m_watch)
+        return;
+    // A list that failed says why, never "No sessions yet": with nothing delivered the
+    // error stands alone, after an earlier delivery it shows below the sessions it had.
+    const AsyncState<std::vector<CalendarSession>>& state = m_watch->state();
+    const QString error = state.hasError() ? state.error() : QString();
+    if (m_error->text() != error)
+        m_error->setText(error);
+    m_errorBox->setVisible(!error.isEmpty());
+    if (!state.latest()) {
+        m_starsLine->hide();
+        m_table->hide();
+        m_empty->setVisible(error.isEmpty());
+        return;
+    }
+    renderSessions(*state.latest());
+}
+
+void SessionsCard::renderSessions(const std::vector<CalendarSession>& all)
+{
     std::vector<CalendarSession> sessions;
-    if (m_watch) {
-        for (const CalendarSession& session : m_watch->state().latestOr({})) {
-            if (session.campaignUuid == m_uuid)
-                sessions.push_back(session);
-        }
+    for (const CalendarSession& session : all) {
+        if (session.campaignUuid == m_uuid)
+            sessions.push_back(session);
     }
     std::stable_sort(
         sessions.begin(), sessions.end(),
@@ -139,11 +169,10 @@ void SessionsCard::openSessionNotes(const CalendarSession& session)
 
 void SessionsCard::writePrompt(const CalendarSession& session, bool prompted)
 {
-    try {
+    // The user confirmed the change; the table keeps showing the stored state when it fails.
+    runWrite(this, WriteFailure::snackBar(), [&] {
         m_container.read(databaseProvider).get().updateSession(session.id, session.uuid, prompted);
-    } catch (...) {
-        // Failed writes are not reported here; the table keeps showing the stored state.
-    }
+    });
 }
 
 void SessionsCard::promptStars(const CalendarSession& session)

@@ -14,6 +14,7 @@ class QLabel;
 namespace rurevuru {
 
 class AdminEmpty;
+class TextLabel;
 class SessionsTable;
 class StateContainer;
 
@@ -51,6 +52,7 @@ protected:
 
 private:
     void render();
+    void renderSessions(const std::vector<CalendarSession>& all);
     void renderStarsLine();
     void writePrompt(const CalendarSession& session, bool prompted);
 
@@ -63,6 +65,8 @@ private:
     QLabel* m_starsLine;
     SessionsTable* m_table;
     AdminEmpty* m_empty;
+    QWidget* m_errorBox = nullptr;
+    TextLabel* m_error = nullptr;
 };
 
 } // namespace rurevuru

@@ -1,7 +1,6 @@
 #include "features/characters/character_sheet_screen.h"
 
 #include "data/app_database.h"
-#include "data/futures.h"
 #include "data/sheet/sheet_images.h"
 #include "features/characters/arrange_sections_dialog.h"
 #include "features/characters/edit_floating_bar.h"
@@ -27,7 +26,7 @@
 #include "state/store_providers.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
-#include "ui/run_guarded.h"
+#include "ui/write_failure.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/snack_bar.h"
 
@@ -53,6 +52,13 @@ constexpr Qt::KeyboardModifier kControl = Qt::MetaModifier;
 #else
 constexpr Qt::KeyboardModifier kControl = Qt::ControlModifier;
 #endif
+
+// A write made as the page or the window goes away: nobody is left to read a snack bar.
+WriteFailure savedOnLeaving(StateContainer& container)
+{
+    return WriteFailure::devLog(container.read(sessionSeamsProvider).log(),
+                                QStringLiteral("The character sheet could not be saved"));
+}
 
 QWidget* gap(int height)
 {
@@ -83,25 +89,40 @@ CharacterSheetScreen::CharacterSheetScreen(StateContainer& container, PageRoute 
     m_frame->installEventFilter(this);
 
     follow();
-    m_playMode.follow(container, playModeProvider, this, [this] { refreshPage(); });
-    m_order.follow(container, sheetLayoutOrderProvider, this, [this] { refreshPage(); });
-    m_pins.follow(container, pinsProvider, this, [this] { refreshHeader(); });
+    const auto pagePending = [this] {
+        m_pagePending = true;
+        requestRender();
+    };
+    m_playMode.follow(container, playModeProvider, this, pagePending);
+    m_order.follow(container, sheetLayoutOrderProvider, this, pagePending);
+    m_pins.follow(container, pinsProvider, this, [this] { requestRender(); });
     m_sharedItems.follow(container, sharedItemsProvider, this, [this] {
-        if (m_sharing != nullptr)
-            m_sharing->setShares(shareEntries());
+        m_sharesPending = true;
+        requestRender();
     });
-    onCharacter();
+    renderNow();
 }
 
 CharacterSheetScreen::~CharacterSheetScreen()
 {
     m_jumpTimer->stop();
-    flushPendingSave();
+    flushPendingSave(savedOnLeaving(container()));
 }
 
 void CharacterSheetScreen::follow()
 {
-    m_characterValue.follow(container(), characterProvider(m_uuid), this, [this] { onCharacter(); });
+    m_characterValue.follow(container(), characterProvider(m_uuid), this, [this] { requestRender(); });
+}
+
+void CharacterSheetScreen::render()
+{
+    const bool page = std::exchange(m_pagePending, false);
+    const bool shares = std::exchange(m_sharesPending, false);
+    onCharacter();
+    if (page)
+        refreshPage();
+    if (shares && m_sharing != nullptr && m_sharedItems->state().latest())
+        m_sharing->setShares(shareEntries());
 }
 
 void CharacterSheetScreen::onCharacter()
@@ -118,9 +139,14 @@ void CharacterSheetScreen::onCharacter()
     const std::optional<Character>& record = *state.latest();
     if (!record) {
         m_character.reset();
-        showMessage(QStringLiteral("Character not found"), &AppTokens::mutedForeground);
+        m_stateView->showNotFound(QStringLiteral("Character not found"));
         return;
     }
+    using Beside = AsyncStateView::Beside;
+    const std::optional<QString> stale =
+        m_stateView->besideReady({Beside::of(m_pins->state()), Beside::of(m_sharedItems->state())});
+    if (!stale)
+        return;
     m_character = *record;
     if (!m_hasSheet) {
         try {
@@ -138,7 +164,7 @@ void CharacterSheetScreen::onCharacter()
     } else {
         refreshHeader();
     }
-    m_stateView->showBody();
+    m_stateView->showBody(*stale);
 }
 
 void CharacterSheetScreen::showMessage(const QString& text, TokenRef color)
@@ -168,12 +194,12 @@ void CharacterSheetScreen::buildPage()
     callbacks.onFavorite = [this] {
         if (m_character) {
             const Character record = *m_character;
-            runGuarded(this,
-                       [this, &record] { container().read(databaseProvider).get().toggleFavorite(record); });
+            runWrite(this, WriteFailure::snackBar(),
+                     [this, &record] { container().read(databaseProvider).get().toggleFavorite(record); });
         }
     };
     callbacks.onPin = [this] {
-        runGuarded(this, [this] {
+        runWrite(this, WriteFailure::snackBar(), [this] {
             container().read(databaseProvider).get().togglePin(QStringLiteral("character"), m_uuid);
         });
     };
@@ -303,7 +329,8 @@ bool CharacterSheetScreen::playMode() const
 
 bool CharacterSheetScreen::isPinned() const
 {
-    return isCharacterPinned(m_pins->state().latestOr({}), m_uuid);
+    const std::optional<std::vector<EntityPin>>& pins = m_pins->state().latest();
+    return pins && isCharacterPinned(*pins, m_uuid);
 }
 
 QStringList CharacterSheetScreen::visibleSections() const
@@ -318,7 +345,9 @@ QList<JumpTarget> CharacterSheetScreen::jumpTargets() const
 
 QList<SheetShareEntry> CharacterSheetScreen::shareEntries() const
 {
-    return sheetShareEntries(m_sharedItems->state().latestOr({}), m_uuid);
+    // The page shows its body only once the shares have delivered.
+    const std::optional<std::vector<SharedItem>>& shared = m_sharedItems->state().latest();
+    return shared ? sheetShareEntries(*shared, m_uuid) : QList<SheetShareEntry>();
 }
 
 bool CharacterSheetScreen::hasPendingSave() const
@@ -336,35 +365,35 @@ void CharacterSheetScreen::queueSave()
 
 bool CharacterSheetScreen::save()
 {
-    if (!m_character || !m_hasSheet)
-        return true;
-    try {
-        container().read(databaseProvider).get().saveCharacter(*m_character, m_sheet);
-        return true;
-    } catch (...) {
-        // The next change schedules a new write; nothing is shown on the page.
-        container()
-            .read(sessionSeamsProvider)
-            .log()
-            .write(QStringLiteral("The character sheet could not be saved"),
-                   futures::failureText(std::current_exception()));
-        return false;
-    }
+    return save(WriteFailure::snackBar());
 }
 
-void CharacterSheetScreen::flushPendingSave()
+bool CharacterSheetScreen::save(const WriteFailure& onFailure)
+{
+    if (!m_character || !m_hasSheet)
+        return true;
+    // A failed write leaves the working copy as it is, so the next save writes it whole.
+    // While writes keep failing (an autosave after every change) the user hears of it once.
+    const bool saved = runWrite(this, m_saveFailing ? WriteFailure::nothing() : onFailure, [this] {
+        container().read(databaseProvider).get().saveCharacter(*m_character, m_sheet);
+    });
+    m_saveFailing = !saved && (m_saveFailing || onFailure.kind() == WriteFailure::Kind::snackBar);
+    return saved;
+}
+
+void CharacterSheetScreen::flushPendingSave(const WriteFailure& onFailure)
 {
     if (!m_saveTimer->isActive())
         return;
     m_saveTimer->stop();
-    save();
+    save(onFailure);
 }
 
 void CharacterSheetScreen::enterEdit()
 {
     if (!m_hasSheet || m_editing)
         return;
-    flushPendingSave();
+    flushPendingSave(WriteFailure::snackBar());
     m_snapshot = m_sheet.encode();
     m_editing = true;
     placeBodies();
@@ -445,7 +474,7 @@ void CharacterSheetScreen::onMenu(const QString& id)
     if (id == QLatin1String("arrange")) {
         arrangeSections();
     } else if (id == QLatin1String("play")) {
-        m_playMode->toggle();
+        runWrite(this, WriteFailure::snackBar(), [this] { m_playMode->toggle(); });
     } else if (id == QLatin1String("actions")) {
         showActionsFlow();
     } else if (id == QLatin1String("builder")) {
@@ -471,11 +500,11 @@ void CharacterSheetScreen::arrangeSections()
         this, layoutOrder(),
         [self] {
             if (self)
-                self->m_order->reset();
+                runWrite(self, WriteFailure::snackBar(), [&] { self->m_order->reset(); });
         },
         [self](const QStringList& order) {
             if (self)
-                self->m_order->setOrder(order);
+                runWrite(self, WriteFailure::snackBar(), [&] { self->m_order->setOrder(order); });
         });
 }
 
@@ -485,10 +514,10 @@ void CharacterSheetScreen::shareSheet()
     openShareSheetDialog(this, [self, uuid = m_uuid](const QString& identity, const QString& permission) {
         if (!self)
             return;
-        runGuarded(self, [&] {
+        const bool queued = runWrite(self, WriteFailure::snackBar(), [&] {
             self->container().read(databaseProvider).get().queueShareSheet(uuid, identity, permission);
         });
-        if (self && self->isVisible())
+        if (queued && self->isVisible())
             showSnackBar(self, QStringLiteral("Share queued for ") + identity +
                                    QStringLiteral(". It syncs when you are online."));
     });
@@ -499,7 +528,7 @@ void CharacterSheetScreen::removeAccess(const SheetShareEntry& entry)
     QPointer<CharacterSheetScreen> self(this);
     openRemoveAccessDialog(this, entry.sharedWithUsername, [self, uuid = m_uuid, entry] {
         if (self)
-            runGuarded(self, [&] {
+            runWrite(self, WriteFailure::snackBar(), [&] {
                 self->container().read(databaseProvider).get().unshareSheet(uuid, entry.sharedWithUuid);
             });
     });
@@ -529,7 +558,7 @@ void CharacterSheetScreen::showActionsFlow()
 void CharacterSheetScreen::clearWorkingCopy()
 {
     m_jumpTimer->stop();
-    flushPendingSave();
+    flushPendingSave(WriteFailure::snackBar());
     m_hasSheet = false;
     m_sheet = SheetData();
     m_character.reset();
@@ -551,7 +580,7 @@ void CharacterSheetScreen::routeChanged()
     clearWorkingCopy();
     m_uuid = uuid;
     follow();
-    onCharacter();
+    renderNow();
 }
 
 void CharacterSheetScreen::showEvent(QShowEvent* event)
@@ -597,7 +626,7 @@ bool CharacterSheetScreen::eventFilter(QObject* watched, QEvent* event)
             m_scroll->setGeometry(m_frame->rect());
         placeFloatingBar();
     } else if (watched == m_closeWatched && event->type() == QEvent::Close) {
-        flushPendingSave();
+        flushPendingSave(savedOnLeaving(container()));
     }
     return RoutePage::eventFilter(watched, event);
 }

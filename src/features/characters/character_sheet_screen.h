@@ -27,6 +27,7 @@ class SheetHeader;
 class SheetImagesSection;
 class SheetSharingSection;
 class SheetViewBody;
+class WriteFailure;
 
 // The page of one character sheet. It decodes the stored sheet once into its working copy,
 // which every part of the page changes in place; in view mode a change is written 400 ms
@@ -87,6 +88,7 @@ public:
     EditFloatingBar* floatingBar() const { return m_floatingBar; }
 
 protected:
+    void render() override;
     void routeChanged() override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -101,7 +103,8 @@ private:
     void refreshPage();
     void placeBodies();
     void leaveEdit();
-    void flushPendingSave();
+    bool save(const WriteFailure& onFailure);
+    void flushPendingSave(const WriteFailure& onFailure);
     void clearWorkingCopy();
     void dropFocusFrom(QWidget* widget);
     QWidget* targetOf(const QString& id) const;
@@ -122,6 +125,11 @@ private:
     int m_jumpFrom = 0;
     int m_jumpTarget = 0;
     bool m_shownOnce = false;
+    // What the next render brings up to date besides the record and the header.
+    bool m_pagePending = false;
+    bool m_sharesPending = false;
+    // The last write failed and the user was told; later failures stay quiet until one succeeds.
+    bool m_saveFailing = false;
     QPointer<QWidget> m_closeWatched;
 
     WatchMember<StreamValue<std::optional<Character>>> m_characterValue;

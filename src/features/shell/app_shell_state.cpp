@@ -8,6 +8,7 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "ui/write_failure.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -121,11 +122,8 @@ void AppShellState::openPin(int number)
     else if (type == QLatin1String("npc"))
         go(QStringLiteral("/npcs/") + id);
     else if (type == QLatin1String("encounter")) {
-        try {
-            m_container.read(databaseProvider).get().setActiveEncounter(pin.entityId);
-        } catch (const std::exception& e) {
-            qWarning() << "Could not make the encounter active:" << e.what();
-        }
+        runWrite(m_frame, WriteFailure::snackBar(),
+                 [&] { m_container.read(databaseProvider).get().setActiveEncounter(pin.entityId); });
         go(QStringLiteral("/combat"));
     } else if (type == QLatin1String("session"))
         go(QStringLiteral("/calendar"));

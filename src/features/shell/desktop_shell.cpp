@@ -8,6 +8,7 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "ui/write_failure.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -21,7 +22,9 @@ DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWid
     SidebarCollapsedController& collapsed =
         container.watch(sidebarCollapsedProvider, this, [this] { refresh(); });
     container.watch(pinsRailCollapsedProvider, this, [this] { refresh(); });
-    m_sidebar = new AppSidebar(container, collapsed.get(), [&collapsed] { collapsed.toggle(); });
+    m_sidebar = new AppSidebar(container, collapsed.get(), [this, &collapsed] {
+        runWrite(this, WriteFailure::snackBar(), [&collapsed] { collapsed.toggle(); });
+    });
     m_banner = new UpdateBanner(container);
     m_topBar = new TopBar(container, shell, false);
     m_pinsRail = new PinsRail(container);

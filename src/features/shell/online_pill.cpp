@@ -58,9 +58,14 @@ QString OnlinePill::tooltipFor(bool online, int pending)
 void OnlinePill::refresh()
 {
     m_online = m_container.read(connectivityProvider).get();
-    m_pending = m_container.read(pendingSyncCountProvider).state().latestOr(0);
+    // A count that failed keeps the last one it had and says why, rather than reading as none.
+    const auto& count = m_container.read(pendingSyncCountProvider).state();
+    m_pending = count.latest() ? *count.latest() : 0;
     m_label = labelFor(m_online, m_pending);
-    setToolTip(tooltipFor(m_online, m_pending));
+    setToolTip(count.hasError()
+                   ? tooltipFor(m_online, m_pending) +
+                         QStringLiteral("\nWaiting changes could not be counted: ") + count.error()
+                   : tooltipFor(m_online, m_pending));
     setAccessibleName(m_label);
     updateGeometry();
     update();

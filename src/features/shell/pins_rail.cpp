@@ -15,7 +15,8 @@
 #include "theme/app_theme.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
-#include "ui/run_guarded.h"
+#include "ui/render_scheduler.h"
+#include "ui/write_failure.h"
 #include "widgets/app_icon_button.h"
 
 #include <QHBoxLayout>
@@ -47,11 +48,12 @@ QString itemCount(int n)
 PinsRail::PinsRail(StateContainer& container, QWidget* parent)
     : QWidget(parent), m_container(container), m_count(new TextLabel), m_empty(new TextLabel),
       m_hint(new TextLabel), m_scroll(new QScrollArea), m_list(new QWidget),
-      m_listLayout(new QVBoxLayout(m_list)), m_timer(new PinsTimerBlock(container))
+      m_listLayout(new QVBoxLayout(m_list)), m_timer(new PinsTimerBlock(container)),
+      m_renders(new RenderScheduler(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("pinsRail"));
     setFixedWidth(kWidth);
-    const auto onChange = [this] { refresh(); };
+    const auto onChange = [this] { m_renders->request(); };
     container.watch(pinsProvider, this, onChange);
     container.watch(charactersProvider, this, onChange);
     container.watch(sheetNpcsProvider, this, onChange);
@@ -117,7 +119,7 @@ PinsRail::PinsRail(StateContainer& container, QWidget* parent)
     column->addWidget(m_scroll, 1);
     column->addSpacing(1); // the timer's top border, painted
     column->addWidget(m_timer);
-    refresh();
+    m_renders->renderNow();
 }
 
 PinLists PinsRail::lists()
@@ -194,7 +196,7 @@ void PinsRail::openPin(const PinView& view)
     const PinView chosen = view;
     if (chosen.encounterUuid) {
         AppDatabase& db = m_container.read(databaseProvider).get();
-        if (!runGuarded(this, [&] { db.setActiveEncounter(*chosen.encounterUuid); }))
+        if (!runWrite(this, WriteFailure::snackBar(), [&] { db.setActiveEncounter(*chosen.encounterUuid); }))
             return;
     }
     m_container.read(routerProvider).go(chosen.route);
@@ -203,7 +205,7 @@ void PinsRail::openPin(const PinView& view)
 void PinsRail::unpin(const EntityPin& pin)
 {
     AppDatabase& db = m_container.read(databaseProvider).get();
-    runGuarded(this, [&] { db.unpin(pin.entityType, pin.entityId); });
+    runWrite(this, WriteFailure::snackBar(), [&] { db.unpin(pin.entityType, pin.entityId); });
 }
 
 void PinsRail::startDrag(std::int64_t id, QPoint global)
@@ -251,7 +253,7 @@ void PinsRail::drop(QPoint global)
     m_listLayout->invalidate();
     const std::vector<EntityPin> reordered = droppedPins(m_pins, from, to);
     AppDatabase& db = m_container.read(databaseProvider).get();
-    runGuarded(this, [&] { db.reorderPins(reordered); });
+    runWrite(this, WriteFailure::snackBar(), [&] { db.reorderPins(reordered); });
     refresh();
 }
 

@@ -14,13 +14,15 @@ namespace rurevuru {
 
 class PinRow;
 class PinsTimerBlock;
+class RenderScheduler;
 class StateContainer;
 class TextLabel;
 
 // The right-hand column of pinned items, 264 wide, in the sidebar colours with a border on
 // its left: the header with the count, the pins in the user's order (reordered by their
-// handles), and the table timer below. Rows are kept per pin and updated in place; the
-// timer's tick touches only the timer block.
+// handles), and the table timer below. Rows are kept per pin and updated in place, once
+// per event-loop turn however many lists delivered; the timer's tick touches only the
+// timer block.
 class PinsRail : public QWidget
 {
     Q_OBJECT
@@ -62,6 +64,7 @@ private:
     QWidget* m_list;
     QVBoxLayout* m_listLayout;
     PinsTimerBlock* m_timer;
+    RenderScheduler* m_renders;
     int m_refreshCount = 0;
 
     struct DragState

@@ -7,7 +7,7 @@
 #include "theme/app_theme.h"
 #include "theme/button_style.h"
 #include "theme/text_label.h"
-#include "ui/run_guarded.h"
+#include "ui/write_failure.h"
 #include "widgets/app_icon_button.h"
 
 #include <QHBoxLayout>
@@ -158,7 +158,7 @@ void PinsTimerBlock::refresh()
 
 void PinsTimerBlock::run(const std::function<void()>& action)
 {
-    runGuarded(this, action);
+    runWrite(this, WriteFailure::snackBar(), action);
 }
 
 } // namespace rurevuru

@@ -7,7 +7,7 @@
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "theme/theme_controller.h"
-#include "ui/run_guarded.h"
+#include "ui/write_failure.h"
 #include "widgets/app_dialog.h"
 #include "widgets/overlay_host.h"
 
@@ -193,10 +193,11 @@ void ProfileFooter::onSelect(const QString& id)
         // this switches to the opposite of what the user sees.
         ThemeModeController& mode = m_container.read(themeModeProvider);
         const bool dark = isDarkTheme(this);
-        runGuarded(this, [&mode, dark] { mode.setMode(dark ? ThemeMode::light : ThemeMode::dark); });
+        runWrite(this, WriteFailure::snackBar(),
+                 [&mode, dark] { mode.setMode(dark ? ThemeMode::light : ThemeMode::dark); });
     } else if (id == QLatin1String("logout")) {
         AuthController& auth = m_container.read(authProvider);
-        runGuarded(this, [&auth] { auth.logOut(); });
+        runWrite(this, WriteFailure::snackBar(), [&auth] { auth.logOut(); });
     }
 }
 

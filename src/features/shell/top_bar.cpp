@@ -13,7 +13,7 @@
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
-#include "ui/run_guarded.h"
+#include "ui/write_failure.h"
 #include "widgets/app_popup_menu.h"
 
 #include <QHBoxLayout>
@@ -233,7 +233,8 @@ void TopBar::paintEvent(QPaintEvent*)
 void TopBar::toggleSidebar()
 {
     if (!m_mobile) {
-        runGuarded(this, [this] { m_container.read(sidebarCollapsedProvider).toggle(); });
+        runWrite(this, WriteFailure::snackBar(),
+                 [this] { m_container.read(sidebarCollapsedProvider).toggle(); });
         return;
     }
     Switch& sidebar = m_container.read(mobileSidebarOpenProvider);
@@ -259,8 +260,8 @@ void TopBar::togglePins()
 void TopBar::toggleTheme()
 {
     ThemeModeController& mode = m_container.read(themeModeProvider);
-    runGuarded(this,
-               [&mode] { mode.setMode(mode.get() == ThemeMode::dark ? ThemeMode::light : ThemeMode::dark); });
+    runWrite(this, WriteFailure::snackBar(),
+             [&mode] { mode.setMode(mode.get() == ThemeMode::dark ? ThemeMode::light : ThemeMode::dark); });
 }
 
 void TopBar::toggleFullScreen()

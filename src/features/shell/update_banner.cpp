@@ -8,7 +8,7 @@
 #include "theme/icon_view.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
-#include "ui/run_guarded.h"
+#include "ui/write_failure.h"
 #include "widgets/app_icon_button.h"
 
 #include <QHBoxLayout>
@@ -67,7 +67,7 @@ void UpdateBanner::openDownload()
 void UpdateBanner::dismiss()
 {
     // A setting that cannot be written leaves the banner up and says so.
-    runGuarded(this, [this] { m_container.read(appUpdateProvider).dismiss(); });
+    runWrite(this, WriteFailure::snackBar(), [this] { m_container.read(appUpdateProvider).dismiss(); });
 }
 
 void UpdateBanner::paintEvent(QPaintEvent*)

@@ -14,9 +14,12 @@
 #include "state/store_providers.h"
 #include "state/url_opener_provider.h"
 #include "support/ui/screenshot.h"
+#include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "ui/route_page.h"
 #include "widgets/app_select.h"
+#include "widgets/overlay_host.h"
+#include "widgets/snack_bar.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -220,6 +223,17 @@ QString ScreenFixture::grab(const QString& name)
     const QString path = saveScreenshot(&window(), name);
     EXPECT_FALSE(path.isEmpty()) << "Could not write the screenshot " << name.toStdString();
     return path;
+}
+
+QString ScreenFixture::snackBarText() const
+{
+    OverlayLayer* layer = currentSnackBar(&window());
+    if (layer == nullptr)
+        return {};
+    QStringList texts;
+    for (const TextLabel* label : layer->panel()->findChildren<TextLabel*>())
+        texts << label->text();
+    return texts.join(QLatin1Char(' '));
 }
 
 } // namespace rurevuru::test

@@ -109,6 +109,8 @@ protected:
 
     // The overlay on top and the answers to it.
     OverlayLayer* overlay() const { return topOverlay(&window()); }
+    // The text of the snack bar on screen; empty when none is.
+    QString snackBarText() const;
     bool confirm() { return answerConfirm(&window(), true); }
     bool cancelConfirm() { return answerConfirm(&window(), false); }
     bool pickMenu(const QString& label) { return pickMenuEntry(&window(), label); }
