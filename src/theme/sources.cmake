@@ -18,10 +18,15 @@ set(sources
   icon_view.h
   icons.cpp
   icons.h
+  muted_text.cpp
+  muted_text.h
+  spacing.h
   tabular_text.cpp
   tabular_text.h
   text_label.cpp
   text_label.h
   theme_controller.cpp
   theme_controller.h
+  type_role.cpp
+  type_role.h
 )

@@ -1,9 +1,7 @@
 #include "widgets/page_helpers.h"
 
-#include "theme/button_style.h"
 #include "theme/theme_controller.h"
 
-#include <QAbstractButton>
 #include <QLocale>
 
 namespace rurevuru {
@@ -29,13 +27,6 @@ const PageDateFormat& pageDateFmt()
 {
     static const PageDateFormat formatter;
     return formatter;
-}
-
-void smButtonStyle(QAbstractButton* button)
-{
-    if (!button)
-        return;
-    setButtonSmall(button, true);
 }
 
 QColor favoriteTone(const QWidget* widget)
