@@ -57,7 +57,7 @@ QPushButton* button(const QString& text, ButtonVariant variant, bool small = fal
 {
     auto* b = new QPushButton(text);
     setButtonVariant(b, variant);
-    setButtonSmall(b, small);
+    setButtonSize(b, small ? ButtonSize::Small : ButtonSize::Regular);
     b->setEnabled(enabled);
     return b;
 }

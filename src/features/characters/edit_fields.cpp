@@ -76,7 +76,7 @@ QPushButton* addEntryButton(const QString& text)
 {
     auto* button = new QPushButton(text);
     setButtonVariant(button, ButtonVariant::Outlined);
-    smButtonStyle(button);
+    setButtonSize(button, ButtonSize::Small);
     const auto paint = [button] {
         button->setIcon(Icons::icon(IconId("plus"), 14, tokensFor(button).foreground));
         button->setIconSize(QSize(14, 14));

@@ -5,6 +5,7 @@
 #include "features/characters/prompt_text.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
@@ -22,7 +23,7 @@ QPushButton* addNoteButton()
     auto* button = new QPushButton(QStringLiteral("Add note"));
     button->setObjectName(QStringLiteral("sheetNotesAdd"));
     setButtonVariant(button, ButtonVariant::Outlined);
-    smButtonStyle(button);
+    setButtonSize(button, ButtonSize::Small);
     const auto paint = [button] {
         button->setIcon(Icons::icon(IconId("plus"), 16, tokensFor(button).foreground));
     };
@@ -44,7 +45,7 @@ NotesCard::NotesCard(SheetData& sheet, std::function<void()> onChanged, QWidget*
 {
     setObjectName(QStringLiteral("sheetNotes"));
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(8);
+    m_column->setSpacing(space::md);
     m_empty->setColorToken(&AppTokens::mutedForeground);
     m_empty->setWordWrap(true);
     m_column->addWidget(m_empty);

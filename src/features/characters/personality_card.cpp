@@ -7,6 +7,7 @@
 #include "features/characters/sheet_columns_layout.h"
 #include "features/characters/sheet_text_section.h"
 #include "features/characters/two_col_grid.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "widgets/page_helpers.h"
 #include "widgets/wrap_layout.h"
@@ -52,15 +53,15 @@ PersonalityCard::PersonalityCard(const SheetData& sheet, QWidget* parent)
     styleSheetCaption(caption);
     m_noLanguages->setColorToken(&AppTokens::mutedForeground);
     auto* pills = new QWidget;
-    m_pillsLayout = new WrapLayout(pills, 8, 8);
+    m_pillsLayout = new WrapLayout(pills, space::md, space::md);
 
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(grid);
-    column->addSpacing(8);
+    column->addSpacing(space::md);
     column->addWidget(caption);
-    column->addSpacing(8);
+    column->addSpacing(space::md);
     column->addWidget(m_noLanguages);
     column->addWidget(pills);
     refresh();

@@ -2,6 +2,7 @@
 
 #include "data/sheet/sheet_data.h"
 #include "features/characters/mini_stat.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 
 #include <QBoxLayout>
@@ -15,7 +16,7 @@ ResourcesCard::ResourcesCard(const SheetData& sheet, QWidget* parent)
 {
     setObjectName(QStringLiteral("sheetResources"));
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(8);
+    m_column->setSpacing(space::md);
     m_empty->setColorToken(&AppTokens::mutedForeground);
     m_column->addWidget(m_empty);
     refresh();

@@ -1,5 +1,6 @@
 #include "features/characters/sheet_section.h"
 
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/rounded_outline.h"
@@ -45,14 +46,14 @@ SheetSection::SheetSection(const QString& title, const QString& subtitle, QWidge
 
     auto* texts = new QVBoxLayout();
     texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(4);
+    texts->setSpacing(space::xs);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
 
     auto* header = new SectionHeader(this);
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 14, 16, 15); // the last pixel is the hairline
-    headerRow->setSpacing(12);
+    headerRow->setContentsMargins(space::xl, space::lgXl, space::xl, 15); // the last pixel is the hairline
+    headerRow->setSpacing(space::lg);
     headerRow->addLayout(texts, 1);
     if (m_action)
         headerRow->addWidget(m_action, 0, Qt::AlignTop);
@@ -63,7 +64,7 @@ SheetSection::SheetSection(const QString& title, const QString& subtitle, QWidge
     column->addWidget(header);
     if (m_child) {
         auto* padded = new QVBoxLayout();
-        padded->setContentsMargins(16, 16, 16, 16);
+        padded->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
         padded->addWidget(m_child);
         column->addLayout(padded, 1);
     }

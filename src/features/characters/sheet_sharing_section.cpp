@@ -3,6 +3,7 @@
 #include "features/characters/sheet_section.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/keyed_row_column.h"
@@ -29,7 +30,7 @@ QPushButton* shareButton()
     auto* button = new QPushButton(QStringLiteral("Share with player"));
     button->setObjectName(QStringLiteral("sheetShareButton"));
     setButtonVariant(button, ButtonVariant::Outlined);
-    smButtonStyle(button);
+    setButtonSize(button, ButtonSize::Small);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const auto paintIcon = [button] {
         button->setIcon(Icons::icon(IconId("share-2"), 14, tokensFor(button).foreground));
@@ -72,7 +73,7 @@ SheetSharingSection::SheetSharingSection(std::function<void()> onShare,
     m_empty->setWordWrap(true);
     column->addWidget(m_empty);
     m_rowsColumn->setContentsMargins(0, 0, 0, 0);
-    m_rowsColumn->setSpacing(10);
+    m_rowsColumn->setSpacing(space::mdLg);
     column->addLayout(m_rowsColumn);
 
     QPushButton* share = shareButton();
@@ -108,12 +109,12 @@ QWidget* SheetSharingSection::makeRow(const SheetShareEntry& entry)
     access->setColorToken(&AppTokens::mutedForeground);
     line->addWidget(name, 0, Qt::AlignVCenter);
     line->addWidget(access, 1, Qt::AlignVCenter);
-    line->addSpacing(12);
+    line->addSpacing(space::lg);
 
     auto* remove = new QPushButton(QStringLiteral("Remove"));
     remove->setObjectName(QStringLiteral("sheetShareRemove"));
     setButtonVariant(remove, ButtonVariant::Text);
-    smButtonStyle(remove);
+    setButtonSize(remove, ButtonSize::Small);
     remove->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(remove, &QPushButton::clicked, this, [this, entry] {
         if (m_onRemove)

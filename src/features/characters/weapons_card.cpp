@@ -3,8 +3,10 @@
 #include "data/sheet/sheet_data.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/page_helpers.h"
 
 #include <QBoxLayout>
@@ -50,7 +52,7 @@ QPushButton* actionsButton(const std::function<void()>& onActions)
     auto* button = new QPushButton(QStringLiteral("Actions"));
     button->setObjectName(QStringLiteral("sheetWeaponsActions"));
     setButtonVariant(button, ButtonVariant::Outlined);
-    smButtonStyle(button);
+    setButtonSize(button, ButtonSize::Small);
     const auto paint = [button] {
         button->setIcon(Icons::icon(IconId("swords"), 16, tokensFor(button).foreground));
     };
@@ -71,20 +73,20 @@ WeaponRowView::WeaponRowView(QWidget* parent)
       m_note(cellText(TextRole::LabelSmall, this)), m_attack(cellText(TextRole::BodyMedium, this)),
       m_damage(cellText(TextRole::BodyMedium, this))
 {
-    m_name->setTextFont(appFont(14, 600));
-    m_note->setTextFont(appFont(12));
+    m_name->setTextFont(roleFont(TypeRole::Strong));
+    m_note->setTextFont(roleFont(TypeRole::Caption));
     m_note->setLineHeight(1.4);
     m_note->setColorToken(&AppTokens::mutedForeground);
     auto* nameBox = new QWidget(this);
     auto* nameColumn = new QVBoxLayout(nameBox);
     nameColumn->setContentsMargins(0, 0, 0, 0);
-    nameColumn->setSpacing(2);
+    nameColumn->setSpacing(space::xxs);
     nameColumn->addWidget(m_name);
     nameColumn->addWidget(m_note);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 11, 0, 10); // the first pixel is the hairline
-    row->setSpacing(8);
+    row->setContentsMargins(0, 11, 0, space::mdLg); // the first pixel is the hairline
+    row->setSpacing(space::md);
     addColumn(row, nameBox, kNameShare);
     addColumn(row, m_attack, kAttackShare);
     addColumn(row, m_damage, kDamageShare);
@@ -118,7 +120,7 @@ WeaponsCard::WeaponsCard(const SheetData& sheet, std::function<void()> onActions
 
     auto* head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
-    head->setSpacing(8);
+    head->setSpacing(space::md);
     addColumn(head, caption(QStringLiteral("Name")), kNameShare);
     addColumn(head, caption(QStringLiteral("Attack")), kAttackShare);
     addColumn(head, caption(QStringLiteral("Damage / type")), kDamageShare);
@@ -127,7 +129,7 @@ WeaponsCard::WeaponsCard(const SheetData& sheet, std::function<void()> onActions
     m_rowList->setSpacing(0);
     auto* tableColumn = new QVBoxLayout(m_table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
-    tableColumn->setSpacing(8);
+    tableColumn->setSpacing(space::md);
     tableColumn->addLayout(head);
     tableColumn->addLayout(m_rowList);
 

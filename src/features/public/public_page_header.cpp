@@ -1,7 +1,9 @@
 #include "features/public/public_page_header.h"
 
 #include "theme/button_style.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "ui/app_navigation.h"
 #include "widgets/page_helpers.h"
 #include "widgets/wrap_layout.h"
@@ -27,29 +29,29 @@ PublicPageHeader::PublicPageHeader(const QString& title, const QString& descript
       m_description(new TextLabel(description, TextRole::BodyMedium)), m_buttons(new QWidget(this))
 {
     setObjectName(QStringLiteral("public-page-header"));
-    m_title->setTextFont(appFont(28, 700, -0.6));
+    m_title->setTextFont(roleFont(TypeRole::Display));
     m_title->setLineHeight(1.2);
     m_title->setWordWrap(true);
     m_description->setColorToken(&AppTokens::mutedForeground);
     m_description->setWordWrap(true);
     auto* text = new QVBoxLayout(m_text);
     text->setContentsMargins(0, 0, 0, 0);
-    text->setSpacing(6);
+    text->setSpacing(space::sm);
     text->addWidget(m_title);
     text->addWidget(m_description);
 
-    auto* wrap = new WrapLayout(m_buttons, 8, 8);
+    auto* wrap = new WrapLayout(m_buttons, space::md, space::md);
     wrap->setContentsMargins(0, 0, 0, 0);
     for (QWidget* action : actions)
         wrap->addWidget(action);
     m_login = new QPushButton(QStringLiteral("Login"));
     m_login->setObjectName(QStringLiteral("public-login-button"));
     setButtonVariant(m_login, ButtonVariant::Outlined);
-    smButtonStyle(m_login);
+    setButtonSize(m_login, ButtonSize::Small);
     m_signup = new QPushButton(QStringLiteral("Sign up"));
     m_signup->setObjectName(QStringLiteral("public-signup-button"));
     setButtonVariant(m_signup, ButtonVariant::Filled);
-    smButtonStyle(m_signup);
+    setButtonSize(m_signup, ButtonSize::Small);
     wrap->addWidget(m_login);
     wrap->addWidget(m_signup);
     connect(m_login, &QPushButton::clicked, this, [this] { goTo(this, QStringLiteral("/login")); });

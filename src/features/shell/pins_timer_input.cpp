@@ -1,5 +1,6 @@
 #include "features/shell/pins_timer_input.h"
 
+#include "theme/spacing.h"
 #include "theme/theme_controller.h"
 
 #include <QEvent>
@@ -23,7 +24,7 @@ PinsTimerInput::PinsTimerInput(std::function<void(const QString&)> onCommit, std
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::returnPressed, m_field, [this] { m_field->clearFocus(); });
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setContentsMargins(space::md, space::xs, space::md, space::xs);
     layout->addWidget(m_field);
     setFixedHeight(48);
 }
