@@ -262,8 +262,6 @@ set(sources
   characters/sheet_images_section.h
   characters/sheet_screen_model.cpp
   characters/sheet_screen_model.h
-  characters/sheet_section.cpp
-  characters/sheet_section.h
   characters/sheet_sharing_section.cpp
   characters/sheet_sharing_section.h
   characters/sheet_stat_grid.cpp

@@ -14,6 +14,7 @@ set(sources
   box_shadow_painter.h
   button_style.cpp
   button_style.h
+  extra_colors.h
   icon_view.cpp
   icon_view.h
   icons.cpp

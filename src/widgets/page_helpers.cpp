@@ -1,5 +1,6 @@
 #include "widgets/page_helpers.h"
 
+#include "theme/extra_colors.h"
 #include "theme/theme_controller.h"
 
 #include <QLocale>
@@ -31,7 +32,7 @@ const PageDateFormat& pageDateFmt()
 
 QColor favoriteTone(const QWidget* widget)
 {
-    return QColor::fromRgba(isDarkTheme(widget) ? 0xFFFBBF24 : 0xFFB45309);
+    return ExtraColors::favorite(isDarkTheme(widget));
 }
 
 } // namespace rurevuru

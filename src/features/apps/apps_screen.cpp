@@ -135,7 +135,7 @@ void AppsScreen::applySession()
         m_column->insertWidget(0, m_shellHeader);
     } else if (!signedIn && !m_publicHeader) {
         delete m_shellHeader;
-        m_publicHeader = new PublicPageHeader(QStringLiteral("Apps"), kDescription, {buildNote()});
+        m_publicHeader = publicPageHeader(QStringLiteral("Apps"), kDescription, {buildNote()});
         m_column->insertWidget(0, m_publicHeader);
     }
     m_dashboardButton->setVisible(signedIn);

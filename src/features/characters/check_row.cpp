@@ -43,6 +43,7 @@ CheckRow::CheckRow(const QString& label, const QString& ability, QWidget* parent
     m_mark->setLineHeight(1.5);
     m_mark->setOverflowVisible(true);
     m_bonus->setTextFont(roleFont(TypeRole::Strong));
+    m_bonus->setTabularFigures(true);
     m_bonus->setFixedWidth(36);
 
     auto* row = new QHBoxLayout(this);

@@ -36,9 +36,9 @@ QPushButton* addNoteButton()
 } // namespace
 
 NotesCard::NotesCard(SheetData& sheet, std::function<void()> onChanged, QWidget* parent)
-    : SheetSection(QStringLiteral("Notes"), QStringLiteral("Session reminders and table notes."), new QWidget,
-                   addNoteButton(), parent),
-      m_sheet(sheet), m_onChanged(std::move(onChanged)), m_add(qobject_cast<QPushButton*>(action())),
+    : SectionCard(QStringLiteral("Notes"), QStringLiteral("Session reminders and table notes."), new QWidget,
+                  addNoteButton(), parent, SectionStyle::Sheet),
+      m_sheet(sheet), m_onChanged(std::move(onChanged)), m_add(qobject_cast<QPushButton*>(trailing())),
       m_column(new QVBoxLayout(body())),
       m_empty(
           new TextLabel(QStringLiteral("No notes yet. Add one for the next session."), TextRole::BodyMedium))

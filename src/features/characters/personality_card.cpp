@@ -37,8 +37,9 @@ constexpr std::array<Field, 5> kFields{{
 } // namespace
 
 PersonalityCard::PersonalityCard(const SheetData& sheet, QWidget* parent)
-    : SheetSection(QStringLiteral("Personality"), QString(), new QWidget, nullptr, parent), m_sheet(sheet),
-      m_noLanguages(new TextLabel(QStringLiteral("\u2014"), TextRole::BodyMedium))
+    : SectionCard(QStringLiteral("Personality"), QString(), new QWidget, nullptr, parent,
+                  SectionStyle::Sheet),
+      m_sheet(sheet), m_noLanguages(new TextLabel(QStringLiteral("\u2014"), TextRole::BodyMedium))
 {
     setObjectName(QStringLiteral("sheetPersonality"));
     auto* grid = new TwoColGrid;

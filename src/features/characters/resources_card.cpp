@@ -10,8 +10,8 @@
 namespace rurevuru {
 
 ResourcesCard::ResourcesCard(const SheetData& sheet, QWidget* parent)
-    : SheetSection(QStringLiteral("Resources"), QString(), new QWidget, nullptr, parent), m_sheet(sheet),
-      m_column(new QVBoxLayout(body())),
+    : SectionCard(QStringLiteral("Resources"), QString(), new QWidget, nullptr, parent, SectionStyle::Sheet),
+      m_sheet(sheet), m_column(new QVBoxLayout(body())),
       m_empty(new TextLabel(QStringLiteral("No custom resources yet."), TextRole::BodyMedium))
 {
     setObjectName(QStringLiteral("sheetResources"));

@@ -5,7 +5,6 @@
 #include "data/sheet/sheet_data.h"
 #include "data/sheet/sheet_images.h"
 #include "features/characters/sheet_image_thumbnail.h"
-#include "features/characters/sheet_section.h"
 #include "platform/file_dialogs.h"
 #include "platform/uuid_source.h"
 #include "theme/box_shadow_painter.h"
@@ -20,6 +19,7 @@
 #include "widgets/keyed_row_column.h"
 #include "widgets/keyed_rows.h"
 #include "widgets/page_helpers.h"
+#include "widgets/section_card.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -174,8 +174,9 @@ SheetImagesSection::SheetImagesSection(SheetData& sheet, SheetImageSeams seams,
     connect(m_upload, &QPushButton::clicked, this, &SheetImagesSection::upload);
     column->addWidget(m_upload, 0, Qt::AlignLeft);
 
-    auto* section = new SheetSection(QStringLiteral("Images"),
-                                     QStringLiteral("Handouts and portraits for this entry."), body);
+    auto* section =
+        new SectionCard(QStringLiteral("Images"), QStringLiteral("Handouts and portraits for this entry."),
+                        body, nullptr, nullptr, SectionStyle::Sheet);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(section);

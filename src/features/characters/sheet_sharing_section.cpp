@@ -1,6 +1,5 @@
 #include "features/characters/sheet_sharing_section.h"
 
-#include "features/characters/sheet_section.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
 #include "theme/spacing.h"
@@ -9,6 +8,7 @@
 #include "widgets/keyed_row_column.h"
 #include "widgets/keyed_rows.h"
 #include "widgets/page_helpers.h"
+#include "widgets/section_card.h"
 
 #include <QBoxLayout>
 #include <QHash>
@@ -81,8 +81,9 @@ SheetSharingSection::SheetSharingSection(std::function<void()> onShare,
         if (m_onShare)
             m_onShare();
     });
-    auto* section = new SheetSection(QStringLiteral("Sharing"),
-                                     QStringLiteral("Players you have shared this sheet with."), body, share);
+    auto* section =
+        new SectionCard(QStringLiteral("Sharing"), QStringLiteral("Players you have shared this sheet with."),
+                        body, share, nullptr, SectionStyle::Sheet);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(section);

@@ -15,7 +15,9 @@
 namespace rurevuru {
 
 SpellcastingCard::SpellcastingCard(const SheetData& sheet, QWidget* parent)
-    : SheetSection(QStringLiteral("Spellcasting"), QString(), new QWidget, nullptr, parent), m_sheet(sheet)
+    : SectionCard(QStringLiteral("Spellcasting"), QString(), new QWidget, nullptr, parent,
+                  SectionStyle::Sheet),
+      m_sheet(sheet)
 {
     setObjectName(QStringLiteral("sheetSpellcasting"));
     auto* column = new QVBoxLayout(body());

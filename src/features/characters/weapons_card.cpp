@@ -108,8 +108,8 @@ void WeaponRowView::paintEvent(QPaintEvent*)
 }
 
 WeaponsCard::WeaponsCard(const SheetData& sheet, std::function<void()> onActions, QWidget* parent)
-    : SheetSection(QStringLiteral("Attacks & weapons"), QString(), new QWidget, actionsButton(onActions),
-                   parent),
+    : SectionCard(QStringLiteral("Attacks & weapons"), QString(), new QWidget, actionsButton(onActions),
+                  parent, SectionStyle::Sheet),
       m_sheet(sheet),
       m_empty(new TextLabel(QStringLiteral("No weapons recorded yet."), TextRole::BodyMedium)),
       m_table(new QWidget)

@@ -115,6 +115,7 @@ void PinsTimerBlock::buildFoldedForm(PinsTimerController* controller)
     m_foldedDisplay = new TextLabel;
     m_foldedDisplay->setObjectName(QStringLiteral("pinsTimerDisplay"));
     m_foldedDisplay->setTextFont(appFont(15, 600));
+    m_foldedDisplay->setTabularFigures(true);
     m_foldedToggle = iconButton("pinsTimerFoldedToggle", "play", QStringLiteral("Start timer"));
     auto* show = iconButton("pinsTimerShow", "chevron-up", QStringLiteral("Show timer"));
     connect(m_foldedToggle, &AppIconButton::clicked, this,
