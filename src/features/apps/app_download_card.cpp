@@ -8,6 +8,7 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/page_helpers.h"
 
@@ -141,7 +142,7 @@ void AppDownloadCard::refreshIcon()
         m_button->setIcon(QIcon());
         return;
     }
-    m_button->setIcon(Icons::icon(IconId("download"), 16, tokensFor(this).primaryForeground));
+    paintButtonIcon(m_button, ButtonVariant::Filled, IconId("download"), Icons::kDefaultSize);
 }
 
 } // namespace rurevuru

@@ -22,7 +22,8 @@ EditFloatingBar::EditFloatingBar(std::function<void()> onSave, std::function<voi
     setButtonVariant(m_save, ButtonVariant::Filled);
     setButtonVariant(m_cancel, ButtonVariant::Outlined);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kShadow + 12, kShadow + 12, kShadow + 12, kShadow + 12);
+    row->setContentsMargins(kShadow + space::lg, kShadow + space::lg, kShadow + space::lg,
+                            kShadow + space::lg);
     row->setSpacing(space::md);
     row->addWidget(m_save);
     row->addWidget(m_cancel);

@@ -8,6 +8,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
 
@@ -20,17 +21,9 @@ namespace {
 
 QPushButton* addNoteButton()
 {
-    auto* button = new QPushButton(QStringLiteral("Add note"));
-    button->setObjectName(QStringLiteral("sheetNotesAdd"));
-    setButtonVariant(button, ButtonVariant::Outlined);
-    setButtonSize(button, ButtonSize::Small);
-    const auto paint = [button] {
-        button->setIcon(Icons::icon(IconId("plus"), 16, tokensFor(button).foreground));
-    };
-    paint();
-    if (ThemeController* theme = ThemeController::instance())
-        QObject::connect(theme, &ThemeController::themeChanged, button, paint);
-    return button;
+    return appButton(
+        QStringLiteral("Add note"),
+        {.size = ButtonSize::Small, .icon = IconId("plus"), .name = QStringLiteral("sheetNotesAdd")});
 }
 
 } // namespace

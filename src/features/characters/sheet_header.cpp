@@ -8,6 +8,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_button.h"
 #include "widgets/app_select.h"
 #include "widgets/page_helpers.h"
 #include "widgets/pin_toggle_button.h"
@@ -26,9 +27,9 @@ constexpr int kMinTitleWidth = 260;
 // the theme changes.
 void setThemedIcon(QPushButton* button, IconId icon, bool filled)
 {
-    const auto paint = [button, icon, filled] {
-        const AppTokens& t = tokensFor(button);
-        button->setIcon(Icons::icon(icon, 16, filled ? t.primaryForeground : t.foreground));
+    const ButtonVariant variant = filled ? ButtonVariant::Filled : ButtonVariant::Outlined;
+    const auto paint = [button, icon, variant] {
+        paintButtonIcon(button, variant, icon, Icons::kDefaultSize);
     };
     paint();
     if (ThemeController* theme = ThemeController::instance())

@@ -15,6 +15,7 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
 #include "widgets/keyed_row_column.h"
 #include "widgets/keyed_rows.h"
@@ -159,18 +160,11 @@ SheetImagesSection::SheetImagesSection(SheetData& sheet, SheetImageSeams seams,
     column->addWidget(buildForm());
     column->addSpacing(space::lg);
 
-    m_upload = new QPushButton(QStringLiteral("Upload"));
-    m_upload->setObjectName(QStringLiteral("sheetImageUpload"));
-    setButtonVariant(m_upload, ButtonVariant::Outlined);
-    setButtonSize(m_upload, ButtonSize::Small);
+    m_upload = appButton(QStringLiteral("Upload"), {.size = ButtonSize::Small,
+                                                    .icon = IconId("upload"),
+                                                    .iconSize = 14,
+                                                    .name = QStringLiteral("sheetImageUpload")});
     m_upload->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const auto paintIcon = [button = m_upload] {
-        button->setIcon(Icons::icon(IconId("upload"), 14, tokensFor(button).foreground));
-        button->setIconSize(QSize(14, 14));
-    };
-    paintIcon();
-    if (ThemeController* theme = ThemeController::instance())
-        connect(theme, &ThemeController::themeChanged, m_upload, paintIcon);
     connect(m_upload, &QPushButton::clicked, this, &SheetImagesSection::upload);
     column->addWidget(m_upload, 0, Qt::AlignLeft);
 

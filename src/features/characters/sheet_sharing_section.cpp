@@ -5,6 +5,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_button.h"
 #include "widgets/keyed_row_column.h"
 #include "widgets/keyed_rows.h"
 #include "widgets/page_helpers.h"
@@ -27,18 +28,12 @@ struct ShownShare
 
 QPushButton* shareButton()
 {
-    auto* button = new QPushButton(QStringLiteral("Share with player"));
-    button->setObjectName(QStringLiteral("sheetShareButton"));
-    setButtonVariant(button, ButtonVariant::Outlined);
-    setButtonSize(button, ButtonSize::Small);
+    auto* button =
+        appButton(QStringLiteral("Share with player"), {.size = ButtonSize::Small,
+                                                        .icon = IconId("share-2"),
+                                                        .iconSize = 14,
+                                                        .name = QStringLiteral("sheetShareButton")});
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const auto paintIcon = [button] {
-        button->setIcon(Icons::icon(IconId("share-2"), 14, tokensFor(button).foreground));
-        button->setIconSize(QSize(14, 14));
-    };
-    paintIcon();
-    if (ThemeController* theme = ThemeController::instance())
-        QObject::connect(theme, &ThemeController::themeChanged, button, paintIcon);
     return button;
 }
 

@@ -7,6 +7,7 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "widgets/app_button.h"
 #include "widgets/page_helpers.h"
 
 #include <QBoxLayout>
@@ -49,16 +50,9 @@ QString cellValue(const Json& row, const char* key)
 
 QPushButton* actionsButton(const std::function<void()>& onActions)
 {
-    auto* button = new QPushButton(QStringLiteral("Actions"));
-    button->setObjectName(QStringLiteral("sheetWeaponsActions"));
-    setButtonVariant(button, ButtonVariant::Outlined);
-    setButtonSize(button, ButtonSize::Small);
-    const auto paint = [button] {
-        button->setIcon(Icons::icon(IconId("swords"), 16, tokensFor(button).foreground));
-    };
-    paint();
-    if (ThemeController* theme = ThemeController::instance())
-        QObject::connect(theme, &ThemeController::themeChanged, button, paint);
+    auto* button = appButton(
+        QStringLiteral("Actions"),
+        {.size = ButtonSize::Small, .icon = IconId("swords"), .name = QStringLiteral("sheetWeaponsActions")});
     QObject::connect(button, &QPushButton::clicked, button, [onActions] {
         if (onActions)
             onActions();

@@ -12,6 +12,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_button.h"
 #include "widgets/page_helpers.h"
 
 #include <QBoxLayout>
@@ -24,18 +25,10 @@ namespace {
 
 QPushButton* actionsButton()
 {
-    auto* button = new QPushButton(QStringLiteral("Actions"));
-    button->setObjectName(QStringLiteral("weaponActions"));
-    setButtonVariant(button, ButtonVariant::Outlined);
-    setButtonSize(button, ButtonSize::Small);
-    const auto paint = [button] {
-        button->setIcon(Icons::icon(IconId("swords"), 14, tokensFor(button).foreground));
-        button->setIconSize(QSize(14, 14));
-    };
-    paint();
-    if (ThemeController* theme = ThemeController::instance())
-        QObject::connect(theme, &ThemeController::themeChanged, button, paint);
-    return button;
+    return appButton(QStringLiteral("Actions"), {.size = ButtonSize::Small,
+                                                 .icon = IconId("swords"),
+                                                 .iconSize = 14,
+                                                 .name = QStringLiteral("weaponActions")});
 }
 
 } // namespace

@@ -55,7 +55,7 @@ public:
         m_narrow = narrow;
         m_mark->setCollapsed(narrow);
         m_chevron->setVisible(!narrow);
-        m_row->setContentsMargins(narrow ? 0 : 8, 8, narrow ? 0 : 8, 8);
+        m_row->setContentsMargins(narrow ? 0 : space::md, space::md, narrow ? 0 : space::md, space::md);
         m_row->setAlignment(m_mark, narrow ? Qt::AlignCenter : Qt::Alignment());
         update();
     }
@@ -170,7 +170,8 @@ void AppSidebar::rebuild()
     in.unread = m_container.read(notificationsUnreadProvider).get();
     m_inputs = in;
     m_brand->setNarrow(m_narrow);
-    m_list->parentWidget()->layout()->setContentsMargins(m_narrow ? 4 : 8, 4, m_narrow ? 4 : 8, 8);
+    m_list->parentWidget()->layout()->setContentsMargins(m_narrow ? space::xs : space::md, space::xs,
+                                                         m_narrow ? space::xs : space::md, space::md);
     m_list->setRows(buildOrderedNav(in));
     m_footer->setCollapsed(m_narrow);
 }

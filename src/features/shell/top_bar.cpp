@@ -108,7 +108,7 @@ TopBar::TopBar(StateContainer& container, AppShellState& shell, bool mobile, QWi
     setObjectName(QStringLiteral("topBar"));
     setFixedHeight(kHeight);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(mobile ? 12 : 16, 0, mobile ? 12 : 16, 1);
+    row->setContentsMargins(mobile ? space::lg : space::xl, 0, mobile ? space::lg : space::xl, 1);
     row->setSpacing(0);
     buildLeft(row);
     buildRight(row);
