@@ -65,8 +65,6 @@ set(sources
   campaigns/botany_hub_body.h
   campaigns/campaign_accordion.cpp
   campaigns/campaign_accordion.h
-  campaigns/campaign_buttons.cpp
-  campaigns/campaign_buttons.h
   campaigns/campaign_detail_screen.cpp
   campaigns/campaign_detail_screen.h
   campaigns/campaign_empty_body.cpp
@@ -91,8 +89,6 @@ set(sources
   campaigns/empty_body.h
   campaigns/entry_list_body.cpp
   campaigns/entry_list_body.h
-  campaigns/ghost_sm_button.cpp
-  campaigns/ghost_sm_button.h
   campaigns/hub_box.cpp
   campaigns/hub_box.h
   campaigns/hub_rows.h
@@ -266,8 +262,6 @@ set(sources
   characters/sheet_images_section.h
   characters/sheet_screen_model.cpp
   characters/sheet_screen_model.h
-  characters/sheet_section.cpp
-  characters/sheet_section.h
   characters/sheet_sharing_section.cpp
   characters/sheet_sharing_section.h
   characters/sheet_stat_grid.cpp

@@ -30,7 +30,7 @@ QPushButton {
 QPushButton:hover, QPushButton:pressed, QPushButton:checked {
     background: ${accent}; color: ${accentForeground};
 }
-QPushButton:disabled { color: ${mutedForeground}; }
+QPushButton:disabled { background: ${background}; color: ${foreground@38}; }
 QPushButton[variant="filled"] {
     background: ${primary}; color: ${primaryForeground}; border-color: transparent;
 }
@@ -61,6 +61,9 @@ QPushButton[variant="icon"], QToolButton {
 QPushButton[variant="icon"]:hover, QPushButton[variant="icon"]:pressed,
 QToolButton:hover, QToolButton:pressed, QToolButton:checked {
     background: ${accent}; color: ${accentForeground};
+}
+QPushButton[variant="icon"]:disabled, QToolButton:disabled {
+    background: transparent; color: ${foreground@38};
 }
 QPushButton[variant="icon"][small="true"], QToolButton[small="true"] {
     min-width: 30px; max-width: 30px; min-height: 30px; max-height: 30px;

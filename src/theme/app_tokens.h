@@ -95,6 +95,9 @@ QColor lerpColor(const QColor& a, const QColor& b, double t);
 // The colour with its opacity replaced (not multiplied) by the given fraction.
 QColor withOpacity(QColor color, double opacity);
 
+// A disabled control draws its text and glyphs at this share of their resting opacity.
+inline constexpr double kDisabledOpacity = 0.38;
+
 inline const AppTokens& lightTokens()
 {
     return AppTokens::light();

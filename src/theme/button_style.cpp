@@ -39,9 +39,9 @@ void setButtonVariant(QAbstractButton* button, ButtonVariant variant)
     repolish(button);
 }
 
-void setButtonSmall(QAbstractButton* button, bool small)
+void setButtonSize(QAbstractButton* button, ButtonSize size)
 {
-    button->setProperty("small", small);
+    button->setProperty("small", size == ButtonSize::Small);
     repolish(button);
 }
 

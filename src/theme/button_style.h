@@ -8,8 +8,11 @@ namespace rurevuru {
 // is drawn as an icon button.
 enum class ButtonVariant { Outlined, Filled, Text, Icon, Destructive };
 
+// Regular buttons are 36 high with 16 at the sides; small ones 32 high with 12 at the sides
+// (icon buttons 36 or 32 square).
+enum class ButtonSize { Regular, Small };
+
 void setButtonVariant(QAbstractButton* button, ButtonVariant variant);
-// Small buttons: 32 high, 12 at the sides (icon buttons 32 by 32).
-void setButtonSmall(QAbstractButton* button, bool small = true);
+void setButtonSize(QAbstractButton* button, ButtonSize size);
 
 } // namespace rurevuru

@@ -1,6 +1,8 @@
 #include "theme/icons.h"
 
 #include "theme/app_fonts.h"
+#include "theme/app_tokens.h"
+#include "theme/spacing.h"
 
 #include <QFile>
 #include <QHash>
@@ -10,6 +12,9 @@
 
 namespace rurevuru {
 namespace {
+
+// QPushButton and the common style put this much between an icon and its label.
+constexpr int kToolkitIconGap = 4;
 
 const QHash<QString, char32_t>& codepointMap()
 {
@@ -85,11 +90,38 @@ QPixmap Icons::pixmap(IconId icon, int size, const QColor& color, qreal devicePi
     return pixmap;
 }
 
-QIcon Icons::icon(IconId icon, int size, const QColor& color)
+QIcon Icons::icon(IconId icon, int size, const QColor& color, std::optional<QColor> disabled)
 {
+    const QColor dim = disabled.value_or(withOpacity(color, color.alphaF() * kDisabledOpacity));
     QIcon result;
-    result.addPixmap(pixmap(icon, size, color, 1.0));
-    result.addPixmap(pixmap(icon, size, color, 2.0));
+    for (const qreal ratio : {1.0, 2.0}) {
+        result.addPixmap(pixmap(icon, size, color, ratio), QIcon::Normal);
+        result.addPixmap(pixmap(icon, size, dim, ratio), QIcon::Disabled);
+    }
+    return result;
+}
+
+QSize Icons::buttonIconSize(int size)
+{
+    return {size + space::iconGap - kToolkitIconGap, size};
+}
+
+QIcon Icons::buttonIcon(IconId icon, int size, const QColor& color, const QColor& disabled)
+{
+    const QSize box = buttonIconSize(size);
+    QIcon result;
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const auto& [mode, tone] :
+             {std::pair{QIcon::Normal, color}, std::pair{QIcon::Disabled, disabled}}) {
+            QPixmap pixmap(box * ratio);
+            pixmap.setDevicePixelRatio(ratio);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            paint(painter, QRectF(0, 0, size, size), icon, tone, size);
+            painter.end();
+            result.addPixmap(pixmap, mode);
+        }
+    }
     return result;
 }
 

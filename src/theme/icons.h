@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -57,7 +59,14 @@ public:
     static void paint(QPainter& painter, const QRectF& box, IconId icon, const QColor& color,
                       qreal size = kDefaultSize);
     static QPixmap pixmap(IconId icon, int size, const QColor& color, qreal devicePixelRatio = 2.0);
-    static QIcon icon(IconId icon, int size, const QColor& color);
+    // The icon in colour, and drawn disabled in the disabled colour (when not given, the
+    // colour at 38 % of its opacity, so a disabled button's glyph reads as disabled).
+    static QIcon icon(IconId icon, int size, const QColor& color, std::optional<QColor> disabled = {});
+    // The same icon with a transparent margin at its trailing side, for buttons that set it
+    // beside their label: the toolkit leaves 4 pixels itself, the margin makes up the rest.
+    static QIcon buttonIcon(IconId icon, int size, const QColor& color, const QColor& disabled);
+    // The box the button icon takes: its size plus the trailing margin.
+    static QSize buttonIconSize(int size);
 };
 
 } // namespace rurevuru

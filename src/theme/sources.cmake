@@ -14,14 +14,20 @@ set(sources
   box_shadow_painter.h
   button_style.cpp
   button_style.h
+  extra_colors.h
   icon_view.cpp
   icon_view.h
   icons.cpp
   icons.h
+  muted_text.cpp
+  muted_text.h
+  spacing.h
   tabular_text.cpp
   tabular_text.h
   text_label.cpp
   text_label.h
   theme_controller.cpp
   theme_controller.h
+  type_role.cpp
+  type_role.h
 )

@@ -1,5 +1,6 @@
 #include "theme/text_label.h"
 
+#include "theme/tabular_text.h"
 #include "theme/theme_controller.h"
 
 #include <QFontMetricsF>
@@ -153,6 +154,14 @@ void TextLabel::setOverflowVisible(bool visible)
     changed();
 }
 
+void TextLabel::setTabularFigures(bool tabular)
+{
+    if (tabular == m_tabular)
+        return;
+    m_tabular = tabular;
+    changed();
+}
+
 QString TextLabel::shownText() const
 {
     return m_upper ? m_text.toUpper() : m_text;
@@ -168,7 +177,11 @@ qreal TextLabel::oneLineWidth() const
     if (!m_oneLineWidth) {
         const QString shown = shownText();
         const bool feeds = shown.contains(QLatin1Char('\n')) || shown.contains(QLatin1Char('\r'));
-        m_oneLineWidth = feeds ? -1.0 : QFontMetricsF(m_font).horizontalAdvance(shown);
+        if (feeds)
+            m_oneLineWidth = -1.0;
+        else
+            m_oneLineWidth =
+                m_tabular ? tabularTextWidth(m_font, shown) : QFontMetricsF(m_font).horizontalAdvance(shown);
     }
     return *m_oneLineWidth;
 }
@@ -273,7 +286,7 @@ void TextLabel::paintEvent(QPaintEvent*)
         m_paintedLines.clear();
         if (m_wrap)
             m_paintedLines = breakLines(shownText(), m_font, width, m_maxLines);
-        else if (m_overflowVisible)
+        else if (m_overflowVisible || m_tabular)
             m_paintedLines.append(shownText());
         else
             m_paintedLines.append(metrics.elidedText(shownText(), Qt::ElideRight, width));
@@ -294,13 +307,20 @@ void TextLabel::paintEvent(QPaintEvent*)
     for (int i = 0; i < lines.size(); ++i) {
         const qreal lineTop = top + lead + i * box;
         const qreal baseline = lineTop + (box - metrics.height()) / 2 + metrics.ascent();
-        const qreal textWidth = metrics.horizontalAdvance(lines[i]);
+        const qreal textWidth =
+            m_tabular ? tabularTextWidth(m_font, lines[i]) : metrics.horizontalAdvance(lines[i]);
         qreal x = 0;
         if (m_alignment & Qt::AlignHCenter)
             x = (width - textWidth) / 2;
         else if (m_alignment & Qt::AlignRight)
             x = width - textWidth;
-        painter.drawText(QPointF(x, baseline), lines[i]);
+        if (m_tabular) {
+            paintTabularText(painter, m_font,
+                             QRectF(x, baseline - metrics.ascent(), textWidth, metrics.height()), lines[i],
+                             Qt::AlignLeft);
+        } else {
+            painter.drawText(QPointF(x, baseline), lines[i]);
+        }
     }
 }
 

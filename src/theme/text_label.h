@@ -44,6 +44,9 @@ public:
     void setUpperCase(bool upper);
     // One-line text may overflow its box instead of being cut.
     void setOverflowVisible(bool visible);
+    // Every digit takes the widest digit's advance, so that changing numbers do not jitter.
+    void setTabularFigures(bool tabular);
+    bool tabularFigures() const { return m_tabular; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -71,6 +74,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
     bool m_upper = false;
     bool m_overflowVisible = false;
+    bool m_tabular = false;
     // Line counts by width: layouts ask again and again for the same few widths, and
     // breaking a long text into lines is the costly part of laying out a page.
     mutable QHash<qreal, int> m_lineCounts;

@@ -29,9 +29,10 @@ void AppIconButton::paintEvent(QPaintEvent*)
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool active = isHovered() || isDown();
+    const bool active = isActive();
     paintFill(painter, tokens, active);
-    Icons::paint(painter, QRectF(rect()), m_icon, active ? tokens.accentForeground : tokens.foreground, 16);
+    Icons::paint(painter, QRectF(rect()), m_icon,
+                 glyphColor(active ? tokens.accentForeground : tokens.foreground), 16);
 }
 
 } // namespace rurevuru

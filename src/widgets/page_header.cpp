@@ -1,6 +1,8 @@
 #include "widgets/page_header.h"
 
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 
 #include <QEvent>
 
@@ -28,6 +30,16 @@ PageHeader::PageHeader(const QString& description, QWidget* actions, QWidget* pa
     setSizePolicy(policy);
 }
 
+PageHeader::PageHeader(const QString& title, const QString& description, QWidget* actions, QWidget* parent)
+    : PageHeader(description, actions, parent)
+{
+    m_title = new TextLabel(title, TextRole::HeadlineLarge, this);
+    m_title->setTextFont(roleFont(TypeRole::Display));
+    m_title->setLineHeight(1.2);
+    m_title->setWordWrap(true);
+    m_text->setLineHeight(typeSpec(TypeRole::Body).lineHeight);
+}
+
 QString PageHeader::description() const
 {
     return m_text->text();
@@ -44,27 +56,37 @@ bool PageHeader::isRowLayout() const
     return m_actions && width() >= kRowMinWidth;
 }
 
-PageHeader::Geometry PageHeader::compute(int width) const
+PageHeader::Geometry PageHeader::texts(int width) const
 {
     Geometry g;
-    if (!m_actions || m_actions->isHidden()) {
-        g.text = QRect(0, 0, width, heightAt(m_text, width));
-        g.height = g.text.height();
-        return g;
+    int top = 0;
+    if (m_title) {
+        g.title = QRect(0, 0, width, heightAt(m_title, width));
+        top = g.title.bottom() + 1 + space::sm;
     }
+    g.text = QRect(0, top, width, heightAt(m_text, width));
+    g.height = g.text.bottom() + 1;
+    return g;
+}
+
+PageHeader::Geometry PageHeader::compute(int width) const
+{
+    if (!m_actions || m_actions->isHidden())
+        return texts(width);
     if (width >= kRowMinWidth) {
-        // The text and the actions each get half of what the gap leaves; the actions keep to
-        // the top-right corner of their half.
+        // Untitled, the text and the actions each get half of what the gap leaves; the actions
+        // keep to the top-right corner of their half.
         const int half = (width - kGap) / 2;
-        const int actionsWidth = qMin(m_actions->sizeHint().width(), width - kGap - half);
-        g.text = QRect(0, 0, half, heightAt(m_text, half));
+        const int actionsWidth = m_title ? qMin(m_actions->sizeHint().width(), width)
+                                         : qMin(m_actions->sizeHint().width(), width - kGap - half);
+        Geometry g = texts(m_title ? qMax(0, width - kGap - actionsWidth) : half);
         g.actions = QRect(width - actionsWidth, 0, actionsWidth, heightAt(m_actions, actionsWidth));
-        g.height = qMax(g.text.height(), g.actions.height());
+        g.height = qMax(g.height, g.actions.height());
         return g;
     }
-    const int actionsWidth = qMin(m_actions->sizeHint().width(), width);
-    g.text = QRect(0, 0, width, heightAt(m_text, width));
-    g.actions = QRect(0, g.text.bottom() + 1 + kGap, actionsWidth, heightAt(m_actions, actionsWidth));
+    const int actionsWidth = m_title ? width : qMin(m_actions->sizeHint().width(), width);
+    Geometry g = texts(width);
+    g.actions = QRect(0, g.height + kGap, actionsWidth, heightAt(m_actions, actionsWidth));
     g.height = g.actions.bottom() + 1;
     return g;
 }
@@ -77,6 +99,8 @@ int PageHeader::heightForWidth(int width) const
 QSize PageHeader::sizeHint() const
 {
     int width = m_text->sizeHint().width();
+    if (m_title)
+        width = qMax(width, m_title->sizeHint().width());
     if (m_actions)
         width = qMax(kRowMinWidth, width + kGap + m_actions->sizeHint().width());
     return {width, compute(width).height};
@@ -85,6 +109,8 @@ QSize PageHeader::sizeHint() const
 QSize PageHeader::minimumSizeHint() const
 {
     int width = m_text->minimumSizeHint().width();
+    if (m_title)
+        width = qMax(width, m_title->minimumSizeHint().width());
     if (m_actions)
         width = qMax(width, m_actions->minimumSizeHint().width());
     return {width, compute(width).height};
@@ -109,6 +135,8 @@ void PageHeader::resizeEvent(QResizeEvent* event)
 void PageHeader::placeChildren()
 {
     const Geometry g = compute(width());
+    if (m_title)
+        m_title->setGeometry(g.title);
     m_text->setGeometry(g.text);
     if (m_actions)
         m_actions->setGeometry(g.actions);

@@ -1,9 +1,8 @@
 #include "widgets/page_helpers.h"
 
-#include "theme/button_style.h"
+#include "theme/extra_colors.h"
 #include "theme/theme_controller.h"
 
-#include <QAbstractButton>
 #include <QLocale>
 
 namespace rurevuru {
@@ -31,16 +30,9 @@ const PageDateFormat& pageDateFmt()
     return formatter;
 }
 
-void smButtonStyle(QAbstractButton* button)
-{
-    if (!button)
-        return;
-    setButtonSmall(button, true);
-}
-
 QColor favoriteTone(const QWidget* widget)
 {
-    return QColor::fromRgba(isDarkTheme(widget) ? 0xFFFBBF24 : 0xFFB45309);
+    return ExtraColors::favorite(isDarkTheme(widget));
 }
 
 } // namespace rurevuru

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QString>
 
-class QAbstractButton;
 class QWidget;
 
 namespace rurevuru {
@@ -25,10 +24,6 @@ public:
 
 // The one shared list-page date formatter, made at its first use.
 const PageDateFormat& pageDateFmt();
-
-// Gives a button the small style: 12 pixels of side padding and a height of 32. Colours,
-// shape and text come from the theme's button styles.
-void smButtonStyle(QAbstractButton* button);
 
 // The amber of favourite stars, by the brightness of the theme in force at the widget.
 QColor favoriteTone(const QWidget* widget);

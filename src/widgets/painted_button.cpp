@@ -10,6 +10,8 @@ namespace rurevuru {
 void PaintedButton::paintFill(QPainter& painter, const AppTokens& tokens, bool active) const
 {
     QColor fill = Qt::transparent;
+    if (!isEnabled())
+        return;
     if (active)
         fill = tokens.accent;
     else if (showsKeyboardFocus(this))
@@ -19,6 +21,11 @@ void PaintedButton::paintFill(QPainter& painter, const AppTokens& tokens, bool a
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
     }
+}
+
+QColor PaintedButton::glyphColor(const QColor& resting) const
+{
+    return isEnabled() ? resting : withOpacity(resting, resting.alphaF() * kDisabledOpacity);
 }
 
 void PaintedButton::enterEvent(QEnterEvent* event)

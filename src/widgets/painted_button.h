@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 
 class QPainter;
 
@@ -19,9 +20,13 @@ public:
 
 protected:
     bool isHovered() const { return m_hovered; }
+    // Hovered or held down, and enabled: a disabled button never looks active.
+    bool isActive() const { return isEnabled() && (m_hovered || isDown()); }
     // Fills the whole button, corner radius 8: accent while active, otherwise a faint ring
-    // while focus came by keyboard, otherwise nothing.
+    // while focus came by keyboard, otherwise nothing; a disabled button is never filled.
     void paintFill(QPainter& painter, const AppTokens& tokens, bool active) const;
+    // The glyph's colour: the resting colour, dimmed while the button is disabled.
+    QColor glyphColor(const QColor& resting) const;
 
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -42,9 +42,9 @@ void PinToggleButton::paintEvent(QPaintEvent*)
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintFill(painter, tokens, isHovered() || isDown());
+    paintFill(painter, tokens, isActive());
     Icons::paint(painter, QRectF(rect()), IconId(IconName::pin),
-                 m_pinned ? tokens.primary : tokens.mutedForeground, 16);
+                 glyphColor(m_pinned ? tokens.primary : tokens.mutedForeground), 16);
 }
 
 } // namespace rurevuru

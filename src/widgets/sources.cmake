@@ -15,6 +15,8 @@ set(sources
   app_alert.h
   app_badge.cpp
   app_badge.h
+  app_button.cpp
+  app_button.h
   app_card.cpp
   app_card.h
   app_check_item.cpp

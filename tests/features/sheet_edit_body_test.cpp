@@ -95,7 +95,7 @@ TEST(SheetEditBody, DependentTextsFollowAChangeInPlace)
                        {"overview", {{"classes", Json::array({Json{{"name", "Rogue"}, {"level", 5}}})}}}});
     const int widgets = int(f.body->findChildren<QWidget*>().size());
     f.type(QStringLiteral("field_initiative"), QStringLiteral("-2"));
-    EXPECT_EQ(f.body->findChild<SheetSection*>(QStringLiteral("combatSection"))->subtitleLabel()->text(),
+    EXPECT_EQ(f.body->findChild<SectionCard*>(QStringLiteral("combatSection"))->descriptionLabel()->text(),
               QStringLiteral("HP, AC, speed, initiative (0 uses DEX +2 \u2192 +0)."));
     f.type(QStringLiteral("field_dex"), QStringLiteral("16"));
     auto* save = f.body->findChild<EditCheckRow*>(QStringLiteral("save_dex"));

@@ -195,7 +195,7 @@ TEST_F(ThemeControllerTest, ThemedControlsHaveTheSharedHeights)
     auto* filled = new QPushButton(QStringLiteral("Continue"));
     setButtonVariant(filled, ButtonVariant::Filled);
     auto* small = new QPushButton(QStringLiteral("Edit"));
-    setButtonSmall(small);
+    setButtonSize(small, ButtonSize::Small);
     auto* icon = new QPushButton;
     setButtonVariant(icon, ButtonVariant::Icon);
     auto* field = new QLineEdit;

@@ -6,4 +6,5 @@ set(sources
   app_tokens_test.cpp
   icons_test.cpp
   text_label_test.cpp
+  type_role_test.cpp
 )

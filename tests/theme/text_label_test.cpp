@@ -132,5 +132,22 @@ TEST(TextLabelTest, LineCountsAgreeWithTheTextLayoutAroundTheTextsOwnWidth)
     }
 }
 
+// A counting time keeps its width whatever the digits: the timer and the check bonuses draw
+// equal-width figures, where proportional ones would make the text jitter.
+TEST(TextLabelTest, TabularFiguresKeepTheWidthWhateverTheDigits)
+{
+    loadAppFonts();
+    TextLabel label(QStringLiteral("11:11"), TextRole::TitleMedium);
+    const int ones = label.sizeHint().width();
+    label.setText(QStringLiteral("80:08"));
+    ASSERT_NE(label.sizeHint().width(), ones) << "the font's own figures differ in width";
+    label.setTabularFigures(true);
+    const int tabular = label.sizeHint().width();
+    for (const char* text : {"11:11", "00:00", "47:59"}) {
+        label.setText(QString::fromLatin1(text));
+        EXPECT_EQ(label.sizeHint().width(), tabular) << text;
+    }
+}
+
 } // namespace
 } // namespace rurevuru

@@ -1,6 +1,7 @@
 # The sources of tests/widgets, one a line, alphabetical, grouped by folder.
 # Written by: cmake -P scripts/update_sources.cmake
 set(sources
+  app_button_test.cpp
   app_dialog_test.cpp
   app_select_test.cpp
   heatmap_grid_test.cpp

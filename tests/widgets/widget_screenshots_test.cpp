@@ -31,7 +31,7 @@ QPushButton* smallButton(const QString& text, ButtonVariant variant = ButtonVari
 {
     auto* button = new QPushButton(text);
     setButtonVariant(button, variant);
-    smButtonStyle(button);
+    setButtonSize(button, ButtonSize::Small);
     return button;
 }
 

@@ -26,7 +26,7 @@ QPushButton* sampleButton(const QString& text, ButtonVariant variant, bool small
     auto* button = new QPushButton(text);
     setButtonVariant(button, variant);
     if (small)
-        smButtonStyle(button);
+        setButtonSize(button, ButtonSize::Small);
     return button;
 }
 

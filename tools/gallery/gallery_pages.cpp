@@ -3,12 +3,15 @@
 #include "theme/button_style.h"
 #include "theme/icons.h"
 #include "theme/text_label.h"
+#include "theme/theme_controller.h"
 #include "widgets/ability_score_card.h"
 #include "widgets/app_alert.h"
 #include "widgets/app_badge.h"
+#include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_file_field.h"
+#include "widgets/app_icon_button.h"
 #include "widgets/app_spinner.h"
 #include "widgets/app_text_field.h"
 #include "widgets/auth_wordmark.h"
@@ -26,6 +29,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace rurevuru::gallery {
 namespace {
@@ -53,15 +58,6 @@ QWidget* row(std::initializer_list<QWidget*> children, int spacing = 8)
     return w;
 }
 
-QPushButton* button(const QString& text, ButtonVariant variant, bool small = false, bool enabled = true)
-{
-    auto* b = new QPushButton(text);
-    setButtonVariant(b, variant);
-    setButtonSmall(b, small);
-    b->setEnabled(enabled);
-    return b;
-}
-
 QWidget* textRoles()
 {
     const std::pair<const char*, TextRole> roles[] = {
@@ -80,19 +76,38 @@ QWidget* textRoles()
     return w;
 }
 
+// One kind of button, enabled and disabled side by side.
+QWidget* pair(const std::function<QWidget*()>& make)
+{
+    QWidget* disabled = make();
+    disabled->setEnabled(false);
+    return row({make(), disabled});
+}
+
 QWidget* buttons()
 {
-    auto* icon = new QPushButton;
-    setButtonVariant(icon, ButtonVariant::Icon);
-    icon->setIcon(Icons::icon(IconName::menu, 16, Qt::gray));
+    const auto text = [](const char* label, ButtonSpec spec) {
+        return [label, spec] { return static_cast<QWidget*>(appButton(QString::fromLatin1(label), spec)); };
+    };
+    const auto toolIcon = [] {
+        auto* icon = new QPushButton;
+        setButtonVariant(icon, ButtonVariant::Icon);
+        icon->setIcon(Icons::icon(IconName::menu, 16, tokensFor(icon).foreground));
+        return static_cast<QWidget*>(icon);
+    };
+    const auto paintedIcon = [] {
+        return static_cast<QWidget*>(new AppIconButton(IconId("arrow-up"), QStringLiteral("Move up"), 32));
+    };
     return column({
-        row({button(QStringLiteral("Continue"), ButtonVariant::Filled),
-             button(QStringLiteral("Cancel"), ButtonVariant::Outlined),
-             button(QStringLiteral("Details"), ButtonVariant::Text), icon}),
-        row({button(QStringLiteral("Save"), ButtonVariant::Filled, true),
-             button(QStringLiteral("Edit"), ButtonVariant::Outlined, true),
-             button(QStringLiteral("Delete"), ButtonVariant::Destructive, true),
-             button(QStringLiteral("Disabled"), ButtonVariant::Filled, false, false)}),
+        pair(text("Continue", {.variant = ButtonVariant::Filled})),
+        pair(text("Cancel", {.variant = ButtonVariant::Outlined})),
+        pair(text("Details", {.variant = ButtonVariant::Text})),
+        pair(text("Delete", {.variant = ButtonVariant::Destructive})),
+        pair(text("New campaign", {.variant = ButtonVariant::Filled, .icon = IconId("plus")})),
+        pair(text("Calendar", {.size = ButtonSize::Small, .icon = IconId("calendar"), .iconSize = 14})),
+        pair(text("Save", {.variant = ButtonVariant::Filled, .size = ButtonSize::Small})),
+        pair(text("Remove", {.variant = ButtonVariant::Text, .size = ButtonSize::Small})),
+        row({pair(toolIcon), pair(paintedIcon)}, 24),
     });
 }
 

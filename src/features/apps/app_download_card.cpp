@@ -4,8 +4,11 @@
 #include "theme/button_style.h"
 #include "theme/icon_view.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
+#include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/page_helpers.h"
 
@@ -55,18 +58,18 @@ AppDownloadCard::AppDownloadCard(StateContainer& container, const AppDownload& d
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(space::lg);
     auto* head = new QHBoxLayout;
-    head->setSpacing(12);
+    head->setSpacing(space::lg);
     head->addWidget(new IconTile(download.icon), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(space::xs);
     m_title = new TextLabel(download.title, TextRole::TitleLarge);
     m_description = new TextLabel(download.description, TextRole::BodyMedium);
     m_description->setColorToken(&AppTokens::mutedForeground);
     m_description->setWordWrap(true);
     m_status = new TextLabel(QString(), TextRole::BodyMedium);
-    m_status->setTextFont(appFont(13));
+    m_status->setTextFont(roleFont(TypeRole::Detail));
     m_status->setColorToken(&AppTokens::mutedForeground);
     texts->addWidget(m_title);
     texts->addWidget(m_description);
@@ -75,7 +78,7 @@ AppDownloadCard::AppDownloadCard(StateContainer& container, const AppDownload& d
     column->addLayout(head);
     m_button = new QPushButton;
     m_button->setObjectName(QStringLiteral("download-button-") + download.id);
-    smButtonStyle(m_button);
+    setButtonSize(m_button, ButtonSize::Small);
     column->addWidget(m_button, 0, Qt::AlignLeft);
     column->addStretch(1);
 
@@ -139,7 +142,7 @@ void AppDownloadCard::refreshIcon()
         m_button->setIcon(QIcon());
         return;
     }
-    m_button->setIcon(Icons::icon(IconId("download"), 16, tokensFor(this).primaryForeground));
+    paintButtonIcon(m_button, ButtonVariant::Filled, IconId("download"), Icons::kDefaultSize);
 }
 
 } // namespace rurevuru

@@ -10,8 +10,11 @@
 #include "state/state_container.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
+#include "widgets/app_button.h"
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
 #include "widgets/page_scroll_bar.h"
@@ -31,7 +34,7 @@ TextLabel* buildNote()
 {
     auto* note = new TextLabel(QStringLiteral("Build ") + AppVersion::current, TextRole::BodyMedium);
     note->setObjectName(QStringLiteral("apps-build-note"));
-    note->setTextFont(appFont(12, 500));
+    note->setTextFont(roleFont(TypeRole::CaptionStrong));
     note->setColorToken(&AppTokens::mutedForeground);
     note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     note->setMinimumHeight(32);
@@ -42,24 +45,9 @@ QWidget* padded(QWidget* child)
 {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     layout->addWidget(child);
     return box;
-}
-
-QPushButton* smallOutlined(const QString& name, const QString& label, const char* icon)
-{
-    auto* button = new QPushButton(label);
-    button->setObjectName(name);
-    setButtonVariant(button, ButtonVariant::Outlined);
-    smButtonStyle(button);
-    const auto paintIcon = [button, icon] {
-        button->setIcon(Icons::icon(IconId(icon), 16, tokensFor(button).foreground));
-    };
-    paintIcon();
-    if (ThemeController* theme = ThemeController::instance())
-        QObject::connect(theme, &ThemeController::themeChanged, button, paintIcon);
-    return button;
 }
 
 } // namespace
@@ -78,8 +66,8 @@ AppsScreen::AppsScreen(StateContainer& container, PageRoute route, QWidget* pare
 
     auto* content = new QWidget;
     m_column = new QVBoxLayout(content);
-    m_column->setContentsMargins(24, 24, 24, 24);
-    m_column->setSpacing(16);
+    m_column->setContentsMargins(space::xxl, space::xxl, space::xxl, space::xxl);
+    m_column->setSpacing(space::xl);
     m_column->addWidget(new PublicSiteNav(QStringLiteral("apps")));
     m_desktopGrid = new AppsGrid(container, desktopDownloads());
     m_desktopGrid->setObjectName(QStringLiteral("apps-desktop-grid"));
@@ -107,12 +95,18 @@ AppsScreen::AppsScreen(StateContainer& container, PageRoute route, QWidget* pare
 QWidget* AppsScreen::buildBrowserCard()
 {
     auto* row = new QWidget;
-    auto* wrap = new WrapLayout(row, 8, 8);
+    auto* wrap = new WrapLayout(row, space::md, space::md);
     wrap->setContentsMargins(0, 0, 0, 0);
-    m_dashboardButton = smallOutlined(QStringLiteral("apps-dashboard-button"), QStringLiteral("Dashboard"),
-                                      "layout-dashboard");
-    m_docsButton = smallOutlined(QStringLiteral("apps-docs-button"), QStringLiteral("Docs"), "book-open");
-    m_loginButton = smallOutlined(QStringLiteral("apps-login-button"), QStringLiteral("Login"), "log-in");
+    m_dashboardButton =
+        appButton(QStringLiteral("Dashboard"), {.size = ButtonSize::Small,
+                                                .icon = IconId("layout-dashboard"),
+                                                .name = QStringLiteral("apps-dashboard-button")});
+    m_docsButton = appButton(
+        QStringLiteral("Docs"),
+        {.size = ButtonSize::Small, .icon = IconId("book-open"), .name = QStringLiteral("apps-docs-button")});
+    m_loginButton = appButton(
+        QStringLiteral("Login"),
+        {.size = ButtonSize::Small, .icon = IconId("log-in"), .name = QStringLiteral("apps-login-button")});
     wrap->addWidget(m_dashboardButton);
     wrap->addWidget(m_docsButton);
     wrap->addWidget(m_loginButton);
@@ -141,7 +135,7 @@ void AppsScreen::applySession()
         m_column->insertWidget(0, m_shellHeader);
     } else if (!signedIn && !m_publicHeader) {
         delete m_shellHeader;
-        m_publicHeader = new PublicPageHeader(QStringLiteral("Apps"), kDescription, {buildNote()});
+        m_publicHeader = publicPageHeader(QStringLiteral("Apps"), kDescription, {buildNote()});
         m_column->insertWidget(0, m_publicHeader);
     }
     m_dashboardButton->setVisible(signedIn);

@@ -14,7 +14,6 @@ namespace rurevuru {
 
 class AppsGrid;
 class PageHeader;
-class PublicPageHeader;
 
 // The downloads page at /apps. Each opening asks the site of the server choice (read
 // once, when loading starts) which packages exist, one HEAD request at a time; both
@@ -48,7 +47,7 @@ private:
 
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;
-    QPointer<PublicPageHeader> m_publicHeader;
+    QPointer<PageHeader> m_publicHeader;
     QPointer<PageHeader> m_shellHeader;
     AppsGrid* m_desktopGrid;
     AppsGrid* m_mobileGrid;

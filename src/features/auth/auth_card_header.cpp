@@ -1,6 +1,7 @@
 #include "features/auth/auth_card_header.h"
 
 #include "features/auth/auth_form_layout.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 
 #include <QVBoxLayout>
@@ -19,7 +20,7 @@ AuthCardHeader::AuthCardHeader(const QString& title, const QString& subtitle, QW
     m_subtitle->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    layout->setSpacing(space::xs);
     layout->addWidget(m_title);
     layout->addWidget(m_subtitle);
 }

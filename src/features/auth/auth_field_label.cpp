@@ -1,6 +1,7 @@
 #include "features/auth/auth_field_label.h"
 
 #include "features/auth/auth_inline_link.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@ AuthFieldLabel::AuthFieldLabel(const QString& text, AuthInlineLink* trailing, QW
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(space::md);
     row->addWidget(m_text, 1);
     if (m_trailing != nullptr)
         row->addWidget(m_trailing, 0, Qt::AlignRight | Qt::AlignVCenter);

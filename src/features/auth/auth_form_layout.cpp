@@ -3,7 +3,9 @@
 #include "features/auth/auth_chrome.h"
 #include "features/auth/auth_info_banner.h"
 #include "features/auth/auth_inline_link.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,7 +24,7 @@ QVBoxLayout* formColumn(QWidget* form, const QString& objectName)
     form->setObjectName(objectName);
     auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    layout->setSpacing(space::xl);
     return layout;
 }
 
@@ -40,7 +42,7 @@ QWidget* fieldGroup(QWidget* label, QWidget* field, TextLabel* hint)
     auto* group = new QWidget;
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(space::sm);
     layout->addWidget(label);
     layout->addWidget(field);
     if (hint != nullptr)
@@ -51,7 +53,7 @@ QWidget* fieldGroup(QWidget* label, QWidget* field, TextLabel* hint)
 TextLabel* smallHint(const QString& text)
 {
     auto* hint = new TextLabel(text, TextRole::BodyMedium);
-    hint->setTextFont(appFont(12));
+    hint->setTextFont(roleFont(TypeRole::Caption));
     hint->setLineHeight(1.4);
     hint->setColorToken(&AppTokens::mutedForeground);
     hint->setWordWrap(true);
@@ -63,7 +65,7 @@ QWidget* footerLine(TextLabel* prompt, AuthInlineLink* link)
     auto* line = new QWidget;
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    layout->setSpacing(space::xs);
     layout->addStretch(1);
     prompt->setColorToken(&AppTokens::mutedForeground);
     layout->addWidget(prompt, 0, Qt::AlignVCenter);

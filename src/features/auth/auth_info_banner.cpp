@@ -2,6 +2,7 @@
 
 #include "features/auth/auth_form_layout.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 
@@ -27,7 +28,7 @@ AuthInfoBanner::AuthInfoBanner(const QString& message, bool error, QWidget* pare
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setContentsMargins(space::lg, space::mdLg, space::lg, space::mdLg);
     m_text = new TextLabel(shownText(message), TextRole::BodyMedium, this);
     m_text->setLineHeight(1.43);
     m_text->setWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -32,7 +33,7 @@ void AuthInlineLink::setLabel(const QString& label)
 
 QFont AuthInlineLink::labelFont() const
 {
-    QFont font = appFont(14, 500);
+    QFont font = roleFont(TypeRole::Label);
     font.setUnderline(m_underline);
     return font;
 }

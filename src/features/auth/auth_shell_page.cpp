@@ -2,6 +2,7 @@
 
 #include "features/auth/auth_form_layout.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/auth_wordmark.h"
@@ -52,24 +53,24 @@ AuthShellPage::AuthShellPage(const QString& subtitle, QWidget* cardContent, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new AuthWordmark(AuthWordmarkSize::lg), 0, Qt::AlignHCenter);
-    layout->addSpacing(10);
+    layout->addSpacing(space::mdLg);
     m_subtitle = new TextLabel(subtitle, TextRole::BodyMedium);
     m_subtitle->setObjectName(QStringLiteral("auth-shell-subtitle"));
     m_subtitle->setColorToken(&AppTokens::mutedForeground);
     m_subtitle->setWordWrap(true);
     m_subtitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     layout->addWidget(m_subtitle);
-    layout->addSpacing(16);
+    layout->addSpacing(space::xl);
     m_card = new ShellCard;
     m_card->setObjectName(QStringLiteral("auth-shell-card"));
     auto* cardLayout = new QVBoxLayout(m_card);
-    cardLayout->setContentsMargins(24, 24, 24, 24);
+    cardLayout->setContentsMargins(space::xxl, space::xxl, space::xxl, space::xxl);
     cardLayout->addWidget(cardContent);
     layout->addWidget(m_card);
 
     auto* page = new QWidget;
     auto* rows = new QVBoxLayout(page);
-    rows->setContentsMargins(16, 68, 16, 40);
+    rows->setContentsMargins(space::xl, 68, space::xl, space::huge);
     rows->setSpacing(0);
     rows->addStretch(1);
     auto* row = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "state/preference_providers.h"
 #include "state/state_container.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "ui/app_navigation.h"
@@ -111,7 +112,7 @@ AuthSplitPage::AuthSplitPage(StateContainer& container, QWidget* formColumn, QWi
 
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 68, 16, 40);
+    column->setContentsMargins(space::xl, 68, space::xl, space::huge);
     column->setSpacing(0);
     column->addStretch(1);
     auto* cardRow = new QHBoxLayout;
@@ -120,7 +121,7 @@ AuthSplitPage::AuthSplitPage(StateContainer& container, QWidget* formColumn, QWi
     cardRow->addWidget(m_card, 100);
     cardRow->addStretch(1);
     column->addLayout(cardRow);
-    column->addSpacing(24);
+    column->addSpacing(space::xxl);
     column->addWidget(buildLinks());
     column->addStretch(1);
     m_scroll->setWidget(page);
@@ -138,7 +139,7 @@ QWidget* AuthSplitPage::buildBrandPane()
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    layout->setSpacing(space::xl);
     layout->addWidget(new AuthWordmark(AuthWordmarkSize::lg), 0, Qt::AlignHCenter);
     m_tagline = new TextLabel(QString(), TextRole::BodyMedium);
     m_tagline->setObjectName(QStringLiteral("auth-tagline"));
@@ -158,7 +159,7 @@ QWidget* AuthSplitPage::buildLinks()
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    layout->setSpacing(space::xl);
     layout->addStretch(1);
     const QStringList targets = {QStringLiteral("/apps"), QStringLiteral("/docs"), QStringLiteral("/terms"),
                                  QStringLiteral("/privacy")};

@@ -12,6 +12,7 @@
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 
 #include <QVBoxLayout>
@@ -51,7 +52,7 @@ QWidget* LoginScreen::buildForm()
     auto* heading = new QWidget;
     auto* headingLayout = new QVBoxLayout(heading);
     headingLayout->setContentsMargins(0, 0, 0, 0);
-    headingLayout->setSpacing(6);
+    headingLayout->setSpacing(space::sm);
     headingLayout->addWidget(m_title);
     headingLayout->addWidget(m_subtitle);
     layout->addWidget(heading);

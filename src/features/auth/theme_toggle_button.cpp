@@ -48,10 +48,10 @@ void ThemeToggleButton::paintEvent(QPaintEvent*)
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool active = isHovered() || isDown();
+    const bool active = isActive();
     paintFill(painter, tokens, active);
     Icons::paint(painter, QRectF(rect()), IconId(iconName()),
-                 active ? tokens.accentForeground : tokens.foreground, 16);
+                 glyphColor(active ? tokens.accentForeground : tokens.foreground), 16);
 }
 
 } // namespace rurevuru

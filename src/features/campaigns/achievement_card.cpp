@@ -1,10 +1,11 @@
 #include "features/campaigns/achievement_card.h"
 
 #include "data/campaign_hub.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "widgets/app_badge.h"
+#include "widgets/app_button.h"
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 #include "widgets/rounded_outline.h"
@@ -48,7 +49,7 @@ AchievementCard::AchievementCard(const Json& item, const QStringList& characterN
     auto* card = new OutlinedCard;
     outer->addWidget(card);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(14, 14, 14, 14);
+    column->setContentsMargins(space::lgXl, space::lgXl, space::lgXl, space::lgXl);
     column->setSpacing(0);
 
     auto* top = new QHBoxLayout;
@@ -58,15 +59,15 @@ AchievementCard::AchievementCard(const Json& item, const QStringList& characterN
     m_title->setTextFont(appFont(15, 600));
     m_title->setWordWrap(true);
     top->addWidget(m_title, 1);
-    auto* remove = campaignButton(QStringLiteral("Delete"), ButtonVariant::Text);
+    auto* remove = appButton(QStringLiteral("Delete"), {.variant = ButtonVariant::Text});
     remove->setObjectName(QStringLiteral("achievementDelete"));
     connect(remove, &QPushButton::clicked, this, [this] { m_onDelete(); });
     top->addWidget(remove, 0, Qt::AlignVCenter);
     column->addLayout(top);
-    column->addSpacing(8);
+    column->addSpacing(space::md);
 
     auto* statusLine = new QWidget;
-    auto* wrap = new WrapLayout(statusLine, 8, 8);
+    auto* wrap = new WrapLayout(statusLine, space::md, space::md);
     wrap->setContentsMargins(0, 0, 0, 0);
     m_status = new AppBadge(QString(), AppBadgeVariant::secondary);
     m_status->setObjectName(QStringLiteral("achievementStatus"));
@@ -85,7 +86,7 @@ AchievementCard::AchievementCard(const Json& item, const QStringList& characterN
     m_recipients->setContentsMargins(0, 0, 0, 0);
     m_recipients->setSpacing(0);
     column->addLayout(m_recipients);
-    column->addSpacing(12);
+    column->addSpacing(space::lg);
 
     AppSelect::Options options;
     options.label = QStringLiteral("Award to");
@@ -95,15 +96,15 @@ AchievementCard::AchievementCard(const Json& item, const QStringList& characterN
     connect(m_select, &AppSelect::changed, this,
             [this](const QVariant& value) { setAwardTo(value.isValid() ? value.toString() : kParty); });
     column->addWidget(m_select);
-    column->addSpacing(10);
+    column->addSpacing(space::mdLg);
     AppTextFieldOptions note;
     note.label = QStringLiteral("Note (optional)");
     note.hint = QStringLiteral("Why they earned it");
     m_note = new AppTextField(note);
     m_note->setObjectName(QStringLiteral("achievementNote"));
     column->addWidget(m_note);
-    column->addSpacing(10);
-    auto* awardButton = campaignButton(QStringLiteral("Award"), ButtonVariant::Filled);
+    column->addSpacing(space::mdLg);
+    auto* awardButton = appButton(QStringLiteral("Award"), {.variant = ButtonVariant::Filled});
     awardButton->setObjectName(QStringLiteral("achievementAward"));
     connect(awardButton, &QPushButton::clicked, this, &AchievementCard::award);
     column->addWidget(awardButton, 0, Qt::AlignLeft);
@@ -168,12 +169,12 @@ void AchievementCard::setItem(const Json& item, const QStringList& characterName
             auto* row = new QWidget;
             row->setObjectName(QStringLiteral("achievementRecipient"));
             auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 10, 0, 0);
+            line->setContentsMargins(0, space::mdLg, 0, 0);
             auto* label = new TextLabel(QStringLiteral("Awarded to ") + name, TextRole::BodyMedium);
             label->setWordWrap(true);
             line->addWidget(label, 1);
             auto* revokeButton =
-                campaignButton(QStringLiteral("Revoke from ") + name, ButtonVariant::Outlined, {}, true);
+                appButton(QStringLiteral("Revoke from ") + name, {.size = ButtonSize::Small});
             revokeButton->setObjectName(QStringLiteral("achievementRevoke"));
             connect(revokeButton, &QPushButton::clicked, this, [this, name] { revoke(name); });
             line->addWidget(revokeButton, 0, Qt::AlignVCenter);

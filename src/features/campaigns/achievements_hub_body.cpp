@@ -2,6 +2,7 @@
 
 #include "features/campaigns/achievement_card.h"
 #include "features/campaigns/campaign_empty_body.h"
+#include "theme/spacing.h"
 
 #include <QVBoxLayout>
 
@@ -21,7 +22,7 @@ AchievementsHubBody::AchievementsHubBody(const Json& items, const QStringList& c
     column->addWidget(m_empty);
     m_cardsLayout = new QVBoxLayout;
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardsLayout->setSpacing(12);
+    m_cardsLayout->setSpacing(space::lg);
     column->addLayout(m_cardsLayout);
     setItems(items, characterNames);
 }

@@ -4,7 +4,9 @@
 #include "features/campaigns/campaign_empty_body.h"
 #include "platform/timestamp.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/page_helpers.h"
 
 #include <QDateTime>
@@ -24,7 +26,7 @@ ActivityHubBody::ActivityHubBody(const Json& items, QWidget* parent) : QWidget(p
     column->addWidget(m_empty);
     m_blocksLayout = new QVBoxLayout;
     m_blocksLayout->setContentsMargins(0, 0, 0, 0);
-    m_blocksLayout->setSpacing(12);
+    m_blocksLayout->setSpacing(space::lg);
     column->addLayout(m_blocksLayout);
     setItems(items);
 }
@@ -45,13 +47,13 @@ ActivityHubBody::Block ActivityHubBody::makeBlock()
     block.block->setObjectName(QStringLiteral("activityBlock"));
     auto* column = new QVBoxLayout(block.block);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(space::xs);
     block.line = new QLabel;
     block.line->setTextFormat(Qt::RichText);
-    block.line->setFont(appFont(14));
+    block.line->setFont(roleFont(TypeRole::Body));
     block.line->setWordWrap(false);
     block.time = new TextLabel(QString(), TextRole::BodyMedium);
-    block.time->setTextFont(appFont(12));
+    block.time->setTextFont(roleFont(TypeRole::Caption));
     block.time->setColorToken(&AppTokens::mutedForeground);
     column->addWidget(block.line);
     column->addWidget(block.time);

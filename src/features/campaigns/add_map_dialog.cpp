@@ -1,7 +1,8 @@
 #include "features/campaigns/add_map_dialog.h"
 
 #include "data/futures.h"
-#include "features/campaigns/campaign_buttons.h"
+#include "theme/spacing.h"
+#include "widgets/app_button.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_dialog_result.h"
@@ -22,7 +23,7 @@ AddMapDialog::AddMapDialog(MapPicking picking, QWidget* parent)
     setObjectName(QStringLiteral("addMapDialog"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(space::xl);
 
     AppTextFieldOptions title;
     title.label = QStringLiteral("Title");
@@ -81,9 +82,9 @@ std::optional<Json> AddMapDialog::submit() const
 void showAddMapDialog(QWidget* context, MapPicking picking, std::function<void(std::optional<Json>)> done)
 {
     auto* body = new AddMapDialog(std::move(picking));
-    auto* cancel = campaignButton(QStringLiteral("Cancel"), ButtonVariant::Outlined);
+    auto* cancel = appButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("addMapCancel"));
-    auto* upload = campaignButton(QStringLiteral("Upload map"), ButtonVariant::Filled);
+    auto* upload = appButton(QStringLiteral("Upload map"), {.variant = ButtonVariant::Filled});
     upload->setObjectName(QStringLiteral("addMapSubmit"));
     AppDialog::Options options;
     options.description = QStringLiteral("Upload a map or image, then add place names on it.");

@@ -1,12 +1,14 @@
 #include "features/campaigns/astrology_body.h"
 
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/entry_list_body.h"
 #include "features/campaigns/hub_box.h"
 #include "features/campaigns/zodiac_signs.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/app_badge.h"
+#include "widgets/app_button.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,13 +24,13 @@ QWidget* signCell(const ZodiacSign& sign, QWidget* parent)
     auto* box = new HubBox(8, 10, parent);
     box->setObjectName(QStringLiteral("zodiacCell"));
     auto* name = new TextLabel(sign.name, TextRole::BodyMedium);
-    name->setTextFont(appFont(14, 600));
+    name->setTextFont(roleFont(TypeRole::Strong));
     box->column()->addWidget(name);
-    box->column()->addSpacing(4);
+    box->column()->addSpacing(space::xs);
     box->column()->addWidget(new AppBadge(sign.element, AppBadgeVariant::secondary), 0, Qt::AlignLeft);
     box->column()->addStretch(1);
     auto* blurb = new TextLabel(sign.blurb, TextRole::BodyMedium);
-    blurb->setTextFont(appFont(12));
+    blurb->setTextFont(roleFont(TypeRole::Caption));
     blurb->setColorToken(&AppTokens::mutedForeground);
     blurb->setWordWrap(true);
     blurb->setMaxLines(2);
@@ -100,8 +102,8 @@ AstrologyBody::AstrologyBody(const Json& items, Changed onChanged, QWidget* pare
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* add = campaignButton(QStringLiteral("Add omen or sign note"), ButtonVariant::Outlined,
-                               IconId("plus"), true, 14);
+    auto* add = appButton(QStringLiteral("Add omen or sign note"),
+                          {.size = ButtonSize::Small, .icon = IconId("plus"), .iconSize = 14});
     add->setObjectName(QStringLiteral("astrologyAdd"));
     connect(add, &QPushButton::clicked, this, [this] {
         Json list = m_items;
@@ -113,21 +115,21 @@ AstrologyBody::AstrologyBody(const Json& items, Changed onChanged, QWidget* pare
         m_onChanged(std::move(list));
     });
     column->addWidget(add, 0, Qt::AlignLeft);
-    column->addSpacing(14);
+    column->addSpacing(space::lgXl);
     auto* heading = new TextLabel(QStringLiteral("Signs of the sky"), TextRole::BodyMedium);
-    heading->setTextFont(appFont(14, 600));
+    heading->setTextFont(roleFont(TypeRole::Strong));
     column->addWidget(heading);
-    column->addSpacing(10);
+    column->addSpacing(space::mdLg);
     m_grid = new ZodiacGrid;
     column->addWidget(m_grid);
-    column->addSpacing(12);
+    column->addSpacing(space::lg);
     m_notes =
         new EntryListBody(Json::array(), QString(), {QStringLiteral("name"), QStringLiteral("notes"), {}},
                           [this](Json list) { m_onChanged(std::move(list)); });
     column->addWidget(m_notes);
     m_nothing = new TextLabel(QStringLiteral("Nothing logged yet."), TextRole::BodyMedium);
     m_nothing->setObjectName(QStringLiteral("astrologyNothing"));
-    m_nothing->setTextFont(appFont(13));
+    m_nothing->setTextFont(roleFont(TypeRole::Detail));
     m_nothing->setColorToken(&AppTokens::mutedForeground);
     column->addWidget(m_nothing);
     setItems(items);

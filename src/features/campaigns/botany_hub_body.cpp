@@ -2,8 +2,10 @@
 
 #include "data/campaign_hub.h"
 #include "features/campaigns/botany_field_guide.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_badge.h"
 #include "widgets/page_helpers.h"
 #include "widgets/rounded_outline.h"
@@ -57,14 +59,14 @@ BotanyHubBody::BotanyHubBody(const Json& items, QWidget* parent) : QWidget(paren
     auto* heading = new TextLabel(QStringLiteral("Field guide"), TextRole::TitleSmall);
     heading->setTextFont(appFont(14, 600, 0.1));
     column->addWidget(heading);
-    column->addSpacing(10);
+    column->addSpacing(space::mdLg);
     for (int i = 0; i < int(botanyFieldGuide().size()); ++i) {
         column->addWidget(guideCard(i));
-        column->addSpacing(8);
+        column->addSpacing(space::md);
     }
-    column->addSpacing(8);
+    column->addSpacing(space::md);
     m_count = new TextLabel(QString(), TextRole::BodyMedium);
-    m_count->setTextFont(appFont(13));
+    m_count->setTextFont(roleFont(TypeRole::Detail));
     m_count->setColorToken(&AppTokens::mutedForeground);
     m_count->setObjectName(QStringLiteral("botanyCount"));
     column->addWidget(m_count);
@@ -83,19 +85,19 @@ QWidget* BotanyHubBody::guideCard(int index) const
     const BotanyGuideEntry& entry = botanyFieldGuide()[std::size_t(index)];
     auto* card = new GuideCard;
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 12, 12, 12);
+    column->setContentsMargins(space::lg, space::lg, space::lg, space::lg);
     column->setSpacing(0);
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(8);
+    top->setSpacing(space::md);
     auto* name = new TextLabel(entry.name, TextRole::BodyMedium);
-    name->setTextFont(appFont(14, 600));
+    name->setTextFont(roleFont(TypeRole::Strong));
     top->addWidget(name, 1);
     top->addWidget(new AppBadge(entry.rarity, AppBadgeVariant::secondary));
     column->addLayout(top);
-    column->addSpacing(6);
+    column->addSpacing(space::sm);
     auto* use = new TextLabel(entry.use, TextRole::BodyMedium);
-    use->setTextFont(appFont(13));
+    use->setTextFont(roleFont(TypeRole::Detail));
     use->setColorToken(&AppTokens::mutedForeground);
     use->setWordWrap(true);
     column->addWidget(use);
@@ -108,10 +110,10 @@ BotanyHubBody::PlantRow BotanyHubBody::makeRow()
     row.row = new QWidget;
     row.row->setObjectName(QStringLiteral("botanyPlantRow"));
     auto* column = new QVBoxLayout(row.row);
-    column->setContentsMargins(0, 8, 0, 8);
-    column->setSpacing(2);
+    column->setContentsMargins(0, space::md, 0, space::md);
+    column->setSpacing(space::xxs);
     row.title = new TextLabel(QString(), TextRole::BodyMedium);
-    row.title->setTextFont(appFont(14, 500));
+    row.title->setTextFont(roleFont(TypeRole::Label));
     row.subtitle = new TextLabel(QString(), TextRole::BodyMedium);
     row.subtitle->setColorToken(&AppTokens::mutedForeground);
     column->addWidget(row.title);

@@ -2,8 +2,10 @@
 
 #include "theme/icon_view.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/cached_box_layout.h"
 #include "widgets/rounded_outline.h"
 
@@ -72,30 +74,30 @@ CampaignAccordion::CampaignAccordion(const QString& label, const QString& subtit
     m_chevron = new IconView(IconId(IconName::chevronRight), 16, &AppTokens::mutedForeground);
     m_chevron->setFixedSize(16, 20); // centred on the label's first line
     m_label = new TextLabel(label, TextRole::TitleLarge);
-    m_label->setTextFont(appFont(16, 600, -0.32));
+    m_label->setTextFont(roleFont(TypeRole::Title));
     m_label->setLineHeight(1.25);
     m_label->setWordWrap(true);
     m_subtitle = new TextLabel(subtitle, TextRole::BodyMedium);
-    m_subtitle->setTextFont(appFont(14));
+    m_subtitle->setTextFont(roleFont(TypeRole::Body));
     m_subtitle->setLineHeight(1.4);
     m_subtitle->setColorToken(&AppTokens::mutedForeground);
     m_subtitle->setWordWrap(true);
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(6);
+    texts->setSpacing(space::sm);
     texts->addWidget(m_label);
     texts->addWidget(m_subtitle);
     auto* tappable = new QHBoxLayout(header);
     tappable->setContentsMargins(0, 0, 0, 0);
-    tappable->setSpacing(8);
+    tappable->setSpacing(space::md);
     tappable->addWidget(m_chevron, 0, Qt::AlignTop);
     tappable->addLayout(texts, 1);
     connect(header, &QAbstractButton::clicked, this, &CampaignAccordion::toggled);
 
     auto* headerRow = new QHBoxLayout;
-    headerRow->setContentsMargins(16, 16, 16, 16);
-    headerRow->setSpacing(12);
+    headerRow->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    headerRow->setSpacing(space::lg);
     headerRow->addWidget(header, 1);
     if (m_trailing)
         headerRow->addWidget(m_trailing, 0, Qt::AlignTop);
@@ -108,7 +110,8 @@ CampaignAccordion::CampaignAccordion(const QString& label, const QString& subtit
     auto* bodyLayout = new CachedBoxLayout(QBoxLayout::TopToBottom, m_bodyFrame);
     bodyLayout->setNeverSqueeze(true);
     m_bodyLayout = bodyLayout;
-    m_bodyLayout->setContentsMargins(16, 15, 16, 16); // one pixel of hairline, then 14 above the body
+    m_bodyLayout->setContentsMargins(space::xl, 15, space::xl,
+                                     space::xl); // one pixel of hairline, then 14 above the body
     m_bodyFrame->hide();
 
     // A section that did not change answers the page's measuring from memory, so an edit

@@ -6,7 +6,6 @@
 #include "features/campaigns/add_map_dialog.h"
 #include "features/campaigns/botany_hub_body.h"
 #include "features/campaigns/campaign_accordion.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/campaign_hub_sections.h"
 #include "features/campaigns/danger_zone.h"
 #include "features/campaigns/hub_sheet_header.h"
@@ -18,9 +17,11 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
 #include "ui/write_failure.h"
+#include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_dialog_result.h"
 #include "widgets/app_text_field.h"
@@ -117,7 +118,7 @@ QWidget* CampaignDetailScreen::buildHub()
     content->setAttribute(Qt::WA_StaticContents); // a longer hub repaints only what it uncovers
     auto* list = new CachedBoxLayout(QBoxLayout::TopToBottom, content);
     list->setNeverSqueeze(true); // a growing section never squeezes the others
-    list->setContentsMargins(16, 8, 16, 32);
+    list->setContentsMargins(space::xl, space::md, space::xl, space::xxxl);
     list->setSpacing(0);
     m_sessionsSlot = new QWidget;
     m_sessionsSlot->setObjectName(QStringLiteral("sessionsCardSlot"));
@@ -125,7 +126,7 @@ QWidget* CampaignDetailScreen::buildHub()
     slotLayout->setContentsMargins(0, 0, 0, 0);
     slotLayout->addWidget(sessionsCard());
     list->addWidget(m_sessionsSlot);
-    list->addSpacing(16);
+    list->addSpacing(space::xl);
     for (const CampaignHubSection& section : campaignHubSections()) {
         if (section.id == QLatin1String("sessions"))
             continue;
@@ -136,7 +137,7 @@ QWidget* CampaignDetailScreen::buildHub()
         connect(accordion, &CampaignAccordion::toggled, this, [this, id] { toggle(id); });
         m_accordions.insert(id, accordion);
         list->addWidget(accordion);
-        list->addSpacing(16);
+        list->addSpacing(space::xl);
     }
     m_danger = new DangerZone(QString(), [this] { deleteCampaign(); });
     list->addWidget(m_danger);
@@ -221,7 +222,7 @@ QWidget* CampaignDetailScreen::sectionTrailing(const QString& id)
     }
     if (!action)
         return nullptr;
-    auto* button = campaignButton(label, ButtonVariant::Outlined, icon, true, 14);
+    auto* button = appButton(label, {.size = ButtonSize::Small, .icon = icon, .iconSize = 14});
     button->setObjectName(QStringLiteral("trailing-") + id);
     connect(button, &QPushButton::clicked, this, action);
     return button;
@@ -541,9 +542,9 @@ void CampaignDetailScreen::addMember()
     options.autofocus = true;
     auto* field = new AppTextField(options);
     field->setObjectName(QStringLiteral("seatPlayerName"));
-    auto* cancel = campaignButton(QStringLiteral("Cancel"), ButtonVariant::Text);
+    auto* cancel = appButton(QStringLiteral("Cancel"), {.variant = ButtonVariant::Text});
     cancel->setObjectName(QStringLiteral("seatCancel"));
-    auto* add = campaignButton(QStringLiteral("Add"), ButtonVariant::Filled);
+    auto* add = appButton(QStringLiteral("Add"), {.variant = ButtonVariant::Filled});
     add->setObjectName(QStringLiteral("seatAdd"));
     AppDialog::Options dialogOptions;
     dialogOptions.actions = {cancel, add};

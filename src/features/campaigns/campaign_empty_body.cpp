@@ -1,6 +1,8 @@
 #include "features/campaigns/campaign_empty_body.h"
 
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 
 #include <QVBoxLayout>
 
@@ -9,15 +11,15 @@ namespace rurevuru {
 CampaignEmptyBody::CampaignEmptyBody(const QString& message, QWidget* action, QWidget* parent)
     : QWidget(parent), m_message(new TextLabel(message, TextRole::BodyMedium)), m_action(action)
 {
-    m_message->setTextFont(appFont(14));
+    m_message->setTextFont(roleFont(TypeRole::Body));
     m_message->setColorToken(&AppTokens::mutedForeground);
     m_message->setWordWrap(true);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 8, 0, 8);
+    column->setContentsMargins(0, space::md, 0, space::md);
     column->setSpacing(0);
     column->addWidget(m_message);
     if (m_action) {
-        column->addSpacing(12);
+        column->addSpacing(space::lg);
         column->addWidget(m_action, 0, Qt::AlignLeft);
     }
 }

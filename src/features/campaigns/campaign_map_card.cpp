@@ -2,17 +2,19 @@
 
 #include "data/campaign_hub.h"
 #include "data/futures.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/dashed_line_painter.h"
-#include "features/campaigns/ghost_sm_button.h"
 #include "features/campaigns/label_map_dialog.h"
 #include "features/campaigns/map_preview.h"
 #include "features/campaigns/map_view_dialog.h"
 #include "theme/app_theme.h"
 #include "theme/app_tokens.h"
+#include "theme/muted_text.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_badge.h"
+#include "widgets/app_button.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_confirm.h"
 #include "widgets/app_text_field.h"
@@ -48,15 +50,6 @@ protected:
     }
 };
 
-TextLabel* mutedText(const QString& text, qreal size, const char* name)
-{
-    auto* label = new TextLabel(text, TextRole::BodyMedium);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFont(appFont(size));
-    label->setColorToken(&AppTokens::mutedForeground);
-    return label;
-}
-
 QString placesText(int count)
 {
     return count == 1 ? QStringLiteral("1 place") : QString::number(count) + QStringLiteral(" places");
@@ -69,7 +62,7 @@ CampaignMapCard::CampaignMapCard(MapPicking picking, Callbacks callbacks, QWidge
 {
     setObjectName(QStringLiteral("campaignMapCard"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 14, 16, 14);
+    column->setContentsMargins(space::xl, space::lgXl, space::xl, space::lgXl);
     column->setSpacing(0);
     column->addWidget(buildReadRow());
     column->addWidget(buildEditor());
@@ -80,14 +73,15 @@ CampaignMapCard::CampaignMapCard(MapPicking picking, Callbacks callbacks, QWidge
     m_preview = new MapPreview(MapPreview::Options{});
     connect(m_preview, &QAbstractButton::clicked, this, &CampaignMapCard::openLabels);
     column->addWidget(m_preview);
-    m_noImage = mutedText(QStringLiteral("This map has no image yet. Upload one below."), 14, "mapNoImage");
+    m_noImage = mutedText(QStringLiteral("This map has no image yet. Upload one below."), TypeRole::Body,
+                          QStringLiteral("mapNoImage"));
     m_noImage->setWordWrap(true);
-    m_noImage->setContentsMargins(0, 8, 0, 0);
+    m_noImage->setContentsMargins(0, space::md, 0, 0);
     column->addWidget(m_noImage);
 
-    column->addSpacing(12);
+    column->addSpacing(space::lg);
     column->addWidget(new DashedRule);
-    column->addSpacing(12);
+    column->addSpacing(space::lg);
     column->addWidget(buildImageBlock());
     refresh();
 }
@@ -97,29 +91,30 @@ QWidget* CampaignMapCard::buildReadRow()
     m_readRow = new QWidget;
     auto* row = new QHBoxLayout(m_readRow);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(space::md);
 
     auto* left = new QVBoxLayout;
-    left->setSpacing(6);
+    left->setSpacing(space::sm);
     m_title = new TextLabel(QString(), TextRole::BodyMedium);
     m_title->setObjectName(QStringLiteral("mapTitle"));
     m_title->setTextFont(appFont(15.6, 600, -0.32));
     left->addWidget(m_title);
     auto* meta = new QWidget;
-    auto* wrap = new WrapLayout(meta, 8, 4);
+    auto* wrap = new WrapLayout(meta, space::md, space::xs);
     m_badge = new AppBadge(QStringLiteral("GM only"), AppBadgeVariant::outline);
     m_badge->setObjectName(QStringLiteral("mapSecretBadge"));
     wrap->addWidget(m_badge);
-    m_count = mutedText(QString(), 13, "mapPlaceCount");
+    m_count = mutedText(QString(), TypeRole::Detail, QStringLiteral("mapPlaceCount"));
+    m_count->setWordWrap(false);
     wrap->addWidget(m_count);
     left->addWidget(meta);
     row->addLayout(left, 1);
 
     auto* actions = new QWidget;
-    auto* actionWrap = new WrapLayout(actions, 2, 4);
+    auto* actionWrap = new WrapLayout(actions, space::xxs, space::xs);
     actionWrap->setLineAlignment(Qt::AlignRight);
     const auto add = [&](const QString& text, const char* name, auto slot) {
-        QPushButton* button = ghostSmButton(text);
+        QPushButton* button = appButton(text, {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
         button->setObjectName(QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, slot);
         actionWrap->addWidget(button);
@@ -138,8 +133,8 @@ QWidget* CampaignMapCard::buildEditor()
 {
     m_editor = new QWidget;
     auto* column = new QVBoxLayout(m_editor);
-    column->setContentsMargins(0, 0, 0, 12);
-    column->setSpacing(10);
+    column->setContentsMargins(0, 0, 0, space::lg);
+    column->setSpacing(space::mdLg);
     AppTextFieldOptions title;
     title.label = QStringLiteral("Title");
     m_titleField = new AppTextField(title);
@@ -153,10 +148,11 @@ QWidget* CampaignMapCard::buildEditor()
     });
     column->addWidget(m_secretCheck);
     auto* buttons = new QWidget;
-    auto* wrap = new WrapLayout(buttons, 8, 8);
-    auto* save = campaignButton(QStringLiteral("Save"), ButtonVariant::Filled, {}, true);
+    auto* wrap = new WrapLayout(buttons, space::md, space::md);
+    auto* save =
+        appButton(QStringLiteral("Save"), {.variant = ButtonVariant::Filled, .size = ButtonSize::Small});
     save->setObjectName(QStringLiteral("mapSave"));
-    auto* cancel = campaignButton(QStringLiteral("Cancel"), ButtonVariant::Outlined, {}, true);
+    auto* cancel = appButton(QStringLiteral("Cancel"), {.size = ButtonSize::Small});
     cancel->setObjectName(QStringLiteral("mapCancel"));
     wrap->addWidget(save);
     wrap->addWidget(cancel);
@@ -174,29 +170,29 @@ QWidget* CampaignMapCard::buildImageBlock()
     column->setSpacing(0);
     m_imageHeading = new TextLabel(QString(), TextRole::BodyMedium);
     m_imageHeading->setObjectName(QStringLiteral("mapImageHeading"));
-    m_imageHeading->setTextFont(appFont(14, 500));
+    m_imageHeading->setTextFont(roleFont(TypeRole::Label));
     column->addWidget(m_imageHeading);
-    column->addSpacing(8);
+    column->addSpacing(space::md);
     auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    auto* choose = campaignButton(QStringLiteral("Choose File"), ButtonVariant::Outlined, {}, true);
+    row->setSpacing(space::mdLg);
+    auto* choose = appButton(QStringLiteral("Choose File"), {.size = ButtonSize::Small});
     choose->setObjectName(QStringLiteral("mapChooseFile"));
     connect(choose, &QPushButton::clicked, this, &CampaignMapCard::pickReplace);
     row->addWidget(choose);
-    m_fileName = mutedText(QStringLiteral("No file chosen"), 13, "mapFileName");
+    m_fileName = mutedText(QStringLiteral("No file chosen"), TypeRole::Detail, QStringLiteral("mapFileName"));
     m_fileName->setMaxLines(1);
     m_fileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_fileName, 1);
     column->addLayout(row);
-    column->addSpacing(6);
+    column->addSpacing(space::sm);
     auto* hint =
-        mutedText(QStringLiteral("JPG, PNG, WebP or GIF, up to 15 MB. Labels stay in the same spots."), 12,
-                  "mapImageHint");
+        mutedText(QStringLiteral("JPG, PNG, WebP or GIF, up to 15 MB. Labels stay in the same spots."),
+                  TypeRole::Caption, QStringLiteral("mapImageHint"));
     hint->setLineHeight(1.35);
     hint->setWordWrap(true);
     column->addWidget(hint);
-    column->addSpacing(10);
-    m_upload = campaignButton(QString(), ButtonVariant::Outlined, IconId("upload"), true, 14);
+    column->addSpacing(space::mdLg);
+    m_upload = appButton(QString(), {.size = ButtonSize::Small, .icon = IconId("upload"), .iconSize = 14});
     m_upload->setObjectName(QStringLiteral("mapUpload"));
     connect(m_upload, &QPushButton::clicked, this, &CampaignMapCard::applyReplace);
     column->addWidget(m_upload, 0, Qt::AlignLeft);

@@ -1,12 +1,14 @@
 #include "features/campaigns/campaign_notes_hub_body.h"
 
 #include "data/campaign_hub.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/hub_box.h"
 #include "features/campaigns/hub_rows.h"
 #include "platform/clock.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
+#include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
 #include "widgets/row_stack_layout.h"
@@ -27,9 +29,9 @@ CampaignNotesHubBody::CampaignNotesHubBody(const Json& items, const QString& aut
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* heading = new TextLabel(QStringLiteral("Add a note"), TextRole::TitleSmall);
-    heading->setTextFont(appFont(14, 600));
+    heading->setTextFont(roleFont(TypeRole::Strong));
     column->addWidget(heading);
-    column->addSpacing(8);
+    column->addSpacing(space::md);
     AppTextFieldOptions options;
     options.hint = QStringLiteral("Session zero agreements, faction goals, travel pace…");
     options.minLines = 3;
@@ -37,20 +39,21 @@ CampaignNotesHubBody::CampaignNotesHubBody(const Json& items, const QString& aut
     m_field = new AppTextField(options);
     m_field->setObjectName(QStringLiteral("campaignNoteField"));
     column->addWidget(m_field);
-    column->addSpacing(12);
-    auto* postButton = campaignButton(QStringLiteral("Post note"), ButtonVariant::Filled, IconId("send"));
+    column->addSpacing(space::lg);
+    auto* postButton =
+        appButton(QStringLiteral("Post note"), {.variant = ButtonVariant::Filled, .icon = IconId("send")});
     postButton->setObjectName(QStringLiteral("campaignNotePost"));
     connect(postButton, &QPushButton::clicked, this, &CampaignNotesHubBody::post);
     column->addWidget(postButton, 0, Qt::AlignLeft);
-    column->addSpacing(16);
+    column->addSpacing(space::xl);
     m_empty = new TextLabel(QStringLiteral("No shared notes yet."), TextRole::BodyMedium);
     m_empty->setObjectName(QStringLiteral("campaignNotesEmpty"));
-    m_empty->setTextFont(appFont(14));
+    m_empty->setTextFont(roleFont(TypeRole::Body));
     m_empty->setColorToken(&AppTokens::mutedForeground);
     column->addWidget(m_empty);
     auto* rows = new RowStackLayout;
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(12);
+    rows->setSpacing(space::lg);
     column->addLayout(rows);
     m_rows = std::make_unique<HubRows>(
         rows, [this](const Json& item, int position) { return makeNote(item, position); });
@@ -93,9 +96,9 @@ QWidget* CampaignNotesHubBody::makeNote(const Json& note, int position)
     top->setContentsMargins(0, 0, 0, 0);
     auto* author = new TextLabel(authorOf(note), TextRole::BodyMedium);
     author->setObjectName(QStringLiteral("campaignNoteAuthor"));
-    author->setTextFont(appFont(14, 600));
+    author->setTextFont(roleFont(TypeRole::Strong));
     top->addWidget(author, 1);
-    auto* remove = campaignButton(QStringLiteral("Delete"), ButtonVariant::Text);
+    auto* remove = appButton(QStringLiteral("Delete"), {.variant = ButtonVariant::Text});
     remove->setObjectName(QStringLiteral("campaignNoteDelete"));
     connect(remove, &QPushButton::clicked, this, [this, position] {
         Json list = m_items;
@@ -107,10 +110,10 @@ QWidget* CampaignNotesHubBody::makeNote(const Json& note, int position)
     box->column()->addLayout(top);
     auto* time = new TextLabel(timeOf(note), TextRole::BodyMedium);
     time->setObjectName(QStringLiteral("campaignNoteTime"));
-    time->setTextFont(appFont(12));
+    time->setTextFont(roleFont(TypeRole::Caption));
     time->setColorToken(&AppTokens::mutedForeground);
     box->column()->addWidget(time);
-    box->column()->addSpacing(8);
+    box->column()->addSpacing(space::md);
     auto* body = new TextLabel(campaignHub::textForm(json::member(note, "body")), TextRole::BodyMedium);
     body->setObjectName(QStringLiteral("campaignNoteBody"));
     body->setWordWrap(true);

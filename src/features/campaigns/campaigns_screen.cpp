@@ -2,7 +2,6 @@
 
 #include "data/app_database.h"
 #include "data/campaign_hub.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/new_campaign_dialog.h"
 #include "platform/clock.h"
 #include "state/campaign_providers.h"
@@ -11,6 +10,7 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
 #include "ui/write_failure.h"
@@ -19,6 +19,7 @@
 #include "widgets/admin_table.h"
 #include "widgets/admin_table_cells.h"
 #include "widgets/app_badge.h"
+#include "widgets/app_button.h"
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
 #include "widgets/page_scroll_bar.h"
@@ -97,7 +98,7 @@ CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWi
                       row->updated = new BodyCell(QString(), Options{.muted = true});
                       row->pin = new PinToggleButton(false);
                       row->pin->setObjectName(QStringLiteral("pin-") + uuid);
-                      auto* open = campaignButton(QStringLiteral("Open"), ButtonVariant::Outlined, {}, true);
+                      auto* open = appButton(QStringLiteral("Open"), {.size = ButtonSize::Small});
                       open->setObjectName(QStringLiteral("open-") + uuid);
                       connect(row->pin, &PinToggleButton::clicked, this, [this, uuid] {
                           AppDatabase& db = this->container().read(databaseProvider).get();
@@ -135,7 +136,8 @@ CampaignsScreen::~CampaignsScreen() = default;
 
 QWidget* CampaignsScreen::buildBody()
 {
-    auto* newButton = campaignButton(QStringLiteral("New campaign"), ButtonVariant::Filled, IconId("plus"));
+    auto* newButton =
+        appButton(QStringLiteral("New campaign"), {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
     newButton->setObjectName(QStringLiteral("newCampaignButton"));
     connect(newButton, &QPushButton::clicked, this, &CampaignsScreen::create);
     auto* header =
@@ -166,8 +168,8 @@ QWidget* CampaignsScreen::buildBody()
                         {8, W::intrinsic()}});
     m_table->setObjectName(QStringLiteral("campaignsTable"));
     cardColumn->addWidget(m_table);
-    auto* createButton =
-        campaignButton(QStringLiteral("Create campaign"), ButtonVariant::Filled, IconId("plus"));
+    auto* createButton = appButton(QStringLiteral("Create campaign"),
+                                   {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
     createButton->setObjectName(QStringLiteral("createCampaignButton"));
     connect(createButton, &QPushButton::clicked, this, &CampaignsScreen::create);
     m_empty = new AdminEmpty({}, QStringLiteral("No campaigns yet"),
@@ -180,10 +182,10 @@ QWidget* CampaignsScreen::buildBody()
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(0);
     column->addWidget(header);
-    column->addSpacing(24);
+    column->addSpacing(space::xxl);
     column->addWidget(m_card);
     column->addStretch(1);
     auto* scroll = new QScrollArea;

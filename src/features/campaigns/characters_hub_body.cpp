@@ -2,10 +2,10 @@
 
 #include "data/campaign_hub.h"
 #include "data/sheet/sheet_data.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/campaign_empty_body.h"
 #include "widgets/admin_table.h"
 #include "widgets/admin_table_cells.h"
+#include "widgets/app_button.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -79,7 +79,7 @@ void CharactersHubBody::setCharacters(const std::vector<Character>& characters)
         const Labels labels = labelsOf(character);
         BodyCell::Options emphasized;
         emphasized.emphasized = true;
-        auto* open = campaignButton(QStringLiteral("Open"), ButtonVariant::Text);
+        auto* open = appButton(QStringLiteral("Open"), {.variant = ButtonVariant::Text});
         open->setObjectName(QStringLiteral("characterOpen"));
         const QString path = QStringLiteral("/characters/") + character.uuid;
         connect(open, &QPushButton::clicked, this, [this, path] { m_navigate(path); });

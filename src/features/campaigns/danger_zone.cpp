@@ -1,8 +1,9 @@
 #include "features/campaigns/danger_zone.h"
 
-#include "features/campaigns/campaign_buttons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/rounded_outline.h"
 #include "widgets/snack_bar.h"
@@ -33,22 +34,22 @@ DangerZone::DangerZone(const QString& campaignName, std::function<void()> onDele
     text->setTextFont(appFont(13.5));
     text->setColorToken(&AppTokens::mutedForeground);
     text->setWordWrap(true);
-    m_transfer = campaignButton(QStringLiteral("Transfer ownership"), ButtonVariant::Outlined);
+    m_transfer = appButton(QStringLiteral("Transfer ownership"));
     m_transfer->setObjectName(QStringLiteral("transferOwnership"));
-    m_delete = campaignButton(QStringLiteral("Delete campaign"), ButtonVariant::Outlined);
+    m_delete = appButton(QStringLiteral("Delete campaign"));
     m_delete->setObjectName(QStringLiteral("deleteCampaign"));
     auto* buttons = new QWidget;
-    auto* wrap = new WrapLayout(buttons, 8, 8);
+    auto* wrap = new WrapLayout(buttons, space::md, space::md);
     wrap->addWidget(m_transfer);
     wrap->addWidget(m_delete);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(0);
     column->addWidget(title);
-    column->addSpacing(6);
+    column->addSpacing(space::sm);
     column->addWidget(text);
-    column->addSpacing(14);
+    column->addSpacing(space::lgXl);
     column->addWidget(buttons);
     m_outline = new RoundedOutline(kRadius, &AppTokens::border, this);
 
@@ -66,9 +67,9 @@ void DangerZone::askDelete()
                       TextRole::BodyMedium);
     message->setColorToken(&AppTokens::mutedForeground);
     message->setWordWrap(true);
-    auto* cancel = campaignButton(QStringLiteral("Cancel"), ButtonVariant::Outlined);
+    auto* cancel = appButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("deleteCampaignCancel"));
-    auto* confirm = campaignButton(QStringLiteral("Delete"), ButtonVariant::Filled);
+    auto* confirm = appButton(QStringLiteral("Delete"), {.variant = ButtonVariant::Filled});
     confirm->setObjectName(QStringLiteral("deleteCampaignConfirm"));
     AppDialog::Options options;
     options.actions = {cancel, confirm};

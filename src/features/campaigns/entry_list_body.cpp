@@ -5,7 +5,9 @@
 #include "features/campaigns/hub_box.h"
 #include "features/campaigns/hub_rows.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/app_badge.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/cached_box_layout.h"
@@ -29,7 +31,7 @@ EntryListBody::EntryListBody(const Json& items, const QString& emptyText, Keys k
     // A row is measured when it changes, not again for every row added to a long list.
     m_rowsLayout = new RowStackLayout;
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(8);
+    m_rowsLayout->setSpacing(space::md);
     column->addLayout(m_rowsLayout);
     m_rows = std::make_unique<HubRows>(
         m_rowsLayout, [this](const Json& item, int position) { return makeRow(item, position); });
@@ -68,10 +70,10 @@ QWidget* EntryListBody::makeRow(const Json& item, int position)
     box->setObjectName(QStringLiteral("entryRow"));
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(8);
+    top->setSpacing(space::md);
     auto* title = new TextLabel(titleOf(item, m_keys.title), TextRole::BodyMedium);
     title->setObjectName(QStringLiteral("entryTitle"));
-    title->setTextFont(appFont(14, 600));
+    title->setTextFont(roleFont(TypeRole::Strong));
     title->setWordWrap(true);
     top->addWidget(title, 1);
     if (!m_keys.date.isEmpty()) {
@@ -94,10 +96,10 @@ QWidget* EntryListBody::makeRow(const Json& item, int position)
     box->column()->addLayout(top);
     const QString subtitle = subtitleOf(item, m_keys.subtitle);
     if (!subtitle.isEmpty()) {
-        box->column()->addSpacing(4);
+        box->column()->addSpacing(space::xs);
         auto* line = new TextLabel(subtitle, TextRole::BodyMedium);
         line->setObjectName(QStringLiteral("entrySubtitle"));
-        line->setTextFont(appFont(13));
+        line->setTextFont(roleFont(TypeRole::Detail));
         line->setColorToken(&AppTokens::mutedForeground);
         line->setWordWrap(true);
         box->column()->addWidget(line);

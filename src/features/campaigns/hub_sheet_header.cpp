@@ -1,6 +1,8 @@
 #include "features/campaigns/hub_sheet_header.h"
 
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_menu_button.h"
 #include "widgets/pin_toggle_button.h"
@@ -18,7 +20,7 @@ SheetHeader::SheetHeader(QWidget* parent) : QWidget(parent)
     m_title->setTextFont(appFont(16, 700, -0.32));
     m_title->setObjectName(QStringLiteral("hubTitle"));
     m_subtitle = new TextLabel(QString(), TextRole::BodyMedium);
-    m_subtitle->setTextFont(appFont(13));
+    m_subtitle->setTextFont(roleFont(TypeRole::Detail));
     m_subtitle->setColorToken(&AppTokens::mutedForeground);
     m_subtitle->setObjectName(QStringLiteral("hubSubtitle"));
     m_pin = new PinToggleButton(false);
@@ -31,17 +33,17 @@ SheetHeader::SheetHeader(QWidget* parent) : QWidget(parent)
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(4);
+    texts->setSpacing(space::xs);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 12, 16, 8);
+    row->setContentsMargins(space::md, space::lg, space::xl, space::md);
     row->setSpacing(0);
     row->addWidget(m_back, 0, Qt::AlignVCenter);
-    row->addSpacing(8);
+    row->addSpacing(space::md);
     row->addLayout(texts, 1);
     row->addWidget(m_pin, 0, Qt::AlignVCenter);
-    row->addSpacing(4);
+    row->addSpacing(space::xs);
     row->addWidget(m_menu, 0, Qt::AlignVCenter);
 
     connect(m_back, &QAbstractButton::clicked, this, &SheetHeader::back);

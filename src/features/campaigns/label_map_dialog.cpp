@@ -1,12 +1,14 @@
 #include "features/campaigns/label_map_dialog.h"
 
 #include "data/campaign_hub.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/map_frame.h"
 #include "features/campaigns/map_zoom_viewport.h"
 #include "theme/app_theme.h"
 #include "theme/app_tokens.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
+#include "widgets/app_button.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_dialog_result.h"
@@ -42,7 +44,7 @@ LabelMapDialog::LabelMapDialog(const Params& params, QWidget* parent)
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    row->setSpacing(space::xl);
     row->addWidget(m_viewport, 1);
     row->addWidget(buildPanel(params.places));
     rebuild();
@@ -58,7 +60,7 @@ QWidget* LabelMapDialog::buildPanel(const Json& places)
         new TextLabel(QStringLiteral("Click the map to drop a place name. Zoom in for tighter placement."),
                       TextRole::BodyMedium);
     m_hint->setObjectName(QStringLiteral("labelHint"));
-    m_hint->setTextFont(appFont(13));
+    m_hint->setTextFont(roleFont(TypeRole::Detail));
     m_hint->setColorToken(&AppTokens::mutedForeground);
     m_hint->setLineHeight(1.4);
     m_hint->setWordWrap(true);
@@ -67,7 +69,7 @@ QWidget* LabelMapDialog::buildPanel(const Json& places)
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(space::lg);
     AppTextFieldOptions name;
     name.label = QStringLiteral("Place name");
     name.hint = QStringLiteral("e.g. Waterdeep");
@@ -97,9 +99,9 @@ QWidget* LabelMapDialog::buildPanel(const Json& places)
     m_secret = new AppCheckItem(QStringLiteral("GM only—hide this label from players"), false);
     m_secret->setObjectName(QStringLiteral("labelSecret"));
     auto* last = new QVBoxLayout;
-    last->setSpacing(8);
+    last->setSpacing(space::md);
     last->addWidget(m_secret);
-    m_remove = campaignButton(QStringLiteral("Remove pin"), ButtonVariant::Outlined, {}, true);
+    m_remove = appButton(QStringLiteral("Remove pin"), {.size = ButtonSize::Small});
     m_remove->setObjectName(QStringLiteral("labelRemovePin"));
     last->addWidget(m_remove, 0, Qt::AlignLeft);
     column->addLayout(last);
@@ -206,9 +208,9 @@ void showMapLabelDialog(QWidget* context, const MapImageAccess& access, const QS
     params.access = access;
     params.frameHeight = int(0.58 * windowHeight);
     auto* body = new LabelMapDialog(params);
-    auto* cancel = campaignButton(QStringLiteral("Cancel"), ButtonVariant::Outlined);
+    auto* cancel = appButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("labelCancel"));
-    auto* save = campaignButton(QStringLiteral("Save labels"), ButtonVariant::Filled);
+    auto* save = appButton(QStringLiteral("Save labels"), {.variant = ButtonVariant::Filled});
     save->setObjectName(QStringLiteral("labelSave"));
     AppDialog::Options options;
     options.description =

@@ -5,7 +5,9 @@
 #include "features/campaigns/hub_box.h"
 #include "features/campaigns/hub_rows.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/app_badge.h"
 #include "widgets/row_stack_layout.h"
 
@@ -23,7 +25,7 @@ LoreBody::LoreBody(const Json& items, QWidget* parent) : QWidget(parent)
     column->addWidget(m_empty);
     auto* rows = new RowStackLayout;
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(8);
+    rows->setSpacing(space::md);
     column->addLayout(rows);
     m_rows = std::make_unique<HubRows>(rows, [this](const Json& item, int) { return makeRow(item); });
     setItems(items);
@@ -54,9 +56,9 @@ QWidget* LoreBody::makeRow(const Json& item)
     box->setObjectName(QStringLiteral("loreRow"));
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(8);
+    top->setSpacing(space::md);
     auto* title = new TextLabel(titleOf(item), TextRole::BodyMedium);
-    title->setTextFont(appFont(14, 600));
+    title->setTextFont(roleFont(TypeRole::Strong));
     title->setWordWrap(true);
     top->addWidget(title, 1);
     if (isSecret(item)) {
@@ -67,9 +69,9 @@ QWidget* LoreBody::makeRow(const Json& item)
     box->column()->addLayout(top);
     const QString body = campaignHub::textForm(json::member(item, "body"));
     if (!body.trimmed().isEmpty()) {
-        box->column()->addSpacing(4);
+        box->column()->addSpacing(space::xs);
         auto* text = new TextLabel(body, TextRole::BodyMedium);
-        text->setTextFont(appFont(13));
+        text->setTextFont(roleFont(TypeRole::Detail));
         text->setColorToken(&AppTokens::mutedForeground);
         text->setWordWrap(true);
         box->column()->addWidget(text);

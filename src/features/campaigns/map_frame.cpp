@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "theme/app_tokens.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -231,7 +232,7 @@ void MapFrame::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect layer = pictureRect();
     if (m_load == Load::failed) {
-        painter.setFont(appFont(13));
+        painter.setFont(roleFont(TypeRole::Detail));
         painter.setPen(tokens.mutedForeground);
         painter.drawText(layer, Qt::AlignCenter, kErrorText);
     } else if (!m_image.isNull() && !layer.isEmpty()) {

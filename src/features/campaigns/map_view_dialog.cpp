@@ -1,8 +1,8 @@
 #include "features/campaigns/map_view_dialog.h"
 
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/map_frame.h"
 #include "features/campaigns/map_zoom_viewport.h"
+#include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 
 #include <QPointer>
@@ -31,8 +31,8 @@ void showMapViewDialog(QWidget* context, const MapImageAccess& access, const QSt
     dialogOptions.height = 0.92 * window.height();
     QPushButton* larger = nullptr;
     if (!options.large) {
-        larger = campaignButton(QStringLiteral("New window"), ButtonVariant::Outlined,
-                                IconId("external-link"), true, 14);
+        larger = appButton(QStringLiteral("New window"),
+                           {.size = ButtonSize::Small, .icon = IconId("external-link"), .iconSize = 14});
         larger->setObjectName(QStringLiteral("mapViewNewWindow"));
         dialogOptions.headerActions = {larger};
     }

@@ -1,11 +1,12 @@
 #include "features/campaigns/map_zoom_viewport.h"
 
-#include "features/campaigns/campaign_buttons.h"
-#include "features/campaigns/ghost_sm_button.h"
 #include "features/campaigns/map_frame.h"
 #include "theme/app_theme.h"
 #include "theme/app_tokens.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
+#include "widgets/app_button.h"
 
 #include <QApplication>
 #include <QGraphicsProxyWidget>
@@ -105,12 +106,13 @@ MapZoomViewport::MapZoomViewport(MapFrame* child, const QString& hint, QWidget* 
     setObjectName(QStringLiteral("mapZoomViewport"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(space::md);
 
     auto* controls = new QHBoxLayout;
-    controls->setSpacing(8);
+    controls->setSpacing(space::md);
     auto square = [](const char* icon, const char* name) {
-        QPushButton* button = campaignButton(QString(), ButtonVariant::Outlined, IconId(icon), true, 16);
+        QPushButton* button =
+            appButton(QString(), {.size = ButtonSize::Small, .icon = IconId(icon), .iconSize = 16});
         button->setObjectName(QString::fromLatin1(name));
         button->setFixedSize(32, 32);
         button->setStyleSheet(QStringLiteral("padding: 0px;"));
@@ -119,14 +121,15 @@ MapZoomViewport::MapZoomViewport(MapFrame* child, const QString& hint, QWidget* 
     auto* zoomOut = square("zoom-out", "mapZoomOut");
     m_percent = new TextLabel(percentText(1.0), TextRole::BodyMedium);
     m_percent->setObjectName(QStringLiteral("mapZoomPercent"));
-    m_percent->setTextFont(appFont(13));
+    m_percent->setTextFont(roleFont(TypeRole::Detail));
     m_percent->setColorToken(&AppTokens::mutedForeground);
     auto* zoomIn = square("zoom-in", "mapZoomIn");
-    auto* reset = ghostSmButton(QStringLiteral("Reset"));
+    auto* reset =
+        appButton(QStringLiteral("Reset"), {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
     reset->setObjectName(QStringLiteral("mapZoomReset"));
     auto* hintLabel = new TextLabel(hint, TextRole::BodyMedium);
     hintLabel->setObjectName(QStringLiteral("mapZoomHint"));
-    hintLabel->setTextFont(appFont(13));
+    hintLabel->setTextFont(roleFont(TypeRole::Detail));
     hintLabel->setColorToken(&AppTokens::mutedForeground);
     hintLabel->setMaxLines(1);
     hintLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -8,6 +8,7 @@
 #include "state/platform.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "theme/spacing.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -40,7 +41,7 @@ MapsHubBody::MapsHubBody(StateContainer& container, const Json& maps, const Json
     column->addWidget(m_empty);
     m_cardsLayout = new QVBoxLayout;
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardsLayout->setSpacing(12);
+    m_cardsLayout->setSpacing(space::lg);
     column->addLayout(m_cardsLayout);
 
     m_accessWatch.follow(this, [this] {

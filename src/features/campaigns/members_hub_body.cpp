@@ -2,7 +2,9 @@
 
 #include "features/campaigns/campaign_empty_body.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/admin_table.h"
 #include "widgets/admin_table_cells.h"
 
@@ -29,14 +31,14 @@ MembersHubBody::MembersHubBody(const std::vector<CampaignMember>& members, QWidg
                         {2, AdminColumnWidth::intrinsic()}});
     m_table->setObjectName(QStringLiteral("membersTable"));
     content->addWidget(m_table);
-    content->addSpacing(16);
+    content->addSpacing(space::xl);
     auto* heading = new TextLabel(QStringLiteral("Invite links"), TextRole::TitleSmall);
-    heading->setTextFont(appFont(14, 600));
+    heading->setTextFont(roleFont(TypeRole::Strong));
     content->addWidget(heading);
-    content->addSpacing(8);
+    content->addSpacing(space::md);
     auto* none = new TextLabel(QStringLiteral("No active invite links. Create them on the website for now."),
                                TextRole::BodyMedium);
-    none->setTextFont(appFont(14));
+    none->setTextFont(roleFont(TypeRole::Body));
     none->setColorToken(&AppTokens::mutedForeground);
     none->setWordWrap(true);
     content->addWidget(none);

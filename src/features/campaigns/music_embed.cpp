@@ -1,8 +1,10 @@
 #include "features/campaigns/music_embed.h"
 
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "ui/music_player.h"
 
 #include <QMouseEvent>
@@ -35,10 +37,10 @@ MusicEmbed::MusicEmbed(MusicPlayerFactory& players, const QString& url, int heig
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 0, 12, 0);
+    column->setContentsMargins(space::lg, 0, space::lg, 0);
     m_placeholder = new TextLabel(QStringLiteral("Loading player…"), TextRole::BodyMedium);
     m_placeholder->setObjectName(QStringLiteral("musicEmbedPlaceholder"));
-    m_placeholder->setTextFont(appFont(14, 600));
+    m_placeholder->setTextFont(roleFont(TypeRole::Strong));
     m_placeholder->setColorToken(&AppTokens::mutedForeground);
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -2,14 +2,16 @@
 
 #include "data/campaign_hub.h"
 #include "data/music_resource.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/music_embed.h"
 #include "features/campaigns/playlist_card.h"
 #include "features/public/open_external_url.h"
 #include "state/state_container.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "ui/music_player.h"
+#include "widgets/app_button.h"
 #include "widgets/app_confirm.h"
 #include "widgets/app_text_field.h"
 
@@ -64,7 +66,7 @@ MusicHubBody::MusicHubBody(StateContainer& container, const Json& items, Changed
     m_label = formField("musicLabel", QStringLiteral("Label (optional)"),
                         QStringLiteral("Tavern, combat, travel…"));
     column->addWidget(m_label);
-    column->addSpacing(16);
+    column->addSpacing(space::xl);
     m_link = formField("musicLink", QStringLiteral("Music link"),
                        QStringLiteral("https://music.youtube.com/playlist?list=… or "
                                       "https://open.spotify.com/playlist/…"));
@@ -72,33 +74,34 @@ MusicHubBody::MusicHubBody(StateContainer& container, const Json& items, Changed
     column->addWidget(m_link);
     m_errorSlot = new QWidget;
     auto* errorColumn = new QVBoxLayout(m_errorSlot);
-    errorColumn->setContentsMargins(0, 8, 0, 0);
+    errorColumn->setContentsMargins(0, space::md, 0, 0);
     m_errorText = new TextLabel(QString(), TextRole::BodyMedium);
     m_errorText->setObjectName(QStringLiteral("musicError"));
-    m_errorText->setTextFont(appFont(13));
+    m_errorText->setTextFont(roleFont(TypeRole::Detail));
     m_errorText->setColorToken(&AppTokens::destructive);
     m_errorText->setWordWrap(true);
     errorColumn->addWidget(m_errorText);
     m_errorSlot->hide();
     column->addWidget(m_errorSlot);
-    column->addSpacing(16);
-    auto* add = campaignButton(QStringLiteral("Add playlist"), ButtonVariant::Filled, IconId("list-music"));
+    column->addSpacing(space::xl);
+    auto* add = appButton(QStringLiteral("Add playlist"),
+                          {.variant = ButtonVariant::Filled, .icon = IconId("list-music")});
     add->setObjectName(QStringLiteral("musicAdd"));
     connect(add, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(add, 0, Qt::AlignLeft);
-    column->addSpacing(16);
+    column->addSpacing(space::xl);
     m_empty =
         new TextLabel(QStringLiteral("No music yet. Copy a playlist from Spotify or YouTube / YouTube Music "
                                      "and paste it above."),
                       TextRole::BodyMedium);
     m_empty->setObjectName(QStringLiteral("musicEmpty"));
-    m_empty->setTextFont(appFont(14));
+    m_empty->setTextFont(roleFont(TypeRole::Body));
     m_empty->setColorToken(&AppTokens::mutedForeground);
     m_empty->setWordWrap(true);
     column->addWidget(m_empty);
     m_cardColumn = new QVBoxLayout;
     m_cardColumn->setContentsMargins(0, 0, 0, 0);
-    m_cardColumn->setSpacing(12);
+    m_cardColumn->setSpacing(space::lg);
     column->addLayout(m_cardColumn);
     setItems(items);
 }

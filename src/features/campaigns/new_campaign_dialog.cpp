@@ -1,6 +1,7 @@
 #include "features/campaigns/new_campaign_dialog.h"
 
-#include "features/campaigns/campaign_buttons.h"
+#include "theme/spacing.h"
+#include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_dialog_result.h"
 #include "widgets/app_text_field.h"
@@ -17,7 +18,7 @@ NewCampaignDialog::NewCampaignDialog()
     setObjectName(QStringLiteral("newCampaignDialog"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(space::xl);
 
     AppTextFieldOptions name;
     name.label = QStringLiteral("Name");
@@ -37,9 +38,9 @@ NewCampaignDialog::NewCampaignDialog()
     m_description->setObjectName(QStringLiteral("newCampaignDescription"));
     column->addWidget(m_description);
 
-    m_cancel = campaignButton(QStringLiteral("Cancel"), ButtonVariant::Outlined);
+    m_cancel = appButton(QStringLiteral("Cancel"));
     m_cancel->setObjectName(QStringLiteral("newCampaignCancel"));
-    m_create = campaignButton(QStringLiteral("Create"), ButtonVariant::Filled);
+    m_create = appButton(QStringLiteral("Create"), {.variant = ButtonVariant::Filled});
     m_create->setObjectName(QStringLiteral("newCampaignCreate"));
 
     connect(m_name, &AppTextField::textChanged, this, &NewCampaignDialog::refresh);

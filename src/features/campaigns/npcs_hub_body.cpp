@@ -1,12 +1,13 @@
 #include "features/campaigns/npcs_hub_body.h"
 
 #include "data/campaign_hub.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/campaign_empty_body.h"
 #include "theme/app_theme.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/admin_table.h"
 #include "widgets/admin_table_cells.h"
+#include "widgets/app_button.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,7 +35,7 @@ NpcsHubBody::NpcsHubBody(const std::vector<Npc>& npcs, int fullSheetCount, Navig
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* openNpcs = campaignButton(QStringLiteral("Open NPCs"), ButtonVariant::Outlined, {}, true);
+    auto* openNpcs = appButton(QStringLiteral("Open NPCs"), {.size = ButtonSize::Small});
     openNpcs->setObjectName(QStringLiteral("npcsOpenAll"));
     connect(openNpcs, &QPushButton::clicked, this, [this] { m_navigate(QStringLiteral("/npcs")); });
     m_empty = new CampaignEmptyBody(QStringLiteral("No NPCs linked to this campaign yet."), openNpcs);
@@ -53,7 +54,7 @@ NpcsHubBody::NpcsHubBody(const std::vector<Npc>& npcs, int fullSheetCount, Navig
     content->addWidget(m_gap);
     m_fullSheets = new TextLabel(QString(), TextRole::BodyMedium);
     m_fullSheets->setObjectName(QStringLiteral("npcsFullSheets"));
-    m_fullSheets->setTextFont(appFont(13));
+    m_fullSheets->setTextFont(roleFont(TypeRole::Detail));
     m_fullSheets->setColorToken(&AppTokens::mutedForeground);
     content->addWidget(m_fullSheets);
     column->addWidget(m_content);
@@ -97,7 +98,7 @@ void NpcsHubBody::setNpcs(const std::vector<Npc>& npcs, int fullSheetCount)
     for (std::size_t i = 0; i < npcs.size(); ++i) {
         BodyCell::Options emphasized;
         emphasized.emphasized = true;
-        auto* open = campaignButton(QStringLiteral("Open"), ButtonVariant::Text);
+        auto* open = appButton(QStringLiteral("Open"), {.variant = ButtonVariant::Text});
         open->setObjectName(QStringLiteral("npcOpen"));
         const QString path = QStringLiteral("/npcs/") + npcs[i].uuid;
         connect(open, &QPushButton::clicked, this, [this, path] { m_navigate(path); });

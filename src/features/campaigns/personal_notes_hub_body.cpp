@@ -1,8 +1,10 @@
 #include "features/campaigns/personal_notes_hub_body.h"
 
-#include "features/campaigns/campaign_buttons.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
+#include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
 
 #include <QPushButton>
@@ -26,15 +28,16 @@ PersonalNotesHubBody::PersonalNotesHubBody(const QString& text, std::function<vo
     m_field = new AppTextField(options);
     m_field->setObjectName(QStringLiteral("personalNotesField"));
     column->addWidget(m_field);
-    column->addSpacing(8);
+    column->addSpacing(space::md);
     auto* hint = new TextLabel(QStringLiteral("Clear the text and save to remove your personal notes."),
                                TextRole::BodyMedium);
-    hint->setTextFont(appFont(13));
+    hint->setTextFont(roleFont(TypeRole::Detail));
     hint->setColorToken(&AppTokens::mutedForeground);
     hint->setWordWrap(true);
     column->addWidget(hint);
-    column->addSpacing(12);
-    auto* save = campaignButton(QStringLiteral("Save personal notes"), ButtonVariant::Filled, IconId("save"));
+    column->addSpacing(space::lg);
+    auto* save = appButton(QStringLiteral("Save personal notes"),
+                           {.variant = ButtonVariant::Filled, .icon = IconId("save")});
     save->setObjectName(QStringLiteral("personalNotesSave"));
     connect(save, &QPushButton::clicked, this,
             [this, onSave = std::move(onSave)] { onSave(m_field->text()); });

@@ -1,10 +1,11 @@
 #include "features/campaigns/places_hub_body.h"
 
 #include "data/campaign_hub.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/campaign_empty_body.h"
+#include "theme/spacing.h"
 #include "widgets/admin_table.h"
 #include "widgets/admin_table_cells.h"
+#include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
@@ -104,7 +105,7 @@ void PlacesHubBody::setItems(const Json& items)
         QList<QWidget*> actions;
         for (const QString& label :
              {QStringLiteral("View"), QStringLiteral("Edit"), QStringLiteral("Delete")}) {
-            auto* button = campaignButton(label, ButtonVariant::Text);
+            auto* button = appButton(label, {.variant = ButtonVariant::Text});
             button->setObjectName(QStringLiteral("place") + label);
             if (label == QLatin1String("Delete")) {
                 connect(button, &QPushButton::clicked, this, [this, i] {
@@ -135,7 +136,7 @@ void PlacesHubBody::edit(int position)
     auto* form = new QWidget;
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(space::lg);
     auto* name = dialogField("placeName", QStringLiteral("Name"), text(place, "name"));
     auto* kind = dialogField("placeType", QStringLiteral("Type"),
                              place.is_object() && place.contains("type") ? campaignHub::textForm(type)
@@ -148,9 +149,9 @@ void PlacesHubBody::edit(int position)
                            static_cast<QWidget*>(summary), static_cast<QWidget*>(notes)})
         column->addWidget(field);
 
-    auto* cancel = campaignButton(QStringLiteral("Cancel"), ButtonVariant::Outlined);
+    auto* cancel = appButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("placeCancel"));
-    auto* save = campaignButton(QStringLiteral("Save"), ButtonVariant::Filled);
+    auto* save = appButton(QStringLiteral("Save"), {.variant = ButtonVariant::Filled});
     save->setObjectName(QStringLiteral("placeSave"));
     AppDialog::Options options;
     options.actions = {cancel, save};

@@ -2,13 +2,14 @@
 
 #include "data/campaign_hub.h"
 #include "data/music_resource.h"
-#include "features/campaigns/campaign_buttons.h"
-#include "features/campaigns/ghost_sm_button.h"
 #include "features/campaigns/music_embed.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_badge.h"
+#include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
 #include "widgets/wrap_layout.h"
 
@@ -82,7 +83,7 @@ PlaylistCard::PlaylistCard(const Json& item, MusicPlayerFactory& players, Action
 {
     setObjectName(QStringLiteral("playlistCard"));
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(16, 14, 16, 14);
+    m_column->setContentsMargins(space::xl, space::lgXl, space::xl, space::lgXl);
     m_column->setSpacing(0);
     m_view = buildView();
     m_column->addWidget(m_view);
@@ -91,7 +92,7 @@ PlaylistCard::PlaylistCard(const Json& item, MusicPlayerFactory& players, Action
     m_column->addWidget(m_edit);
     m_playerSlot = new QWidget;
     auto* slot = new QVBoxLayout(m_playerSlot);
-    slot->setContentsMargins(0, 10, 0, 0);
+    slot->setContentsMargins(0, space::mdLg, 0, 0);
     m_column->addWidget(m_playerSlot);
     showItem();
     syncEmbed();
@@ -102,22 +103,22 @@ QWidget* PlaylistCard::buildView()
     auto* view = new QWidget;
     auto* row = new QHBoxLayout(view);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(space::lg);
     auto* left = new QVBoxLayout;
-    left->setSpacing(6);
+    left->setSpacing(space::sm);
     m_title = new TextLabel(QString(), TextRole::BodyMedium);
     m_title->setObjectName(QStringLiteral("playlistTitle"));
     m_title->setTextFont(appFont(15, 600, -0.2));
     m_title->setWordWrap(true);
     left->addWidget(m_title);
     auto* badges = new QWidget;
-    auto* wrap = new WrapLayout(badges, 6, 6);
+    auto* wrap = new WrapLayout(badges, space::sm, space::sm);
     wrap->setContentsMargins(0, 0, 0, 0);
     m_providerBadge = new AppBadge(QString());
     m_typeBadge = new AppBadge(QString());
     m_by = new TextLabel(QString(), TextRole::BodyMedium);
     m_by->setObjectName(QStringLiteral("playlistBy"));
-    m_by->setTextFont(appFont(13));
+    m_by->setTextFont(roleFont(TypeRole::Detail));
     m_by->setColorToken(&AppTokens::mutedForeground);
     // As high as a badge, so the name sits on the badges' middle line.
     m_by->setFixedHeight(24);
@@ -129,16 +130,18 @@ QWidget* PlaylistCard::buildView()
     row->addLayout(left, 1);
 
     auto* actions = new QWidget;
-    auto* buttons = new WrapLayout(actions, 4, 4);
+    auto* buttons = new WrapLayout(actions, space::xs, space::xs);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setLineAlignment(Qt::AlignRight);
-    m_open = campaignButton(QString(), ButtonVariant::Outlined, {}, true);
+    m_open = appButton(QString(), {.size = ButtonSize::Small});
     m_open->setObjectName(QStringLiteral("playlistOpen"));
     connect(m_open, &QPushButton::clicked, this, [this] { m_actions.open(this); });
-    auto* edit = ghostSmButton(QStringLiteral("Edit"));
+    auto* edit =
+        appButton(QStringLiteral("Edit"), {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
     edit->setObjectName(QStringLiteral("playlistEdit"));
     connect(edit, &QPushButton::clicked, this, [this] { m_actions.edit(this); });
-    auto* remove = ghostSmButton(QStringLiteral("Remove"));
+    auto* remove =
+        appButton(QStringLiteral("Remove"), {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
     remove->setObjectName(QStringLiteral("playlistRemove"));
     connect(remove, &QPushButton::clicked, this, [this] { m_actions.remove(this); });
     for (QWidget* button :
@@ -156,16 +159,17 @@ QWidget* PlaylistCard::buildEdit()
     column->setSpacing(0);
     m_editLabel = editField("playlistEditLabel", QStringLiteral("Label (optional)"));
     column->addWidget(m_editLabel);
-    column->addSpacing(16);
+    column->addSpacing(space::xl);
     m_editLink = editField("playlistEditLink", QStringLiteral("Music link"));
     column->addWidget(m_editLink);
-    column->addSpacing(12);
+    column->addSpacing(space::lg);
     auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    auto* save = campaignButton(QStringLiteral("Save"), ButtonVariant::Filled, {}, true);
+    row->setSpacing(space::md);
+    auto* save =
+        appButton(QStringLiteral("Save"), {.variant = ButtonVariant::Filled, .size = ButtonSize::Small});
     save->setObjectName(QStringLiteral("playlistSave"));
     connect(save, &QPushButton::clicked, this, [this] { m_actions.save(this); });
-    auto* cancel = campaignButton(QStringLiteral("Cancel"), ButtonVariant::Outlined, {}, true);
+    auto* cancel = appButton(QStringLiteral("Cancel"), {.size = ButtonSize::Small});
     cancel->setObjectName(QStringLiteral("playlistCancel"));
     connect(cancel, &QPushButton::clicked, this, [this] { m_actions.cancel(this); });
     row->addWidget(save);

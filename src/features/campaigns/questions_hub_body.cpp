@@ -1,12 +1,14 @@
 #include "features/campaigns/questions_hub_body.h"
 
 #include "data/campaign_hub.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/hub_rows.h"
 #include "platform/clock.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/app_badge.h"
+#include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
 #include "widgets/row_stack_layout.h"
 
@@ -30,24 +32,24 @@ QuestionsHubBody::QuestionsHubBody(const Json& items, const Clock& clock, Change
     m_field = new AppTextField(options);
     m_field->setObjectName(QStringLiteral("questionField"));
     column->addWidget(m_field);
-    column->addSpacing(12);
-    auto* askButton =
-        campaignButton(QStringLiteral("Ask the GM"), ButtonVariant::Filled, IconId("circle-help"));
+    column->addSpacing(space::lg);
+    auto* askButton = appButton(QStringLiteral("Ask the GM"),
+                                {.variant = ButtonVariant::Filled, .icon = IconId("circle-help")});
     askButton->setObjectName(QStringLiteral("questionAsk"));
     connect(askButton, &QPushButton::clicked, this, &QuestionsHubBody::ask);
     column->addWidget(askButton, 0, Qt::AlignLeft);
-    column->addSpacing(16);
+    column->addSpacing(space::xl);
     m_empty = new TextLabel(
         QStringLiteral("No questions yet. Players can ask here instead of burying it in personal notes."),
         TextRole::BodyMedium);
     m_empty->setObjectName(QStringLiteral("questionsEmpty"));
-    m_empty->setTextFont(appFont(14));
+    m_empty->setTextFont(roleFont(TypeRole::Body));
     m_empty->setColorToken(&AppTokens::mutedForeground);
     m_empty->setWordWrap(true);
     column->addWidget(m_empty);
     auto* rows = new RowStackLayout;
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(10);
+    rows->setSpacing(space::mdLg);
     column->addLayout(rows);
     m_rows = std::make_unique<HubRows>(rows, [this](const Json& item, int) { return makeQuestion(item); });
     setItems(items);
@@ -79,14 +81,14 @@ QWidget* QuestionsHubBody::makeQuestion(const Json& question)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new AppBadge(statusOf(question), AppBadgeVariant::secondary), 0, Qt::AlignLeft);
-    column->addSpacing(6);
+    column->addSpacing(space::sm);
     auto* body = new TextLabel(campaignHub::textForm(json::member(question, "body")), TextRole::BodyMedium);
     body->setObjectName(QStringLiteral("questionText"));
     body->setWordWrap(true);
     column->addWidget(body);
     const QString answer = campaignHub::textForm(json::member(question, "answer"));
     if (!answer.trimmed().isEmpty()) {
-        column->addSpacing(6);
+        column->addSpacing(space::sm);
         auto* label = new TextLabel(answer, TextRole::BodyMedium);
         label->setObjectName(QStringLiteral("questionAnswer"));
         label->setColorToken(&AppTokens::mutedForeground);

@@ -1,10 +1,12 @@
 #include "features/campaigns/reminders_hub_body.h"
 
 #include "data/campaign_hub.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/hub_rows.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
+#include "widgets/app_button.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
@@ -30,26 +32,26 @@ RemindersHubBody::RemindersHubBody(const Json& items, Changed onChanged, QWidget
     m_text = new AppTextField(text);
     m_text->setObjectName(QStringLiteral("reminderText"));
     column->addWidget(m_text);
-    column->addSpacing(12);
+    column->addSpacing(space::lg);
     AppTextFieldOptions due;
     due.label = QStringLiteral("Due (optional)");
     due.hint = QStringLiteral("mm/dd/yyyy");
     m_due = new AppTextField(due);
     m_due->setObjectName(QStringLiteral("reminderDue"));
     column->addWidget(m_due);
-    column->addSpacing(12);
-    auto* addButton =
-        campaignButton(QStringLiteral("Add reminder"), ButtonVariant::Filled, IconId("bell-plus"));
+    column->addSpacing(space::lg);
+    auto* addButton = appButton(QStringLiteral("Add reminder"),
+                                {.variant = ButtonVariant::Filled, .icon = IconId("bell-plus")});
     addButton->setObjectName(QStringLiteral("reminderAdd"));
     connect(addButton, &QPushButton::clicked, this, &RemindersHubBody::add);
     column->addWidget(addButton, 0, Qt::AlignLeft);
-    column->addSpacing(16);
+    column->addSpacing(space::xl);
     m_empty =
         new TextLabel(QStringLiteral("No reminders yet. Use this for prep notes, session follow-ups, and "
                                      "“don’t forget” items."),
                       TextRole::BodyMedium);
     m_empty->setObjectName(QStringLiteral("remindersEmpty"));
-    m_empty->setTextFont(appFont(14));
+    m_empty->setTextFont(roleFont(TypeRole::Body));
     m_empty->setColorToken(&AppTokens::mutedForeground);
     m_empty->setWordWrap(true);
     column->addWidget(m_empty);
@@ -97,8 +99,8 @@ QWidget* RemindersHubBody::makeRow(const Json& reminder, int position)
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("reminderRow"));
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 6, 0, 6);
-    line->setSpacing(8);
+    line->setContentsMargins(0, space::sm, 0, space::sm);
+    line->setSpacing(space::md);
     auto* check = new AppCheckItem(titleOf(reminder), isDone(reminder), subtitleOf(reminder));
     check->setObjectName(QStringLiteral("reminderCheck"));
     connect(check, &AppCheckItem::changed, this, [this, position](bool done) {
@@ -109,7 +111,7 @@ QWidget* RemindersHubBody::makeRow(const Json& reminder, int position)
         m_onChanged(std::move(list));
     });
     line->addWidget(check, 1);
-    auto* remove = campaignButton(QStringLiteral("Remove"), ButtonVariant::Text);
+    auto* remove = appButton(QStringLiteral("Remove"), {.variant = ButtonVariant::Text});
     remove->setObjectName(QStringLiteral("reminderRemove"));
     connect(remove, &QPushButton::clicked, this, [this, position] {
         Json list = m_items;

@@ -1,13 +1,16 @@
 #include "features/campaigns/safety_hub_body.h"
 
 #include "data/campaign_hub.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/hub_rows.h"
 #include "features/campaigns/safety_signal_card.h"
 #include "platform/clock.h"
 #include "theme/app_theme.h"
+#include "theme/muted_text.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/app_badge.h"
+#include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
 #include "widgets/row_stack_layout.h"
 #include "widgets/snack_bar.h"
@@ -93,16 +96,6 @@ private:
     QList<SafetySignalCard*> m_cards;
 };
 
-TextLabel* mutedLine(const QString& text, const char* name)
-{
-    auto* label = new TextLabel(text, TextRole::BodyMedium);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFont(appFont(13));
-    label->setColorToken(&AppTokens::mutedForeground);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 SafetyHubBody::SafetyHubBody(const Json& items, const Clock& clock, Changed onChanged, QWidget* parent)
@@ -113,9 +106,9 @@ SafetyHubBody::SafetyHubBody(const Json& items, const Clock& clock, Changed onCh
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* heading = new TextLabel(QStringLiteral("Send a private signal"), TextRole::TitleSmall);
-    heading->setTextFont(appFont(14, 600));
+    heading->setTextFont(roleFont(TypeRole::Strong));
     column->addWidget(heading);
-    column->addSpacing(10);
+    column->addSpacing(space::mdLg);
     for (const SafetySignal& signal : kSafetySignals) {
         auto* card = new SafetySignalCard(QString::fromUtf8(signal.label), IconId(signal.icon),
                                           QString::fromUtf8(signal.description), false);
@@ -125,7 +118,7 @@ SafetyHubBody::SafetyHubBody(const Json& items, const Clock& clock, Changed onCh
     }
     m_cardsArea = new SignalCardsArea(m_cards);
     column->addWidget(m_cardsArea);
-    column->addSpacing(14);
+    column->addSpacing(space::lgXl);
     AppTextFieldOptions options;
     options.label = QStringLiteral("Optional note to the GM");
     options.hint = QStringLiteral("Anything you want the GM to know privately…");
@@ -134,24 +127,24 @@ SafetyHubBody::SafetyHubBody(const Json& items, const Clock& clock, Changed onCh
     m_note = new AppTextField(options);
     m_note->setObjectName(QStringLiteral("safetyNote"));
     column->addWidget(m_note);
-    column->addSpacing(12);
-    auto* sendButton =
-        campaignButton(QStringLiteral("Send private note"), ButtonVariant::Filled, IconId("send"));
+    column->addSpacing(space::lg);
+    auto* sendButton = appButton(QStringLiteral("Send private note"),
+                                 {.variant = ButtonVariant::Filled, .icon = IconId("send")});
     sendButton->setObjectName(QStringLiteral("safetySend"));
     connect(sendButton, &QPushButton::clicked, this, &SafetyHubBody::send);
     column->addWidget(sendButton, 0, Qt::AlignLeft);
-    column->addSpacing(8);
-    column->addWidget(mutedLine(QStringLiteral("The GM gets a notification. Other players cannot see this."),
-                                "safetyInfo"));
-    column->addSpacing(12);
-    m_count = mutedLine(QString(), "safetyCount");
+    column->addSpacing(space::md);
+    column->addWidget(mutedText(QStringLiteral("The GM gets a notification. Other players cannot see this."),
+                                TypeRole::Detail, QStringLiteral("safetyInfo")));
+    column->addSpacing(space::lg);
+    m_count = mutedText(QString(), TypeRole::Detail, QStringLiteral("safetyCount"));
     column->addWidget(m_count);
     m_messagesGap = new QWidget;
     m_messagesGap->setFixedHeight(12);
     column->addWidget(m_messagesGap);
     auto* messages = new RowStackLayout;
     messages->setContentsMargins(0, 0, 0, 0);
-    messages->setSpacing(12);
+    messages->setSpacing(space::lg);
     column->addLayout(messages);
     m_messages =
         std::make_unique<HubRows>(messages, [this](const Json& item, int) { return makeMessage(item); });
@@ -206,7 +199,7 @@ QWidget* SafetyHubBody::makeMessage(const Json& message)
     column->addWidget(new AppBadge(signalOf(message), AppBadgeVariant::secondary), 0, Qt::AlignLeft);
     const QString text = textOf(message);
     if (!text.trimmed().isEmpty()) {
-        column->addSpacing(6);
+        column->addSpacing(space::sm);
         auto* label = new TextLabel(text, TextRole::BodyMedium);
         label->setObjectName(QStringLiteral("safetyMessageText"));
         label->setWordWrap(true);
@@ -214,8 +207,9 @@ QWidget* SafetyHubBody::makeMessage(const Json& message)
     }
     const QString reply = replyOf(message);
     if (!reply.trimmed().isEmpty()) {
-        column->addSpacing(6);
-        column->addWidget(mutedLine(QStringLiteral("GM: ") + reply, "safetyReply"));
+        column->addSpacing(space::sm);
+        column->addWidget(
+            mutedText(QStringLiteral("GM: ") + reply, TypeRole::Detail, QStringLiteral("safetyReply")));
     }
     return block;
 }

@@ -2,8 +2,10 @@
 
 #include "theme/app_theme.h"
 #include "theme/icon_view.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -35,19 +37,19 @@ SafetySignalCard::SafetySignalCard(const QString& label, IconId icon, const QStr
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
+    column->setContentsMargins(space::lg, space::lg, space::lg, space::lg);
     column->setSpacing(0);
     auto* glyph = new IconView(icon, 18);
     glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(glyph, 0, Qt::AlignLeft);
-    column->addSpacing(8);
+    column->addSpacing(space::md);
     auto* title = new TextLabel(label, TextRole::BodyMedium);
-    title->setTextFont(appFont(14, 600));
+    title->setTextFont(roleFont(TypeRole::Strong));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(title);
-    column->addSpacing(4);
+    column->addSpacing(space::xs);
     auto* text = new TextLabel(description, TextRole::BodyMedium);
-    text->setTextFont(appFont(12));
+    text->setTextFont(roleFont(TypeRole::Caption));
     text->setLineHeight(1.3);
     text->setColorToken(&AppTokens::mutedForeground);
     text->setWordWrap(true);

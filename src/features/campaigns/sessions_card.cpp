@@ -1,16 +1,18 @@
 #include "features/campaigns/sessions_card.h"
 
 #include "data/app_database.h"
-#include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/sessions_table.h"
 #include "state/calendar_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "ui/write_failure.h"
 #include "widgets/admin_empty.h"
+#include "widgets/app_button.h"
 #include "widgets/app_confirm.h"
 #include "widgets/section_card.h"
 
@@ -38,14 +40,15 @@ SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUui
     m_starsLine->setObjectName(QStringLiteral("starsWishesLine"));
     m_starsLine->setTextFormat(Qt::RichText);
     m_starsLine->setWordWrap(true);
-    m_starsLine->setFont(appFont(14));
-    m_starsLine->setContentsMargins(16, 12, 16, 0);
+    m_starsLine->setFont(roleFont(TypeRole::Body));
+    m_starsLine->setContentsMargins(space::xl, space::lg, space::xl, 0);
     column->addWidget(m_starsLine);
     m_table = new SessionsTable([this](const CalendarSession& s) { openSessionNotes(s); },
                                 [this](const CalendarSession& s) { promptStars(s); },
                                 [this](const CalendarSession& s) { cancelStars(s); });
     column->addWidget(m_table);
-    auto* schedule = campaignButton(QStringLiteral("Schedule session"), ButtonVariant::Filled, {}, true);
+    auto* schedule = appButton(QStringLiteral("Schedule session"),
+                               {.variant = ButtonVariant::Filled, .size = ButtonSize::Small});
     schedule->setObjectName(QStringLiteral("scheduleSession"));
     connect(schedule, &QPushButton::clicked, this, [this] { m_navigate(calendarPath(m_uuid)); });
     m_empty =
@@ -65,8 +68,8 @@ SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUui
     m_errorBox->hide();
     column->addWidget(m_errorBox);
 
-    auto* calendar =
-        campaignButton(QStringLiteral("Calendar"), ButtonVariant::Outlined, IconId("calendar"), true, 14);
+    auto* calendar = appButton(QStringLiteral("Calendar"),
+                               {.size = ButtonSize::Small, .icon = IconId("calendar"), .iconSize = 14});
     calendar->setObjectName(QStringLiteral("sessionsCalendar"));
     connect(calendar, &QPushButton::clicked, this, [this] { m_navigate(calendarPath(m_uuid)); });
     auto* card =

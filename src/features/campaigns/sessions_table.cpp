@@ -1,10 +1,12 @@
 #include "features/campaigns/sessions_table.h"
 
-#include "features/campaigns/campaign_buttons.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/admin_table.h"
 #include "widgets/admin_table_cells.h"
+#include "widgets/app_button.h"
 #include "widgets/page_helpers.h"
 #include "widgets/wrap_layout.h"
 
@@ -56,21 +58,21 @@ QWidget* SessionsTable::starsCell(const CalendarSession& session, bool isOwner)
     auto* cell = new QWidget;
     cell->setObjectName(QStringLiteral("starsCell"));
     auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(16, 10, 16, 10);
+    column->setContentsMargins(space::xl, space::mdLg, space::xl, space::mdLg);
     column->setSpacing(0);
     auto* text = new TextLabel(starsText(session), TextRole::BodyMedium);
     text->setObjectName(QStringLiteral("starsText"));
-    text->setTextFont(appFont(14));
+    text->setTextFont(roleFont(TypeRole::Body));
     text->setColorToken(session.starsWishesCount >= 1 ? &AppTokens::foreground : &AppTokens::mutedForeground);
     column->addWidget(text);
     if (!isOwner)
         return cell;
-    column->addSpacing(6);
+    column->addSpacing(space::sm);
     auto* buttons = new QWidget;
-    auto* wrap = new WrapLayout(buttons, 4, 4);
+    auto* wrap = new WrapLayout(buttons, space::xs, space::xs);
     wrap->setContentsMargins(0, 0, 0, 0);
     const auto button = [&](const QString& label, const char* name, const Action& action) {
-        auto* b = campaignButton(label, ButtonVariant::Text, {}, true);
+        auto* b = appButton(label, {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
         b->setObjectName(QString::fromLatin1(name));
         b->setMinimumHeight(32);
         connect(b, &QPushButton::clicked, this, [action, session] { action(session); });
@@ -106,7 +108,7 @@ void SessionsTable::setSessions(const std::vector<CalendarSession>& sessions, bo
         const QString location = session.location.trimmed();
         BodyCell::Options locationStyle;
         locationStyle.muted = location.isEmpty();
-        auto* notes = campaignButton(QStringLiteral("Notes"), ButtonVariant::Outlined, {}, true);
+        auto* notes = appButton(QStringLiteral("Notes"), {.size = ButtonSize::Small});
         notes->setObjectName(QStringLiteral("sessionNotes"));
         connect(notes, &QPushButton::clicked, this, [this, session] { m_onNotes(session); });
         rows.append({{new BodyCell(whenFmt(session.startsAt), muted), new BodyCell(session.title, emphasized),

@@ -1,11 +1,13 @@
 #include "features/campaigns/travel_stop_row.h"
 
 #include "data/travel_route.h"
-#include "features/campaigns/ghost_sm_button.h"
 #include "theme/app_tokens.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_badge.h"
+#include "widgets/app_button.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/wrap_layout.h"
 
@@ -32,25 +34,25 @@ TravelStopRow::TravelStopRow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("travelStopRow"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 10, 8, 10);
+    row->setContentsMargins(space::lg, space::mdLg, space::md, space::mdLg);
     row->setSpacing(0);
 
     m_numberLabel = new TextLabel(QString(), TextRole::BodyMedium);
     m_numberLabel->setObjectName(QStringLiteral("travelStopNumber"));
-    m_numberLabel->setTextFont(appFont(14, 600));
+    m_numberLabel->setTextFont(roleFont(TypeRole::Strong));
     m_numberLabel->setColorToken(&AppTokens::mutedForeground);
     m_numberLabel->setFixedWidth(22);
     row->addWidget(m_numberLabel, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(space::xxs);
     auto* title = new QWidget;
-    auto* wrap = new WrapLayout(title, 8, 4);
+    auto* wrap = new WrapLayout(title, space::md, space::xs);
     wrap->setLineAlignment(Qt::AlignVCenter);
     m_name = new TextLabel(QString(), TextRole::BodyMedium);
     m_name->setObjectName(QStringLiteral("travelStopName"));
-    m_name->setTextFont(appFont(14, 600));
+    m_name->setTextFont(roleFont(TypeRole::Strong));
     wrap->addWidget(m_name);
     m_badge = new AppBadge(QStringLiteral("Here"), AppBadgeVariant::secondary);
     m_badge->setObjectName(QStringLiteral("travelStopHere"));
@@ -58,16 +60,17 @@ TravelStopRow::TravelStopRow(QWidget* parent) : QWidget(parent)
     column->addWidget(title);
     m_note = new TextLabel(QString(), TextRole::BodyMedium);
     m_note->setObjectName(QStringLiteral("travelStopNote"));
-    m_note->setTextFont(appFont(13));
+    m_note->setTextFont(roleFont(TypeRole::Detail));
     m_note->setColorToken(&AppTokens::mutedForeground);
     m_note->setWordWrap(true);
     column->addWidget(m_note);
     row->addLayout(column, 1);
 
     auto* buttons = new QWidget;
-    auto* actions = new WrapLayout(buttons, 2, 4);
+    auto* actions = new WrapLayout(buttons, space::xxs, space::xs);
     actions->setLineAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_here = ghostSmButton(QStringLiteral("Here now"));
+    m_here =
+        appButton(QStringLiteral("Here now"), {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
     m_here->setObjectName(QStringLiteral("travelStopHereNow"));
     connect(m_here, &QPushButton::clicked, this, [this] { run(m_actions.onHere); });
     actions->addWidget(m_here);
@@ -79,7 +82,8 @@ TravelStopRow::TravelStopRow(QWidget* parent) : QWidget(parent)
     m_down->setObjectName(QStringLiteral("travelStopDown"));
     connect(m_down, &QAbstractButton::clicked, this, [this] { run(m_actions.onDown); });
     actions->addWidget(m_down);
-    m_remove = ghostSmButton(QStringLiteral("Remove"));
+    m_remove =
+        appButton(QStringLiteral("Remove"), {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
     m_remove->setObjectName(QStringLiteral("travelStopRemove"));
     connect(m_remove, &QPushButton::clicked, this, [this] { run(m_actions.onRemove); });
     actions->addWidget(m_remove);

@@ -6,6 +6,8 @@
 #include "features/campaigns/map_view_dialog.h"
 #include "features/campaigns/travel_stop_row.h"
 #include "theme/app_tokens.h"
+#include "theme/muted_text.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_confirm.h"
@@ -18,16 +20,6 @@
 namespace rurevuru {
 
 namespace {
-
-TextLabel* mutedText(const QString& text, qreal size, const char* name)
-{
-    auto* label = new TextLabel(text, TextRole::BodyMedium);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFont(appFont(size));
-    label->setColorToken(&AppTokens::mutedForeground);
-    label->setWordWrap(true);
-    return label;
-}
 
 // A column whose first child sits `top` below what comes before it.
 QVBoxLayout* block(QWidget* owner, int top, int spacing = 0)
@@ -64,13 +56,14 @@ WhereHubBody::WhereHubBody(StateContainer& container, const Json& travel, const 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildCurrentBox());
-    m_empty = mutedText(QStringLiteral("No route yet. Add the party’s first stop."), 14, "travelEmpty");
+    m_empty = mutedText(QStringLiteral("No route yet. Add the party’s first stop."), TypeRole::Body,
+                        QStringLiteral("travelEmpty"));
     column->addWidget(m_empty);
 
     m_rowsBlock = new QWidget;
     m_rowsLayout = new QVBoxLayout(m_rowsBlock);
-    m_rowsLayout->setContentsMargins(0, 12, 0, 8);
-    m_rowsLayout->setSpacing(8);
+    m_rowsLayout->setContentsMargins(0, space::lg, 0, space::md);
+    m_rowsLayout->setSpacing(space::md);
     column->addWidget(m_rowsBlock);
 
     m_selectBlock = new QWidget;
@@ -89,15 +82,15 @@ WhereHubBody::WhereHubBody(StateContainer& container, const Json& travel, const 
     m_preview->setObjectName(QStringLiteral("travelMapPreview"));
     connect(m_preview, &QAbstractButton::clicked, this, &WhereHubBody::openViewer);
     preview->addWidget(m_preview);
-    preview->addSpacing(6);
-    preview->addWidget(
-        mutedText(QStringLiteral("Open the map to zoom and pan the party’s route."), 12, "travelMapHint"));
+    preview->addSpacing(space::sm);
+    preview->addWidget(mutedText(QStringLiteral("Open the map to zoom and pan the party’s route."),
+                                 TypeRole::Caption, QStringLiteral("travelMapHint")));
     column->addWidget(m_previewBlock);
 
     m_uploadHint =
-        mutedText(QStringLiteral("Upload a campaign map to place markers and draw the party’s path."), 14,
-                  "travelUploadHint");
-    m_uploadHint->setContentsMargins(0, 8, 0, 0);
+        mutedText(QStringLiteral("Upload a campaign map to place markers and draw the party’s path."),
+                  TypeRole::Body, QStringLiteral("travelUploadHint"));
+    m_uploadHint->setContentsMargins(0, space::md, 0, 0);
     column->addWidget(m_uploadHint);
 
     m_accessWatch.follow(this, [this] {
@@ -115,18 +108,19 @@ QWidget* WhereHubBody::buildCurrentBox()
     m_currentBox = new CurrentPlaceBox;
     m_currentBox->setObjectName(QStringLiteral("travelCurrentBox"));
     auto* column = new QVBoxLayout(m_currentBox);
-    column->setContentsMargins(16, 14, 16, 14);
+    column->setContentsMargins(space::xl, space::lgXl, space::xl, space::lgXl);
     column->setSpacing(0);
-    auto* caption = mutedText(QStringLiteral("Currently in"), 13, "travelCurrentCaption");
+    auto* caption =
+        mutedText(QStringLiteral("Currently in"), TypeRole::Detail, QStringLiteral("travelCurrentCaption"));
     column->addWidget(caption);
     m_current = new TextLabel(QString(), TextRole::BodyMedium);
     m_current->setObjectName(QStringLiteral("travelCurrentName"));
     m_current->setTextFont(appFont(20, 700, -0.4));
     m_current->setWordWrap(true);
-    m_current->setContentsMargins(0, 4, 0, 0);
+    m_current->setContentsMargins(0, space::xs, 0, 0);
     column->addWidget(m_current);
-    m_note = mutedText(QString(), 13, "travelCurrentNote");
-    m_note->setContentsMargins(0, 4, 0, 0);
+    m_note = mutedText(QString(), TypeRole::Detail, QStringLiteral("travelCurrentNote"));
+    m_note->setContentsMargins(0, space::xs, 0, 0);
     column->addWidget(m_note);
     return m_currentBox;
 }

@@ -7,7 +7,9 @@
 namespace rurevuru {
 
 AbilitiesCard::AbilitiesCard(const SheetData& sheet, QWidget* parent)
-    : SheetSection(QStringLiteral("Ability scores"), QString(), new QWidget, nullptr, parent), m_sheet(sheet)
+    : SectionCard(QStringLiteral("Ability scores"), QString(), new QWidget, nullptr, parent,
+                  SectionStyle::Sheet),
+      m_sheet(sheet)
 {
     setObjectName(QStringLiteral("sheetAbilities"));
     m_grid = new SheetGridLayout([](int width) { return width >= kBreakpoint ? 6 : 2; }, kGap, kGap, body());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/characters/sheet_section.h"
+#include "widgets/section_card.h"
 
 #include <QList>
 
@@ -11,7 +11,7 @@ class SheetData;
 class SheetGridLayout;
 
 // "Ability scores": the six abilities in one row from 560 wide, two to a row below that.
-class AbilitiesCard : public SheetSection
+class AbilitiesCard : public SectionCard
 {
     Q_OBJECT
 

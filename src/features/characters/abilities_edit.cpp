@@ -7,7 +7,9 @@
 #include "features/characters/edit_section.h"
 #include "rules/rules.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/app_text_field.h"
 
 #include <QBoxLayout>
@@ -39,14 +41,14 @@ AbilitiesEdit::AbilitiesEdit(SheetData& sheet, std::function<void()> onChanged, 
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         auto* name = new TextLabel(abilityNames.at(i), TextRole::BodyMedium);
-        name->setTextFont(appFont(14, QFont::Medium));
+        name->setTextFont(roleFont(TypeRole::Label));
         column->addWidget(name);
-        column->addSpacing(6);
+        column->addSpacing(space::sm);
         const int initial = storedWholeNumber(member(sheet.abilities(), key.toStdString()), 10);
         AppTextField* field = numberField({}, initial);
         field->setObjectName(QStringLiteral("field_") + key);
         column->addWidget(field);
-        column->addSpacing(4);
+        column->addSpacing(space::xs);
         auto* caption = new TextLabel(captionText(sheet, key), TextRole::LabelSmall);
         caption->setObjectName(QStringLiteral("caption_") + key);
         caption->setColorToken(&AppTokens::mutedForeground);

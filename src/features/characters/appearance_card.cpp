@@ -33,7 +33,8 @@ constexpr std::array<Detail, 8> kDetails{{
 } // namespace
 
 AppearanceCard::AppearanceCard(const SheetData& sheet, QWidget* parent)
-    : SheetSection(QStringLiteral("Appearance"), QString(), new QWidget, nullptr, parent), m_sheet(sheet)
+    : SectionCard(QStringLiteral("Appearance"), QString(), new QWidget, nullptr, parent, SectionStyle::Sheet),
+      m_sheet(sheet)
 {
     setObjectName(QStringLiteral("sheetAppearance"));
     auto* grid = new SheetStatGrid;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/characters/sheet_section.h"
+#include "widgets/section_card.h"
 
 #include <QList>
 
@@ -10,7 +10,7 @@ class MiniStat;
 class SheetData;
 
 // Eight compact boxes of the character's looks, "—" for what is not filled in.
-class AppearanceCard : public SheetSection
+class AppearanceCard : public SectionCard
 {
     Q_OBJECT
 

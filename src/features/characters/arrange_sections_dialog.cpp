@@ -5,8 +5,10 @@
 #include "theme/box_shadow_painter.h"
 #include "theme/button_style.h"
 #include "theme/icon_view.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_confirm.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
@@ -50,22 +52,22 @@ ArrangeSectionsList::ArrangeSectionsList(const QStringList& order, QWidget* pare
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(space::md);
     for (int i = 0; i < m_order.size(); ++i) {
         auto* row = new ArrangeRow;
         row->setObjectName(QStringLiteral("arrangeRow_%1").arg(i));
         auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(10, 10, 8, 10);
-        line->setSpacing(10);
+        line->setContentsMargins(space::mdLg, space::mdLg, space::md, space::mdLg);
+        line->setSpacing(space::mdLg);
         auto* grip = new IconView(IconId("grip-vertical"), 18);
         grip->setObjectName(QStringLiteral("arrangeGrip_%1").arg(i));
         grip->setColorToken(&AppTokens::mutedForeground);
         grip->setCursor(Qt::OpenHandCursor);
         grip->installEventFilter(this);
         auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
+        texts->setSpacing(space::xxs);
         auto* label = new TextLabel(QString(), TextRole::BodyMedium);
-        label->setTextFont(appFont(14, 600));
+        label->setTextFont(roleFont(TypeRole::Strong));
         auto* description = new TextLabel(QString(), TextRole::BodySmall);
         description->setTextFont(appFont(12.5));
         description->setLineHeight(1.3);

@@ -3,8 +3,10 @@
 #include "data/sheet/sheet_data.h"
 #include "theme/icon_view.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/rounded_outline.h"
 
 #include <QAbstractButton>
@@ -46,10 +48,10 @@ ChangelogCard::ChangelogCard(const SheetData& sheet, QWidget* parent)
     auto* header = new HeaderButton;
     header->setObjectName(QStringLiteral("changelogHeader"));
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 14, 16, 14);
-    headerRow->setSpacing(12);
+    headerRow->setContentsMargins(space::xl, space::lgXl, space::xl, space::lgXl);
+    headerRow->setSpacing(space::lg);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(space::xs);
     auto* title = new TextLabel(QStringLiteral("Change log"), TextRole::TitleMedium);
     QFont titleFont = AppTheme::textFont(TextRole::TitleMedium);
     titleFont.setWeight(QFont::DemiBold);
@@ -67,12 +69,12 @@ ChangelogCard::ChangelogCard(const SheetData& sheet, QWidget* parent)
     connect(header, &QAbstractButton::clicked, this, [this] { setExpanded(!m_expanded); });
 
     auto* bodyColumn = new QVBoxLayout(m_body);
-    bodyColumn->setContentsMargins(16, 16, 16, 6);
+    bodyColumn->setContentsMargins(space::xl, space::xl, space::xl, space::sm);
     bodyColumn->setSpacing(0);
     m_empty->setColorToken(&AppTokens::mutedForeground);
     bodyColumn->addWidget(m_empty);
     m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(10);
+    m_rows->setSpacing(space::mdLg);
     bodyColumn->addLayout(m_rows);
 
     auto* column = new QVBoxLayout(this);
@@ -115,12 +117,12 @@ void ChangelogCard::refresh()
     }
     while (m_shown.size() < count) {
         auto* row = new QHBoxLayout;
-        row->setSpacing(12);
+        row->setSpacing(space::lg);
         auto* summary = new TextLabel(QString(), TextRole::BodyMedium);
-        summary->setTextFont(appFont(14, 600));
+        summary->setTextFont(roleFont(TypeRole::Strong));
         summary->setWordWrap(true);
         auto* date = new TextLabel(QString(), TextRole::BodySmall);
-        date->setTextFont(appFont(12));
+        date->setTextFont(roleFont(TypeRole::Caption));
         date->setColorToken(&AppTokens::mutedForeground);
         row->addWidget(summary, 1, Qt::AlignTop);
         row->addWidget(date, 0, Qt::AlignTop);

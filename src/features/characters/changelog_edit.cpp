@@ -4,6 +4,8 @@
 #include "data/sheet/sheet_data.h"
 #include "theme/app_theme.h"
 #include "theme/icon_view.h"
+#include "theme/muted_text.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/rounded_outline.h"
@@ -54,15 +56,6 @@ protected:
     }
 };
 
-TextLabel* mutedLine(const QString& text, qreal pixelSize)
-{
-    auto* label = new TextLabel(text, TextRole::BodySmall);
-    label->setTextFont(appFont(pixelSize));
-    label->setColorToken(&AppTokens::mutedForeground);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 ChangelogEdit::ChangelogEdit(SheetData& sheet, QWidget* parent)
@@ -72,11 +65,11 @@ ChangelogEdit::ChangelogEdit(SheetData& sheet, QWidget* parent)
 {
     m_header->setObjectName(QStringLiteral("changelogHeader"));
     auto* headerRow = new QHBoxLayout(m_header);
-    headerRow->setContentsMargins(16, 14, 16, 14);
-    headerRow->setSpacing(8);
+    headerRow->setContentsMargins(space::xl, space::lgXl, space::xl, space::lgXl);
+    headerRow->setSpacing(space::md);
     headerRow->addWidget(m_chevron, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(space::xs);
     auto* title = new TextLabel(QStringLiteral("Change log"), TextRole::TitleMedium);
     QFont titleFont = AppTheme::textFont(TextRole::TitleMedium);
     titleFont.setWeight(QFont::DemiBold);
@@ -91,8 +84,8 @@ ChangelogEdit::ChangelogEdit(SheetData& sheet, QWidget* parent)
     headerRow->addLayout(texts, 1);
 
     m_body->setObjectName(QStringLiteral("changelogBody"));
-    m_entries->setContentsMargins(16, 16, 16, 16);
-    m_entries->setSpacing(10);
+    m_entries->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    m_entries->setSpacing(space::mdLg);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -124,7 +117,7 @@ void ChangelogEdit::fillBody()
     }
     const JsonList entries = m_sheet.changelog();
     if (entries.empty()) {
-        m_entries->addWidget(mutedLine(QStringLiteral("No changes recorded yet."), 14));
+        m_entries->addWidget(mutedText(QStringLiteral("No changes recorded yet."), TypeRole::Body));
         return;
     }
     const std::size_t shown = std::min<std::size_t>(entries.size(), kShown);
@@ -134,7 +127,7 @@ void ChangelogEdit::fillBody()
         block->setObjectName(QStringLiteral("changelogEntry"));
         auto* lines = new QVBoxLayout(block);
         lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(2);
+        lines->setSpacing(space::xxs);
         auto* summary = new TextLabel(stringOr(member(entry, "summary")), TextRole::BodyMedium);
         QFont bold = AppTheme::textFont(TextRole::BodyMedium);
         bold.setWeight(QFont::DemiBold);
@@ -143,8 +136,8 @@ void ChangelogEdit::fillBody()
         lines->addWidget(summary);
         const QString details = stringOr(member(entry, "details"));
         if (!details.trimmed().isEmpty())
-            lines->addWidget(mutedLine(details, 13));
-        lines->addWidget(mutedLine(stringOr(member(entry, "at")), 12));
+            lines->addWidget(mutedText(details, TypeRole::Detail));
+        lines->addWidget(mutedText(stringOr(member(entry, "at")), TypeRole::Caption));
         m_entries->addWidget(block);
     }
 }

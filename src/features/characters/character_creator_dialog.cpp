@@ -1,5 +1,6 @@
 #include "features/characters/character_creator_dialog.h"
 
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "widgets/app_dialog.h"
 
@@ -23,7 +24,7 @@ AppDialog* showCharacterCreator(QWidget* context, StateContainer&, const Charact
     body->setObjectName(QStringLiteral("characterCreatorBody"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(space::xs);
     const QStringList lines = {
         QStringLiteral("Kind: ") +
             (options.asNpc ? QStringLiteral("NPC") : QStringLiteral("player character")),

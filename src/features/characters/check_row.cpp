@@ -1,8 +1,10 @@
 #include "features/characters/check_row.h"
 
 #include "theme/box_shadow_painter.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/pin_toggle_button.h"
 
 #include <QHBoxLayout>
@@ -24,7 +26,7 @@ TextLabel* passive(TextLabel* label)
 
 QFont checkMarkFont()
 {
-    QFont font = appFont(12);
+    QFont font = roleFont(TypeRole::Caption);
     font.setFamilies({kInterFamily, QStringLiteral("Segoe UI Symbol"), QStringLiteral("DejaVu Sans"),
                       QStringLiteral("Noto Sans Symbols2")});
     return font;
@@ -40,21 +42,22 @@ CheckRow::CheckRow(const QString& label, const QString& ability, QWidget* parent
     m_mark->setTextFont(checkMarkFont());
     m_mark->setLineHeight(1.5);
     m_mark->setOverflowVisible(true);
-    m_bonus->setTextFont(appFont(14, 600));
+    m_bonus->setTextFont(roleFont(TypeRole::Strong));
+    m_bonus->setTabularFigures(true);
     m_bonus->setFixedWidth(36);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 6, 6, 6);
+    row->setContentsMargins(space::sm, space::sm, space::sm, space::sm);
     row->setSpacing(0);
     row->addWidget(m_mark, 0, Qt::AlignVCenter);
-    row->addSpacing(10);
+    row->addSpacing(space::mdLg);
     row->addWidget(m_bonus, 0, Qt::AlignVCenter);
     row->addWidget(m_label, 1, Qt::AlignVCenter);
     if (!ability.isEmpty()) {
         m_ability = passive(new TextLabel(ability, TextRole::LabelSmall, this));
-        m_ability->setTextFont(appFont(12, 500));
+        m_ability->setTextFont(roleFont(TypeRole::CaptionStrong));
         m_ability->setColorToken(&AppTokens::mutedForeground);
-        row->addSpacing(8);
+        row->addSpacing(space::md);
         row->addWidget(m_ability, 0, Qt::AlignVCenter);
     }
 }

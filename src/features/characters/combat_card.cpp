@@ -7,8 +7,9 @@
 namespace rurevuru {
 
 CombatCard::CombatCard(const SheetData& sheet, QWidget* parent)
-    : SheetSection(QStringLiteral("Combat"), QString(), new SheetStatGrid, nullptr, parent), m_sheet(sheet),
-      m_grid(static_cast<SheetStatGrid*>(body()))
+    : SectionCard(QStringLiteral("Combat"), QString(), new SheetStatGrid, nullptr, parent,
+                  SectionStyle::Sheet),
+      m_sheet(sheet), m_grid(static_cast<SheetStatGrid*>(body()))
 {
     setObjectName(QStringLiteral("sheetCombat"));
     for (const char* label :

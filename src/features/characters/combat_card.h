@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/characters/sheet_section.h"
+#include "widgets/section_card.h"
 
 #include <QList>
 
@@ -12,7 +12,7 @@ class SheetStatGrid;
 
 // "Combat": armour class, initiative, speed, hit points, temporary hit points, hit dice
 // and death saves.
-class CombatCard : public SheetSection
+class CombatCard : public SectionCard
 {
     Q_OBJECT
 

@@ -120,7 +120,7 @@ CombatEdit::CombatEdit(SheetData& sheet, std::function<void()> onChanged, QWidge
 
 void CombatEdit::refresh()
 {
-    m_section->setSubtitle(subtitleText(sheet()));
+    m_section->setDescription(subtitleText(sheet()));
 }
 
 } // namespace rurevuru

@@ -4,7 +4,7 @@
 
 namespace rurevuru {
 
-class SheetSection;
+class SectionCard;
 
 // The form for the numbers of the combat section: armour class, initiative, speed, hit points, hit dice and
 // death saves.
@@ -17,7 +17,7 @@ public:
     void refresh() override;
 
 private:
-    SheetSection* m_section = nullptr;
+    SectionCard* m_section = nullptr;
 };
 
 } // namespace rurevuru

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_icon_button.h"
 
 #include <QFontMetricsF>
@@ -22,7 +23,7 @@ EditChip::EditChip(const QString& text, QWidget* parent)
     : QWidget(parent), m_text(text),
       m_delete(new AppIconButton(IconId("x"), QStringLiteral("Remove ") + text, kDeleteSize, this))
 {
-    setFont(appFont(12, 500));
+    setFont(roleFont(TypeRole::CaptionStrong));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_delete->setObjectName(QStringLiteral("chipDelete"));
     connect(m_delete, &QAbstractButton::clicked, this, [this] { emit deleteRequested(m_text); });

@@ -4,6 +4,7 @@
 #include "theme/button_style.h"
 #include "theme/icons.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
 
@@ -74,17 +75,7 @@ AppTextField* textField(const QString& label, const QString& initial, const QStr
 
 QPushButton* addEntryButton(const QString& text)
 {
-    auto* button = new QPushButton(text);
-    setButtonVariant(button, ButtonVariant::Outlined);
-    smButtonStyle(button);
-    const auto paint = [button] {
-        button->setIcon(Icons::icon(IconId("plus"), 14, tokensFor(button).foreground));
-        button->setIconSize(QSize(14, 14));
-    };
-    paint();
-    if (ThemeController* theme = ThemeController::instance())
-        QObject::connect(theme, &ThemeController::themeChanged, button, paint);
-    return button;
+    return appButton(text, {.size = ButtonSize::Small, .icon = IconId("plus"), .iconSize = 14});
 }
 
 } // namespace rurevuru

@@ -2,6 +2,7 @@
 
 #include "theme/box_shadow_painter.h"
 #include "theme/button_style.h"
+#include "theme/spacing.h"
 #include "theme/theme_controller.h"
 
 #include <QHBoxLayout>
@@ -21,8 +22,9 @@ EditFloatingBar::EditFloatingBar(std::function<void()> onSave, std::function<voi
     setButtonVariant(m_save, ButtonVariant::Filled);
     setButtonVariant(m_cancel, ButtonVariant::Outlined);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kShadow + 12, kShadow + 12, kShadow + 12, kShadow + 12);
-    row->setSpacing(8);
+    row->setContentsMargins(kShadow + space::lg, kShadow + space::lg, kShadow + space::lg,
+                            kShadow + space::lg);
+    row->setSpacing(space::md);
     row->addWidget(m_save);
     row->addWidget(m_cancel);
     row->addStretch(1);

@@ -37,7 +37,7 @@ QPushButton* removeEntryButton()
 {
     auto* button = new QPushButton(QStringLiteral("Remove"));
     setButtonVariant(button, ButtonVariant::Outlined);
-    smButtonStyle(button);
+    setButtonSize(button, ButtonSize::Small);
     return button;
 }
 

@@ -57,14 +57,14 @@ void FavoriteStarButton::paintEvent(QPaintEvent*)
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintFill(painter, tokens, isHovered() || isDown());
+    paintFill(painter, tokens, isActive());
     if (m_favorite) {
-        painter.setPen(QPen(tokens.primary, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(tokens.primary);
+        painter.setPen(QPen(glyphColor(tokens.primary), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(glyphColor(tokens.primary));
         painter.drawPath(starPath(QRectF(rect()).center(), kStarSize - 2));
         return;
     }
-    Icons::paint(painter, QRectF(rect()), IconId("star"), tokens.foreground, kStarSize);
+    Icons::paint(painter, QRectF(rect()), IconId("star"), glyphColor(tokens.foreground), kStarSize);
 }
 
 } // namespace rurevuru

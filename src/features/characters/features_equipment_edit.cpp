@@ -9,6 +9,7 @@
 #include "features/characters/prompt_text.h"
 #include "features/characters/two_col.h"
 #include "theme/app_tokens.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "widgets/app_text_field.h"
 
@@ -60,12 +61,12 @@ QWidget* FeaturesEquipmentEdit::buildEquipment()
     column->addWidget(m_empty);
     m_rowColumn = new QVBoxLayout;
     m_rowColumn->setContentsMargins(0, 0, 0, 0);
-    m_rowColumn->setSpacing(8);
+    m_rowColumn->setSpacing(space::md);
     column->addLayout(m_rowColumn);
     for (const QString& item : equipmentLines())
         addRow(item);
     m_empty->setVisible(m_rows.isEmpty());
-    column->addSpacing(12);
+    column->addSpacing(space::lg);
 
     auto* coins = new QWidget;
     coins->setObjectName(QStringLiteral("coinBlock"));
@@ -110,7 +111,7 @@ void FeaturesEquipmentEdit::addRow(const QString& item)
     row->setObjectName(QStringLiteral("equipmentRow"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    line->setSpacing(space::md);
     auto* text = new TextLabel(item, TextRole::BodySmall);
     text->setObjectName(QStringLiteral("equipmentText"));
     text->setColorToken(&AppTokens::foreground);

@@ -4,6 +4,7 @@
 #include "features/characters/mini_stat.h"
 #include "features/characters/sheet_columns_layout.h"
 #include "features/characters/sheet_text_section.h"
+#include "theme/spacing.h"
 
 #include <QBoxLayout>
 
@@ -26,7 +27,7 @@ FeaturesEquipmentRow::FeaturesEquipmentRow(const SheetData& sheet, QWidget* pare
     auto* purses = new QWidget;
     auto* row = new QHBoxLayout(purses);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(space::md);
     for (const char* coin : kCoins) {
         auto* stat = new MiniStat(QString::fromLatin1(coin), QString());
         // Five equal boxes whatever their values ask for.
@@ -35,7 +36,7 @@ FeaturesEquipmentRow::FeaturesEquipmentRow(const SheetData& sheet, QWidget* pare
         row->addWidget(stat, 1);
     }
     auto* column = qobject_cast<QBoxLayout*>(m_equipment->body()->layout());
-    column->addSpacing(12);
+    column->addSpacing(space::lg);
     column->addWidget(purses);
     refresh();
 }

@@ -9,6 +9,7 @@
 #include "theme/app_theme.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_icon_button.h"
@@ -77,7 +78,7 @@ IdentityEdit::IdentityEdit(SheetData& sheet, std::function<void()> onChanged, QW
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new CreateGrid({name, player}));
-    column->addSpacing(14);
+    column->addSpacing(space::lgXl);
 
     auto* classesRow = new QHBoxLayout;
     classesRow->setContentsMargins(0, 0, 0, 0);
@@ -91,11 +92,11 @@ IdentityEdit::IdentityEdit(SheetData& sheet, std::function<void()> onChanged, QW
     connect(add, &QPushButton::clicked, this, [this] { addClass(); });
     classesRow->addWidget(add);
     column->addLayout(classesRow);
-    column->addSpacing(8);
+    column->addSpacing(space::md);
 
     m_rowColumn = new QVBoxLayout;
     m_rowColumn->setContentsMargins(0, 0, 0, 0);
-    m_rowColumn->setSpacing(8);
+    m_rowColumn->setSpacing(space::md);
     column->addLayout(m_rowColumn);
     const std::vector<ClassLevel> classes = sheet.classLevels();
     if (classes.empty())
@@ -104,13 +105,13 @@ IdentityEdit::IdentityEdit(SheetData& sheet, std::function<void()> onChanged, QW
         addRow(entry.name, entry.level);
     updateRemoveButtons();
 
-    column->addSpacing(6);
+    column->addSpacing(space::sm);
     m_levelLine = new TextLabel(levelLineText(sheet), TextRole::BodySmall);
     m_levelLine->setObjectName(QStringLiteral("levelLine"));
     m_levelLine->setColorToken(&AppTokens::mutedForeground);
     m_levelLine->setWordWrap(true);
     column->addWidget(m_levelLine);
-    column->addSpacing(14);
+    column->addSpacing(space::lgXl);
 
     auto* race = textField(QStringLiteral("Race"), raceDisplay(sheet));
     race->setObjectName(QStringLiteral("field_race"));
@@ -196,7 +197,7 @@ void IdentityEdit::addRow(const QString& name, int level)
     row->setObjectName(QStringLiteral("classRow"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    line->setSpacing(space::md);
     AppTextField* nameField = textField({}, name, QStringLiteral("Class"));
     nameField->setObjectName(QStringLiteral("className"));
     AppTextField* levelField = numberField({}, level);

@@ -1,6 +1,7 @@
 #include "features/characters/labeled_text.h"
 
 #include "features/characters/mini_stat.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 
 #include <QVBoxLayout>
@@ -14,8 +15,8 @@ LabeledText::LabeledText(const QString& label, const QString& value, QWidget* pa
     styleSheetCaption(m_label);
     m_value->setWordWrap(true);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 12);
-    column->setSpacing(4);
+    column->setContentsMargins(0, 0, 0, space::lg);
+    column->setSpacing(space::xs);
     column->addWidget(m_label);
     column->addWidget(m_value);
 }

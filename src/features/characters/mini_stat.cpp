@@ -1,8 +1,10 @@
 #include "features/characters/mini_stat.h"
 
 #include "theme/box_shadow_painter.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -29,17 +31,17 @@ MiniStat::MiniStat(const QString& label, const QString& value, const QString& su
     m_value->setTextFont(compact ? appFont(16, 500) : appFont(20, 600));
     m_value->setLineHeight(1.15);
     m_value->setWordWrap(true);
-    m_suffix->setTextFont(appFont(12, 400));
+    m_suffix->setTextFont(roleFont(TypeRole::Caption));
     m_suffix->setLineHeight(1.15);
     m_suffix->setColorToken(&AppTokens::mutedForeground);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 10, 12, 12);
-    column->setSpacing(6);
+    column->setContentsMargins(space::lg, space::mdLg, space::lg, space::lg);
+    column->setSpacing(space::sm);
     column->addWidget(m_label);
     auto* valueRow = new QHBoxLayout();
     valueRow->setContentsMargins(0, 0, 0, 0);
-    valueRow->setSpacing(4); // one space's width before the suffix
+    valueRow->setSpacing(space::xs); // one space's width before the suffix
     valueRow->addWidget(m_value, 0, Qt::AlignBottom);
     valueRow->addWidget(m_suffix, 1, Qt::AlignBottom);
     column->addLayout(valueRow);

@@ -5,8 +5,10 @@
 #include "features/characters/prompt_text.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
 
@@ -19,32 +21,24 @@ namespace {
 
 QPushButton* addNoteButton()
 {
-    auto* button = new QPushButton(QStringLiteral("Add note"));
-    button->setObjectName(QStringLiteral("sheetNotesAdd"));
-    setButtonVariant(button, ButtonVariant::Outlined);
-    smButtonStyle(button);
-    const auto paint = [button] {
-        button->setIcon(Icons::icon(IconId("plus"), 16, tokensFor(button).foreground));
-    };
-    paint();
-    if (ThemeController* theme = ThemeController::instance())
-        QObject::connect(theme, &ThemeController::themeChanged, button, paint);
-    return button;
+    return appButton(
+        QStringLiteral("Add note"),
+        {.size = ButtonSize::Small, .icon = IconId("plus"), .name = QStringLiteral("sheetNotesAdd")});
 }
 
 } // namespace
 
 NotesCard::NotesCard(SheetData& sheet, std::function<void()> onChanged, QWidget* parent)
-    : SheetSection(QStringLiteral("Notes"), QStringLiteral("Session reminders and table notes."), new QWidget,
-                   addNoteButton(), parent),
-      m_sheet(sheet), m_onChanged(std::move(onChanged)), m_add(qobject_cast<QPushButton*>(action())),
+    : SectionCard(QStringLiteral("Notes"), QStringLiteral("Session reminders and table notes."), new QWidget,
+                  addNoteButton(), parent, SectionStyle::Sheet),
+      m_sheet(sheet), m_onChanged(std::move(onChanged)), m_add(qobject_cast<QPushButton*>(trailing())),
       m_column(new QVBoxLayout(body())),
       m_empty(
           new TextLabel(QStringLiteral("No notes yet. Add one for the next session."), TextRole::BodyMedium))
 {
     setObjectName(QStringLiteral("sheetNotes"));
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(8);
+    m_column->setSpacing(space::md);
     m_empty->setColorToken(&AppTokens::mutedForeground);
     m_empty->setWordWrap(true);
     m_column->addWidget(m_empty);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/characters/sheet_section.h"
+#include "widgets/section_card.h"
 
 #include <QList>
 #include <QPointer>
@@ -18,7 +18,7 @@ class TextLabel;
 
 // The sheet's table-side notepad: one bulleted row per non-blank line of the notes, and
 // "Add note", which appends a line from a small dialog and reports the change at once.
-class NotesCard : public SheetSection
+class NotesCard : public SectionCard
 {
     Q_OBJECT
 

@@ -6,6 +6,7 @@
 #include "features/characters/edit_list_parts.h"
 #include "features/characters/edit_section.h"
 #include "features/characters/prompt_text.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "widgets/app_text_field.h"
 
@@ -31,7 +32,7 @@ NotesEdit::NotesEdit(SheetData& sheet, std::function<void()> onChanged, QWidget*
     column->addWidget(m_empty);
     m_rowColumn = new QVBoxLayout;
     m_rowColumn->setContentsMargins(0, 0, 0, 0);
-    m_rowColumn->setSpacing(8);
+    m_rowColumn->setSpacing(space::md);
     column->addLayout(m_rowColumn);
     for (const QString& line : lines())
         addRow(line);
@@ -85,7 +86,7 @@ void NotesEdit::addRow(const QString& line)
     row->setObjectName(QStringLiteral("noteRow"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(space::md);
     AppTextField* field = textField({}, line);
     field->setObjectName(QStringLiteral("noteField"));
     QPushButton* remove = removeEntryButton();

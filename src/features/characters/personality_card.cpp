@@ -7,6 +7,7 @@
 #include "features/characters/sheet_columns_layout.h"
 #include "features/characters/sheet_text_section.h"
 #include "features/characters/two_col_grid.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "widgets/page_helpers.h"
 #include "widgets/wrap_layout.h"
@@ -36,8 +37,9 @@ constexpr std::array<Field, 5> kFields{{
 } // namespace
 
 PersonalityCard::PersonalityCard(const SheetData& sheet, QWidget* parent)
-    : SheetSection(QStringLiteral("Personality"), QString(), new QWidget, nullptr, parent), m_sheet(sheet),
-      m_noLanguages(new TextLabel(QStringLiteral("\u2014"), TextRole::BodyMedium))
+    : SectionCard(QStringLiteral("Personality"), QString(), new QWidget, nullptr, parent,
+                  SectionStyle::Sheet),
+      m_sheet(sheet), m_noLanguages(new TextLabel(QStringLiteral("\u2014"), TextRole::BodyMedium))
 {
     setObjectName(QStringLiteral("sheetPersonality"));
     auto* grid = new TwoColGrid;
@@ -52,15 +54,15 @@ PersonalityCard::PersonalityCard(const SheetData& sheet, QWidget* parent)
     styleSheetCaption(caption);
     m_noLanguages->setColorToken(&AppTokens::mutedForeground);
     auto* pills = new QWidget;
-    m_pillsLayout = new WrapLayout(pills, 8, 8);
+    m_pillsLayout = new WrapLayout(pills, space::md, space::md);
 
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(grid);
-    column->addSpacing(8);
+    column->addSpacing(space::md);
     column->addWidget(caption);
-    column->addSpacing(8);
+    column->addSpacing(space::md);
     column->addWidget(m_noLanguages);
     column->addWidget(pills);
     refresh();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/characters/sheet_section.h"
+#include "widgets/section_card.h"
 
 #include <QList>
 
@@ -13,7 +13,7 @@ class TextLabel;
 class WrapLayout;
 
 // Traits, ideal, bond, flaw and accent in two columns, then the languages as pills.
-class PersonalityCard : public SheetSection
+class PersonalityCard : public SectionCard
 {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include "features/characters/edit_list_parts.h"
 #include "features/characters/edit_section.h"
 #include "features/characters/prompt_text.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "widgets/app_text_field.h"
 #include "widgets/wrap_layout.h"
@@ -71,9 +72,9 @@ PersonalityEdit::PersonalityEdit(SheetData& sheet, std::function<void()> onChang
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new CreateGrid(longFields));
-    column->addSpacing(14);
+    column->addSpacing(space::lgXl);
     column->addWidget(accent);
-    column->addSpacing(14);
+    column->addSpacing(space::lgXl);
     auto* captionRow = new QHBoxLayout;
     captionRow->setContentsMargins(0, 0, 0, 0);
     captionRow->addWidget(listCaption(QStringLiteral("Languages")), 1);
@@ -82,13 +83,13 @@ PersonalityEdit::PersonalityEdit(SheetData& sheet, std::function<void()> onChang
     connect(add, &QPushButton::clicked, this, [this] { addLanguage(); });
     captionRow->addWidget(add);
     column->addLayout(captionRow);
-    column->addSpacing(8);
+    column->addSpacing(space::md);
     m_empty = emptyListLine(QStringLiteral("No languages yet."));
     m_empty->setObjectName(QStringLiteral("languagesEmpty"));
     column->addWidget(m_empty);
     m_chipBox = new QWidget;
     m_chipBox->setObjectName(QStringLiteral("languageChips"));
-    m_chips = new WrapLayout(m_chipBox, 8, 8);
+    m_chips = new WrapLayout(m_chipBox, space::md, space::md);
     m_chips->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_chipBox);
     syncChips();

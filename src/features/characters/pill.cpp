@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -15,7 +16,8 @@ constexpr int kPadX = 10;
 constexpr int kPadY = 4;
 } // namespace
 
-Pill::Pill(const QString& text, QWidget* parent) : QWidget(parent), m_text(text), m_font(appFont(13))
+Pill::Pill(const QString& text, QWidget* parent)
+    : QWidget(parent), m_text(text), m_font(roleFont(TypeRole::Detail))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -1,6 +1,7 @@
 #include "features/characters/play_block.h"
 
 #include "theme/box_shadow_painter.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 
@@ -20,12 +21,12 @@ PlayBlock::PlayBlock(const QString& title, QWidget* child, QWidget* parent)
     m_value->setTextFont(appFont(22, 700));
     m_value->setWordWrap(true);
     m_value->hide();
-    m_column->setContentsMargins(14, 14, 14, 14);
+    m_column->setContentsMargins(space::lgXl, space::lgXl, space::lgXl, space::lgXl);
     m_column->setSpacing(0);
     m_column->addWidget(caption);
-    m_column->addSpacing(6);
+    m_column->addSpacing(space::sm);
     m_column->addWidget(m_value);
-    m_column->addSpacing(10);
+    m_column->addSpacing(space::mdLg);
     m_column->addWidget(child);
     // The gap above the value goes with it.
     m_column->itemAt(1)->spacerItem()->changeSize(0, 0);

@@ -7,8 +7,12 @@
 #include "theme/button_style.h"
 #include "theme/icon_view.h"
 #include "theme/icons.h"
+#include "theme/muted_text.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
+#include "widgets/app_button.h"
 #include "widgets/app_confirm.h"
 #include "widgets/wrap_layout.h"
 
@@ -22,26 +26,6 @@
 namespace rurevuru {
 namespace {
 
-QPushButton* smallButton(const QString& label, const QString& name, ButtonVariant variant)
-{
-    auto* button = new QPushButton(label);
-    button->setObjectName(name);
-    setButtonVariant(button, variant);
-    setButtonSmall(button);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return button;
-}
-
-QPushButton* smOutlined(const QString& label, const QString& name)
-{
-    return smallButton(label, name, ButtonVariant::Outlined);
-}
-
-QPushButton* smGhost(const QString& name)
-{
-    return smallButton(QStringLiteral("+1"), name, ButtonVariant::Text);
-}
-
 QLineEdit* digitField(const QString& hint, const QString& name, int width)
 {
     auto* field = new QLineEdit;
@@ -52,14 +36,6 @@ QLineEdit* digitField(const QString& hint, const QString& name, int width)
     field->setInputMethodHints(Qt::ImhDigitsOnly);
     field->setValidator(new QIntValidator(0, 999999, field));
     return field;
-}
-
-TextLabel* mutedNote(const QString& text)
-{
-    auto* label = new TextLabel(text, TextRole::LabelSmall);
-    label->setColorToken(&AppTokens::mutedForeground);
-    label->setWordWrap(true);
-    return label;
 }
 
 // A 1-high line in the border colour.
@@ -120,10 +96,10 @@ PlayPanel::PlayPanel(SheetData& sheet, const Clock& clock, QString characterUuid
 
     m_blocks = new QWidget;
     auto* blocks = new QVBoxLayout(m_blocks);
-    blocks->setContentsMargins(16, 16, 16, 16);
-    blocks->setSpacing(14);
+    blocks->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    blocks->setSpacing(space::lgXl);
     m_topRow = new QBoxLayout(QBoxLayout::TopToBottom);
-    m_topRow->setSpacing(12);
+    m_topRow->setSpacing(space::lg);
     m_hpBlock = new PlayBlock(QStringLiteral("Hit points"), buildHitPoints());
     m_hdBlock = new PlayBlock(QStringLiteral("Hit dice"), buildHitDice());
     m_topRow->addWidget(m_hpBlock, 1);
@@ -133,24 +109,24 @@ PlayPanel::PlayPanel(SheetData& sheet, const Clock& clock, QString characterUuid
     auto* slotSet = new QWidget;
     m_slotRows = new QVBoxLayout(slotSet);
     m_slotRows->setContentsMargins(0, 0, 0, 0);
-    m_slotRows->setSpacing(8);
+    m_slotRows->setSpacing(space::md);
     m_slotsBlock = new PlayBlock(QStringLiteral("Spell slots"), slotSet);
     blocks->addWidget(m_slotsBlock);
 
     auto* chips = new QWidget;
     auto* chipColumn = new QVBoxLayout(chips);
     chipColumn->setContentsMargins(0, 0, 0, 0);
-    chipColumn->setSpacing(6);
-    m_chipRow = new WrapLayout(nullptr, 8, 8);
+    chipColumn->setSpacing(space::sm);
+    m_chipRow = new WrapLayout(nullptr, space::md, space::md);
     chipColumn->addLayout(m_chipRow);
-    chipColumn->addWidget(mutedNote(QStringLiteral("Tap to mark cast; clears on a long rest.")));
+    chipColumn->addWidget(captionText(QStringLiteral("Tap to mark cast; clears on a long rest.")));
     m_chipsBlock = new PlayBlock(QStringLiteral("Spells cast today"), chips);
     blocks->addWidget(m_chipsBlock);
 
     auto* resources = new QWidget;
     m_resourceRows = new QVBoxLayout(resources);
     m_resourceRows->setContentsMargins(0, 0, 0, 0);
-    m_resourceRows->setSpacing(8);
+    m_resourceRows->setSpacing(space::md);
     m_resourcesBlock = new PlayBlock(QStringLiteral("Resources"), resources);
     blocks->addWidget(m_resourcesBlock);
     column->addWidget(m_blocks);
@@ -162,23 +138,23 @@ QWidget* PlayPanel::buildHeader()
 {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 12, 12, 12);
-    row->setSpacing(8);
+    row->setContentsMargins(space::xl, space::lg, space::lg, space::lg);
+    row->setSpacing(space::md);
 
     auto* toggle = new HeaderToggle;
     toggle->setObjectName(QStringLiteral("playToggle"));
     auto* toggleRow = new QHBoxLayout(toggle);
-    toggleRow->setContentsMargins(4, 4, 4, 4);
-    toggleRow->setSpacing(8);
+    toggleRow->setContentsMargins(space::xs, space::xs, space::xs, space::xs);
+    toggleRow->setSpacing(space::md);
     m_chevron = new IconView(IconId(IconName::chevronDown), 18);
     m_chevron->setColorToken(&AppTokens::mutedForeground);
     m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     toggleRow->addWidget(m_chevron, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
+    titles->setSpacing(space::xxs);
     auto* title = new TextLabel(QStringLiteral("Play"), TextRole::TitleLarge);
     auto* line =
-        mutedNote(QStringLiteral("Quick rests, HP, hit dice, spell slots, and resources for the table."));
+        captionText(QStringLiteral("Quick rests, HP, hit dice, spell slots, and resources for the table."));
     line->setTextRole(TextRole::BodySmall);
     for (QWidget* label : {static_cast<QWidget*>(title), static_cast<QWidget*>(line)}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -190,17 +166,15 @@ QWidget* PlayPanel::buildHeader()
     row->addWidget(toggle, 1);
 
     auto* buttons = new QWidget;
-    auto* wrap = new WrapLayout(buttons, 8, 8);
-    auto* actions = smOutlined(QStringLiteral("Actions"), QStringLiteral("playActions"));
-    const auto paintIcon = [actions] {
-        actions->setIcon(Icons::icon(IconId("swords"), 16, tokensFor(actions).foreground));
-    };
-    paintIcon();
-    if (ThemeController* theme = ThemeController::instance())
-        connect(theme, &ThemeController::themeChanged, actions, paintIcon);
-    auto* shortRest = smOutlined(QStringLiteral("Short rest"), QStringLiteral("playShortRest"));
-    auto* longRest =
-        smallButton(QStringLiteral("Long rest"), QStringLiteral("playLongRest"), ButtonVariant::Filled);
+    auto* wrap = new WrapLayout(buttons, space::md, space::md);
+    auto* actions = appButton(
+        QStringLiteral("Actions"),
+        {.size = ButtonSize::Small, .icon = IconId("swords"), .name = QStringLiteral("playActions")});
+    auto* shortRest = appButton(QStringLiteral("Short rest"),
+                                {.size = ButtonSize::Small, .name = QStringLiteral("playShortRest")});
+    auto* longRest = appButton(QStringLiteral("Long rest"), {.variant = ButtonVariant::Filled,
+                                                             .size = ButtonSize::Small,
+                                                             .name = QStringLiteral("playLongRest")});
     wrap->addWidget(actions);
     wrap->addWidget(shortRest);
     wrap->addWidget(longRest);
@@ -214,12 +188,16 @@ QWidget* PlayPanel::buildHeader()
 QWidget* PlayPanel::buildHitPoints()
 {
     auto* body = new QWidget;
-    auto* row = new WrapLayout(body, 8, 8);
-    auto* minus = smOutlined(QStringLiteral("\u22121"), QStringLiteral("playHpMinus"));
-    auto* plus = smOutlined(QStringLiteral("+1"), QStringLiteral("playHpPlus"));
+    auto* row = new WrapLayout(body, space::md, space::md);
+    auto* minus = appButton(QStringLiteral("\u22121"),
+                            {.size = ButtonSize::Small, .name = QStringLiteral("playHpMinus")});
+    auto* plus =
+        appButton(QStringLiteral("+1"), {.size = ButtonSize::Small, .name = QStringLiteral("playHpPlus")});
     m_amount = digitField(QStringLiteral("#"), QStringLiteral("playAmount"), 64);
-    auto* damage = smOutlined(QStringLiteral("Dmg"), QStringLiteral("playDamage"));
-    auto* heal = smOutlined(QStringLiteral("Heal"), QStringLiteral("playHeal"));
+    auto* damage =
+        appButton(QStringLiteral("Dmg"), {.size = ButtonSize::Small, .name = QStringLiteral("playDamage")});
+    auto* heal =
+        appButton(QStringLiteral("Heal"), {.size = ButtonSize::Small, .name = QStringLiteral("playHeal")});
     for (QWidget* widget :
          {static_cast<QWidget*>(minus), static_cast<QWidget*>(plus), static_cast<QWidget*>(m_amount),
           static_cast<QWidget*>(damage), static_cast<QWidget*>(heal)})
@@ -252,14 +230,15 @@ QWidget* PlayPanel::buildHitDice()
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    auto* row = new WrapLayout(nullptr, 8, 8);
+    column->setSpacing(space::sm);
+    auto* row = new WrapLayout(nullptr, space::md, space::md);
     m_hitDie = digitField(QStringLiteral("HP"), QStringLiteral("playHitDieHp"), 72);
-    m_spendDie = smOutlined(QStringLiteral("Spend die"), QStringLiteral("playSpendDie"));
+    m_spendDie = appButton(QStringLiteral("Spend die"),
+                           {.size = ButtonSize::Small, .name = QStringLiteral("playSpendDie")});
     row->addWidget(m_hitDie);
     row->addWidget(m_spendDie);
     column->addLayout(row);
-    column->addWidget(mutedNote(QStringLiteral("Leave HP blank to use average die + CON.")));
+    column->addWidget(captionText(QStringLiteral("Leave HP blank to use average die + CON.")));
     connect(m_spendDie, &QPushButton::clicked, this, [this] {
         const QString text = m_hitDie->text().trimmed();
         std::optional<int> given;
@@ -394,18 +373,23 @@ void PlayPanel::refreshSlots()
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(0);
             auto* name = new TextLabel(QStringLiteral("L%1").arg(level), TextRole::BodyMedium);
-            name->setTextFont(appFont(13, 600));
+            name->setTextFont(roleFont(TypeRole::DetailStrong));
             name->setFixedWidth(28);
             auto* left = new TextLabel(QString(), TextRole::BodyMedium);
             left->setObjectName(QStringLiteral("playSlotLeft"));
-            left->setTextFont(appFont(13));
+            left->setTextFont(roleFont(TypeRole::Detail));
             left->setColorToken(&AppTokens::mutedForeground);
-            auto* cast = smOutlined(QStringLiteral("Cast"), QStringLiteral("playCast_%1").arg(level));
-            auto* restore = smGhost(QStringLiteral("playRestore_%1").arg(level));
+            auto* cast =
+                appButton(QStringLiteral("Cast"),
+                          {.size = ButtonSize::Small, .name = QStringLiteral("playCast_%1").arg(level)});
+            auto* restore =
+                appButton(QStringLiteral("+1"), {.variant = ButtonVariant::Text,
+                                                 .size = ButtonSize::Small,
+                                                 .name = QStringLiteral("playRestore_%1").arg(level)});
             line->addWidget(name);
             line->addWidget(left, 1);
             line->addWidget(cast);
-            line->addSpacing(6);
+            line->addSpacing(space::sm);
             line->addWidget(restore);
             connect(cast, &QPushButton::clicked, this, [this, level] {
                 if (m_sheet.adjustSpellSlot(level, true))
@@ -475,18 +459,22 @@ void PlayPanel::refreshResources()
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(0);
             auto* name = new TextLabel(QString(), TextRole::BodyMedium);
-            name->setTextFont(appFont(13, 600));
+            name->setTextFont(roleFont(TypeRole::DetailStrong));
             auto* value = new TextLabel(QString(), TextRole::BodyMedium);
-            value->setTextFont(appFont(13));
+            value->setTextFont(roleFont(TypeRole::Detail));
             value->setColorToken(&AppTokens::mutedForeground);
-            auto* minus =
-                smOutlined(QStringLiteral("\u22121"), QStringLiteral("playResourceMinus_%1").arg(index));
-            auto* plus = smGhost(QStringLiteral("playResourcePlus_%1").arg(index));
+            auto* minus = appButton(
+                QStringLiteral("\u22121"),
+                {.size = ButtonSize::Small, .name = QStringLiteral("playResourceMinus_%1").arg(index)});
+            auto* plus =
+                appButton(QStringLiteral("+1"), {.variant = ButtonVariant::Text,
+                                                 .size = ButtonSize::Small,
+                                                 .name = QStringLiteral("playResourcePlus_%1").arg(index)});
             line->addWidget(name, 1);
             line->addWidget(value);
-            line->addSpacing(8);
+            line->addSpacing(space::md);
             line->addWidget(minus);
-            line->addSpacing(6);
+            line->addSpacing(space::sm);
             line->addWidget(plus);
             connect(minus, &QPushButton::clicked, this, [this, index] {
                 if (m_sheet.adjustResource(index, -1))

@@ -2,6 +2,7 @@
 
 #include "data/sheet/sheet_data.h"
 #include "features/characters/mini_stat.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 
 #include <QBoxLayout>
@@ -9,13 +10,13 @@
 namespace rurevuru {
 
 ResourcesCard::ResourcesCard(const SheetData& sheet, QWidget* parent)
-    : SheetSection(QStringLiteral("Resources"), QString(), new QWidget, nullptr, parent), m_sheet(sheet),
-      m_column(new QVBoxLayout(body())),
+    : SectionCard(QStringLiteral("Resources"), QString(), new QWidget, nullptr, parent, SectionStyle::Sheet),
+      m_sheet(sheet), m_column(new QVBoxLayout(body())),
       m_empty(new TextLabel(QStringLiteral("No custom resources yet."), TextRole::BodyMedium))
 {
     setObjectName(QStringLiteral("sheetResources"));
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(8);
+    m_column->setSpacing(space::md);
     m_empty->setColorToken(&AppTokens::mutedForeground);
     m_column->addWidget(m_empty);
     refresh();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/json_util.h"
-#include "features/characters/sheet_section.h"
+#include "widgets/section_card.h"
 
 #include <QList>
 
@@ -14,7 +14,7 @@ class SheetData;
 class TextLabel;
 
 // Every custom resource tracker of the sheet with its current and maximum amounts, read-only.
-class ResourcesCard : public SheetSection
+class ResourcesCard : public SectionCard
 {
     Q_OBJECT
 

@@ -5,6 +5,7 @@
 #include "features/characters/edit_list_parts.h"
 #include "features/characters/edit_section.h"
 #include "features/characters/prompt_resource.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 
 #include <QBoxLayout>
@@ -22,7 +23,7 @@ ResourcesEdit::ResourcesEdit(SheetData& sheet, std::function<void()> onChanged, 
     auto* body = new QWidget;
     m_rows = new QVBoxLayout(body);
     m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(8);
+    m_rows->setSpacing(space::md);
     m_empty = new TextLabel(QStringLiteral("No resources yet."), TextRole::BodySmall);
     m_empty->setObjectName(QStringLiteral("noResources"));
     m_empty->setColorToken(&AppTokens::mutedForeground);
@@ -75,7 +76,7 @@ void ResourcesEdit::showRows()
         row->setObjectName(QStringLiteral("resourceRow"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
+        line->setSpacing(space::md);
         auto* text = new TextLabel(rowText(trackers[i]), TextRole::BodySmall);
         text->setObjectName(QStringLiteral("resourceText"));
         text->setColorToken(&AppTokens::foreground);

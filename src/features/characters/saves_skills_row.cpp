@@ -3,7 +3,7 @@
 #include "data/sheet/sheet_data.h"
 #include "features/characters/check_row.h"
 #include "features/characters/sheet_columns_layout.h"
-#include "features/characters/sheet_section.h"
+#include "widgets/section_card.h"
 
 #include <QVBoxLayout>
 
@@ -52,9 +52,11 @@ SavesSkillsRow::SavesSkillsRow(SheetData& sheet, std::function<void()> onChanged
         });
         skills.append(row);
     }
-    auto* savesCard = new SheetSection(QStringLiteral("Saving throws"), QString(), rowList(m_saves, saves));
+    auto* savesCard = new SectionCard(QStringLiteral("Saving throws"), QString(), rowList(m_saves, saves),
+                                      nullptr, nullptr, SectionStyle::Sheet);
     savesCard->setObjectName(QStringLiteral("sheetSaves"));
-    auto* skillsCard = new SheetSection(QStringLiteral("Skills"), QString(), rowList(m_skills, skills));
+    auto* skillsCard = new SectionCard(QStringLiteral("Skills"), QString(), rowList(m_skills, skills),
+                                       nullptr, nullptr, SectionStyle::Sheet);
     skillsCard->setObjectName(QStringLiteral("sheetSkills"));
     m_columns->addWidget(savesCard);
     m_columns->addWidget(skillsCard);

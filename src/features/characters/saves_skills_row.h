@@ -10,7 +10,7 @@ namespace rurevuru {
 class CheckRow;
 class SheetColumnsLayout;
 class SheetData;
-class SheetSection;
+class SectionCard;
 
 // "Saving throws" and "Skills" side by side (2 : 3) from 720 wide, stacked below. A tap on
 // a line toggles that proficiency in the sheet and reports the change.

@@ -3,8 +3,10 @@
 #include "data/sheet/sheet_data.h"
 #include "rules/rules.h"
 #include "theme/button_style.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
@@ -19,14 +21,6 @@
 
 namespace rurevuru {
 namespace {
-
-QPushButton* dialogButton(const QString& label, const QString& name, ButtonVariant variant)
-{
-    auto* button = new QPushButton(label);
-    button->setObjectName(name);
-    setButtonVariant(button, variant);
-    return button;
-}
 
 QWidget* column(std::initializer_list<QWidget*> children, int spacing)
 {
@@ -114,9 +108,9 @@ openShareSheetDialog(QWidget* context,
 
     AppDialog::Options options;
     options.description = QStringLiteral("Invite another registered player by username or email.");
-    auto* cancel =
-        dialogButton(QStringLiteral("Cancel"), QStringLiteral("shareCancel"), ButtonVariant::Outlined);
-    auto* share = dialogButton(QStringLiteral("Share"), QStringLiteral("shareSubmit"), ButtonVariant::Filled);
+    auto* cancel = appButton(QStringLiteral("Cancel"), {.name = QStringLiteral("shareCancel")});
+    auto* share = appButton(QStringLiteral("Share"),
+                            {.variant = ButtonVariant::Filled, .name = QStringLiteral("shareSubmit")});
     options.actions = {cancel, share};
     auto* dialog =
         new AppDialog(QStringLiteral("Share character"), column({field, access}, 14), 420, true, options);
@@ -141,10 +135,10 @@ AppDialog* openRemoveAccessDialog(QWidget* context, const QString& name, std::fu
                       TextRole::BodyMedium);
     text->setObjectName(QStringLiteral("removeAccessText"));
     text->setWordWrap(true);
-    auto* cancel =
-        dialogButton(QStringLiteral("Cancel"), QStringLiteral("removeAccessCancel"), ButtonVariant::Text);
-    auto* remove =
-        dialogButton(QStringLiteral("Remove"), QStringLiteral("removeAccessSubmit"), ButtonVariant::Filled);
+    auto* cancel = appButton(QStringLiteral("Cancel"),
+                             {.variant = ButtonVariant::Text, .name = QStringLiteral("removeAccessCancel")});
+    auto* remove = appButton(QStringLiteral("Remove"), {.variant = ButtonVariant::Filled,
+                                                        .name = QStringLiteral("removeAccessSubmit")});
     AppDialog* dialog = openPlain(context, QStringLiteral("Remove access"), text, cancel, remove, 400);
     QObject::connect(remove, &QPushButton::clicked, dialog, [dialog, onRemove] {
         const auto callback = onRemove;
@@ -161,7 +155,7 @@ openLevelUpDialog(QWidget* context, const std::map<QString, int>& scores,
     auto* switchRow = new QWidget;
     auto* row = new QHBoxLayout(switchRow);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(space::lg);
     auto* average = new SmallSwitch;
     average->setObjectName(QStringLiteral("levelUpAverage"));
     average->setChecked(true);
@@ -181,10 +175,10 @@ openLevelUpDialog(QWidget* context, const std::map<QString, int>& scores,
     QObject::connect(select, &AppSelect::changed, select,
                      [select](const QVariant& value) { select->setValue(value); });
 
-    auto* cancel =
-        dialogButton(QStringLiteral("Cancel"), QStringLiteral("levelUpCancel"), ButtonVariant::Text);
-    auto* submit =
-        dialogButton(QStringLiteral("Level up"), QStringLiteral("levelUpSubmit"), ButtonVariant::Filled);
+    auto* cancel = appButton(QStringLiteral("Cancel"),
+                             {.variant = ButtonVariant::Text, .name = QStringLiteral("levelUpCancel")});
+    auto* submit = appButton(QStringLiteral("Level up"),
+                             {.variant = ButtonVariant::Filled, .name = QStringLiteral("levelUpSubmit")});
     AppDialog* dialog =
         openPlain(context, QStringLiteral("Level up"), column({switchRow, select}, 14), cancel, submit, 420);
     QObject::connect(submit, &QPushButton::clicked, dialog, [dialog, average, select, onLevelUp] {

@@ -14,6 +14,7 @@
 #include "features/characters/spellcasting_edit.h"
 #include "features/characters/story_edit.h"
 #include "features/characters/weapons_edit.h"
+#include "theme/spacing.h"
 
 #include <QBoxLayout>
 
@@ -36,9 +37,9 @@ SheetEditBody::SheetEditBody(SheetData& sheet, const QStringList& order,
         if (QWidget* form = section(key))
             boxLayout->addWidget(form);
         column->addWidget(box);
-        column->addSpacing(16);
+        column->addSpacing(space::xl);
     }
-    column->addSpacing(16);
+    column->addSpacing(space::xl);
 }
 
 QWidget* SheetEditBody::section(const QString& key)

@@ -5,8 +5,10 @@
 #include "features/characters/favorite_star_button.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_button.h"
 #include "widgets/app_select.h"
 #include "widgets/page_helpers.h"
 #include "widgets/pin_toggle_button.h"
@@ -25,9 +27,9 @@ constexpr int kMinTitleWidth = 260;
 // the theme changes.
 void setThemedIcon(QPushButton* button, IconId icon, bool filled)
 {
-    const auto paint = [button, icon, filled] {
-        const AppTokens& t = tokensFor(button);
-        button->setIcon(Icons::icon(icon, 16, filled ? t.primaryForeground : t.foreground));
+    const ButtonVariant variant = filled ? ButtonVariant::Filled : ButtonVariant::Outlined;
+    const auto paint = [button, icon, variant] {
+        paintButtonIcon(button, variant, icon, Icons::kDefaultSize);
     };
     paint();
     if (ThemeController* theme = ThemeController::instance())
@@ -100,13 +102,13 @@ SheetHeader::SheetHeader(SheetHeaderCallbacks callbacks, QWidget* parent)
     modeColumn->addWidget(m_mode);
     modeColumn->addStretch(1);
     modeBox->setMinimumHeight(AppSelect::kTriggerHeight);
-    auto* line = new WrapLayout(nullptr, 8, 8);
+    auto* line = new WrapLayout(nullptr, space::md, space::md);
     line->addWidget(modeBox);
     line->addWidget(m_jump);
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(8);
+    texts->setSpacing(space::md);
     texts->addWidget(m_title);
     texts->addLayout(line);
 
@@ -122,8 +124,8 @@ SheetHeader::SheetHeader(SheetHeaderCallbacks callbacks, QWidget* parent)
         makeButton(QStringLiteral("sheetEditActions"), QStringLiteral("Actions"), false, "list-checks");
     QPushButton* arrange =
         makeButton(QStringLiteral("sheetEditArrange"), QStringLiteral("Arrange"), false, "layout-list");
-    smButtonStyle(actions);
-    smButtonStyle(arrange);
+    setButtonSize(actions, ButtonSize::Small);
+    setButtonSize(arrange, ButtonSize::Small);
     QPushButton* save =
         makeButton(QStringLiteral("sheetSave"), QStringLiteral("Save changes"), true, nullptr);
     QPushButton* cancel = makeButton(QStringLiteral("sheetCancel"), QStringLiteral("Cancel"), false, nullptr);
@@ -135,7 +137,7 @@ SheetHeader::SheetHeader(SheetHeaderCallbacks callbacks, QWidget* parent)
 
     // The controls wrap when even a line of their own is too narrow for them.
     m_controls = new QWidget;
-    auto* controls = new WrapLayout(m_controls, 8, 8);
+    auto* controls = new WrapLayout(m_controls, space::md, space::md);
     controls->addWidget(m_favorite);
     controls->addWidget(centredInLine(m_pin));
     controls->addWidget(m_menu);
@@ -148,7 +150,7 @@ SheetHeader::SheetHeader(SheetHeaderCallbacks callbacks, QWidget* parent)
 
     m_row = new QBoxLayout(QBoxLayout::LeftToRight, this);
     m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(12);
+    m_row->setSpacing(space::lg);
     m_row->addLayout(texts, 1);
     m_row->addWidget(m_controls, 0, Qt::AlignTop);
 }

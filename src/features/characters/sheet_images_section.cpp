@@ -5,18 +5,22 @@
 #include "data/sheet/sheet_data.h"
 #include "data/sheet/sheet_images.h"
 #include "features/characters/sheet_image_thumbnail.h"
-#include "features/characters/sheet_section.h"
 #include "platform/file_dialogs.h"
 #include "platform/uuid_source.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
+#include "theme/muted_text.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
+#include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
 #include "widgets/keyed_row_column.h"
 #include "widgets/keyed_rows.h"
 #include "widgets/page_helpers.h"
+#include "widgets/section_card.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -75,7 +79,7 @@ protected:
         paintRoundedBox(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8,
                         highlighted ? tokens.accent : QColor(Qt::transparent),
                         hasFocus() ? tokens.ring : tokens.input);
-        const QFont font = appFont(14, 500);
+        const QFont font = roleFont(TypeRole::Label);
         const QRectF box = QRectF(rect()).adjusted(12, 0, -12, 0);
         painter.setFont(font);
         painter.setPen(m_chosen ? tokens.foreground : tokens.mutedForeground);
@@ -96,7 +100,7 @@ public:
     {
         setObjectName(QStringLiteral("sheetImageForm"));
         m_box->setContentsMargins(0, 0, 0, 0);
-        m_box->setSpacing(12);
+        m_box->setSpacing(space::lg);
         m_box->addWidget(chooser, 1, Qt::AlignTop);
         m_box->addWidget(caption, 1, Qt::AlignTop);
     }
@@ -112,15 +116,6 @@ protected:
 private:
     QBoxLayout* m_box;
 };
-
-TextLabel* mutedText(const QString& text, const QFont& font)
-{
-    auto* label = new TextLabel(text, TextRole::BodyMedium);
-    label->setTextFont(font);
-    label->setColorToken(&AppTokens::mutedForeground);
-    label->setWordWrap(true);
-    return label;
-}
 
 // An entry as shown, known by its id and path; entries that share both are told apart by
 // how many came before.
@@ -155,33 +150,27 @@ SheetImagesSection::SheetImagesSection(SheetData& sheet, SheetImageSeams seams,
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_empty = mutedText(QStringLiteral("No images yet-upload a JPG, PNG, WebP, or GIF."), appFont(14, 400));
+    m_empty = mutedText(QStringLiteral("No images yet-upload a JPG, PNG, WebP, or GIF."), TypeRole::Body);
     m_empty->setObjectName(QStringLiteral("sheetImagesEmpty"));
     column->addWidget(m_empty);
     m_rowsColumn->setContentsMargins(0, 0, 0, 0);
-    m_rowsColumn->setSpacing(10);
+    m_rowsColumn->setSpacing(space::mdLg);
     column->addLayout(m_rowsColumn);
-    column->addSpacing(12);
+    column->addSpacing(space::lg);
     column->addWidget(buildForm());
-    column->addSpacing(12);
+    column->addSpacing(space::lg);
 
-    m_upload = new QPushButton(QStringLiteral("Upload"));
-    m_upload->setObjectName(QStringLiteral("sheetImageUpload"));
-    setButtonVariant(m_upload, ButtonVariant::Outlined);
-    smButtonStyle(m_upload);
+    m_upload = appButton(QStringLiteral("Upload"), {.size = ButtonSize::Small,
+                                                    .icon = IconId("upload"),
+                                                    .iconSize = 14,
+                                                    .name = QStringLiteral("sheetImageUpload")});
     m_upload->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const auto paintIcon = [button = m_upload] {
-        button->setIcon(Icons::icon(IconId("upload"), 14, tokensFor(button).foreground));
-        button->setIconSize(QSize(14, 14));
-    };
-    paintIcon();
-    if (ThemeController* theme = ThemeController::instance())
-        connect(theme, &ThemeController::themeChanged, m_upload, paintIcon);
     connect(m_upload, &QPushButton::clicked, this, &SheetImagesSection::upload);
     column->addWidget(m_upload, 0, Qt::AlignLeft);
 
-    auto* section = new SheetSection(QStringLiteral("Images"),
-                                     QStringLiteral("Handouts and portraits for this entry."), body);
+    auto* section =
+        new SectionCard(QStringLiteral("Images"), QStringLiteral("Handouts and portraits for this entry."),
+                        body, nullptr, nullptr, SectionStyle::Sheet);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(section);
@@ -195,7 +184,7 @@ QWidget* SheetImagesSection::buildForm()
     auto* chooserBlock = new QWidget;
     auto* block = new QVBoxLayout(chooserBlock);
     block->setContentsMargins(0, 0, 0, 0);
-    block->setSpacing(6);
+    block->setSpacing(space::sm);
     auto* label = new TextLabel(QStringLiteral("Image"), TextRole::LabelMedium);
     QFont labelFont = AppTheme::textFont(TextRole::LabelMedium);
     labelFont.setWeight(QFont::DemiBold);
@@ -207,7 +196,7 @@ QWidget* SheetImagesSection::buildForm()
     connect(chooser, &QAbstractButton::clicked, this, &SheetImagesSection::pick);
     m_chooser = chooser;
     block->addWidget(chooser);
-    block->addWidget(mutedText(QStringLiteral("JPG, PNG, WebP or GIF. Max 15 MB."), appFont(12, 400)));
+    block->addWidget(mutedText(QStringLiteral("JPG, PNG, WebP or GIF. Max 15 MB."), TypeRole::Caption));
 
     AppTextFieldOptions options;
     options.label = QStringLiteral("Caption");
@@ -223,7 +212,7 @@ QWidget* SheetImagesSection::makeRow(const Json& entry)
     row->setObjectName(QStringLiteral("sheetImageRow"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(space::lg);
     auto* thumbnail = new SheetImageThumbnail;
     thumbnail->setObjectName(QStringLiteral("sheetImageThumbnail"));
     thumbnail->setPicture(thumbnailOf(sheetImages::pathOf(entry)));
@@ -231,13 +220,13 @@ QWidget* SheetImagesSection::makeRow(const Json& entry)
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(2);
+    texts->setSpacing(space::xxs);
     auto* name = new TextLabel(sheetImages::nameOf(entry), TextRole::BodyMedium);
     name->setObjectName(QStringLiteral("sheetImageName"));
     texts->addWidget(name);
     const QString caption = sheetImages::captionOf(entry);
     if (!caption.isEmpty()) {
-        auto* captionLabel = mutedText(caption, appFont(13, 400));
+        auto* captionLabel = mutedText(caption, TypeRole::Detail);
         captionLabel->setObjectName(QStringLiteral("sheetImageCaptionText"));
         texts->addWidget(captionLabel);
     }
@@ -246,7 +235,7 @@ QWidget* SheetImagesSection::makeRow(const Json& entry)
     auto* remove = new QPushButton(QStringLiteral("Delete"));
     remove->setObjectName(QStringLiteral("sheetImageDelete"));
     setButtonVariant(remove, ButtonVariant::Text);
-    smButtonStyle(remove);
+    setButtonSize(remove, ButtonSize::Small);
     remove->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(remove, &QPushButton::clicked, this, [this, entry] { this->remove(entry); });
     line->addWidget(remove, 0, Qt::AlignVCenter);

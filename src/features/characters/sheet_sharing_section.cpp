@@ -1,13 +1,15 @@
 #include "features/characters/sheet_sharing_section.h"
 
-#include "features/characters/sheet_section.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_button.h"
 #include "widgets/keyed_row_column.h"
 #include "widgets/keyed_rows.h"
 #include "widgets/page_helpers.h"
+#include "widgets/section_card.h"
 
 #include <QBoxLayout>
 #include <QHash>
@@ -26,18 +28,12 @@ struct ShownShare
 
 QPushButton* shareButton()
 {
-    auto* button = new QPushButton(QStringLiteral("Share with player"));
-    button->setObjectName(QStringLiteral("sheetShareButton"));
-    setButtonVariant(button, ButtonVariant::Outlined);
-    smButtonStyle(button);
+    auto* button =
+        appButton(QStringLiteral("Share with player"), {.size = ButtonSize::Small,
+                                                        .icon = IconId("share-2"),
+                                                        .iconSize = 14,
+                                                        .name = QStringLiteral("sheetShareButton")});
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const auto paintIcon = [button] {
-        button->setIcon(Icons::icon(IconId("share-2"), 14, tokensFor(button).foreground));
-        button->setIconSize(QSize(14, 14));
-    };
-    paintIcon();
-    if (ThemeController* theme = ThemeController::instance())
-        QObject::connect(theme, &ThemeController::themeChanged, button, paintIcon);
     return button;
 }
 
@@ -72,7 +68,7 @@ SheetSharingSection::SheetSharingSection(std::function<void()> onShare,
     m_empty->setWordWrap(true);
     column->addWidget(m_empty);
     m_rowsColumn->setContentsMargins(0, 0, 0, 0);
-    m_rowsColumn->setSpacing(10);
+    m_rowsColumn->setSpacing(space::mdLg);
     column->addLayout(m_rowsColumn);
 
     QPushButton* share = shareButton();
@@ -80,8 +76,9 @@ SheetSharingSection::SheetSharingSection(std::function<void()> onShare,
         if (m_onShare)
             m_onShare();
     });
-    auto* section = new SheetSection(QStringLiteral("Sharing"),
-                                     QStringLiteral("Players you have shared this sheet with."), body, share);
+    auto* section =
+        new SectionCard(QStringLiteral("Sharing"), QStringLiteral("Players you have shared this sheet with."),
+                        body, share, nullptr, SectionStyle::Sheet);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(section);
@@ -108,12 +105,12 @@ QWidget* SheetSharingSection::makeRow(const SheetShareEntry& entry)
     access->setColorToken(&AppTokens::mutedForeground);
     line->addWidget(name, 0, Qt::AlignVCenter);
     line->addWidget(access, 1, Qt::AlignVCenter);
-    line->addSpacing(12);
+    line->addSpacing(space::lg);
 
     auto* remove = new QPushButton(QStringLiteral("Remove"));
     remove->setObjectName(QStringLiteral("sheetShareRemove"));
     setButtonVariant(remove, ButtonVariant::Text);
-    smButtonStyle(remove);
+    setButtonSize(remove, ButtonSize::Small);
     remove->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(remove, &QPushButton::clicked, this, [this, entry] {
         if (m_onRemove)

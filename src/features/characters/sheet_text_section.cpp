@@ -14,7 +14,7 @@ QString storedSheetText(const SheetData& sheet, std::string_view section, std::s
 }
 
 SheetTextSection::SheetTextSection(const QString& title, QWidget* parent)
-    : SheetSection(title, QString(), new QWidget, nullptr, parent),
+    : SectionCard(title, QString(), new QWidget, nullptr, parent, SectionStyle::Sheet),
       m_text(new TextLabel(QString(), TextRole::BodyMedium))
 {
     m_text->setWordWrap(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/characters/sheet_section.h"
+#include "widgets/section_card.h"
 
 #include <string_view>
 
@@ -12,7 +12,7 @@ class SheetData;
 QString storedSheetText(const SheetData& sheet, std::string_view section, std::string_view key);
 
 // A card whose body is one free text with its line breaks, "—" when it is blank.
-class SheetTextSection : public SheetSection
+class SheetTextSection : public SectionCard
 {
     Q_OBJECT
 

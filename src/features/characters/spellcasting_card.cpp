@@ -5,6 +5,7 @@
 #include "features/characters/pill.h"
 #include "features/characters/sheet_stat_grid.h"
 #include "rules/rules.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "widgets/page_helpers.h"
 #include "widgets/wrap_layout.h"
@@ -14,7 +15,9 @@
 namespace rurevuru {
 
 SpellcastingCard::SpellcastingCard(const SheetData& sheet, QWidget* parent)
-    : SheetSection(QStringLiteral("Spellcasting"), QString(), new QWidget, nullptr, parent), m_sheet(sheet)
+    : SectionCard(QStringLiteral("Spellcasting"), QString(), new QWidget, nullptr, parent,
+                  SectionStyle::Sheet),
+      m_sheet(sheet)
 {
     setObjectName(QStringLiteral("sheetSpellcasting"));
     auto* column = new QVBoxLayout(body());
@@ -40,8 +43,8 @@ SpellcastingCard::PillGroup SpellcastingCard::makeGroup(const QString& caption)
     PillGroup group;
     group.box = new QWidget;
     auto* column = new QVBoxLayout(group.box);
-    column->setContentsMargins(0, 16, 0, 0);
-    column->setSpacing(8);
+    column->setContentsMargins(0, space::xl, 0, 0);
+    column->setSpacing(space::md);
     group.caption = new TextLabel(caption, TextRole::LabelSmall);
     styleSheetCaption(group.caption);
     column->addWidget(group.caption);
@@ -49,7 +52,7 @@ SpellcastingCard::PillGroup SpellcastingCard::makeGroup(const QString& caption)
     group.none->setColorToken(&AppTokens::mutedForeground);
     column->addWidget(group.none);
     auto* pills = new QWidget;
-    group.wrap = new WrapLayout(pills, 8, 8);
+    group.wrap = new WrapLayout(pills, space::md, space::md);
     column->addWidget(pills);
     return group;
 }

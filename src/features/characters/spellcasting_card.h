@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/characters/sheet_section.h"
+#include "widgets/section_card.h"
 
 #include <QList>
 
@@ -13,7 +13,7 @@ class TextLabel;
 class WrapLayout;
 
 // The sheet's spellcasting numbers, spell slots left, cantrips and spells, read-only.
-class SpellcastingCard : public SheetSection
+class SpellcastingCard : public SectionCard
 {
     Q_OBJECT
 

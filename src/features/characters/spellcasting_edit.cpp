@@ -9,7 +9,9 @@
 #include "features/characters/edit_section.h"
 #include "features/characters/prompt_text.h"
 #include "rules/rules.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 #include "widgets/wrap_layout.h"
@@ -61,15 +63,15 @@ SpellcastingEdit::SpellcastingEdit(SheetData& sheet, std::function<void()> onCha
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildAbilityGrid());
-    column->addSpacing(14);
+    column->addSpacing(space::lgXl);
     column->addWidget(listCaption(QStringLiteral("Spell slots (max / used)")));
-    column->addSpacing(8);
+    column->addSpacing(space::md);
     column->addWidget(buildSlots());
-    column->addSpacing(4);
+    column->addSpacing(space::xs);
     column->addWidget(emptyListLine(QStringLiteral("Left value is maximum slots; right is used.")));
-    column->addSpacing(16);
+    column->addSpacing(space::xl);
     addListBlock(column, kCantrips);
-    column->addSpacing(16);
+    column->addSpacing(space::xl);
     addListBlock(column, kSpells);
 
     auto* section = new EditSection(QStringLiteral("Spellcasting"), QString(), body);
@@ -120,7 +122,7 @@ QWidget* SpellcastingEdit::buildSlots()
 {
     auto* slotBox = new QWidget;
     slotBox->setObjectName(QStringLiteral("slotRows"));
-    auto* wrap = new WrapLayout(slotBox, 8, 8);
+    auto* wrap = new WrapLayout(slotBox, space::md, space::md);
     wrap->setContentsMargins(0, 0, 0, 0);
     const std::pair<int, int> clamp{0, kSlotLimit};
     for (int level = 1; level <= 9; ++level) {
@@ -132,7 +134,7 @@ QWidget* SpellcastingEdit::buildSlots()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(0);
         auto* label = new TextLabel(QStringLiteral("L%1").arg(level), TextRole::LabelMedium);
-        label->setTextFont(appFont(12, 500));
+        label->setTextFont(roleFont(TypeRole::CaptionStrong));
         label->setColorToken(&AppTokens::mutedForeground);
         label->setFixedWidth(28);
         line->addWidget(label, 0, Qt::AlignVCenter);
@@ -141,7 +143,7 @@ QWidget* SpellcastingEdit::buildSlots()
         auto* used = numberField(QString(), current.used);
         used->setObjectName(QStringLiteral("slotUsed_%1").arg(level));
         line->addWidget(maximum, 1);
-        line->addSpacing(4);
+        line->addSpacing(space::xs);
         line->addWidget(used, 1);
         connect(maximum, &AppTextField::textChanged, this, [this, level, clamp](const QString& text) {
             setSlot(level, parseWholeNumber(text, 0, clamp), std::nullopt);
@@ -165,7 +167,7 @@ void SpellcastingEdit::addListBlock(QVBoxLayout* column, const QString& key)
     connect(add, &QPushButton::clicked, this, [this, key] { promptAdd(key); });
     header->addWidget(add);
     column->addLayout(header);
-    column->addSpacing(8);
+    column->addSpacing(space::md);
 
     ChipList list;
     list.box = new QWidget;

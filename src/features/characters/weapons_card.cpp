@@ -3,8 +3,11 @@
 #include "data/sheet/sheet_data.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
+#include "widgets/app_button.h"
 #include "widgets/page_helpers.h"
 
 #include <QBoxLayout>
@@ -47,16 +50,9 @@ QString cellValue(const Json& row, const char* key)
 
 QPushButton* actionsButton(const std::function<void()>& onActions)
 {
-    auto* button = new QPushButton(QStringLiteral("Actions"));
-    button->setObjectName(QStringLiteral("sheetWeaponsActions"));
-    setButtonVariant(button, ButtonVariant::Outlined);
-    smButtonStyle(button);
-    const auto paint = [button] {
-        button->setIcon(Icons::icon(IconId("swords"), 16, tokensFor(button).foreground));
-    };
-    paint();
-    if (ThemeController* theme = ThemeController::instance())
-        QObject::connect(theme, &ThemeController::themeChanged, button, paint);
+    auto* button = appButton(
+        QStringLiteral("Actions"),
+        {.size = ButtonSize::Small, .icon = IconId("swords"), .name = QStringLiteral("sheetWeaponsActions")});
     QObject::connect(button, &QPushButton::clicked, button, [onActions] {
         if (onActions)
             onActions();
@@ -71,20 +67,20 @@ WeaponRowView::WeaponRowView(QWidget* parent)
       m_note(cellText(TextRole::LabelSmall, this)), m_attack(cellText(TextRole::BodyMedium, this)),
       m_damage(cellText(TextRole::BodyMedium, this))
 {
-    m_name->setTextFont(appFont(14, 600));
-    m_note->setTextFont(appFont(12));
+    m_name->setTextFont(roleFont(TypeRole::Strong));
+    m_note->setTextFont(roleFont(TypeRole::Caption));
     m_note->setLineHeight(1.4);
     m_note->setColorToken(&AppTokens::mutedForeground);
     auto* nameBox = new QWidget(this);
     auto* nameColumn = new QVBoxLayout(nameBox);
     nameColumn->setContentsMargins(0, 0, 0, 0);
-    nameColumn->setSpacing(2);
+    nameColumn->setSpacing(space::xxs);
     nameColumn->addWidget(m_name);
     nameColumn->addWidget(m_note);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 11, 0, 10); // the first pixel is the hairline
-    row->setSpacing(8);
+    row->setContentsMargins(0, 11, 0, space::mdLg); // the first pixel is the hairline
+    row->setSpacing(space::md);
     addColumn(row, nameBox, kNameShare);
     addColumn(row, m_attack, kAttackShare);
     addColumn(row, m_damage, kDamageShare);
@@ -106,8 +102,8 @@ void WeaponRowView::paintEvent(QPaintEvent*)
 }
 
 WeaponsCard::WeaponsCard(const SheetData& sheet, std::function<void()> onActions, QWidget* parent)
-    : SheetSection(QStringLiteral("Attacks & weapons"), QString(), new QWidget, actionsButton(onActions),
-                   parent),
+    : SectionCard(QStringLiteral("Attacks & weapons"), QString(), new QWidget, actionsButton(onActions),
+                  parent, SectionStyle::Sheet),
       m_sheet(sheet),
       m_empty(new TextLabel(QStringLiteral("No weapons recorded yet."), TextRole::BodyMedium)),
       m_table(new QWidget)
@@ -118,7 +114,7 @@ WeaponsCard::WeaponsCard(const SheetData& sheet, std::function<void()> onActions
 
     auto* head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
-    head->setSpacing(8);
+    head->setSpacing(space::md);
     addColumn(head, caption(QStringLiteral("Name")), kNameShare);
     addColumn(head, caption(QStringLiteral("Attack")), kAttackShare);
     addColumn(head, caption(QStringLiteral("Damage / type")), kDamageShare);
@@ -127,7 +123,7 @@ WeaponsCard::WeaponsCard(const SheetData& sheet, std::function<void()> onActions
     m_rowList->setSpacing(0);
     auto* tableColumn = new QVBoxLayout(m_table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
-    tableColumn->setSpacing(8);
+    tableColumn->setSpacing(space::md);
     tableColumn->addLayout(head);
     tableColumn->addLayout(m_rowList);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/sheet/sheet_reading.h"
-#include "features/characters/sheet_section.h"
+#include "widgets/section_card.h"
 
 #include <QList>
 
@@ -27,7 +27,7 @@ struct WeaponLine
 
 // "Attacks & weapons": the weapon rows under a header of three columns (3 : 2 : 3), or a
 // muted line when there are none, and the "Actions" button.
-class WeaponsCard : public SheetSection
+class WeaponsCard : public SectionCard
 {
     Q_OBJECT
 

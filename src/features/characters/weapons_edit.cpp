@@ -9,8 +9,10 @@
 #include "theme/app_theme.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_button.h"
 #include "widgets/page_helpers.h"
 
 #include <QBoxLayout>
@@ -23,18 +25,10 @@ namespace {
 
 QPushButton* actionsButton()
 {
-    auto* button = new QPushButton(QStringLiteral("Actions"));
-    button->setObjectName(QStringLiteral("weaponActions"));
-    setButtonVariant(button, ButtonVariant::Outlined);
-    smButtonStyle(button);
-    const auto paint = [button] {
-        button->setIcon(Icons::icon(IconId("swords"), 14, tokensFor(button).foreground));
-        button->setIconSize(QSize(14, 14));
-    };
-    paint();
-    if (ThemeController* theme = ThemeController::instance())
-        QObject::connect(theme, &ThemeController::themeChanged, button, paint);
-    return button;
+    return appButton(QStringLiteral("Actions"), {.size = ButtonSize::Small,
+                                                 .icon = IconId("swords"),
+                                                 .iconSize = 14,
+                                                 .name = QStringLiteral("weaponActions")});
 }
 
 } // namespace
@@ -46,7 +40,7 @@ WeaponsEdit::WeaponsEdit(SheetData& sheet, std::function<void()> onChanged, std:
     auto* buttons = new QWidget;
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(8);
+    buttonRow->setSpacing(space::md);
     QPushButton* actions = actionsButton();
     connect(actions, &QPushButton::clicked, this, [this] {
         if (m_onActions)
@@ -67,7 +61,7 @@ WeaponsEdit::WeaponsEdit(SheetData& sheet, std::function<void()> onChanged, std:
     column->addWidget(m_empty);
     m_rowColumn = new QVBoxLayout;
     m_rowColumn->setContentsMargins(0, 0, 0, 0);
-    m_rowColumn->setSpacing(8);
+    m_rowColumn->setSpacing(space::md);
     column->addLayout(m_rowColumn);
     for (const Json& weapon : sheet.weapons())
         addRow(weapon);
@@ -100,7 +94,7 @@ void WeaponsEdit::addRow(const Json& weapon)
     row->setObjectName(QStringLiteral("weaponRow"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    line->setSpacing(space::md);
     auto* text = new TextLabel(rowText(weapon), TextRole::BodyMedium);
     text->setObjectName(QStringLiteral("weaponText"));
     QFont font = AppTheme::textFont(TextRole::BodyMedium);

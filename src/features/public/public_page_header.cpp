@@ -1,123 +1,36 @@
 #include "features/public/public_page_header.h"
 
-#include "theme/button_style.h"
-#include "theme/text_label.h"
+#include "theme/spacing.h"
 #include "ui/app_navigation.h"
-#include "widgets/page_helpers.h"
+#include "widgets/app_button.h"
+#include "widgets/page_header.h"
 #include "widgets/wrap_layout.h"
 
-#include <QEvent>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace rurevuru {
 
-namespace {
-
-int heightAt(const QWidget* widget, int width)
+PageHeader* publicPageHeader(const QString& title, const QString& description, const QList<QWidget*>& actions)
 {
-    return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
-}
-
-} // namespace
-
-PublicPageHeader::PublicPageHeader(const QString& title, const QString& description,
-                                   const QList<QWidget*>& actions, QWidget* parent)
-    : QWidget(parent), m_text(new QWidget(this)), m_title(new TextLabel(title, TextRole::HeadlineLarge)),
-      m_description(new TextLabel(description, TextRole::BodyMedium)), m_buttons(new QWidget(this))
-{
-    setObjectName(QStringLiteral("public-page-header"));
-    m_title->setTextFont(appFont(28, 700, -0.6));
-    m_title->setLineHeight(1.2);
-    m_title->setWordWrap(true);
-    m_description->setColorToken(&AppTokens::mutedForeground);
-    m_description->setWordWrap(true);
-    auto* text = new QVBoxLayout(m_text);
-    text->setContentsMargins(0, 0, 0, 0);
-    text->setSpacing(6);
-    text->addWidget(m_title);
-    text->addWidget(m_description);
-
-    auto* wrap = new WrapLayout(m_buttons, 8, 8);
+    auto* buttons = new QWidget;
+    auto* wrap = new WrapLayout(buttons, space::md, space::md);
     wrap->setContentsMargins(0, 0, 0, 0);
     for (QWidget* action : actions)
         wrap->addWidget(action);
-    m_login = new QPushButton(QStringLiteral("Login"));
-    m_login->setObjectName(QStringLiteral("public-login-button"));
-    setButtonVariant(m_login, ButtonVariant::Outlined);
-    smButtonStyle(m_login);
-    m_signup = new QPushButton(QStringLiteral("Sign up"));
-    m_signup->setObjectName(QStringLiteral("public-signup-button"));
-    setButtonVariant(m_signup, ButtonVariant::Filled);
-    smButtonStyle(m_signup);
-    wrap->addWidget(m_login);
-    wrap->addWidget(m_signup);
-    connect(m_login, &QPushButton::clicked, this, [this] { goTo(this, QStringLiteral("/login")); });
-    connect(m_signup, &QPushButton::clicked, this, [this] { goTo(this, QStringLiteral("/signup")); });
-
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-PublicPageHeader::Geometry PublicPageHeader::compute(int width) const
-{
-    Geometry g;
-    const int buttonsWidth = qMin(m_buttons->sizeHint().width(), width);
-    if (width >= kRowMinWidth) {
-        const int textWidth = qMax(0, width - kGap - buttonsWidth);
-        g.text = QRect(0, 0, textWidth, heightAt(m_text, textWidth));
-        g.buttons = QRect(width - buttonsWidth, 0, buttonsWidth, heightAt(m_buttons, buttonsWidth));
-        g.height = qMax(g.text.height(), g.buttons.height());
-        return g;
-    }
-    g.text = QRect(0, 0, width, heightAt(m_text, width));
-    g.buttons = QRect(0, g.text.bottom() + 1 + kGap, width, heightAt(m_buttons, width));
-    g.height = g.buttons.bottom() + 1;
-    return g;
-}
-
-int PublicPageHeader::heightForWidth(int width) const
-{
-    return compute(width).height;
-}
-
-QSize PublicPageHeader::sizeHint() const
-{
-    const int width = qMax(kRowMinWidth, m_text->sizeHint().width() + kGap + m_buttons->sizeHint().width());
-    return {width, compute(width).height};
-}
-
-QSize PublicPageHeader::minimumSizeHint() const
-{
-    const int width = qMax(m_title->minimumSizeHint().width(), m_buttons->minimumSizeHint().width());
-    return {width, compute(width).height};
-}
-
-bool PublicPageHeader::event(QEvent* event)
-{
-    if (event->type() == QEvent::LayoutRequest) {
-        placeChildren();
-        updateGeometry();
-    }
-    return QWidget::event(event);
-}
-
-void PublicPageHeader::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeChildren();
-}
-
-void PublicPageHeader::placeChildren()
-{
-    const Geometry g = compute(width());
-    m_text->setGeometry(g.text);
-    m_buttons->setGeometry(g.buttons);
-    if (g.height != height())
-        updateGeometry();
+    auto* login = appButton(QStringLiteral("Login"),
+                            {.size = ButtonSize::Small, .name = QStringLiteral("public-login-button")});
+    auto* signup = appButton(QStringLiteral("Sign up"), {.variant = ButtonVariant::Filled,
+                                                         .size = ButtonSize::Small,
+                                                         .name = QStringLiteral("public-signup-button")});
+    wrap->addWidget(login);
+    wrap->addWidget(signup);
+    auto* header = new PageHeader(title, description, buttons);
+    header->setObjectName(QStringLiteral("public-page-header"));
+    QObject::connect(login, &QPushButton::clicked, header,
+                     [header] { goTo(header, QStringLiteral("/login")); });
+    QObject::connect(signup, &QPushButton::clicked, header,
+                     [header] { goTo(header, QStringLiteral("/signup")); });
+    return header;
 }
 
 } // namespace rurevuru
-
-#include "moc_public_page_header.cpp"

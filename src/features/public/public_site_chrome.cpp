@@ -1,6 +1,7 @@
 #include "features/public/public_site_chrome.h"
 
 #include "features/auth/theme_toggle_button.h"
+#include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "ui/app_navigation.h"
 #include "widgets/auth_wordmark.h"
@@ -39,7 +40,7 @@ PublicSiteChrome::PublicSiteChrome(StateContainer& container, QWidget* parent)
     m_bar->setObjectName(QStringLiteral("public-top-bar"));
     m_bar->setFixedHeight(kBarHeight);
     auto* bar = new QHBoxLayout(m_bar);
-    bar->setContentsMargins(24, 0, 16, 1);
+    bar->setContentsMargins(space::xxl, 0, space::xl, 1);
     bar->addWidget(m_wordmark, 0, Qt::AlignVCenter);
     bar->addStretch(1);
     bar->addWidget(m_toggle, 0, Qt::AlignVCenter);

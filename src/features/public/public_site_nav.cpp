@@ -2,7 +2,9 @@
 
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/spacing.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "ui/app_navigation.h"
 #include "widgets/wrap_layout.h"
 
@@ -37,7 +39,7 @@ public:
 
     QSize sizeHint() const override
     {
-        const QFontMetricsF metrics(appFont(14, 500));
+        const QFontMetricsF metrics(roleFont(TypeRole::Label));
         return {int(std::ceil(metrics.horizontalAdvance(text()))) + 2 * kPadX, kHeight};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -52,7 +54,7 @@ protected:
         if (hasFocus())
             border = t.ring;
         paintRoundedBox(painter, QRectF(rect()), 8, m_highlighted ? t.accent : t.card, border);
-        painter.setFont(appFont(14, 500));
+        painter.setFont(roleFont(TypeRole::Label));
         painter.setPen(m_highlighted ? t.accentForeground : t.foreground);
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
@@ -82,7 +84,7 @@ PublicSiteNav::PublicSiteNav(const QString& active, QWidget* parent) : QWidget(p
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    auto* layout = new WrapLayout(this, 8, 8);
+    auto* layout = new WrapLayout(this, space::md, space::md);
     layout->setContentsMargins(0, 0, 0, 0);
     for (const Chip& chip : chips()) {
         auto* button = new NavChip(chip.label, chip.id == active, this);

@@ -13,6 +13,7 @@
 #include "theme/box_shadow_painter.h"
 #include "theme/button_style.h"
 #include "theme/icon_view.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/overlay_host.h"
@@ -72,14 +73,14 @@ CommandPalette::CommandPalette(StateContainer& container, TimerSource& timers, Q
     esc->setObjectName(QStringLiteral("paletteEsc"));
     esc->setIcon(Icons::icon(IconId(IconName::close), 14, tokensFor(this).mutedForeground));
     setButtonVariant(esc, ButtonVariant::Text);
-    setButtonSmall(esc);
+    setButtonSize(esc, ButtonSize::Small);
     connect(esc, &QPushButton::clicked, this, &CommandPalette::closeRequested);
 
     auto* header = new QWidget;
     header->setFixedHeight(kHeaderHeight);
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 0, 10, 0);
-    headerRow->setSpacing(10);
+    headerRow->setContentsMargins(space::xl, 0, space::mdLg, 0);
+    headerRow->setSpacing(space::mdLg);
     headerRow->addWidget(icon);
     headerRow->addWidget(m_field, 1);
     headerRow->addWidget(esc);
@@ -97,8 +98,8 @@ CommandPalette::CommandPalette(StateContainer& container, TimerSource& timers, Q
     auto* rows = new QWidget;
     rows->setObjectName(QStringLiteral("paletteResults"));
     m_rowsLayout = new QVBoxLayout(rows);
-    m_rowsLayout->setContentsMargins(8, 8, 8, 8);
-    m_rowsLayout->setSpacing(2);
+    m_rowsLayout->setContentsMargins(space::md, space::md, space::md, space::md);
+    m_rowsLayout->setSpacing(space::xxs);
     m_rowsLayout->addStretch(1);
     m_scroll->setWidget(rows);
     m_scroll->setWidgetResizable(true);

@@ -2,8 +2,10 @@
 
 #include "theme/app_theme.h"
 #include "theme/icon_view.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -19,21 +21,21 @@ ResultRow::ResultRow(QWidget* parent)
     setObjectName(QStringLiteral("paletteResult"));
     setCursor(Qt::PointingHandCursor);
     m_title->setObjectName(QStringLiteral("paletteResultTitle"));
-    m_title->setTextFont(appFont(14, 500));
+    m_title->setTextFont(roleFont(TypeRole::Label));
     m_title->setLineHeight(1.35);
     m_meta->setObjectName(QStringLiteral("paletteResultMeta"));
-    m_meta->setTextFont(appFont(12));
+    m_meta->setTextFont(roleFont(TypeRole::Caption));
     m_meta->setLineHeight(1.35);
     m_meta->setColorToken(&AppTokens::mutedForeground);
 
     auto* lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(2);
+    lines->setSpacing(space::xxs);
     lines->addWidget(m_title);
     lines->addWidget(m_meta);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(12);
+    row->setContentsMargins(space::lg, space::md, space::lg, space::md);
+    row->setSpacing(space::lg);
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
     row->addLayout(lines, 1);
 }

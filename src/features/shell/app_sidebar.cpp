@@ -11,6 +11,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/icons.h"
+#include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "ui/app_navigation.h"
 #include "widgets/brand_mark.h"
@@ -39,8 +40,8 @@ public:
         setAttribute(Qt::WA_Hover);
         setFixedHeight(48);
         m_row = new QHBoxLayout(this);
-        m_row->setContentsMargins(8, 8, 8, 8);
-        m_row->setSpacing(8);
+        m_row->setContentsMargins(space::md, space::md, space::md, space::md);
+        m_row->setSpacing(space::md);
         m_row->addWidget(m_mark, 1);
         m_chevron->setFixedSize(16, 16);
         m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -54,7 +55,7 @@ public:
         m_narrow = narrow;
         m_mark->setCollapsed(narrow);
         m_chevron->setVisible(!narrow);
-        m_row->setContentsMargins(narrow ? 0 : 8, 8, narrow ? 0 : 8, 8);
+        m_row->setContentsMargins(narrow ? 0 : space::md, space::md, narrow ? 0 : space::md, space::md);
         m_row->setAlignment(m_mark, narrow ? Qt::AlignCenter : Qt::Alignment());
         update();
     }
@@ -95,13 +96,13 @@ AppSidebar::AppSidebar(StateContainer& container, bool collapsed, std::function<
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* brandBox = new QVBoxLayout;
-    brandBox->setContentsMargins(4, 4, 4, 4);
+    brandBox->setContentsMargins(space::xs, space::xs, space::xs, space::xs);
     brandBox->addWidget(m_brand);
     column->addLayout(brandBox);
 
     auto* listBox = new QWidget;
     auto* listColumn = new QVBoxLayout(listBox);
-    listColumn->setContentsMargins(8, 4, 8, 8);
+    listColumn->setContentsMargins(space::md, space::xs, space::md, space::md);
     listColumn->setSpacing(0);
     listColumn->addWidget(m_list);
     listColumn->addStretch(1);
@@ -169,7 +170,8 @@ void AppSidebar::rebuild()
     in.unread = m_container.read(notificationsUnreadProvider).get();
     m_inputs = in;
     m_brand->setNarrow(m_narrow);
-    m_list->parentWidget()->layout()->setContentsMargins(m_narrow ? 4 : 8, 4, m_narrow ? 4 : 8, 8);
+    m_list->parentWidget()->layout()->setContentsMargins(m_narrow ? space::xs : space::md, space::xs,
+                                                         m_narrow ? space::xs : space::md, space::md);
     m_list->setRows(buildOrderedNav(in));
     m_footer->setCollapsed(m_narrow);
 }

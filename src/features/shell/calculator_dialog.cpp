@@ -1,5 +1,6 @@
 #include "features/shell/calculator_dialog.h"
 
+#include "theme/spacing.h"
 #include "theme/tabular_text.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -120,9 +121,9 @@ CalculatorDialog::CalculatorDialog(QWidget* parent) : QWidget(parent), m_display
     line->setWordWrap(true);
     line->setFixedHeight(line->heightForWidth(kWidth));
     column->addWidget(line);
-    column->addSpacing(12);
+    column->addSpacing(space::lg);
     column->addWidget(m_display);
-    column->addSpacing(8);
+    column->addSpacing(space::md);
 
     // Each key has 3 of space around it; the outer keys' space lies inside the keypad.
     auto* keypad = new QGridLayout;

@@ -2,6 +2,7 @@
 
 #include "features/shell/nav_link.h"
 #include "features/shell/nav_row_list.h"
+#include "theme/spacing.h"
 #include "ui/app_navigation.h"
 
 #include <QVBoxLayout>
@@ -13,7 +14,7 @@ CollapsibleNav::CollapsibleNav(std::function<void()> onCreate, QWidget* parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(space::xxs);
     column->addWidget(m_header);
     auto* indent = new QHBoxLayout;
     indent->setContentsMargins(kIndent, 0, 0, 0);

@@ -1,13 +1,15 @@
 #include "features/shell/group_label.h"
+#include "theme/spacing.h"
+#include "theme/type_role.h"
 
 namespace rurevuru {
 
 GroupLabel::GroupLabel(const QString& text, QWidget* parent) : TextLabel(text, TextRole::LabelSmall, parent)
 {
     setObjectName(QStringLiteral("groupLabel"));
-    setTextFont(appFont(12, 500));
+    setTextFont(roleFont(TypeRole::CaptionStrong));
     setColorToken(&AppTokens::mutedForeground);
-    setContentsMargins(8, 4, 8, 4);
+    setContentsMargins(space::md, space::xs, space::md, space::xs);
 }
 
 } // namespace rurevuru

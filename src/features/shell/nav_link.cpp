@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/tabular_text.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "ui/app_navigation.h"
 
 #include <QEvent>
@@ -27,7 +28,7 @@ QFont labelFont(bool active)
 
 QFont countFont()
 {
-    return appFont(12, 500);
+    return roleFont(TypeRole::CaptionStrong);
 }
 
 } // namespace

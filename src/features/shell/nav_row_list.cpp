@@ -3,6 +3,7 @@
 #include "features/shell/collapsible_nav.h"
 #include "features/shell/group_label.h"
 #include "features/shell/nav_link.h"
+#include "theme/spacing.h"
 
 #include <QVBoxLayout>
 
@@ -23,7 +24,7 @@ NavRowList::NavRowList(std::function<void()> onCreate, QWidget* parent)
       })
 {
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(2);
+    m_column->setSpacing(space::xxs);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

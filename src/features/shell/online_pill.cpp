@@ -5,6 +5,7 @@
 #include "state/store_providers.h"
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/extra_colors.h"
 #include "theme/theme_controller.h"
 
 #include <QPainter>
@@ -83,11 +84,11 @@ void OnlinePill::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // Offline looks the same in both themes, so that it stands out in either.
-    const QColor fill = m_online ? withOpacity(tokens.muted, 0.55) : QColor(0x1A, 0x12, 0x14);
-    const QColor border = m_online ? tokens.border : QColor(0x5C, 0x2A, 0x2A);
-    const QColor text = m_online ? tokens.mutedForeground : QColor(Qt::white);
+    const QColor fill = m_online ? withOpacity(tokens.muted, 0.55) : ExtraColors::offlineFill();
+    const QColor border = m_online ? tokens.border : ExtraColors::offlineBorder();
+    const QColor text = m_online ? tokens.mutedForeground : ExtraColors::offlineText();
     const QColor dot =
-        m_online ? lerpColor(tokens.primary, QColor(0x22, 0xC5, 0x5E), 0.3) : QColor(0xEF, 0x44, 0x44);
+        m_online ? lerpColor(tokens.primary, ExtraColors::onlineGreen(), 0.3) : ExtraColors::offlineRed();
     const QRectF box = QRectF(rect()).adjusted(0, (height() - kHeight) / 2.0, 0, 0);
     const QRectF pill(box.left(), box.top(), box.width(), kHeight);
     paintRoundedBox(painter, pill, kHeight / 2.0, fill, border);

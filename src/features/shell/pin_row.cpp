@@ -3,8 +3,10 @@
 #include "features/shell/pin_avatar.h"
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_icon_button.h"
 
 #include <QHBoxLayout>
@@ -77,7 +79,7 @@ PinRow::PinRow(Drag drag, QWidget* parent)
     setObjectName(QStringLiteral("pinRow"));
     setCursor(Qt::PointingHandCursor);
     m_title->setObjectName(QStringLiteral("pinTitle"));
-    m_title->setTextFont(appFont(13, 600));
+    m_title->setTextFont(roleFont(TypeRole::DetailStrong));
     m_title->setLineHeight(1.35);
     m_subtitle->setObjectName(QStringLiteral("pinSubtitle"));
     m_subtitle->setTextFont(appFont(11.5));
@@ -92,8 +94,8 @@ PinRow::PinRow(Drag drag, QWidget* parent)
     lines->addWidget(m_title);
     lines->addWidget(m_subtitle);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 5, 4, 5);
-    row->setSpacing(8);
+    row->setContentsMargins(space::xxs, 5, space::xs, 5);
+    row->setSpacing(space::md);
     row->addWidget(m_handle);
     row->addWidget(m_avatar);
     row->addLayout(lines, 1);

@@ -13,8 +13,10 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "ui/render_scheduler.h"
 #include "ui/write_failure.h"
 #include "widgets/app_icon_button.h"
@@ -65,9 +67,9 @@ PinsRail::PinsRail(StateContainer& container, QWidget* parent)
     container.watch(routerProvider, this, onChange);
 
     auto* title = new TextLabel(QStringLiteral("Pinned"), TextRole::TitleSmall);
-    title->setTextFont(appFont(14, 600));
+    title->setTextFont(roleFont(TypeRole::Strong));
     m_count->setObjectName(QStringLiteral("pinsCount"));
-    m_count->setTextFont(appFont(12));
+    m_count->setTextFont(roleFont(TypeRole::Caption));
     m_count->setColorToken(&AppTokens::mutedForeground);
     auto* hide = new AppIconButton(IconId("panel-right-close"), QStringLiteral("Hide pinned sidebar"), 32);
     hide->setObjectName(QStringLiteral("pinsHide"));
@@ -76,7 +78,7 @@ PinsRail::PinsRail(StateContainer& container, QWidget* parent)
     auto* header = new QWidget;
     header->setFixedHeight(kHeaderHeight);
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 0, 12, 1);
+    headerRow->setContentsMargins(space::xl, 0, space::lg, 1);
     headerRow->setSpacing(0);
     headerRow->addWidget(title, 0, Qt::AlignVCenter);
     headerRow->addWidget(m_count, 1, Qt::AlignVCenter);
@@ -99,8 +101,8 @@ PinsRail::PinsRail(StateContainer& container, QWidget* parent)
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("pinsBody"));
     auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(8, 10, 8, 10);
-    bodyColumn->setSpacing(10);
+    bodyColumn->setContentsMargins(space::md, space::mdLg, space::md, space::mdLg);
+    bodyColumn->setSpacing(space::mdLg);
     bodyColumn->addWidget(m_empty);
     bodyColumn->addWidget(m_list);
     bodyColumn->addWidget(m_hint);

@@ -6,6 +6,7 @@
 #include "state/store_providers.h"
 #include "theme/app_theme.h"
 #include "theme/button_style.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "ui/write_failure.h"
 #include "widgets/app_icon_button.h"
@@ -46,7 +47,7 @@ PinsTimerBlock::PinsTimerBlock(StateContainer& container, QWidget* parent)
     buildFoldedForm(controller);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 10, 12, 12);
+    column->setContentsMargins(space::lg, space::mdLg, space::lg, space::lg);
     column->setSpacing(0);
     column->addWidget(m_open);
     column->addWidget(m_folded);
@@ -86,14 +87,14 @@ void PinsTimerBlock::buildOpenForm(PinsTimerController* controller)
             [this, controller] { run([controller] { controller->clear(); }); });
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(4);
+    actions->setSpacing(space::xs);
     actions->addWidget(m_toggle);
     actions->addWidget(clear);
     actions->addStretch(1);
     for (int minutes : kPresetMinutes) {
         auto* preset = new QPushButton(QString::number(minutes) + QLatin1Char('m'));
         preset->setObjectName(QStringLiteral("pinsTimerPreset%1").arg(minutes));
-        setButtonSmall(preset);
+        setButtonSize(preset, ButtonSize::Small);
         preset->setMinimumWidth(40);
         connect(preset, &QPushButton::clicked, this, [this, controller, minutes] {
             run([controller, minutes] { controller->setPresetMinutes(minutes); });
@@ -102,7 +103,7 @@ void PinsTimerBlock::buildOpenForm(PinsTimerController* controller)
     }
     auto* openColumn = new QVBoxLayout(m_open);
     openColumn->setContentsMargins(0, 0, 0, 0);
-    openColumn->setSpacing(6);
+    openColumn->setSpacing(space::sm);
     openColumn->addLayout(top);
     openColumn->addWidget(m_input);
     openColumn->addLayout(actions);
@@ -114,6 +115,7 @@ void PinsTimerBlock::buildFoldedForm(PinsTimerController* controller)
     m_foldedDisplay = new TextLabel;
     m_foldedDisplay->setObjectName(QStringLiteral("pinsTimerDisplay"));
     m_foldedDisplay->setTextFont(appFont(15, 600));
+    m_foldedDisplay->setTabularFigures(true);
     m_foldedToggle = iconButton("pinsTimerFoldedToggle", "play", QStringLiteral("Start timer"));
     auto* show = iconButton("pinsTimerShow", "chevron-up", QStringLiteral("Show timer"));
     connect(m_foldedToggle, &AppIconButton::clicked, this,
@@ -122,7 +124,7 @@ void PinsTimerBlock::buildFoldedForm(PinsTimerController* controller)
             [this, controller] { run([controller] { controller->setHidden(false); }); });
     auto* foldedRow = new QHBoxLayout(m_folded);
     foldedRow->setContentsMargins(0, 0, 0, 0);
-    foldedRow->setSpacing(4);
+    foldedRow->setSpacing(space::xs);
     foldedRow->addWidget(m_foldedDisplay, 1, Qt::AlignVCenter);
     foldedRow->addWidget(m_foldedToggle);
     foldedRow->addWidget(show);

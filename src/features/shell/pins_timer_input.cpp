@@ -1,5 +1,7 @@
 #include "features/shell/pins_timer_input.h"
 
+#include "theme/spacing.h"
+#include "theme/tabular_text.h"
 #include "theme/theme_controller.h"
 
 #include <QEvent>
@@ -9,10 +11,34 @@
 #include <QPointer>
 
 namespace rurevuru {
+namespace {
+
+// The time field: while the user is not typing in it, the counting digits are drawn with
+// equal widths so that the time does not jitter as it counts.
+class TimerField : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (hasFocus() || text().isEmpty()) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(palette().color(QPalette::Text));
+        paintTabularText(painter, font(), QRectF(contentsRect()), text(), Qt::AlignHCenter);
+    }
+};
+
+} // namespace
 
 PinsTimerInput::PinsTimerInput(std::function<void(const QString&)> onCommit, std::function<void()> onFocus,
                                QWidget* parent)
-    : QWidget(parent), m_onCommit(std::move(onCommit)), m_onFocus(std::move(onFocus)), m_field(new QLineEdit)
+    : QWidget(parent), m_onCommit(std::move(onCommit)), m_onFocus(std::move(onFocus)), m_field(new TimerField)
 {
     setObjectName(QStringLiteral("pinsTimerInput"));
     m_field->setObjectName(QStringLiteral("pinsTimerField"));
@@ -23,7 +49,7 @@ PinsTimerInput::PinsTimerInput(std::function<void(const QString&)> onCommit, std
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::returnPressed, m_field, [this] { m_field->clearFocus(); });
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setContentsMargins(space::md, space::xs, space::md, space::xs);
     layout->addWidget(m_field);
     setFixedHeight(48);
 }

@@ -1,8 +1,10 @@
 #include "features/shell/profile_dropdown_panel.h"
 
 #include "theme/app_theme.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/rounded_outline.h"
 
 #include <QPainter>
@@ -82,7 +84,7 @@ void ProfileDropdownItem::paintEvent(QPaintEvent*)
     }
     const QColor color = lit ? tokens.accentForeground : tokens.popoverForeground;
     Icons::paint(painter, QRectF(8, 0, 16, height()), m_icon, color, 16);
-    const QFont font = appFont(14, 400);
+    const QFont font = roleFont(TypeRole::Body);
     painter.setFont(font);
     painter.setPen(color);
     const QRectF box(32, 0, width() - 40, height());
@@ -96,21 +98,21 @@ ProfileDropdownPanel::ProfileDropdownPanel(const QString& name, const QString& e
 {
     setObjectName(QStringLiteral("profileMenu"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 4, 4);
+    column->setContentsMargins(space::xs, space::xs, space::xs, space::xs);
     column->setSpacing(0);
 
     auto* header = new QVBoxLayout;
-    header->setContentsMargins(8, 6, 8, 6);
-    header->setSpacing(2);
+    header->setContentsMargins(space::md, space::sm, space::md, space::sm);
+    header->setSpacing(space::xxs);
     auto* nameLabel = new TextLabel(name, TextRole::TitleSmall);
     nameLabel->setObjectName(QStringLiteral("profileMenuName"));
-    nameLabel->setTextFont(appFont(14, 600));
+    nameLabel->setTextFont(roleFont(TypeRole::Strong));
     nameLabel->setColorToken(&AppTokens::popoverForeground);
     header->addWidget(nameLabel);
     if (!email.isEmpty()) {
         auto* emailLabel = new TextLabel(email, TextRole::BodySmall);
         emailLabel->setObjectName(QStringLiteral("profileMenuEmail"));
-        emailLabel->setTextFont(appFont(12, 400));
+        emailLabel->setTextFont(roleFont(TypeRole::Caption));
         emailLabel->setColorToken(&AppTokens::mutedForeground);
         header->addWidget(emailLabel);
     }
@@ -124,14 +126,14 @@ ProfileDropdownPanel::ProfileDropdownPanel(const QString& name, const QString& e
         row->setObjectName(QStringLiteral("profileMenu:") + item.id);
         column->addWidget(row);
     };
-    column->addSpacing(4);
+    column->addSpacing(space::xs);
     column->addWidget(divider());
-    column->addSpacing(4);
+    column->addSpacing(space::xs);
     for (const ProfileMenuItem& item : profileMenuItems())
         addRow(item);
-    column->addSpacing(4);
+    column->addSpacing(space::xs);
     column->addWidget(divider());
-    column->addSpacing(4);
+    column->addSpacing(space::xs);
     addRow(profileLogoutItem());
 }
 

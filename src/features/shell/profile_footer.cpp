@@ -7,6 +7,7 @@
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "ui/write_failure.h"
 #include "widgets/app_dialog.h"
 #include "widgets/overlay_host.h"
@@ -224,7 +225,7 @@ void ProfileFooter::paintEvent(QPaintEvent*)
     square.addRoundedRect(avatar, 8, 8);
     painter.fillPath(square, tokens.sidebarPrimary);
     painter.setPen(tokens.sidebarPrimaryForeground);
-    painter.setFont(appFont(14, 600));
+    painter.setFont(roleFont(TypeRole::Strong));
     painter.drawText(avatar, Qt::AlignCenter, initialOf(shownName));
     if (m_collapsed)
         return;
@@ -239,8 +240,8 @@ void ProfileFooter::paintEvent(QPaintEvent*)
     const qreal left = avatar.right() + 10;
     const qreal textWidth = qMax<qreal>(0, chevron.left() - 8 - left);
     const QString mail = email();
-    const QFont nameFont = appFont(14, 600);
-    const QFont mailFont = appFont(12, 400);
+    const QFont nameFont = roleFont(TypeRole::Strong);
+    const QFont mailFont = roleFont(TypeRole::Caption);
     const qreal nameHeight = QFontMetricsF(nameFont).height();
     const qreal mailHeight = mail.isEmpty() ? 0 : QFontMetricsF(mailFont).height();
     qreal y = (height() - nameHeight - mailHeight) / 2;

@@ -12,7 +12,9 @@
 #include "state/store_providers.h"
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/spacing.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "ui/write_failure.h"
 #include "widgets/app_popup_menu.h"
 
@@ -93,7 +95,7 @@ void TopBarSearchField::paintEvent(QPaintEvent*)
     painter.setPen(tokens.mutedForeground);
     painter.drawText(chipBox, Qt::AlignCenter, chip);
 
-    const QFont font = appFont(13);
+    const QFont font = roleFont(TypeRole::Detail);
     painter.setFont(font);
     const QRectF textBox(34, 0, chipBox.left() - 8 - 34, box.height());
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
@@ -106,7 +108,7 @@ TopBar::TopBar(StateContainer& container, AppShellState& shell, bool mobile, QWi
     setObjectName(QStringLiteral("topBar"));
     setFixedHeight(kHeight);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(mobile ? 12 : 16, 0, mobile ? 12 : 16, 1);
+    row->setContentsMargins(mobile ? space::lg : space::xl, 0, mobile ? space::lg : space::xl, 1);
     row->setSpacing(0);
     buildLeft(row);
     buildRight(row);
@@ -130,7 +132,7 @@ void TopBar::buildLeft(QHBoxLayout* row)
     row->addWidget(m_sidebar, 0, Qt::AlignVCenter);
     row->addWidget(m_rule, 0, Qt::AlignVCenter);
     row->addWidget(m_breadcrumbs, 1);
-    row->addSpacing(8);
+    row->addSpacing(space::md);
 }
 
 void TopBar::buildRight(QHBoxLayout* row)
@@ -147,7 +149,7 @@ void TopBar::buildRight(QHBoxLayout* row)
 
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(8);
+    actions->setSpacing(space::md);
     for (QWidget* item :
          std::initializer_list<QWidget*>{m_pill, m_pins, m_notifications, m_searchIcon, m_searchField,
                                          m_calculator, m_fullScreen, m_theme, m_more})

@@ -6,8 +6,10 @@
 #include "state/state_container.h"
 #include "theme/button_style.h"
 #include "theme/icon_view.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "ui/write_failure.h"
 #include "widgets/app_icon_button.h"
 
@@ -23,18 +25,18 @@ UpdateBanner::UpdateBanner(StateContainer& container, QWidget* parent)
 {
     setObjectName(QStringLiteral("updateBanner"));
     m_message->setObjectName(QStringLiteral("updateMessage"));
-    m_message->setTextFont(appFont(13));
+    m_message->setTextFont(roleFont(TypeRole::Detail));
     m_message->setLineHeight(1.35);
     m_message->setWordWrap(true);
     m_message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_get->setObjectName(QStringLiteral("updateGet"));
     setButtonVariant(m_get, ButtonVariant::Text);
-    setButtonSmall(m_get);
+    setButtonSize(m_get, ButtonSize::Small);
     m_dismiss->setObjectName(QStringLiteral("updateDismiss"));
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 8, 9); // the last pixel holds the bottom border
-    row->setSpacing(8);
+    row->setContentsMargins(space::lg, space::md, space::md, 9); // the last pixel holds the bottom border
+    row->setSpacing(space::md);
     row->addWidget(new IconView(IconId("circle-arrow-up"), 16, &AppTokens::primary), 0, Qt::AlignVCenter);
     row->addWidget(m_message, 1, Qt::AlignVCenter);
     row->addWidget(m_get, 0, Qt::AlignVCenter);

@@ -15,6 +15,8 @@
 
 #include <QPushButton>
 
+#include <memory>
+
 namespace rurevuru {
 namespace {
 
@@ -60,10 +62,11 @@ TEST_F(AppsPage, SignedOutItShowsThePublicFrameAndBothGroupsOnceEveryProbeHasEnd
     ASSERT_NE(shell->publicChrome(), nullptr);
     EXPECT_TRUE(shell->publicChrome()->wordmark()->isVisible());
     EXPECT_EQ(shell->publicChrome()->topBar()->height(), PublicSiteChrome::kBarHeight);
-    auto* header = qobject_cast<PublicPageHeader*>(apps()->header());
+    auto* header = qobject_cast<PageHeader*>(apps()->header());
     ASSERT_NE(header, nullptr);
-    EXPECT_TRUE(header->loginButton()->isVisible());
-    EXPECT_TRUE(header->signupButton()->isVisible());
+    EXPECT_EQ(header->objectName(), QStringLiteral("public-page-header"));
+    EXPECT_TRUE(header->findChild<QPushButton*>(QStringLiteral("public-login-button"))->isVisible());
+    EXPECT_TRUE(header->findChild<QPushButton*>(QStringLiteral("public-signup-button"))->isVisible());
     EXPECT_TRUE(get(QStringLiteral("public-chip-apps"))->property("highlighted").toBool());
     EXPECT_FALSE(get(QStringLiteral("public-chip-docs"))->property("highlighted").toBool());
 
@@ -110,7 +113,7 @@ TEST_F(AppsPage, SigningOutOnThePageKeepsThePageAndItsResults)
     EXPECT_EQ(routerHost().navigationShell(), navigation);
     ASSERT_NE(routerHost().shell()->publicChrome(), nullptr);
     EXPECT_EQ(navigation->parentWidget(), routerHost().shell()->publicChrome());
-    EXPECT_NE(qobject_cast<PublicPageHeader*>(before->header()), nullptr);
+    EXPECT_EQ(before->header()->objectName(), QStringLiteral("public-page-header"));
     EXPECT_EQ(card("windows")->statusText(), QStringLiteral("4.8 MB · Rurevuru-windows.exe"));
     EXPECT_EQ(probes(), probed);
     EXPECT_FALSE(get(QStringLiteral("apps-dashboard-button"))->isVisible());
@@ -156,17 +159,19 @@ TEST_F(AppsPage, TheGridPutsTwoCardsToARowFrom720PixelsAndTheHeaderItsButtonsBes
     EXPECT_EQ(cards[0]->width(), 719);
     EXPECT_GT(cards[1]->y(), cards[0]->y());
 
-    PublicPageHeader header(QStringLiteral("Apps"), AppsScreen::kDescription);
+    const std::unique_ptr<PageHeader> owned(
+        publicPageHeader(QStringLiteral("Apps"), AppsScreen::kDescription));
+    PageHeader& header = *owned;
     header.resize(720, header.heightForWidth(720));
     header.show();
     settle();
     EXPECT_TRUE(header.isRowLayout());
-    EXPECT_EQ(header.buttons()->y(), 0);
+    EXPECT_EQ(header.actions()->y(), 0);
     header.resize(719, header.heightForWidth(719));
     settle();
     EXPECT_FALSE(header.isRowLayout());
-    EXPECT_GE(header.buttons()->y(),
-              header.titleLabel()->height() + header.descriptionLabel()->height() + PublicPageHeader::kGap);
+    EXPECT_GE(header.actions()->y(),
+              header.titleLabel()->height() + header.descriptionLabel()->height() + PageHeader::kGap);
 }
 
 class AppsScreenshots : public AppsPage, public ::testing::WithParamInterface<ThemeMode>

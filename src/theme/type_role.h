@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFont>
+
+namespace rurevuru {
+
+class TextLabel;
+
+// The few text styles the screens draw their own texts in (the theme's text roles cover the
+// standard components). Each has a size, a weight, a letter spacing and a line height.
+enum class TypeRole {
+    Caption,       // 12, regular: dates, counts, hints under a row
+    CaptionStrong, // 12, medium: small headings and chips
+    Detail,        // 13, regular: secondary lines of rows and cards
+    DetailStrong,  // 13, semibold: names in dense rows
+    Body,          // 14, regular
+    Label,         // 14, medium: labels of links and controls
+    Strong,        // 14, semibold: card and row titles
+    Title,         // 16, semibold: section titles
+    Display,       // 28, bold: page titles of the public pages
+};
+
+struct TypeSpec
+{
+    qreal size;
+    int weight;
+    qreal letterSpacing;
+    qreal lineHeight;
+};
+
+TypeSpec typeSpec(TypeRole role);
+QFont roleFont(TypeRole role);
+// Gives the label the role's font and line height; its colour stays as it was.
+void applyRole(TextLabel* label, TypeRole role);
+
+} // namespace rurevuru

@@ -1,0 +1,47 @@
+#include "widgets/app_button.h"
+
+#include "theme/theme_controller.h"
+
+#include <QPushButton>
+
+namespace rurevuru {
+
+void paintButtonIcon(QPushButton* button, ButtonVariant variant, IconId icon, int size)
+{
+    const AppTokens& tokens = tokensFor(button);
+    // Filled buttons keep their text colour when disabled (their fill fades instead).
+    QColor color = tokens.foreground;
+    QColor disabled = withOpacity(tokens.foreground, kDisabledOpacity);
+    if (variant == ButtonVariant::Filled)
+        color = disabled = tokens.primaryForeground;
+    else if (variant == ButtonVariant::Destructive)
+        color = disabled = tokens.destructiveForeground;
+    const bool labelled = !button->text().isEmpty();
+    button->setIcon(labelled ? Icons::buttonIcon(icon, size, color, disabled)
+                             : Icons::icon(icon, size, color, disabled));
+    button->setIconSize(labelled ? Icons::buttonIconSize(size) : QSize(size, size));
+}
+
+QPushButton* appButton(const QString& text, const ButtonSpec& spec)
+{
+    auto* button = new QPushButton(text);
+    if (!spec.name.isEmpty())
+        button->setObjectName(spec.name);
+    button->setCursor(Qt::PointingHandCursor);
+    setButtonVariant(button, spec.variant);
+    if (spec.size != ButtonSize::Regular)
+        setButtonSize(button, spec.size);
+    if (!spec.icon.isNull()) {
+        const ButtonVariant variant = spec.variant;
+        const IconId icon = spec.icon;
+        const int size = spec.iconSize;
+        paintButtonIcon(button, variant, icon, size);
+        if (ThemeController* theme = ThemeController::instance()) {
+            QObject::connect(theme, &ThemeController::themeChanged, button,
+                             [button, variant, icon, size] { paintButtonIcon(button, variant, icon, size); });
+        }
+    }
+    return button;
+}
+
+} // namespace rurevuru
