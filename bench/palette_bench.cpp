@@ -3,8 +3,7 @@
 // Palette: 5,000 catalog entries with documents of about 1 KB and a query that matches few
 // names, so the deep pass reads documents. "Cold" is the first such query after the catalog
 // list changed (every document parsed into the text cache), "Warm" a later query over the
-// same list, "Cached" what a Down press or a hover costs (the results taken from the cache).
-// The budget is one frame (16 ms) for the deep pass. The palette reads the documents into
+// same list. The budget is one frame (16 ms) for the deep pass. The palette reads the documents into
 // its text cache in slices of 200 from the event loop as soon as it opens (and again after
 // the catalog changes), so a query typed after that runs at the "Warm" cost; "Cold" is what
 // a deep query costs before that warm-up has finished.
@@ -14,18 +13,23 @@
 // list (every row's view made again). The tick must cost under a tenth of a rebuild.
 
 #include "data/app_database.h"
+#include "data/session_token_store.h"
 #include "data/sheet/sheet_data.h"
 #include "features/search/catalog_text_cache.h"
 #include "features/search/palette_search.h"
 #include "features/shell/pins_rail.h"
 #include "state/object_value.h"
 #include "state/platform.h"
+#include "state/session_providers.h"
+#include "state/session_seams.h"
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 
+#include "support/fake_dev_log.h"
 #include "support/fake_seams.h"
 #include "support/fake_system_locale.h"
+#include "support/fake_timer_source.h"
 #include "support/store_fixture.h"
 
 #include <QApplication>
@@ -104,6 +108,13 @@ public:
         container.override(platformProvider, [this](StateContainer&) {
             return std::make_unique<Platform>(folder, clock, uuids, random, locale);
         });
+        // The session's seams on fakes: a benchmark never reaches the system's credential
+        // storage, the network or real timers.
+        container.override(sessionSeamsProvider, [this](StateContainer&) {
+            return std::make_unique<SessionSeams>(
+                tokens, log, timers,
+                SiteRoots{QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://127.0.0.1:9")});
+        });
         AppDatabase& db = container.read(databaseProvider).get();
         for (int i = 0; i < 30; ++i) {
             SheetData sheet;
@@ -126,6 +137,9 @@ public:
     test::FakeUuidSource uuids;
     test::FakeRandomSource random;
     test::FakeSystemLocale locale;
+    MemoryTokenStore tokens;
+    test::FakeDevLog log;
+    test::FakeTimerSource timers;
     StateContainer container;
     std::unique_ptr<PinsRail> rail;
 };

@@ -1,4 +1,5 @@
-// The program's own start-up, timed to the first painted frame of the sign-in page.
+// The program's own start-up, timed to the first painted frame of a page: the sign-in page,
+// or the page named by the first argument (the dashboard, for a start as a cached account).
 
 #include "startup_first_paint.h"
 
@@ -10,7 +11,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    FirstPaintProbe probe(QStringLiteral("LoginScreen"));
+    FirstPaintProbe probe(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("LoginScreen"));
     int code = 0;
     {
         rurevuru::StateContainer container;

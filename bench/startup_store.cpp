@@ -1,10 +1,16 @@
 // Fills the store of the application-support folder the environment points at with the
 // start-up benchmark's data: 1,000 characters, 300 NPCs, 100 campaigns and 2,000 catalog
 // entries (the seed catalog topped up with homebrew entries). Nothing is left queued.
+// With the argument "signed-in" it also leaves a cached account and its session in the
+// owner-only session file, as a machine without a credential service keeps them, so the
+// next start opens the dashboard as that account without asking the server.
 
 #include "data/app_database.h"
+#include "data/json_util.h"
+#include "data/models.h"
 #include "data/sheet/sheet_data.h"
 #include "data/sqlite_statement.h"
+#include "data/token_file.h"
 #include "platform/app_support_folder.h"
 #include "platform/clock.h"
 #include "platform/uuid_source.h"
@@ -48,6 +54,17 @@ int main(int argc, char** argv)
                            QStringLiteral("Trinket %1").arg(n));
         execSql(db.ready(), "DELETE FROM sync_outbox");
         transaction.commit();
+        if (argc > 1 && QByteArray(argv[1]) == "signed-in") {
+            LocalUser user;
+            user.uuid = QStringLiteral("bench-user");
+            user.email = QStringLiteral("bench@localhost");
+            user.username = QStringLiteral("bench");
+            db.setSetting(QStringLiteral("auth_user_json"),
+                          QString::fromStdString(json::dumpCompact(user.toJson())));
+            if (!token_file::write(folder.path() + QStringLiteral("/session_token"),
+                                   QStringLiteral("bench-token")))
+                throw std::runtime_error("cannot write the session file");
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Could not fill the store: %s\n", e.what());
         return 1;

@@ -94,7 +94,7 @@ QString RemoteApi::transportMessage(const HttpOutcome& outcome, const QString& a
     if (outcome.failure == HttpOutcome::Failure::unreachable ||
         outcome.failure == HttpOutcome::Failure::connectTimeout) {
         const QString hint = apiRoot.contains(QLatin1String("127.0.0.1"))
-                                 ? QStringLiteral("Start XAMPP Apache + MySQL.")
+                                 ? QStringLiteral("Start the local server: ./run, or scripts/server start.")
                                  : QStringLiteral("Check your network.");
         return QStringLiteral("Could not reach ") + apiRoot + QStringLiteral(". ") + hint;
     }

@@ -1,13 +1,14 @@
 #include "data/session_token_store.h"
 
 #include "data/app_database.h"
+#include "data/credential_storage.h"
 #include "data/futures.h"
+#include "data/token_file.h"
 #include "platform/dev_log.h"
 
 #include <QPointer>
 #include <QPromise>
 #include <memory>
-#include <qt6keychain/keychain.h>
 
 namespace rurevuru {
 
@@ -84,78 +85,116 @@ QFuture<void> MemoryTokenStore::eraseStored()
     return futures::done();
 }
 
-KeychainTokenStore::KeychainTokenStore(DevLog& log, QString service, QString key, QObject* parent)
-    : SessionTokenStore(parent), m_log(log), m_service(std::move(service)), m_key(std::move(key))
+KeychainTokenStore::KeychainTokenStore(DevLog& log, QString fallbackFile,
+                                       std::unique_ptr<CredentialStorage> storage, QObject* parent)
+    : SessionTokenStore(parent), m_log(log), m_file(std::move(fallbackFile)), m_storage(std::move(storage)),
+      m_fileFailed(m_file.isEmpty())
 {}
 
-void KeychainTokenStore::fallBackToMemory(const QString& reason)
+KeychainTokenStore::KeychainTokenStore(DevLog& log, QString fallbackFile, QObject* parent)
+    : KeychainTokenStore(log, std::move(fallbackFile),
+                         std::make_unique<KeychainCredentialStorage>(QStringLiteral("Rurevuru"),
+                                                                     QStringLiteral("session_token")),
+                         parent)
+{}
+
+KeychainTokenStore::~KeychainTokenStore() = default;
+
+void KeychainTokenStore::doWithoutStorage(const QString& reason)
 {
-    if (m_memoryOnly)
+    if (m_withoutStorage)
         return;
-    m_memoryOnly = true;
-    // The reason comes from the keychain and never holds the secret itself.
-    m_log.write(QStringLiteral("No credential storage: the session is kept in memory for this run only"),
-                reason);
+    m_withoutStorage = true;
+    // The reason comes from the credential service and never holds the secret itself.
+    if (m_fileFailed)
+        m_log.write(QStringLiteral("No credential storage: the session is kept in memory for this run only"),
+                    reason);
+    else
+        m_log.write(QStringLiteral("No credential storage: the session is kept in %1, readable only by you")
+                        .arg(m_file),
+                    reason);
 }
 
-namespace {
-
-// Starts a keychain job and settles the promise from its end. The job deletes itself.
-template <typename JobType, typename Settle>
-void runJob(JobType* job, const QString& key, QObject* context, Settle settle)
+QString KeychainTokenStore::readFallback() const
 {
-    job->setAutoDelete(true);
-    job->setKey(key);
-    // Never a plain-text copy in a settings file when the keychain is missing.
-    job->setInsecureFallback(false);
-    QPointer<QObject> guard(context);
-    QObject::connect(job, &QKeychain::Job::finished, context,
-                     [guard, settle](QKeychain::Job* finished) mutable {
-                         if (guard)
-                             settle(*static_cast<JobType*>(finished));
-                     });
-    job->start();
+    return m_fileFailed ? m_memory : token_file::read(m_file);
 }
 
-} // namespace
+void KeychainTokenStore::writeFallback(const QString& token)
+{
+    m_memory = token;
+    if (m_fileFailed)
+        return;
+    const bool kept = token.isEmpty() ? token_file::remove(m_file) : token_file::write(m_file, token);
+    if (!kept) {
+        m_fileFailed = true;
+        m_log.write(QStringLiteral("The session file %1 cannot be written: the session is kept in memory for "
+                                   "this run only")
+                        .arg(m_file));
+    }
+}
+
+void KeychainTokenStore::dropFile()
+{
+    if (!m_file.isEmpty())
+        token_file::remove(m_file);
+}
+
+void KeychainTokenStore::moveFileIntoStorage(const QString& token)
+{
+    m_storage->write(token, this, [this, token](const CredentialStorage::Answer& answer) {
+        if (answer.outcome == CredentialStorage::Outcome::ok) {
+            // Only the copy that moved goes: a newer token written meanwhile stays.
+            if (token_file::read(m_file) == token)
+                dropFile();
+        } else {
+            doWithoutStorage(answer.reason);
+        }
+    });
+}
 
 QFuture<QString> KeychainTokenStore::readStored()
 {
-    if (m_memoryOnly)
-        return futures::ready(m_memory);
+    if (m_withoutStorage)
+        return futures::ready(readFallback());
     auto promise = std::make_shared<QPromise<QString>>();
     promise->start();
     QFuture<QString> result = promise->future();
-    runJob(new QKeychain::ReadPasswordJob(m_service), m_key, this,
-           [this, promise](QKeychain::ReadPasswordJob& job) {
-               QString token;
-               if (job.error() == QKeychain::NoError) {
-                   token = job.textData();
-               } else if (job.error() != QKeychain::EntryNotFound) {
-                   fallBackToMemory(job.errorString());
-                   token = m_memory;
-               }
-               promise->addResult(token);
-               promise->finish();
-           });
+    m_storage->read(this, [this, promise](const CredentialStorage::Answer& answer) {
+        QString token;
+        if (answer.outcome == CredentialStorage::Outcome::ok && !answer.value.isEmpty()) {
+            token = answer.value;
+            // The storage is preferred; a copy left in a file by a start without it goes.
+            dropFile();
+        } else if (answer.outcome == CredentialStorage::Outcome::unavailable) {
+            doWithoutStorage(answer.reason);
+            token = readFallback();
+        } else {
+            token = m_file.isEmpty() ? QString() : token_file::read(m_file);
+            if (!token.isEmpty())
+                moveFileIntoStorage(token);
+        }
+        promise->addResult(token);
+        promise->finish();
+    });
     return result;
 }
 
 QFuture<void> KeychainTokenStore::writeStored(const QString& token)
 {
-    if (m_memoryOnly) {
-        m_memory = token;
+    if (m_withoutStorage) {
+        writeFallback(token);
         return futures::done();
     }
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> result = promise->future();
-    auto* job = new QKeychain::WritePasswordJob(m_service);
-    job->setTextData(token);
-    runJob(job, m_key, this, [this, promise, token](QKeychain::WritePasswordJob& finished) {
-        if (finished.error() != QKeychain::NoError) {
-            fallBackToMemory(finished.errorString());
-            m_memory = token;
+    m_storage->write(token, this, [this, promise, token](const CredentialStorage::Answer& answer) {
+        if (answer.outcome == CredentialStorage::Outcome::ok) {
+            dropFile();
+        } else {
+            doWithoutStorage(answer.reason);
+            writeFallback(token);
         }
         promise->finish();
     });
@@ -165,18 +204,17 @@ QFuture<void> KeychainTokenStore::writeStored(const QString& token)
 QFuture<void> KeychainTokenStore::eraseStored()
 {
     m_memory.clear();
-    if (m_memoryOnly)
+    dropFile();
+    if (m_withoutStorage)
         return futures::done();
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> result = promise->future();
-    runJob(new QKeychain::DeletePasswordJob(m_service), m_key, this,
-           [this, promise](QKeychain::DeletePasswordJob& job) {
-               const auto error = job.error();
-               if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
-                   fallBackToMemory(job.errorString());
-               promise->finish();
-           });
+    m_storage->erase(this, [this, promise](const CredentialStorage::Answer& answer) {
+        if (answer.outcome == CredentialStorage::Outcome::unavailable)
+            doWithoutStorage(answer.reason);
+        promise->finish();
+    });
     return result;
 }
 

@@ -3,14 +3,17 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace rurevuru {
 
 class AppDatabase;
+class CredentialStorage;
 class DevLog;
 
 // The one holder of the session token. The token lives in the system's protected
-// per-user credential storage, never in the settings, a log or any file of ours.
+// per-user credential storage, never in the settings or a log; only where the system has
+// no such storage, in an owner-only file of the program's data folder.
 //
 // Reads, writes and erases are asynchronous and never fail: a storage that cannot be
 // used is the implementation's business (it keeps the token in memory for the run).
@@ -72,19 +75,28 @@ private:
     int m_writes = 0;
 };
 
-// One entry of the system keychain for the program. When the keychain cannot be used
-// (no credential service, as on a machine without a desktop session), the token is kept
-// in memory for this run only and the developer log says so once, without the token.
+// The token in the system's credential storage. Where there is none (a desktop without a
+// keyring, a headless machine), the token is kept in `fallbackFile`, readable by its owner
+// alone, so that a restart and an offline start keep the session; the developer log says
+// so once, without the token. A credential storage is always preferred: a token found in
+// the file moves into it as soon as it answers, and the file goes. Without a fallback
+// file (or when it cannot be written) the token lives in memory for the run.
 class KeychainTokenStore final : public SessionTokenStore
 {
     Q_OBJECT
 
 public:
-    explicit KeychainTokenStore(DevLog& log, QString service = QStringLiteral("Rurevuru"),
-                                QString key = QStringLiteral("session_token"), QObject* parent = nullptr);
+    KeychainTokenStore(DevLog& log, QString fallbackFile, std::unique_ptr<CredentialStorage> storage,
+                       QObject* parent = nullptr);
+    // The program's own keychain entry.
+    KeychainTokenStore(DevLog& log, QString fallbackFile, QObject* parent = nullptr);
+    ~KeychainTokenStore() override;
 
-    // True once the keychain failed and the token is only held in memory.
-    bool inMemoryOnly() const { return m_memoryOnly; }
+    // True once the credential storage failed and the token is kept in the file or memory.
+    bool withoutCredentialStorage() const { return m_withoutStorage; }
+    // True when the token is held in memory only (no usable file either).
+    bool inMemoryOnly() const { return m_withoutStorage && m_fileFailed; }
+    const QString& fallbackFile() const { return m_file; }
 
 protected:
     QFuture<QString> readStored() override;
@@ -92,12 +104,17 @@ protected:
     QFuture<void> eraseStored() override;
 
 private:
-    void fallBackToMemory(const QString& reason);
+    void doWithoutStorage(const QString& reason);
+    QString readFallback() const;
+    void writeFallback(const QString& token);
+    void moveFileIntoStorage(const QString& token);
+    void dropFile();
 
     DevLog& m_log;
-    QString m_service;
-    QString m_key;
-    bool m_memoryOnly = false;
+    QString m_file;
+    std::unique_ptr<CredentialStorage> m_storage;
+    bool m_withoutStorage = false;
+    bool m_fileFailed = false;
     QString m_memory;
 };
 

@@ -22,6 +22,8 @@ set(sources
   catalog_pull.cpp
   connectivity_controller.cpp
   connectivity_controller.h
+  credential_storage.cpp
+  credential_storage.h
   exchange_clock.cpp
   exchange_clock.h
   futures.h
@@ -87,6 +89,8 @@ set(sources
   store_change.h
   sync_controller.cpp
   sync_controller.h
+  token_file.cpp
+  token_file.h
   travel_route.cpp
   travel_route.h
 )

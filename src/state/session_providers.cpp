@@ -61,6 +61,12 @@ const Provider<ConnectivityValue> connectivityProvider("connectivityProvider", [
     auto value = std::make_unique<ConnectivityValue>(
         std::make_unique<ConnectivityController>(sources, seams.timers()));
     ConnectivityController* controller = &value->controller();
+    // Changes made while the server was out of reach go as soon as it answers again, not
+    // with the next edit. A flush that itself brought the flag back finds nothing new to do.
+    QObject::connect(controller, &ConnectivityController::onlineChanged, controller, [&c](bool online) {
+        if (online && c.contains(syncControllerProvider))
+            c.read(syncControllerProvider).get().flushWhenOnline();
+    });
     value->onDispose([controller] { controller->dispose(); });
     return value;
 });

@@ -1,15 +1,28 @@
 #include "state/session_seams.h"
 
 #include "data/session_token_store.h"
+#include "platform/app_support_folder.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
 
 namespace rurevuru {
 
+namespace {
+
+// Where the session is kept on a machine without credential storage: the program's data
+// folder, beside the store.
+QString fallbackTokenFile()
+{
+    const QString folder = SystemAppSupportFolder().path();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/session_token");
+}
+
+} // namespace
+
 struct SessionSeams::Owned
 {
     SystemDevLog log;
-    KeychainTokenStore tokens{log};
+    KeychainTokenStore tokens{log, fallbackTokenFile()};
     QtTimerSource timers;
 };
 

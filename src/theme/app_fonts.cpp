@@ -1,5 +1,6 @@
 #include "theme/app_fonts.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -23,10 +24,21 @@ bool loadAppFonts()
             QStringLiteral(":/fonts/inter-latin-700-normal.ttf"),
             QStringLiteral(":/fonts/playfair-display-latin-700-normal.ttf"),
             QStringLiteral(":/fonts/lucide.ttf"),
+            QStringLiteral(":/fonts/noto-sans-devanagari.ttf"),
+            QStringLiteral(":/fonts/noto-sans-devanagari-bold.ttf"),
+            QStringLiteral(":/fonts/noto-sans-thai.ttf"),
+            QStringLiteral(":/fonts/noto-sans-thai-bold.ttf"),
         };
         bool ok = true;
         for (const QString& file : files)
             ok = QFontDatabase::addApplicationFont(file) >= 0 && ok;
+        // Inter and Playfair Display cover Latin only. Hindi and Thai, which the language
+        // menu offers, take their glyphs from these before any system font, so they read
+        // the same on a machine that has no font for those scripts.
+        const QStringList otherScripts{QStringLiteral("Noto Sans Devanagari"),
+                                       QStringLiteral("Noto Sans Thai")};
+        for (const QString& family : {QStringLiteral("Inter"), QStringLiteral("Playfair Display")})
+            QFont::insertSubstitutions(family, otherScripts);
         return ok;
     }();
     return loaded;

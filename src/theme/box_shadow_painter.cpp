@@ -18,26 +18,34 @@ void boxBlurPass(QImage& mask, int radius, bool horizontal)
     const int height = mask.height();
     const int outer = horizontal ? height : width;
     const int inner = horizontal ? width : height;
+    // One detach up front: asking the image for a writable row per pixel checked (and
+    // could copy) the image every time.
+    uchar* const bits = mask.bits();
+    const qsizetype stride = mask.bytesPerLine();
+    const qsizetype step = horizontal ? 1 : stride;
     std::vector<int> line(static_cast<size_t>(inner));
     const int span = 2 * radius + 1;
     for (int o = 0; o < outer; ++o) {
+        uchar* const start = horizontal ? bits + o * stride : bits + o;
         for (int i = 0; i < inner; ++i)
-            line[size_t(i)] = horizontal ? mask.scanLine(o)[i] : mask.scanLine(i)[o];
+            line[size_t(i)] = start[i * step];
         int sum = 0;
-        for (int i = -radius; i <= radius; ++i)
-            sum += (i >= 0 && i < inner) ? line[size_t(i)] : 0;
+        for (int i = 0; i <= radius && i < inner; ++i)
+            sum += line[size_t(i)];
         for (int i = 0; i < inner; ++i) {
-            const uchar value = uchar(sum / span);
-            if (horizontal)
-                mask.scanLine(o)[i] = value;
-            else
-                mask.scanLine(i)[o] = value;
+            start[i * step] = uchar(sum / span);
             const int leaving = i - radius;
             const int entering = i + radius + 1;
             sum -= (leaving >= 0) ? line[size_t(leaving)] : 0;
             sum += (entering < inner) ? line[size_t(entering)] : 0;
         }
     }
+}
+
+// The radius of each of the three box passes that approximate a Gaussian of sigma blur / 2.
+int passRadiusFor(qreal blur)
+{
+    return qMax(0, int(std::lround(blur / 2.0 * 0.85)));
 }
 
 // The blurred mask of a rounded box, with room for the blur on every side.
@@ -55,8 +63,7 @@ QImage shadowMask(QSizeF boxSize, qreal radius, qreal blur)
         painter.setBrush(Qt::black);
         painter.drawRoundedRect(QRectF(QPointF(margin, margin), boxSize), radius, radius);
     }
-    // Three box passes approximate a Gaussian of sigma blur / 2.
-    const int passRadius = qMax(0, int(std::lround(blur / 2.0 * 0.85)));
+    const int passRadius = passRadiusFor(blur);
     if (passRadius > 0) {
         for (int pass = 0; pass < 3; ++pass) {
             boxBlurPass(mask, passRadius, true);
@@ -89,6 +96,51 @@ QImage tintedShadow(QSizeF boxSize, qreal radius, const BoxShadow& shadow)
     return image;
 }
 
+// How far from the box's edge its shadow still changes along the edge: the rounded corner
+// plus the blur's reach. Beyond it, every column (or row) of the shadow is the same.
+int cornerZone(QSizeF boxSize, qreal radius, qreal blur)
+{
+    const qreal corner = qBound<qreal>(0, radius, qMin(boxSize.width(), boxSize.height()) / 2);
+    return int(std::ceil(corner)) + 3 * passRadiusFor(blur) + 1;
+}
+
+// Draws the shadow of a box of whole-pixel size from the shadow of a small box with the
+// same corners: its corners and edges as they are, its middle row and column stretched.
+// The picture is the same as blurring the whole box, at a cost that does not grow with
+// the box, so a first frame full of cards and panels blurs a few small masks only.
+bool paintSliced(QPainter& painter, QPointF imageTopLeft, QSizeF boxSize, qreal radius,
+                 const BoxShadow& shadow)
+{
+    const int zone = cornerZone(boxSize, radius, shadow.blur);
+    const int width = int(boxSize.width());
+    const int height = int(boxSize.height());
+    if (width != boxSize.width() || height != boxSize.height() || width < 2 * zone + 2 ||
+        height < 2 * zone + 2)
+        return false;
+    const int small = 2 * zone + 1;
+    const QImage image = tintedShadow(QSizeF(small, small), radius, shadow);
+    const int margin = int(std::ceil(shadow.blur));
+    const int edge = margin + zone;
+    const int sourceLengths[3] = {edge, 1, edge};
+    const int targetWidths[3] = {edge, width - 2 * zone, edge};
+    const int targetHeights[3] = {edge, height - 2 * zone, edge};
+    int sourceY = 0;
+    qreal targetY = imageTopLeft.y();
+    for (int row = 0; row < 3; ++row) {
+        int sourceX = 0;
+        qreal targetX = imageTopLeft.x();
+        for (int column = 0; column < 3; ++column) {
+            painter.drawImage(QRectF(targetX, targetY, targetWidths[column], targetHeights[row]), image,
+                              QRectF(sourceX, sourceY, sourceLengths[column], sourceLengths[row]));
+            sourceX += sourceLengths[column];
+            targetX += targetWidths[column];
+        }
+        sourceY += sourceLengths[row];
+        targetY += targetHeights[row];
+    }
+    return true;
+}
+
 } // namespace
 
 void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
@@ -100,10 +152,16 @@ void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
         if (shadow.color.alpha() == 0)
             continue;
         const QRectF spread = box.adjusted(-shadow.spread, -shadow.spread, shadow.spread, shadow.spread);
-        const QImage image = tintedShadow(spread.size(), radius + shadow.spread, shadow);
         const qreal margin = std::ceil(shadow.blur);
-        painter.drawImage(spread.topLeft() + shadow.offset - QPointF(margin, margin), image);
+        const QPointF imageTopLeft = spread.topLeft() + shadow.offset - QPointF(margin, margin);
+        if (!paintSliced(painter, imageTopLeft, spread.size(), radius + shadow.spread, shadow))
+            painter.drawImage(imageTopLeft, tintedShadow(spread.size(), radius + shadow.spread, shadow));
     }
+}
+
+QImage BoxShadowPainter::shadowImage(QSizeF boxSize, qreal radius, const BoxShadow& shadow)
+{
+    return tintedShadow(boxSize, radius, shadow);
 }
 
 QMarginsF BoxShadowPainter::shadowExtent(const std::vector<BoxShadow>& shadows)

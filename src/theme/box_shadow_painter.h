@@ -2,6 +2,7 @@
 
 #include "theme/app_tokens.h"
 
+#include <QImage>
 #include <QMarginsF>
 #include <QRectF>
 
@@ -18,6 +19,10 @@ class BoxShadowPainter
 public:
     static void paint(QPainter& painter, const QRectF& box, qreal radius,
                       const std::vector<BoxShadow>& shadows);
+
+    // One shadow of a box of this size, blurred whole: the image paint() gives for it,
+    // with ceil(blur) of room on every side.
+    static QImage shadowImage(QSizeF boxSize, qreal radius, const BoxShadow& shadow);
 
     // How far the shadows reach beyond the box on each side.
     static QMarginsF shadowExtent(const std::vector<BoxShadow>& shadows);

@@ -201,7 +201,7 @@ TEST_F(RemoteApiTest, UnreachableServersNameTheApiRoot)
     const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort());
     const RemoteApi local(ApiConfig::apiRootOf(refused), kSecret, shortLimits());
     EXPECT_EQ(failureOf(local.ping()), QStringLiteral("Could not reach http://127.0.0.1:%1/api/desktop/. "
-                                                      "Start XAMPP Apache + MySQL.")
+                                                      "Start the local server: ./run, or scripts/server start.")
                                            .arg(closedPort() == 0 ? 0 : QUrl(refused).port()));
 
     const QString elsewhere = QStringLiteral("http://localhost:%1").arg(QUrl(refused).port());
@@ -221,7 +221,7 @@ TEST_F(RemoteApiTest, ConnectTimeOutIsUnreachable)
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(failureOf(RemoteApi(root, kSecret, options).ping()),
-              QStringLiteral("Could not reach ") + root + QStringLiteral(". Start XAMPP Apache + MySQL."));
+              QStringLiteral("Could not reach ") + root + QStringLiteral(". Start the local server: ./run, or scripts/server start."));
     EXPECT_LT(clock.elapsed(), 1200);
 }
 

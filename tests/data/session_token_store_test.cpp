@@ -1,9 +1,14 @@
 #include "data/app_database.h"
 #include "data/session_token_store.h"
+#include "data/token_file.h"
+#include "support/fake_credential_storage.h"
 #include "support/fake_dev_log.h"
 #include "support/store_fixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPromise>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -147,34 +152,120 @@ TEST(SessionTokenStore, AClosedDatabaseLeavesTheStoresAnswer)
     EXPECT_EQ(valueOf(readSessionToken(empty, open.db)), QString());
 }
 
-TEST(KeychainTokenStore, KeepsTheTokenForTheRunAndNeverLogsIt)
+// A keychain-backed store over a fake credential service and a fallback file in a
+// temporary folder, as a restart would make it again.
+struct KeychainRig
 {
-    // On a machine with a keychain the entry is real; without one the store falls back to
-    // memory. Either way the token comes back, and no log line holds it.
+    QTemporaryDir folder;
     test::FakeDevLog log;
-    const QString service = QStringLiteral("rurevuru-tests-%1").arg(QCoreApplication::applicationPid());
-    KeychainTokenStore store(log, service);
-    const QString secret = QStringLiteral("secret-token-4242");
+    std::shared_ptr<test::FakeCredentialStorage::State> service =
+        std::make_shared<test::FakeCredentialStorage::State>();
 
-    ASSERT_TRUE(settle(store.write(secret)));
-    EXPECT_EQ(valueOf(store.read()), secret);
-    ASSERT_TRUE(settle(store.erase()));
-    EXPECT_EQ(valueOf(store.read()), QString());
+    QString file() const { return folder.filePath(QStringLiteral("data/session_token")); }
+    std::unique_ptr<KeychainTokenStore> start()
+    {
+        return std::make_unique<KeychainTokenStore>(log, file(),
+                                                    std::make_unique<test::FakeCredentialStorage>(service));
+    }
+};
 
-    EXPECT_FALSE(log.everything().contains(secret));
-    const int expectedLines = store.inMemoryOnly() ? 1 : 0;
-    EXPECT_EQ(log.lines().size(), expectedLines);
+constexpr auto kSecret = "secret-token-4242";
+
+TEST(KeychainTokenStore, WithoutACredentialServiceTheSessionSurvivesARestartInAnOwnerOnlyFile)
+{
+    KeychainRig rig;
+    rig.service->available = false;
+    const QString secret = QString::fromLatin1(kSecret);
+    {
+        auto store = rig.start();
+        ASSERT_TRUE(settle(store->write(secret)));
+        EXPECT_TRUE(store->withoutCredentialStorage());
+        EXPECT_FALSE(store->inMemoryOnly());
+    }
+    const QFileInfo info(rig.file());
+    ASSERT_TRUE(info.exists());
+    EXPECT_EQ(info.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        << "readable and writable by the owner alone";
+    EXPECT_FALSE(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    auto restarted = rig.start();
+    EXPECT_EQ(valueOf(restarted->read()), secret);
+
+    ASSERT_TRUE(settle(restarted->erase()));
+    EXPECT_FALSE(QFileInfo::exists(rig.file()));
+    EXPECT_EQ(valueOf(rig.start()->read()), QString());
+
+    EXPECT_FALSE(rig.log.everything().contains(secret));
     EXPECT_EQ(
-        log.count(QStringLiteral("No credential storage: the session is kept in memory for this run only")),
-        expectedLines);
+        rig.log.count(QStringLiteral("No credential storage: the session is kept in %1, readable only by you")
+                          .arg(rig.file())),
+        3)
+        << "said once by each store that found no credential service";
 }
 
-TEST(KeychainTokenStore, AFreshStoreWithoutAKeychainStartsEmpty)
+TEST(KeychainTokenStore, ATokenFoundInTheFileMovesIntoACredentialServiceThatAppears)
+{
+    KeychainRig rig;
+    const QString secret = QString::fromLatin1(kSecret);
+    rig.service->available = false;
+    ASSERT_TRUE(settle(rig.start()->write(secret)));
+    ASSERT_TRUE(QFileInfo::exists(rig.file()));
+
+    rig.service->available = true;
+    auto store = rig.start();
+    EXPECT_EQ(valueOf(store->read()), secret);
+    ASSERT_TRUE(QTest::qWaitFor([&rig] { return !QFileInfo::exists(rig.file()); }, 5000))
+        << "the file goes once the credential service holds the token";
+    EXPECT_EQ(rig.service->entry, secret);
+    EXPECT_FALSE(store->withoutCredentialStorage());
+    EXPECT_EQ(valueOf(rig.start()->read()), secret);
+}
+
+TEST(KeychainTokenStore, WithACredentialServiceNoFileIsWrittenAndAStaleOneGoes)
+{
+    KeychainRig rig;
+    const QString secret = QString::fromLatin1(kSecret);
+    auto store = rig.start();
+    ASSERT_TRUE(settle(store->write(secret)));
+    EXPECT_EQ(rig.service->entry, secret);
+    EXPECT_FALSE(QFileInfo::exists(rig.file()));
+    EXPECT_TRUE(rig.log.lines().isEmpty());
+
+    // A file left by an earlier start without the service loses to the service's entry.
+    ASSERT_TRUE(token_file::write(rig.file(), QStringLiteral("older")));
+    EXPECT_EQ(valueOf(rig.start()->read()), secret);
+    EXPECT_FALSE(QFileInfo::exists(rig.file()));
+}
+
+TEST(KeychainTokenStore, WithNeitherServiceNorFileTheTokenLastsForTheRun)
 {
     test::FakeDevLog log;
-    KeychainTokenStore first(
-        log, QStringLiteral("rurevuru-tests-empty-%1").arg(QCoreApplication::applicationPid()));
-    EXPECT_EQ(valueOf(first.read()), QString());
+    auto service = std::make_shared<test::FakeCredentialStorage::State>();
+    service->available = false;
+    KeychainTokenStore store(log, QString(), std::make_unique<test::FakeCredentialStorage>(service));
+    const QString secret = QString::fromLatin1(kSecret);
+    ASSERT_TRUE(settle(store.write(secret)));
+    EXPECT_TRUE(store.inMemoryOnly());
+    EXPECT_EQ(valueOf(store.read()), secret);
+    EXPECT_EQ(
+        log.count(QStringLiteral("No credential storage: the session is kept in memory for this run only")),
+        1);
+    EXPECT_FALSE(log.everything().contains(secret));
+}
+
+TEST(TokenFile, ReplacesTheFileWholeAndLeavesNoTemporaryCopy)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("nested/session_token"));
+    ASSERT_TRUE(token_file::write(path, QStringLiteral("first")));
+    ASSERT_TRUE(token_file::write(path, QStringLiteral("second")));
+    EXPECT_EQ(token_file::read(path), QStringLiteral("second"));
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+              QStringList{QStringLiteral("session_token")});
+    EXPECT_TRUE(token_file::remove(path));
+    EXPECT_EQ(token_file::read(path), QString());
+    EXPECT_TRUE(token_file::remove(path)) << "removing what is not there is fine";
 }
 
 } // namespace

@@ -1,9 +1,17 @@
+#include "data/connectivity_controller.h"
+#include "data/session_token_store.h"
+#include "data/sync_controller.h"
 #include "state/auth_controller.h"
 
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
 #include "state/session_test_support.h"
 #include "state/shell_providers.h"
+#include "support/fake_credential_storage.h"
+#include "support/fake_dev_log.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <QStringList>
 #include <functional>
@@ -417,6 +425,53 @@ TEST(AccountPull, AnAcceptedPushIsFollowedByOnePull)
     EXPECT_EQ(rig.server.requestsTo("pull").size(), 1);
     EXPECT_EQ(rig.server.requestsTo("catalog").size(), 0);
     EXPECT_EQ(rig.count(kOutboxCount), 0);
+}
+
+TEST(AccountPull, WhatWaitedOfflineIsPushedWhenTheServerAnswersAgain)
+{
+    PulledRig rig;
+    ConnectivityController& connectivity = rig.container->read(connectivityProvider).controller();
+    rig.server.script("ping", ScriptedReply::json(503, Json{{"ok", false}, {"error", "Down."}}));
+    rig.db().createNpc(QStringLiteral("Goblin"), QStringLiteral("{}"));
+    rig.timers.advance(SyncController::flushDelay);
+    ASSERT_TRUE(QTest::qWaitFor([&connectivity] { return !connectivity.isOnline(); }, 5000));
+    ASSERT_GT(rig.count(kOutboxCount), 0) << "nothing can go while the server is away";
+
+    // The server comes back; the periodic check notices, and no edit is needed to push.
+    rig.server.clearScripts();
+    ASSERT_TRUE(settle(connectivity.check()));
+    ASSERT_TRUE(connectivity.isOnline());
+    rig.timers.advance(SyncController::flushDelay);
+    EXPECT_TRUE(QTest::qWaitFor([&rig] { return rig.count(kOutboxCount) == 0; }, 5000));
+    EXPECT_EQ(rig.server.requestsTo("push").size(), 1);
+}
+
+TEST(OfflineStart, TheSessionFileOpensAsTheCachedAccount)
+{
+    // A machine without a credential service: the session was kept in the owner-only file.
+    QTemporaryDir folder;
+    test::FakeDevLog tokenLog;
+    auto service = std::make_shared<test::FakeCredentialStorage::State>();
+    service->available = false;
+    const QString file = folder.filePath(QStringLiteral("session_token"));
+    KeychainTokenStore tokens(tokenLog, file, std::make_unique<test::FakeCredentialStorage>(service));
+
+    SessionRig rig;
+    ASSERT_TRUE(rig.started);
+    const test::FakeUser user = rig.server.service().addUser("a@example.com", "alice", "pw");
+    {
+        KeychainTokenStore earlierRun(tokenLog, file, std::make_unique<test::FakeCredentialStorage>(service));
+        ASSERT_TRUE(settle(earlierRun.write(rig.server.service().issueToken(user.uuid))));
+    }
+    rig.tokenStore = &tokens;
+    rig.offline = true;
+    rig.restart();
+    rig.setting("auth_user_json", userJson(user));
+
+    AuthController& auth = rig.restored();
+    ASSERT_TRUE(auth.isSignedIn());
+    EXPECT_EQ(auth.user()->uuid, user.uuid);
+    EXPECT_TRUE(QFileInfo::exists(file)) << "an unreachable server does not end the session";
 }
 
 TEST(AccountPull, ThePulledTableTimerIsAdopted)

@@ -65,7 +65,8 @@ public:
             return std::make_unique<Platform>(folder, clock, uuids, random, systemLocale);
         });
         container->override(sessionSeamsProvider, [this](StateContainer&) {
-            return std::make_unique<SessionSeams>(tokens, log, timers, siteRoots(), remote);
+            return std::make_unique<SessionSeams>(tokenStore ? *tokenStore : tokens, log, timers, siteRoots(),
+                                                  remote);
         });
     }
 
@@ -111,6 +112,8 @@ public:
     FakeRandomSource random;
     FakeSystemLocale systemLocale;
     MemoryTokenStore tokens;
+    // When set (before a restart), new containers keep the session here instead of `tokens`.
+    SessionTokenStore* tokenStore = nullptr;
     FakeDevLog log;
     FakeTimerSource timers;
     std::unique_ptr<StateContainer> container; // last: torn down before the seams go

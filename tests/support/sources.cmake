@@ -1,6 +1,7 @@
 # The sources of tests/support, one a line, alphabetical, grouped by folder.
 # Written by: cmake -P scripts/update_sources.cmake
 set(sources
+  fake_credential_storage.h
   fake_dev_log.h
   fake_file_dialogs.h
   fake_http.h

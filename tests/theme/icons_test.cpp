@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace rurevuru {
@@ -88,6 +91,60 @@ TEST(BoxShadowTest, ShadowDarkensBelowTheBoxOnly)
     }
     EXPECT_LT(qGray(image.pixel(30, 44)), 250); // under the box's bottom edge
     EXPECT_EQ(qGray(image.pixel(30, 2)), 255);  // well above it
+}
+
+// Large boxes draw their shadow from a small one's corners and edges; the picture must be
+// the one a whole blur gives.
+TEST(BoxShadowTest, SlicedShadowsMatchTheWholeBlur)
+{
+    struct Case
+    {
+        QSizeF box;
+        qreal radius;
+        BoxShadow shadow;
+    };
+    const QColor ink(20, 30, 60, 150);
+    const Case cases[] = {
+        {QSizeF(300, 200), 8, {ink, QPointF(0, 12), 24, 0}},
+        {QSizeF(120, 90), 12, {ink, QPointF(0, 4), 8, 0}},
+        {QSizeF(61, 61), 0, {ink, QPointF(0, 0), 3, 0}},
+        {QSizeF(400, 48), 24, {ink, QPointF(0, 1), 2, 0}},
+        {QSizeF(200, 150), 100, {ink, QPointF(0, 6), 18, 4}}, // radius past half the box
+        {QSizeF(500, 40), 20, {ink, QPointF(0, 2), 16, 0}},   // too short to slice: whole
+        {QSizeF(150.5, 90), 8, {ink, QPointF(0, 2), 6, 0}},   // a fraction of a pixel: whole
+    };
+    for (const Case& c : cases) {
+        const QMarginsF extent = BoxShadowPainter::shadowExtent({c.shadow});
+        const QRectF box(QPointF(extent.left(), extent.top()), c.box);
+        const QSize canvas = (c.box.grownBy(extent).toSize() + QSize(2, 2));
+        QImage painted(canvas, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            BoxShadowPainter::paint(painter, box, c.radius, {c.shadow});
+        }
+        QImage whole(canvas, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter painter(&whole);
+            const qreal spread = c.shadow.spread;
+            const QRectF grown = box.adjusted(-spread, -spread, spread, spread);
+            const qreal margin = std::ceil(c.shadow.blur);
+            painter.drawImage(grown.topLeft() + c.shadow.offset - QPointF(margin, margin),
+                              BoxShadowPainter::shadowImage(grown.size(), c.radius + spread, c.shadow));
+        }
+        int worst = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                const QRgb a = painted.pixel(x, y);
+                const QRgb b = whole.pixel(x, y);
+                worst = std::max({worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_LE(worst, 1) << c.box.width() << "x" << c.box.height() << " radius " << c.radius << " blur "
+                            << c.shadow.blur;
+    }
 }
 
 } // namespace

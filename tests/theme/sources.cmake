@@ -1,6 +1,7 @@
 # The sources of tests/theme, one a line, alphabetical, grouped by folder.
 # Written by: cmake -P scripts/update_sources.cmake
 set(sources
+  app_fonts_test.cpp
   app_style_test.cpp
   app_theme_test.cpp
   app_tokens_test.cpp

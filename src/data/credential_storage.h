@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace rurevuru {
+
+// One entry of the system's protected per-user credential storage, reduced to what the
+// session token needs. Answers come back on the interface thread through the callback,
+// and never once `context` is gone.
+class CredentialStorage
+{
+public:
+    enum class Outcome {
+        ok,
+        // The storage works and holds no such entry.
+        notFound,
+        // No usable credential service (none installed, locked, or refused).
+        unavailable,
+    };
+    struct Answer
+    {
+        Outcome outcome = Outcome::ok;
+        // The entry's text, for a read that found one.
+        QString value;
+        // Why the storage could not be used; never holds the secret.
+        QString reason;
+    };
+    using Done = std::function<void(const Answer&)>;
+
+    virtual ~CredentialStorage() = default;
+    virtual void read(QObject* context, Done done) = 0;
+    virtual void write(const QString& value, QObject* context, Done done) = 0;
+    virtual void erase(QObject* context, Done done) = 0;
+};
+
+// The system keychain's entry `key` of `service`.
+class KeychainCredentialStorage final : public CredentialStorage
+{
+public:
+    KeychainCredentialStorage(QString service, QString key);
+
+    void read(QObject* context, Done done) override;
+    void write(const QString& value, QObject* context, Done done) override;
+    void erase(QObject* context, Done done) override;
+
+private:
+    QString m_service;
+    QString m_key;
+};
+
+} // namespace rurevuru

@@ -1,0 +1,61 @@
+#include "theme/app_fonts.h"
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+namespace rurevuru {
+namespace {
+
+struct ScriptCase
+{
+    const char* text;
+    const char* family;   // the interface family asked for
+    const char* expected; // the family whose glyphs must draw it
+};
+
+// The typeface a text is drawn with, and whether any of its glyphs is the "missing" box.
+std::pair<QStringList, bool> shape(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    bool missing = false;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        families << run.rawFont().familyName();
+        for (quint32 glyph : run.glyphIndexes())
+            missing = missing || glyph == 0;
+    }
+    return {families, missing};
+}
+
+// Every language of the language menu must read, also on a machine with no system font
+// for its script: the vendored fonts stand behind the interface families.
+TEST(AppFonts, HindiAndThaiDrawWithTheVendoredFontsBehindTheInterfaceFamilies)
+{
+    ASSERT_TRUE(loadAppFonts());
+    const ScriptCase cases[] = {
+        {"हिन्दी", "Inter", "Noto Sans Devanagari"},
+        {"ไทย", "Inter", "Noto Sans Thai"},
+        {"ภาษาไทย", "Playfair Display", "Noto Sans Thai"},
+        {"English", "Inter", "Inter"},
+    };
+    for (const ScriptCase& c : cases) {
+        for (const int weight : {QFont::Normal, QFont::Bold}) {
+            QFont font(QString::fromLatin1(c.family), 14, weight);
+            const auto [families, missing] = shape(QString::fromUtf8(c.text), font);
+            // Families are compared without case: substitutes may come back in lower case.
+            EXPECT_EQ(families.join(QLatin1Char(',')).toLower().toStdString(),
+                      QString::fromLatin1(c.expected).toLower().toStdString())
+                << c.text << " weight " << weight;
+            EXPECT_FALSE(missing) << c.text << " draws a missing-glyph box";
+        }
+    }
+}
+
+} // namespace
+} // namespace rurevuru
