@@ -5,11 +5,11 @@
 #include "features/campaigns/campaign_buttons.h"
 #include "features/campaigns/music_embed.h"
 #include "features/campaigns/playlist_card.h"
-#include "features/public/open_external_url.h"
 #include "state/state_container.h"
 #include "theme/app_theme.h"
 #include "theme/text_label.h"
 #include "ui/music_player.h"
+#include "ui/open_external_url.h"
 #include "widgets/app_confirm.h"
 #include "widgets/app_text_field.h"
 

@@ -1,13 +1,13 @@
 #include "features/shell/update_banner.h"
 
 #include "data/app_update.h"
-#include "features/public/open_external_url.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "theme/button_style.h"
 #include "theme/icon_view.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "ui/open_external_url.h"
 #include "ui/run_guarded.h"
 #include "widgets/app_icon_button.h"
 
