@@ -10,6 +10,7 @@
 #include "features/characters/saves_skills_row.h"
 #include "features/characters/sheet_header.h"
 #include "features/characters/sheet_view_body.h"
+#include "state/character_providers.h"
 #include "state/object_value.h"
 #include "state/preference_providers.h"
 #include "state/state_container.h"
@@ -91,6 +92,26 @@ TEST_F(CharacterSheetScreenTest, MissingAndUnreadableCharactersShowTheirTextAndW
     go(QStringLiteral("/characters"));
     EXPECT_EQ(writes(), before);
     EXPECT_EQ(db().characterByUuid(uuid)->sheetJson, QStringLiteral("{\"overview\": "));
+}
+
+// The character's stream fails, as when the store cannot be read: the page shows the
+// store's message where the sheet goes, in the error colour, and writes nothing.
+TEST_F(CharacterSheetScreenTest, AStreamErrorShowsTheStoresMessageInPlaceOfTheSheet)
+{
+    failQuery(characterProvider, QStringLiteral("database disk image is malformed"));
+    start();
+    const QString uuid = createSheet(fighter());
+    const int before = writes();
+    CharacterSheetScreen* page = openSheet(uuid);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::error);
+    EXPECT_EQ(page->stateView()->errorLabel()->text(), QStringLiteral("database disk image is malformed"));
+    EXPECT_EQ(page->stateView()->errorLabel()->colorToken(), &AppTokens::destructive);
+    EXPECT_EQ(page->findChild<SheetHeader*>(), nullptr) << "no sheet is built from a failed stream";
+    page->save();
+    press(Qt::Key_S);
+    go(QStringLiteral("/characters"));
+    EXPECT_EQ(writes(), before);
 }
 
 TEST_F(CharacterSheetScreenTest, ABurstOfTogglesIsWrittenOnce400MsAfterTheLast)

@@ -25,8 +25,6 @@ namespace {
 class HubBodiesScreenshots : public test::ScreenFixture
 {
 protected:
-    AppDatabase& db() const { return state().read(databaseProvider).get(); }
-
     void grabWindow(const QString& name)
     {
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
