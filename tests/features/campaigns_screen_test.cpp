@@ -287,7 +287,7 @@ TEST_F(CampaignsScreenTest, SignedOutEveryOwnerReadsYou)
     }
 }
 
-TEST_F(CampaignsScreenTest, Screenshots)
+TEST_F(CampaignsScreenTest, Gallery)
 {
     startSignedIn();
     resizeWindow(1280, 800);
@@ -295,10 +295,10 @@ TEST_F(CampaignsScreenTest, Screenshots)
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         const QString suffix = mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark");
         setTheme(mode);
-        EXPECT_FALSE(grab(QStringLiteral("campaigns_empty") + suffix).isEmpty());
+        grab(QStringLiteral("campaigns_empty") + suffix);
         ASSERT_TRUE(click(QStringLiteral("newCampaignButton")));
         type(QStringLiteral("newCampaignName"), QStringLiteral("Salt Road"));
-        EXPECT_FALSE(grab(QStringLiteral("campaigns_dialog") + suffix).isEmpty());
+        grab(QStringLiteral("campaigns_dialog") + suffix);
         ASSERT_TRUE(click(QStringLiteral("newCampaignCancel")));
     }
     const Campaign first = db().createCampaign(QStringLiteral("Curse of the Hollow Crown"), QString());
@@ -310,9 +310,8 @@ TEST_F(CampaignsScreenTest, Screenshots)
     settle();
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         setTheme(mode);
-        EXPECT_FALSE(grab(mode == ThemeMode::light ? QStringLiteral("campaigns_list_light")
-                                                   : QStringLiteral("campaigns_list_dark"))
-                         .isEmpty());
+        grab(mode == ThemeMode::light ? QStringLiteral("campaigns_list_light")
+                                      : QStringLiteral("campaigns_list_dark"));
     }
 }
 

@@ -473,7 +473,20 @@ TEST_F(CharacterSheetScreenTest, MenuEntriesLeadWhereTheySay)
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
-TEST_F(CharacterSheetScreenTest, Screenshots)
+TEST_F(CharacterSheetScreenTest, EditButtonsFitA360WideWindow)
+{
+    start();
+    const QString uuid = createSheet(fighter());
+    resizeWindow(360, 700);
+    CharacterSheetScreen* page = openSheet(uuid);
+    ASSERT_NE(page, nullptr);
+    page->enterEdit();
+    settle();
+    for (QPushButton* button : page->header()->editButtons())
+        EXPECT_LE(button->mapTo(page, QPoint(button->width(), 0)).x(), page->width()) << "nothing is cut off";
+}
+
+TEST_F(CharacterSheetScreenTest, Gallery)
 {
     start();
     const QString uuid = createSheet(fighter());
@@ -509,8 +522,6 @@ TEST_F(CharacterSheetScreenTest, Screenshots)
     page = openSheet(uuid);
     page->enterEdit();
     grab(QStringLiteral("sheet_edit_360"));
-    for (QPushButton* button : page->header()->editButtons())
-        EXPECT_LE(button->mapTo(page, QPoint(button->width(), 0)).x(), page->width()) << "nothing is cut off";
     page->cancelEdit();
     openSheet(QStringLiteral("missing"));
     grab(QStringLiteral("sheet_not_found"));

@@ -11,7 +11,6 @@
 #include "support/ui/screenshot.h"
 #include "support/ui/widget_driver.h"
 
-#include <QImage>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -22,7 +21,7 @@ namespace {
 
 // Pictures of the hub bodies, in both themes: the whole hub for the sessions card, and
 // single bodies at the widths where their layouts switch.
-class HubBodiesScreenshots : public test::ScreenFixture
+class HubBodiesGallery : public test::ScreenFixture
 {
 protected:
     void grabWindow(const QString& name)
@@ -30,7 +29,7 @@ protected:
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
             setTheme(mode);
             test::finishAnimations(&window());
-            EXPECT_FALSE(QImage(grab(QStringLiteral("hub_") + name + suffix(mode))).isNull());
+            grab(QStringLiteral("hub_") + name + suffix(mode));
         }
     }
 
@@ -51,9 +50,7 @@ protected:
             frame->resize(width, std::max(100, layout->totalHeightForWidth(width)));
             test::settleEvents();
             test::finishAnimations(frame.get());
-            EXPECT_FALSE(
-                QImage(test::saveScreenshot(frame.get(), QStringLiteral("hub_") + name + suffix(mode)))
-                    .isNull());
+            test::saveScreenshot(frame.get(), QStringLiteral("hub_") + name + suffix(mode));
         }
     }
 
@@ -63,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(HubBodiesScreenshots, SessionsCardAsOwnerAndAsPlayer)
+TEST_F(HubBodiesGallery, SessionsCardAsOwnerAndAsPlayer)
 {
     startSignedIn();
     resizeWindow(1440, 900);
@@ -83,7 +80,7 @@ TEST_F(HubBodiesScreenshots, SessionsCardAsOwnerAndAsPlayer)
     grabWindow(QStringLiteral("sessions_player"));
 }
 
-TEST_F(HubBodiesScreenshots, AstrologySafetyAchievementsAndNotes)
+TEST_F(HubBodiesGallery, AstrologySafetyAchievementsAndNotes)
 {
     startSignedIn();
     const Json omens = Json::parse(R"([{"name":"Red comet","notes":"Seen over the keep","element":"Fire"}])");

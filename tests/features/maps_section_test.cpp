@@ -406,11 +406,11 @@ TEST_F(MapsSectionTest, ViewerOpensLargeInANewWindowWithTheSameMap)
     EXPECT_EQ(largeViewport->frame()->options().labels, viewport == nullptr ? Json() : maps[0]["labels"]);
 }
 
-class MapsScreenshots : public MapsSectionTest, public ::testing::WithParamInterface<ThemeMode>
+class MapsGallery : public MapsSectionTest, public ::testing::WithParamInterface<ThemeMode>
 {
 };
 
-TEST_P(MapsScreenshots, CardsDialogsAndViewer)
+TEST_P(MapsGallery, CardsDialogsAndViewer)
 {
     startSignedIn();
     resizeWindow(1280, 900);
@@ -470,7 +470,7 @@ TEST_P(MapsScreenshots, CardsDialogsAndViewer)
     grab(QStringLiteral("maps-viewer-large-244-") + mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, MapsScreenshots, ::testing::Values(ThemeMode::light, ThemeMode::dark));
+INSTANTIATE_TEST_SUITE_P(Themes, MapsGallery, ::testing::Values(ThemeMode::light, ThemeMode::dark));
 
 } // namespace
 } // namespace rurevuru

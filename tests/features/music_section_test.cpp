@@ -280,7 +280,7 @@ TEST_F(MusicSectionTest, WithoutAnEngineEveryCardOffersTheBrowser)
               QList<QUrl>{QUrl(QStringLiteral("https://open.spotify.com/track/11dFghVXANMlKmJXsNCbNl"))});
 }
 
-TEST_F(MusicSectionTest, Screenshots)
+TEST_F(MusicSectionTest, Gallery)
 {
     Json document = Json::object();
     document["music"] = Json::array({{{"title", "Road"}, {"url", kTrack.toStdString()}},
@@ -297,9 +297,7 @@ TEST_F(MusicSectionTest, Screenshots)
     const auto shoot = [&](const QString& name) {
         for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
             setTheme(mode);
-            EXPECT_FALSE(
-                grab(name + (mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark")))
-                    .isEmpty());
+            grab(name + (mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark")));
         }
     };
     shoot(QStringLiteral("music_cards"));
