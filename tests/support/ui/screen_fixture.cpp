@@ -167,7 +167,7 @@ std::optional<Campaign> ScreenFixture::storedCampaign(const QString& uuid)
 Json ScreenFixture::stored(const QString& campaignUuid)
 {
     const std::optional<Campaign> row = storedCampaign(campaignUuid);
-    return row ? json::parse(row->dataJson) : Json();
+    return row ? json::tryParse(row->dataJson).value_or(Json()) : Json();
 }
 
 AuthController& ScreenFixture::auth() const

@@ -84,7 +84,7 @@ protected:
     // none when there is no such campaign.
     std::optional<Campaign> storedCampaign(const QString& uuid);
     // That campaign's document as stored (data_json read as written); null when there is
-    // no such campaign.
+    // no such campaign or its text is not JSON.
     Json stored(const QString& campaignUuid);
 
     // Makes the store's live query behind a stream value fail on its first run with
