@@ -1,3 +1,6 @@
+# The headers are found beside this file, so the project also builds inside another one.
+get_filename_component(src "${CMAKE_CURRENT_LIST_DIR}/../src" ABSOLUTE)
+
 # Every header of src/ compiles on its own: one generated source per header that includes
 # it twice (the second time catches a missing #pragma once). The objects are built with the
 # tests and never linked. Core headers see only the core's dependencies, so a widget
@@ -5,9 +8,9 @@
 function(rurevuru_header_check name library)
   set(generated)
   foreach(dir IN LISTS ARGN)
-    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.h")
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${src}/${dir}/*.h")
     foreach(header IN LISTS headers)
-      file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}/src" "${header}")
+      file(RELATIVE_PATH relative "${src}" "${header}")
       string(MAKE_C_IDENTIFIER "${relative}" id)
       set(out "${CMAKE_CURRENT_BINARY_DIR}/header_check/${id}.cpp")
       file(CONFIGURE OUTPUT "${out}" CONTENT "#include \"${relative}\"\n#include \"${relative}\"\n")

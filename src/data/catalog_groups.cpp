@@ -233,4 +233,31 @@ QString resourceHref(const QString& filter, const CatalogResource& resource)
     return href;
 }
 
+QString catalogKindLabel(const QString& kind)
+{
+    struct Label
+    {
+        const char* kind;
+        const char* label;
+    };
+    // clang-format off
+    static constexpr Label labels[] = {
+        {"race", "Races"},           {"subrace", "Subraces"},       {"class", "Classes"},
+        {"background", "Backgrounds"}, {"character_name", "Character names"}, {"spell", "Spells"},
+        {"item", "Items"},           {"monster", "Monsters"},       {"condition", "Conditions"},
+        {"skill", "Skills"},         {"language", "Languages"},     {"animal", "Animals"},
+        {"creature", "Creatures"},   {"familiar", "Familiars"},     {"deity", "Deities"},
+        {"alignment", "Alignments"}, {"ideal", "Ideals"},           {"bond", "Bonds"},
+        {"flaw", "Flaws"},
+    };
+    // clang-format on
+    for (const Label& label : labels) {
+        if (kind == QLatin1String(label.kind))
+            return QString::fromUtf8(label.label);
+    }
+    if (kind.isEmpty())
+        return kind;
+    return kind.left(1).toUpper() + kind.mid(1);
+}
+
 } // namespace rurevuru

@@ -74,4 +74,8 @@ CatalogTypeCounts catalogTypeCounts(const std::vector<CatalogEntryFacts>& entrie
 // The reference screen's list of a resource for one source ("srd" or "homebrew").
 QString resourceHref(const QString& filter, const CatalogResource& resource);
 
+// The plural label of a catalog kind ("spell" gives "Spells"); an unknown kind is shown with
+// its first character in upper case.
+QString catalogKindLabel(const QString& kind);
+
 } // namespace rurevuru

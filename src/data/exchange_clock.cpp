@@ -2,12 +2,9 @@
 
 namespace rurevuru {
 
-ExchangeClock::ExchangeClock(RemoteTimeouts limits, bool hasBody, QObject* parent)
-    : QObject(parent), m_limits(limits), m_hasBody(hasBody)
-{
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { emit expired(m_phase); });
-}
+ExchangeClock::ExchangeClock(RemoteTimeouts limits, bool hasBody, TimerSource& timers, QObject* parent)
+    : QObject(parent), m_limits(limits), m_hasBody(hasBody), m_timer(timers.oneShot())
+{}
 
 std::chrono::milliseconds ExchangeClock::limitOf(Phase phase) const
 {
@@ -27,9 +24,9 @@ void ExchangeClock::enter(Phase phase)
     m_phase = phase;
     const std::chrono::milliseconds limit = limitOf(phase);
     if (limit.count() > 0)
-        m_timer.start(limit);
+        m_timer->start(limit, [this] { emit expired(m_phase); });
     else
-        m_timer.stop();
+        m_timer->stop();
 }
 
 void ExchangeClock::start()
@@ -62,7 +59,7 @@ void ExchangeClock::bytesArriving()
 
 void ExchangeClock::stop()
 {
-    m_timer.stop();
+    m_timer->stop();
 }
 
 } // namespace rurevuru

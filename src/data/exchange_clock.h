@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/timer_source.h"
+
 #include <QObject>
-#include <QTimer>
 #include <chrono>
+#include <memory>
 
 namespace rurevuru {
 
@@ -18,6 +20,7 @@ struct RemoteTimeouts
 
 // The time-outs of one HTTP exchange, phase by phase: connecting until the request
 // starts to go out, sending while a body goes out, receiving until the reply is whole.
+// The limits run on the timers handed in, so that a test can make one elapse at once.
 class ExchangeClock final : public QObject
 {
     Q_OBJECT
@@ -30,7 +33,7 @@ public:
     };
     Q_ENUM(Phase)
 
-    ExchangeClock(RemoteTimeouts limits, bool hasBody, QObject* parent = nullptr);
+    ExchangeClock(RemoteTimeouts limits, bool hasBody, TimerSource& timers, QObject* parent = nullptr);
 
     void start(); // enters connecting
     void connectionMade();
@@ -50,7 +53,7 @@ private:
 
     RemoteTimeouts m_limits;
     bool m_hasBody;
-    QTimer m_timer;
+    std::unique_ptr<ControllerTimer> m_timer;
     Phase m_phase = Phase::connecting;
 };
 

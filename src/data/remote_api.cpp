@@ -17,23 +17,25 @@ const QString kNoSession = QStringLiteral("Login did not return a session.");
 // whatever `convert` throws becomes the future's failure.
 template <class T, class Convert>
 QFuture<T> startCall(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                     RemoteTimeouts timeouts, Convert convert)
+                     RemoteTimeouts timeouts, TimerSource* timers, Convert convert)
 {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
-    RemoteRequest::start(std::move(request), verb, body, timeouts,
-                         [promise, convert = std::move(convert)](const HttpOutcome& outcome) {
-                             try {
-                                 if constexpr (std::is_void_v<T>)
-                                     convert(outcome);
-                                 else
-                                     promise->addResult(convert(outcome));
-                             } catch (...) {
-                                 promise->setException(std::current_exception());
-                             }
-                             promise->finish();
-                         });
+    RemoteRequest::start(
+        std::move(request), verb, body, timeouts,
+        [promise, convert = std::move(convert)](const HttpOutcome& outcome) {
+            try {
+                if constexpr (std::is_void_v<T>)
+                    convert(outcome);
+                else
+                    promise->addResult(convert(outcome));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        },
+        timers);
     return future;
 }
 
@@ -144,7 +146,7 @@ Json RemoteApi::envelopeOf(const HttpOutcome& outcome) const
 QFuture<Json> RemoteApi::send(const QByteArray& verb, const QUrl& url, const QByteArray& body,
                               RemoteTimeouts timeouts) const
 {
-    return startCall<Json>(client(url), verb, body, timeouts,
+    return startCall<Json>(client(url), verb, body, timeouts, m_options.timers,
                            [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); });
 }
 
@@ -166,7 +168,7 @@ QFuture<Json> RemoteApi::ping() const
 QFuture<LocalUser> RemoteApi::me() const
 {
     return startCall<LocalUser>(client(urlOf(QStringLiteral("me"))), "GET", {}, m_options.standard,
-                                [self = *this](const HttpOutcome& outcome) {
+                                m_options.timers, [self = *this](const HttpOutcome& outcome) {
                                     const Json envelope = self.envelopeOf(outcome);
                                     const Json& user = json::member(envelope, "user");
                                     if (!user.is_object())
@@ -188,7 +190,7 @@ QFuture<LoginResult> RemoteApi::login(const QString& login, const QString& passw
     body["password"] = password.toStdString();
     return startCall<LoginResult>(client(urlOf(QStringLiteral("login"))), "POST",
                                   QByteArray::fromStdString(json::dumpCompact(body)), m_options.standard,
-                                  [self = *this](const HttpOutcome& outcome) {
+                                  m_options.timers, [self = *this](const HttpOutcome& outcome) {
                                       const Json envelope = self.envelopeOf(outcome);
                                       LoginResult result;
                                       const Json& env = json::member(envelope, "env");
@@ -211,7 +213,7 @@ QFuture<LoginResult> RemoteApi::login(const QString& login, const QString& passw
 QFuture<void> RemoteApi::logout() const
 {
     return startCall<void>(client(urlOf(QStringLiteral("logout"))), "POST", "{}", m_options.standard,
-                           [](const HttpOutcome&) {});
+                           m_options.timers, [](const HttpOutcome&) {});
 }
 
 QFuture<Json> RemoteApi::forgot(const QString& login) const
@@ -273,7 +275,7 @@ QFuture<QByteArray> RemoteApi::attachment(const QString& imageId) const
     if (!m_token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
     return startCall<QByteArray>(
-        std::move(request), "GET", {}, m_options.standard,
+        std::move(request), "GET", {}, m_options.standard, m_options.timers,
         [root = m_baseUrl, token = m_token](const HttpOutcome& outcome) {
             if (outcome.failure != HttpOutcome::Failure::none || outcome.status >= 500)
                 throw withoutToken(AuthException(transportMessage(outcome, root)), token);

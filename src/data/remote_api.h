@@ -20,6 +20,9 @@ struct RemoteOptions
     RemoteTimeouts catalog{std::chrono::seconds(15), std::chrono::milliseconds(0), std::chrono::seconds(180)};
     // The HEAD probes of the downloads page.
     RemoteTimeouts probe{std::chrono::seconds(4), std::chrono::milliseconds(0), std::chrono::seconds(4)};
+    // What the limits run on: the system's timers when none are given. Tests hand in timers
+    // they move themselves, so that a limit elapses without waiting it out.
+    TimerSource* timers = nullptr;
 };
 
 struct LoginResult

@@ -48,20 +48,27 @@ bool isTlsError(QNetworkReply::NetworkError error)
     return error == QNetworkReply::SslHandshakeFailedError;
 }
 
+TimerSource& systemTimers()
+{
+    static QtTimerSource timers;
+    return timers;
+}
+
 } // namespace
 
 void RemoteRequest::start(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                          RemoteTimeouts timeouts, Done done)
+                          RemoteTimeouts timeouts, Done done, TimerSource* timers)
 {
     // Parented to the application so that requests still running at exit are torn down.
-    auto* self = new RemoteRequest(timeouts, !body.isEmpty(), std::move(done));
+    auto* self =
+        new RemoteRequest(timeouts, !body.isEmpty(), timers ? *timers : systemTimers(), std::move(done));
     if (QCoreApplication::instance() != nullptr && QCoreApplication::instance()->thread() == self->thread())
         self->setParent(QCoreApplication::instance());
     self->send(std::move(request), verb, body);
 }
 
-RemoteRequest::RemoteRequest(RemoteTimeouts timeouts, bool hasBody, Done done)
-    : m_timeouts(timeouts), m_done(std::move(done)), m_clock(timeouts, hasBody)
+RemoteRequest::RemoteRequest(RemoteTimeouts timeouts, bool hasBody, TimerSource& timers, Done done)
+    : m_timeouts(timeouts), m_done(std::move(done)), m_clock(timeouts, hasBody, timers)
 {
     connect(&m_clock, &ExchangeClock::expired, this, &RemoteRequest::timedOut);
 }

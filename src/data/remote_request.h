@@ -48,15 +48,16 @@ public:
 
     // `done` runs exactly once, on this thread, from the event loop. Exceptions it
     // throws are swallowed here: none may reach the event loop. Redirects are followed on
-    // the same origin only, unless the request names its own redirect policy.
+    // the same origin only, unless the request names its own redirect policy. The limits
+    // run on `timers`, the system's when none are given.
     static void start(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                      RemoteTimeouts timeouts, Done done);
+                      RemoteTimeouts timeouts, Done done, TimerSource* timers = nullptr);
 
     // The header's value as a byte count; none unless it is plain digits that fit.
     static std::optional<qint64> parseContentLength(const QByteArray& value);
 
 private:
-    RemoteRequest(RemoteTimeouts timeouts, bool hasBody, Done done);
+    RemoteRequest(RemoteTimeouts timeouts, bool hasBody, TimerSource& timers, Done done);
 
     void send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body);
     void timedOut(ExchangeClock::Phase phase);

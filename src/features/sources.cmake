@@ -42,8 +42,6 @@ set(sources
   auth/login_screen.h
   auth/signup_screen.cpp
   auth/signup_screen.h
-  auth/theme_toggle_button.cpp
-  auth/theme_toggle_button.h
 
   calendar/calendar_screen.cpp
   calendar/calendar_screen.h
@@ -314,8 +312,6 @@ set(sources
   one_shot/one_shot_screen.h
 
   public/legal_screen.h
-  public/open_external_url.cpp
-  public/open_external_url.h
   public/pledge_screen.h
   public/public_page_header.cpp
   public/public_page_header.h

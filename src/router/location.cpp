@@ -134,4 +134,9 @@ QString Location::toString() const
     return path + QLatin1Char('?') + pairs.join(QLatin1Char('&'));
 }
 
+QString pathSegment(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
 } // namespace rurevuru

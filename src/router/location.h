@@ -42,4 +42,8 @@ struct Location
 // Percent-decodes UTF-8 text; with `plusIsSpace` a "+" reads as a space first.
 QString percentDecode(const QString& text, bool plusIsSpace);
 
+// An identifier as one path segment: everything but letters, digits and "-._~" escaped,
+// so that stored text can never step into another route.
+QString pathSegment(const QString& text);
+
 } // namespace rurevuru

@@ -14,7 +14,7 @@ const QString kSettingKey = QStringLiteral("pins_timer_json");
 } // namespace
 
 PinsTimerController::PinsTimerController(std::function<AppDatabase&()> readDatabase, const Clock& clock,
-                                         std::unique_ptr<TickSource> ticks)
+                                         std::unique_ptr<ControllerTimer> ticks)
     : m_readDatabase(std::move(readDatabase)), m_clock(clock), m_ticks(std::move(ticks))
 {
     load();
@@ -63,7 +63,7 @@ void PinsTimerController::persist(bool enqueue)
 void PinsTimerController::ensureTick()
 {
     if (!m_ticks->isActive())
-        m_ticks->start(kTickMs, [this] { tick(); });
+        m_ticks->start(kTick, [this] { tick(); });
 }
 
 void PinsTimerController::stopTick()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/pins_timer_state.h"
-#include "state/tick_source.h"
+#include "platform/timer_source.h"
 #include "state/value.h"
 
 #include <functional>
@@ -22,10 +22,10 @@ class Clock;
 class PinsTimerController final : public Value<PinsTimerState>
 {
 public:
-    static constexpr int kTickMs = 200;
+    static constexpr std::chrono::milliseconds kTick{200};
 
     PinsTimerController(std::function<AppDatabase&()> readDatabase, const Clock& clock,
-                        std::unique_ptr<TickSource> ticks = std::make_unique<QtTickSource>());
+                        std::unique_ptr<ControllerTimer> ticks);
     ~PinsTimerController() override;
 
     std::int64_t displayMs() const;
@@ -51,7 +51,7 @@ private:
 
     std::function<AppDatabase&()> m_readDatabase;
     const Clock& m_clock;
-    std::unique_ptr<TickSource> m_ticks;
+    std::unique_ptr<ControllerTimer> m_ticks;
     bool m_applyingRemote = false;
 };
 

@@ -1,5 +1,7 @@
 #include "state/shell_providers.h"
 
+#include "state/session_providers.h"
+#include "state/session_seams.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/store_stream.h"
@@ -20,7 +22,8 @@ const Provider<PinsTimerController> pinsTimerProvider("pinsTimerProvider", [](St
     c.read(databaseProvider);
     const Clock& clock = c.read(platformProvider).clock();
     return std::make_unique<PinsTimerController>(
-        [&c]() -> AppDatabase& { return c.read(databaseProvider).get(); }, clock);
+        [&c]() -> AppDatabase& { return c.read(databaseProvider).get(); }, clock,
+        c.read(sessionSeamsProvider).timers().periodic());
 });
 
 const Provider<Switch> mobilePinsOpenProvider("mobilePinsOpenProvider",

@@ -62,7 +62,6 @@ set(sources
   subscription.h
   theme_hex.cpp
   theme_hex.h
-  tick_source.h
   url_opener_provider.cpp
   url_opener_provider.h
   value.h

@@ -15,6 +15,8 @@ set(sources
   live_list_model.h
   music_player.cpp
   music_player.h
+  open_external_url.cpp
+  open_external_url.h
   placeholder_page.cpp
   placeholder_page.h
   render_scheduler.cpp
@@ -23,6 +25,8 @@ set(sources
   route_page.h
   run_guarded.cpp
   run_guarded.h
+  theme_toggle_button.cpp
+  theme_toggle_button.h
   write_failure.cpp
   write_failure.h
 )

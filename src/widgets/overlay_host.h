@@ -100,8 +100,9 @@ public:
     QList<OverlayLayer*> layers() const;
     OverlayLayer* topLayer() const;
 
-    // The timers of overlays that close by themselves (snack bars): the system's unless
-    // the window's owner hands in others, which must then outlive the window.
+    // The window's timers, for overlays that close by themselves (snack bars) and waits
+    // such as a tooltip's: the system's unless the window's owner hands in others, which
+    // must then outlive the window.
     TimerSource& timers() const;
     void setTimers(TimerSource& timers) { m_timers = &timers; }
 

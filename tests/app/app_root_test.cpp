@@ -160,7 +160,7 @@ TEST_F(AppRootTest, ReturningToTheForegroundChecksAndFlushesOnce)
     ASSERT_TRUE(QTest::qWaitFor([&connectivity] { return !connectivity.isChecking(); }, 10000));
 }
 
-TEST_F(AppRootTest, Screenshots)
+TEST_F(AppRootTest, ScreenshotsMatchTheirReferences)
 {
     setSession(SessionStatus::signedIn);
     startRoot(1100, 640);
@@ -171,12 +171,12 @@ TEST_F(AppRootTest, Screenshots)
         const QString suffix = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
         router.go(QStringLiteral("/npcs/5f1c2a?edit=1"));
         settle();
-        EXPECT_FALSE(
-            test::saveScreenshot(window.get(), QStringLiteral("app_placeholder_") + suffix).isEmpty());
+        EXPECT_TRUE(test::matchesReference(window.get(), QStringLiteral("app"),
+                                           QStringLiteral("app_placeholder_") + suffix));
         router.go(QStringLiteral("/characters/abc/more"));
         settle();
-        EXPECT_FALSE(
-            test::saveScreenshot(window.get(), QStringLiteral("app_error_page_") + suffix).isEmpty());
+        EXPECT_TRUE(test::matchesReference(window.get(), QStringLiteral("app"),
+                                           QStringLiteral("app_error_page_") + suffix));
     }
 }
 

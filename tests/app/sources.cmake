@@ -3,6 +3,7 @@
 set(sources
   app_root_test.cpp
   app_test_support.h
+  open_external_url_test.cpp
   page_toolkit_test.cpp
   probe_page.h
   route_pages_test.cpp

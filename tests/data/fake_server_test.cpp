@@ -55,7 +55,8 @@ TEST_F(FakeServerTest, KeepsTheConnectionAndReadsBodiesInPieces)
 {
     socket.write("GET /api/desktop/ping?x=1+2 HTTP/1.1\r\nHost: a\r\nX-Test: Yes\r\n\r\n"
                  "POST /api/desktop/waitlist HTTP/1.1\r\nContent-Length: 31\r\n\r\n{\"email\":\"a@b.test\",");
-    QTest::qWait(50);
+    // The rest of the body goes out once the server has read the first part.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests().size() == 1; }, 5000));
     socket.write("\"name\":\"A\"}");
     const QList<QByteArray> replies = readReplies(socket, 2);
     ASSERT_EQ(replies.size(), 2);

@@ -1,5 +1,6 @@
 #include "data/remote_api.h"
 #include "support/fake_server.h"
+#include "support/fake_timer_source.h"
 
 #include <QMetaEnum>
 #include <QTcpServer>
@@ -15,14 +16,6 @@ namespace {
 
 const QString kSecret = QStringLiteral("SECRET-token-8f3e");
 const QString kNotJson = QStringLiteral("The server did not return JSON. Check the API base URL.");
-
-RemoteOptions shortLimits()
-{
-    RemoteOptions options;
-    options.standard = {300ms, 300ms, 300ms};
-    options.catalog = {300ms, 0ms, 300ms};
-    return options;
-}
 
 template <class T> bool settle(const QFuture<T>& future, int ms = 1500)
 {
@@ -76,12 +69,38 @@ class RemoteApiTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(server.start()); }
-    RemoteApi api(const QString& token = {}) const
+
+    // A limit for each phase, told apart by its length, on timers that move only when the
+    // test moves them: a limit elapses when the test says, never by waiting.
+    RemoteOptions shortLimits()
     {
-        return RemoteApi(server.apiRoot(), token, shortLimits());
+        RemoteOptions options;
+        options.standard = {kConnect, 200ms, kReceive};
+        options.catalog = {kConnect, 0ms, kReceive};
+        options.timers = &limits;
+        return options;
+    }
+    RemoteApi api(const QString& token = {}) { return RemoteApi(server.apiRoot(), token, shortLimits()); }
+
+    // Waits until the server holds more than `requests` requests and the one exchange in
+    // flight runs its receiving limit, started at least `starts` times in all (each byte that
+    // arrives starts it again), then moves the timers on by `by`.
+    void waitForReplyThenMove(qsizetype requests, int starts, std::chrono::milliseconds by)
+    {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return server.requests().size() > requests &&
+                       limits.pendingIntervals() == std::vector<std::int64_t>{kReceive.count()} &&
+                       limits.starts() >= starts;
+            },
+            5000));
+        limits.advance(by);
     }
 
+    static constexpr std::chrono::milliseconds kConnect{100};
+    static constexpr std::chrono::milliseconds kReceive{300};
     FakeServer server;
+    FakeTimerSource limits;
 };
 
 } // namespace
@@ -127,6 +146,9 @@ struct FailureCase
     ScriptedReply reply;
     QString expected; // empty: the client's own description, checked by `contains`
     const char* contains = nullptr;
+    // The reply stalls once the receiving limit has started this many times: 2 for a reply
+    // that never comes (connecting, then receiving), 3 once a part of it has arrived.
+    int stallsAfter = 0;
 };
 
 TEST_F(RemoteApiTest, EveryFailureBecomesTheUsersMessage)
@@ -165,13 +187,18 @@ TEST_F(RemoteApiTest, EveryFailureBecomesTheUsersMessage)
          {},
          "Internal Server Error"},
         {"connection dropped", ScriptedReply::drop(), {}, "closed"},
-        {"reply never comes", ScriptedReply::hang(), "The server sent nothing for 300 ms."},
-        {"reply never ends", ScriptedReply::truncated(), "The server sent nothing for 300 ms."},
+        {"reply never comes", ScriptedReply::hang(), "The server sent nothing for 300 ms.", nullptr, 2},
+        {"reply never ends", ScriptedReply::truncated(), "The server sent nothing for 300 ms.", nullptr, 3},
     };
     for (const FailureCase& row : cases) {
         server.clearScripts();
         server.script(QStringLiteral("ping"), row.reply);
-        const QString message = failureOf(api(kSecret).ping());
+        const qsizetype sent = server.requests().size();
+        const int started = limits.starts();
+        QFuture<Json> call = api(kSecret).ping();
+        if (row.stallsAfter > 0)
+            waitForReplyThenMove(sent, started + row.stallsAfter, kReceive);
+        const QString message = failureOf(call);
         if (row.contains == nullptr)
             EXPECT_EQ(message, row.expected) << row.name;
         else
@@ -193,7 +220,11 @@ TEST_F(RemoteApiTest, AcceptedEnvelopes)
     EXPECT_EQ(resultOf(api().ping())["w"], "\xC3\xA9");
     // A slow answer inside the limit is not a time-out.
     server.script(QStringLiteral("ping"), ScriptedReply::json(200, Json{{"ok", true}}).delayed(120));
-    EXPECT_EQ(failureOf(api().ping()), QStringLiteral("(succeeded)"));
+    const qsizetype sent = server.requests().size();
+    const int started = limits.starts();
+    QFuture<Json> slow = api().ping();
+    waitForReplyThenMove(sent, started + 2, kReceive - 1ms);
+    EXPECT_EQ(failureOf(slow), QStringLiteral("(succeeded)"));
 }
 
 TEST_F(RemoteApiTest, UnreachableServersNameTheApiRoot)
@@ -216,26 +247,25 @@ TEST_F(RemoteApiTest, ConnectTimeOutIsUnreachable)
     if (!port.start())
         GTEST_SKIP() << "this system answers every handshake";
     const QString root = ApiConfig::apiRootOf(port.siteRoot());
-    RemoteOptions options = shortLimits();
-    options.standard.receive = 5s; // only the connect limit may fire
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(failureOf(RemoteApi(root, kSecret, options).ping()),
+    QFuture<Json> call = RemoteApi(root, kSecret, shortLimits()).ping();
+    ASSERT_EQ(limits.pendingIntervals(), std::vector<std::int64_t>{kConnect.count()});
+    limits.advance(kConnect);
+    EXPECT_EQ(failureOf(call),
               QStringLiteral("Could not reach ") + root + QStringLiteral(". Start the local server: ./run, or scripts/server start."));
-    EXPECT_LT(clock.elapsed(), 1200);
 }
 
-// Which limit fires after a sequence of exchange events, if any, within `waitMs`.
-static QString expiryAfter(bool hasBody, const std::function<void(ExchangeClock&)>& events, int waitMs = 250)
+// Which limit fires after a sequence of exchange events, if any, once 100 ms have passed.
+static QString expiryAfter(bool hasBody, const std::function<void(ExchangeClock&)>& events)
 {
-    ExchangeClock clock({100ms, 100ms, 100ms}, hasBody);
+    FakeTimerSource timers;
+    ExchangeClock clock({100ms, 100ms, 100ms}, hasBody, timers);
     QString fired = QStringLiteral("none");
     QObject::connect(&clock, &ExchangeClock::expired, [&](ExchangeClock::Phase phase) {
         fired = QString::fromLatin1(QMetaEnum::fromType<ExchangeClock::Phase>().valueToKey(int(phase)));
     });
     clock.start();
     events(clock);
-    QTest::qWait(waitMs);
+    timers.advance(100ms);
     return fired;
 }
 
@@ -263,26 +293,29 @@ TEST(ExchangeClockTest, EachPhaseHasItsOwnLimit)
 
 TEST(ExchangeClockTest, ProgressRestartsTheLimitAndZeroMeansNone)
 {
-    // Progress every 100 ms for 400 ms never lets a 1 s silence limit fire. The margins are
-    // wide because the clock runs on real time and test machines may be busy.
-    ExchangeClock clock({1000ms, 1000ms, 1000ms}, true);
+    // Progress every 900 ms for 3.6 s never lets a 1 s silence limit fire; silence does.
+    FakeTimerSource timers;
+    ExchangeClock clock({1000ms, 1000ms, 1000ms}, true, timers);
     bool fired = false;
     QObject::connect(&clock, &ExchangeClock::expired, [&] { fired = true; });
     clock.start();
     clock.connectionMade();
     for (int i = 1; i <= 4; ++i) {
-        QTest::qWait(100);
+        timers.advance(900ms);
         clock.bytesSent(i, 100);
     }
     EXPECT_FALSE(fired);
-    EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 5000));
+    timers.advance(999ms);
+    EXPECT_FALSE(fired);
+    timers.advance(1ms);
+    EXPECT_TRUE(fired);
 
-    ExchangeClock unlimited({100ms, 0ms, 100ms}, true);
+    ExchangeClock unlimited({100ms, 0ms, 100ms}, true, timers);
     bool unlimitedFired = false;
     QObject::connect(&unlimited, &ExchangeClock::expired, [&] { unlimitedFired = true; });
     unlimited.start();
     unlimited.connectionMade();
-    QTest::qWait(300);
+    timers.advance(1h);
     EXPECT_FALSE(unlimitedFired);
 }
 

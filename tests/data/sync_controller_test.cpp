@@ -4,6 +4,7 @@
 #include "support/fake_timer_source.h"
 #include "sync_test_support.h"
 
+#include <QCoreApplication>
 #include <QPromise>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,6 +29,9 @@ struct SyncFixture : SyncStore
     FakeServer server;
     FakeDevLog log;
     FakeTimerSource timers;
+    // The limits of the exchanges, which elapse only when a test moves these timers.
+    FakeTimerSource limits;
+    static constexpr std::chrono::milliseconds kReceive{500};
     FakeUser user;
     QString token;
     std::unique_ptr<SyncController> sync;
@@ -43,7 +47,8 @@ struct SyncFixture : SyncStore
         sources.readApiEnv = [] { return ApiEnv::local; };
         sources.readToken = [this] { return token; };
         sources.siteRoots = server.siteRoots();
-        sources.remoteOptions.standard = {500ms, 500ms, 500ms};
+        sources.remoteOptions.standard = {300ms, 400ms, kReceive};
+        sources.remoteOptions.timers = &limits;
         sync = std::make_unique<SyncController>(*db, folder, sources, log, timers);
         sync->onOnlineChanged = [this](bool online) { onlineReports.push_back(online); };
         sync->onPushed = [this] {
@@ -69,6 +74,20 @@ struct SyncFixture : SyncStore
     void elapse(std::chrono::milliseconds by)
     {
         timers.advance(by);
+        EXPECT_TRUE(settle());
+    }
+    // As elapse, for a flush whose exchange with `endpoint` gets no whole reply: once the
+    // server has the request and the client waits on the reply, its limit elapses.
+    void elapseStalling(std::chrono::milliseconds by, const QString& endpoint)
+    {
+        timers.advance(by);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !server.requestsTo(endpoint).isEmpty() &&
+                       limits.pendingIntervals() == std::vector<std::int64_t>{kReceive.count()};
+            },
+            3000));
+        limits.advance(kReceive);
         EXPECT_TRUE(settle());
     }
     QStringList endpoints() const
@@ -130,7 +149,10 @@ TEST(SyncFlush, AFailedPingLeavesTheRowsAndSchedulesNoRetry)
         SyncFixture s;
         s.server.script("ping", reply);
         s.queueCharacter("c-1");
-        s.elapse(800ms);
+        if (reply.mode == ScriptedReply::Mode::hang)
+            s.elapseStalling(800ms, "ping");
+        else
+            s.elapse(800ms);
         EXPECT_EQ(s.log.lines(), QStringList({"Push skipped: no connection"}));
         EXPECT_EQ(s.onlineReports, std::vector<bool>({false}));
         EXPECT_EQ(s.outboxCount(), 1);
@@ -315,7 +337,10 @@ TEST(SyncFlush, BadPushRepliesKeepEveryRowAndRetry)
         s.server.script("push", c.reply);
         s.queueCharacter("c-1");
         s.queueCharacter("c-2");
-        s.elapse(800ms);
+        if (c.reply.mode == ScriptedReply::Mode::hang || c.reply.mode == ScriptedReply::Mode::truncate)
+            s.elapseStalling(800ms, "push");
+        else
+            s.elapse(800ms);
         ASSERT_EQ(s.log.lines().size(), 2);
         if (c.message.isEmpty())
             EXPECT_TRUE(s.log.lines().at(0).startsWith("Push failed: ")) << s.log.lines().at(0).toStdString();
@@ -370,7 +395,9 @@ TEST(SyncFlush, TheFlushWaitsForItsPullAndLogsAFailedOne)
     QFuture<void> flush = s.sync->flush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pull.future().isStarted(); }, 3000));
     EXPECT_FALSE(s.sync->flushing());
-    QTest::qWait(50);
+    // Whatever the pushed flush had posted has run; only the pull is left to end it.
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     EXPECT_FALSE(flush.isFinished());
     pull.setException(std::make_exception_ptr(AuthException("Please log in.")));
     pull.finish();

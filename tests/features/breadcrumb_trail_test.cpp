@@ -187,25 +187,6 @@ TEST(BreadcrumbTrail, NeedsOnlyWhatThePathNames)
     EXPECT_FALSE(combat.npcs || combat.sessions || combat.campaign || combat.character || combat.entry);
 }
 
-TEST(CatalogKindLabel, KnownKindsAndTheRest)
-{
-    const QStringList kinds = {"race",      "subrace", "class",    "background", "character_name",
-                               "spell",     "item",    "monster",  "condition",  "skill",
-                               "language",  "animal",  "creature", "familiar",   "deity",
-                               "alignment", "ideal",   "bond",     "flaw"};
-    const QStringList labels = {"Races",      "Subraces", "Classes",   "Backgrounds", "Character names",
-                                "Spells",     "Items",    "Monsters",  "Conditions",  "Skills",
-                                "Languages",  "Animals",  "Creatures", "Familiars",   "Deities",
-                                "Alignments", "Ideals",   "Bonds",     "Flaws"};
-    ASSERT_EQ(kinds.size(), labels.size());
-    for (qsizetype i = 0; i < kinds.size(); ++i)
-        EXPECT_EQ(catalogKindLabel(kinds[i]), labels[i]);
-    EXPECT_EQ(catalogKindLabel(QStringLiteral("weapon")), QStringLiteral("Weapon"));
-    EXPECT_EQ(catalogKindLabel(QStringLiteral("magic_item")), QStringLiteral("Magic_item"));
-    EXPECT_EQ(catalogKindLabel(QStringLiteral("Spell")), QStringLiteral("Spell"));
-    EXPECT_EQ(catalogKindLabel(QString()), QString());
-}
-
 TEST(SettingsSections, TableAndLookup)
 {
     QStringList ids;

@@ -34,24 +34,12 @@ namespace {
 class CampaignDetailScreenTest : public test::ScreenFixture
 {
 protected:
-    AppDatabase& db() const { return state().read(databaseProvider).get(); }
-
     CampaignDetailScreen* openHub(const QString& dataJson = QStringLiteral("{}"))
     {
         campaign = db().createCampaign(QStringLiteral("Hollow Crown"), QString(), dataJson);
         go(QStringLiteral("/campaigns/") + campaign.uuid);
         settle();
         return get<CampaignDetailScreen>(QStringLiteral("CampaignDetailScreen"));
-    }
-
-    // The stored document, as the list of campaigns last delivered it.
-    Json stored()
-    {
-        settle();
-        for (const Campaign& row : campaigns())
-            if (row.uuid == campaign.uuid)
-                return json::parse(row.dataJson);
-        return Json();
     }
 
     std::vector<Campaign> campaigns()
@@ -174,14 +162,14 @@ TEST_F(CampaignDetailScreenTest, EveryTrailingButtonStoresItsItemAndOpensItsSect
     for (const Case& c : cases) {
         const QString section = QString::fromLatin1(c.section);
         ASSERT_TRUE(click(QStringLiteral("trailing-") + section)) << c.section;
-        const Json document = stored();
+        const Json document = stored(campaign.uuid);
         ASSERT_TRUE(document[c.key].is_array()) << c.section;
         EXPECT_EQ(json::dumpCompact(document[c.key].back()), c.item) << c.section;
         EXPECT_TRUE(page->accordion(section)->isOpen()) << c.section;
         EXPECT_TRUE(page->openSections().contains(section));
     }
     // Every add wrote the whole normalised document, each earlier add included.
-    const Json document = stored();
+    const Json document = stored(campaign.uuid);
     EXPECT_EQ(document.size(), campaignHub::data(QStringLiteral("{}")).size());
     for (const Case& c : cases)
         EXPECT_FALSE(document[c.key].empty()) << c.key;
@@ -189,18 +177,18 @@ TEST_F(CampaignDetailScreenTest, EveryTrailingButtonStoresItsItemAndOpensItsSect
     // A stop goes to the travel object and names the current stop only when none is set.
     ASSERT_TRUE(click(QStringLiteral("trailing-where")));
     EXPECT_EQ(
-        json::dumpCompact(stored()["travel"]),
+        json::dumpCompact(stored(campaign.uuid)["travel"]),
         R"({"stops":[{"name":"Stop","notes":""}],"current_name":"Stop","map_id":0,"current_stop_id":0,"image_id":""})");
     EXPECT_TRUE(page->accordion(QStringLiteral("where"))->isOpen());
-    Json travel = stored()["travel"];
+    Json travel = stored(campaign.uuid)["travel"];
     travel["current_name"] = "Ford";
-    Json pulled = stored();
+    Json pulled = stored(campaign.uuid);
     pulled["travel"] = travel;
     db().saveCampaign(campaign, QString::fromStdString(json::dumpCompact(pulled)));
     settle();
     ASSERT_TRUE(click(QStringLiteral("trailing-where")));
-    EXPECT_EQ(stored()["travel"]["current_name"], Json("Ford"));
-    EXPECT_EQ(stored()["travel"]["stops"].size(), 2u);
+    EXPECT_EQ(stored(campaign.uuid)["travel"]["current_name"], Json("Ford"));
+    EXPECT_EQ(stored(campaign.uuid)["travel"]["stops"].size(), 2u);
 
     ASSERT_TRUE(click(QStringLiteral("trailing-characters")));
     EXPECT_EQ(currentPath(), QStringLiteral("/characters"));
@@ -351,7 +339,7 @@ TEST_F(CampaignDetailScreenTest, AnUnrelatedChangeKeepsOpenSectionsAndRows)
     EXPECT_EQ(botany->plantRows()[0].row, row);
 
     // A pulled document reaches the open body through its setter.
-    Json pulled = stored();
+    Json pulled = stored(campaign.uuid);
     pulled["botany"][0]["notes"] = "By the river";
     db().saveCampaign(campaign, QString::fromStdString(json::dumpCompact(pulled)));
     settle();
@@ -367,7 +355,7 @@ TEST_F(CampaignDetailScreenTest, TwoAddsInOneTurnBothLand)
     // No event is delivered between the two clicks, so the store has not reported the first write.
     QTest::mouseClick(add, Qt::LeftButton);
     QTest::mouseClick(add, Qt::LeftButton);
-    EXPECT_EQ(stored()["society"].size(), 2u);
+    EXPECT_EQ(stored(campaign.uuid)["society"].size(), 2u);
 }
 
 TEST_F(CampaignDetailScreenTest, AnotherWritersTextIsAdoptedAndKeptByTheNextEdit)
@@ -383,7 +371,7 @@ TEST_F(CampaignDetailScreenTest, AnotherWritersTextIsAdoptedAndKeptByTheNextEdit
               QStringLiteral("Owned by gamemaster · Your role: Player"));
 
     ASSERT_TRUE(click(QStringLiteral("trailing-society")));
-    const Json document = stored();
+    const Json document = stored(campaign.uuid);
     EXPECT_EQ(json::dumpCompact(document["society"]),
               R"([{"name":"Guild","notes":"pulled"},{"name":"Entry","notes":""}])");
     EXPECT_EQ(document["role"], Json("Player"));
@@ -402,7 +390,7 @@ TEST_F(CampaignDetailScreenTest, AddedEntriesJoinTheStoredListAndItsOpenRows)
     page->addNamedItem("society", QStringLiteral("Entry"));
     page->addNamedItem("society", QStringLiteral("Second"));
     settle();
-    const Json document = stored();
+    const Json document = stored(campaign.uuid);
     EXPECT_EQ(json::dumpCompact(document["society"]),
               R"([{"name":"Guild","notes":"old"},{"name":"Entry","notes":""},{"name":"Second","notes":""}])");
     EXPECT_EQ(document["role"], Json("Player"));
@@ -422,7 +410,7 @@ TEST_F(CampaignDetailScreenTest, AddedEntriesJoinTheStoredListAndItsOpenRows)
     ASSERT_NE(remove, nullptr);
     remove->click();
     settle();
-    EXPECT_EQ(json::dumpCompact(stored()["society"]),
+    EXPECT_EQ(json::dumpCompact(stored(campaign.uuid)["society"]),
               R"([{"name":"Guild","notes":"old"},{"name":"Second","notes":""}])");
     ASSERT_EQ(body->rowCount(), 2);
     EXPECT_EQ(body->row(1)->findChild<TextLabel*>(QStringLiteral("entryTitle"))->text(),
@@ -505,10 +493,10 @@ TEST_F(CampaignDetailScreenTest, SignedOutWithAnUnreadableDocument)
     page.addNamedItem("society", QStringLiteral("Entry"));
     Json expected = campaignHub::data(QStringLiteral("{}"));
     expected["society"].push_back(Json{{"name", "Entry"}, {"notes", ""}});
-    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(stored(campaign.uuid), expected);
 }
 
-TEST_F(CampaignDetailScreenTest, Screenshots)
+TEST_F(CampaignDetailScreenTest, Gallery)
 {
     startSignedIn();
     resizeWindow(1280, 900);
@@ -521,25 +509,25 @@ TEST_F(CampaignDetailScreenTest, Screenshots)
         const QString suffix = mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark");
         setTheme(mode);
         page->collapseAll();
-        EXPECT_FALSE(grab(QStringLiteral("hub_closed") + suffix).isEmpty());
+        grab(QStringLiteral("hub_closed") + suffix);
         page->expandAll();
         settle();
-        EXPECT_FALSE(grab(QStringLiteral("hub_expanded") + suffix).isEmpty());
+        grab(QStringLiteral("hub_expanded") + suffix);
         auto* scroll = get<QScrollArea>(QStringLiteral("hubScroll"));
         scroll->ensureWidgetVisible(page->accordion(QStringLiteral("botany")), 0, 0);
         scroll->verticalScrollBar()->setValue(page->accordion(QStringLiteral("botany"))->y());
         settle();
-        EXPECT_FALSE(grab(QStringLiteral("hub_botany") + suffix).isEmpty());
+        grab(QStringLiteral("hub_botany") + suffix);
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         settle();
-        EXPECT_FALSE(grab(QStringLiteral("hub_bottom") + suffix).isEmpty());
+        grab(QStringLiteral("hub_bottom") + suffix);
         scroll->verticalScrollBar()->setValue(0);
         ASSERT_TRUE(click(QStringLiteral("trailing-members")));
         type(QStringLiteral("seatPlayerName"), QStringLiteral("Bo"));
-        EXPECT_FALSE(grab(QStringLiteral("hub_seat_dialog") + suffix).isEmpty());
+        grab(QStringLiteral("hub_seat_dialog") + suffix);
         ASSERT_TRUE(click(QStringLiteral("seatCancel")));
         ASSERT_TRUE(click(QStringLiteral("deleteCampaign")));
-        EXPECT_FALSE(grab(QStringLiteral("hub_delete_dialog") + suffix).isEmpty());
+        grab(QStringLiteral("hub_delete_dialog") + suffix);
         ASSERT_TRUE(click(QStringLiteral("deleteCampaignCancel")));
     }
 }

@@ -29,11 +29,11 @@
 namespace rurevuru {
 namespace {
 
+using namespace std::chrono_literals;
+
 class CampaignsScreenTest : public test::ScreenFixture
 {
 protected:
-    AppDatabase& db() const { return state().read(databaseProvider).get(); }
-
     CampaignsScreen* openList()
     {
         go(QStringLiteral("/campaigns"));
@@ -44,15 +44,6 @@ protected:
     {
         auto* cell = qobject_cast<BodyCell*>(page->table()->cellAt(row, column));
         return cell && cell->label() ? cell->label()->text() : QString();
-    }
-
-    std::optional<Campaign> stored(const QString& uuid) const
-    {
-        for (const Campaign& campaign : state().read(campaignsProvider).state().latestOr({})) {
-            if (campaign.uuid == uuid)
-                return campaign;
-        }
-        return std::nullopt;
     }
 };
 
@@ -265,14 +256,14 @@ TEST_F(CampaignsScreenTest, TheOneShotRepairWritesOnceThenNeverAgain)
     });
     clock.advanceMillis(1000);
     openList();
-    ASSERT_TRUE(
-        waitUntil([&] { return stored(byNotes.uuid)->dataJson == QStringLiteral(R"({"one_shot":true})"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return storedCampaign(byNotes.uuid)->dataJson == QStringLiteral(R"({"one_shot":true})"); }));
     settle();
-    EXPECT_EQ(stored(byType.uuid)->dataJson,
+    EXPECT_EQ(storedCampaign(byType.uuid)->dataJson,
               QStringLiteral(R"({"campaign_type":"One shot","lore":[],"one_shot":true})"));
-    EXPECT_EQ(stored(byYes.uuid)->dataJson, QStringLiteral(R"({"one_shot":true})"));
-    EXPECT_EQ(stored(broken.uuid)->dataJson, QStringLiteral("{oops"));
-    EXPECT_EQ(stored(flagged.uuid)->dataJson, QStringLiteral(R"({"one_shot":true})"));
+    EXPECT_EQ(storedCampaign(byYes.uuid)->dataJson, QStringLiteral(R"({"one_shot":true})"));
+    EXPECT_EQ(storedCampaign(broken.uuid)->dataJson, QStringLiteral("{oops"));
+    EXPECT_EQ(storedCampaign(flagged.uuid)->dataJson, QStringLiteral(R"({"one_shot":true})"));
     EXPECT_EQ(writes, 3);
 
     // Later builds find every flag in place and write nothing.
@@ -303,10 +294,12 @@ TEST_F(CampaignsScreenTest, AListBeneathAnotherPageCatchesUpWhenShownAndRepairsO
     const Campaign shot = db().createCampaign(QStringLiteral("Night at the Mill"), QString(),
                                               QStringLiteral(R"({"campaign_type":"One shot"})"));
     settle();
-    EXPECT_EQ(stored(shot.uuid)->dataJson, QStringLiteral(R"({"campaign_type":"One shot"})"))
+    advance(CampaignsScreen::kHiddenRepairPause - 1ms);
+    EXPECT_EQ(storedCampaign(shot.uuid)->dataJson, QStringLiteral(R"({"campaign_type":"One shot"})"))
         << "beneath another page the pass waits for the edits there to pause";
+    advance(1ms);
     ASSERT_TRUE(waitUntil([&] {
-        return stored(shot.uuid)->dataJson ==
+        return storedCampaign(shot.uuid)->dataJson ==
                QStringLiteral(R"({"campaign_type":"One shot","one_shot":true})");
     }));
     settle();
@@ -325,7 +318,8 @@ TEST_F(CampaignsScreenTest, AListBeneathAnotherPageCatchesUpWhenShownAndRepairsO
     settle();
     stack.setCurrentWidget(page);
     settle();
-    EXPECT_EQ(stored(second.uuid)->dataJson, QStringLiteral(R"({"type":"one-shot","one_shot":true})"));
+    EXPECT_EQ(storedCampaign(second.uuid)->dataJson,
+              QStringLiteral(R"({"type":"one-shot","one_shot":true})"));
 }
 
 TEST_F(CampaignsScreenTest, SignedOutEveryOwnerReadsYou)
@@ -345,7 +339,7 @@ TEST_F(CampaignsScreenTest, SignedOutEveryOwnerReadsYou)
     }
 }
 
-TEST_F(CampaignsScreenTest, Screenshots)
+TEST_F(CampaignsScreenTest, Gallery)
 {
     startSignedIn();
     resizeWindow(1280, 800);
@@ -353,10 +347,10 @@ TEST_F(CampaignsScreenTest, Screenshots)
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         const QString suffix = mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark");
         setTheme(mode);
-        EXPECT_FALSE(grab(QStringLiteral("campaigns_empty") + suffix).isEmpty());
+        grab(QStringLiteral("campaigns_empty") + suffix);
         ASSERT_TRUE(click(QStringLiteral("newCampaignButton")));
         type(QStringLiteral("newCampaignName"), QStringLiteral("Salt Road"));
-        EXPECT_FALSE(grab(QStringLiteral("campaigns_dialog") + suffix).isEmpty());
+        grab(QStringLiteral("campaigns_dialog") + suffix);
         ASSERT_TRUE(click(QStringLiteral("newCampaignCancel")));
     }
     const Campaign first = db().createCampaign(QStringLiteral("Curse of the Hollow Crown"), QString());
@@ -368,9 +362,8 @@ TEST_F(CampaignsScreenTest, Screenshots)
     settle();
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         setTheme(mode);
-        EXPECT_FALSE(grab(mode == ThemeMode::light ? QStringLiteral("campaigns_list_light")
-                                                   : QStringLiteral("campaigns_list_dark"))
-                         .isEmpty());
+        grab(mode == ThemeMode::light ? QStringLiteral("campaigns_list_light")
+                                      : QStringLiteral("campaigns_list_dark"));
     }
 }
 

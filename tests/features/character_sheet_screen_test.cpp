@@ -10,6 +10,7 @@
 #include "features/characters/saves_skills_row.h"
 #include "features/characters/sheet_header.h"
 #include "features/characters/sheet_view_body.h"
+#include "state/character_providers.h"
 #include "state/object_value.h"
 #include "state/preference_providers.h"
 #include "state/state_container.h"
@@ -91,6 +92,26 @@ TEST_F(CharacterSheetScreenTest, MissingAndUnreadableCharactersShowTheirTextAndW
     go(QStringLiteral("/characters"));
     EXPECT_EQ(writes(), before);
     EXPECT_EQ(db().characterByUuid(uuid)->sheetJson, QStringLiteral("{\"overview\": "));
+}
+
+// The character's stream fails, as when the store cannot be read: the page shows the
+// store's message where the sheet goes, in the error colour, and writes nothing.
+TEST_F(CharacterSheetScreenTest, AStreamErrorShowsTheStoresMessageInPlaceOfTheSheet)
+{
+    failQuery(characterProvider, QStringLiteral("database disk image is malformed"));
+    start();
+    const QString uuid = createSheet(fighter());
+    const int before = writes();
+    CharacterSheetScreen* page = openSheet(uuid);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::error);
+    EXPECT_EQ(page->stateView()->errorLabel()->text(), QStringLiteral("database disk image is malformed"));
+    EXPECT_EQ(page->stateView()->errorLabel()->colorToken(), &AppTokens::destructive);
+    EXPECT_EQ(page->findChild<SheetHeader*>(), nullptr) << "no sheet is built from a failed stream";
+    page->save();
+    press(Qt::Key_S);
+    go(QStringLiteral("/characters"));
+    EXPECT_EQ(writes(), before);
 }
 
 TEST_F(CharacterSheetScreenTest, ABurstOfTogglesIsWrittenOnce400MsAfterTheLast)
@@ -470,7 +491,20 @@ TEST_F(CharacterSheetScreenTest, MenuEntriesLeadWhereTheySay)
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
-TEST_F(CharacterSheetScreenTest, Screenshots)
+TEST_F(CharacterSheetScreenTest, EditButtonsFitA360WideWindow)
+{
+    start();
+    const QString uuid = createSheet(fighter());
+    resizeWindow(360, 700);
+    CharacterSheetScreen* page = openSheet(uuid);
+    ASSERT_NE(page, nullptr);
+    page->enterEdit();
+    settle();
+    for (QPushButton* button : page->header()->editButtons())
+        EXPECT_LE(button->mapTo(page, QPoint(button->width(), 0)).x(), page->width()) << "nothing is cut off";
+}
+
+TEST_F(CharacterSheetScreenTest, Gallery)
 {
     start();
     const QString uuid = createSheet(fighter());
@@ -506,8 +540,6 @@ TEST_F(CharacterSheetScreenTest, Screenshots)
     page = openSheet(uuid);
     page->enterEdit();
     grab(QStringLiteral("sheet_edit_360"));
-    for (QPushButton* button : page->header()->editButtons())
-        EXPECT_LE(button->mapTo(page, QPoint(button->width(), 0)).x(), page->width()) << "nothing is cut off";
     page->cancelEdit();
     openSheet(QStringLiteral("missing"));
     grab(QStringLiteral("sheet_not_found"));

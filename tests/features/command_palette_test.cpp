@@ -24,8 +24,6 @@ using namespace std::chrono_literals;
 class CommandPaletteScreen : public test::ShellFixture
 {
 protected:
-    AppDatabase& db() { return state().read(databaseProvider).get(); }
-
     CommandPalette* openPalette()
     {
         press(Qt::Key_K, Qt::ControlModifier);

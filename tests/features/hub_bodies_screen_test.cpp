@@ -38,8 +38,6 @@ namespace {
 class HubBodiesScreenTest : public test::ScreenFixture
 {
 protected:
-    AppDatabase& db() const { return state().read(databaseProvider).get(); }
-
     CampaignDetailScreen* openHub(const QString& dataJson = QStringLiteral("{}"))
     {
         campaign = db().createCampaign(QStringLiteral("Hollow Crown"), QString(), dataJson);
@@ -55,14 +53,6 @@ protected:
             page->toggle(id);
         settle();
         return qobject_cast<T*>(page->accordion(id)->body());
-    }
-
-    Json stored(const char* key)
-    {
-        settle();
-        const std::optional<Campaign> row =
-            state().read(campaignProvider(campaign.uuid)).state().latestOr({});
-        return row ? json::member(campaignHub::data(row->dataJson), key) : Json();
     }
 
     // The named button inside a widget (the first one in child order).
@@ -152,7 +142,7 @@ TEST_F(HubBodiesScreenTest, RemindersAndQuestionsAreAddedTickedAndRemoved)
     ASSERT_TRUE(test::typeText(reminders->dueField()->input(), QStringLiteral("soon")));
     ASSERT_TRUE(test::click(button(reminders, "reminderAdd")));
     EXPECT_EQ(reminders->dueField()->text(), QStringLiteral("soon"));
-    EXPECT_EQ(stored("reminders").dump(),
+    EXPECT_EQ(stored(campaign.uuid)["reminders"].dump(),
               R"([{"name":"Bring maps","body":"Bring maps","notes":"Friday","due":"Friday","done":false},)"
               R"({"name":"Snacks","body":"Snacks","notes":"","due":"","done":false},)"
               R"({"name":"Third","body":"Third","notes":"","due":"","done":false}])");
@@ -161,11 +151,11 @@ TEST_F(HubBodiesScreenTest, RemindersAndQuestionsAreAddedTickedAndRemoved)
     EXPECT_EQ(second->descriptionText()->text(), QStringLiteral("—"));
     ASSERT_TRUE(test::click(second));
     settle();
-    EXPECT_EQ(stored("reminders")[1]["done"], true);
+    EXPECT_EQ(stored(campaign.uuid)["reminders"][1]["done"], true);
     EXPECT_TRUE(reminders->reminder(1)->findChild<AppCheckItem*>()->value());
     ASSERT_TRUE(test::click(button(reminders->reminder(1), "reminderRemove")));
     settle();
-    const Json left = stored("reminders");
+    const Json left = stored(campaign.uuid)["reminders"];
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0]["name"], "Bring maps");
     EXPECT_EQ(left[1]["name"], "Third");
@@ -173,12 +163,13 @@ TEST_F(HubBodiesScreenTest, RemindersAndQuestionsAreAddedTickedAndRemoved)
     auto* questions = open<QuestionsHubBody>(QStringLiteral("gm-questions"));
     ASSERT_TRUE(test::typeText(questions->field()->input(), QStringLiteral("   ")));
     ASSERT_TRUE(test::click(button(questions, "questionAsk")));
-    EXPECT_EQ(stored("gm_questions").size(), 0u);
+    EXPECT_EQ(stored(campaign.uuid)["gm_questions"].size(), 0u);
     questions->field()->setText(QString());
     ASSERT_TRUE(test::typeText(questions->field()->input(), QStringLiteral(" Met the miller? ")));
     ASSERT_TRUE(test::click(button(questions, "questionAsk")));
-    EXPECT_EQ(stored("gm_questions").dump(), R"([{"body":"Met the miller?","status":"Open","at":")" +
-                                                 clock.localNow().toIso().toStdString() + R"("}])");
+    EXPECT_EQ(stored(campaign.uuid)["gm_questions"].dump(),
+              R"([{"body":"Met the miller?","status":"Open","at":")" +
+                  clock.localNow().toIso().toStdString() + R"("}])");
     EXPECT_TRUE(questions->field()->text().isEmpty());
     EXPECT_EQ(questions->questionCount(), 1);
 }
@@ -193,7 +184,7 @@ TEST_F(HubBodiesScreenTest, SafetySignalAndNoteAreSentNewestFirstWithTheSnackBar
     ASSERT_TRUE(test::typeText(safety->noteField()->input(), QStringLiteral("   ")));
     ASSERT_TRUE(test::click(button(safety, "safetySend")));
     EXPECT_EQ(currentSnackBar(&window()), nullptr);
-    EXPECT_EQ(stored("safety_messages").size(), 0u);
+    EXPECT_EQ(stored(campaign.uuid)["safety_messages"].size(), 0u);
 
     ASSERT_TRUE(test::click(safety->cards()[3]));
     EXPECT_EQ(safety->signal(), QStringLiteral("Fade"));
@@ -204,9 +195,9 @@ TEST_F(HubBodiesScreenTest, SafetySignalAndNoteAreSentNewestFirstWithTheSnackBar
     ASSERT_TRUE(test::typeText(safety->noteField()->input(), QStringLiteral(" Too dark ")));
     ASSERT_TRUE(test::click(button(safety, "safetySend")));
     const std::string at = clock.localNow().toIso().toStdString();
-    EXPECT_EQ(stored("safety_messages").dump(), R"([{"signal":"Note","note":"Too dark","at":")" + at +
-                                                    R"("},{"signal":"Fade","note":"","at":")" + at +
-                                                    R"("}])");
+    EXPECT_EQ(stored(campaign.uuid)["safety_messages"].dump(),
+              R"([{"signal":"Note","note":"Too dark","at":")" + at +
+                  R"("},{"signal":"Fade","note":"","at":")" + at + R"("}])");
     EXPECT_EQ(safety->countLabel()->text(), QStringLiteral("2 private messages."));
     EXPECT_EQ(safety->message(1)->findChild<TextLabel*>(QStringLiteral("safetyMessageText")), nullptr);
 }
@@ -223,17 +214,17 @@ TEST_F(HubBodiesScreenTest, AnAwardIsGivenTwiceThenRevoked)
     ASSERT_TRUE(test::click(button(card, "achievementAward")));
     ASSERT_TRUE(test::typeText(card->noteField()->input(), QStringLiteral("  ")));
     ASSERT_TRUE(test::click(button(card, "achievementAward")));
-    EXPECT_EQ(stored("achievements").dump(),
+    EXPECT_EQ(stored(campaign.uuid)["achievements"].dump(),
               R"([{"name":"Dragonslayer","notes":"","keep":1,"awarded_to":["The party","The party"],)"
               R"("status":"Earned","award_note":"brave"}])");
     EXPECT_EQ(card->recipientRows().size(), 2);
     ASSERT_TRUE(test::click(button(card->recipientRows()[0], "achievementRevoke")));
     settle();
-    EXPECT_EQ(stored("achievements")[0]["awarded_to"].dump(), R"(["The party"])");
-    EXPECT_EQ(stored("achievements")[0]["status"], "Earned");
+    EXPECT_EQ(stored(campaign.uuid)["achievements"][0]["awarded_to"].dump(), R"(["The party"])");
+    EXPECT_EQ(stored(campaign.uuid)["achievements"][0]["status"], "Earned");
     ASSERT_TRUE(test::click(button(card->recipientRows()[0], "achievementRevoke")));
     settle();
-    EXPECT_EQ(stored("achievements")[0]["status"], "Open");
+    EXPECT_EQ(stored(campaign.uuid)["achievements"][0]["status"], "Open");
     EXPECT_EQ(card->statusBadge()->text(), QStringLiteral("Open"));
 }
 
@@ -247,7 +238,7 @@ TEST_F(HubBodiesScreenTest, NotesArePostedAndDeletedAndPersonalNotesKeepTheirSpa
     clock.advanceMillis(60'000);
     ASSERT_TRUE(test::typeText(notes->field()->input(), QStringLiteral("Second")));
     ASSERT_TRUE(test::click(button(notes, "campaignNotePost")));
-    const Json posted = stored("campaign_notes");
+    const Json posted = stored(campaign.uuid)["campaign_notes"];
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[0]["body"], "Second");
     EXPECT_EQ(posted[1]["body"], "First");
@@ -256,15 +247,15 @@ TEST_F(HubBodiesScreenTest, NotesArePostedAndDeletedAndPersonalNotesKeepTheirSpa
     ASSERT_EQ(notes->noteCount(), 2);
     ASSERT_TRUE(test::click(button(notes->note(0), "campaignNoteDelete")));
     settle();
-    ASSERT_EQ(stored("campaign_notes").size(), 1u);
-    EXPECT_EQ(stored("campaign_notes")[0]["body"], "First");
+    ASSERT_EQ(stored(campaign.uuid)["campaign_notes"].size(), 1u);
+    EXPECT_EQ(stored(campaign.uuid)["campaign_notes"][0]["body"], "First");
 
     auto* personal = open<PersonalNotesHubBody>(QStringLiteral("personal-notes"));
     EXPECT_EQ(personal->field()->text(), QStringLiteral("old"));
     personal->field()->setText(QString());
     ASSERT_TRUE(test::typeText(personal->field()->input(), QStringLiteral("  spaced  ")));
     ASSERT_TRUE(test::click(button(personal, "personalNotesSave")));
-    EXPECT_EQ(stored("personal_notes"), "  spaced  ");
+    EXPECT_EQ(stored(campaign.uuid)["personal_notes"], "  spaced  ");
 }
 
 TEST_F(HubBodiesScreenTest, APlaceIsEditedWithItsTypeClearedAndTheFirstIsDeleted)
@@ -279,7 +270,7 @@ TEST_F(HubBodiesScreenTest, APlaceIsEditedWithItsTypeClearedAndTheFirstIsDeleted
     ASSERT_TRUE(clear(QStringLiteral("placeType")));
     ASSERT_TRUE(click(QStringLiteral("placeSave")));
     settle();
-    EXPECT_EQ(stored("places")[0].dump(),
+    EXPECT_EQ(stored(campaign.uuid)["places"][0].dump(),
               R"({"name":"Keep","type":"Landmark","summary":"","notes":"walls"})");
 
     // An emptied name keeps the place as it was.
@@ -287,11 +278,11 @@ TEST_F(HubBodiesScreenTest, APlaceIsEditedWithItsTypeClearedAndTheFirstIsDeleted
     ASSERT_TRUE(clear(QStringLiteral("placeName")));
     ASSERT_TRUE(click(QStringLiteral("placeSave")));
     settle();
-    EXPECT_EQ(stored("places")[1].dump(), R"({"name":"Mill","summary":"old"})");
+    EXPECT_EQ(stored(campaign.uuid)["places"][1].dump(), R"({"name":"Mill","summary":"old"})");
 
     ASSERT_TRUE(test::click(button(places->table()->cellAt(0, 3), "placeDelete")));
     settle();
-    EXPECT_EQ(stored("places").dump(), R"([{"name":"Mill","summary":"old"}])");
+    EXPECT_EQ(stored(campaign.uuid)["places"].dump(), R"([{"name":"Mill","summary":"old"}])");
 }
 
 TEST_F(HubBodiesScreenTest, TypedTextsAndChoicesSurviveUpdatesAndGoOnCollapse)

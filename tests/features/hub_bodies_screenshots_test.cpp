@@ -11,7 +11,6 @@
 #include "support/ui/screenshot.h"
 #include "support/ui/widget_driver.h"
 
-#include <QImage>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -22,17 +21,15 @@ namespace {
 
 // Pictures of the hub bodies, in both themes: the whole hub for the sessions card, and
 // single bodies at the widths where their layouts switch.
-class HubBodiesScreenshots : public test::ScreenFixture
+class HubBodiesGallery : public test::ScreenFixture
 {
 protected:
-    AppDatabase& db() const { return state().read(databaseProvider).get(); }
-
     void grabWindow(const QString& name)
     {
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
             setTheme(mode);
             test::finishAnimations(&window());
-            EXPECT_FALSE(QImage(grab(QStringLiteral("hub_") + name + suffix(mode))).isNull());
+            grab(QStringLiteral("hub_") + name + suffix(mode));
         }
     }
 
@@ -53,9 +50,7 @@ protected:
             frame->resize(width, std::max(100, layout->totalHeightForWidth(width)));
             test::settleEvents();
             test::finishAnimations(frame.get());
-            EXPECT_FALSE(
-                QImage(test::saveScreenshot(frame.get(), QStringLiteral("hub_") + name + suffix(mode)))
-                    .isNull());
+            test::saveScreenshot(frame.get(), QStringLiteral("hub_") + name + suffix(mode));
         }
     }
 
@@ -65,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(HubBodiesScreenshots, SessionsCardAsOwnerAndAsPlayer)
+TEST_F(HubBodiesGallery, SessionsCardAsOwnerAndAsPlayer)
 {
     startSignedIn();
     resizeWindow(1440, 900);
@@ -85,7 +80,7 @@ TEST_F(HubBodiesScreenshots, SessionsCardAsOwnerAndAsPlayer)
     grabWindow(QStringLiteral("sessions_player"));
 }
 
-TEST_F(HubBodiesScreenshots, AstrologySafetyAchievementsAndNotes)
+TEST_F(HubBodiesGallery, AstrologySafetyAchievementsAndNotes)
 {
     startSignedIn();
     const Json omens = Json::parse(R"([{"name":"Red comet","notes":"Seen over the keep","element":"Fire"}])");

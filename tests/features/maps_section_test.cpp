@@ -41,7 +41,6 @@ using test::typeText;
 class MapsSectionTest : public test::ScreenFixture
 {
 protected:
-    AppDatabase& db() const { return state().read(databaseProvider).get(); }
     QString attachments() const { return PushSync::attachmentsFolderOf(folder); }
 
     // A picture in the attachments folder.
@@ -80,16 +79,6 @@ protected:
         page->toggle(QStringLiteral("maps"));
         settle();
         return get<MapsHubBody>(QStringLiteral("mapsHubBody"));
-    }
-
-    Json stored()
-    {
-        StreamValue<std::vector<Campaign>>& list = state().read(campaignsProvider);
-        settle();
-        for (const Campaign& row : list.state().latestOr({}))
-            if (row.uuid == campaign.uuid)
-                return json::parse(row.dataJson);
-        return Json();
     }
 
     bool waitLoaded(CampaignMapCard* card)
@@ -156,7 +145,7 @@ TEST_F(MapsSectionTest, EditorSavesTrimmedTitlesAndTheBoxOnlyOnSave)
     ASSERT_TRUE(test::click(body->cards()[1]->button(QStringLiteral("mapDelete"))));
     ASSERT_TRUE(confirm());
     settle();
-    Json after = stored()["maps"];
+    Json after = stored(campaign.uuid)["maps"];
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0], maps[0]);
     EXPECT_FALSE(first->secretBadge()->isVisibleTo(first));
@@ -167,14 +156,14 @@ TEST_F(MapsSectionTest, EditorSavesTrimmedTitlesAndTheBoxOnlyOnSave)
     ASSERT_TRUE(typeText(first->titleField(), QStringLiteral("   ")));
     ASSERT_TRUE(test::click(first->button(QStringLiteral("mapSave"))));
     EXPECT_TRUE(first->isEditing());
-    EXPECT_EQ(stored()["maps"][0], maps[0]);
+    EXPECT_EQ(stored(campaign.uuid)["maps"][0], maps[0]);
     ASSERT_TRUE(clearText(first->titleField()));
     ASSERT_TRUE(typeText(first->titleField(), QStringLiteral("  Sword Coast ")));
     ASSERT_TRUE(test::click(first->button(QStringLiteral("mapSave"))));
     EXPECT_FALSE(first->isEditing());
-    EXPECT_EQ(stored()["maps"][0]["title"], "Sword Coast");
-    EXPECT_EQ(stored()["maps"][0]["name"], "Sword Coast");
-    EXPECT_FALSE(stored()["maps"][0].contains("is_secret"));
+    EXPECT_EQ(stored(campaign.uuid)["maps"][0]["title"], "Sword Coast");
+    EXPECT_EQ(stored(campaign.uuid)["maps"][0]["name"], "Sword Coast");
+    EXPECT_FALSE(stored(campaign.uuid)["maps"][0].contains("is_secret"));
 }
 
 TEST_F(MapsSectionTest, ClearingGmOnlyKeepsTheBadgeWhileSecretStays)
@@ -189,8 +178,8 @@ TEST_F(MapsSectionTest, ClearingGmOnlyKeepsTheBadgeWhileSecretStays)
     EXPECT_TRUE(card->secretCheck()->value());
     ASSERT_TRUE(test::click(card->secretCheck()));
     ASSERT_TRUE(test::click(card->button(QStringLiteral("mapSave"))));
-    EXPECT_EQ(stored()["maps"][0]["is_secret"], false);
-    EXPECT_EQ(stored()["maps"][0]["secret"], true);
+    EXPECT_EQ(stored(campaign.uuid)["maps"][0]["is_secret"], false);
+    EXPECT_EQ(stored(campaign.uuid)["maps"][0]["secret"], true);
     EXPECT_TRUE(body->cards()[0]->secretBadge()->isVisibleTo(card));
 }
 
@@ -232,11 +221,11 @@ TEST_F(MapsSectionTest, ReplacingThePictureAndDeletingKeepOrder)
     EXPECT_TRUE(copy.endsWith(QStringLiteral(".PNG")));
     EXPECT_EQ(card->fileNameLabel()->text(), QFileInfo(copy).fileName());
     // The picked file survives a refresh from the hub.
-    body->setData(stored()["maps"], Json::array());
+    body->setData(stored(campaign.uuid)["maps"], Json::array());
     EXPECT_EQ(card->pickedPath(), copy);
 
     ASSERT_TRUE(test::click(card->uploadButton()));
-    Json after = stored()["maps"];
+    Json after = stored(campaign.uuid)["maps"];
     EXPECT_EQ(after[0]["imagePath"], copy.toStdString());
     EXPECT_EQ(after[0]["labels"], maps[0]["labels"]);
     EXPECT_EQ(after[0]["image_id"], 42);
@@ -245,10 +234,10 @@ TEST_F(MapsSectionTest, ReplacingThePictureAndDeletingKeepOrder)
 
     ASSERT_TRUE(test::click(body->cards()[1]->button(QStringLiteral("mapDelete"))));
     ASSERT_TRUE(cancelConfirm());
-    EXPECT_EQ(stored()["maps"].size(), 3u);
+    EXPECT_EQ(stored(campaign.uuid)["maps"].size(), 3u);
     ASSERT_TRUE(test::click(body->cards()[1]->button(QStringLiteral("mapDelete"))));
     ASSERT_TRUE(confirm());
-    after = stored()["maps"];
+    after = stored(campaign.uuid)["maps"];
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0]["title"], "A");
     EXPECT_EQ(after[1]["title"], "C");
@@ -326,7 +315,7 @@ TEST_F(MapsSectionTest, LabelDialogDropsNamesLinksAndSavesIntoPlaces)
 
     ASSERT_TRUE(click(QStringLiteral("labelSave")));
     settle();
-    const Json after = stored();
+    const Json after = stored(campaign.uuid);
     ASSERT_EQ(after["maps"][0]["labels"].size(), 3u);
     EXPECT_EQ(after["maps"][0]["labels"][1]["name"], "Old Mill");
     EXPECT_EQ(after["maps"][0]["labels"][2]["name"], "");
@@ -340,7 +329,7 @@ TEST_F(MapsSectionTest, LabelDialogDropsNamesLinksAndSavesIntoPlaces)
     ASSERT_NE(second, nullptr);
     second->addAt(5, 5);
     ASSERT_TRUE(click(QStringLiteral("labelCancel")));
-    EXPECT_EQ(stored(), after);
+    EXPECT_EQ(stored(campaign.uuid), after);
 }
 
 TEST_F(MapsSectionTest, AddMapNeedsATitleAndAPicture)
@@ -372,7 +361,7 @@ TEST_F(MapsSectionTest, AddMapNeedsATitleAndAPicture)
     ASSERT_TRUE(click(QStringLiteral("addMapSubmit")));
     settle();
     EXPECT_EQ(find(QStringLiteral("addMapDialog")), nullptr);
-    const Json maps = stored()["maps"];
+    const Json maps = stored(campaign.uuid)["maps"];
     ASSERT_EQ(maps.size(), 1u);
     EXPECT_EQ(maps[0]["title"], "Undermountain");
     EXPECT_EQ(maps[0]["name"], "Undermountain");
@@ -417,11 +406,11 @@ TEST_F(MapsSectionTest, ViewerOpensLargeInANewWindowWithTheSameMap)
     EXPECT_EQ(largeViewport->frame()->options().labels, viewport == nullptr ? Json() : maps[0]["labels"]);
 }
 
-class MapsScreenshots : public MapsSectionTest, public ::testing::WithParamInterface<ThemeMode>
+class MapsGallery : public MapsSectionTest, public ::testing::WithParamInterface<ThemeMode>
 {
 };
 
-TEST_P(MapsScreenshots, CardsDialogsAndViewer)
+TEST_P(MapsGallery, CardsDialogsAndViewer)
 {
     startSignedIn();
     resizeWindow(1280, 900);
@@ -481,7 +470,7 @@ TEST_P(MapsScreenshots, CardsDialogsAndViewer)
     grab(QStringLiteral("maps-viewer-large-244-") + mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, MapsScreenshots, ::testing::Values(ThemeMode::light, ThemeMode::dark));
+INSTANTIATE_TEST_SUITE_P(Themes, MapsGallery, ::testing::Values(ThemeMode::light, ThemeMode::dark));
 
 } // namespace
 } // namespace rurevuru

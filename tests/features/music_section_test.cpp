@@ -34,8 +34,6 @@ protected:
         });
     }
 
-    AppDatabase& db() const { return state().read(databaseProvider).get(); }
-
     MusicHubBody* openMusic(const QString& dataJson = QStringLiteral("{}"))
     {
         startSignedIn();
@@ -52,14 +50,6 @@ protected:
             page->toggle(QStringLiteral("music"));
         settle();
         return qobject_cast<MusicHubBody*>(page->accordion(QStringLiteral("music"))->body());
-    }
-
-    Json stored()
-    {
-        settle();
-        const std::optional<Campaign> row =
-            state().read(campaignProvider(campaign.uuid)).state().latestOr({});
-        return row ? json::member(campaignHub::data(row->dataJson), "music") : Json();
     }
 
     static QPushButton* button(QWidget* in, const char* name) { return in->findChild<QPushButton*>(name); }
@@ -101,14 +91,14 @@ TEST_F(MusicSectionTest, AddsAlbumAndVideoPlaysThemAndRefusesLinksWithoutScheme)
     EXPECT_TRUE(body->findChild<TextLabel*>("musicError")->isVisible());
     EXPECT_EQ(body->labelField()->text(), QStringLiteral("Tavern"));
     EXPECT_FALSE(body->linkField()->text().isEmpty());
-    EXPECT_TRUE(stored().empty());
+    EXPECT_TRUE(stored(campaign.uuid)["music"].empty());
 
     // Enter in the link field adds, with an empty label.
     ASSERT_TRUE(test::clearText(body->labelField()));
     ASSERT_TRUE(test::clearText(body->linkField()));
     ASSERT_TRUE(test::typeText(body->linkField(), kAlbum));
     QTest::keyClick(body->linkField()->lineEdit(), Qt::Key_Return);
-    Json music = stored();
+    Json music = stored(campaign.uuid)["music"];
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music[0]["title"], "");
     EXPECT_EQ(music[0]["url"], kAlbum.toStdString());
@@ -120,7 +110,7 @@ TEST_F(MusicSectionTest, AddsAlbumAndVideoPlaysThemAndRefusesLinksWithoutScheme)
     EXPECT_TRUE(body->labelField()->text().isEmpty() && body->linkField()->text().isEmpty());
 
     ASSERT_TRUE(submitLink(body, QStringLiteral("  Boss fight "), kVideo));
-    music = stored();
+    music = stored(campaign.uuid)["music"];
     ASSERT_EQ(music.size(), 2u);
     EXPECT_EQ(music[1]["title"], "Boss fight");
     EXPECT_EQ(music[1]["provider"], "youtube");
@@ -222,17 +212,17 @@ TEST_F(MusicSectionTest, EditFollowsItsEntryAndKeepsItsKeysAndAuthor)
     // Removing an earlier entry: cancelled changes nothing, confirmed moves the edit with its entry.
     ASSERT_TRUE(test::click(button(cards[0], "playlistRemove")));
     ASSERT_TRUE(cancelConfirm());
-    EXPECT_EQ(stored().size(), 3u);
+    EXPECT_EQ(stored(campaign.uuid)["music"].size(), 3u);
     ASSERT_TRUE(test::click(button(cards[0], "playlistRemove")));
     ASSERT_TRUE(confirm());
-    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(stored(campaign.uuid)["music"].size(), 2u);
     EXPECT_EQ(body->editingIndex(), 0);
     cards = body->cards();
     ASSERT_EQ(cards.size(), 2);
     EXPECT_TRUE(cards[0]->isEditing());
     EXPECT_EQ(cards[0]->editLabelField()->text(), QStringLiteral("Harbour"));
     ASSERT_TRUE(test::click(button(cards[0], "playlistSave")));
-    music = stored();
+    music = stored(campaign.uuid)["music"];
     ASSERT_EQ(music.size(), 2u);
     EXPECT_EQ(music[0]["title"], "Harbour");
     EXPECT_EQ(music[0]["by"], "Mira");
@@ -245,7 +235,7 @@ TEST_F(MusicSectionTest, EditFollowsItsEntryAndKeepsItsKeysAndAuthor)
     ASSERT_TRUE(test::click(button(cards[1], "playlistEdit")));
     body->remove(1);
     ASSERT_TRUE(confirm());
-    EXPECT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored(campaign.uuid)["music"].size(), 1u);
     EXPECT_FALSE(body->editingIndex().has_value());
 }
 
@@ -290,7 +280,7 @@ TEST_F(MusicSectionTest, WithoutAnEngineEveryCardOffersTheBrowser)
               QList<QUrl>{QUrl(QStringLiteral("https://open.spotify.com/track/11dFghVXANMlKmJXsNCbNl"))});
 }
 
-TEST_F(MusicSectionTest, Screenshots)
+TEST_F(MusicSectionTest, Gallery)
 {
     Json document = Json::object();
     document["music"] = Json::array({{{"title", "Road"}, {"url", kTrack.toStdString()}},
@@ -307,9 +297,7 @@ TEST_F(MusicSectionTest, Screenshots)
     const auto shoot = [&](const QString& name) {
         for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
             setTheme(mode);
-            EXPECT_FALSE(
-                grab(name + (mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark")))
-                    .isEmpty());
+            grab(name + (mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark")));
         }
     };
     shoot(QStringLiteral("music_cards"));

@@ -15,7 +15,6 @@
 
 #include "theme/text_label.h"
 
-#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -23,8 +22,8 @@ namespace rurevuru {
 namespace {
 
 // Pictures of the palette, the rail and the timer for a person to look at, in both themes,
-// with their measures checked.
-class PaletteScreenshots : public test::ShellFixture
+// and the measures of what they show.
+class PalettePictures : public test::ShellFixture
 {
 protected:
     void SetUp() override
@@ -70,20 +69,17 @@ protected:
             if (arrange)
                 arrange();
             test::finishAnimations(&window());
-            const QString path =
-                grab(QStringLiteral("palette_") + name +
-                     (mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark")));
-            EXPECT_FALSE(QImage(path).isNull());
+            grab(QStringLiteral("palette_") + name +
+                 (mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark")));
         }
     }
 };
 
-TEST_F(PaletteScreenshots, PaletteEmptyMixedAndNone)
+TEST_F(PalettePictures, PaletteEmptyMixedAndNoneGallery)
 {
     press(Qt::Key_K, Qt::ControlModifier);
     auto* palette = get<CommandPalette>(QStringLiteral("commandPalette"));
     ASSERT_NE(palette, nullptr);
-    EXPECT_EQ(palette->size(), QSize(576, 512));
     grabBoth(QStringLiteral("pages"));
 
     QTest::keyClicks(palette->field(), QStringLiteral("bri"));
@@ -94,6 +90,16 @@ TEST_F(PaletteScreenshots, PaletteEmptyMixedAndNone)
     palette->field()->setText(QStringLiteral("zzqx"));
     advance(std::chrono::milliseconds(CommandPalette::kDebounceMs));
     grabBoth(QStringLiteral("none"));
+}
+
+TEST_F(PalettePictures, ThePaletteKeepsItsSizeAndHeaderAndFitsAShortWindow)
+{
+    press(Qt::Key_K, Qt::ControlModifier);
+    auto* palette = get<CommandPalette>(QStringLiteral("commandPalette"));
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->size(), QSize(576, 512));
+    palette->field()->setText(QStringLiteral("zzqx"));
+    advance(std::chrono::milliseconds(CommandPalette::kDebounceMs));
     EXPECT_EQ(palette->field()->mapTo(palette, QPoint(0, 0)).y() < 56, true) << "the header stays at the top";
 
     // A short window keeps the palette 24 from the sides and 48 from top and bottom.
@@ -105,15 +111,19 @@ TEST_F(PaletteScreenshots, PaletteEmptyMixedAndNone)
     EXPECT_EQ(palette->height(), std::min(512, area.height() - 96));
 }
 
-TEST_F(PaletteScreenshots, RailAndTimer)
+TEST_F(PalettePictures, TheRailShowsEveryPinAndItsHintWraps)
 {
     PinsRail* rail = shell().desktopShell()->pinsRail();
     ASSERT_EQ(rail->rows().size(), 7);
     EXPECT_TRUE(rail->rows()[2]->isActive());
     EXPECT_EQ(rail->width(), 264);
-    grabBoth(QStringLiteral("rail_open"));
     auto* hint = get<TextLabel>(QStringLiteral("pinsHint"));
     EXPECT_EQ(hint->height(), hint->heightForWidth(hint->width())) << "the hint wraps";
+}
+
+TEST_F(PalettePictures, RailAndTimerGallery)
+{
+    grabBoth(QStringLiteral("rail_open"));
     click(QStringLiteral("pinsTimerHide"));
     grabBoth(QStringLiteral("rail_folded"));
 }

@@ -2,13 +2,16 @@
 
 #include "data/app_database.h"
 #include "data/pins_timer_state.h"
+#include "data/sync_controller.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/desktop_shell.h"
 #include "features/shell/pin_row.h"
 #include "features/shell/pins_rail.h"
 #include "features/shell/pins_timer_block.h"
+#include "state/auth_controller.h"
 #include "state/combat_providers.h"
 #include "state/object_value.h"
+#include "state/session_providers.h"
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -28,7 +31,6 @@ using namespace std::chrono_literals;
 class PinsRailScreen : public test::ShellFixture
 {
 protected:
-    AppDatabase& db() { return state().read(databaseProvider).get(); }
     PinsRail* rail() { return shell().desktopShell()->pinsRail(); }
     PinsTimerController& timer() { return state().read(pinsTimerProvider); }
 
@@ -114,12 +116,13 @@ TEST_F(PinsRailScreen, HeaderListHintAndReorderByHandle)
     timer().setPresetMinutes(1);
     // The timer's write is pushed and the account pulled again; let that sync end first.
     advance(2s);
-    QTest::qWait(1500);
+    SyncController& sync = state().read(syncControllerProvider).get();
+    ASSERT_TRUE(
+        waitUntil([&] { return !sync.flushing() && !auth().syncing() && db().pendingOutbox().empty(); }));
     settle();
     const int refreshes = rail()->refreshCount();
     const QString shown = get<QLineEdit>(QStringLiteral("pinsTimerField"))->text();
-    clock.advanceMillis(3000);
-    QTest::qWait(450);
+    advance(3s); // the clock and the timer's ticks
     EXPECT_NE(get<QLineEdit>(QStringLiteral("pinsTimerField"))->text(), shown);
     EXPECT_EQ(rail()->refreshCount(), refreshes);
 }

@@ -359,7 +359,7 @@ TEST_F(PlayPanelTest, ActionsLeadToTheActionGuildOfThisCharacter)
     EXPECT_EQ(Location::parse(odd).queryValue(QStringLiteral("id")), QStringLiteral("a b&c=d/e"));
 }
 
-TEST_F(PlayPanelTest, Screenshots)
+TEST_F(PlayPanelTest, Gallery)
 {
     start();
     Json doc = cleric();

@@ -35,7 +35,6 @@ protected:
 
     FakeUser addAlice() { return server.service().addUser("alice@example.com", "alice", "secret pw"); }
 
-    AppDatabase& db() const { return state().read(databaseProvider).get(); }
     std::int64_t count(const char* sql) const
     {
         Statement statement(db().ready(), sql);

@@ -256,7 +256,7 @@ TEST_F(SheetDialogsTest, ResetDefaultAsksFirst)
     EXPECT_EQ(state().read(sheetLayoutOrderProvider).get(), defaultSheetLayoutOrder());
 }
 
-TEST_F(SheetDialogsTest, Screenshots)
+TEST_F(SheetDialogsTest, Gallery)
 {
     CharacterSheetScreen* page =
         openNew(sheetWith(R"({"str": 13, "dex": 10, "con": 12, "int": 10, "wis": 10})",

@@ -128,7 +128,7 @@ TEST_F(SheetEditFormsScreenTest, EveryFormComesBackAfterSaveAndReload)
     EXPECT_EQ(text(QStringLiteral("field_treasure")), QStringLiteral("Ruby"));
 }
 
-TEST_F(SheetEditFormsScreenTest, Screenshots)
+TEST_F(SheetEditFormsScreenTest, Gallery)
 {
     CharacterSheetScreen* page = openEditing(Json::parse(R"({
         "overview": {"name": "Mira", "classes": [{"name": "Bard", "level": 3}]},

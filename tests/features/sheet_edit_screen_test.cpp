@@ -131,7 +131,7 @@ TEST_F(SheetEditScreenTest, PromptAnswersOnlyANonBlankConfirmedText)
     EXPECT_EQ(note->visibleLines(), 8);
 }
 
-TEST_F(SheetEditScreenTest, Screenshots)
+TEST_F(SheetEditScreenTest, Gallery)
 {
     CharacterSheetScreen* page = openEditing();
     ASSERT_NE(page, nullptr);

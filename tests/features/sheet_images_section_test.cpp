@@ -315,7 +315,7 @@ TEST(SheetImagesSection, ACopyEndingAfterTheSectionIsGoneChangesNothing)
     EXPECT_EQ(changes, 0);
 }
 
-TEST_F(SheetImagesSectionTest, Screenshots)
+TEST_F(SheetImagesSectionTest, Gallery)
 {
     startSignedIn();
     QImage picture(160, 100, QImage::Format_RGB32);

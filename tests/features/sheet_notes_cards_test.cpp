@@ -265,7 +265,7 @@ TEST_F(NotesOnTheSheetTest, BlankCancelledClosedOrDismissedNotesChangeNothing)
     EXPECT_EQ(storedNotes(), QStringLiteral("First"));
 }
 
-TEST_F(NotesOnTheSheetTest, Screenshots)
+TEST_F(NotesOnTheSheetTest, Gallery)
 {
     Json doc = Json::parse(R"({
         "overview": {"name": "Mira", "classes": [{"name": "Bard", "level": 3}]},

@@ -23,8 +23,6 @@ namespace rurevuru::test {
 class SheetScreenFixture : public ScreenFixture
 {
 protected:
-    AppDatabase& db() const { return state().read(databaseProvider).get(); }
-
     void startCountingWrites();
     int writes() const;
 

@@ -13,13 +13,12 @@
 #include "state/store_providers.h"
 #include "theme/theme_controller.h"
 
-#include <QImage>
-
 namespace rurevuru {
 namespace {
 
-// Pictures of the frame for a person to look at, in both themes, with a few measures checked.
-class ShellScreenshots : public test::ShellFixture
+// Pictures of the frame for a person to look at, in both themes, and the measures of the
+// frames they show.
+class ShellPictures : public test::ShellFixture
 {
 protected:
     void SetUp() override
@@ -42,25 +41,29 @@ protected:
             if (arrange)
                 arrange();
             test::finishAnimations(&window());
-            const QString path =
-                grab(QStringLiteral("shell_") + name +
-                     (mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark")));
-            EXPECT_FALSE(QImage(path).isNull());
+            grab(QStringLiteral("shell_") + name +
+                 (mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark")));
         }
     }
 
     QString m_character;
 };
 
-TEST_F(ShellScreenshots, WideCompactAndNarrow)
+TEST_F(ShellPictures, TheTopBarIsCompactAt1100Wide)
+{
+    resizeWindow(1440, 900);
+    EXPECT_FALSE(topBar()->compact());
+    resizeWindow(1100, 900);
+    EXPECT_TRUE(topBar()->compact());
+}
+
+TEST_F(ShellPictures, WideCompactAndNarrowGallery)
 {
     resizeWindow(1440, 900);
     grabBoth(QStringLiteral("wide_1440"));
-    EXPECT_FALSE(topBar()->compact());
 
     resizeWindow(1100, 900);
     grabBoth(QStringLiteral("compact_1100"));
-    EXPECT_TRUE(topBar()->compact());
 
     resizeWindow(800, 900);
     grabBoth(QStringLiteral("narrow_800_sidebar"), [this] {
@@ -75,7 +78,27 @@ TEST_F(ShellScreenshots, WideCompactAndNarrow)
     });
 }
 
-TEST_F(ShellScreenshots, BannerAndOfflinePill)
+TEST_F(ShellPictures, OfflineThePillCountsWhatWaits)
+{
+    resizeWindow(1440, 900);
+    auto* pill = find<OnlinePill>(QStringLiteral("onlinePill"));
+    AppDatabase& db = state().read(databaseProvider).get();
+    ConnectivityController& connectivity = state().read(connectivityProvider).controller();
+    // What waits goes out first; then, offline, two changes wait.
+    connectivity.setOnline(true);
+    advance(std::chrono::seconds(1));
+    ASSERT_TRUE(waitUntil([pill] { return pill->pending() == 0; }));
+    connectivity.setOnline(false);
+    SheetData sheet;
+    db.createCharacter(false, QStringLiteral("Second"), sheet);
+    db.createCharacter(false, QStringLiteral("Third"), sheet);
+    ASSERT_TRUE(waitUntil([pill] { return pill->pending() == 2; }));
+    EXPECT_EQ(pill->label(), QStringLiteral("Offline \u00B7 2"));
+    EXPECT_EQ(pill->toolTip(), QStringLiteral("Offline \u2014 2 changes will sync when you reconnect"));
+    EXPECT_EQ(pill->height(), OnlinePill::kHeight);
+}
+
+TEST_F(ShellPictures, BannerAndOfflinePillGallery)
 {
     resizeWindow(1440, 900);
     server.service().setVersionReply(Json::parse(
@@ -97,15 +120,12 @@ TEST_F(ShellScreenshots, BannerAndOfflinePill)
         db.createCharacter(false, QStringLiteral("Second"), sheet);
         db.createCharacter(false, QStringLiteral("Third"), sheet);
         ASSERT_TRUE(waitUntil([pill] { return pill->pending() == 2; }));
-        EXPECT_EQ(pill->label(), QStringLiteral("Offline \u00B7 2"));
-        EXPECT_EQ(pill->toolTip(), QStringLiteral("Offline \u2014 2 changes will sync when you reconnect"));
-        EXPECT_EQ(pill->height(), OnlinePill::kHeight);
         // As if the theme came from the server, so that it is not one more change waiting.
         state().read(themeModeProvider).setMode(mode, true);
         advance(std::chrono::milliseconds(ThemeController::kTransitionMs + ThemeController::kFrameMs));
         ASSERT_EQ(pill->pending(), 2);
         const bool light = mode == ThemeMode::light;
-        EXPECT_FALSE(grab(QStringLiteral("shell_banner_offline_") + (light ? "light" : "dark")).isEmpty());
+        grab(QStringLiteral("shell_banner_offline_") + (light ? "light" : "dark"));
     }
 }
 

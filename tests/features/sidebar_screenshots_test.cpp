@@ -9,13 +9,11 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 
-#include <QImage>
-
 namespace rurevuru {
 namespace {
 
 // Pictures of the sidebar, its menu and the calculator, in both themes.
-class SidebarScreenshots : public test::ShellFixture
+class SidebarGallery : public test::ShellFixture
 {
 protected:
     void grabBoth(const QString& name, const std::function<void()>& arrange = {})
@@ -25,16 +23,14 @@ protected:
             if (arrange)
                 arrange();
             test::finishAnimations(&window());
-            const QString path =
-                grab(QStringLiteral("sidebar_") + name +
-                     (mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark")));
-            EXPECT_FALSE(QImage(path).isNull());
+            grab(QStringLiteral("sidebar_") + name +
+                 (mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark")));
         }
     }
     AppSidebar* sidebar() const { return shell().desktopShell()->sidebar(); }
 };
 
-TEST_F(SidebarScreenshots, WideCollapsedMenusAndCalculator)
+TEST_F(SidebarGallery, WideCollapsedMenusAndCalculator)
 {
     startSignedIn();
     resizeWindow(1440, 900);

@@ -30,6 +30,8 @@
 namespace rurevuru {
 namespace {
 
+using namespace std::chrono_literals;
+
 class SidebarTest : public test::ShellFixture
 {
 protected:
@@ -156,17 +158,22 @@ TEST_F(SidebarTest, NarrowHeadersNavigateAndTooltipsWaitPerRow)
 
     NavLink* calendar = row<NavLink>("calendar");
     hover(calendar);
-    QTest::qWait(NavLink::kTooltipMs / 2);
+    advance(NavLink::kTooltipWait - 1ms);
     EXPECT_FALSE(QToolTip::isVisible());
+    advance(1ms);
     ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }, 1000));
     EXPECT_EQ(QToolTip::text(), "Calendar");
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(calendar, &leave);
-    QToolTip::hideText();
+    // Qt lets a hidden tooltip linger 300 ms; the check below needs it gone now.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel"))
+            top->close();
+    ASSERT_FALSE(QToolTip::isVisible());
 
     collapse(false);
     hover(row<NavLink>("calendar"));
-    QTest::qWait(NavLink::kTooltipMs * 2);
+    advance(NavLink::kTooltipWait * 2);
     EXPECT_FALSE(QToolTip::isVisible()) << "wide rows never show their tooltip";
 }
 

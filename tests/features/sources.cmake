@@ -30,9 +30,6 @@ set(sources
   play_panel_test.cpp
   print_character_sheet_test.cpp
   profile_menu_test.cpp
-
-  public/open_external_url_test.cpp
-
   screen_rig.h
   sheet_dialogs_test.cpp
   sheet_edit_body_test.cpp

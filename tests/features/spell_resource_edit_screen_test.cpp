@@ -226,7 +226,7 @@ TEST_F(SpellResourceEditTest, EverythingComesBackAfterSaveChanges)
               QStringLiteral("Ki \u00b7 2/5 \u00b7 reset short"));
 }
 
-TEST_F(SpellResourceEditTest, Screenshots)
+TEST_F(SpellResourceEditTest, Gallery)
 {
     CharacterSheetScreen* page = openEditing(R"({
         "overview": {"name": "Mira", "classes": [{"name": "Wizard", "level": 5}]},

@@ -29,7 +29,6 @@ namespace {
 class TravelSectionTest : public test::ScreenFixture
 {
 protected:
-    AppDatabase& db() const { return state().read(databaseProvider).get(); }
     QString attachments() const { return PushSync::attachmentsFolderOf(folder); }
 
     // A picture in the attachments folder: a meadow with a river across it.
@@ -61,16 +60,6 @@ protected:
         page->toggle(QStringLiteral("where"));
         settle();
         return get<WhereHubBody>(QStringLiteral("whereHubBody"));
-    }
-
-    Json storedTravel()
-    {
-        StreamValue<std::vector<Campaign>>& list = state().read(campaignsProvider);
-        settle();
-        for (const Campaign& row : list.state().latestOr({}))
-            if (row.uuid == campaign.uuid)
-                return json::member(json::parse(row.dataJson), "travel");
-        return Json();
     }
 
     static QStringList names(const Json& travel)
@@ -148,7 +137,7 @@ TEST_F(TravelSectionTest, HereNowAndMovesHandBackTheWholeTravelObject)
     EXPECT_EQ(body->currentLabel()->text(), QStringLiteral("B"));
 
     ASSERT_TRUE(test::click(body->rows()[2]->hereButton()));
-    Json travel = storedTravel();
+    Json travel = stored(campaign.uuid)["travel"];
     EXPECT_EQ(names(travel), QStringList({"A", "B", "C*"}));
     EXPECT_EQ(travel["current_name"], "C");
     EXPECT_EQ(travel["extra"], "kept");
@@ -158,9 +147,9 @@ TEST_F(TravelSectionTest, HereNowAndMovesHandBackTheWholeTravelObject)
     EXPECT_FALSE(body->rows()[1]->hereBadge()->isVisibleTo(body->rows()[1]));
 
     ASSERT_TRUE(test::click(body->rows()[2]->upButton()));
-    EXPECT_EQ(names(storedTravel()), QStringList({"A", "C*", "B"}));
+    EXPECT_EQ(names(stored(campaign.uuid)["travel"]), QStringList({"A", "C*", "B"}));
     ASSERT_TRUE(test::click(body->rows()[0]->downButton()));
-    travel = storedTravel();
+    travel = stored(campaign.uuid)["travel"];
     EXPECT_EQ(names(travel), QStringList({"C*", "A", "B"}));
     EXPECT_EQ(travel["current_name"], "C");
     EXPECT_EQ(body->rows()[0]->number(), 1);
@@ -174,12 +163,12 @@ TEST_F(TravelSectionTest, RemoveAsksFirstAndClearsTheNameWithoutAFlag)
         {"travel", Json::parse(R"({"stops":[{"name":"A"},{"name":"B"},{"name":"C"}],"current_name":"B"})")}});
     ASSERT_TRUE(test::click(body->rows()[1]->removeButton()));
     ASSERT_TRUE(cancelConfirm());
-    EXPECT_EQ(names(storedTravel()), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(names(stored(campaign.uuid)["travel"]), QStringList({"A", "B", "C"}));
     EXPECT_EQ(body->rows().size(), 3);
 
     ASSERT_TRUE(test::click(body->rows()[1]->removeButton()));
     ASSERT_TRUE(confirm());
-    const Json travel = storedTravel();
+    const Json travel = stored(campaign.uuid)["travel"];
     EXPECT_EQ(names(travel), QStringList({"A", "C"}));
     EXPECT_EQ(travel["current_name"], "");
     EXPECT_EQ(body->rows().size(), 2);
@@ -189,7 +178,7 @@ TEST_F(TravelSectionTest, RemoveAsksFirstAndClearsTheNameWithoutAFlag)
     ASSERT_TRUE(test::click(body->rows()[0]->removeButton()));
     body->setData(Json::parse(R"({"stops":[{"name":"New"},{"name":"A"},{"name":"C"}]})"), Json::array());
     ASSERT_TRUE(confirm());
-    EXPECT_EQ(names(storedTravel()), QStringList({"New", "C"}));
+    EXPECT_EQ(names(stored(campaign.uuid)["travel"]), QStringList({"New", "C"}));
 }
 
 TEST_F(TravelSectionTest, ARouteChoiceStoresTheMapAndItsImage)
@@ -205,7 +194,7 @@ TEST_F(TravelSectionTest, ARouteChoiceStoresTheMapAndItsImage)
     EXPECT_TRUE(body->preview()->isVisibleTo(body));
 
     ASSERT_TRUE(choose(QStringLiteral("travelMapSelect"), QStringLiteral("Saltmarsh")));
-    Json travel = storedTravel();
+    Json travel = stored(campaign.uuid)["travel"];
     EXPECT_EQ(travel["map_id"], 9);
     EXPECT_EQ(travel["image_id"], "img-9");
     EXPECT_EQ(travel["current_name"], "Ferry");
@@ -214,7 +203,7 @@ TEST_F(TravelSectionTest, ARouteChoiceStoresTheMapAndItsImage)
     EXPECT_EQ(select->triggerText(), QStringLiteral("Saltmarsh"));
 
     ASSERT_TRUE(choose(QStringLiteral("travelMapSelect"), QStringLiteral("Greywater Vale")));
-    travel = storedTravel();
+    travel = stored(campaign.uuid)["travel"];
     EXPECT_EQ(travel["map_id"], 4);
     // The vale has no server image, so the previous image id stays.
     EXPECT_EQ(travel["image_id"], "img-9");
@@ -246,7 +235,7 @@ TEST_F(TravelSectionTest, TheViewerOpensWithTheRouteAndTheCurrentPin)
     EXPECT_EQ(labels[2]["name"], "3. Ferry");
 }
 
-TEST_F(TravelSectionTest, RouteOnAMapScreenshots)
+TEST_F(TravelSectionTest, RouteOnAMapGallery)
 {
     startSignedIn();
     WhereHubBody* body = openWhere(routeDocument());
@@ -257,7 +246,7 @@ TEST_F(TravelSectionTest, RouteOnAMapScreenshots)
         settle();
         const QString name = QStringLiteral("travel_route_") +
                              (mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark"));
-        EXPECT_FALSE(QImage(test::saveScreenshot(body, name)).isNull());
+        test::saveScreenshot(body, name);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "data/app_database.h"
 #include "state/pins_timer_controller.h"
 #include "support/fake_seams.h"
-#include "support/fake_tick_source.h"
+#include "support/fake_timer_source.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -22,10 +22,19 @@ class PinsTimerControllerTest : public ::testing::Test
 protected:
     std::unique_ptr<PinsTimerController> makeController()
     {
-        auto ticks = std::make_unique<test::FakeTickSource>();
-        this->ticks = ticks.get();
         return std::make_unique<PinsTimerController>([this]() -> AppDatabase& { return db; }, clock,
-                                                     std::move(ticks));
+                                                     timers.periodic());
+    }
+
+    // Runs the timer to its next tick; false when it does not run. The clock stays where
+    // the test put it.
+    bool tick()
+    {
+        const std::vector<std::int64_t> delays = timers.pendingDelays();
+        if (delays.empty())
+            return false;
+        timers.advance(std::chrono::milliseconds(delays.front()));
+        return true;
     }
 
     int outboxRows()
@@ -45,7 +54,7 @@ protected:
     test::FakeClock clock{kStartMicros};
     test::FakeUuidSource uuids;
     AppDatabase db{folder, clock, uuids};
-    test::FakeTickSource* ticks = nullptr;
+    test::FakeTimerSource timers;
 };
 
 TEST_F(PinsTimerControllerTest, TypedTimeGivesAPausedCountdownAndIsQueued)
@@ -80,7 +89,7 @@ TEST_F(PinsTimerControllerTest, PauseAndResumeKeepTheValueShown)
     timer->commitInput("2m");
     timer->toggleRunning();
     EXPECT_TRUE(timer->isTicking());
-    EXPECT_EQ(ticks->intervalMs(), 200);
+    EXPECT_EQ(timers.pendingIntervals(), std::vector<std::int64_t>{200});
 
     clock.advanceMillis(120'000 - 61'234);
     EXPECT_EQ(timer->displayMs(), 61'234);
@@ -107,13 +116,13 @@ TEST_F(PinsTimerControllerTest, CountdownFinishesByItselfAndRestartsFromItsDurat
     QObject::connect(timer.get(), &StateValue::changed, [&] { ++changes; });
 
     clock.advanceMillis(59'900);
-    ASSERT_TRUE(ticks->fire());
+    ASSERT_TRUE(tick());
     EXPECT_EQ(changes, 1); // a repaint, nothing else
     EXPECT_TRUE(timer->get().running);
 
     db.clearOutboxRows({1, 2, 3});
     clock.advanceMillis(100);
-    ASSERT_TRUE(ticks->fire());
+    ASSERT_TRUE(tick());
     EXPECT_TRUE(timer->get().finished);
     EXPECT_FALSE(timer->get().running);
     EXPECT_EQ(timer->get().baseMs, 0);
@@ -139,7 +148,7 @@ TEST_F(PinsTimerControllerTest, EmptyCountdownStartsAsAStopwatch)
     timer->commitInput("1s");
     timer->toggleRunning();
     clock.advanceMillis(1'000);
-    ticks->fire(); // finishes
+    tick(); // finishes
     ASSERT_TRUE(timer->get().finished);
     // Finished with nothing left and no duration to restart from: a stopwatch from zero.
     db.setSetting("pins_timer_json", R"({"mode":"down","finished":true,"duration_ms":0})");
@@ -159,7 +168,7 @@ TEST_F(PinsTimerControllerTest, LoadResumesARunningTimer)
     auto timer = makeController();
     EXPECT_TRUE(timer->isTicking());
     EXPECT_EQ(outboxRows(), 0);
-    ticks->fire(); // ran out while the program was closed
+    tick(); // ran out while the program was closed
     EXPECT_TRUE(timer->get().finished);
     EXPECT_EQ(outboxRows(), 1);
 }

@@ -12,7 +12,6 @@ set(sources
   fake_service.h
   fake_stream_source.h
   fake_system_locale.h
-  fake_tick_source.h
   fake_timer_source.h
   fake_url_opener.h
   scoped_time_zone.h

@@ -230,7 +230,7 @@ TEST_F(PrimitivesTest, BrandMarkCollapsesToTheSquare)
 }
 
 // Every primitive, drawn in the light and the dark theme, for a person to look at.
-TEST_F(PrimitivesTest, Screenshots)
+TEST_F(PrimitivesTest, ScreenshotsMatchTheirReferences)
 {
     const std::vector<std::pair<QString, std::function<QWidget*()>>> makers{
         {QStringLiteral("app_text_field"),
@@ -301,9 +301,9 @@ TEST_F(PrimitivesTest, Screenshots)
         for (const auto& [name, make] : makers) {
             QWidget* window = host(make(), 420);
             window->adjustSize();
-            const QString path = test::saveScreenshot(
-                window, QStringLiteral("primitives_%1_%2").arg(name, dark ? "dark" : "light"));
-            EXPECT_FALSE(path.isEmpty()) << name.toStdString();
+            EXPECT_TRUE(test::matchesReference(
+                window, QStringLiteral("widgets"),
+                QStringLiteral("primitives_%1_%2").arg(name, dark ? "dark" : "light")));
         }
     }
 }

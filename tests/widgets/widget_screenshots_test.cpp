@@ -46,7 +46,7 @@ QList<QDateTime> sampleDates(const QDate& today)
     return dates;
 }
 
-class WidgetScreenshots : public test::OverlayWindowTest, public ::testing::WithParamInterface<Brightness>
+class WidgetGallery : public test::OverlayWindowTest, public ::testing::WithParamInterface<Brightness>
 {
 protected:
     void SetUp() override
@@ -156,21 +156,21 @@ protected:
     AppMenuButton* m_menuButton = nullptr;
 };
 
-TEST_P(WidgetScreenshots, PageComponentsAndOverlays)
+TEST_P(WidgetGallery, PageComponentsAndOverlays)
 {
     buildPage();
-    EXPECT_FALSE(test::saveScreenshot(window.get(), QStringLiteral("page_components-") + suffix()).isEmpty());
+    test::saveScreenshot(window.get(), QStringLiteral("page_components-") + suffix());
 
     QTest::mouseClick(m_select->trigger(), Qt::LeftButton);
     test::finishAnimations(window.get()); // the chevron's turn
-    EXPECT_FALSE(test::saveScreenshot(window.get(), QStringLiteral("app_select_open-") + suffix()).isEmpty());
+    test::saveScreenshot(window.get(), QStringLiteral("app_select_open-") + suffix());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     settle();
 
     QTest::mouseClick(m_menuButton, Qt::LeftButton);
     QTest::mouseMove(topLayer(), topLayer()->panelRect().topLeft() + QPoint(40, 20));
     settle();
-    EXPECT_FALSE(test::saveScreenshot(window.get(), QStringLiteral("app_menu_open-") + suffix()).isEmpty());
+    test::saveScreenshot(window.get(), QStringLiteral("app_menu_open-") + suffix());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     settle();
 
@@ -188,17 +188,17 @@ TEST_P(WidgetScreenshots, PageComponentsAndOverlays)
     auto* dialog = new AppDialog(QStringLiteral("Edit campaign"), form, 512, true, options);
     dialog->open(window.get());
     settle();
-    EXPECT_FALSE(test::saveScreenshot(window.get(), QStringLiteral("app_dialog-") + suffix()).isEmpty());
+    test::saveScreenshot(window.get(), QStringLiteral("app_dialog-") + suffix());
     dialog->closeDialog();
     settle();
 
     showAppConfirm(window.get(), QStringLiteral("Delete this map and its labels?"), [](bool) {});
     showSnackBar(window.get(), QStringLiteral("Campaign saved."));
     settle();
-    EXPECT_FALSE(test::saveScreenshot(window.get(), QStringLiteral("app_confirm-") + suffix()).isEmpty());
+    test::saveScreenshot(window.get(), QStringLiteral("app_confirm-") + suffix());
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, WidgetScreenshots, ::testing::Values(Brightness::Light, Brightness::Dark),
+INSTANTIATE_TEST_SUITE_P(Themes, WidgetGallery, ::testing::Values(Brightness::Light, Brightness::Dark),
                          [](const auto& info) {
                              return std::string(info.param == Brightness::Dark ? "Dark" : "Light");
                          });

@@ -1,6 +1,5 @@
 #include "features/apps/app_download_card.h"
 
-#include "features/public/open_external_url.h"
 #include "theme/button_style.h"
 #include "theme/icon_view.h"
 #include "theme/icons.h"
@@ -8,6 +7,7 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "ui/open_external_url.h"
 #include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/page_helpers.h"

@@ -39,6 +39,7 @@ struct GroupRun
     QList<AppDownload> pending;
     QList<AppDownload> done;
     RemoteTimeouts timeouts;
+    TimerSource* timers = nullptr;
 };
 
 void probeNext(const std::shared_ptr<GroupRun>& run)
@@ -48,7 +49,8 @@ void probeNext(const std::shared_ptr<GroupRun>& run)
         run->promise.finish();
         return;
     }
-    QFuture<AppDownload> next = probeOne(run->siteRoot, run->pending[run->done.size()], run->timeouts);
+    QFuture<AppDownload> next =
+        probeOne(run->siteRoot, run->pending[run->done.size()], run->timeouts, run->timers);
     next.then([run](const AppDownload& result) {
         run->done.append(result);
         probeNext(run);
@@ -109,7 +111,8 @@ QString formatBytes(qint64 bytes)
     return rounded(value, decimals) + QLatin1Char(' ') + QLatin1String(units[unit]);
 }
 
-QFuture<AppDownload> probeOne(const QString& siteRoot, const AppDownload& download, RemoteTimeouts timeouts)
+QFuture<AppDownload> probeOne(const QString& siteRoot, const AppDownload& download, RemoteTimeouts timeouts,
+                              TimerSource* timers)
 {
     auto promise = std::make_shared<QPromise<AppDownload>>();
     QFuture<AppDownload> future = promise->future();
@@ -127,7 +130,8 @@ QFuture<AppDownload> probeOne(const QString& siteRoot, const AppDownload& downlo
     // A redirect's own status is the answer: the browser follows it when downloading.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     RemoteRequest::start(
-        request, "HEAD", {}, timeouts, [promise, download, address](const HttpOutcome& outcome) {
+        request, "HEAD", {}, timeouts,
+        [promise, download, address](const HttpOutcome& outcome) {
             AppDownload result = download;
             if (outcome.failure == HttpOutcome::Failure::none && outcome.status >= 200 &&
                 outcome.status <= 399) {
@@ -136,17 +140,19 @@ QFuture<AppDownload> probeOne(const QString& siteRoot, const AppDownload& downlo
             }
             promise->addResult(result);
             promise->finish();
-        });
+        },
+        timers);
     return future;
 }
 
 QFuture<QList<AppDownload>> probeGroup(const QString& siteRoot, const QList<AppDownload>& downloads,
-                                       RemoteTimeouts timeouts)
+                                       RemoteTimeouts timeouts, TimerSource* timers)
 {
     auto run = std::make_shared<GroupRun>();
     run->siteRoot = siteRoot;
     run->pending = downloads;
     run->timeouts = timeouts;
+    run->timers = timers;
     run->promise.start();
     QFuture<QList<AppDownload>> future = run->promise.future();
     probeNext(run);

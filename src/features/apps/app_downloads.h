@@ -39,10 +39,12 @@ QString formatBytes(qint64 bytes);
 // Asks the site, with one HEAD request, whether the package's file is there: a status
 // from 200 to 399 gives the package found, with its address and, for a length of at least
 // 1, its size. Anything else, failures included, gives the package unchanged. Never fails.
-QFuture<AppDownload> probeOne(const QString& siteRoot, const AppDownload& download, RemoteTimeouts timeouts);
+// The limits run on `timers`, the system's when none are given.
+QFuture<AppDownload> probeOne(const QString& siteRoot, const AppDownload& download, RemoteTimeouts timeouts,
+                              TimerSource* timers = nullptr);
 
 // Probes the packages one after another, in their order; the results in that order.
 QFuture<QList<AppDownload>> probeGroup(const QString& siteRoot, const QList<AppDownload>& downloads,
-                                       RemoteTimeouts timeouts);
+                                       RemoteTimeouts timeouts, TimerSource* timers = nullptr);
 
 } // namespace rurevuru

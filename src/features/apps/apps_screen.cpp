@@ -156,11 +156,13 @@ void AppsScreen::load()
 {
     QString root;
     RemoteTimeouts timeouts;
+    TimerSource* timers = nullptr;
     try {
         const ApiEnv env = container().read(apiEnvProvider).get();
         const SessionSeams& seams = container().read(sessionSeamsProvider);
         root = seams.siteRoots().of(env);
         timeouts = seams.remoteOptions().probe;
+        timers = seams.remoteOptions().timers;
     } catch (...) {
         return; // without a server choice every package stays "Coming soon"
     }
@@ -168,10 +170,10 @@ void AppsScreen::load()
         root.chop(1);
     const QList<AppDownload> mobile = mobileDownloads();
     futures::whenSettled(
-        probeGroup(root, desktopDownloads(), timeouts), this,
-        [this, root, mobile, timeouts](const QList<AppDownload>& desktop) {
+        probeGroup(root, desktopDownloads(), timeouts, timers), this,
+        [this, root, mobile, timeouts, timers](const QList<AppDownload>& desktop) {
             futures::whenSettled(
-                probeGroup(root, mobile, timeouts), this,
+                probeGroup(root, mobile, timeouts, timers), this,
                 [this, desktop](const QList<AppDownload>& probedMobile) {
                     m_desktop = desktop;
                     m_mobile = probedMobile;

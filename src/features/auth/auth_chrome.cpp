@@ -2,12 +2,12 @@
 
 #include "features/auth/api_env_switcher.h"
 #include "features/auth/locale_switcher.h"
-#include "features/auth/theme_toggle_button.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
 #include "state/session_seams.h"
 #include "state/state_container.h"
 #include "theme/theme_controller.h"
+#include "ui/theme_toggle_button.h"
 #include "ui/write_failure.h"
 
 #include <QEvent>

@@ -7,6 +7,7 @@
 #include "state/campaign_providers.h"
 #include "state/platform.h"
 #include "state/session_providers.h"
+#include "state/session_seams.h"
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -120,9 +121,7 @@ CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 
-    m_hiddenRepair.setSingleShot(true);
-    m_hiddenRepair.setInterval(kHiddenRepairPause);
-    connect(&m_hiddenRepair, &QTimer::timeout, this, &CampaignsScreen::runRepairPass);
+    m_hiddenRepair = container.read(sessionSeamsProvider).timers().oneShot();
 
     StateContainer& state = this->container();
     m_campaigns.follow(state, campaignsProvider, this, [this] { requestRender(); });
@@ -329,10 +328,10 @@ void CampaignsScreen::scheduleRepair()
     // followed by a look through every campaign here. A page that shows runs it at once.
     if (beneathAnotherPage()) {
         if (!m_repairPending)
-            m_hiddenRepair.start();
+            m_hiddenRepair->start(kHiddenRepairPause, [this] { runRepairPass(); });
         return;
     }
-    m_hiddenRepair.stop();
+    m_hiddenRepair->stop();
     // One pass at a time, on the list delivered last when it runs: a pass planned on an
     // older list could write a document that a later delivery has already replaced.
     if (m_repairPending)

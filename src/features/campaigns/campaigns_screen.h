@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models.h"
+#include "platform/timer_source.h"
 #include "state/auth_controller.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
@@ -9,7 +10,8 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QTimer>
+#include <chrono>
+#include <memory>
 
 #include <vector>
 
@@ -50,7 +52,7 @@ public:
     void repairOneShotFlags(const std::vector<Campaign>& sorted);
 
     // How long edits made on a page above the list must pause before it looks for repairs.
-    static constexpr int kHiddenRepairPause = 500;
+    static constexpr std::chrono::milliseconds kHiddenRepairPause{500};
 
 protected:
     void render() override;
@@ -96,7 +98,7 @@ private:
     KeyedRows<QString, CampaignListRow*> m_rows;
     bool m_repairPending = false;
     // The repair pass of a list beneath another page, once edits there pause.
-    QTimer m_hiddenRepair;
+    std::unique_ptr<ControllerTimer> m_hiddenRepair;
     QHash<QString, CampaignMemo> m_memos;
     std::vector<std::int64_t> m_heatmapMicros;
     QDate m_heatmapToday;

@@ -1,9 +1,9 @@
 #include "features/public/public_site_chrome.h"
 
-#include "features/auth/theme_toggle_button.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "ui/app_navigation.h"
+#include "ui/theme_toggle_button.h"
 #include "widgets/auth_wordmark.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,9 @@
 #include "features/search/palette_search.h"
 
 #include "data/api_config.h"
+#include "data/catalog_groups.h"
 #include "data/json_util.h"
-#include "features/shell/breadcrumb_trail.h"
+#include "router/location.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -2,7 +2,7 @@
 
 #include "data/app_database.h"
 #include "features/search/command_palette.h"
-#include "features/shell/breadcrumb_trail.h"
+#include "router/location.h"
 #include "state/object_value.h"
 #include "state/router_state.h"
 #include "state/shell_providers.h"

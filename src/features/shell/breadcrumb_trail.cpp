@@ -1,6 +1,7 @@
 #include "features/shell/breadcrumb_trail.h"
 
 #include "data/api_config.h"
+#include "data/catalog_groups.h"
 #include "features/games/game_catalog.h"
 #include "features/settings/settings_sections.h"
 
@@ -230,38 +231,6 @@ BreadcrumbNeeds breadcrumbNeeds(const Location& location)
     };
     breadcrumbTrail(location, lookups, false);
     return needs;
-}
-
-QString catalogKindLabel(const QString& kind)
-{
-    struct Label
-    {
-        const char* kind;
-        const char* label;
-    };
-    // clang-format off
-    static constexpr Label labels[] = {
-        {"race", "Races"},           {"subrace", "Subraces"},       {"class", "Classes"},
-        {"background", "Backgrounds"}, {"character_name", "Character names"}, {"spell", "Spells"},
-        {"item", "Items"},           {"monster", "Monsters"},       {"condition", "Conditions"},
-        {"skill", "Skills"},         {"language", "Languages"},     {"animal", "Animals"},
-        {"creature", "Creatures"},   {"familiar", "Familiars"},     {"deity", "Deities"},
-        {"alignment", "Alignments"}, {"ideal", "Ideals"},           {"bond", "Bonds"},
-        {"flaw", "Flaws"},
-    };
-    // clang-format on
-    for (const Label& label : labels) {
-        if (kind == QLatin1String(label.kind))
-            return QString::fromUtf8(label.label);
-    }
-    if (kind.isEmpty())
-        return kind;
-    return kind.left(1).toUpper() + kind.mid(1);
-}
-
-QString pathSegment(const QString& text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
 } // namespace rurevuru

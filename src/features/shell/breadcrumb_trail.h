@@ -51,12 +51,4 @@ struct BreadcrumbNeeds
 QList<Crumb> breadcrumbTrail(const Location& location, const BreadcrumbLookups& lookups, bool compact);
 BreadcrumbNeeds breadcrumbNeeds(const Location& location);
 
-// The plural label of a catalog kind ("spell" gives "Spells"); an unknown kind is shown with
-// its first character in upper case.
-QString catalogKindLabel(const QString& kind);
-
-// An identifier as one path segment: everything but letters, digits and "-._~" escaped,
-// so that stored text can never step into another route.
-QString pathSegment(const QString& text);
-
 } // namespace rurevuru

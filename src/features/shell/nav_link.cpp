@@ -5,12 +5,12 @@
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "ui/app_navigation.h"
+#include "widgets/overlay_host.h"
 
 #include <QEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QToolTip>
 #include <QVariantAnimation>
 
@@ -39,17 +39,13 @@ QString countFmt(int count)
     return locale.toString(count);
 }
 
-NavLink::NavLink(QWidget* parent)
-    : QAbstractButton(parent), m_tipTimer(new QTimer(this)), m_turn(new QVariantAnimation(this))
+NavLink::NavLink(QWidget* parent) : QAbstractButton(parent), m_turn(new QVariantAnimation(this))
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kHeight);
-    m_tipTimer->setSingleShot(true);
-    m_tipTimer->setInterval(kTooltipMs);
-    connect(m_tipTimer, &QTimer::timeout, this, &NavLink::showTip);
     m_turn->setDuration(kChevronMs);
     m_turn->setStartValue(0.0);
     m_turn->setEndValue(0.0);
@@ -77,7 +73,7 @@ void NavLink::setFields(Fields fields)
         }
     }
     if (!m_fields.collapsed)
-        m_tipTimer->stop();
+        stopTipTimer();
     update();
 }
 
@@ -113,16 +109,25 @@ bool NavLink::event(QEvent* event)
 void NavLink::enterEvent(QEnterEvent* event)
 {
     m_hovered = true;
-    if (m_fields.collapsed)
-        m_tipTimer->start();
+    if (m_fields.collapsed) {
+        if (!m_tipTimer)
+            m_tipTimer = OverlayHost::of(this)->timers().oneShot();
+        m_tipTimer->start(kTooltipWait, [this] { showTip(); });
+    }
     update();
     QAbstractButton::enterEvent(event);
+}
+
+void NavLink::stopTipTimer()
+{
+    if (m_tipTimer)
+        m_tipTimer->stop();
 }
 
 void NavLink::leaveEvent(QEvent* event)
 {
     m_hovered = false;
-    m_tipTimer->stop();
+    stopTipTimer();
     if (QToolTip::isVisible() && QToolTip::text() == m_fields.label)
         QToolTip::hideText();
     update();

@@ -1,28 +1,30 @@
 #pragma once
 
+#include "platform/timer_source.h"
 #include "theme/icons.h"
 
 #include <QAbstractButton>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QTimer;
 class QVariantAnimation;
 
 namespace rurevuru {
 
 // One row of the sidebar: icon, label, count and chevron, or the icon alone in the
 // collapsed form. The label is also the tooltip, shown after 300 ms of hover in the
-// collapsed form and never in the wide one.
+// collapsed form and never in the wide one. The wait runs on the window's timers.
 class NavLink : public QAbstractButton
 {
     Q_OBJECT
 
 public:
     static constexpr int kHeight = 32;
-    static constexpr int kTooltipMs = 300;
+    static constexpr std::chrono::milliseconds kTooltipWait{300};
     static constexpr int kChevronMs = 150;
 
     struct Fields
@@ -63,7 +65,10 @@ private:
 
     Fields m_fields;
     bool m_hovered = false;
-    QTimer* m_tipTimer;
+    void stopTipTimer();
+
+    // Made on the first hover, from the timers of the window the row is in by then.
+    std::unique_ptr<ControllerTimer> m_tipTimer;
     QVariantAnimation* m_turn;
 };
 

@@ -3,7 +3,7 @@
 #include "data/app_database.h"
 #include "data/json_util.h"
 #include "data/sheet/sheet_data.h"
-#include "features/shell/breadcrumb_trail.h"
+#include "router/location.h"
 
 #include <QDateTime>
 

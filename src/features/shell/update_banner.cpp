@@ -1,7 +1,6 @@
 #include "features/shell/update_banner.h"
 
 #include "data/app_update.h"
-#include "features/public/open_external_url.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "theme/button_style.h"
@@ -10,6 +9,7 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "ui/open_external_url.h"
 #include "ui/write_failure.h"
 #include "widgets/app_icon_button.h"
 

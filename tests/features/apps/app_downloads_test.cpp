@@ -1,8 +1,9 @@
 #include "data/remote_request.h"
 #include "features/apps/app_downloads.h"
 #include "support/fake_server.h"
+#include "support/fake_timer_source.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -60,8 +61,24 @@ protected:
         return future.result();
     }
 
-    static constexpr RemoteTimeouts kShort{std::chrono::milliseconds(500), std::chrono::milliseconds(0),
+    // Waits until the server has the one probe in flight and the probe waits on its reply,
+    // then lets its limit elapse.
+    void stallOut()
+    {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                return !server.requests().isEmpty() &&
+                       limits.pendingIntervals() == std::vector<std::int64_t>{kShort.receive.count()};
+            },
+            10000));
+        limits.advance(kShort.receive);
+    }
+
+    // The connect and receive limits differ, so that the one running tells the phase.
+    static constexpr RemoteTimeouts kShort{std::chrono::milliseconds(400), std::chrono::milliseconds(0),
                                            std::chrono::milliseconds(500)};
+    // The probes' limits elapse only when a test moves these timers.
+    test::FakeTimerSource limits;
     test::FakeServer server;
     const AppDownload windows = desktopDownloads()[0];
     const QString filePath = QStringLiteral("/downloads/Rurevuru-windows.exe");
@@ -97,7 +114,10 @@ TEST_F(Probes, AStatusFrom200To399IsFoundWithASizeOnlyForAReadableLengthOfAtLeas
     for (const Case& c : cases) {
         server.scriptPath(filePath, c.reply);
         server.clearRequests();
-        const AppDownload result = wait(probeOne(server.siteRoot(), windows, kShort));
+        QFuture<AppDownload> probe = probeOne(server.siteRoot(), windows, kShort, &limits);
+        if (c.reply.mode == ScriptedReply::Mode::hang)
+            stallOut();
+        const AppDownload result = wait(probe);
         EXPECT_EQ(result.available, c.found) << c.what;
         EXPECT_EQ(result.sizeLabel, c.size) << c.what;
         EXPECT_EQ(result.url, c.found ? server.siteRoot() + filePath : QString()) << c.what;
@@ -112,35 +132,36 @@ TEST_F(Probes, AStatusFrom200To399IsFoundWithASizeOnlyForAReadableLengthOfAtLeas
 TEST_F(Probes, AnAddressThatIsNotAWebAddressOrAPortThatNeverAnswersLeavesThePackageUnchanged)
 {
     for (const QString& root : {QStringLiteral("not an address"), QStringLiteral("file:///tmp"), QString()})
-        EXPECT_EQ(wait(probeOne(root, windows, kShort)), windows) << root.toStdString();
+        EXPECT_EQ(wait(probeOne(root, windows, kShort, &limits)), windows) << root.toStdString();
 
     test::UnansweredPort port;
     if (!port.start())
         GTEST_SKIP() << "This platform completes every handshake";
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(wait(probeOne(port.siteRoot(), windows, kShort)), windows);
-    EXPECT_LT(clock.elapsed(), 3000);
+    QFuture<AppDownload> probe = probeOne(port.siteRoot(), windows, kShort, &limits);
+    ASSERT_EQ(limits.pendingIntervals(), std::vector<std::int64_t>{kShort.connect.count()});
+    limits.advance(kShort.connect);
+    EXPECT_EQ(wait(probe), windows);
 }
 
 TEST_F(Probes, AGroupIsProbedOneAfterAnotherInItsOrder)
 {
     const QList<AppDownload> desktop = desktopDownloads();
-    server.scriptPath(QStringLiteral("/downloads/Rurevuru-windows.exe"),
-                      ScriptedReply::head(200, "1024").delayed(150));
-    server.scriptPath(QStringLiteral("/downloads/Rurevuru-macos.dmg"), ScriptedReply::head(404).delayed(150));
-    server.scriptPath(QStringLiteral("/downloads/Rurevuru-linux.AppImage"),
-                      ScriptedReply::head(200).delayed(150));
-    // Each file answers 150 ms late: one request at a time takes three times that.
-    QElapsedTimer clock;
-    clock.start();
-    const QList<AppDownload> result = wait(probeGroup(server.siteRoot(), desktop, kShort));
-    EXPECT_GE(clock.elapsed(), 3 * 150);
+    server.scriptPath(QStringLiteral("/downloads/Rurevuru-windows.exe"), ScriptedReply::hang());
+    server.scriptPath(QStringLiteral("/downloads/Rurevuru-macos.dmg"), ScriptedReply::head(404));
+    server.scriptPath(QStringLiteral("/downloads/Rurevuru-linux.AppImage"), ScriptedReply::head(200, "1024"));
+    QFuture<QList<AppDownload>> group = probeGroup(server.siteRoot(), desktop, kShort, &limits);
+    // While the first file keeps its answer, the next one is not asked for.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requests().isEmpty(); }, 10000));
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_EQ(server.requests().size(), 1);
+    stallOut();
+    const QList<AppDownload> result = wait(group);
     ASSERT_EQ(result.size(), 3);
-    EXPECT_TRUE(result[0].available);
-    EXPECT_EQ(result[0].sizeLabel, QStringLiteral("1.0 KB"));
+    EXPECT_FALSE(result[0].available);
     EXPECT_FALSE(result[1].available);
     EXPECT_TRUE(result[2].available);
+    EXPECT_EQ(result[2].sizeLabel, QStringLiteral("1.0 KB"));
     const QList<test::RecordedRequest> sent = server.requests();
     ASSERT_EQ(sent.size(), 3);
     EXPECT_EQ(sent[0].path, QStringLiteral("/downloads/Rurevuru-windows.exe"));

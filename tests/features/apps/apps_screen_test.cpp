@@ -174,23 +174,23 @@ TEST_F(AppsPage, TheGridPutsTwoCardsToARowFrom720PixelsAndTheHeaderItsButtonsBes
               header.titleLabel()->height() + header.descriptionLabel()->height() + PageHeader::kGap);
 }
 
-class AppsScreenshots : public AppsPage, public ::testing::WithParamInterface<ThemeMode>
+class AppsGallery : public AppsPage, public ::testing::WithParamInterface<ThemeMode>
 {
 };
 
-TEST_P(AppsScreenshots, TwoPackagesFound)
+TEST_P(AppsGallery, TwoPackagesFound)
 {
     publishTwo();
     start(1440, 900, QStringLiteral("/apps"));
     setTheme(GetParam());
     ASSERT_TRUE(loaded());
     const QString theme = GetParam() == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
-    EXPECT_FALSE(grab(QStringLiteral("apps-1440-") + theme).isEmpty());
+    grab(QStringLiteral("apps-1440-") + theme);
     resizeWindow(700, 900);
-    EXPECT_FALSE(grab(QStringLiteral("apps-700-") + theme).isEmpty());
+    grab(QStringLiteral("apps-700-") + theme);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, AppsScreenshots, ::testing::Values(ThemeMode::light, ThemeMode::dark),
+INSTANTIATE_TEST_SUITE_P(Themes, AppsGallery, ::testing::Values(ThemeMode::light, ThemeMode::dark),
                          [](const auto& info) {
                              return std::string(info.param == ThemeMode::dark ? "Dark" : "Light");
                          });

@@ -5,10 +5,10 @@
 #include "features/auth/locale_switcher.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/signup_screen.h"
-#include "features/auth/theme_toggle_button.h"
 #include "features/screen_rig.h"
 #include "state/preference_providers.h"
 #include "theme/text_label.h"
+#include "ui/theme_toggle_button.h"
 #include "widgets/app_menu_button.h"
 #include "widgets/app_popup_menu.h"
 

@@ -178,9 +178,10 @@ TEST_F(SignInPages, TwoOverlappingSignInsLeaveOneSession)
     fill(login->passwordField(), QStringLiteral("bob pw"));
     QTest::keyClick(login->passwordField(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([this] { return path() == QStringLiteral("/"); }));
-    ASSERT_TRUE(waitFor([this, &logins] { return logins == 2 && !auth().syncing(); }));
-    QTest::qWait(600);
-    settle();
+    // Both replies are in once the second sign-in has ended: it starts after the first settles.
+    ASSERT_TRUE(waitFor([this, &logins, &bob] {
+        return logins == 2 && !auth().syncing() && auth().user() && auth().user()->uuid == bob.uuid;
+    }));
 
     ASSERT_TRUE(auth().isSignedIn());
     EXPECT_EQ(auth().user()->uuid, bob.uuid);

@@ -8,7 +8,7 @@ namespace rurevuru {
 namespace {
 
 // Pictures of the sign-in pages in both themes, for a person to look at.
-class SignInScreenshots : public test::ScreenRig, public ::testing::WithParamInterface<ThemeMode>
+class SignInGallery : public test::ScreenRig, public ::testing::WithParamInterface<ThemeMode>
 {
 protected:
     QString suffix() const
@@ -22,23 +22,23 @@ protected:
     }
 };
 
-TEST_P(SignInScreenshots, Login)
+TEST_P(SignInGallery, Login)
 {
     begin(1440, 900, QStringLiteral("/login"));
     auto* login = page<LoginScreen>();
     ASSERT_NE(login, nullptr);
     login->loginField()->setText(QStringLiteral("alice"));
     login->passwordField()->setText(QStringLiteral("secret"));
-    EXPECT_FALSE(grab(QStringLiteral("login-1440-") + suffix()).isEmpty());
+    grab(QStringLiteral("login-1440-") + suffix());
     resizeWindow(700, 900);
     login->submit();
     server.scriptOnce(QStringLiteral("login"),
                       test::ScriptedReply::json(401, Json{{"error", "Invalid email or password."}}));
     ASSERT_TRUE(waitFor([login] { return !login->isBusy(); }));
-    EXPECT_FALSE(grab(QStringLiteral("login-700-") + suffix()).isEmpty());
+    grab(QStringLiteral("login-700-") + suffix());
 }
 
-TEST_P(SignInScreenshots, WaitingListWithAnErrorAndANotice)
+TEST_P(SignInGallery, WaitingListWithAnErrorAndANotice)
 {
     begin(1440, 900, QStringLiteral("/signup"));
     auto* signup = page<SignupScreen>();
@@ -48,14 +48,14 @@ TEST_P(SignInScreenshots, WaitingListWithAnErrorAndANotice)
     server.scriptOnce(QStringLiteral("waitlist"), test::ScriptedReply::json(409, Json{{"error", "exists"}}));
     signup->submit();
     ASSERT_TRUE(waitFor([signup] { return !signup->isBusy(); }));
-    EXPECT_FALSE(grab(QStringLiteral("signup-error-") + suffix()).isEmpty());
+    grab(QStringLiteral("signup-error-") + suffix());
     server.scriptOnce(QStringLiteral("waitlist"), test::ScriptedReply::json(200, Json{{"ok", true}}));
     signup->submit();
     ASSERT_TRUE(waitFor([signup] { return !signup->isBusy(); }));
-    EXPECT_FALSE(grab(QStringLiteral("signup-notice-") + suffix()).isEmpty());
+    grab(QStringLiteral("signup-notice-") + suffix());
 }
 
-TEST_P(SignInScreenshots, ResetWithALink)
+TEST_P(SignInGallery, ResetWithALink)
 {
     begin(1440, 900, QStringLiteral("/forgot"));
     auto* forgot = page<ForgotPasswordScreen>();
@@ -68,10 +68,10 @@ TEST_P(SignInScreenshots, ResetWithALink)
     ASSERT_TRUE(waitFor([forgot] { return !forgot->isBusy(); }));
     forgot->loginField()->clear();
     forgot->submit();
-    EXPECT_FALSE(grab(QStringLiteral("forgot-link-") + suffix()).isEmpty());
+    grab(QStringLiteral("forgot-link-") + suffix());
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, SignInScreenshots, ::testing::Values(ThemeMode::light, ThemeMode::dark),
+INSTANTIATE_TEST_SUITE_P(Themes, SignInGallery, ::testing::Values(ThemeMode::light, ThemeMode::dark),
                          [](const auto& info) {
                              return std::string(info.param == ThemeMode::dark ? "Dark" : "Light");
                          });

@@ -4,6 +4,7 @@
 #include "app/router_host.h"
 #include "app/rurevuru_app.h"
 #include "state/auth_controller.h"
+#include "state/campaign_providers.h"
 #include "state/object_value.h"
 #include "state/platform.h"
 #include "state/preference_providers.h"
@@ -148,6 +149,28 @@ void ScreenFixture::startSignedIn(const FakeUser& user)
     ASSERT_TRUE(test::waitUntil([&session] { return !session.syncing(); }, 15000));
     ASSERT_TRUE(test::waitUntil([this] { return currentPath() != QStringLiteral("/login"); }, 5000));
     settleEvents();
+}
+
+AppDatabase& ScreenFixture::db() const
+{
+    return m_container->read(databaseProvider).get();
+}
+
+std::optional<Campaign> ScreenFixture::storedCampaign(const QString& uuid)
+{
+    // Held while the events run, so that the list is read once and kept up to date.
+    StreamValue<std::vector<Campaign>>& list = m_container->read(campaignsProvider);
+    settle();
+    for (const Campaign& row : list.state().latestOr({}))
+        if (row.uuid == uuid)
+            return row;
+    return std::nullopt;
+}
+
+Json ScreenFixture::stored(const QString& campaignUuid)
+{
+    const std::optional<Campaign> row = storedCampaign(campaignUuid);
+    return row ? json::tryParse(row->dataJson).value_or(Json()) : Json();
 }
 
 AuthController& ScreenFixture::auth() const

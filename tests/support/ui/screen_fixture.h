@@ -1,7 +1,16 @@
 #pragma once
 
+#include "data/app_database.h"
+#include "data/json_util.h"
+#include "data/live_query.h"
+#include "data/models.h"
 #include "data/session_token_store.h"
+#include "state/live_query_source.h"
 #include "state/preference_controllers.h"
+#include "state/provider.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "state/stream_value.h"
 #include "support/fake_dev_log.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_seams.h"
@@ -21,6 +30,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace rurevuru {
 
@@ -31,7 +43,6 @@ class OverlayLayer;
 class RoutePage;
 class RouterHost;
 class RurevuruApp;
-class StateContainer;
 
 namespace test {
 
@@ -66,6 +77,31 @@ protected:
 
     StateContainer& state() const { return *m_container; }
     AuthController& auth() const;
+    // The window's store.
+    AppDatabase& db() const;
+
+    // A campaign's row as the campaign list holds it once the events in flight have run;
+    // none when there is no such campaign.
+    std::optional<Campaign> storedCampaign(const QString& uuid);
+    // That campaign's document as stored (data_json read as written); null when there is
+    // no such campaign or its text is not JSON.
+    Json stored(const QString& campaignUuid);
+
+    // Makes the store's live query behind a stream value fail on its first run with
+    // `message`, as a store that cannot be read does: the value then holds that error and
+    // the screen showing it its error face. Name the value by its provider (or family),
+    // before anything reads it.
+    template <typename T> void failQuery(const Provider<StreamValue<T>>& provider, const QString& message)
+    {
+        m_container->override(provider,
+                              [message](StateContainer& c) { return failingStream<T>(c, message); });
+    }
+    template <typename T, typename Key>
+    void failQuery(const Family<StreamValue<T>, Key>& family, const QString& message)
+    {
+        m_container->override(
+            family, [message](StateContainer& c, const Key&) { return failingStream<T>(c, message); });
+    }
     QMainWindow& window() const;
     RurevuruApp& root() const;
     RouterHost& routerHost() const;
@@ -143,10 +179,23 @@ protected:
 
 private:
     void startWindow();
+    // A stream over a real live query of the store whose every run throws `message`.
+    template <typename T>
+    static std::unique_ptr<StreamValue<T>> failingStream(StateContainer& c, const QString& message);
 
     std::unique_ptr<StateContainer> m_container;
     std::unique_ptr<AppStartup> m_startup; // last: the window goes before the values it shows
 };
+
+template <typename T>
+std::unique_ptr<StreamValue<T>> ScreenFixture::failingStream(StateContainer& c, const QString& message)
+{
+    AppDatabase* db = &c.read(databaseProvider).get();
+    const std::string what = message.toStdString();
+    return std::make_unique<StreamValue<T>>(liveQuerySource([db, what] {
+        return std::make_unique<LiveQuery<T>>(*db, [what]() -> T { throw std::runtime_error(what); });
+    }));
+}
 
 } // namespace test
 } // namespace rurevuru

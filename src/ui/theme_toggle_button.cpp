@@ -1,4 +1,4 @@
-#include "features/auth/theme_toggle_button.h"
+#include "ui/theme_toggle_button.h"
 
 #include "state/preference_providers.h"
 #include "state/session_providers.h"

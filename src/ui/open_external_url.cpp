@@ -1,4 +1,4 @@
-#include "features/public/open_external_url.h"
+#include "ui/open_external_url.h"
 
 #include "state/state_container.h"
 #include "state/url_opener_provider.h"

@@ -1,7 +1,7 @@
-#include "features/public/open_external_url.h"
 #include "state/state_container.h"
 #include "state/url_opener_provider.h"
 #include "support/fake_url_opener.h"
+#include "ui/open_external_url.h"
 
 #include <gtest/gtest.h>
 

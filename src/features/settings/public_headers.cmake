@@ -1,0 +1,5 @@
+# The headers of features/settings that other feature areas may include (the layer check
+# in cmake/check_layers.cmake reads this list); paths relative to this folder.
+set(public_headers
+  settings_sections.h
+)

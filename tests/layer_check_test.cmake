@@ -1,0 +1,66 @@
+# The layer check finds each kind of fault in a small tree and nothing else there:
+#   cmake -DSOURCE_ROOT=<checkout> -DWORK_DIR=<scratch folder> -P tests/layer_check_test.cmake
+# The tree uses the real chain of docs/ARCHITECTURE.md.
+cmake_minimum_required(VERSION 3.25)
+
+set(tree "${WORK_DIR}/tree")
+file(REMOVE_RECURSE "${tree}")
+file(STRINGS "${SOURCE_ROOT}/docs/ARCHITECTURE.md" chain REGEX "^[ \t]*app ->.*-> platform[ \t]*$")
+file(WRITE "${tree}/docs/ARCHITECTURE.md" "Layers:\n\n${chain}\n")
+
+function(source path)
+  set(text "")
+  foreach(include IN LISTS ARGN)
+    string(APPEND text "#include \"${include}\"\n")
+  endforeach()
+  file(WRITE "${tree}/src/${path}" "${text}")
+endfunction()
+
+source(main.cpp app/app.h)
+source(app/app.h features/a/page.h ui/page.h)
+source(platform/clock.h)
+source(rules/table.h platform/clock.h)
+# data and rules share a layer; the widget header is above both.
+source(data/store.cpp data/store.h rules/table.h platform/clock.h widgets/button.h)
+source(data/store.h)
+source(widgets/button.h theme/tokens.h state/value.h)
+source(theme/tokens.h)
+source(state/value.h router/location.h i18n/texts.h data/store.h)
+source(router/location.h)
+source(i18n/texts.h)
+source(ui/page.h widgets/button.h features/a/own.h)
+source(features/a/page.h)
+source(features/a/page.cpp features/a/page.h features/a/own.h features/b/open.h features/b/inner.h
+       moc_page.cpp ui/page.h)
+source(features/a/own.h)
+source(features/a/sub/deep.cpp features/b/sub/deep.h features/a/own.h)
+source(features/b/open.h)
+source(features/b/inner.h features/a/own.h)
+source(features/b/sub/deep.h)
+file(WRITE "${tree}/src/features/b/public_headers.cmake" "set(public_headers open.h sub/deep.h gone.h)\n")
+file(WRITE "${tree}/src/features/a/public_headers.cmake" "set(public_headers own.h)\n")
+
+execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_ROOT=${tree} -P "${SOURCE_ROOT}/cmake/check_layers.cmake"
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(result EQUAL 0)
+  message(FATAL_ERROR "The check passed a tree with faults:\n${out}")
+endif()
+
+set(expected
+  "src/data/store.cpp includes widgets/button.h: data may not include widgets"
+  "src/ui/page.h includes features/a/own.h: ui may not include features"
+  "src/features/a/page.cpp includes features/b/inner.h: features/b does not list inner.h"
+  "names gone.h, which does not exist")
+foreach(fault IN LISTS expected)
+  string(FIND "${out}" "${fault}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "The check did not report \"${fault}\":\n${out}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "\n[ ]+src/" reported "${out}")
+list(LENGTH reported count)
+list(LENGTH expected wanted)
+if(NOT count EQUAL wanted)
+  message(FATAL_ERROR "The check reported ${count} faults, not ${wanted}:\n${out}")
+endif()
+message(STATUS "The layer check reports each planted fault and nothing else")
