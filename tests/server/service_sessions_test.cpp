@@ -46,15 +46,14 @@ TEST_P(ServiceSessions, ARestartKeepsAccountsSessionsAndData)
     EXPECT_FALSE(signIn("bob", "pw-b").isEmpty());
 }
 
-TEST_P(ServiceSessions, SessionsExpireUnlessUsedAndEndWithANewPassword)
+// A client that is told to sign in again clears what it has not pushed, so a session never
+// lapses by itself: only a sign-out or a new password ends it.
+TEST_P(ServiceSessions, SessionsEndOnlyBySignOutOrANewPassword)
 {
-    const std::int64_t lifetime = service->config().sessionLifetimeMs;
-    clock.advanceMillis(lifetime - kDayMs / 2);
-    EXPECT_EQ(meStatus(aliceToken), 200); // used in time: renewed
-    clock.advanceMillis(lifetime - kDayMs);
+    clock.advanceMillis(kDayMs * 3650);
     EXPECT_EQ(meStatus(aliceToken), 200);
-    EXPECT_EQ(meStatus(bobToken), 401); // never used: over
-    clock.advanceMillis(lifetime + 1);
+    EXPECT_EQ(meStatus(bobToken), 200);
+    EXPECT_EQ(call("POST", QStringLiteral("logout"), "{}", aliceToken).status, 200);
     EXPECT_EQ(meStatus(aliceToken), 401);
 
     const QByteArray token = signIn("bob", "pw-b");
