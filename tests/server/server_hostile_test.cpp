@@ -4,8 +4,12 @@
 #include "data/json_util.h"
 #include "server_process.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
@@ -264,6 +268,31 @@ TEST_F(ServerHostile, RepeatedFailuresGet429)
     const Answer locked = exchange(request("POST", "login", QByteArray::fromStdString(right.dump())));
     EXPECT_EQ(locked.status, 429);
     EXPECT_TRUE(locked.body.contains("Try again in")) << locked.body.toStdString();
+}
+
+// The data folder holds password hashes: one the server makes is its user's alone, while
+// a folder that exists already (a shared one, /tmp) keeps the permissions it had.
+TEST(ServerDataFolder, OnlyAFolderItMakesGetsItsPermissions)
+{
+    if (!ServerProcess::available())
+        GTEST_SKIP() << "the server program is not part of this build";
+    QTemporaryDir parent;
+    const QString existing = parent.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(existing));
+    const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(existing, open));
+    const QString made = parent.filePath(QStringLiteral("made/here"));
+    for (const QString& folder : {existing, made}) {
+        QProcess tool;
+        tool.start(ServerProcess().programPath(), {QStringLiteral("reset-password"), QStringLiteral("nobody"),
+                                                   QStringLiteral("--data"), folder});
+        ASSERT_TRUE(tool.waitForFinished(kPatienceMs));
+    }
+    EXPECT_EQ(QFileInfo(existing).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              open);
+    EXPECT_EQ(QFileInfo(made).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_TRUE(QFileInfo::exists(made + QStringLiteral("/server.sqlite")));
 }
 
 } // namespace

@@ -24,6 +24,7 @@ public:
     bool isRunning() const { return m_process.state() == QProcess::Running; }
     quint16 port() const { return m_port; }
     qint64 processId() const { return m_process.processId(); }
+    QString programPath() const { return m_program; }
     QString dataFolder() const { return m_data.path(); }
     void kill(); // SIGKILL, and waits for the end
     QString siteRoot() const;
