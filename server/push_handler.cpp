@@ -154,6 +154,9 @@ Json PushHandler::storeMapImages(Json campaign)
 // A picture goes with the last map or campaign that showed it.
 void PushHandler::dropUnusedPictures()
 {
+    const std::vector<QString> stored = m_storage.attachmentIdsOf(m_account.uuid);
+    if (stored.empty())
+        return; // nothing to look for in the campaigns
     std::set<QString> used;
     for (const Json& campaign : m_storage.documents(m_account.uuid, QStringLiteral("campaigns"))) {
         const Json& data = json::member(campaign, "data_json");
@@ -163,7 +166,7 @@ void PushHandler::dropUnusedPictures()
             if (const Json& id = json::member(map, "image_id"); !id.is_null())
                 used.insert(textOf(id));
     }
-    for (const QString& id : m_storage.attachmentIdsOf(m_account.uuid))
+    for (const QString& id : stored)
         if (used.count(id) == 0)
             m_storage.deleteAttachment(id);
 }

@@ -162,7 +162,18 @@ void SqliteStorage::createSchema()
 {
     Transaction transaction(m_db, "BEGIN IMMEDIATE");
     execSql(m_db, kSchema);
-    execSql(m_db, "PRAGMA user_version = 1");
+    // Version 2 keeps each document's creation time beside it, so that a push reads it
+    // without parsing the stored document; rows of version 1 are read from the document.
+    Statement version(m_db, "PRAGMA user_version");
+    version.step();
+    if (version.column(0).toInt() < 2) {
+        Statement columns(m_db,
+                          "SELECT COUNT(*) FROM pragma_table_info('documents') WHERE name = 'created_at'");
+        columns.step();
+        if (columns.column(0).toInt() == 0)
+            execSql(m_db, "ALTER TABLE documents ADD COLUMN created_at TEXT");
+    }
+    execSql(m_db, "PRAGMA user_version = 2");
     transaction.commit();
 }
 
@@ -373,6 +384,15 @@ std::optional<Json> SqliteStorage::documentMember(const QString& user, const QSt
                                                   const QString& key, const std::string& member)
 {
     return guarded([&]() -> std::optional<Json> {
+        if (member == "created_at") {
+            Statement& kept =
+                prepared("SELECT created_at FROM documents WHERE user_uuid = ? AND kind = ? AND key = ?");
+            kept.bindAll(user, kind, key);
+            if (!kept.step())
+                return std::nullopt;
+            if (!kept.column(0).isNull())
+                return Json(kept.column(0).textForm().toStdString());
+        }
         // Read inside SQLite: parsing a whole sheet to learn one member costs more.
         static const char* const sql = "SELECT json_quote(json_extract(body, ?)), json_type(body, ?) "
                                        "FROM documents WHERE user_uuid = ? AND kind = ? AND key = ?";
@@ -390,10 +410,18 @@ void SqliteStorage::putDocument(const QString& user, const QString& kind, const 
 {
     guarded([&] {
         // An upsert keeps the row, and with it the key's place in the list.
-        static const char* const sql =
-            "INSERT INTO documents (user_uuid, kind, key, body) VALUES (?, ?, ?, CAST(? AS TEXT)) "
-            "ON CONFLICT (user_uuid, kind, key) DO UPDATE SET body = excluded.body";
-        prepared(sql).bindAll(user, kind, key, QByteArray::fromStdString(json::dumpCompact(value))).run();
+        static const char* const sql = "INSERT INTO documents (user_uuid, kind, key, body, created_at) "
+                                       "VALUES (?, ?, ?, CAST(? AS TEXT), ?) "
+                                       "ON CONFLICT (user_uuid, kind, key) DO UPDATE SET body = "
+                                       "excluded.body, created_at = excluded.created_at";
+        const Json& createdAt = json::member(value, "created_at");
+        Statement& statement = prepared(sql);
+        statement.bindAll(user, kind, key, QByteArray::fromStdString(json::dumpCompact(value)));
+        if (createdAt.is_string())
+            statement.bind(5, QString::fromStdString(createdAt.get<std::string>()));
+        else
+            statement.bind(5, SqlValue());
+        statement.run();
         return 0;
     });
 }
