@@ -63,6 +63,8 @@ set(sources
   theme_hex.cpp
   theme_hex.h
   tick_source.h
+  unsent_changes_backup.cpp
+  unsent_changes_backup.h
   url_opener_provider.cpp
   url_opener_provider.h
   value.h

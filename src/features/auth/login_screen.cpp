@@ -9,11 +9,13 @@
 #include "features/auth/auth_primary_button.h"
 #include "features/auth/auth_split_page.h"
 #include "features/auth/auth_text_field.h"
+#include "state/auth_controller.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "theme/text_label.h"
 
+#include <QDir>
 #include <QVBoxLayout>
 
 namespace rurevuru {
@@ -59,6 +61,10 @@ QWidget* LoginScreen::buildForm()
     m_closedNotice = new AuthInfoBanner(QString());
     m_closedNotice->setObjectName(QStringLiteral("login-closed-notice"));
     layout->addWidget(m_closedNotice);
+    m_backupNotice = new AuthInfoBanner(QString());
+    m_backupNotice->setObjectName(QStringLiteral("login-backup-notice"));
+    m_backupNotice->setVisible(false);
+    layout->addWidget(m_backupNotice);
     m_errorBanner = authform::hiddenBanner(layout, QStringLiteral("login-error"), true);
 
     m_loginLabel = new AuthFieldLabel(QString());
@@ -98,6 +104,10 @@ void LoginScreen::retranslate()
     m_title->setText(t.welcomeTitle);
     m_subtitle->setText(t.loginSubtitle);
     m_closedNotice->setMessage(t.signupClosedNotice);
+    const std::optional<QString> backup = container().read(authProvider).unsentChangesBackup();
+    if (backup)
+        m_backupNotice->setMessage(t.unsentChangesSavedNotice.arg(QDir::toNativeSeparators(*backup)));
+    m_backupNotice->setVisible(backup.has_value());
     m_loginLabel->setText(t.emailLabel);
     m_loginHint->setText(t.emailHint);
     m_passwordLabel->setText(t.passwordLabel);

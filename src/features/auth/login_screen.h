@@ -49,6 +49,7 @@ private:
     TextLabel* m_title = nullptr;
     TextLabel* m_subtitle = nullptr;
     AuthInfoBanner* m_closedNotice = nullptr;
+    AuthInfoBanner* m_backupNotice = nullptr;
     AuthInfoBanner* m_errorBanner = nullptr;
     AuthFieldLabel* m_loginLabel = nullptr;
     AuthTextField* m_login = nullptr;
