@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <sys/socket.h>
+#include <utility>
 
 namespace rurevuru::server {
 
@@ -153,8 +154,13 @@ void HttpConnection::readMore()
         if (m_buffer.size() >= m_head.contentLength) {
             m_deadline.stop();
             m_state = State::answering;
-            QByteArray body = m_buffer.left(m_head.contentLength);
-            m_buffer.remove(0, m_head.contentLength);
+            QByteArray body;
+            if (m_buffer.size() == m_head.contentLength) {
+                body = std::exchange(m_buffer, QByteArray());
+            } else {
+                body = m_buffer.left(m_head.contentLength);
+                m_buffer.remove(0, m_head.contentLength);
+            }
             m_handler.handle(this, m_head, std::move(body));
             return;
         }

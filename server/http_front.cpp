@@ -50,8 +50,10 @@ HttpFront::HttpFront(Service& direct, ServicePool& pool, const ServerOptions& op
 
 HttpFront::~HttpFront()
 {
-    // Replies of requests still running are delivered to this object.
+    // Replies of requests still running are delivered to this object, and connections
+    // hand back their admitted bodies to it: both end while it is whole.
     m_pool.waitForDone();
+    qDeleteAll(findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly));
 }
 
 bool HttpFront::listenOn(const QHostAddress& address, quint16 port)

@@ -220,12 +220,15 @@ ServiceReply Service::me(const ServiceRequest& request)
 }
 
 // Any unknown name costs the same check as a wrong password, so the time of the answer
-// does not tell which accounts exist.
+// does not tell which accounts exist. The check's cost is the iteration count alone, so a
+// stored form that no password matches serves, and the first unknown name costs no more.
 const QString& Service::unknownAccountHash()
 {
     if (m_unknownAccountHash.isEmpty())
-        m_unknownAccountHash =
-            credentials::hashPassword(credentials::generatePassword(), m_config.passwordIterations);
+        m_unknownAccountHash = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+                                   .arg(m_config.passwordIterations)
+                                   .arg(QString::fromLatin1(QByteArray(16, 'u').toBase64()),
+                                        QString::fromLatin1(QByteArray(32, '\0').toBase64()));
     return m_unknownAccountHash;
 }
 

@@ -207,7 +207,6 @@ TEST_P(ServiceHardening, AnUnknownAccountCostsAsMuchAsAWrongPassword)
         std::sort(times.begin(), times.end());
         return double(times[1] + times[2]) / 2;
     };
-    median("nobody-at-all"); // the stand-in hash is made on first use
     const double unknown = median("nobody-at-all");
     const double wrong = median("bob");
     EXPECT_GT(unknown, wrong * 0.3);
