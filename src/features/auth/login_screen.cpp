@@ -35,6 +35,8 @@ LoginScreen::LoginScreen(StateContainer& container, PageRoute route, QWidget* pa
     m_chrome = new AuthChrome(container, m_split);
     authform::fillPage(this, m_chrome);
     container.watch(authL10nProvider, this, [this] { retranslate(); });
+    // The restore may end the session after the page was built.
+    container.watch(authProvider, this, [this] { showBackupNotice(); });
     retranslate();
 }
 
@@ -104,10 +106,7 @@ void LoginScreen::retranslate()
     m_title->setText(t.welcomeTitle);
     m_subtitle->setText(t.loginSubtitle);
     m_closedNotice->setMessage(t.signupClosedNotice);
-    const std::optional<QString> backup = container().read(authProvider).unsentChangesBackup();
-    if (backup)
-        m_backupNotice->setMessage(t.unsentChangesSavedNotice.arg(QDir::toNativeSeparators(*backup)));
-    m_backupNotice->setVisible(backup.has_value());
+    showBackupNotice();
     m_loginLabel->setText(t.emailLabel);
     m_loginHint->setText(t.emailHint);
     m_passwordLabel->setText(t.passwordLabel);
@@ -115,6 +114,17 @@ void LoginScreen::retranslate()
     m_button->setLabel(t.loginButton);
     m_prompt->setText(t.noAccountPrompt);
     m_waitlistLink->setLabel(t.joinWaitlistLink);
+}
+
+void LoginScreen::showBackupNotice()
+{
+    const std::optional<QString> backup = container().read(authProvider).unsentChangesBackup();
+    if (backup)
+        m_backupNotice->setMessage(container()
+                                       .read(authL10nProvider)
+                                       .get()
+                                       .unsentChangesSavedNotice.arg(QDir::toNativeSeparators(*backup)));
+    m_backupNotice->setVisible(backup.has_value());
 }
 
 void LoginScreen::setError(std::optional<QString> error)

@@ -40,6 +40,7 @@ public:
 private:
     QWidget* buildForm();
     void retranslate();
+    void showBackupNotice();
     void setError(std::optional<QString> error);
     void setBusy(bool busy);
     void failed(const AuthL10n& texts, const std::exception_ptr& failure);
