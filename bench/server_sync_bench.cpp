@@ -2,7 +2,8 @@
 // loopback with the client's own RemoteApi, against the client's applyRemotePull of the
 // same snapshot in the same run. The aim: push + pull within three times the apply.
 //
-// Argument: the size of the account in percent of the reference account.
+// Argument: the size of the account in percent of the reference account. --server=PATH
+// runs another build of the server program (an older one, for a comparison).
 
 #include "data/app_database.h"
 #include "data/remote_api.h"
@@ -44,10 +45,12 @@ Json pushPayloadOf(const Json& snapshot)
     return payload;
 }
 
+QString serverProgram;
+
 // One server program for the whole run, with one signed-in account.
 struct Server
 {
-    server::test::ServerProcess process;
+    server::test::ServerProcess process{serverProgram};
     QString token;
 
     static Server& instance()
@@ -135,6 +138,14 @@ BENCHMARK(BM_ServerPull)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--server=", 9) != 0)
+            continue;
+        serverProgram = QString::fromLocal8Bit(argv[i] + 9);
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        break;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,7 +2,11 @@
 // or more requests separated by "\n====\n"; each begins with a byte that picks the
 // endpoint, the method and whose token goes with it, followed by the body (which is also
 // the query of a GET). Every JSON reply must be one object whose "ok" is false exactly for
-// an error status, and the account's pull must keep working whatever was pushed.
+// an error status, and the account's pull must keep working whatever was pushed: after
+// each accepted push, both accounts' pulls (the owner's, and the other's, who may have been
+// shared a sheet) must read through the client's unwrap and apply into a fresh store.
+#include "data/remote_api.h"
+#include "fuzz_store.h"
 #include "server/memory_storage.h"
 #include "server/service.h"
 
@@ -62,6 +66,29 @@ struct Rig
     QByteArray otherToken = service.openSession(other.uuid);
 };
 
+ServiceReply pullOf(Rig& rig, const QByteArray& token)
+{
+    ServiceRequest pull;
+    pull.method = "GET";
+    pull.inApi = true;
+    pull.endpoint = QStringLiteral("pull");
+    pull.bearerToken = token;
+    return rig.service.handle(pull);
+}
+
+// The client's own reading of a pull, into a store of its own.
+void expectClientReads(const ServiceReply& pulled)
+{
+    try {
+        const Json snapshot = RemoteApi::unwrap(pulled.status, pulled.contentType, pulled.body);
+        rurevuru::fuzz::FuzzStore store;
+        store.db.applyRemotePull(snapshot);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "client could not read: %s\n", failure.what());
+        fault("a pull the client cannot apply", pulled);
+    }
+}
+
 void runOne(Rig& rig, std::string_view segment)
 {
     if (segment.empty())
@@ -78,18 +105,21 @@ void runOne(Rig& rig, std::string_view segment)
     request.bearerToken = tokens[(control >> 5) & 0x03];
     request.body = payload;
     request.query = post ? QByteArray() : payload;
-    check(rig.service.handle(request));
+    const ServiceReply reply = rig.service.handle(request);
+    check(reply);
 
     // Whatever the owner pushed, the owner's next pull is whole.
-    ServiceRequest pull;
-    pull.method = "GET";
-    pull.inApi = true;
-    pull.endpoint = QStringLiteral("pull");
-    pull.bearerToken = rig.ownerToken;
-    const ServiceReply pulled = rig.service.handle(pull);
+    const ServiceReply pulled = pullOf(rig, rig.ownerToken);
     check(pulled);
     if (pulled.status != 200 && pulled.status != 401)
         fault("the pull failed", pulled);
+    if (request.endpoint != QLatin1String("push") || reply.status != 200)
+        return;
+    for (const QByteArray& token : {rig.ownerToken, rig.otherToken}) {
+        const ServiceReply readBack = pullOf(rig, token);
+        if (readBack.status == 200)
+            expectClientReads(readBack);
+    }
 }
 
 } // namespace

@@ -1,126 +1,184 @@
 #include "http_front.h"
 
+#include "request_log.h"
+#include "server_options.h"
 #include "service.h"
+#include "service_pool.h"
 
 #include <QElapsedTimer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <cstdio>
+#include <QTimer>
+#include <QUrl>
 
 namespace rurevuru::server {
 
 namespace {
 
-// The HTTP library reads a whole body before the service can refuse it for its size, so a
-// connection that sends far more than any request may carry without being answered is cut.
-constexpr qint64 kMaxUnansweredBytes = qint64(256) * 1024 * 1024;
+// After the process ran out of descriptors, accepting is tried again this much later:
+// often enough to recover, seldom enough not to spin.
+constexpr int kAcceptRetryMs = 100;
 
-class GuardedTcpServer final : public QTcpServer
+HttpReply replyOf(const ServiceReply& reply)
 {
-public:
-    using QTcpServer::QTcpServer;
+    return HttpReply{reply.status, reply.contentType, reply.body, false};
+}
 
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto* socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        auto unanswered = std::make_shared<qint64>(0);
-        // Connected before the HTTP library's own reader, so this sees each chunk first.
-        connect(socket, &QTcpSocket::readyRead, socket, [socket, unanswered] {
-            *unanswered += socket->bytesAvailable();
-            if (*unanswered > kMaxUnansweredBytes)
-                socket->abort();
-        });
-        connect(socket, &QTcpSocket::bytesWritten, socket, [unanswered] { *unanswered = 0; });
-        addPendingConnection(socket);
-    }
-};
-
-QByteArray methodName(QHttpServerRequest::Method method)
+HttpReply refusal(int status, const char* message)
 {
-    switch (method) {
-    case QHttpServerRequest::Method::Get:
-        return "GET";
-    case QHttpServerRequest::Method::Post:
-        return "POST";
-    case QHttpServerRequest::Method::Put:
-        return "PUT";
-    case QHttpServerRequest::Method::Delete:
-        return "DELETE";
-    case QHttpServerRequest::Method::Head:
-        return "HEAD";
-    case QHttpServerRequest::Method::Options:
-        return "OPTIONS";
-    case QHttpServerRequest::Method::Patch:
-        return "PATCH";
-    default:
-        return "OTHER";
-    }
+    return replyOf(ServiceReply::failure(status, message));
+}
+
+QString endpointOf(const QByteArray& target, const QString& apiRoot, bool* inApi)
+{
+    const QString path =
+        QUrl::fromEncoded(target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'))).path();
+    *inApi = path.startsWith(apiRoot);
+    return *inApi ? path.mid(apiRoot.size()) : QString();
 }
 
 } // namespace
 
-HttpFront::HttpFront(Service& service, QString sitePath, QObject* parent)
-    : QAbstractHttpServer(parent), m_service(service), m_apiRoot(sitePath + QStringLiteral("/api/desktop/"))
+HttpFront::HttpFront(Service& direct, ServicePool& pool, const ServerOptions& options, RequestLog& log,
+                     QObject* parent)
+    : QObject(parent), m_direct(direct), m_pool(pool), m_log(log),
+      m_apiRoot(QString::fromLatin1(ServerOptions::kSitePath) + QStringLiteral("/api/desktop/")),
+      m_headerTimeoutMs(options.headerTimeoutMs), m_idleTimeoutMs(options.idleTimeoutMs),
+      m_maxConnections(options.maxConnections)
 {}
+
+HttpFront::~HttpFront()
+{
+    // Replies of requests still running are delivered to this object, and connections
+    // hand back their admitted bodies to it: both end while it is whole.
+    m_pool.waitForDone();
+    qDeleteAll(findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly));
+}
 
 bool HttpFront::listenOn(const QHostAddress& address, quint16 port)
 {
-    auto* server = new GuardedTcpServer(this);
+    auto* server = new QTcpServer(this);
     if (!server->listen(address, port)) {
         delete server;
         return false;
     }
-    bind(server);
+    m_server = server;
+    const QString portText = QString::number(server->serverPort());
+    QString host = address.toString().toLower();
+    if (address.protocol() == QAbstractSocket::IPv6Protocol)
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    m_hosts = {host + QLatin1Char(':') + portText};
+    if (address.isLoopback())
+        m_hosts.append(QStringLiteral("localhost:") + portText);
+    connect(server, &QTcpServer::newConnection, this, &HttpFront::accept);
+    // Out of descriptors: Qt stops accepting; it starts again a moment later.
+    connect(server, &QTcpServer::acceptError, this, [this] {
+        QTimer::singleShot(kAcceptRetryMs, this, [this] {
+            m_server->resumeAccepting();
+            accept();
+        });
+    });
     return true;
 }
 
-bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+void HttpFront::accept()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        if (m_connections >= m_maxConnections) {
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            HttpConnection::refuse(socket, 503,
+                                   "The server has too many connections. Try again in a moment.");
+            QTimer::singleShot(1000, socket, [socket] { socket->abort(); });
+            continue;
+        }
+        ++m_connections;
+        auto* connection = new HttpConnection(socket, *this, m_headerTimeoutMs, m_idleTimeoutMs, this);
+        connect(connection, &HttpConnection::closed, this, [this, connection] {
+            --m_connections;
+            connection->deleteLater();
+        });
+    }
+}
+
+std::optional<HttpReply> HttpFront::admit(const HttpRequestHead& head)
+{
+    bool inApi = false;
+    const QString endpoint = endpointOf(head.target, m_apiRoot, &inApi);
+    std::optional<HttpReply> refused;
+    // A browser names the page that sent a request; this server has no page of its own.
+    if (!head.header("origin").isEmpty())
+        refused = refusal(403, "Requests from web pages are not accepted.");
+    // A Host other than the listen address is a web page's name for it (DNS rebinding).
+    else if (!m_hosts.contains(QString::fromLatin1(head.header("host")).toLower()))
+        refused = refusal(403, "This server answers only under its own address.");
+    else if (head.method == "POST" &&
+             head.header("content-type").split(';').value(0).trimmed().toLower() != "application/json")
+        refused = refusal(415, "A request must carry JSON (Content-Type: application/json).");
+    else if (head.contentLength > (inApi ? maxBodyBytesFor(endpoint) : kMaxSmallBodyBytes))
+        refused = refusal(413, "The request is too large.");
+    else if (m_bodyBytes + head.contentLength > kBodyBudgetBytes)
+        refused = refusal(503, "The server is busy. Try again in a moment.");
+    if (refused) {
+        logLine(head.method, inApi ? endpoint : QString(), refused->status, 0);
+        return refused;
+    }
+    m_bodyBytes += head.contentLength;
+    return std::nullopt;
+}
+
+void HttpFront::released(const HttpRequestHead& head)
+{
+    m_bodyBytes -= head.contentLength;
+}
+
+ServiceRequest HttpFront::serviceRequestOf(const HttpRequestHead& head) const
 {
     ServiceRequest call;
-    call.method = methodName(request.method());
-    const QString path = request.url().path();
-    call.inApi = path.startsWith(m_apiRoot);
-    call.endpoint = call.inApi ? path.mid(m_apiRoot.size()) : QString();
-    call.query = request.url().query(QUrl::FullyEncoded).toLatin1();
-    bool close = false;
-    for (const auto& [name, value] : request.headers()) {
-        if (name.compare("authorization", Qt::CaseInsensitive) == 0 && value.startsWith("Bearer "))
-            call.bearerToken = value.mid(7).trimmed();
-        if (name.compare("connection", Qt::CaseInsensitive) == 0 && value.trimmed().toLower() == "close")
-            close = true;
-    }
-    call.body = request.body();
-
-    QElapsedTimer timer;
-    timer.start();
-    const ServiceReply reply = m_service.handle(call);
-    // The log names the request and its status, never its query, headers or body.
-    QByteArray endpoint = call.inApi ? call.endpoint.left(40).toLatin1() : QByteArray("-");
-    for (char& c : endpoint)
-        if (!QChar::isLetterOrNumber(static_cast<unsigned char>(c)) && c != '_' && c != '-')
-            c = '?';
-    std::fprintf(stderr, "%s %s %d %lld ms\n", call.method.constData(), endpoint.constData(), reply.status,
-                 static_cast<long long>(timer.elapsed()));
-    makeResponder(request, socket)
-        .write(reply.body, {{"Content-Type", reply.contentType}},
-               static_cast<QHttpServerResponder::StatusCode>(reply.status));
-    // The library keeps every connection open; one that asked to be closed is closed here,
-    // once the reply has been sent.
-    if (close)
-        socket->disconnectFromHost();
-    return true;
+    call.method = head.method;
+    call.endpoint = endpointOf(head.target, m_apiRoot, &call.inApi);
+    const qsizetype question = head.target.indexOf('?');
+    call.query = question < 0 ? QByteArray() : head.target.mid(question + 1);
+    const QByteArray authorization = head.header("authorization");
+    if (authorization.startsWith("Bearer "))
+        call.bearerToken = authorization.mid(7).trimmed();
+    return call;
 }
 
-void HttpFront::missingHandler(const QHttpServerRequest&, QTcpSocket*)
+void HttpFront::handle(HttpConnection* connection, const HttpRequestHead& head, QByteArray body)
 {
-    // Every request is handled above.
+    ServiceRequest call = serviceRequestOf(head);
+    call.body = std::move(body);
+    call.peer = connection->peerAddress();
+    QElapsedTimer timer;
+    timer.start();
+    if (!call.inApi || call.endpoint == QLatin1String("ping") || call.endpoint == QLatin1String("version")) {
+        const ServiceReply reply = m_direct.handle(call);
+        logLine(call.method, call.endpoint, reply.status, timer.elapsed());
+        return connection->respond(replyOf(reply));
+    }
+    QPointer<HttpConnection> target(connection);
+    const QByteArray method = call.method;
+    const QString endpoint = call.endpoint;
+    m_pool.submit(std::move(call), this, [this, target, timer, method, endpoint](const ServiceReply& reply) {
+        logLine(method, endpoint, reply.status, timer.elapsed());
+        if (target)
+            target->respond(replyOf(reply));
+    });
+}
+
+// One line per request: what was asked and how it ended, never its query, headers or body.
+void HttpFront::logLine(const QByteArray& method, const QString& endpoint, int status, qint64 ms)
+{
+    QByteArray name = endpoint.isEmpty() ? QByteArray("-") : endpoint.left(40).toLatin1();
+    for (char& c : name)
+        if (!QChar::isLetterOrNumber(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+            c = '?';
+    QByteArray verb = method.left(10);
+    for (char& c : verb)
+        if (!QChar::isLetter(static_cast<unsigned char>(c)))
+            c = '?';
+    m_log.write(verb + ' ' + name + ' ' + QByteArray::number(status) + ' ' + QByteArray::number(ms) + " ms");
 }
 
 } // namespace rurevuru::server

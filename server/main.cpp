@@ -2,15 +2,19 @@
 // accounts or sets new passwords from the command line.
 
 #include "http_front.h"
+#include "request_log.h"
 #include "seed_catalog_record.h"
 #include "server_options.h"
 #include "service.h"
+#include "service_pool.h"
 #include "sqlite_storage.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace rurevuru::server;
 
@@ -27,24 +31,56 @@ void complain(const QString& text)
     std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
 }
 
-// The folder holds password hashes and every account's data: the user's alone.
+// The folder holds password hashes and every account's data: one the server makes is the
+// user's alone. A folder that exists already is someone's choice and keeps its permissions.
 bool prepareFolder(const QString& folder)
 {
+    if (QDir(folder).exists())
+        return true;
     if (!QDir().mkpath(folder))
         return false;
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return true;
 }
 
-int serve(Service& service, const ServerOptions& options)
+// Every connection costs a descriptor; the soft limit is raised as far as allowed, and
+// the connection cap stays below what is left, so that running out never stops the
+// server answering.
+int connectionCap(int wanted)
 {
-    service.ensureCatalog(seedCatalogRecord());
-    HttpFront front(service, QString::fromLatin1(ServerOptions::kSitePath));
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return wanted;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    constexpr rlim_t reserved = 64; // the database, the log, the workers' files
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > rlim_t(wanted) + reserved)
+        return wanted;
+    return std::max(1, int(limit.rlim_cur) - int(reserved));
+}
+
+int serve(Service& service, const SqliteStorage& storage, const ServerOptions& options)
+{
+    if (storage.writeProblem().isEmpty())
+        service.ensureCatalog(seedCatalogRecord());
+    else
+        complain(QStringLiteral("Serving what is stored, but nothing can be stored: ") +
+                 storage.writeProblem());
+    const QString folder = options.resolvedDataFolder();
+    ServiceConfig config = service.config();
+    ServicePool pool(folder + QStringLiteral("/server.sqlite"), config, options.workers);
+    RequestLog log(folder + QStringLiteral("/requests.log"));
+    ServerOptions limits = options;
+    limits.maxConnections = connectionCap(options.maxConnections);
+    HttpFront front(service, pool, limits, log);
     if (!front.listenOn(options.address, options.port)) {
         complain(QStringLiteral("Cannot listen on %1:%2.").arg(options.address.toString()).arg(options.port));
         return 1;
     }
-    say(QStringLiteral("Serving %1/ from %2\n").arg(options.siteRoot(), options.resolvedDataFolder()));
+    say(QStringLiteral("Serving %1/ from %2\n").arg(options.siteRoot(), folder));
     return QCoreApplication::exec();
 }
 
@@ -56,10 +92,12 @@ int run(const ServerOptions& options)
         return 1;
     }
     SqliteStorage storage(folder + QStringLiteral("/server.sqlite"));
-    Service service(storage, ServiceConfig{options.siteRoot()});
+    ServiceConfig config{options.siteRoot(), options.passwordIterations};
+    config.throttle = std::make_shared<SignInThrottle>();
+    Service service(storage, config);
     switch (options.command) {
     case ServerOptions::Command::serve:
-        return serve(service, options);
+        return serve(service, storage, options);
     case ServerOptions::Command::addAccount: {
         const QString password = credentials::generatePassword();
         const AccountRecord account =

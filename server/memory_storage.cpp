@@ -201,6 +201,20 @@ std::optional<QString> MemoryStorage::attachmentIdByDigest(const QString& ownerU
     return std::nullopt;
 }
 
+std::vector<QString> MemoryStorage::attachmentIdsOf(const QString& ownerUuid)
+{
+    std::vector<QString> ids;
+    for (const auto& [id, stored] : m_state.attachments)
+        if (stored.ownerUuid == ownerUuid)
+            ids.push_back(id);
+    return ids;
+}
+
+void MemoryStorage::deleteAttachment(const QString& id)
+{
+    m_state.attachments.erase(id);
+}
+
 std::optional<CatalogRecord> MemoryStorage::catalog()
 {
     return m_state.catalog;

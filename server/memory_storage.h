@@ -47,6 +47,8 @@ public:
     void putAttachment(const AttachmentRecord& attachment) override;
     std::optional<AttachmentRecord> attachment(const QString& id) override;
     std::optional<QString> attachmentIdByDigest(const QString& ownerUuid, const QByteArray& digest) override;
+    std::vector<QString> attachmentIdsOf(const QString& ownerUuid) override;
+    void deleteAttachment(const QString& id) override;
 
     std::optional<CatalogRecord> catalog() override;
     void setCatalog(const CatalogRecord& catalog) override;

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <set>
 
 namespace rurevuru::server {
 
@@ -62,6 +63,8 @@ Json PushHandler::run(Json payload)
     for (const char* kind : kEntityKinds)
         if (payload.contains(kind))
             results[kind] = entities(kind, payload[kind]);
+    if (payload.contains("campaigns"))
+        dropUnusedPictures();
     if (payload.contains("contacts"))
         results["contacts"] = contacts(payload["contacts"]);
     if (payload.contains("shares"))
@@ -146,6 +149,26 @@ Json PushHandler::storeMapImages(Json campaign)
         map["image_id"] = id->toStdString();
     }
     return campaign;
+}
+
+// A picture goes with the last map or campaign that showed it.
+void PushHandler::dropUnusedPictures()
+{
+    const std::vector<QString> stored = m_storage.attachmentIdsOf(m_account.uuid);
+    if (stored.empty())
+        return; // nothing to look for in the campaigns
+    std::set<QString> used;
+    for (const Json& campaign : m_storage.documents(m_account.uuid, QStringLiteral("campaigns"))) {
+        const Json& data = json::member(campaign, "data_json");
+        const Json hub = data.is_string() ? json::tryParse(data.get<std::string>()).value_or(Json()) : data;
+        const Json& maps = json::member(hub, "maps");
+        for (const Json& map : maps.is_array() ? maps : Json::array())
+            if (const Json& id = json::member(map, "image_id"); !id.is_null())
+                used.insert(textOf(id));
+    }
+    for (const QString& id : stored)
+        if (used.count(id) == 0)
+            m_storage.deleteAttachment(id);
 }
 
 Json PushHandler::contacts(const Json& entries)
@@ -242,11 +265,26 @@ Json PushHandler::shareSheet(const Json& entry)
             share.sharedAt = stored.sharedAt;
         }
     m_storage.putShare(share);
-    if (!known && !share.recipientUuid.isEmpty())
+    if (!known && !share.recipientUuid.isEmpty() && !noticeSentLately(sheet, share.recipientUuid))
         notify(share.recipientUuid, QStringLiteral("sheet_shared"),
                m_account.username + QStringLiteral(" shared a sheet with you"),
                textOf(json::member(*character, "name")));
     return resultOf(entry, true);
+}
+
+// Sharing, unsharing and sharing a sheet again tells its recipient once an hour at most;
+// the notice's time is kept with the owner's account, where no pull reads it.
+bool PushHandler::noticeSentLately(const QString& sheet, const QString& recipientUuid)
+{
+    constexpr std::int64_t hourMs = std::int64_t(60) * 60 * 1000;
+    const QString kind = QStringLiteral("share_notices");
+    const QString key = sheet + QLatin1Char('|') + recipientUuid;
+    const std::int64_t now = m_service.nowMs();
+    const std::optional<Json> sent = m_storage.documentMember(m_account.uuid, kind, key, "at_ms");
+    if (sent && sent->is_number_integer() && now - sent->get<std::int64_t>() < hourMs)
+        return true;
+    m_storage.putDocument(m_account.uuid, kind, key, Json{{"at_ms", now}});
+    return false;
 }
 
 void PushHandler::notify(const QString& userUuid, const QString& type, const QString& title,

@@ -26,6 +26,8 @@ private:
     bool storeEntity(const QString& kind, const QString& uuid, Json& entry);
     Json storeMapImages(Json campaign);
     Json shareSheet(const Json& entry);
+    bool noticeSentLately(const QString& sheet, const QString& recipientUuid);
+    void dropUnusedPictures();
     void notify(const QString& userUuid, const QString& type, const QString& title, const QString& body);
 
     Service& m_service;

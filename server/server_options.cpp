@@ -24,6 +24,28 @@ bool parseListen(const QString& text, ServerOptions& options)
     return true;
 }
 
+struct NumberOption
+{
+    const char* name;
+    int ServerOptions::*member;
+    int least;
+};
+
+constexpr NumberOption kNumberOptions[] = {
+    {"--header-timeout-ms", &ServerOptions::headerTimeoutMs, 1},
+    {"--idle-timeout-ms", &ServerOptions::idleTimeoutMs, 1},
+    {"--max-connections", &ServerOptions::maxConnections, 1},
+    {"--workers", &ServerOptions::workers, 1},
+    {"--password-iterations", &ServerOptions::passwordIterations, 1000}};
+
+const NumberOption* numberOption(const QString& argument)
+{
+    for (const NumberOption& option : kNumberOptions)
+        if (argument == QLatin1String(option.name))
+            return &option;
+    return nullptr;
+}
+
 } // namespace
 
 std::optional<ServerOptions> ServerOptions::parse(const QStringList& arguments, QString* error)
@@ -32,7 +54,16 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList& arguments, 
     QStringList positional;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == QLatin1String("--listen") || argument == QLatin1String("--data")) {
+        if (const NumberOption* option = numberOption(argument)) {
+            bool number = false;
+            const int value = arguments.value(i + 1).toInt(&number);
+            if (!number || value < option->least) {
+                *error = argument + QStringLiteral(" needs a positive whole number.");
+                return std::nullopt;
+            }
+            options.*(option->member) = value;
+            ++i;
+        } else if (argument == QLatin1String("--listen") || argument == QLatin1String("--data")) {
             if (i + 1 >= arguments.size()) {
                 *error = argument + QStringLiteral(" needs a value.");
                 return std::nullopt;
@@ -86,7 +117,9 @@ QString ServerOptions::usage()
                           "  rurevuru-server add-account EMAIL NAME [--data FOLDER]\n"
                           "  rurevuru-server reset-password EMAIL [--data FOLDER]\n"
                           "Listens on 127.0.0.1:%1 unless told otherwise; keeps its data in\n"
-                          "FOLDER (by default rurevuru-server in the user's data folder).\n")
+                          "FOLDER (by default rurevuru-server in the user's data folder).\n"
+                          "Limits: --header-timeout-ms N (10000), --idle-timeout-ms N (60000),\n"
+                          "--max-connections N (512), --workers N (4), --password-iterations N (200000).\n")
         .arg(kDefaultPort);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "credentials.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,17 @@ struct ServerOptions
     QHostAddress address = QHostAddress(QHostAddress::LocalHost);
     quint16 port = kDefaultPort;
     QString dataFolder; // empty: the default folder
+
+    // How long a connection may take to send a request's headers, and stay silent between
+    // requests or inside a body, before it is closed.
+    int headerTimeoutMs = 10000;
+    int idleTimeoutMs = 60000;
+    // Connections past this many are answered 503 and closed at once.
+    int maxConnections = 512;
+    // Requests are answered by this many threads, each with its own database connection.
+    int workers = 4;
+    // The cost of a stored password; lower only to make tests quick.
+    int passwordIterations = credentials::kDefaultIterations;
 
     // Nothing, with a message in `error`, when the arguments do not make sense.
     static std::optional<ServerOptions> parse(const QStringList& arguments, QString* error);

@@ -3,6 +3,7 @@
 #include "data/app_update.h"
 #include "platform/clock.h"
 #include "platform/uuid_source.h"
+#include "push_checks.h"
 #include "push_handler.h"
 #include "snapshot_builder.h"
 
@@ -83,6 +84,8 @@ Service::Service(Storage& storage, ServiceConfig config, const Clock* clock, Uui
         m_ownUuids = std::make_unique<SystemUuidSource>();
     m_clock = clock ? clock : m_ownClock.get();
     m_uuids = uuids ? uuids : m_ownUuids.get();
+    if (!m_config.throttle)
+        m_config.throttle = std::make_shared<SignInThrottle>();
 }
 
 Service::~Service() = default;
@@ -98,14 +101,28 @@ ServiceReply Service::handle(const ServiceRequest& request)
             route = &candidate;
     if (route == nullptr)
         return ServiceReply::failure(404, "Not found.");
-    if (request.method != route->method)
+    // A HEAD is answered as its GET; whoever carries the reply leaves the body out.
+    const QByteArray method = request.method == "HEAD" ? QByteArray("GET") : request.method;
+    if (method != route->method)
         return ServiceReply::failure(405, "Method not allowed.");
-    if (request.body.size() > kMaxBodyBytes)
+    if (request.body.size() > maxBodyBytesFor(request.endpoint))
         return ServiceReply::failure(413, "The request is too large.");
+    if (method == request.method)
+        return guardedCall(request);
+    ServiceRequest asGet = request;
+    asGet.method = method;
+    return guardedCall(asGet);
+}
+
+ServiceReply Service::guardedCall(const ServiceRequest& request)
+{
     // Nothing stored is needed to answer these, so they answer whatever the storage's state.
     if (request.endpoint == QLatin1String("ping") || request.endpoint == QLatin1String("version"))
         return dispatch(request);
     try {
+        // The password check takes long: it runs outside of any transaction.
+        if (request.endpoint == QLatin1String("login"))
+            return login(request);
         return inTransaction(
             m_storage, [&] { return dispatch(request); }, request.method == "POST");
     } catch (const StorageError& error) {
@@ -114,6 +131,9 @@ ServiceReply Service::handle(const ServiceRequest& request)
             return ServiceReply::failure(503, "The server is busy. Try again in a moment.");
         case StorageError::Kind::full:
             return ServiceReply::failure(507, "The server has no room left to store this.");
+        case StorageError::Kind::readOnly:
+            return ServiceReply::failure(503, "The server cannot store anything: its data folder cannot be "
+                                              "written.");
         case StorageError::Kind::other:
             break;
         }
@@ -138,14 +158,16 @@ ServiceReply Service::dispatch(const ServiceRequest& request)
             return catalog(request);
         return attachment(request);
     }
+    // A push is read only for a caller with a session: parsing costs more than the check.
+    std::optional<AccountRecord> account;
+    if (endpoint == QLatin1String("push") && !(account = caller(request)))
+        return pleaseLogIn();
     // Every POST carries one JSON object; the sign-out sends an empty one.
     std::optional<Json> parsed =
         json::tryParse(std::string_view(request.body.constData(), request.body.size()));
     if (!parsed || !parsed->is_object())
         return ServiceReply::failure(400, "The request is not a JSON object.");
     Json& body = *parsed;
-    if (endpoint == QLatin1String("login"))
-        return login(body);
     if (endpoint == QLatin1String("logout"))
         return logout(request);
     if (endpoint == QLatin1String("forgot"))
@@ -154,26 +176,19 @@ ServiceReply Service::dispatch(const ServiceRequest& request)
         return waitlist(body);
     if (endpoint == QLatin1String("feedback"))
         return feedback(request, body);
-    return push(request, std::move(body));
+    if (const std::optional<std::string> problem = push_checks::problemOf(body))
+        return ServiceReply::failure(400, problem->c_str());
+    return ServiceReply::ok(Json{{"results", PushHandler(*this, *account).run(std::move(body))}});
 }
 
 std::optional<AccountRecord> Service::caller(const ServiceRequest& request)
 {
     if (request.bearerToken.isEmpty())
         return std::nullopt;
-    const QByteArray hash = credentials::tokenHash(request.bearerToken);
-    const std::optional<SessionRecord> session = m_storage.session(hash);
+    const std::optional<SessionRecord> session =
+        m_storage.session(credentials::tokenHash(request.bearerToken));
     if (!session)
         return std::nullopt;
-    const std::int64_t now = nowMs();
-    if (session->expiresAtMs <= now) {
-        m_storage.deleteSession(hash);
-        return std::nullopt;
-    }
-    // Renewed at most once a day, so reads do not each cost a write.
-    constexpr std::int64_t day = std::int64_t(24) * 60 * 60 * 1000;
-    if (session->expiresAtMs < now + m_config.sessionLifetimeMs - day)
-        m_storage.extendSession(hash, now + m_config.sessionLifetimeMs);
     return m_storage.accountByUuid(session->userUuid);
 }
 
@@ -204,18 +219,52 @@ ServiceReply Service::me(const ServiceRequest& request)
     return ServiceReply::ok(Json{{"user", userJson(*account)}});
 }
 
-ServiceReply Service::login(const Json& body)
+// Any unknown name costs the same check as a wrong password, so the time of the answer
+// does not tell which accounts exist. The check's cost is the iteration count alone, so a
+// stored form that no password matches serves, and the first unknown name costs no more.
+const QString& Service::unknownAccountHash()
 {
-    const QString login = textOf(json::member(body, "login")).trimmed();
-    const QString password = textOf(json::member(body, "password"));
+    if (m_unknownAccountHash.isEmpty())
+        m_unknownAccountHash = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+                                   .arg(m_config.passwordIterations)
+                                   .arg(QString::fromLatin1(QByteArray(16, 'u').toBase64()),
+                                        QString::fromLatin1(QByteArray(32, '\0').toBase64()));
+    return m_unknownAccountHash;
+}
+
+ServiceReply Service::login(const ServiceRequest& request)
+{
+    const std::optional<Json> body =
+        json::tryParse(std::string_view(request.body.constData(), request.body.size()));
+    if (!body || !body->is_object())
+        return ServiceReply::failure(400, "The request is not a JSON object.");
+    const QString login = textOf(json::member(*body, "login")).trimmed();
+    const QString password = textOf(json::member(*body, "password"));
     if (login.isEmpty() || password.isEmpty())
         return ServiceReply::failure(422, "Enter your login and your password.");
-    const std::optional<AccountRecord> account = m_storage.accountByLogin(login);
-    if (!account || !credentials::verifyPassword(password, account->passwordHash))
-        return ServiceReply::failure(401, "Invalid login or password.");
+    const std::optional<AccountRecord> account = inTransaction(
+        m_storage, [&] { return m_storage.accountByLogin(login); }, false);
+    // An account is counted as one whichever of its names is typed.
+    const QString key = account ? account->uuid : login;
+    SignInThrottle& throttle = *m_config.throttle;
+    if (const std::int64_t waitMs = throttle.waitMs(key, request.peer, nowMs()); waitMs > 0) {
+        const std::int64_t seconds = (waitMs + 999) / 1000;
+        const std::string text = "Too many failed sign-ins. Try again in " + std::to_string(seconds) +
+                                 (seconds == 1 ? " second." : " seconds.");
+        return ServiceReply::failure(429, text.c_str());
+    }
+    const bool matches =
+        credentials::verifyPassword(password, account ? account->passwordHash : unknownAccountHash());
+    if (!account || !matches) {
+        throttle.failed(key, request.peer, nowMs());
+        return ServiceReply::failure(401, "Invalid email or password.");
+    }
+    throttle.succeeded(key);
     const QByteArray token = credentials::newToken();
-    m_storage.insertSession(credentials::tokenHash(token),
-                            SessionRecord{account->uuid, nowMs() + m_config.sessionLifetimeMs});
+    inTransaction(m_storage, [&] {
+        m_storage.insertSession(credentials::tokenHash(token), SessionRecord{account->uuid, 0});
+        return 0;
+    });
     return ServiceReply::ok(Json{{"token", token.toStdString()},
                                  {"user", userJson(*account)},
                                  {"env", Json{{"site_root", m_config.siteRoot.toStdString()}}}});
@@ -244,6 +293,9 @@ ServiceReply Service::waitlist(const Json& body)
     const QString email = textOf(json::member(body, "email")).trimmed();
     if (!email.contains(QLatin1Char('@')))
         return ServiceReply::failure(422, "Enter a valid email address.");
+    // The waiting-list page translates this one word.
+    if (m_storage.accountByLogin(email))
+        return ServiceReply::failure(409, "exists");
     m_storage.insertSubmission(QStringLiteral("waitlist"),
                                Json{{"email", email.toStdString()},
                                     {"name", textOf(json::member(body, "name")).trimmed().toStdString()},
@@ -264,14 +316,6 @@ ServiceReply Service::feedback(const ServiceRequest& request, const Json& body)
                                     {"user_uuid", account ? Json(account->uuid.toStdString()) : Json()},
                                     {"sent_at", nowIso().toStdString()}});
     return ServiceReply::ok();
-}
-
-ServiceReply Service::push(const ServiceRequest& request, Json body)
-{
-    const std::optional<AccountRecord> account = caller(request);
-    if (!account)
-        return pleaseLogIn();
-    return ServiceReply::ok(Json{{"results", PushHandler(*this, *account).run(std::move(body))}});
 }
 
 ServiceReply Service::pull(const ServiceRequest& request)
@@ -318,14 +362,15 @@ AccountRecord Service::addAccount(const QString& email, const QString& username,
     if (!trimmedEmail.contains(QLatin1Char('@')) || trimmedName.isEmpty() ||
         trimmedName.contains(QLatin1Char('@')))
         throw std::runtime_error("An account needs an email address and a name without \"@\".");
+    // Hashed before the transaction: the write lock is not held for the long part.
+    AccountRecord account;
+    account.passwordHash = credentials::hashPassword(password, m_config.passwordIterations);
     return inTransaction(m_storage, [&] {
         if (m_storage.accountByLogin(trimmedEmail) || m_storage.accountByLogin(trimmedName))
             throw std::runtime_error("An account with that email or name exists already.");
-        AccountRecord account;
         account.uuid = m_uuids->newUuid();
         account.email = trimmedEmail;
         account.username = trimmedName;
-        account.passwordHash = credentials::hashPassword(password, m_config.passwordIterations);
         account.createdAt = nowIso();
         return m_storage.insertAccount(account);
     });
@@ -333,12 +378,12 @@ AccountRecord Service::addAccount(const QString& email, const QString& username,
 
 void Service::setPassword(const QString& login, const QString& password)
 {
+    const QString hash = credentials::hashPassword(password, m_config.passwordIterations);
     inTransaction(m_storage, [&] {
         const std::optional<AccountRecord> account = m_storage.accountByLogin(login.trimmed());
         if (!account)
             throw std::runtime_error("No account has that email or name.");
-        m_storage.setPasswordHash(account->uuid,
-                                  credentials::hashPassword(password, m_config.passwordIterations));
+        m_storage.setPasswordHash(account->uuid, hash);
         m_storage.deleteSessionsOf(account->uuid);
         return 0;
     });
@@ -348,8 +393,7 @@ QByteArray Service::openSession(const QString& userUuid)
 {
     return inTransaction(m_storage, [&] {
         const QByteArray token = credentials::newToken();
-        m_storage.insertSession(credentials::tokenHash(token),
-                                SessionRecord{userUuid, nowMs() + m_config.sessionLifetimeMs});
+        m_storage.insertSession(credentials::tokenHash(token), SessionRecord{userUuid, 0});
         return token;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "credentials.h"
 #include "service_types.h"
+#include "sign_in_throttle.h"
 #include "storage.h"
 
 #include <QString>
@@ -19,14 +20,17 @@ struct ServiceConfig
 {
     QString siteRoot; // handed back by a sign-in as env.site_root
     int passwordIterations = credentials::kDefaultIterations;
-    // A session lasts this long after its last use.
-    std::int64_t sessionLifetimeMs = std::int64_t(180) * 24 * 60 * 60 * 1000;
+    // Shared by the services of one server, so that guesses spread over its workers count
+    // together; each service makes its own when none is given.
+    std::shared_ptr<SignInThrottle> throttle = {};
 };
 
 // The service behind every endpoint of the desktop interface: accounts, sessions, each
 // account's data, the catalog, versions, attachments and what the public pages send in.
 // One request at a time; each runs in one storage transaction, so a request that fails
-// leaves nothing half-stored.
+// leaves nothing half-stored. A sign-in checks its password outside any transaction.
+// Sessions end only by a sign-out or a new password: a client that is told to sign in
+// again clears what it has not pushed yet, so a session must not lapse while unused.
 class Service
 {
 public:
@@ -60,15 +64,16 @@ public:
 
 private:
     ServiceReply dispatch(const ServiceRequest& request);
+    ServiceReply guardedCall(const ServiceRequest& request);
     std::optional<AccountRecord> caller(const ServiceRequest& request);
+    const QString& unknownAccountHash();
 
     ServiceReply me(const ServiceRequest& request);
-    ServiceReply login(const Json& body);
+    ServiceReply login(const ServiceRequest& request);
     ServiceReply logout(const ServiceRequest& request);
     ServiceReply forgot(const Json& body);
     ServiceReply waitlist(const Json& body);
     ServiceReply feedback(const ServiceRequest& request, const Json& body);
-    ServiceReply push(const ServiceRequest& request, Json body);
     ServiceReply pull(const ServiceRequest& request);
     ServiceReply catalog(const ServiceRequest& request);
     ServiceReply attachment(const ServiceRequest& request);
@@ -87,6 +92,7 @@ private:
     const Clock* m_clock;
     UuidSource* m_uuids;
     Json m_version;
+    QString m_unknownAccountHash;
 };
 
 } // namespace rurevuru::server

@@ -16,6 +16,7 @@ struct ServiceRequest
     QByteArray query;       // as sent, without the "?"
     QByteArray bearerToken; // the token of "Authorization: Bearer ...", empty when none
     QByteArray body;
+    QString peer; // the address the request came from, empty when unknown
 };
 
 // One reply: a status, its content type and the body.
@@ -50,5 +51,13 @@ inline ServiceReply ServiceReply::ok(const Json& members)
 // Replies every caller shares.
 inline constexpr const char* kPleaseLogIn = "Please log in.";
 inline constexpr qsizetype kMaxBodyBytes = 32 * 1024 * 1024;
+// What a request to any endpoint but the push may carry: nothing else needs more, and most
+// need no account, so anyone can send them.
+inline constexpr qsizetype kMaxSmallBodyBytes = 64 * 1024;
+
+inline qsizetype maxBodyBytesFor(const QString& endpoint)
+{
+    return endpoint == QLatin1String("push") ? kMaxBodyBytes : kMaxSmallBodyBytes;
+}
 
 } // namespace rurevuru::server

@@ -127,16 +127,21 @@ Json SnapshotBuilder::outgoingSheets(const std::vector<ShareRecord>& outgoing)
     return items;
 }
 
-// A sheet shared with this account arrives with the owner's current copy of it.
+// A sheet shared with this account arrives with the owner's current copy of it. Others
+// may share any number of sheets with an account, so what their copies add to its pull is
+// bounded: past that, a sheet is listed without its copy.
 Json SnapshotBuilder::incomingSheets(const std::vector<ShareRecord>& incoming)
 {
     Json items = Json::array();
     const QString characters = QStringLiteral("characters");
+    std::size_t bytes = 0;
     for (const ShareRecord& share : incoming) {
-        const std::optional<Json> sheet =
-            m_storage.document(share.ownerUuid, characters, share.characterUuid);
+        std::optional<Json> sheet = m_storage.document(share.ownerUuid, characters, share.characterUuid);
         if (!sheet)
             continue;
+        bytes += json::dumpCompact(json::member(*sheet, "sheet_json")).size();
+        if (bytes > std::size_t(kMaxBodyBytes))
+            (*sheet)["sheet_json"] = Json();
         items.push_back(Json{{"uuid", share.characterUuid.toStdString()},
                              {"name", json::member(*sheet, "name")},
                              {"owner_uuid", share.ownerUuid.toStdString()},

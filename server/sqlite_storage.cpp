@@ -2,7 +2,10 @@
 
 #include "data/sqlite_statement.h"
 
+#include <chrono>
 #include <sqlite3.h>
+#include <string_view>
+#include <utility>
 
 namespace rurevuru::server {
 
@@ -62,6 +65,8 @@ CREATE TABLE IF NOT EXISTS submissions (
         throw StorageError(StorageError::Kind::busy, error.what());
     if (primary == SQLITE_FULL)
         throw StorageError(StorageError::Kind::full, error.what());
+    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
+        throw StorageError(StorageError::Kind::readOnly, error.what());
     throw StorageError(StorageError::Kind::other, error.what());
 }
 
@@ -96,25 +101,46 @@ AccountRecord accountOf(const Statement& statement)
 
 } // namespace
 
-SqliteStorage::SqliteStorage(const QString& path, int busyTimeoutMs)
+SqliteStorage::SqliteStorage(const QString& path, int busyTimeoutMs,
+                             std::shared_ptr<std::timed_mutex> writerGate)
+    : m_writerGate(std::move(writerGate))
 {
-    guarded([&] {
-        const int rc =
-            sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) {
-            const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
-            sqlite3_close(m_db);
-            m_db = nullptr;
-            throw DatabaseError("cannot open the database: " + message, rc);
-        }
-        sqlite3_busy_timeout(m_db, busyTimeoutMs);
-        execSql(m_db, "PRAGMA journal_mode = WAL");
-        execSql(m_db, "PRAGMA synchronous = NORMAL");
-        execSql(m_db, "PRAGMA foreign_keys = ON");
+    try {
+        open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeoutMs);
         createSchema();
+        return;
+    } catch (const DatabaseError& error) {
+        const int primary = error.code() & 0xff;
+        if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN && primary != SQLITE_FULL &&
+            primary != SQLITE_IOERR && primary != SQLITE_PERM)
+            rethrow(error);
+        m_writeProblem = QString::fromUtf8(error.what());
+    }
+    // What is stored can still be served; every write is refused with the reason.
+    m_prepared.clear();
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    guarded([&] {
+        open(path, SQLITE_OPEN_READONLY, busyTimeoutMs);
         return 0;
     });
+}
+
+void SqliteStorage::open(const QString& path, int flags, int busyTimeoutMs)
+{
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DatabaseError("cannot open the database: " + message, rc);
+    }
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    if ((flags & SQLITE_OPEN_READONLY) == 0) {
+        execSql(m_db, "PRAGMA journal_mode = WAL");
+        execSql(m_db, "PRAGMA synchronous = NORMAL");
+    }
+    execSql(m_db, "PRAGMA foreign_keys = ON");
 }
 
 SqliteStorage::~SqliteStorage()
@@ -136,32 +162,86 @@ void SqliteStorage::createSchema()
 {
     Transaction transaction(m_db, "BEGIN IMMEDIATE");
     execSql(m_db, kSchema);
-    execSql(m_db, "PRAGMA user_version = 1");
+    // Version 2 keeps each document's creation time beside it, so that a push reads it
+    // without parsing the stored document; rows of version 1 are read from the document.
+    Statement version(m_db, "PRAGMA user_version");
+    version.step();
+    if (version.column(0).toInt() < 2) {
+        Statement columns(m_db,
+                          "SELECT COUNT(*) FROM pragma_table_info('documents') WHERE name = 'created_at'");
+        columns.step();
+        if (columns.column(0).toInt() == 0)
+            execSql(m_db, "ALTER TABLE documents ADD COLUMN created_at TEXT");
+    }
+    execSql(m_db, "PRAGMA user_version = 2");
     transaction.commit();
 }
 
 void SqliteStorage::begin(bool forWriting)
 {
+    if (forWriting && !m_writeProblem.isEmpty())
+        throw StorageError(StorageError::Kind::readOnly, m_writeProblem.toStdString());
+    if (forWriting && m_writerGate) {
+        if (!m_writerGate->try_lock_for(std::chrono::milliseconds(kWriterWaitMs)))
+            throw StorageError(StorageError::Kind::busy, "another request has been writing for too long");
+        m_holdsGate = true;
+    }
     // A writer takes the write lock now, so a busy file fails the request before it has
     // done anything rather than halfway; readers go on beside a writer (WAL).
-    guarded([&] {
-        execSql(m_db, forWriting ? "BEGIN IMMEDIATE" : "BEGIN");
-        return 0;
-    });
+    try {
+        guarded([&] {
+            execSql(m_db, forWriting ? "BEGIN IMMEDIATE" : "BEGIN");
+            return 0;
+        });
+    } catch (...) {
+        endTransaction(nullptr);
+        throw;
+    }
 }
 
 void SqliteStorage::commit()
 {
-    guarded([&] {
-        execSql(m_db, "COMMIT");
-        return 0;
-    });
+    try {
+        guarded([&] {
+            endTransaction("COMMIT");
+            return 0;
+        });
+    } catch (...) {
+        rollback();
+        throw;
+    }
 }
 
 void SqliteStorage::rollback()
 {
-    if (!sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    endTransaction(sqlite3_get_autocommit(m_db) ? nullptr : "ROLLBACK");
+}
+
+// A kept statement that stopped at a row still holds its read snapshot after the commit:
+// the next write could then never start (another process's write made that snapshot
+// stale), so every kept statement lets go first.
+void SqliteStorage::endTransaction(const char* sql)
+{
+    for (auto& [text, statement] : m_prepared)
+        statement->reset();
+    const bool holdsGate = std::exchange(m_holdsGate, false);
+    auto release = [&] {
+        if (holdsGate)
+            m_writerGate->unlock();
+    };
+    if (sql == nullptr)
+        return release();
+    if (std::string_view(sql) == "ROLLBACK") {
+        sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        return release();
+    }
+    try {
+        execSql(m_db, sql);
+    } catch (...) {
+        m_holdsGate = holdsGate; // the rollback that follows lets go
+        throw;
+    }
+    release();
 }
 
 AccountRecord SqliteStorage::insertAccount(AccountRecord account)
@@ -304,6 +384,15 @@ std::optional<Json> SqliteStorage::documentMember(const QString& user, const QSt
                                                   const QString& key, const std::string& member)
 {
     return guarded([&]() -> std::optional<Json> {
+        if (member == "created_at") {
+            Statement& kept =
+                prepared("SELECT created_at FROM documents WHERE user_uuid = ? AND kind = ? AND key = ?");
+            kept.bindAll(user, kind, key);
+            if (!kept.step())
+                return std::nullopt;
+            if (!kept.column(0).isNull())
+                return Json(kept.column(0).textForm().toStdString());
+        }
         // Read inside SQLite: parsing a whole sheet to learn one member costs more.
         static const char* const sql = "SELECT json_quote(json_extract(body, ?)), json_type(body, ?) "
                                        "FROM documents WHERE user_uuid = ? AND kind = ? AND key = ?";
@@ -321,10 +410,18 @@ void SqliteStorage::putDocument(const QString& user, const QString& kind, const 
 {
     guarded([&] {
         // An upsert keeps the row, and with it the key's place in the list.
-        static const char* const sql =
-            "INSERT INTO documents (user_uuid, kind, key, body) VALUES (?, ?, ?, CAST(? AS TEXT)) "
-            "ON CONFLICT (user_uuid, kind, key) DO UPDATE SET body = excluded.body";
-        prepared(sql).bindAll(user, kind, key, QByteArray::fromStdString(json::dumpCompact(value))).run();
+        static const char* const sql = "INSERT INTO documents (user_uuid, kind, key, body, created_at) "
+                                       "VALUES (?, ?, ?, CAST(? AS TEXT), ?) "
+                                       "ON CONFLICT (user_uuid, kind, key) DO UPDATE SET body = "
+                                       "excluded.body, created_at = excluded.created_at";
+        const Json& createdAt = json::member(value, "created_at");
+        Statement& statement = prepared(sql);
+        statement.bindAll(user, kind, key, QByteArray::fromStdString(json::dumpCompact(value)));
+        if (createdAt.is_string())
+            statement.bind(5, QString::fromStdString(createdAt.get<std::string>()));
+        else
+            statement.bind(5, SqlValue());
+        statement.run();
         return 0;
     });
 }
@@ -444,6 +541,26 @@ std::optional<QString> SqliteStorage::attachmentIdByDigest(const QString& ownerU
         if (!statement.step())
             return std::nullopt;
         return text(statement.column(0));
+    });
+}
+
+std::vector<QString> SqliteStorage::attachmentIdsOf(const QString& ownerUuid)
+{
+    return guarded([&] {
+        std::vector<QString> ids;
+        Statement statement(m_db, "SELECT id FROM attachments WHERE owner_uuid = ?");
+        statement.bindAll(ownerUuid);
+        while (statement.step())
+            ids.push_back(text(statement.column(0)));
+        return ids;
+    });
+}
+
+void SqliteStorage::deleteAttachment(const QString& id)
+{
+    guarded([&] {
+        Statement(m_db, "DELETE FROM attachments WHERE id = ?").bindAll(id).run();
+        return 0;
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 struct sqlite3;
 
@@ -21,11 +22,21 @@ public:
     // Another writer (an administration command) may hold the file for a moment.
     static constexpr int kBusyTimeoutMs = 5000;
 
-    // Opens or creates the file; throws StorageError when it cannot.
-    explicit SqliteStorage(const QString& path, int busyTimeoutMs = kBusyTimeoutMs);
+    // A writer of this process waits this long for the others before it gives up as busy.
+    static constexpr int kWriterWaitMs = 60000;
+
+    // Opens or creates the file; throws StorageError when it cannot. When it cannot be
+    // written (a read-only folder or a full disk), it is opened for reading and every
+    // write fails with a StorageError saying why (writeProblem()). Connections of one
+    // process that share `writerGate` take turns to write instead of polling the lock.
+    explicit SqliteStorage(const QString& path, int busyTimeoutMs = kBusyTimeoutMs,
+                           std::shared_ptr<std::timed_mutex> writerGate = {});
     ~SqliteStorage() override;
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;
+
+    // Empty when writes can go through.
+    QString writeProblem() const { return m_writeProblem; }
 
     void begin(bool forWriting) override;
     void commit() override;
@@ -62,6 +73,8 @@ public:
     void putAttachment(const AttachmentRecord& attachment) override;
     std::optional<AttachmentRecord> attachment(const QString& id) override;
     std::optional<QString> attachmentIdByDigest(const QString& ownerUuid, const QByteArray& digest) override;
+    std::vector<QString> attachmentIdsOf(const QString& ownerUuid) override;
+    void deleteAttachment(const QString& id) override;
 
     std::optional<CatalogRecord> catalog() override;
     void setCatalog(const CatalogRecord& catalog) override;
@@ -70,12 +83,17 @@ public:
     std::vector<Json> submissions(const QString& kind) override;
 
 private:
+    void open(const QString& path, int flags, int busyTimeoutMs);
     void createSchema();
+    void endTransaction(const char* sql);
     // A statement prepared once and reset for each use: a push writes thousands of rows.
     Statement& prepared(const char* sql);
     std::vector<ShareRecord> shares(const char* column, const QString& uuid);
 
     sqlite3* m_db = nullptr;
+    std::shared_ptr<std::timed_mutex> m_writerGate;
+    bool m_holdsGate = false;
+    QString m_writeProblem;
     std::map<const char*, std::unique_ptr<Statement>> m_prepared; // finalised before the close
 };
 

@@ -62,7 +62,7 @@ struct CatalogRecord
 class StorageError : public std::runtime_error
 {
 public:
-    enum class Kind { busy, full, other };
+    enum class Kind { busy, full, readOnly, other };
     StorageError(Kind kind, const std::string& message) : std::runtime_error(message), m_kind(kind) {}
     Kind kind() const { return m_kind; }
 
@@ -123,6 +123,8 @@ public:
     virtual std::optional<AttachmentRecord> attachment(const QString& id) = 0;
     virtual std::optional<QString> attachmentIdByDigest(const QString& ownerUuid,
                                                         const QByteArray& digest) = 0;
+    virtual std::vector<QString> attachmentIdsOf(const QString& ownerUuid) = 0;
+    virtual void deleteAttachment(const QString& id) = 0;
 
     virtual std::optional<CatalogRecord> catalog() = 0;
     virtual void setCatalog(const CatalogRecord& catalog) = 0;

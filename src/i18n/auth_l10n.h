@@ -44,6 +44,8 @@ struct AuthL10n
     QString invalidCredentials;
     QString credentialsRequiredError;
     QString invalidEmailError;
+    // %1: the backup file of changes a closed session had not sent.
+    QString unsentChangesSavedNotice;
 
     // The set of a language code (exact, lower case); English for any other code.
     static const AuthL10n& of(const QString& code);

@@ -260,6 +260,13 @@ const std::vector<AuthL10nRow>& authL10nTable()
           "请输入有效邮箱。",
           "मान्य ईमेल दर्ज करें।",
           "กรอกอีเมลให้ถูกต้อง"}},
+        {&AuthL10n::unsentChangesSavedNotice,
+         {"Your session ended before some changes were sent. They were saved to %1",
+          "Tu sesión terminó antes de enviar algunos cambios. Se guardaron en %1",
+          "Votre session a pris fin avant l’envoi de certains changements. Ils ont été enregistrés dans %1",
+          "会话在部分更改发送前已结束。这些更改已保存到 %1",
+          "कुछ बदलाव भेजे जाने से पहले आपका सत्र समाप्त हो गया। वे %1 में सहेजे गए",
+          "เซสชันของคุณสิ้นสุดก่อนที่จะส่งการเปลี่ยนแปลงบางส่วน การเปลี่ยนแปลงถูกบันทึกไว้ที่ %1"}},
     };
     return rows;
 }

@@ -12,6 +12,7 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/unsent_changes_backup.h"
 
 #include <QPromise>
 
@@ -184,7 +185,8 @@ void AuthController::restoreWithToken(const QString& token)
 void AuthController::restoreFailed(const std::exception_ptr& failure)
 {
     if (sessionExpired(failure)) {
-        afterwards(clearSession(), this, [this] { endRestore(std::nullopt); });
+        const bool backedUp = backUpUnsentChanges();
+        afterwards(clearSession(!backedUp), this, [this] { endRestore(std::nullopt); });
         return;
     }
     // Offline, or the server could not answer: work as the cached account.
@@ -569,13 +571,30 @@ QFuture<void> AuthController::saveSession(const QString& token, const LocalUser&
     return written;
 }
 
-QFuture<void> AuthController::clearSession()
+// Clearing after the server ended the session would drop what was never pushed; a copy
+// goes first. False when there were such changes and no copy could be written.
+bool AuthController::backUpUnsentChanges()
+{
+    try {
+        if ((m_unsentChangesBackup = unsent_changes_backup::writeIfUnsent(m_db)))
+            m_seams.log().write(
+                QStringLiteral("Changes not yet sent were saved to ") + *m_unsentChangesBackup, QString());
+        return true;
+    } catch (...) {
+        m_seams.log().write(QStringLiteral("Changes not yet sent could not be saved; the local data stays"),
+                            futures::failureText(std::current_exception()));
+        return false;
+    }
+}
+
+QFuture<void> AuthController::clearSession(bool keepData)
 {
     stopPeriodicPull();
     // Each step runs even when one before it failed: the token goes in any case.
     QString failure;
     try {
-        m_db.clearAccountData();
+        if (!keepData)
+            m_db.clearAccountData();
     } catch (...) {
         failure = futures::failureText(std::current_exception());
     }

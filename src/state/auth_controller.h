@@ -59,6 +59,10 @@ public:
     bool syncing() const { return m_syncing; }
     bool pullTimerActive() const;
 
+    // The JSON backup written when the server ended the session while changes were still
+    // waiting to be pushed; the sign-in page names it.
+    std::optional<QString> unsentChangesBackup() const { return m_unsentChangesBackup; }
+
     // True when the failure is an AuthException whose message, in lower case, holds
     // "please log in".
     static bool sessionExpired(const std::exception_ptr& failure);
@@ -90,7 +94,9 @@ private:
     bool appearanceQueued();
 
     QFuture<void> saveSession(const QString& token, const LocalUser& user);
-    QFuture<void> clearSession();
+    // `keepData`: the session ends but the account's local data stays (its backup failed).
+    QFuture<void> clearSession(bool keepData = false);
+    bool backUpUnsentChanges();
     std::optional<LocalUser> cachedUser();
     ApiEnv storedEnv();
     ApiEnv currentEnv();
@@ -107,6 +113,7 @@ private:
     QFuture<void> m_lastLogIn;
     bool m_syncing = false;
     bool m_restoring = true;
+    std::optional<QString> m_unsentChangesBackup;
 };
 
 } // namespace rurevuru

@@ -62,6 +62,8 @@ set(sources
   subscription.h
   theme_hex.cpp
   theme_hex.h
+  unsent_changes_backup.cpp
+  unsent_changes_backup.h
   url_opener_provider.cpp
   url_opener_provider.h
   value.h

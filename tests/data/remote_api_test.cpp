@@ -415,7 +415,7 @@ TEST_F(RemoteApiTest, MeAndLoginReadTheirMembers)
     EXPECT_EQ(resultOf(api(login.token).me()).email, QStringLiteral("ann@example.test"));
 
     EXPECT_EQ(failureOf(api().login(QStringLiteral("ann"), QStringLiteral("wrong"))),
-              QStringLiteral("Invalid login or password."));
+              QStringLiteral("Invalid email or password."));
     EXPECT_EQ(failureOf(api(QStringLiteral("stale")).me()), QStringLiteral("Please log in."));
 
     const std::vector<std::pair<const char*, Json>> noSession = {

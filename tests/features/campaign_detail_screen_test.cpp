@@ -263,7 +263,7 @@ TEST_F(CampaignDetailScreenTest, FailedSavesAndAFailedDeleteAreShown)
     settle();
     EXPECT_TRUE(snackBarText().contains(QStringLiteral("disk is full")));
     EXPECT_EQ(page->document()["society"].size(), 1u) << "the document keeps the edit";
-    EXPECT_TRUE(stored()["society"].empty());
+    EXPECT_TRUE(stored(campaign.uuid)["society"].empty());
 
     // Saves that go on failing are not shown one by one.
     advance(std::chrono::seconds(5));
@@ -274,7 +274,7 @@ TEST_F(CampaignDetailScreenTest, FailedSavesAndAFailedDeleteAreShown)
 
     refuse("UPDATE", false);
     ASSERT_TRUE(click(QStringLiteral("trailing-society")));
-    EXPECT_EQ(stored()["society"].size(), 3u) << "the next save writes every edit kept";
+    EXPECT_EQ(stored(campaign.uuid)["society"].size(), 3u) << "the next save writes every edit kept";
 
     refuse("DELETE");
     ASSERT_TRUE(click(QStringLiteral("deleteCampaign")));

@@ -69,6 +69,8 @@ public:
     {
         return m_inner.attachmentIdByDigest(o, d);
     }
+    std::vector<QString> attachmentIdsOf(const QString& o) override { return m_inner.attachmentIdsOf(o); }
+    void deleteAttachment(const QString& id) override { m_inner.deleteAttachment(id); }
     std::optional<CatalogRecord> catalog() override { return m_inner.catalog(); }
     void setCatalog(const CatalogRecord& c) override { m_inner.setCatalog(c); }
     void insertSubmission(const QString& k, const Json& b) override { m_inner.insertSubmission(k, b); }

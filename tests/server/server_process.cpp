@@ -29,7 +29,9 @@ quint16 freePort()
 
 } // namespace
 
-ServerProcess::ServerProcess() = default;
+ServerProcess::ServerProcess(QString programPath)
+    : m_program(programPath.isEmpty() ? program() : std::move(programPath)), m_port(freePort())
+{}
 
 ServerProcess::~ServerProcess()
 {
@@ -48,13 +50,11 @@ QStringList ServerProcess::dataArguments() const
 
 bool ServerProcess::start()
 {
-    if (m_port == 0)
-        m_port = freePort();
     m_process.setStandardOutputFile(m_data.filePath(QStringLiteral("server.log")), QIODevice::Append);
     m_process.setStandardErrorFile(m_data.filePath(QStringLiteral("server.log")), QIODevice::Append);
-    m_process.start(program(),
+    m_process.start(m_program,
                     QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(m_port)} +
-                        dataArguments());
+                        dataArguments() + m_extraArguments);
     if (!m_process.waitForStarted(5000))
         return false;
     return QTest::qWaitFor(
@@ -81,14 +81,20 @@ QString ServerProcess::siteRoot() const
 
 QByteArray ServerProcess::log() const
 {
-    QFile file(m_data.filePath(QStringLiteral("server.log")));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray everything;
+    for (const char* name : {"server.log", "requests.log"}) {
+        QFile file(m_data.filePath(QString::fromLatin1(name)));
+        if (file.open(QIODevice::ReadOnly))
+            everything += file.readAll();
+    }
+    return everything;
 }
 
 QString ServerProcess::addAccount(const QString& email, const QString& name)
 {
     QProcess tool;
-    tool.start(program(), QStringList{QStringLiteral("add-account"), email, name} + dataArguments());
+    tool.start(m_program,
+               QStringList{QStringLiteral("add-account"), email, name} + dataArguments() + m_extraArguments);
     if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
         return QString();
     const QString said = QString::fromLocal8Bit(tool.readAllStandardOutput());

@@ -11,16 +11,25 @@ namespace rurevuru::server::test {
 class ServerProcess
 {
 public:
-    ServerProcess();
+    // `programPath` empty: the server program of this build.
+    explicit ServerProcess(QString programPath = {});
     ~ServerProcess();
 
     // False when the program is not built here (a build of the core alone).
     static bool available();
 
+    // Options passed to every later start, after the listen address and the data folder.
+    void setExtraArguments(const QStringList& arguments) { m_extraArguments = arguments; }
     bool start(); // waits until it answers
-    void kill();  // SIGKILL, and waits for the end
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    quint16 port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
+    QString programPath() const { return m_program; }
+    QString dataFolder() const { return m_data.path(); }
+    void kill(); // SIGKILL, and waits for the end
     QString siteRoot() const;
-    QByteArray log() const; // everything the program wrote, over all its starts
+    // Everything the program wrote, over all its starts, then its request log.
+    QByteArray log() const;
 
     // Runs "add-account EMAIL NAME" and returns the printed password ("" on failure).
     QString addAccount(const QString& email, const QString& name);
@@ -28,6 +37,8 @@ public:
 private:
     QStringList dataArguments() const;
 
+    QString m_program;
+    QStringList m_extraArguments;
     QTemporaryDir m_data;
     QProcess m_process;
     quint16 m_port = 0;

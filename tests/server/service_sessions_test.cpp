@@ -1,5 +1,6 @@
 #include "failing_storage.h"
 #include "server/credentials.h"
+#include "server/request_log.h"
 #include "service_test_support.h"
 
 #include "data/sqlite_statement.h"
@@ -46,15 +47,14 @@ TEST_P(ServiceSessions, ARestartKeepsAccountsSessionsAndData)
     EXPECT_FALSE(signIn("bob", "pw-b").isEmpty());
 }
 
-TEST_P(ServiceSessions, SessionsExpireUnlessUsedAndEndWithANewPassword)
+// A client that is told to sign in again clears what it has not pushed, so a session never
+// lapses by itself: only a sign-out or a new password ends it.
+TEST_P(ServiceSessions, SessionsEndOnlyBySignOutOrANewPassword)
 {
-    const std::int64_t lifetime = service->config().sessionLifetimeMs;
-    clock.advanceMillis(lifetime - kDayMs / 2);
-    EXPECT_EQ(meStatus(aliceToken), 200); // used in time: renewed
-    clock.advanceMillis(lifetime - kDayMs);
+    clock.advanceMillis(kDayMs * 3650);
     EXPECT_EQ(meStatus(aliceToken), 200);
-    EXPECT_EQ(meStatus(bobToken), 401); // never used: over
-    clock.advanceMillis(lifetime + 1);
+    EXPECT_EQ(meStatus(bobToken), 200);
+    EXPECT_EQ(call("POST", QStringLiteral("logout"), "{}", aliceToken).status, 200);
     EXPECT_EQ(meStatus(aliceToken), 401);
 
     const QByteArray token = signIn("bob", "pw-b");
@@ -126,6 +126,24 @@ TEST(Credentials, PasswordsAreSaltedAndTokensRandom)
     EXPECT_EQ(tokens.size(), 100);
     EXPECT_EQ(credentials::newToken().size(), 43); // 256 bits in base64url
     EXPECT_EQ(credentials::generatePassword().size(), 20);
+}
+
+// The log keeps its newest lines in at most three files of about the rotation size.
+TEST(RequestLog, RotatesKeepingThreeFiles)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("requests.log"));
+    RequestLog log(path, 100);
+    for (int i = 0; i < 40; ++i)
+        log.write("GET pull 200 " + QByteArray::number(i) + " ms");
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".1")));
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".2")));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".3")));
+    QFile newest(path);
+    ASSERT_TRUE(newest.open(QIODevice::ReadOnly));
+    const QByteArray text = newest.readAll();
+    EXPECT_LE(text.size(), 100 + 20);
+    EXPECT_TRUE(text.endsWith("GET pull 200 39 ms\n")) << text.toStdString();
 }
 
 // Another process holds the write lock: writes are refused as busy and leave nothing,

@@ -3,9 +3,11 @@
 set(sources
   failing_storage.h
   server_end_to_end_test.cpp
+  server_hostile_test.cpp
   server_process.cpp
   server_process.h
   service_endpoints_test.cpp
+  service_hardening_test.cpp
   service_sessions_test.cpp
   service_test_support.h
 )

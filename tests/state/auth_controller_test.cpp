@@ -1,5 +1,6 @@
 #include "data/connectivity_controller.h"
 #include "data/session_token_store.h"
+#include "data/sqlite_statement.h"
 #include "data/sync_controller.h"
 #include "state/auth_controller.h"
 
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
@@ -154,6 +157,38 @@ TEST(RestoreOrder, AsksWhoThenPullsTheAccountThenTheCatalog)
     EXPECT_EQ(endpointsBut(rig.server), (QStringList{"pull"}));
 }
 
+// A session the server ended while changes still waited: they are copied into a JSON
+// bundle in the data folder before the account's data is cleared, and only then.
+TEST(RestoreOrder, AnEndedSessionBacksUpWhatWasNotSent)
+{
+    for (const bool waiting : {true, false}) {
+        SCOPED_TRACE(waiting ? "changes waiting" : "nothing waiting");
+        SessionRig rig;
+        const test::FakeUser user = rig.server.service().addUser("a@example.com", "alice", "pw");
+        rig.tokens.write(rig.server.service().issueToken(user.uuid));
+        rig.setting("auth_user_json", userJson(user));
+        rig.db().setSessionUser();
+        rig.db().createNpc(QStringLiteral("Made offline"), QStringLiteral("{}"));
+        if (!waiting)
+            execSql(rig.db().ready(), "DELETE FROM sync_outbox");
+        ASSERT_EQ(rig.count(kOutboxCount) > 0, waiting);
+        rig.server.service().revokeAllTokens();
+
+        AuthController& auth = rig.restored();
+        EXPECT_FALSE(auth.isSignedIn());
+        EXPECT_EQ(rig.count(kNpcCount), 0);
+        ASSERT_EQ(auth.unsentChangesBackup().has_value(), waiting);
+        if (!waiting)
+            continue;
+        QFile backup(*auth.unsentChangesBackup());
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly)) << backup.fileName().toStdString();
+        const Json bundle = json::parse(backup.readAll().toStdString());
+        ASSERT_EQ(bundle["npcs"].size(), 1u);
+        EXPECT_EQ(bundle["npcs"][0]["name"], Json("Made offline"));
+        EXPECT_TRUE(backup.fileName().startsWith(QFileInfo(rig.db().filePath()).path()));
+    }
+}
+
 TEST(RestoreOrder, AStoredTokenInTheSettingsMovesToTheTokenStore)
 {
     SessionRig rig;
@@ -208,7 +243,7 @@ TEST_P(SignIn, KeepsOrRemovesTheLocalData)
         done.waitForFinished();
     } catch (const AuthException& error) {
         refused = true;
-        EXPECT_EQ(error.message, QStringLiteral("Invalid login or password."));
+        EXPECT_EQ(error.message, QStringLiteral("Invalid email or password."));
     }
     ASSERT_TRUE(refused);
     EXPECT_FALSE(rig.auth().isSignedIn());

@@ -9,12 +9,14 @@
 #include "features/auth/auth_primary_button.h"
 #include "features/auth/auth_split_page.h"
 #include "features/auth/auth_text_field.h"
+#include "state/auth_controller.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 
+#include <QDir>
 #include <QVBoxLayout>
 
 namespace rurevuru {
@@ -34,6 +36,8 @@ LoginScreen::LoginScreen(StateContainer& container, PageRoute route, QWidget* pa
     m_chrome = new AuthChrome(container, m_split);
     authform::fillPage(this, m_chrome);
     container.watch(authL10nProvider, this, [this] { retranslate(); });
+    // The restore may end the session after the page was built.
+    container.watch(authProvider, this, [this] { showBackupNotice(); });
     retranslate();
 }
 
@@ -60,6 +64,10 @@ QWidget* LoginScreen::buildForm()
     m_closedNotice = new AuthInfoBanner(QString());
     m_closedNotice->setObjectName(QStringLiteral("login-closed-notice"));
     layout->addWidget(m_closedNotice);
+    m_backupNotice = new AuthInfoBanner(QString());
+    m_backupNotice->setObjectName(QStringLiteral("login-backup-notice"));
+    m_backupNotice->setVisible(false);
+    layout->addWidget(m_backupNotice);
     m_errorBanner = authform::hiddenBanner(layout, QStringLiteral("login-error"), true);
 
     m_loginLabel = new AuthFieldLabel(QString());
@@ -99,6 +107,7 @@ void LoginScreen::retranslate()
     m_title->setText(t.welcomeTitle);
     m_subtitle->setText(t.loginSubtitle);
     m_closedNotice->setMessage(t.signupClosedNotice);
+    showBackupNotice();
     m_loginLabel->setText(t.emailLabel);
     m_loginHint->setText(t.emailHint);
     m_passwordLabel->setText(t.passwordLabel);
@@ -106,6 +115,17 @@ void LoginScreen::retranslate()
     m_button->setLabel(t.loginButton);
     m_prompt->setText(t.noAccountPrompt);
     m_waitlistLink->setLabel(t.joinWaitlistLink);
+}
+
+void LoginScreen::showBackupNotice()
+{
+    const std::optional<QString> backup = container().read(authProvider).unsentChangesBackup();
+    if (backup)
+        m_backupNotice->setMessage(container()
+                                       .read(authL10nProvider)
+                                       .get()
+                                       .unsentChangesSavedNotice.arg(QDir::toNativeSeparators(*backup)));
+    m_backupNotice->setVisible(backup.has_value());
 }
 
 void LoginScreen::setError(std::optional<QString> error)

@@ -40,6 +40,7 @@ public:
 private:
     QWidget* buildForm();
     void retranslate();
+    void showBackupNotice();
     void setError(std::optional<QString> error);
     void setBusy(bool busy);
     void failed(const AuthL10n& texts, const std::exception_ptr& failure);
@@ -49,6 +50,7 @@ private:
     TextLabel* m_title = nullptr;
     TextLabel* m_subtitle = nullptr;
     AuthInfoBanner* m_closedNotice = nullptr;
+    AuthInfoBanner* m_backupNotice = nullptr;
     AuthInfoBanner* m_errorBanner = nullptr;
     AuthFieldLabel* m_loginLabel = nullptr;
     AuthTextField* m_login = nullptr;

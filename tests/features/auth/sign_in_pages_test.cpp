@@ -99,8 +99,8 @@ TEST_F(SignInPages, LongOrNonLatinTextIsSentAsTypedWithOnlyTheLoginTrimmed)
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(json::textOf(sent[0].json()["login"]), name);
     EXPECT_EQ(json::textOf(sent[0].json()["password"]), QStringLiteral(" пароль ไทย "));
-    // The fake service's own refusal is not the translated text: it shows as it came.
-    EXPECT_EQ(login->error(), QStringLiteral("Invalid login or password."));
+    // The service refuses with the text the page translates.
+    EXPECT_EQ(login->error(), AuthL10n::of(QStringLiteral("en")).invalidCredentials);
 }
 
 TEST_F(SignInPages, OnlyTheServersInvalidCredentialsTextIsTranslated)

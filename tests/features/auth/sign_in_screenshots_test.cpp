@@ -3,6 +3,9 @@
 #include "features/auth/login_screen.h"
 #include "features/auth/signup_screen.h"
 #include "features/screen_rig.h"
+#include "state/auth_controller.h"
+
+#include <QFile>
 
 namespace rurevuru {
 namespace {
@@ -36,6 +39,29 @@ TEST_P(SignInGallery, Login)
                       test::ScriptedReply::json(401, Json{{"error", "Invalid email or password."}}));
     ASSERT_TRUE(waitFor([login] { return !login->isBusy(); }));
     grab(QStringLiteral("login-700-") + suffix());
+}
+
+// The server ended the session while a change made offline still waited: the sign-in page
+// says where the copy of it went.
+TEST_P(SignInGallery, LoginAfterASessionEndedWithUnsentChanges)
+{
+    const test::FakeUser user = server.service().addUser(kEmail, kUsername, kPassword);
+    {
+        AppDatabase earlier(folder, clock, uuids);
+        earlier.setSessionUser();
+        earlier.createNpc(QStringLiteral("Made offline"), QStringLiteral("{}"));
+    }
+    tokens.write(server.service().issueToken(user.uuid));
+    server.service().revokeAllTokens();
+    begin(1440, 900, QStringLiteral("/login"));
+    auto* login = page<LoginScreen>();
+    ASSERT_NE(login, nullptr);
+    auto* notice = login->findChild<QWidget*>(QStringLiteral("login-backup-notice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    ASSERT_TRUE(auth().unsentChangesBackup().has_value());
+    EXPECT_TRUE(QFile::exists(*auth().unsentChangesBackup()));
+    grab(QStringLiteral("login-backup-") + suffix());
 }
 
 TEST_P(SignInGallery, WaitingListWithAnErrorAndANotice)

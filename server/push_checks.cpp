@@ -1,0 +1,116 @@
+#include "push_checks.h"
+
+#include <array>
+#include <string_view>
+
+namespace rurevuru::server::push_checks {
+
+namespace {
+
+// The fields a pull reads as whole numbers: a JSON number or null, anything else makes the
+// client's whole pull fail.
+constexpr std::array<const char*, 2> kSessionNumbers = {"link_count", "stars_wishes_count"};
+constexpr std::array<const char*, 2> kEncounterNumbers = {"round", "turn_index"};
+constexpr std::array<const char*, 7> kCombatantNumbers = {
+    "initiative", "ac", "hp", "max_hp", "death_saves_success", "death_saves_fail", "sort_order"};
+
+constexpr std::array<const char*, 7> kLists = {"characters", "campaigns", "npcs",         "calendar_sessions",
+                                               "contacts",   "shares",    "notifications"};
+
+bool isWholeNumberOrNull(const Json& value)
+{
+    return value.is_null() || value.is_number();
+}
+
+std::string nameOf(const Json& entry)
+{
+    const Json& uuid = json::member(entry, "uuid");
+    return uuid.is_string() ? uuid.get<std::string>() : std::string("(no uuid)");
+}
+
+template <std::size_t N>
+std::optional<std::string> numbersOf(const Json& object, const std::array<const char*, N>& fields,
+                                     const std::string& where)
+{
+    for (const char* field : fields)
+        if (!isWholeNumberOrNull(json::member(object, field)))
+            return where + ": \"" + field + "\" must be a number.";
+    return std::nullopt;
+}
+
+// The encounters a campaign carries in its hub document, as the pull unpacks them.
+std::optional<std::string> encountersOf(const Json& campaign, const std::string& where)
+{
+    const Json& data = json::member(campaign, "data_json");
+    std::optional<Json> decoded;
+    if (data.is_string())
+        decoded = json::tryParse(data.get<std::string>());
+    const Json& hub = decoded ? *decoded : data;
+    const Json& encounters = json::member(hub, "encounters");
+    if (!encounters.is_array())
+        return std::nullopt;
+    for (const Json& encounter : encounters) {
+        if (!encounter.is_object())
+            continue;
+        const std::string inEncounter = where + " encounter " + nameOf(encounter);
+        if (auto problem = numbersOf(encounter, kEncounterNumbers, inEncounter))
+            return problem;
+        const Json& combatants = json::member(encounter, "combatants");
+        for (const Json& combatant : combatants.is_array() ? combatants : Json::array())
+            if (combatant.is_object())
+                if (auto problem = numbersOf(combatant, kCombatantNumbers, inEncounter + " combatant"))
+                    return problem;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> entryProblem(std::string_view list, const Json& entry)
+{
+    if (!entry.is_object())
+        return std::nullopt; // refused one by one in the results
+    const std::string where = std::string(list) + " " + nameOf(entry);
+    const Json& uuid = json::member(entry, "uuid");
+    if (!uuid.is_null() && !uuid.is_string())
+        return std::string(list) + ": \"uuid\" must be a text.";
+    if (nestingOf(entry) > kMaxEntryNesting)
+        return where + ": nested too deeply.";
+    if (list == "calendar_sessions")
+        return numbersOf(entry, kSessionNumbers, where);
+    if (list == "campaigns")
+        return encountersOf(entry, where);
+    return std::nullopt;
+}
+
+} // namespace
+
+int nestingOf(const Json& value)
+{
+    if (!value.is_structured())
+        return 0;
+    int deepest = 0;
+    for (const Json& inner : value)
+        if (inner.is_structured())
+            deepest = std::max(deepest, nestingOf(inner));
+    return deepest + 1;
+}
+
+std::optional<std::string> problemOf(const Json& payload)
+{
+    for (const char* list : kLists) {
+        const Json& entries = json::member(payload, list);
+        if (entries.is_null())
+            continue;
+        if (!entries.is_array())
+            return std::string("\"") + list + "\" must be a list.";
+        for (const Json& entry : entries)
+            if (auto problem = entryProblem(list, entry))
+                return problem;
+    }
+    // Stored whole, and refused one by one in the results when their shape is wrong.
+    for (const char* member : {"entity_pins", "pins_timer", "appearance"})
+        if (nestingOf(json::member(payload, member)) > kMaxEntryNesting)
+            return std::string(member) + ": nested too deeply.";
+    return std::nullopt;
+}
+
+} // namespace rurevuru::server::push_checks

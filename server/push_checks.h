@@ -1,0 +1,27 @@
+#pragma once
+
+#include "data/json_util.h"
+
+#include <optional>
+#include <string>
+
+namespace rurevuru::server {
+
+// What a push may store: every stored value must read back through the client's pull,
+// for the owner and for everyone a sheet is shared with. These checks run on the whole
+// payload before anything is stored.
+namespace push_checks {
+
+// How deep one entry may be nested: a pull wraps it in its list (two levels), and a shared
+// sheet goes one level deeper into the recipient's pull; the rest is a margin.
+inline constexpr int kMaxEntryNesting = json::maxNesting - 8;
+
+// How many levels of arrays and objects the value holds (a scalar: 0).
+int nestingOf(const Json& value);
+
+// Why the payload cannot be stored, naming the list, the entry and the field; nothing
+// when it can.
+std::optional<std::string> problemOf(const Json& payload);
+
+} // namespace push_checks
+} // namespace rurevuru::server

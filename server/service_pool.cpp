@@ -1,0 +1,69 @@
+#include "service_pool.h"
+
+#include "sqlite_storage.h"
+
+namespace rurevuru::server {
+
+struct ServicePool::Lane
+{
+    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Service> service;
+};
+
+ServicePool::ServicePool(const QString& databasePath, const ServiceConfig& config, int workers)
+{
+    const auto writerGate = std::make_shared<std::timed_mutex>();
+    for (int i = 0; i < workers; ++i) {
+        auto lane = std::make_unique<Lane>();
+        lane->storage =
+            std::make_unique<SqliteStorage>(databasePath, SqliteStorage::kBusyTimeoutMs, writerGate);
+        lane->service = std::make_unique<Service>(*lane->storage, config);
+        m_free.push_back(lane.get());
+        m_lanes.push_back(std::move(lane));
+    }
+    m_threads.setMaxThreadCount(workers);
+    // A worker thread keeps its lane's connection warm; it is never worth ending.
+    m_threads.setExpiryTimeout(-1);
+}
+
+ServicePool::~ServicePool()
+{
+    m_threads.waitForDone();
+}
+
+ServicePool::Lane* ServicePool::take()
+{
+    std::unique_lock guard(m_lock);
+    m_laneFreed.wait(guard, [this] { return !m_free.empty(); });
+    Lane* lane = m_free.back();
+    m_free.pop_back();
+    return lane;
+}
+
+void ServicePool::giveBack(Lane* lane)
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_free.push_back(lane);
+    }
+    m_laneFreed.notify_one();
+}
+
+void ServicePool::submit(ServiceRequest request, QObject* context,
+                         std::function<void(const ServiceReply&)> done)
+{
+    m_threads.start([this, request = std::move(request), context, done = std::move(done)] {
+        Lane* lane = take();
+        ServiceReply reply;
+        try {
+            reply = lane->service->handle(request);
+        } catch (...) {
+            reply = ServiceReply::failure(500, "The server could not complete the request.");
+        }
+        giveBack(lane);
+        QMetaObject::invokeMethod(
+            context, [done, reply = std::move(reply)] { done(reply); }, Qt::QueuedConnection);
+    });
+}
+
+} // namespace rurevuru::server

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace rurevuru {
+
+class AppDatabase;
+
+// When the server ends a session, the account's local data is cleared, the outbox with
+// it. Changes made offline that were never pushed would then be gone: before the clear,
+// the account's characters, campaigns and NPCs are written as a JSON bundle into the data
+// folder's "backups" folder, which the sign-in page then names.
+namespace unsent_changes_backup {
+
+// The file written, or nothing when the outbox held nothing. Throws when the file could
+// not be written.
+std::optional<QString> writeIfUnsent(AppDatabase& db);
+
+} // namespace unsent_changes_backup
+} // namespace rurevuru

@@ -1,0 +1,246 @@
+#include "data/remote_api.h"
+#include "server/push_checks.h"
+#include "service_test_support.h"
+#include "support/store_fixture.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+
+using namespace rurevuru;
+using namespace rurevuru::server;
+using namespace rurevuru::server::test;
+
+namespace {
+
+QByteArray nested(int depth)
+{
+    return QByteArray(depth, '[') + QByteArray(depth, ']');
+}
+
+class ServiceHardening : public ServiceFixture
+{
+protected:
+    ServiceReply push(const QByteArray& body, const QByteArray& token)
+    {
+        return call("POST", "push", body, token);
+    }
+
+    // The pull as the client reads it: through the reply's unwrap into a fresh store.
+    void expectPullApplies(const QByteArray& token)
+    {
+        const ServiceReply pulled = call("GET", QStringLiteral("pull"), {}, token);
+        ASSERT_EQ(pulled.status, 200);
+        const Json snapshot = RemoteApi::unwrap(pulled.status, pulled.contentType, pulled.body);
+        rurevuru::test::OpenStore store;
+        EXPECT_NO_THROW(store.db.applyRemotePull(snapshot));
+    }
+
+    int signInStatus(const char* login, const char* password, const char* peer = "10.0.0.1")
+    {
+        ServiceRequest request;
+        request.method = "POST";
+        request.inApi = true;
+        request.endpoint = QStringLiteral("login");
+        request.peer = QString::fromLatin1(peer);
+        request.body = QByteArray::fromStdString(Json{{"login", login}, {"password", password}}.dump());
+        return service->handle(request).status;
+    }
+};
+
+// A payload whose values the pull could not read is refused whole, naming the entry and
+// the field, and leaves every later pull of the owner and of a recipient readable.
+TEST_P(ServiceHardening, PushesThePullCouldNotReadAreRefused)
+{
+    const QByteArray deepSheet = R"({"characters":[{"uuid":"deep","name":"D","sheet_json":)" +
+                                 nested(push_checks::kMaxEntryNesting) + "}]}";
+    struct Case
+    {
+        const char* what;
+        QByteArray body;
+        int status;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"a list that is text", R"({"characters":"x"})", 400, "characters"},
+        {"a uuid that is a number", R"({"npcs":[{"uuid":5,"name":"N"}]})", 400, "uuid"},
+        {"a count sent as text", R"({"calendar_sessions":[{"uuid":"s1","link_count":"3"}]})", 400,
+         "calendar_sessions s1: \"link_count\""},
+        {"an encounter round as text",
+         R"({"campaigns":[{"uuid":"k1","data_json":{"encounters":[{"uuid":"e1","round":"2"}]}}]})", 400,
+         "campaigns k1 encounter e1: \"round\""},
+        {"a combatant's hit points as text inside a text hub",
+         R"({"campaigns":[{"uuid":"k1","data_json":"{\"encounters\":[{\"uuid\":\"e1\",\"combatants\":[{\"name\":\"O\",\"hp\":\"5\"}]}]}"}]})",
+         400, "\"hp\""},
+        {"a sheet nested too deeply for a recipient's pull", deepSheet, 400, "characters deep: nested"},
+        {"a fraction is a number",
+         R"({"calendar_sessions":[{"uuid":"s2","link_count":3.7,"stars_wishes_count":null}]})", 200, nullptr},
+        {"a sheet as deep as may be",
+         R"({"characters":[{"uuid":"c1","name":"C","sheet_json":)" +
+             nested(push_checks::kMaxEntryNesting - 1) + "}]}",
+         200, nullptr},
+        {"share it", R"({"shares":[{"op":"share_sheet","character_uuid":"c1","identity":"bob"}]})", 200,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ServiceReply reply = push(c.body, aliceToken);
+        EXPECT_EQ(reply.status, c.status) << reply.body.toStdString();
+        if (c.named != nullptr) {
+            EXPECT_TRUE(json::stringOr(bodyOf(reply)["error"]).contains(QLatin1String(c.named)))
+                << reply.body.toStdString();
+        }
+    }
+    expectPullApplies(aliceToken);
+    expectPullApplies(bobToken);
+    EXPECT_EQ(bodyOf(call("GET", "pull", {}, bobToken))["shared"]["incoming_sheets"].size(), 1u);
+}
+
+// Two owners' sheets that happen to share an identifier reach their common recipient as
+// two sheets; sharing one again within the hour tells the recipient once.
+TEST_P(ServiceHardening, SharedSheetsAreKeptApartByOwnerAndToldOnce)
+{
+    const AccountRecord carol =
+        service->addAccount(QStringLiteral("c@example.test"), QStringLiteral("carol"), QStringLiteral("pw"));
+    const QByteArray carolToken = service->openSession(carol.uuid);
+    const QByteArray share = R"({"shares":[{"op":"share_sheet","character_uuid":"same","identity":"bob"}]})";
+    const QByteArray unshare =
+        R"({"shares":[{"op":"unshare_sheet","character_uuid":"same","shared_with_uuid":")" +
+        bob.uuid.toUtf8() + "\"}]}";
+    ASSERT_EQ(push(R"({"characters":[{"uuid":"same","name":"Alice's"}]})", aliceToken).status, 200);
+    ASSERT_EQ(push(R"({"characters":[{"uuid":"same","name":"Carol's"}]})", carolToken).status, 200);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(push(share, aliceToken).status, 200);
+        ASSERT_EQ(push(unshare, aliceToken).status, 200);
+    }
+    ASSERT_EQ(push(share, aliceToken).status, 200);
+    ASSERT_EQ(push(share, carolToken).status, 200);
+
+    const Json pulled = bodyOf(call("GET", "pull", {}, bobToken));
+    const Json& incoming = pulled["shared"]["incoming_sheets"];
+    ASSERT_EQ(incoming.size(), 2u);
+    EXPECT_EQ(incoming[0]["name"], Json("Alice's"));
+    EXPECT_EQ(incoming[1]["name"], Json("Carol's"));
+    EXPECT_EQ(pulled["notifications"].size(), 2u); // one from each owner
+    expectPullApplies(bobToken);
+
+    clock.advanceMillis(std::int64_t(61) * 60 * 1000);
+    ASSERT_EQ(push(unshare, aliceToken).status, 200);
+    ASSERT_EQ(push(share, aliceToken).status, 200);
+    EXPECT_EQ(bodyOf(call("GET", "pull", {}, bobToken))["notifications"].size(), 3u);
+}
+
+TEST_P(ServiceHardening, AMapPictureGoesWithItsMapOrCampaign)
+{
+    const QByteArray twoMaps = R"({"campaigns":[{"uuid":"k1","data_json":{"maps":[
+        {"uuid":"m1","image_base64":"QUFBQQ==","image_name":"a.png"},
+        {"uuid":"m2","image_base64":"QkJCQg==","image_name":"b.png"}]}}]})";
+    ASSERT_EQ(push(twoMaps, aliceToken).status, 200);
+    auto pictureStatus = [&](const char* id) {
+        return call("GET", "attachment", {}, aliceToken, QByteArray("id=") + id).status;
+    };
+    EXPECT_EQ(pictureStatus("1"), 200);
+    EXPECT_EQ(pictureStatus("2"), 200);
+    const Json maps = bodyOf(call("GET", "pull", {}, aliceToken))["campaigns"][0]["data_json"]["maps"];
+    Json kept = Json::array({maps[1]});
+    ASSERT_EQ(
+        push(QByteArray::fromStdString(
+                 Json{{"campaigns", Json::array({Json{{"uuid", "k1"}, {"data_json", Json{{"maps", kept}}}}})}}
+                     .dump()),
+             aliceToken)
+            .status,
+        200);
+    EXPECT_EQ(pictureStatus("1"), 404);
+    EXPECT_EQ(pictureStatus("2"), 200);
+    ASSERT_EQ(push(R"({"campaigns":[{"uuid":"k1","op":"delete"}]})", aliceToken).status, 200);
+    EXPECT_EQ(pictureStatus("2"), 404);
+}
+
+// Five failures for a name, or from an address, make each further attempt wait: 1 s,
+// then 2 s, doubling up to 30 s; the right password is refused too while it waits.
+TEST_P(ServiceHardening, RepeatedFailuresMakeSignInsWait)
+{
+    for (int i = 0; i < SignInThrottle::kFreeFailures; ++i)
+        EXPECT_EQ(signInStatus("alice", "wrong"), 401);
+    EXPECT_EQ(signInStatus("ALICE@example.test", "pw-a"), 429);
+    EXPECT_EQ(signInStatus("bob", "pw-b", "10.0.0.2"), 200); // another name from elsewhere
+    clock.advanceMillis(1000);
+    EXPECT_EQ(signInStatus("alice", "wrong"), 401);
+    clock.advanceMillis(1999);
+    EXPECT_EQ(signInStatus("alice", "pw-a", "10.0.0.3"), 429);
+    clock.advanceMillis(1);
+    EXPECT_EQ(signInStatus("alice", "pw-a", "10.0.0.3"), 200);
+
+    // From one address, guesses over many names.
+    for (const char* name : {"n1", "n2", "n3", "n4", "n5"})
+        EXPECT_EQ(signInStatus(name, "x", "10.0.0.9"), 401);
+    ServiceRequest request;
+    request.method = "POST";
+    request.inApi = true;
+    request.endpoint = QStringLiteral("login");
+    request.peer = QStringLiteral("10.0.0.9");
+    request.body = R"({"login":"bob","password":"pw-b"})";
+    const ServiceReply locked = service->handle(request);
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_TRUE(locked.body.contains("Try again in 1 second.")) << locked.body.toStdString();
+    for (int i = 0; i < 12; ++i) {
+        clock.advanceMillis(SignInThrottle::kLongestWaitMs);
+        EXPECT_EQ(signInStatus("n6", "x", "10.0.0.9"), 401);
+    }
+    EXPECT_EQ(signInStatus("bob", "pw-b", "10.0.0.9"), 429);
+    clock.advanceMillis(SignInThrottle::kLongestWaitMs);
+    EXPECT_EQ(signInStatus("bob", "pw-b", "10.0.0.9"), 200);
+}
+
+// An unknown name is checked against a stored-looking password as well, so its answer
+// takes about as long as a wrong password's.
+TEST_P(ServiceHardening, AnUnknownAccountCostsAsMuchAsAWrongPassword)
+{
+    auto median = [&](const char* login) {
+        std::vector<qint64> times;
+        for (int i = 0; i < 4; ++i) {
+            clock.advanceMillis(SignInThrottle::kLongestWaitMs); // never made to wait
+            QElapsedTimer timer;
+            timer.start();
+            EXPECT_EQ(signInStatus(login, "wrong", ""), 401);
+            times.push_back(timer.nsecsElapsed());
+        }
+        std::sort(times.begin(), times.end());
+        return double(times[1] + times[2]) / 2;
+    };
+    const double unknown = median("nobody-at-all");
+    const double wrong = median("bob");
+    EXPECT_GT(unknown, wrong * 0.3);
+    EXPECT_LT(unknown, wrong * 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, ServiceHardening,
+                         ::testing::Values(StorageKind::memory, StorageKind::sqlite), storageName);
+
+// A command run beside the server (adding an account) writes to the file between two
+// requests; the server's next write still goes through.
+TEST(SqliteStorageShared, AWriteFromAnotherConnectionLeavesTheNextPushThrough)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("server.sqlite"));
+    rurevuru::test::FakeClock clock;
+    SqliteStorage serving(path, 50);
+    Service service(serving, ServiceConfig{QString(), 1000}, &clock);
+    const AccountRecord alice =
+        service.addAccount(QStringLiteral("a@example.test"), QStringLiteral("alice"), QStringLiteral("pw"));
+    ServiceRequest push;
+    push.method = "POST";
+    push.inApi = true;
+    push.endpoint = QStringLiteral("push");
+    push.bearerToken = service.openSession(alice.uuid);
+    push.body = R"({"npcs":[{"uuid":"n1","name":"Gob","op":"upsert"}]})";
+    ASSERT_EQ(service.handle(push).status, 200);
+    ASSERT_EQ(service.handle(push).status, 200); // reads the stored row's creation time
+    {
+        SqliteStorage tool(path, 50);
+        Service(tool, ServiceConfig{QString(), 1000}, &clock)
+            .addAccount(QStringLiteral("b@example.test"), QStringLiteral("bob"), QStringLiteral("pw"));
+    }
+    EXPECT_EQ(service.handle(push).status, 200);
+}
+
+} // namespace
