@@ -247,10 +247,12 @@ public:
         case 16:
             return db.watchPendingOutboxCount();
         case 17:
-            return db.watch(
-                [&db] { return db.getSetting(QStringLiteral("theme_mode"), QStringLiteral("dark")); });
+            return db.watch({StoreTable::appSettings}, [&db] {
+                return db.getSetting(QStringLiteral("theme_mode"), QStringLiteral("dark"));
+            });
         case 18:
-            return db.watch([&db] { return db.getSetting(QStringLiteral("locale"), QStringLiteral("en")); });
+            return db.watch({StoreTable::appSettings},
+                            [&db] { return db.getSetting(QStringLiteral("locale"), QStringLiteral("en")); });
         default:
             return db.watchCharacter(QStringLiteral("missing"));
         }
@@ -277,8 +279,10 @@ private:
         keep(db.watchCatalog(QStringLiteral("spell"), QString()));
         keep(db.watchCatalog(std::nullopt, QStringLiteral("fire")));
         keep(db.watchPendingOutboxCount());
-        keep(db.watch([&db] { return db.getSetting(QStringLiteral("theme_mode"), QStringLiteral("dark")); }));
-        keep(db.watch([&db] { return db.getSetting(QStringLiteral("locale"), QStringLiteral("en")); }));
+        keep(db.watch({StoreTable::appSettings},
+                      [&db] { return db.getSetting(QStringLiteral("theme_mode"), QStringLiteral("dark")); }));
+        keep(db.watch({StoreTable::appSettings},
+                      [&db] { return db.getSetting(QStringLiteral("locale"), QStringLiteral("en")); }));
         keep(db.watchCharacter(QStringLiteral("missing")));
     }
 
