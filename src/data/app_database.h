@@ -85,8 +85,9 @@ public:
     // delivered.
     bool awaitsDelivery(StoreTables tables) const;
 
-    // A live query over `loader` (any callable returning the result), which reads `tables`
-    // and nothing else that moves but what they declare. It is not started.
+    // A live query over `loader` (any callable returning the result) that reads `tables`
+    // and nothing else; a loader that also reads the time declares the clock among them.
+    // It is not started.
     template <typename Loader> auto watch(StoreTables tables, Loader loader)
     {
         using Result = std::decay_t<std::invoke_result_t<Loader&>>;
