@@ -3,11 +3,17 @@
 //
 // Arguments: number of characters, whether the connection is tuned before measuring
 // (write-ahead log, normal synchronisation, a 32 MB page cache, temporary tables in memory)
-// or left as the store opens it, and the number of live queries open (20 for the lists the
-// shell and one screen keep, 50 with many sheets, campaigns and searches open besides).
+// or left as the store opens it, and the number of live queries open (none for the bare
+// save, 20 for the lists the shell and one screen keep, 50 with many sheets, campaigns and
+// searches open besides).
+//
+// BM_ShellSave saves the same sheet with the live queries of a signed-in shell open (the
+// sidebar's catalog counts over the seed catalog plus 5,000 homebrew entries; characters,
+// campaigns, pins, notifications and the outbox count), or with none.
 
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "state/catalog_type_counts.h"
 
 #include "support/store_fixture.h"
 
@@ -26,6 +32,7 @@ constexpr int npcCount = 300;
 constexpr int campaignCount = 100;
 constexpr int sessionCount = 1000;
 constexpr int baseQueryCount = 20; // the queries openQueries keeps
+constexpr int homebrewCount = 5000;
 
 // About 4 KB once encoded.
 SheetData bigSheet(const QString& name)
@@ -36,10 +43,27 @@ SheetData bigSheet(const QString& name)
     return sheet;
 }
 
+// A homebrew entry's data document of about 1 KB, of the three kinds the catalog counts.
+QString homebrewDocument(int i)
+{
+    const QString filler(900, QLatin1Char('a' + i % 26));
+    if (i % 3 == 0)
+        return QStringLiteral(R"({"level":%1,"school":"evocation","text":"%2"})").arg(i % 10).arg(filler);
+    if (i % 3 == 1)
+        return QStringLiteral(R"({"category":"gear","cost":"%1 gp","text":"%2"})").arg(i).arg(filler);
+    return QStringLiteral(R"({"resource_type":"monsters","cr":"%1","text":"%2"})").arg(i % 20).arg(filler);
+}
+
+// Which live queries a scene keeps open.
+enum class Watchers {
+    counted, // the given number of the scene's queries; none when the number is 0
+    shell,   // the signed-in shell's set, over a catalog with 5,000 homebrew entries
+};
+
 class Scene
 {
 public:
-    Scene(int characters, bool tuned, int queries = baseQueryCount)
+    Scene(int characters, bool tuned, int queries = baseQueryCount, Watchers watchers = Watchers::counted)
     {
         sqlite3* db = store.db.ready();
         if (tuned) {
@@ -49,8 +73,13 @@ public:
             execSql(db, "PRAGMA temp_store = MEMORY");
         }
         fill(characters);
-        openQueries();
-        openMoreQueries(queries - baseQueryCount);
+        if (watchers == Watchers::shell) {
+            addHomebrew();
+            openShellQueries();
+        } else if (queries > 0) {
+            openQueries();
+            openMoreQueries(queries - baseQueryCount);
+        }
         test::letEventsArrive(store.db);
     }
 
@@ -131,6 +160,39 @@ private:
         m_campaigns = campaigns;
     }
 
+public:
+    void addHomebrew()
+    {
+        sqlite3* db = store.db.ready();
+        Transaction transaction(db);
+        const char* const kinds[] = {"spell", "item", "creature"};
+        for (int i = 0; i < homebrewCount; ++i)
+            Statement(db, "INSERT INTO catalog_entries (uuid, kind, name, source, data_json, is_homebrew) "
+                          "VALUES (?, ?, ?, 'Homebrew', ?, 1)")
+                .bindAll(store.uuids.newUuid(), QString::fromLatin1(kinds[i % 3]),
+                         QStringLiteral("Brew %1").arg(i), homebrewDocument(i))
+                .run();
+        transaction.commit();
+    }
+
+private:
+    // What the shell watches once signed in; the sidebar counts the whole catalog on every
+    // result it gets, as its computed value does.
+    void openShellQueries()
+    {
+        AppDatabase& db = store.db;
+        auto catalog = db.watchCatalog(std::nullopt, QString());
+        QObject::connect(
+            catalog.get(), &LiveQueryBase::resultReady, catalog.get(),
+            [this, raw = catalog.get()] { benchmark::DoNotOptimize(m_counts.countsOf(raw->result())); });
+        keep(std::move(catalog));
+        keep(db.watchCharacters(false));
+        keep(db.watchCampaigns());
+        keep(db.watchPins());
+        keep(db.watchNotifications());
+        keep(db.watchPendingOutboxCount());
+    }
+
     template <typename Query> void keep(std::unique_ptr<Query> query)
     {
         query->start();
@@ -185,10 +247,12 @@ public:
         case 16:
             return db.watchPendingOutboxCount();
         case 17:
-            return db.watch(
-                [&db] { return db.getSetting(QStringLiteral("theme_mode"), QStringLiteral("dark")); });
+            return db.watch({StoreTable::appSettings}, [&db] {
+                return db.getSetting(QStringLiteral("theme_mode"), QStringLiteral("dark"));
+            });
         case 18:
-            return db.watch([&db] { return db.getSetting(QStringLiteral("locale"), QStringLiteral("en")); });
+            return db.watch({StoreTable::appSettings},
+                            [&db] { return db.getSetting(QStringLiteral("locale"), QStringLiteral("en")); });
         default:
             return db.watchCharacter(QStringLiteral("missing"));
         }
@@ -215,8 +279,10 @@ private:
         keep(db.watchCatalog(QStringLiteral("spell"), QString()));
         keep(db.watchCatalog(std::nullopt, QStringLiteral("fire")));
         keep(db.watchPendingOutboxCount());
-        keep(db.watch([&db] { return db.getSetting(QStringLiteral("theme_mode"), QStringLiteral("dark")); }));
-        keep(db.watch([&db] { return db.getSetting(QStringLiteral("locale"), QStringLiteral("en")); }));
+        keep(db.watch({StoreTable::appSettings},
+                      [&db] { return db.getSetting(QStringLiteral("theme_mode"), QStringLiteral("dark")); }));
+        keep(db.watch({StoreTable::appSettings},
+                      [&db] { return db.getSetting(QStringLiteral("locale"), QStringLiteral("en")); }));
         keep(db.watchCharacter(QStringLiteral("missing")));
     }
 
@@ -248,6 +314,7 @@ private:
     int m_round = 0;
     std::vector<std::unique_ptr<LiveQueryBase>> m_queries;
     std::vector<std::function<std::size_t()>> m_counted;
+    CatalogFactsCache m_counts;
 };
 
 void BM_SaveCharacter(benchmark::State& state)
@@ -257,6 +324,19 @@ void BM_SaveCharacter(benchmark::State& state)
     for (auto _ : state)
         scene.saveOnce();
     state.counters["live_queries"] = queries;
+    state.counters["rows_per_run"] = double(scene.rowsPerRun());
+}
+
+void BM_ShellSave(benchmark::State& state)
+{
+    const bool shell = state.range(1) != 0;
+    Scene scene(int(state.range(0)), true, 0, shell ? Watchers::shell : Watchers::counted);
+    if (!shell) {
+        // The same catalog, unwatched: only the watching differs between the two cases.
+        scene.addHomebrew();
+    }
+    for (auto _ : state)
+        scene.saveOnce();
     state.counters["rows_per_run"] = double(scene.rowsPerRun());
 }
 
@@ -303,8 +383,16 @@ BENCHMARK(BM_QueryRun)->DenseRange(0, 19)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveCharacter)
     ->ArgsProduct({{250, 500, 1000, 2000}, {0, 1}, {baseQueryCount}})
     ->Args({1000, 0, 50})
+    ->Args({1000, 1, 0})
     ->Args({1000, 1, 50})
     ->ArgNames({"characters", "tuned", "queries"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_ShellSave)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->ArgNames({"characters", "shell"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

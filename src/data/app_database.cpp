@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "data/seed_catalog.h"
+#include "data/statement_cache.h"
 #include "platform/app_support_folder.h"
 #include "platform/clock.h"
 
@@ -114,6 +115,9 @@ sqlite3* AppDatabase::ready()
         m_openFailure = std::current_exception();
         throw;
     }
+    m_statements = std::make_unique<StatementCache>(m_db);
+    sqlite3_commit_hook(m_db, &AppDatabase::onCommit, this);
+    sqlite3_rollback_hook(m_db, &AppDatabase::onRollback, this);
     return m_db;
 }
 
@@ -151,7 +155,13 @@ void AppDatabase::close()
     if (m_closed)
         return;
     m_closed = true;
+    m_pending = StoreTables();
     if (m_db) {
+        // Statements still running finalise themselves when they end; the connection goes
+        // with the last of them.
+        m_statements.reset();
+        sqlite3_commit_hook(m_db, nullptr, nullptr);
+        sqlite3_rollback_hook(m_db, nullptr, nullptr);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -173,27 +183,95 @@ constexpr std::size_t kRememberedChanges = 64;
 
 void AppDatabase::notify()
 {
-    notifyRow({}, QString());
+    notify(StoreTables::anything());
 }
 
-void AppDatabase::notifyRow(std::string_view table, const QString& key, RowMap written)
+void AppDatabase::notify(StoreTables tables)
+{
+    if (m_closed || tables.empty())
+        return;
+    if (inTransaction()) {
+        m_pending |= tables;
+        return;
+    }
+    announcePending();
+    StoreChange change;
+    change.tables = tables;
+    announce(std::move(change));
+}
+
+void AppDatabase::notifyRow(StoreTable table, const QString& key, RowMap written)
 {
     if (m_closed)
         return;
-    StoreChange change;
-    // A write inside a transaction may yet be rolled back, and its values with it.
-    if (!table.empty() && m_db && sqlite3_get_autocommit(m_db) != 0) {
-        change.table = table;
-        change.key = key;
-        change.written = std::move(written);
+    // A transaction may yet be rolled back, and the row's values with it.
+    if (inTransaction()) {
+        m_pending |= StoreTables{table};
+        return;
     }
+    announcePending();
+    StoreChange change;
+    change.tables = StoreTables{table};
+    change.rowTable = table;
+    change.key = key;
+    change.written = std::move(written);
+    announce(std::move(change));
+}
+
+bool AppDatabase::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+void AppDatabase::announce(StoreChange change)
+{
+    const StoreTables tables = change.tables;
     m_recentChanges.push_back(std::move(change));
     if (m_recentChanges.size() > kRememberedChanges)
         m_recentChanges.pop_front();
     const quint64 event = ++m_announced;
     // Each change is its own queued delivery: listeners count events, so none are merged.
     QMetaObject::invokeMethod(
-        this, [this, event] { deliver(event); }, Qt::QueuedConnection);
+        this, [this, event, tables] { deliver(event, tables); }, Qt::QueuedConnection);
+}
+
+void AppDatabase::announcePending()
+{
+    // Normally announced by the commit hook; a transaction that wrote through a statement
+    // SQLite saw as no write at all commits without it, and is announced with the next change.
+    if (m_pending.empty())
+        return;
+    StoreChange change;
+    change.tables = m_pending;
+    m_pending = StoreTables();
+    announce(std::move(change));
+}
+
+int AppDatabase::onCommit(void* self)
+{
+    // Called before the commit completes; a commit that then fails only costs the live
+    // queries of those tables one needless run.
+    static_cast<AppDatabase*>(self)->announcePending();
+    return 0;
+}
+
+void AppDatabase::onRollback(void* self)
+{
+    static_cast<AppDatabase*>(self)->m_pending = StoreTables();
+}
+
+bool AppDatabase::awaitsDelivery(StoreTables tables) const
+{
+    if (m_announced <= m_delivering)
+        return false;
+    const quint64 undelivered = m_announced - m_delivering;
+    if (undelivered > m_recentChanges.size())
+        return true; // some are forgotten: assume the worst
+    for (auto it = m_recentChanges.end() - std::ptrdiff_t(undelivered); it != m_recentChanges.end(); ++it) {
+        if (it->tables.intersects(tables))
+            return true;
+    }
+    return false;
 }
 
 std::optional<StoreChanges> AppDatabase::changesSince(quint64 event) const
@@ -205,20 +283,17 @@ std::optional<StoreChanges> AppDatabase::changesSince(quint64 event) const
         return std::nullopt;
     StoreChanges changes;
     changes.reserve(std::size_t(count));
-    for (auto it = m_recentChanges.end() - std::ptrdiff_t(count); it != m_recentChanges.end(); ++it) {
-        if (!it->isScoped())
-            return std::nullopt;
+    for (auto it = m_recentChanges.end() - std::ptrdiff_t(count); it != m_recentChanges.end(); ++it)
         changes.push_back(&*it);
-    }
     return changes;
 }
 
-void AppDatabase::deliver(quint64 event)
+void AppDatabase::deliver(quint64 event, StoreTables tables)
 {
     if (m_closed)
         return;
     m_delivering = event;
-    const quint64 announcedBefore = m_announced;
+    m_deliveringTables = tables;
     try {
         emit changed();
     } catch (const std::exception& error) {
@@ -226,11 +301,11 @@ void AppDatabase::deliver(quint64 event)
     } catch (...) {
         qWarning("A change listener failed");
     }
-    // Every live query has now run past the changes announced before this delivery; the
-    // values they carried (a hub's whole document, for one) need not be kept alive. A query
-    // that still wanted one reads the store instead.
-    const quint64 newer = m_announced - announcedBefore;
-    while (m_recentChanges.size() > newer)
+    // Every live query has now run past this change, or passed it by as one to other
+    // tables; the values it carried (a hub's whole document, for one) need not be kept
+    // alive. Later changes stay until their own delivery.
+    const quint64 first = m_announced - m_recentChanges.size() + 1;
+    for (quint64 n = first; n <= event && !m_recentChanges.empty(); ++n)
         m_recentChanges.pop_front();
 }
 

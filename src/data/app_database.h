@@ -23,6 +23,7 @@ namespace rurevuru {
 class AppSupportFolder;
 class Clock;
 class SheetData;
+class StatementCache;
 class UuidSource;
 
 // The program's one local store: the SQLite file app.sqlite in the folder "rurevuru" of
@@ -59,33 +60,49 @@ public:
     // Called after every stored outbox request.
     std::function<void()> onOutboxChanged;
 
-    // Announces one change: `changed` is emitted once for it from the event loop.
+    // Announces a change to anything: `changed` is emitted once for it from the event loop,
+    // and every live query reads again. Only writes that cannot tell what they touched use
+    // it (a pulled snapshot, an import, the account clear).
     void notify();
-    // The same for a write to one row of `table` (a string literal), keyed by its uuid,
-    // that set exactly the `written` columns to those values. Inside an open transaction,
-    // which may still be rolled back, it announces a change to anything instead.
-    void notifyRow(std::string_view table, const QString& key, RowMap written = {});
-    // The changes announced after `event`, up to the latest; none when one of them was not
-    // scoped to a row or is too old to be remembered.
+    // Announces a write to these tables; only live queries over one of them run again. A
+    // write inside an open transaction is announced once the transaction commits, together
+    // with every other write made in it, as one change to all their tables; nothing is
+    // announced when it rolls back.
+    void notify(StoreTables tables);
+    // The same for a write to one row of `table`, keyed by its uuid, that set exactly the
+    // `written` columns to those values (every column it set, as stored; none when the row
+    // may have changed in any way, as on an insert or a delete).
+    void notifyRow(StoreTable table, const QString& key, RowMap written = {});
+    // The changes announced after `event`, up to the latest; none when one of them is too
+    // old to be remembered.
     std::optional<StoreChanges> changesSince(quint64 event) const;
-    // Change events announced so far, and the one `changed` is being emitted for.
+    // Change events announced so far, and the one `changed` is being emitted for, with the
+    // tables it touched.
     quint64 announcedEvents() const { return m_announced; }
     quint64 deliveringEvent() const { return m_delivering; }
+    StoreTables deliveringTables() const { return m_deliveringTables; }
+    // Whether a change to one of these tables (or to anything) is announced but not yet
+    // delivered.
+    bool awaitsDelivery(StoreTables tables) const;
 
-    // A live query over `loader` (any callable returning the result). It is not started.
-    template <typename Loader> auto watch(Loader loader)
+    // A live query over `loader` (any callable returning the result) that reads `tables`
+    // and nothing else; a loader that also reads the time declares the clock among them.
+    // It is not started.
+    template <typename Loader> auto watch(StoreTables tables, Loader loader)
     {
         using Result = std::decay_t<std::invoke_result_t<Loader&>>;
-        return std::make_unique<LiveQuery<Result>>(*this,
+        return std::make_unique<LiveQuery<Result>>(*this, tables,
                                                    typename LiveQuery<Result>::Loader(std::move(loader)));
     }
     // The same, bringing its result up to date through `refresher` (a callable taking the
-    // result and the changes) when every change since it last ran names its row.
-    template <typename Loader, typename Refresher> auto watch(Loader loader, Refresher refresher)
+    // result and the changes to its tables) when every such change since it last ran names
+    // its row.
+    template <typename Loader, typename Refresher>
+    auto watch(StoreTables tables, Loader loader, Refresher refresher)
     {
         using Result = std::decay_t<std::invoke_result_t<Loader&>>;
         return std::make_unique<LiveQuery<Result>>(
-            *this, typename LiveQuery<Result>::Loader(std::move(loader)),
+            *this, tables, typename LiveQuery<Result>::Loader(std::move(loader)),
             typename LiveQuery<Result>::Refresher(std::move(refresher)));
     }
 
@@ -286,7 +303,14 @@ signals:
 
 private:
     sqlite3* open();
-    void deliver(quint64 event);
+    bool inTransaction() const;
+    // Adds one change to the stream and posts its delivery.
+    void announce(StoreChange change);
+    // The writes of a transaction, once it commits.
+    void announcePending();
+    void deliver(quint64 event, StoreTables tables);
+    static int onCommit(void* self);
+    static void onRollback(void* self);
 
     const AppSupportFolder& m_folder;
     const Clock& m_clock;
@@ -295,8 +319,12 @@ private:
     std::exception_ptr m_openFailure;
     bool m_closed = false;
     bool m_applyingRemote = false;
+    std::unique_ptr<StatementCache> m_statements;
     quint64 m_announced = 0;
     quint64 m_delivering = 0;
+    StoreTables m_deliveringTables;
+    // The tables written in the open transaction, announced when it commits.
+    StoreTables m_pending;
     // The latest announced changes, the last one being event `m_announced`.
     std::deque<StoreChange> m_recentChanges;
 };

@@ -12,13 +12,13 @@
 namespace rurevuru {
 namespace {
 
-using rows::campaignsTable;
 using rows::campaignType;
 using rows::characterType;
 using rows::flag;
 using rows::npcType;
 using rows::readFirst;
 using rows::readRecords;
+using rows::writtenAsStored;
 
 // Lists of rows that carry whole documents are sorted by their keys alone: SQLite's sorter
 // would otherwise carry every document through the sort, spilling to a temporary file once
@@ -106,6 +106,40 @@ constexpr std::array<std::string_view, 9> characterColumns = {
 constexpr std::array<std::string_view, 7> campaignColumns = {"id",        "uuid",       "name",      "notes",
                                                              "data_json", "created_at", "updated_at"};
 
+// A sheet save rewrites one row's name, sheet and time; a list filtered on the flags keeps
+// its other rows, leaves out the row if it did so before, and keeps its order (by name)
+// while the name stays.
+bool takeSavedCharacters(std::vector<Character>& characters, const StoreChanges& changes)
+{
+    for (const StoreChange* change : changes) {
+        if (Character probe; !probe.takeWritten(change->written))
+            return false; // an insert, a delete, or columns the lists filter or sort on
+        for (Character& character : characters) {
+            if (character.uuid != change->key)
+                continue;
+            const SqlValue& name = columnOf(change->written, "name");
+            if (name.isText() && name.toText() != character.name)
+                return false;
+            if (!character.takeWritten(change->written))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool takeSavedCharacter(const QString& uuid, std::optional<Character>& character, const StoreChanges& changes)
+{
+    for (const StoreChange* change : changes) {
+        if (change->key != uuid)
+            continue;
+        if (Character probe; !probe.takeWritten(change->written))
+            return false;
+        if (character && !character->takeWritten(change->written))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // --- Characters ---
@@ -125,7 +159,7 @@ Character AppDatabase::createCharacter(bool isNpc, const QString& name, SheetDat
                   "created_at, updated_at) VALUES (?, ?, ?, 0, 0, ?, ?, ?)")
         .bindAll(uuid, name, flag(isNpc), sheet.encode(), now, now)
         .run();
-    notify();
+    notifyRow(StoreTable::characters, uuid);
     enqueueOutbox(characterType, uuid);
     auto created = characterByUuid(uuid);
     if (!created)
@@ -138,10 +172,13 @@ void AppDatabase::saveCharacter(const Character& character, const SheetData& she
     sqlite3* db = ready();
     const QString sheetName = sheet.name();
     const QString& name = sheetName.isEmpty() ? character.name : sheetName;
+    const QString sheetJson = sheet.encode();
+    const QString now = utcNowIso();
     Statement(db, "UPDATE characters SET name = ?, sheet_json = ?, updated_at = ? WHERE uuid = ?")
-        .bindAll(name, sheet.encode(), utcNowIso(), character.uuid)
+        .bindAll(name, sheetJson, now, character.uuid)
         .run();
-    notify();
+    notifyRow(StoreTable::characters, character.uuid,
+              writtenAsStored({{"name", name}, {"sheet_json", sheetJson}, {"updated_at", now}}));
     enqueueOutbox(characterType, character.uuid);
 }
 
@@ -150,7 +187,8 @@ void AppDatabase::toggleFavorite(const Character& character)
     Statement(ready(), "UPDATE characters SET is_favorite = ? WHERE id = ?")
         .bindAll(flag(!character.isFavorite), character.id)
         .run();
-    notify();
+    // Addressed by row id: the record's uuid need not be the row's.
+    notify({StoreTable::characters});
     enqueueOutbox(characterType, character.uuid);
 }
 
@@ -159,19 +197,20 @@ void AppDatabase::archiveCharacter(const Character& character, bool archived)
     Statement(ready(), "UPDATE characters SET is_archived = ? WHERE id = ?")
         .bindAll(flag(archived), character.id)
         .run();
-    notify();
+    notify({StoreTable::characters});
     enqueueOutbox(characterType, character.uuid);
 }
 
 void AppDatabase::insertCharacterCopy(const RowMap& row)
 {
     insertRowCopy(ready(), "characters", characterColumns, row);
-    notify();
+    notify({StoreTable::characters});
 }
 
 std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchCharacters(bool npcs)
 {
     return watch(
+        {StoreTable::characters},
         [this, npcs] {
             return readSorted<Character>(ready(),
                                          "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 0 "
@@ -179,12 +218,13 @@ std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchCharacters(
                                          "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 0",
                                          flag(npcs));
         },
-        ReadsOnly{{"characters"}});
+        takeSavedCharacters);
 }
 
 std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchArchivedCharacters(bool npcs)
 {
     return watch(
+        {StoreTable::characters},
         [this, npcs] {
             return readSorted<Character>(ready(),
                                          "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 1 "
@@ -192,12 +232,16 @@ std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchArchivedCha
                                          "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 1",
                                          flag(npcs));
         },
-        ReadsOnly{{"characters"}});
+        takeSavedCharacters);
 }
 
 std::unique_ptr<LiveQuery<std::optional<Character>>> AppDatabase::watchCharacter(const QString& uuid)
 {
-    return watch([this, uuid] { return characterByUuid(uuid); }, ReadsOnly{{"characters"}});
+    return watch(
+        {StoreTable::characters}, [this, uuid] { return characterByUuid(uuid); },
+        [uuid](std::optional<Character>& character, const StoreChanges& changes) {
+            return takeSavedCharacter(uuid, character, changes);
+        });
 }
 
 // --- NPCs ---
@@ -213,7 +257,7 @@ Npc AppDatabase::createNpc(const QString& name, const QString& dataJson,
                   "created_at, updated_at) VALUES (?, ?, ?, 0, ?, ?, ?, ?)")
         .bindAll(key, name, flag(isLite), characterUuid, dataJson, now, now)
         .run();
-    notify();
+    notifyRow(StoreTable::npcs, key);
     enqueueOutbox(npcType, key);
     auto created = readFirst<Npc>(db, "SELECT * FROM npcs WHERE uuid = ? LIMIT 1", key);
     if (!created)
@@ -224,49 +268,50 @@ Npc AppDatabase::createNpc(const QString& name, const QString& dataJson,
 void AppDatabase::saveNpc(const Npc& npc, const QString& dataJson, const std::optional<QString>& name)
 {
     sqlite3* db = ready();
+    const QString now = utcNowIso();
     if (name) {
         Statement(db, "UPDATE npcs SET name = ?, data_json = ?, updated_at = ? WHERE uuid = ?")
-            .bindAll(*name, dataJson, utcNowIso(), npc.uuid)
+            .bindAll(*name, dataJson, now, npc.uuid)
             .run();
+        notifyRow(StoreTable::npcs, npc.uuid,
+                  writtenAsStored({{"name", *name}, {"data_json", dataJson}, {"updated_at", now}}));
     } else {
         Statement(db, "UPDATE npcs SET data_json = ?, updated_at = ? WHERE uuid = ?")
-            .bindAll(dataJson, utcNowIso(), npc.uuid)
+            .bindAll(dataJson, now, npc.uuid)
             .run();
+        notifyRow(StoreTable::npcs, npc.uuid,
+                  writtenAsStored({{"data_json", dataJson}, {"updated_at", now}}));
     }
-    notify();
     enqueueOutbox(npcType, npc.uuid);
 }
 
 void AppDatabase::archiveNpc(const Npc& npc, bool archived)
 {
+    const QString now = utcNowIso();
     Statement(ready(), "UPDATE npcs SET is_archived = ?, updated_at = ? WHERE uuid = ?")
-        .bindAll(flag(archived), utcNowIso(), npc.uuid)
+        .bindAll(flag(archived), now, npc.uuid)
         .run();
-    notify();
+    notifyRow(StoreTable::npcs, npc.uuid, RowMap{{"is_archived", flag(archived)}, {"updated_at", now}});
     enqueueOutbox(npcType, npc.uuid);
 }
 
 std::unique_ptr<LiveQuery<std::vector<Npc>>> AppDatabase::watchNpcs()
 {
-    return watch(
-        [this] {
-            return readSorted<Npc>(
-                ready(), "SELECT id FROM npcs WHERE is_archived = 0 ORDER BY name COLLATE NOCASE ASC",
-                "SELECT * FROM npcs WHERE is_archived = 0");
-        },
-        ReadsOnly{{"npcs"}});
+    return watch({StoreTable::npcs}, [this] {
+        return readSorted<Npc>(ready(),
+                               "SELECT id FROM npcs WHERE is_archived = 0 ORDER BY name COLLATE NOCASE ASC",
+                               "SELECT * FROM npcs WHERE is_archived = 0");
+    });
 }
 
 std::unique_ptr<LiveQuery<std::vector<Npc>>> AppDatabase::watchArchivedNpcs()
 {
-    return watch(
-        [this] {
-            return readSorted<Npc>(ready(),
-                                   "SELECT id FROM npcs WHERE is_archived = 1 "
-                                   "ORDER BY updated_at DESC, name COLLATE NOCASE ASC",
-                                   "SELECT * FROM npcs WHERE is_archived = 1");
-        },
-        ReadsOnly{{"npcs"}});
+    return watch({StoreTable::npcs}, [this] {
+        return readSorted<Npc>(ready(),
+                               "SELECT id FROM npcs WHERE is_archived = 1 "
+                               "ORDER BY updated_at DESC, name COLLATE NOCASE ASC",
+                               "SELECT * FROM npcs WHERE is_archived = 1");
+    });
 }
 
 // --- Campaigns and members ---
@@ -280,7 +325,7 @@ Campaign AppDatabase::createCampaign(const QString& name, const QString& notes, 
                   "VALUES (?, ?, ?, ?, ?, ?)")
         .bindAll(uuid, name, notes, dataJson, now, now)
         .run();
-    notify();
+    notifyRow(StoreTable::campaigns, uuid);
     enqueueOutbox(campaignType, uuid);
     // The new row comes back the way every screen sees it: as the first value of its watch.
     const auto query = watchCampaign(uuid);
@@ -298,12 +343,8 @@ void AppDatabase::saveCampaign(const Campaign& campaign, const QString& dataJson
     Statement(ready(), "UPDATE campaigns SET data_json = ?, updated_at = ? WHERE uuid = ?")
         .bindAll(dataJson, now, campaign.uuid)
         .run();
-    // Text that is not well-formed UTF-16 would come back changed from the store; its
-    // readers read it again rather than take it as it was handed in.
-    if (dataJson.isValidUtf16())
-        notifyRow(campaignsTable, campaign.uuid, RowMap{{"data_json", dataJson}, {"updated_at", now}});
-    else
-        notifyRow(campaignsTable, campaign.uuid);
+    notifyRow(StoreTable::campaigns, campaign.uuid,
+              writtenAsStored({{"data_json", dataJson}, {"updated_at", now}}));
     enqueueOutbox(campaignType, campaign.uuid);
 }
 
@@ -313,7 +354,7 @@ void AppDatabase::deleteCampaign(const QString& campaignUuid)
     Statement(db, "DELETE FROM campaign_members WHERE campaign_uuid = ?").bindAll(campaignUuid).run();
     Statement(db, "DELETE FROM campaigns WHERE uuid = ?").bindAll(campaignUuid).run();
     unpin(campaignType, campaignUuid);
-    notify();
+    notify({StoreTable::campaignMembers, StoreTable::campaigns});
     enqueueOutbox(campaignType, campaignUuid, QStringLiteral("delete"));
 }
 
@@ -324,18 +365,19 @@ void AppDatabase::addMember(const QString& campaignUuid, const QString& displayN
                        "VALUES (?, ?, ?, ?)")
         .bindAll(campaignUuid, characterUuid, displayName, role)
         .run();
-    notify();
+    notify({StoreTable::campaignMembers});
 }
 
 void AppDatabase::insertCampaignCopy(const RowMap& row)
 {
     insertRowCopy(ready(), "campaigns", campaignColumns, row);
-    notify();
+    notify({StoreTable::campaigns});
 }
 
 std::unique_ptr<LiveQuery<std::vector<Campaign>>> AppDatabase::watchCampaigns()
 {
     return watch(
+        {StoreTable::campaigns},
         [this] {
             return readSorted<Campaign>(ready(), "SELECT id FROM campaigns ORDER BY name COLLATE NOCASE ASC",
                                         "SELECT * FROM campaigns");
@@ -343,8 +385,6 @@ std::unique_ptr<LiveQuery<std::vector<Campaign>>> AppDatabase::watchCampaigns()
         // A hub's edit rewrites one document: the other rows, and the order (by name), stay.
         [](std::vector<Campaign>& campaigns, const StoreChanges& changes) {
             for (const StoreChange* change : changes) {
-                if (change->table != campaignsTable)
-                    continue;
                 bool found = false;
                 for (Campaign& campaign : campaigns) {
                     if (campaign.uuid != change->key)
@@ -363,12 +403,13 @@ std::unique_ptr<LiveQuery<std::vector<Campaign>>> AppDatabase::watchCampaigns()
 std::unique_ptr<LiveQuery<std::optional<Campaign>>> AppDatabase::watchCampaign(const QString& uuid)
 {
     return watch(
+        {StoreTable::campaigns},
         [this, uuid] {
             return readFirst<Campaign>(ready(), "SELECT * FROM campaigns WHERE uuid = ? LIMIT 1", uuid);
         },
         [uuid](std::optional<Campaign>& campaign, const StoreChanges& changes) {
             for (const StoreChange* change : changes) {
-                if (change->table != campaignsTable || change->key != uuid)
+                if (change->key != uuid)
                     continue;
                 if (!campaign || !campaign->takeWritten(change->written))
                     return false;
@@ -384,7 +425,7 @@ std::vector<CampaignMember> AppDatabase::allMembers()
 
 std::unique_ptr<LiveQuery<std::vector<CampaignMember>>> AppDatabase::watchAllMembers()
 {
-    return watch([this] { return allMembers(); }, ReadsOnly{{"campaign_members"}});
+    return watch({StoreTable::campaignMembers}, [this] { return allMembers(); });
 }
 
 } // namespace rurevuru

@@ -91,7 +91,7 @@ Encounter AppDatabase::createEncounter(const QString& name, const std::optional<
                   "created_at, updated_at) VALUES (?, ?, ?, 0, 1, 0, ?, ?)")
         .bindAll(uuid, name, campaignUuid, now, now)
         .run();
-    notify();
+    notifyRow(StoreTable::encounters, uuid);
     enqueueCampaign(*this, campaignUuid.value_or(QString()).trimmed());
     auto created = readRecords<Encounter>(db, "SELECT * FROM encounters WHERE uuid = ? LIMIT 1", uuid);
     if (created.empty())
@@ -108,7 +108,7 @@ void AppDatabase::updateEncounter(const QString& encounterUuid, std::optional<bo
         .bindAll(changeValue(round), changeValue(turnIndex), changeValue(isActive), localNowIso(*this),
                  encounterUuid)
         .run();
-    notify();
+    notify({StoreTable::encounters});
     enqueueCampaignForEncounter(*this, encounterUuid);
 }
 
@@ -127,7 +127,7 @@ void AppDatabase::setActiveEncounter(const QString& encounterUuid)
     Statement(db, "UPDATE encounters SET is_active = 1, updated_at = ? WHERE uuid = ?")
         .bindAll(localNowIso(*this), encounterUuid)
         .run();
-    notify();
+    notify({StoreTable::encounters});
     enqueueCampaignForEncounter(*this, encounterUuid);
     for (const QString& campaignUuid : previousCampaigns)
         enqueueCampaign(*this, campaignUuid);
@@ -141,11 +141,9 @@ void AppDatabase::endEncounter(const QString& encounterUuid)
 
 std::unique_ptr<LiveQuery<std::vector<Encounter>>> AppDatabase::watchEncounters()
 {
-    return watch(
-        [this] {
-            return readRecords<Encounter>(ready(), "SELECT * FROM encounters ORDER BY updated_at DESC");
-        },
-        ReadsOnly{{"encounters"}});
+    return watch({StoreTable::encounters}, [this] {
+        return readRecords<Encounter>(ready(), "SELECT * FROM encounters ORDER BY updated_at DESC");
+    });
 }
 
 // --- Combatants ---
@@ -160,7 +158,7 @@ void AppDatabase::addCombatant(const QString& encounterUuid, const QString& name
         .bindAll(m_uuids.newUuid(), encounterUuid, name, sourceType, sourceUuid, initiative, ac, hp, maxHp,
                  flag(isHidden))
         .run();
-    notify();
+    notify({StoreTable::combatants});
     enqueueCampaignForEncounter(*this, encounterUuid);
 }
 
@@ -182,7 +180,7 @@ void AppDatabase::updateCombatant(std::int64_t combatantId, const CombatantChang
                  changeValue(changes.deathSavesSuccess), changeValue(changes.deathSavesFail),
                  changeValue(changes.conditions), combatantId)
         .run();
-    notify();
+    notify({StoreTable::combatants});
     enqueueCampaignForCombatant(*this, combatantId);
 }
 
@@ -191,35 +189,31 @@ void AppDatabase::removeCombatant(std::int64_t combatantId)
     // The campaign is found through the row, so it is queued while the row still exists.
     enqueueCampaignForCombatant(*this, combatantId);
     Statement(ready(), "DELETE FROM combatants WHERE id = ?").bindAll(combatantId).run();
-    notify();
+    notify({StoreTable::combatants});
 }
 
 std::unique_ptr<LiveQuery<std::vector<Combatant>>> AppDatabase::watchCombatants(const QString& encounterUuid)
 {
-    return watch(
-        [this, encounterUuid] {
-            return readRecords<Combatant>(ready(),
-                                          "SELECT * FROM combatants WHERE encounter_uuid = ? "
-                                          "ORDER BY initiative DESC, sort_order ASC",
-                                          encounterUuid);
-        },
-        ReadsOnly{{"combatants"}});
+    return watch({StoreTable::combatants}, [this, encounterUuid] {
+        return readRecords<Combatant>(ready(),
+                                      "SELECT * FROM combatants WHERE encounter_uuid = ? "
+                                      "ORDER BY initiative DESC, sort_order ASC",
+                                      encounterUuid);
+    });
 }
 
 std::unique_ptr<LiveQuery<std::map<QString, std::int64_t>>> AppDatabase::watchCombatantCounts()
 {
-    return watch(
-        [this] {
-            Statement statement(ready(), "SELECT encounter_uuid, COUNT(*) AS c FROM combatants "
-                                         "GROUP BY encounter_uuid");
-            std::map<QString, std::int64_t> counts;
-            while (statement.step()) {
-                const SqlValue count = statement.column(1);
-                counts[statement.column(0).textForm()] = count.isInt() ? count.toInt() : 0;
-            }
-            return counts;
-        },
-        ReadsOnly{{"combatants"}});
+    return watch({StoreTable::combatants}, [this] {
+        Statement statement(ready(), "SELECT encounter_uuid, COUNT(*) AS c FROM combatants "
+                                     "GROUP BY encounter_uuid");
+        std::map<QString, std::int64_t> counts;
+        while (statement.step()) {
+            const SqlValue count = statement.column(1);
+            counts[statement.column(0).textForm()] = count.isInt() ? count.toInt() : 0;
+        }
+        return counts;
+    });
 }
 
 // --- Combat log ---
@@ -229,19 +223,17 @@ void AppDatabase::logCombat(const QString& encounterUuid, const QString& message
     Statement(ready(), "INSERT INTO combat_logs (encounter_uuid, at, message) VALUES (?, ?, ?)")
         .bindAll(encounterUuid, localNowIso(*this), message)
         .run();
-    notify();
+    notify({StoreTable::combatLogs});
     enqueueCampaignForEncounter(*this, encounterUuid);
 }
 
 std::unique_ptr<LiveQuery<std::vector<CombatLog>>> AppDatabase::watchCombatLog(const QString& encounterUuid)
 {
-    return watch(
-        [this, encounterUuid] {
-            return readRecords<CombatLog>(
-                ready(), "SELECT * FROM combat_logs WHERE encounter_uuid = ? ORDER BY at ASC, id ASC",
-                encounterUuid);
-        },
-        ReadsOnly{{"combat_logs"}});
+    return watch({StoreTable::combatLogs}, [this, encounterUuid] {
+        return readRecords<CombatLog>(
+            ready(), "SELECT * FROM combat_logs WHERE encounter_uuid = ? ORDER BY at ASC, id ASC",
+            encounterUuid);
+    });
 }
 
 } // namespace rurevuru

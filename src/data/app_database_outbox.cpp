@@ -41,8 +41,7 @@ void AppDatabase::enqueueOutbox(const QString& entityType, const QString& entity
                   "VALUES (?, ?, ?, ?)")
         .bindAll(type, key, op, utcNowIso())
         .run();
-    // Only the outbox's own readers care; a live query over the other tables may keep its result.
-    notifyRow(rows::outboxTable, key);
+    notify({StoreTable::syncOutbox});
     if (onOutboxChanged) {
         // The hook may replace itself; call a copy.
         const auto hook = onOutboxChanged;
@@ -72,20 +71,18 @@ void AppDatabase::clearOutboxRows(const std::vector<std::int64_t>& ids)
             deleteOutboxChunk(db, valid.data() + start, std::min(maxIdsPerDelete, valid.size() - start));
         savepoint.release();
     }
-    notify();
+    notify({StoreTable::syncOutbox});
 }
 
 std::unique_ptr<LiveQuery<int>> AppDatabase::watchPendingOutboxCount()
 {
-    return watch(
-        [this] {
-            Statement statement(ready(), "SELECT COUNT(*) AS c FROM sync_outbox");
-            if (!statement.step())
-                return 0;
-            const SqlValue count = statement.column(0);
-            return count.isInt() ? int(count.toInt()) : 0;
-        },
-        ReadsOnly{{rows::outboxTable}});
+    return watch({StoreTable::syncOutbox}, [this] {
+        Statement statement(ready(), "SELECT COUNT(*) AS c FROM sync_outbox");
+        if (!statement.step())
+            return 0;
+        const SqlValue count = statement.column(0);
+        return count.isInt() ? int(count.toInt()) : 0;
+    });
 }
 
 QString AppDatabase::getSetting(const QString& key, const QString& fallback)
@@ -108,7 +105,7 @@ void AppDatabase::setSetting(const QString& key, const QString& value)
 void AppDatabase::setSessionUser()
 {
     setSetting(QStringLiteral("session_user_id"), QString());
-    notify();
+    notify({StoreTable::appSettings});
 }
 
 void AppDatabase::logOut()
@@ -143,6 +140,7 @@ void AppDatabase::clearAccountData()
         transaction.commit();
     }
     setSetting(QStringLiteral("catalog_revision"), QString());
+    // Nearly every table: every live query reads again.
     notify();
 }
 

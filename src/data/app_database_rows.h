@@ -18,14 +18,23 @@ namespace rurevuru::rows {
 inline const QString characterType = QStringLiteral("character");
 inline const QString npcType = QStringLiteral("npc");
 inline const QString campaignType = QStringLiteral("campaign");
-// Tables that hot writes name in their change notices.
-inline constexpr std::string_view campaignsTable = "campaigns";
-inline constexpr std::string_view outboxTable = "sync_outbox";
 inline const QString sessionType = QStringLiteral("calendar_session");
 inline const QString pinsType = QStringLiteral("pins");
 inline const QString contactType = QStringLiteral("contact");
 inline const QString shareType = QStringLiteral("share");
 inline const QString notificationType = QStringLiteral("notification");
+
+// The values a write set, for its change notice; none when a text among them is not
+// well-formed UTF-16 and would come back changed from the store, so that readers read the
+// row again rather than take the text as it was handed in.
+inline RowMap writtenAsStored(RowMap written)
+{
+    for (const auto& [column, value] : written) {
+        if (value.isText() && !value.toText().isValidUtf16())
+            return {};
+    }
+    return written;
+}
 
 // A boolean as the integer column stores it.
 inline std::int64_t flag(bool value)

@@ -12,7 +12,8 @@ namespace rurevuru {
 class Savepoint
 {
 public:
-    Savepoint(sqlite3* db, std::string name) : m_db(db), m_name(std::move(name))
+    Savepoint(sqlite3* db, std::string name)
+        : m_db(db), m_name(std::move(name)), m_outermost(sqlite3_get_autocommit(db) != 0)
     {
         execSql(m_db, "SAVEPOINT " + m_name);
     }
@@ -20,6 +21,12 @@ public:
     {
         if (m_done)
             return;
+        // The outermost one ends its transaction as rolled back rather than committing it
+        // empty, so that the writes made in it are not announced.
+        if (m_outermost) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return;
+        }
         sqlite3_exec(m_db, ("ROLLBACK TO " + m_name).c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(m_db, ("RELEASE " + m_name).c_str(), nullptr, nullptr, nullptr);
     }
@@ -35,6 +42,7 @@ public:
 private:
     sqlite3* m_db;
     std::string m_name; // a fixed identifier chosen by the caller, never data
+    bool m_outermost;
     bool m_done = false;
 };
 

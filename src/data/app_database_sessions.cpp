@@ -44,7 +44,7 @@ CalendarSession AppDatabase::createSession(const std::optional<QString>& campaig
                   "stars_wishes_count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', ?, '[]', 0, 0, 0)")
         .bindAll(key, title, startsAt.toIso(), endText, campaignUuid, notes, gmNotes, summary, location)
         .run();
-    notify();
+    notifyRow(StoreTable::calendarSessions, key);
     enqueueOutbox(sessionType, key);
     auto created =
         readFirst<CalendarSession>(db, "SELECT * FROM calendar_sessions WHERE uuid = ? LIMIT 1", key);
@@ -100,19 +100,17 @@ void AppDatabase::updateSession(std::int64_t id, const QString& uuid, std::optio
         statement.bind(8, id);
         statement.run();
     }
-    notify();
+    notify({StoreTable::calendarSessions});
     if (!key.isEmpty())
         enqueueOutbox(sessionType, key);
 }
 
 std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> AppDatabase::watchSessions()
 {
-    return watch(
-        [this] {
-            return readRecords<CalendarSession>(ready(),
-                                                "SELECT * FROM calendar_sessions ORDER BY starts_at ASC");
-        },
-        ReadsOnly{{"calendar_sessions"}});
+    return watch({StoreTable::calendarSessions}, [this] {
+        return readRecords<CalendarSession>(ready(),
+                                            "SELECT * FROM calendar_sessions ORDER BY starts_at ASC");
+    });
 }
 
 // --- Pins ---
@@ -146,7 +144,7 @@ void AppDatabase::pin(const QString& type, const QString& entityId)
     Statement(db, "INSERT INTO entity_pins (entity_type, entity_id, sort_order) VALUES (?, ?, ?)")
         .bindAll(normalized, entityId, count)
         .run();
-    notify();
+    notify({StoreTable::entityPins});
     enqueueOutbox(pinsType, allPinsKey);
 }
 
@@ -169,7 +167,7 @@ void AppDatabase::unpin(const QString& type, const QString& entityId)
             .bindAll(type, entityId)
             .run();
     }
-    notify();
+    notify({StoreTable::entityPins});
     enqueueOutbox(pinsType, allPinsKey);
 }
 
@@ -205,7 +203,7 @@ void AppDatabase::reorderPins(const std::vector<EntityPin>& pins)
         }
         batch.release();
     }
-    notify();
+    notify({StoreTable::entityPins});
     enqueueOutbox(pinsType, allPinsKey);
 }
 
@@ -216,11 +214,9 @@ std::vector<EntityPin> AppDatabase::allPins()
 
 std::unique_ptr<LiveQuery<std::vector<EntityPin>>> AppDatabase::watchPins()
 {
-    return watch(
-        [this] {
-            return readRecords<EntityPin>(ready(), "SELECT * FROM entity_pins ORDER BY sort_order ASC");
-        },
-        ReadsOnly{{"entity_pins"}});
+    return watch({StoreTable::entityPins}, [this] {
+        return readRecords<EntityPin>(ready(), "SELECT * FROM entity_pins ORDER BY sort_order ASC");
+    });
 }
 
 // --- Catalog ---
@@ -233,28 +229,24 @@ AppDatabase::watchCatalog(const std::optional<QString>& kind, const QString& que
     const std::optional<QString> pattern =
         needle.isEmpty() ? std::nullopt
                          : std::optional<QString>(QLatin1Char('%') + needle + QLatin1Char('%'));
-    return watch(
-        [this, kind, pattern] {
-            sqlite3* db = ready();
-            if (kind && pattern)
-                return readRecords<CatalogEntry>(
-                    db,
-                    "SELECT * FROM catalog_entries WHERE kind = ? AND LOWER(name) LIKE ? "
-                    "ORDER BY name COLLATE NOCASE ASC",
-                    *kind, *pattern);
-            if (kind)
-                return readRecords<CatalogEntry>(
-                    db, "SELECT * FROM catalog_entries WHERE kind = ? ORDER BY name COLLATE NOCASE ASC",
-                    *kind);
-            if (pattern)
-                return readRecords<CatalogEntry>(
-                    db,
-                    "SELECT * FROM catalog_entries WHERE LOWER(name) LIKE ? ORDER BY name COLLATE NOCASE ASC",
-                    *pattern);
+    return watch({StoreTable::catalogEntries}, [this, kind, pattern] {
+        sqlite3* db = ready();
+        if (kind && pattern)
             return readRecords<CatalogEntry>(
-                db, "SELECT * FROM catalog_entries ORDER BY name COLLATE NOCASE ASC");
-        },
-        ReadsOnly{{"catalog_entries"}});
+                db,
+                "SELECT * FROM catalog_entries WHERE kind = ? AND LOWER(name) LIKE ? "
+                "ORDER BY name COLLATE NOCASE ASC",
+                *kind, *pattern);
+        if (kind)
+            return readRecords<CatalogEntry>(
+                db, "SELECT * FROM catalog_entries WHERE kind = ? ORDER BY name COLLATE NOCASE ASC", *kind);
+        if (pattern)
+            return readRecords<CatalogEntry>(
+                db, "SELECT * FROM catalog_entries WHERE LOWER(name) LIKE ? ORDER BY name COLLATE NOCASE ASC",
+                *pattern);
+        return readRecords<CatalogEntry>(db,
+                                         "SELECT * FROM catalog_entries ORDER BY name COLLATE NOCASE ASC");
+    });
 }
 
 std::optional<CatalogEntry> AppDatabase::catalogEntryByUuid(const QString& uuid)
@@ -279,7 +271,7 @@ CatalogEntry AppDatabase::addHomebrew(const QString& dataJson, const QString& ki
                   "VALUES (?, ?, ?, ?, ?, 1)")
         .bindAll(key, kind, name, source, dataJson)
         .run();
-    notify();
+    notifyRow(StoreTable::catalogEntries, key);
     auto created = readFirst<CatalogEntry>(db, "SELECT * FROM catalog_entries WHERE uuid = ? LIMIT 1", key);
     if (!created)
         throw DatabaseError("The new catalog entry could not be read back");
@@ -293,13 +285,13 @@ void AppDatabase::toggleCatalogFavorite(const QString& catalogUuid, bool isFavor
         Statement(db, "DELETE FROM catalog_favorites WHERE catalog_uuid = ?").bindAll(catalogUuid).run();
     else
         Statement(db, "INSERT INTO catalog_favorites (catalog_uuid) VALUES (?)").bindAll(catalogUuid).run();
-    notify();
+    notify({StoreTable::catalogFavorites});
 }
 
 std::unique_ptr<LiveQuery<std::vector<CatalogFavorite>>> AppDatabase::watchCatalogFavorites()
 {
-    return watch([this] { return readRecords<CatalogFavorite>(ready(), "SELECT * FROM catalog_favorites"); },
-                 ReadsOnly{{"catalog_favorites"}});
+    return watch({StoreTable::catalogFavorites},
+                 [this] { return readRecords<CatalogFavorite>(ready(), "SELECT * FROM catalog_favorites"); });
 }
 
 } // namespace rurevuru

@@ -26,16 +26,17 @@ QString notificationKey(const AppNotification& notification)
 void AppDatabase::removeContact(const Contact& contact)
 {
     Statement(ready(), "DELETE FROM contacts WHERE uuid = ?").bindAll(contact.uuid).run();
-    notify();
+    notifyRow(StoreTable::contacts, contact.uuid);
     enqueueOutbox(contactType, contact.uuid, QStringLiteral("remove"));
 }
 
 void AppDatabase::toggleContactFavorite(const Contact& contact)
 {
+    const std::int64_t favorite = contact.isFavorite ? 0 : 1;
     Statement(ready(), "UPDATE contacts SET is_favorite = ? WHERE uuid = ?")
-        .bindAll(std::int64_t(contact.isFavorite ? 0 : 1), contact.uuid)
+        .bindAll(favorite, contact.uuid)
         .run();
-    notify();
+    notifyRow(StoreTable::contacts, contact.uuid, RowMap{{"is_favorite", favorite}});
     enqueueOutbox(contactType, contact.uuid, QStringLiteral("favorite"));
 }
 
@@ -51,12 +52,10 @@ void AppDatabase::queueAddContact(const QString& username)
 
 std::unique_ptr<LiveQuery<std::vector<Contact>>> AppDatabase::watchContacts()
 {
-    return watch(
-        [this] {
-            return readRecords<Contact>(
-                ready(), "SELECT * FROM contacts ORDER BY is_favorite DESC, username COLLATE NOCASE ASC");
-        },
-        ReadsOnly{{"contacts"}});
+    return watch({StoreTable::contacts}, [this] {
+        return readRecords<Contact>(
+            ready(), "SELECT * FROM contacts ORDER BY is_favorite DESC, username COLLATE NOCASE ASC");
+    });
 }
 
 // --- Shared items ---
@@ -89,7 +88,7 @@ void AppDatabase::unshareSheet(const QString& sheetUuid, const QString& recipien
     }
     for (std::int64_t id : matching)
         Statement(db, "DELETE FROM shared_items WHERE id = ?").bindAll(id).run();
-    notify();
+    notify({StoreTable::sharedItems});
     enqueueOutbox(shareType, QStringLiteral("sheet:") + sheetUuid + QLatin1Char(':') + recipientUuid,
                   QStringLiteral("unshare_sheet"));
 }
@@ -99,13 +98,14 @@ void AppDatabase::leaveSharedCampaign(const QString& campaignUuid)
     Statement(ready(), "DELETE FROM shared_items WHERE kind = ? AND uuid = ?")
         .bindAll(QStringLiteral("campaign_joined"), campaignUuid)
         .run();
-    notify();
+    notify({StoreTable::sharedItems});
     enqueueOutbox(shareType, campaignUuid, QStringLiteral("leave_campaign"));
 }
 
 std::unique_ptr<LiveQuery<std::vector<SharedItem>>> AppDatabase::watchSharedItems()
 {
-    return watch([this] {
+    // A stored time that does not read falls back to the clock.
+    return watch({StoreTable::sharedItems, StoreTable::clock}, [this] {
         Statement statement(ready(),
                             "SELECT * FROM shared_items ORDER BY updated_at DESC, name COLLATE NOCASE ASC");
         std::vector<SharedItem> items;
@@ -123,27 +123,28 @@ void AppDatabase::markNotificationRead(const AppNotification& notification)
     if (notification.isRead)
         return;
     Statement(ready(), "UPDATE notifications SET is_read = 1 WHERE id = ?").bindAll(notification.id).run();
-    notify();
+    notify({StoreTable::notifications});
     enqueueOutbox(notificationType, notificationKey(notification), QStringLiteral("mark_read"));
 }
 
 void AppDatabase::deleteNotification(const AppNotification& notification)
 {
     Statement(ready(), "DELETE FROM notifications WHERE id = ?").bindAll(notification.id).run();
-    notify();
+    notify({StoreTable::notifications});
     enqueueOutbox(notificationType, notificationKey(notification), QStringLiteral("delete"));
 }
 
 void AppDatabase::markAllNotificationsRead()
 {
-    execSql(ready(), "UPDATE notifications SET is_read = 1");
-    notify();
+    Statement(ready(), "UPDATE notifications SET is_read = 1").run();
+    notify({StoreTable::notifications});
     enqueueOutbox(notificationType, QStringLiteral("all"), QStringLiteral("mark_all_read"));
 }
 
 std::unique_ptr<LiveQuery<std::vector<AppNotification>>> AppDatabase::watchNotifications()
 {
-    return watch([this] {
+    // A stored time that does not read falls back to the clock.
+    return watch({StoreTable::notifications, StoreTable::clock}, [this] {
         Statement statement(ready(), "SELECT * FROM notifications ORDER BY created_at DESC");
         std::vector<AppNotification> notifications;
         while (statement.step())

@@ -236,7 +236,7 @@ void AppDatabase::applyCatalogPull(const Json& reply)
     // Stored only once the catalog is in: a failed pull asks again from the old revision.
     if (!revision.isEmpty())
         setSetting(QStringLiteral("catalog_revision"), revision);
-    notify();
+    notify({StoreTable::catalogEntries, StoreTable::catalogFavorites, StoreTable::appSettings});
 }
 
 } // namespace rurevuru

@@ -307,8 +307,13 @@ ImportResult JsonIo::importText(const QString& text)
     ImportResult result;
     try {
         // All or nothing: a failure part way leaves no half-imported backup behind.
-        Savepoint savepoint(m_db.ready(), "json_import");
+        sqlite3* db = m_db.ready();
+        const int changesBefore = sqlite3_total_changes(db);
+        Savepoint savepoint(db, "json_import");
         const int count = importBundle(root);
+        // A backup may hold anything; announced once, when the import commits.
+        if (sqlite3_total_changes(db) != changesBefore)
+            m_db.notify();
         savepoint.release();
         result.imported = count;
     } catch (const std::exception& error) {

@@ -2,9 +2,11 @@
 
 #include "data/app_database.h"
 
+#include <algorithm>
+
 namespace rurevuru {
 
-LiveQueryBase::LiveQueryBase(AppDatabase& db) : m_db(&db) {}
+LiveQueryBase::LiveQueryBase(AppDatabase& db, StoreTables tables) : m_db(&db), m_tables(tables) {}
 
 LiveQueryBase::~LiveQueryBase()
 {
@@ -34,9 +36,36 @@ void LiveQueryBase::stop()
 
 void LiveQueryBase::onChanged()
 {
-    if (m_ended || !m_db || m_db->deliveringEvent() <= m_seenEvents)
+    const quint64 event = m_db ? m_db->deliveringEvent() : 0;
+    if (m_ended || !m_db || event <= m_seenEvents)
         return;
+    if (!m_db->deliveringTables().intersects(m_tables)) {
+        // Every earlier change has reached this query already (it ran for it, or passed it
+        // here), so its result stands through this one too.
+        m_resultThrough = std::max(m_resultThrough, event);
+        return;
+    }
     run();
+}
+
+bool LiveQueryBase::refreshed()
+{
+    // A result that depends on the time it is read is read again.
+    if (m_resultCount == 0 || m_tables.contains(StoreTable::clock))
+        return false;
+    const std::optional<StoreChanges> changes = m_db->changesSince(m_resultThrough);
+    if (!changes)
+        return false;
+    StoreChanges ours;
+    for (const StoreChange* change : *changes) {
+        if (!change->tables.intersects(m_tables))
+            continue;
+        if (!change->namesRow())
+            return false;
+        ours.push_back(change);
+    }
+    // An earlier run, made after this change was announced, has already read it.
+    return ours.empty() || refresh(ours);
 }
 
 void LiveQueryBase::run()
@@ -44,10 +73,7 @@ void LiveQueryBase::run()
     QString message;
     try {
         const quint64 through = m_db->announcedEvents();
-        std::optional<StoreChanges> changes;
-        if (m_resultCount > 0)
-            changes = m_db->changesSince(m_resultThrough);
-        if (!changes || !refresh(*changes))
+        if (!refreshed())
             load();
         m_resultThrough = through;
         ++m_resultCount;

@@ -15,16 +15,19 @@ namespace rurevuru {
 
 class AppDatabase;
 
-// A query that runs again after every change the store announces. It does nothing until
-// `start`; then it runs its loader at once and once more for every change event delivered
-// after that, emitting `resultReady` each time, also when the result is the same as
-// before. A loader that throws ends the query: `failed` carries the message, then
-// `finished`. Closing the store ends it with `finished` alone. `stop` (or destroying the
-// query) ends it silently. Slots must not delete the query directly; use deleteLater.
+// A query that runs again after the changes the store announces to the tables it reads.
+// It declares those tables when it is made (the clock too, when its result depends on the
+// time it runs). It does nothing until `start`; then it runs its loader at once and once
+// more for every delivered change to one of its tables or to anything, emitting
+// `resultReady` each time, also when the result is the same as before. A change to other
+// tables runs nothing and delivers nothing. A loader that throws ends the query: `failed`
+// carries the message, then `finished`. Closing the store ends it with `finished` alone.
+// `stop` (or destroying the query) ends it silently. Slots must not delete the query
+// directly; use deleteLater.
 //
 // A query may also bring its last result up to date from the changes announced since it
-// last ran, when every one of them names the row it wrote (see `StoreChange`); it reads
-// the store again whenever it cannot tell.
+// last ran, when every one of them to its tables names the row it wrote and the values it
+// set (see `StoreChange`); it reads the store again whenever it cannot tell.
 class LiveQueryBase : public QObject
 {
     Q_OBJECT
@@ -35,6 +38,8 @@ public:
     void start();
     void stop();
 
+    // The tables the query reads.
+    StoreTables tables() const { return m_tables; }
     bool isStarted() const { return m_started; }
     bool isActive() const { return m_started && !m_ended; }
     // Results delivered so far.
@@ -49,19 +54,22 @@ signals:
     void finished();
 
 protected:
-    explicit LiveQueryBase(AppDatabase& db);
+    LiveQueryBase(AppDatabase& db, StoreTables tables);
     // Runs the loader and keeps its result; may throw.
     virtual void load() = 0;
-    // Brings the last result up to date with these changes, all scoped to a row; false
-    // when it cannot, and the loader runs instead. May throw.
+    // Brings the last result up to date with these changes to its tables, each naming the
+    // row it wrote; false when it cannot, and the loader runs instead. May throw.
     virtual bool refresh(const StoreChanges&) { return false; }
 
 private:
     void onChanged();
     void run();
+    // Whether the last result was brought up to date without reading the store.
+    bool refreshed();
     void end(bool emitFinished);
 
     QPointer<AppDatabase> m_db;
+    StoreTables m_tables;
     QMetaObject::Connection m_changedConnection;
     QMetaObject::Connection m_closedConnection;
     // Change events already announced when the query started; its first run saw them.
@@ -79,12 +87,13 @@ template <typename T> class LiveQuery final : public LiveQueryBase
 {
 public:
     using Loader = std::function<T()>;
-    // Updates the result in place from changes scoped to rows; false when it cannot (the
-    // result may then be left half updated: the loader runs next and replaces it).
+    // Updates the result in place from changes to the query's tables that name their row;
+    // false when it cannot (the result may then be left half updated: the loader runs next
+    // and replaces it).
     using Refresher = std::function<bool(T&, const StoreChanges&)>;
 
-    LiveQuery(AppDatabase& db, Loader loader, Refresher refresher = {})
-        : LiveQueryBase(db), m_loader(std::move(loader)), m_refresher(std::move(refresher))
+    LiveQuery(AppDatabase& db, StoreTables tables, Loader loader, Refresher refresher = {})
+        : LiveQueryBase(db, tables), m_loader(std::move(loader)), m_refresher(std::move(refresher))
     {}
 
     bool hasResult() const { return m_result.has_value(); }

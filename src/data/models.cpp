@@ -159,6 +159,30 @@ Character Character::fromMap(const RowMap& row)
     return c;
 }
 
+bool Character::takeWritten(const RowMap& written)
+{
+    if (written.empty())
+        return false;
+    for (const auto& [column, value] : written) {
+        if (column != "name" && column != "sheet_json" && column != "updated_at")
+            return false;
+    }
+    const RowReader r(written, "Character");
+    Character next = *this;
+    try {
+        if (written.contains("name"))
+            next.name = r.requiredText("name");
+        if (written.contains("sheet_json"))
+            next.sheetJson = r.requiredText("sheet_json");
+        if (written.contains("updated_at"))
+            std::tie(next.updatedAt, next.updatedAtUnparsed) = r.requiredTime("updated_at");
+    } catch (const RecordTypeError&) {
+        return false;
+    }
+    *this = std::move(next);
+    return true;
+}
+
 EntityPin EntityPin::fromMap(const RowMap& row)
 {
     const RowReader r(row, "EntityPin");

@@ -56,6 +56,10 @@ struct Character
     std::optional<QString> updatedAtUnparsed;
 
     static Character fromMap(const RowMap& row);
+    // Takes the values a sheet save wrote to this row, read as `fromMap` would read them;
+    // false (and unchanged) when they are none or name a column other than name,
+    // sheet_json and updated_at.
+    bool takeWritten(const RowMap& written);
 };
 
 struct EntityPin

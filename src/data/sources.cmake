@@ -86,6 +86,8 @@ set(sources
   sidebar_nav_items.cpp
   sqlite_statement.cpp
   sqlite_statement.h
+  statement_cache.cpp
+  statement_cache.h
   store_change.h
   sync_controller.cpp
   sync_controller.h

@@ -1,5 +1,7 @@
 #include "data/sqlite_statement.h"
 
+#include "data/statement_cache.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -227,6 +229,10 @@ const SqlValue& columnOf(const RowMap& row, std::string_view column)
 
 Statement::Statement(sqlite3* db, std::string_view sql) : m_db(db)
 {
+    if (StatementCache* cache = StatementCache::of(db)) {
+        m_stmt = cache->take(sql);
+        return;
+    }
     const int rc = sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &m_stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
@@ -237,7 +243,14 @@ Statement::Statement(sqlite3* db, std::string_view sql) : m_db(db)
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    if (!m_stmt)
+        return;
+    // Looked up again: the connection may have let its cache go meanwhile (it was closed),
+    // and a statement of a closed connection is finalised, which frees the connection.
+    if (StatementCache* cache = StatementCache::of(m_db))
+        cache->giveBack(m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
 }
 
 Statement& Statement::bind(int index, const SqlValue& value)

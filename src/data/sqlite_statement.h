@@ -137,8 +137,9 @@ private:
 // Looks up a column; a missing column reads as SQL NULL.
 const SqlValue& columnOf(const RowMap& row, std::string_view column);
 
-// A prepared statement, finalised when it goes out of scope. Every value is bound as a
-// parameter: SQL text is never assembled from data.
+// A prepared statement, finalised when it goes out of scope, or given back to its
+// connection's `StatementCache` for the next run of the same text. Every value is bound as
+// a parameter: SQL text is never assembled from data.
 class Statement
 {
 public:

@@ -52,7 +52,7 @@ TEST(LiveQuery, NothingRunsBeforeStart)
 {
     StoreFixture f;
     int runs = 0;
-    auto query = f.db->watch([&runs] { return ++runs; });
+    auto query = f.db->watch({StoreTable::characters}, [&runs] { return ++runs; });
     f.db->notify();
     drainEvents();
     EXPECT_EQ(runs, 0);
@@ -69,7 +69,7 @@ TEST(LiveQuery, AFailingLoaderEndsTheQueryWithItsMessage)
 {
     StoreFixture f;
     int runs = 0;
-    auto query = f.db->watch([&runs]() -> int {
+    auto query = f.db->watch({StoreTable::characters}, [&runs]() -> int {
         if (++runs == 2)
             throw std::runtime_error("row 3 is unreadable");
         return runs;
@@ -107,7 +107,7 @@ TEST(LiveQuery, AFailedOpenReachesTheQueryAsItsError)
 TEST(LiveQuery, ANonStandardThrowIsCaughtToo)
 {
     StoreFixture f;
-    auto query = f.db->watch([]() -> int { throw 42; });
+    auto query = f.db->watch({StoreTable::characters}, []() -> int { throw 42; });
     Recorder<int> recorder(*query);
     query->start();
     ASSERT_EQ(recorder.failed.count(), 1);
@@ -118,8 +118,8 @@ TEST(LiveQuery, StopAndDestructionEndIt)
 {
     StoreFixture f;
     int runs = 0;
-    auto stopped = f.db->watch([&runs] { return ++runs; });
-    auto destroyed = f.db->watch([&runs] { return ++runs; });
+    auto stopped = f.db->watch({StoreTable::characters}, [&runs] { return ++runs; });
+    auto destroyed = f.db->watch({StoreTable::characters}, [&runs] { return ++runs; });
     QSignalSpy finished(stopped.get(), &LiveQueryBase::finished);
     stopped->start();
     destroyed->start();
@@ -139,7 +139,7 @@ TEST(LiveQuery, ClosingTheStoreEndsIt)
 {
     StoreFixture f;
     int runs = 0;
-    auto query = f.db->watch([&runs] { return ++runs; });
+    auto query = f.db->watch({StoreTable::characters}, [&runs] { return ++runs; });
     QSignalSpy finished(query.get(), &LiveQueryBase::finished);
     query->start();
     f.db->notify();
@@ -148,7 +148,7 @@ TEST(LiveQuery, ClosingTheStoreEndsIt)
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(finished.count(), 1);
 
-    auto late = f.db->watch([&runs] { return ++runs; });
+    auto late = f.db->watch({StoreTable::characters}, [&runs] { return ++runs; });
     QSignalSpy lateFinished(late.get(), &LiveQueryBase::finished);
     late->start();
     EXPECT_EQ(runs, 1);
@@ -159,7 +159,7 @@ TEST(LiveQuery, ResultsOfAnyType)
 {
     StoreFixture f;
     f.db->enqueueOutbox("npc", "n-1");
-    auto query = f.db->watch([&f] { return f.db->pendingOutbox(); });
+    auto query = f.db->watch({StoreTable::syncOutbox}, [&f] { return f.db->pendingOutbox(); });
     QObject context;
     std::size_t delivered = 0;
     query->onResult(&context, [&delivered](const std::vector<RowMap>& rows) { delivered = rows.size(); });

@@ -5,6 +5,7 @@
 
 #include "data/app_database.h"
 #include "data/app_database_test_support.h"
+#include "data/sheet/sheet_data.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -115,8 +116,9 @@ TEST(ScopedChanges, HubSavesReachWatchersExactlyAsStored)
     w.db->saveCampaign(w.campaigns[0], QStringLiteral("{\"a\":2}"));
     drainEvents();
     EXPECT_FALSE(w.readAgain()) << "the other rows were kept, not read";
-    // One result per announced change still (each save also queues an outbox row).
-    EXPECT_EQ(w.list->resultCount(), before + 6);
+    // One result per announced change to the campaigns; the outbox row each save queues is
+    // another table's.
+    EXPECT_EQ(w.list->resultCount(), before + 3);
     EXPECT_EQ(w.one->result()->dataJson, QStringLiteral("{\"a\":2}"));
 
     // Delivered changes are let go (with the documents they carried); the next save is
@@ -132,11 +134,11 @@ TEST(ScopedChanges, WatchersReadAgainWhenAChangeCannotBeTaken)
 {
     const std::vector<std::pair<const char*, std::function<void(Watched&)>>> cases = {
         {"a change to anything", [](Watched& w) { w.db->notify(); }},
-        {"a save rolled back with its transaction",
+        {"a save inside a transaction",
          [](Watched& w) {
              execSql(w.db->ready(), "BEGIN");
-             w.db->saveCampaign(w.campaigns[0], QStringLiteral("{\"lost\":true}"));
-             execSql(w.db->ready(), "ROLLBACK");
+             w.db->saveCampaign(w.campaigns[0], QStringLiteral("{\"kept\":true}"));
+             execSql(w.db->ready(), "COMMIT");
          }},
         {"text that is not well-formed UTF-16",
          [](Watched& w) {
@@ -155,6 +157,160 @@ TEST(ScopedChanges, WatchersReadAgainWhenAChangeCannotBeTaken)
         change(w);
         drainEvents();
         EXPECT_TRUE(w.readAgain());
+        w.expectFresh();
+    }
+}
+
+TEST(ScopedChanges, ASaveRolledBackWithItsTransactionReachesNoWatcher)
+{
+    Watched w;
+    const int before = w.list->resultCount();
+    execSql(w.db->ready(), "BEGIN");
+    w.db->saveCampaign(w.campaigns[0], QStringLiteral("{\"lost\":true}"));
+    execSql(w.db->ready(), "ROLLBACK");
+    drainEvents();
+    EXPECT_EQ(w.list->resultCount(), before);
+    w.expectFresh();
+}
+
+// What a character record holds, for comparing a kept result with a fresh read.
+QString characterText(const Character& c)
+{
+    return QStringLiteral("%1|%2|%3|%4%5%6|%7|%8|%9")
+               .arg(c.id)
+               .arg(c.uuid, c.name)
+               .arg(c.isNpc)
+               .arg(c.isFavorite)
+               .arg(c.isArchived)
+               .arg(c.sheetJson)
+               .arg(c.createdAt.microsSinceEpoch())
+               .arg(c.updatedAt.microsSinceEpoch()) +
+           c.updatedAtUnparsed.value_or(QString());
+}
+
+QStringList characterTexts(const std::vector<Character>& characters)
+{
+    QStringList out;
+    for (const Character& c : characters)
+        out << characterText(c);
+    return out;
+}
+
+SheetData sheetWith(const QString& name, const QString& notes)
+{
+    SheetData sheet;
+    sheet.overview()["name"] = name.toStdString();
+    sheet.notes()["backstory"] = notes.toStdString();
+    return sheet;
+}
+
+// Heroes in a list of player characters, an NPC sheet and an archived one, watched the
+// ways the screens watch them.
+struct WatchedSheets : StoreFixture
+{
+    WatchedSheets()
+    {
+        for (const char* name : {"Bryn", "ada", "Cole"}) {
+            SheetData sheet;
+            heroes.push_back(db->createCharacter(false, QString::fromUtf8(name), sheet));
+        }
+        SheetData npcSheet;
+        db->createCharacter(true, QStringLiteral("Warden"), npcSheet);
+        SheetData archivedSheet;
+        db->archiveCharacter(db->createCharacter(false, QStringLiteral("Old"), archivedSheet));
+        queries.push_back(db->watchCharacters(false));
+        queries.push_back(db->watchCharacters(true));
+        queries.push_back(db->watchArchivedCharacters(false));
+        for (auto& query : queries)
+            query->start();
+        one = db->watchCharacter(heroes[0].uuid);
+        one->start();
+        drainEvents();
+    }
+
+    void expectFresh()
+    {
+        EXPECT_EQ(characterTexts(queries[0]->result()),
+                  characterTexts(freshResult(db->watchCharacters(false))));
+        EXPECT_EQ(characterTexts(queries[1]->result()),
+                  characterTexts(freshResult(db->watchCharacters(true))));
+        EXPECT_EQ(characterTexts(queries[2]->result()),
+                  characterTexts(freshResult(db->watchArchivedCharacters(false))));
+        ASSERT_TRUE(one->result().has_value());
+        EXPECT_EQ(characterText(*one->result()),
+                  characterText(*freshResult(db->watchCharacter(heroes[0].uuid))));
+    }
+
+    // A sheet written behind the store's back: it shows only in a list that read again.
+    void writeUnannounced(const char* sheetJson)
+    {
+        Statement(db->ready(), "UPDATE characters SET sheet_json = ? WHERE uuid = ?")
+            .bindAll(QString::fromUtf8(sheetJson), heroes[1].uuid)
+            .run();
+    }
+
+    // The sheet the unannounced writes replace.
+    QString storedSheet()
+    {
+        Statement statement(db->ready(), "SELECT sheet_json FROM characters WHERE uuid = ?");
+        statement.bindAll(heroes[1].uuid);
+        return statement.step() ? statement.column(0).toText() : QString();
+    }
+
+    bool readAgain() const
+    {
+        for (const Character& c : queries[0]->result()) {
+            if (c.uuid == heroes[1].uuid)
+                return c.sheetJson == QLatin1String("{\"unannounced\":1}");
+        }
+        return false;
+    }
+
+    std::vector<Character> heroes;
+    std::vector<std::unique_ptr<LiveQuery<std::vector<Character>>>> queries;
+    std::unique_ptr<LiveQuery<std::optional<Character>>> one;
+};
+
+TEST(ScopedChanges, SheetSavesReachCharacterWatchersExactlyAsStored)
+{
+    WatchedSheets w;
+    const QString stored = w.storedSheet();
+    w.writeUnannounced("{\"unannounced\":1}");
+    const int before = w.queries[0]->resultCount();
+    w.db->saveCharacter(w.heroes[0], sheetWith(QStringLiteral("Bryn"), QStringLiteral("é ✓ \U0001D518")));
+    w.clock.advanceMillis(5000);
+    w.db->saveCharacter(w.heroes[2], sheetWith(QStringLiteral("Cole"), QStringLiteral("two")));
+    drainEvents();
+    EXPECT_FALSE(w.readAgain()) << "the other rows were kept, not read";
+    EXPECT_EQ(w.queries[0]->resultCount(), before + 2);
+    EXPECT_TRUE(w.one->result()->sheetJson.contains(QStringLiteral("é ✓")));
+    w.writeUnannounced(stored.toUtf8().constData());
+    w.expectFresh();
+}
+
+TEST(ScopedChanges, CharacterWatchersReadAgainWhenASaveCannotBeTaken)
+{
+    const std::vector<std::pair<const char*, std::function<void(WatchedSheets&)>>> cases = {
+        {"a renaming save, which may move the row",
+         [](WatchedSheets& w) { w.db->saveCharacter(w.heroes[0], sheetWith(QStringLiteral("Aaron"), {})); }},
+        {"a favourite, which moves the row", [](WatchedSheets& w) { w.db->toggleFavorite(w.heroes[2]); }},
+        {"a new character",
+         [](WatchedSheets& w) {
+             SheetData sheet;
+             w.db->createCharacter(false, QStringLiteral("Dana"), sheet);
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        WatchedSheets w;
+        const QString stored = w.storedSheet();
+        w.writeUnannounced("{\"unannounced\":1}");
+        change(w);
+        drainEvents();
+        EXPECT_TRUE(w.readAgain());
+        w.writeUnannounced(stored.toUtf8().constData());
+        w.db->notify({StoreTable::characters});
+        drainEvents();
         w.expectFresh();
     }
 }

@@ -35,6 +35,8 @@ set(sources
   sheet_images_test.cpp
   sidebar_layout_test.cpp
   sqlite_statement_test.cpp
+  statement_cache_test.cpp
+  store_changes_test.cpp
   store_characters_test.cpp
   store_combat_test.cpp
   store_crash_test.cpp

@@ -397,16 +397,19 @@ TEST(StoreCharacters, LiveQueriesRunOncePerDeliveredEvent)
     members->start();
     EXPECT_EQ(list->resultCount(), 1);
 
+    // The save announces the characters, then its outbox row: only the first is theirs.
     store.db.saveCharacter(ilsa, sheetNamed("Ilsa B"));
     store.settle();
-    EXPECT_EQ(list->resultCount(), 3);
-    EXPECT_EQ(single->resultCount(), 3);
+    EXPECT_EQ(list->resultCount(), 2);
+    EXPECT_EQ(single->resultCount(), 2);
     EXPECT_EQ(single->result()->name, "Ilsa B");
+    EXPECT_EQ(members->resultCount(), 1);
 
     store.db.addMember("c", "Ann");
     store.settle();
-    EXPECT_EQ(members->resultCount(), 4);
+    EXPECT_EQ(members->resultCount(), 2);
     EXPECT_EQ(members->result().size(), 1u);
+    EXPECT_EQ(list->resultCount(), 2);
 }
 
 TEST(StoreCharacters, ABrokenRowEndsTheListWithItsError)
@@ -416,7 +419,8 @@ TEST(StoreCharacters, ABrokenRowEndsTheListWithItsError)
     auto list = store.db.watchCharacters();
     list->start();
     execSql(store.db.ready(), "UPDATE characters SET name = x'41'");
-    store.db.addMember("c", "Ann");
+    store.db.insertCharacterCopy(
+        RowMap{{"uuid", "other"}, {"name", "Other"}, {"created_at", "x"}, {"updated_at", "x"}});
     store.settle();
     EXPECT_FALSE(list->isActive());
     EXPECT_FALSE(list->errorMessage().isEmpty());

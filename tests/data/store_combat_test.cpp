@@ -374,8 +374,9 @@ TEST(StoreCombat, ALiveListRunsOncePerEvent)
     store.settle();
     EXPECT_EQ(query->resultCount(), 1);
 
+    // The log line, then the campaign's outbox row: only the first is the log's.
     store.db.logCombat(fight.uuid, "R1 Go");
     store.settle();
-    EXPECT_EQ(query->resultCount(), 3);
+    EXPECT_EQ(query->resultCount(), 2);
     EXPECT_EQ(query->result().size(), 1u);
 }

@@ -3,6 +3,7 @@
 #include "features/campaigns/campaigns_screen.h"
 #include "features/campaigns/new_campaign_dialog.h"
 #include "state/campaign_providers.h"
+#include "state/router_state.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "support/fake_stream_source.h"
@@ -274,6 +275,19 @@ TEST_F(CampaignsScreenTest, TheOneShotRepairWritesOnceThenNeverAgain)
     db().pin(QStringLiteral("campaign"), byType.uuid);
     settle();
     EXPECT_EQ(writes, 3);
+}
+
+TEST_F(CampaignsScreenTest, AWriteToAnotherTableDoesNotHoldTheRepairBack)
+{
+    startSignedIn();
+    const Campaign typed = db().createCampaign(QStringLiteral("Typed"), QString(),
+                                               QStringLiteral(R"({"campaign_type":"One shot"})"));
+    settle();
+    // The list opens and plans its pass; before the pass runs, a write announces a change
+    // that no campaign query will ever deliver.
+    state().read(routerProvider).go(QStringLiteral("/campaigns"));
+    db().addHomebrew(QStringLiteral("{}"), QStringLiteral("item"), QStringLiteral("Brew"));
+    ASSERT_TRUE(waitUntil([&] { return stored(typed.uuid)->dataJson.contains(QStringLiteral("one_shot")); }));
 }
 
 TEST_F(CampaignsScreenTest, AListBeneathAnotherPageCatchesUpWhenShownAndRepairsOnceEditsPause)

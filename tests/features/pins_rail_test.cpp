@@ -239,8 +239,10 @@ TEST_F(PinsRailScreen, ButtonsFocusPauseAndFolding)
     settle();
     EXPECT_TRUE(timerField()->text().endsWith(QLatin1Char('x')));
     timerField()->clearFocus();
-    // Focus changes reach the field through the window's activation, which a busy machine
-    // may deliver a little later.
+    // Text that changes nothing stays until the rail is next rebuilt: a change of a list it
+    // watches (the sync's outbox writes are no such change). Focus changes reach the field
+    // through the window's activation, which a busy machine may deliver a little later.
+    db().createCampaign(QStringLiteral("Nudge"), QString());
     EXPECT_TRUE(waitUntil([&] { return timerField()->text() == QStringLiteral("01:00"); }))
         << timerField()->text().toStdString();
 

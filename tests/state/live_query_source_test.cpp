@@ -39,7 +39,7 @@ TEST_F(LiveQuerySourceTest, AFailingLoaderGivesTheError)
 {
     int runs = 0;
     StreamValue<int> value(liveQuerySource([this, &runs] {
-        return db.watch([&runs]() -> int {
+        return db.watch({StoreTable::characters}, [&runs]() -> int {
             if (++runs > 1)
                 throw DatabaseError("no such table: gone");
             return 1;

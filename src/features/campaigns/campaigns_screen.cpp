@@ -347,10 +347,11 @@ void CampaignsScreen::runRepairPass()
 {
     if (!m_campaigns || !m_campaigns->state().hasData())
         return;
-    // A write the store has not reported yet (a hub's edit made meanwhile) would be
-    // overwritten by a document read before it; its delivery plans the next pass.
+    // A campaign write the store has not reported yet (a hub's edit made meanwhile) would
+    // be overwritten by a document read before it; its delivery plans the next pass. Writes
+    // to other tables reach this list no more, so they must not hold the pass back.
     const AppDatabase& db = container().read(databaseProvider).get();
-    if (db.deliveringEvent() < db.announcedEvents())
+    if (db.awaitsDelivery({StoreTable::campaigns}))
         return;
     // Most passes find nothing to repair; only then are the campaigns sorted, so that
     // repairs are written newest first.
