@@ -287,7 +287,7 @@ TEST_F(CampaignsScreenTest, AWriteToAnotherTableDoesNotHoldTheRepairBack)
     // that no campaign query will ever deliver.
     state().read(routerProvider).go(QStringLiteral("/campaigns"));
     db().addHomebrew(QStringLiteral("{}"), QStringLiteral("item"), QStringLiteral("Brew"));
-    ASSERT_TRUE(waitUntil([&] { return stored(typed.uuid)->dataJson.contains(QStringLiteral("one_shot")); }));
+    ASSERT_TRUE(waitUntil([&] { return storedCampaign(typed.uuid)->dataJson.contains(QStringLiteral("one_shot")); }));
 }
 
 TEST_F(CampaignsScreenTest, AListBeneathAnotherPageCatchesUpWhenShownAndRepairsOnceEditsPause)

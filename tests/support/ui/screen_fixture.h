@@ -193,7 +193,9 @@ std::unique_ptr<StreamValue<T>> ScreenFixture::failingStream(StateContainer& c, 
     AppDatabase* db = &c.read(databaseProvider).get();
     const std::string what = message.toStdString();
     return std::make_unique<StreamValue<T>>(liveQuerySource([db, what] {
-        return std::make_unique<LiveQuery<T>>(*db, [what]() -> T { throw std::runtime_error(what); });
+        // Fails on its first run, so the tables it would read do not matter.
+        return std::make_unique<LiveQuery<T>>(*db, StoreTables::anything(),
+                                              [what]() -> T { throw std::runtime_error(what); });
     }));
 }
 
