@@ -95,7 +95,6 @@ set(sources
   campaigns/ghost_sm_button.h
   campaigns/hub_box.cpp
   campaigns/hub_box.h
-  campaigns/hub_rows.h
   campaigns/hub_section_bodies.cpp
   campaigns/hub_sheet_header.cpp
   campaigns/hub_sheet_header.h

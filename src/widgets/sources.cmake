@@ -48,6 +48,7 @@ set(sources
   heatmap_grid.cpp
   heatmap_grid.h
   keyed_row_column.h
+  keyed_row_list.h
   keyed_rows.h
   meta_stat_card.cpp
   meta_stat_card.h

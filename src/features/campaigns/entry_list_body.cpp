@@ -3,7 +3,6 @@
 #include "data/campaign_hub.h"
 #include "features/campaigns/empty_body.h"
 #include "features/campaigns/hub_box.h"
-#include "features/campaigns/hub_rows.h"
 #include "theme/app_theme.h"
 #include "theme/text_label.h"
 #include "widgets/app_badge.h"
@@ -31,8 +30,14 @@ EntryListBody::EntryListBody(const Json& items, const QString& emptyText, Keys k
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(8);
     column->addLayout(m_rowsLayout);
-    m_rows = std::make_unique<HubRows>(
-        m_rowsLayout, [this](const Json& item, int position) { return makeRow(item, position); });
+    m_rows = std::make_unique<KeyedRowList<Json>>(
+        m_rowsLayout, KeyedRowList<Json>::Recipe{
+                          .key = {},
+                          .make = [this](const Json& item, int position) { return makeRow(item, position); },
+                          .update = {},
+                          .leave = {},
+                          .same = {}});
+    m_rows->setEmptyState(m_empty);
     setItems(items);
 }
 
@@ -85,7 +90,9 @@ QWidget* EntryListBody::makeRow(const Json& item, int position)
     auto* remove = new AppIconButton(IconId("trash-2"), QStringLiteral("Remove"), 28);
     remove->setObjectName(QStringLiteral("entryRemove"));
     connect(remove, &QAbstractButton::clicked, this, [this, position] {
-        Json list = m_rows->items();
+        Json list = Json::array();
+        for (int i = 0; i < m_rows->size(); ++i)
+            list.push_back(m_rows->item(i));
         if (position < int(list.size()))
             list.erase(list.begin() + position);
         m_onChanged(std::move(list));
@@ -108,8 +115,7 @@ QWidget* EntryListBody::makeRow(const Json& item, int position)
 void EntryListBody::setItems(const Json& items)
 {
     // The rows keep the entries they show, so the list itself is not kept a second time.
-    m_empty->setVisible(!items.is_array() || items.empty());
-    m_rows->apply(items);
+    m_rows->apply(items.is_array() ? items : Json::array());
 }
 
 } // namespace rurevuru

@@ -3,7 +3,6 @@
 #include "data/campaign_hub.h"
 #include "features/campaigns/empty_body.h"
 #include "features/campaigns/hub_box.h"
-#include "features/campaigns/hub_rows.h"
 #include "theme/app_theme.h"
 #include "theme/text_label.h"
 #include "widgets/app_badge.h"
@@ -25,7 +24,13 @@ LoreBody::LoreBody(const Json& items, QWidget* parent) : QWidget(parent)
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
     column->addLayout(rows);
-    m_rows = std::make_unique<HubRows>(rows, [this](const Json& item, int) { return makeRow(item); });
+    m_rows = std::make_unique<KeyedRowList<Json>>(
+        rows, KeyedRowList<Json>::Recipe{.key = {},
+                                         .make = [this](const Json& item, int) { return makeRow(item); },
+                                         .update = {},
+                                         .leave = {},
+                                         .same = {}});
+    m_rows->setEmptyState(m_empty);
     setItems(items);
 }
 
@@ -79,9 +84,7 @@ QWidget* LoreBody::makeRow(const Json& item)
 
 void LoreBody::setItems(const Json& items)
 {
-    const Json list = items.is_array() ? items : Json::array();
-    m_empty->setVisible(list.empty());
-    m_rows->apply(list);
+    m_rows->apply(items.is_array() ? items : Json::array());
 }
 
 } // namespace rurevuru

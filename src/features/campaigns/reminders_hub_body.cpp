@@ -2,7 +2,6 @@
 
 #include "data/campaign_hub.h"
 #include "features/campaigns/campaign_buttons.h"
-#include "features/campaigns/hub_rows.h"
 #include "theme/app_theme.h"
 #include "theme/text_label.h"
 #include "widgets/app_check_item.h"
@@ -57,8 +56,14 @@ RemindersHubBody::RemindersHubBody(const Json& items, Changed onChanged, QWidget
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     column->addLayout(rows);
-    m_rows = std::make_unique<HubRows>(
-        rows, [this](const Json& item, int position) { return makeRow(item, position); });
+    m_rows = std::make_unique<KeyedRowList<Json>>(
+        rows, KeyedRowList<Json>::Recipe{
+                  .key = {},
+                  .make = [this](const Json& item, int position) { return makeRow(item, position); },
+                  .update = {},
+                  .leave = {},
+                  .same = {}});
+    m_rows->setEmptyState(m_empty);
     setItems(items);
 }
 
@@ -124,7 +129,6 @@ QWidget* RemindersHubBody::makeRow(const Json& reminder, int position)
 void RemindersHubBody::setItems(const Json& items)
 {
     m_items = items.is_array() ? items : Json::array();
-    m_empty->setVisible(m_items.empty());
     m_rows->apply(m_items);
 }
 

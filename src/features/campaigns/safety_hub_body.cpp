@@ -2,7 +2,6 @@
 
 #include "data/campaign_hub.h"
 #include "features/campaigns/campaign_buttons.h"
-#include "features/campaigns/hub_rows.h"
 #include "features/campaigns/safety_signal_card.h"
 #include "platform/clock.h"
 #include "theme/app_theme.h"
@@ -153,8 +152,13 @@ SafetyHubBody::SafetyHubBody(const Json& items, const Clock& clock, Changed onCh
     messages->setContentsMargins(0, 0, 0, 0);
     messages->setSpacing(12);
     column->addLayout(messages);
-    m_messages =
-        std::make_unique<HubRows>(messages, [this](const Json& item, int) { return makeMessage(item); });
+    m_messages = std::make_unique<KeyedRowList<Json>>(
+        messages,
+        KeyedRowList<Json>::Recipe{.key = {},
+                                   .make = [this](const Json& item, int) { return makeMessage(item); },
+                                   .update = {},
+                                   .leave = {},
+                                   .same = {}});
     setItems(items);
 }
 
