@@ -10,6 +10,7 @@
 
 #include <concepts>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,10 @@ namespace rurevuru {
 //   m_rows.apply(characters);
 //
 // The rows are children of the layout's widget, which owns and deletes them.
+//
+// Without a layout the list leaves placing its rows to its owner (the cells of an
+// `AdminTable` row, say): it keeps them by key and deletes the ones that go, later for
+// widgets, at once for plain records.
 template <typename Item, typename Row = QWidget> class KeyedRowList
 {
 public:
@@ -68,7 +73,7 @@ public:
         bool changed() const { return made > 0 || updated > 0 || dropped > 0 || moved; }
     };
 
-    // Rows go into the layout from index `first` on, in list order.
+    // Rows go into the layout from index `first` on, in list order; a null layout places none.
     KeyedRowList(QLayout* layout, Recipe recipe, int first = 0)
         : m_layout(layout), m_recipe(std::move(recipe)), m_first(first)
     {
@@ -77,6 +82,14 @@ public:
                 m_recipe.same = [](const Item& a, const Item& b) { return a == b; };
             else
                 m_recipe.same = [](const Item&, const Item&) { return false; };
+        }
+    }
+    ~KeyedRowList()
+    {
+        // Widgets belong to their parent; plain records belong to the list.
+        if constexpr (!std::is_base_of_v<QWidget, Row>) {
+            for (Entry& entry : m_entries)
+                delete entry.row;
         }
     }
     KeyedRowList(const KeyedRowList&) = delete;
@@ -93,6 +106,11 @@ public:
     template <typename List> Delivery apply(const List& items)
     {
         Delivery delivery;
+        QList<QString> previousOrder;
+        if (!m_layout) {
+            for (const Entry& entry : m_entries)
+                previousOrder.append(entry.key);
+        }
         // Rows by position need no index: the previous row at a position is at that index.
         const bool byKey = bool(m_recipe.key);
         QHash<QString, qsizetype> previous;
@@ -116,7 +134,6 @@ public:
                 seen.insert(key);
                 at = previous.value(key, -1);
             } else {
-                key = QString::number(position);
                 at = position < qsizetype(m_entries.size()) ? position : -1;
             }
             if (at >= 0) {
@@ -147,7 +164,17 @@ public:
             }
         }
         m_entries = std::move(next);
-        delivery.moved = placeRows();
+        bool placed = false;
+        if constexpr (std::is_base_of_v<QWidget, Row>) {
+            if (m_layout) {
+                delivery.moved = placeRows();
+                placed = true;
+            }
+        }
+        if (!placed && delivery.made == 0 && delivery.dropped == 0) {
+            for (std::size_t i = 0; i < m_entries.size() && !delivery.moved; ++i)
+                delivery.moved = m_entries[i].key != previousOrder.value(qsizetype(i));
+        }
         showEmptyState();
         return delivery;
     }
@@ -174,7 +201,7 @@ public:
     Row* row(int position) const { return m_entries[std::size_t(position)].row; }
     // The item the row at this position shows.
     const Item& item(int position) const { return m_entries[std::size_t(position)].item; }
-    int indexOf(const QWidget* row) const
+    int indexOf(const Row* row) const
     {
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
             if (m_entries[i].row == row)
@@ -195,6 +222,8 @@ private:
 
     Entry makeEntry(QString key, const Item& item, int position)
     {
+        if (!m_recipe.key)
+            key = QString::number(position);
         Row* row = m_recipe.make(item, position);
         if (m_recipe.update)
             m_recipe.update(row, item);
@@ -205,9 +234,14 @@ private:
     {
         if (m_recipe.leave)
             m_recipe.leave(row);
-        m_layout->removeWidget(row);
-        row->hide();
-        row->deleteLater();
+        if constexpr (std::is_base_of_v<QWidget, Row>) {
+            if (m_layout)
+                m_layout->removeWidget(row);
+            row->hide();
+            row->deleteLater();
+        } else {
+            delete row;
+        }
     }
 
     // Puts every row at its index, moving only those that are elsewhere; returns whether a

@@ -47,9 +47,7 @@ set(sources
   cached_box_layout.h
   heatmap_grid.cpp
   heatmap_grid.h
-  keyed_row_column.h
   keyed_row_list.h
-  keyed_rows.h
   meta_stat_card.cpp
   meta_stat_card.h
   overlay_host.cpp

@@ -5,7 +5,6 @@ set(sources
   app_select_test.cpp
   heatmap_grid_test.cpp
   keyed_row_list_test.cpp
-  keyed_rows_test.cpp
   overlay_test_support.h
   page_layout_test.cpp
   page_scroll_bar_test.cpp

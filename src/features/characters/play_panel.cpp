@@ -161,6 +161,8 @@ PlayPanel::PlayPanel(SheetData& sheet, const Clock& clock, QString characterUuid
     refresh();
 }
 
+PlayPanel::~PlayPanel() = default;
+
 QWidget* PlayPanel::buildHeader()
 {
     auto* header = new QWidget;

@@ -41,6 +41,7 @@ public:
 
     PlayPanel(SheetData& sheet, const Clock& clock, QString characterUuid, std::function<void()> onChanged,
               std::function<void(const QString&)> navigate, QWidget* parent = nullptr);
+    ~PlayPanel() override;
 
     // "current / max · reset" for one tracker.
     static QString resourceLine(const Json& tracker);

@@ -133,6 +133,8 @@ PinsRail::PinsRail(StateContainer& container, QWidget* parent)
     refresh();
 }
 
+PinsRail::~PinsRail() = default;
+
 PinLists PinsRail::lists()
 {
     return PinLists{

@@ -31,6 +31,7 @@ public:
     static constexpr int kHeaderHeight = 64;
 
     explicit PinsRail(StateContainer& container, QWidget* parent = nullptr);
+    ~PinsRail() override;
 
     PinView view(const EntityPin& pin);
     bool isActive(const EntityPin& pin, const QString& path) const { return isPinActive(pin, path); }
