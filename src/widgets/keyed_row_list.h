@@ -95,7 +95,8 @@ public:
     KeyedRowList(const KeyedRowList&) = delete;
     KeyedRowList& operator=(const KeyedRowList&) = delete;
 
-    // Shows the widget (which lives wherever its owner put it) while the list is empty.
+    // Shows the widget (which lives wherever its owner put it, given once it is there) while
+    // the list is empty.
     void setEmptyState(QWidget* empty)
     {
         m_empty = empty;
@@ -290,8 +291,13 @@ private:
 
     void showEmptyState()
     {
-        if (m_empty)
-            m_empty->setVisible(m_entries.empty());
+        if (!m_empty)
+            return;
+        // Shown before it has a parent, the widget would open as a window of its own; it
+        // shows with its parent instead.
+        if (m_entries.empty() && !m_empty->parentWidget())
+            return;
+        m_empty->setVisible(m_entries.empty());
     }
 
     QLayout* m_layout;
