@@ -262,11 +262,6 @@ private:
                 moved = true;
             }
             insertAt(at, row);
-            // A new row shows at once, not a turn later, unless it was hidden on purpose.
-            QWidget* parent = m_layout->parentWidget();
-            if (!shown && parent && parent->isVisible() &&
-                !row->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                row->show();
         }
         return moved;
     }

@@ -115,7 +115,9 @@ QWidget* EntryListBody::makeRow(const Json& item, int position)
 void EntryListBody::setItems(const Json& items)
 {
     // The rows keep the entries they show, so the list itself is not kept a second time.
-    m_rows->apply(items.is_array() ? items : Json::array());
+    // Both sides name a list, so the stored list is read in place rather than copied.
+    static const Json none = Json::array();
+    m_rows->apply(items.is_array() ? items : none);
 }
 
 } // namespace rurevuru

@@ -84,7 +84,9 @@ QWidget* LoreBody::makeRow(const Json& item)
 
 void LoreBody::setItems(const Json& items)
 {
-    m_rows->apply(items.is_array() ? items : Json::array());
+    // Both sides name a list, so the stored list is read in place rather than copied.
+    static const Json none = Json::array();
+    m_rows->apply(items.is_array() ? items : none);
 }
 
 } // namespace rurevuru
