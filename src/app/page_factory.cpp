@@ -34,67 +34,15 @@ namespace rurevuru {
 
 namespace {
 
+// Each component's page type carries the component's name.
 RoutePage* makePage(PageComponent component, StateContainer& c, const PageRoute& r)
 {
     switch (component) {
-    case PageComponent::LoginScreen:
-        return new LoginScreen(c, r);
-    case PageComponent::SignupScreen:
-        return new SignupScreen(c, r);
-    case PageComponent::ForgotPasswordScreen:
-        return new ForgotPasswordScreen(c, r);
-    case PageComponent::DashboardScreen:
-        return new DashboardScreen(c, r);
-    case PageComponent::CharactersScreen:
-        return new CharactersScreen(c, r);
-    case PageComponent::CharacterCreatorRoutePage:
-        return new CharacterCreatorRoutePage(c, r);
-    case PageComponent::CharacterBuilderScreen:
-        return new CharacterBuilderScreen(c, r);
-    case PageComponent::ActionGuildScreen:
-        return new ActionGuildScreen(c, r);
-    case PageComponent::CharacterSheetScreen:
-        return new CharacterSheetScreen(c, r);
-    case PageComponent::CampaignsScreen:
-        return new CampaignsScreen(c, r);
-    case PageComponent::CampaignDetailScreen:
-        return new CampaignDetailScreen(c, r);
-    case PageComponent::OneShotScreen:
-        return new OneShotScreen(c, r);
-    case PageComponent::CombatScreen:
-        return new CombatScreen(c, r);
-    case PageComponent::NpcsScreen:
-        return new NpcsScreen(c, r);
-    case PageComponent::NpcDetailScreen:
-        return new NpcDetailScreen(c, r);
-    case PageComponent::CalendarScreen:
-        return new CalendarScreen(c, r);
-    case PageComponent::SessionDetailScreen:
-        return new SessionDetailScreen(c, r);
-    case PageComponent::ReferenceScreen:
-        return new ReferenceScreen(c, r);
-    case PageComponent::CatalogEntryRoutePage:
-        return new CatalogEntryRoutePage(c, r);
-    case PageComponent::SettingsScreen:
-        return new SettingsScreen(c, r);
-    case PageComponent::ContactsScreen:
-        return new ContactsScreen(c, r);
-    case PageComponent::SharedScreen:
-        return new SharedScreen(c, r);
-    case PageComponent::NotificationsScreen:
-        return new NotificationsScreen(c, r);
-    case PageComponent::GamesHostScreen:
-        return new GamesHostScreen(c, r);
-    case PageComponent::AppsScreen:
-        return new AppsScreen(c, r);
-    case PageComponent::DocsScreen:
-        return new DocsScreen(c, r);
-    case PageComponent::PledgeScreen:
-        return new PledgeScreen(c, r);
-    case PageComponent::LegalScreen:
-        return new LegalScreen(c, r);
-    case PageComponent::HelpScreen:
-        return new HelpScreen(c, r);
+#define RUREVURU_COMPONENT_PAGE(name)                                                                        \
+    case PageComponent::name:                                                                                \
+        return new name(c, r);
+        RUREVURU_PAGE_COMPONENTS(RUREVURU_COMPONENT_PAGE)
+#undef RUREVURU_COMPONENT_PAGE
     }
     return nullptr;
 }

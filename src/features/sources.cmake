@@ -89,7 +89,6 @@ set(sources
   campaigns/entry_list_body.h
   campaigns/hub_box.cpp
   campaigns/hub_box.h
-  campaigns/hub_rows.h
   campaigns/hub_section_bodies.cpp
   campaigns/hub_sheet_header.cpp
   campaigns/hub_sheet_header.h

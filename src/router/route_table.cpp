@@ -57,64 +57,11 @@ std::span<const RouteRow> routeTable()
 QString componentName(PageComponent component)
 {
     switch (component) {
-    case PageComponent::LoginScreen:
-        return QStringLiteral("LoginScreen");
-    case PageComponent::SignupScreen:
-        return QStringLiteral("SignupScreen");
-    case PageComponent::ForgotPasswordScreen:
-        return QStringLiteral("ForgotPasswordScreen");
-    case PageComponent::DashboardScreen:
-        return QStringLiteral("DashboardScreen");
-    case PageComponent::CharactersScreen:
-        return QStringLiteral("CharactersScreen");
-    case PageComponent::CharacterCreatorRoutePage:
-        return QStringLiteral("CharacterCreatorRoutePage");
-    case PageComponent::CharacterBuilderScreen:
-        return QStringLiteral("CharacterBuilderScreen");
-    case PageComponent::ActionGuildScreen:
-        return QStringLiteral("ActionGuildScreen");
-    case PageComponent::CharacterSheetScreen:
-        return QStringLiteral("CharacterSheetScreen");
-    case PageComponent::CampaignsScreen:
-        return QStringLiteral("CampaignsScreen");
-    case PageComponent::CampaignDetailScreen:
-        return QStringLiteral("CampaignDetailScreen");
-    case PageComponent::OneShotScreen:
-        return QStringLiteral("OneShotScreen");
-    case PageComponent::CombatScreen:
-        return QStringLiteral("CombatScreen");
-    case PageComponent::NpcsScreen:
-        return QStringLiteral("NpcsScreen");
-    case PageComponent::NpcDetailScreen:
-        return QStringLiteral("NpcDetailScreen");
-    case PageComponent::CalendarScreen:
-        return QStringLiteral("CalendarScreen");
-    case PageComponent::SessionDetailScreen:
-        return QStringLiteral("SessionDetailScreen");
-    case PageComponent::ReferenceScreen:
-        return QStringLiteral("ReferenceScreen");
-    case PageComponent::CatalogEntryRoutePage:
-        return QStringLiteral("CatalogEntryRoutePage");
-    case PageComponent::SettingsScreen:
-        return QStringLiteral("SettingsScreen");
-    case PageComponent::ContactsScreen:
-        return QStringLiteral("ContactsScreen");
-    case PageComponent::SharedScreen:
-        return QStringLiteral("SharedScreen");
-    case PageComponent::NotificationsScreen:
-        return QStringLiteral("NotificationsScreen");
-    case PageComponent::GamesHostScreen:
-        return QStringLiteral("GamesHostScreen");
-    case PageComponent::AppsScreen:
-        return QStringLiteral("AppsScreen");
-    case PageComponent::DocsScreen:
-        return QStringLiteral("DocsScreen");
-    case PageComponent::PledgeScreen:
-        return QStringLiteral("PledgeScreen");
-    case PageComponent::LegalScreen:
-        return QStringLiteral("LegalScreen");
-    case PageComponent::HelpScreen:
-        return QStringLiteral("HelpScreen");
+#define RUREVURU_COMPONENT_NAME(name)                                                                        \
+    case PageComponent::name:                                                                                \
+        return QStringLiteral(#name);
+        RUREVURU_PAGE_COMPONENTS(RUREVURU_COMPONENT_NAME)
+#undef RUREVURU_COMPONENT_NAME
     }
     return {};
 }

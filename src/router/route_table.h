@@ -1,45 +1,11 @@
 #pragma once
 
+#include "router/page_component.h"
+
 #include <QString>
 #include <span>
 
 namespace rurevuru {
-
-// The page components the routes build; the shell host maps each to its screen.
-enum class PageComponent {
-    LoginScreen,
-    SignupScreen,
-    ForgotPasswordScreen,
-    DashboardScreen,
-    CharactersScreen,
-    CharacterCreatorRoutePage,
-    CharacterBuilderScreen,
-    ActionGuildScreen,
-    CharacterSheetScreen,
-    CampaignsScreen,
-    CampaignDetailScreen,
-    OneShotScreen,
-    CombatScreen,
-    NpcsScreen,
-    NpcDetailScreen,
-    CalendarScreen,
-    SessionDetailScreen,
-    ReferenceScreen,
-    CatalogEntryRoutePage,
-    SettingsScreen,
-    ContactsScreen,
-    SharedScreen,
-    NotificationsScreen,
-    GamesHostScreen,
-    AppsScreen,
-    DocsScreen,
-    PledgeScreen,
-    LegalScreen,
-    HelpScreen,
-};
-
-// The component's type name, such as "CharacterSheetScreen".
-QString componentName(PageComponent component);
 
 // The legal document a LegalScreen shows.
 enum class LegalDoc { terms, privacy };

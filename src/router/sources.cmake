@@ -5,6 +5,7 @@ set(sources
   auth_refresh.h
   location.cpp
   location.h
+  page_component.h
   redirect.cpp
   redirect.h
   route_match.cpp

@@ -63,8 +63,12 @@ public:
             kept.unite(QSet<QWidget*>(row.cells.begin(), row.cells.end()));
         for (const AdminTableRow& row : m_rows) {
             for (QWidget* cell : row.cells) {
-                if (!kept.contains(cell))
-                    delete cell;
+                // A cell's own button may be what removed its row: it goes once control is
+                // back in the event loop.
+                if (!kept.contains(cell)) {
+                    cell->hide();
+                    cell->deleteLater();
+                }
             }
         }
         m_rows = next;

@@ -42,9 +42,9 @@ public:
 
     // Shows these body rows. Cells that were shown before and are given again stay as they
     // are (moved to their new place when the order changed); the cells no longer given are
-    // deleted. Rows kept by KeyedRows<Item, AdminTableRow> (without a drop) are shown this
-    // way, so a delivery that changes one row replaces only that row's cells, and giving
-    // the same rows again changes nothing.
+    // deleted later (a cell's own click may have removed them). Rows that are kept by key
+    // are shown this way, so a delivery that changes one row replaces only that row's
+    // cells, and giving the same rows again changes nothing.
     void setRows(const QList<AdminTableRow>& rows);
     int rowCount() const;
     QWidget* cellAt(int row, int column) const;

@@ -50,8 +50,7 @@ set(sources
   cached_box_layout.h
   heatmap_grid.cpp
   heatmap_grid.h
-  keyed_row_column.h
-  keyed_rows.h
+  keyed_row_list.h
   meta_stat_card.cpp
   meta_stat_card.h
   overlay_host.cpp

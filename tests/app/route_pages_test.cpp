@@ -47,8 +47,8 @@ TEST_F(RoutePagesTest, EveryPageIsMadeWithItsRouteAndNamedAfterItsComponent)
     PageRoute route;
     route.params.uuid = QStringLiteral("u1");
     route.location = Location::parse(QStringLiteral("/somewhere?x=1"));
-    for (int i = int(PageComponent::LoginScreen); i <= int(PageComponent::HelpScreen); ++i) {
-        const auto component = PageComponent(i);
+    for (const PageComponent component : kPageComponents) {
+        const int i = int(component);
         std::unique_ptr<RoutePage> page(createPage(component, *container, route));
         ASSERT_NE(page, nullptr) << i;
         EXPECT_EQ(page->objectName(), componentName(component));

@@ -132,6 +132,8 @@ TEST(ResourcesCard, ShowsEachTrackerAsStored)
     // Refreshed in place; with no trackers the card says so.
     sheet.sections["resources"] = Json::array();
     card.refresh();
+    // Rows that go are deleted once control is back in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(card.findChildren<MiniStat*>().isEmpty());
     const auto labels = card.findChildren<TextLabel*>();
     bool emptyShown = false;

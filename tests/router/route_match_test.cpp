@@ -28,6 +28,24 @@ QStringList stackOf(const RouteResult& result)
 
 } // namespace
 
+TEST(RouteTable, EveryComponentHasItsOwnNameAndARoute)
+{
+    QSet<QString> names;
+    QSet<int> routed;
+    for (const RouteRow& row : routeTable())
+        routed.insert(int(row.component));
+    for (std::size_t i = 0; i < kPageComponents.size(); ++i) {
+        const PageComponent component = kPageComponents[i];
+        EXPECT_EQ(int(component), int(i));
+        const QString name = componentName(component);
+        EXPECT_FALSE(name.isEmpty()) << i;
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        names.insert(name);
+        EXPECT_TRUE(routed.contains(int(component))) << name.toStdString();
+    }
+    EXPECT_EQ(componentName(PageComponent::CharacterSheetScreen), q("CharacterSheetScreen"));
+}
+
 TEST(RouteTable, ChildrenFollowTheirParentInTheSameBranch)
 {
     QSet<int> branches;

@@ -5,7 +5,7 @@ set(sources
   app_dialog_test.cpp
   app_select_test.cpp
   heatmap_grid_test.cpp
-  keyed_rows_test.cpp
+  keyed_row_list_test.cpp
   list_row_view_test.cpp
   live_list_model_test.cpp
   overlay_test_support.h

@@ -20,47 +20,50 @@ AchievementsHubBody::AchievementsHubBody(const Json& items, const QStringList& c
         new CampaignEmptyBody(QStringLiteral("No achievements yet. Create custom awards for this table, "
                                              "then grant them to the party or a linked sheet."));
     column->addWidget(m_empty);
-    m_cardsLayout = new QVBoxLayout;
-    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardsLayout->setSpacing(space::lg);
-    column->addLayout(m_cardsLayout);
+    auto* cards = new QVBoxLayout;
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(space::lg);
+    column->addLayout(cards);
+    m_cards = std::make_unique<KeyedRowList<ShownAward, AchievementCard>>(
+        cards,
+        KeyedRowList<ShownAward, AchievementCard>::Recipe{
+            .key = {},
+            .make = [this](const ShownAward& shown, int position) { return makeCard(shown, position); },
+            .update = [](AchievementCard* card,
+                         const ShownAward& shown) { card->setItem(shown.item, shown.characterNames); },
+            .leave = {},
+            .same = {},
+        });
+    m_cards->setEmptyState(m_empty);
     setItems(items, characterNames);
+}
+
+AchievementCard* AchievementsHubBody::makeCard(const ShownAward& shown, int position)
+{
+    return new AchievementCard(
+        shown.item, shown.characterNames,
+        [this, position](Json changed) {
+            Json list = m_items;
+            if (position < int(list.size()))
+                list[std::size_t(position)] = std::move(changed);
+            m_onChanged(std::move(list));
+        },
+        [this, position] {
+            Json list = m_items;
+            if (position < int(list.size()))
+                list.erase(list.begin() + position);
+            m_onChanged(std::move(list));
+        });
 }
 
 void AchievementsHubBody::setItems(const Json& items, const QStringList& characterNames)
 {
     m_items = items.is_array() ? items : Json::array();
-    const int count = int(m_items.size());
-    m_empty->setVisible(count == 0);
-    while (m_cards.size() > count) {
-        AchievementCard* card = m_cards.takeLast();
-        m_cardsLayout->removeWidget(card);
-        card->hide();
-        card->deleteLater(); // its "Delete" may be the click that shortened the list
-    }
-    for (int i = 0; i < count; ++i) {
-        const Json& item = m_items[std::size_t(i)];
-        if (i < m_cards.size()) {
-            m_cards[i]->setItem(item, characterNames);
-            continue;
-        }
-        auto* card = new AchievementCard(
-            item, characterNames,
-            [this, i](Json changed) {
-                Json list = m_items;
-                if (i < int(list.size()))
-                    list[std::size_t(i)] = std::move(changed);
-                m_onChanged(std::move(list));
-            },
-            [this, i] {
-                Json list = m_items;
-                if (i < int(list.size()))
-                    list.erase(list.begin() + i);
-                m_onChanged(std::move(list));
-            });
-        m_cards.append(card);
-        m_cardsLayout->addWidget(card);
-    }
+    std::vector<ShownAward> shown;
+    shown.reserve(m_items.size());
+    for (const Json& item : m_items)
+        shown.push_back({item, characterNames});
+    m_cards->apply(shown);
 }
 
 } // namespace rurevuru

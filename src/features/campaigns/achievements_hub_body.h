@@ -1,18 +1,20 @@
 #pragma once
 
 #include "data/json_util.h"
+#include "features/campaigns/achievement_card.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QVBoxLayout;
 
 namespace rurevuru {
 
-class AchievementCard;
 class CampaignEmptyBody;
 
 // The campaign's awards, one card per position. A new list updates the cards in place, so
@@ -30,14 +32,21 @@ public:
     void setItems(const Json& items, const QStringList& characterNames);
 
     CampaignEmptyBody* emptyBody() const { return m_empty; }
-    const QList<AchievementCard*>& cards() const { return m_cards; }
+    QList<AchievementCard*> cards() const { return m_cards->rows(); }
 
 private:
     Json m_items;
     Changed m_onChanged;
     CampaignEmptyBody* m_empty;
-    QVBoxLayout* m_cardsLayout;
-    QList<AchievementCard*> m_cards;
+    // An award with the names it can be granted to.
+    struct ShownAward
+    {
+        Json item;
+        QStringList characterNames;
+        bool operator==(const ShownAward&) const = default;
+    };
+    AchievementCard* makeCard(const ShownAward& shown, int position);
+    std::unique_ptr<KeyedRowList<ShownAward, AchievementCard>> m_cards;
 };
 
 } // namespace rurevuru

@@ -73,10 +73,23 @@ BotanyHubBody::BotanyHubBody(const Json& items, QWidget* parent) : QWidget(paren
     m_rowsGap = new QWidget;
     m_rowsGap->setFixedHeight(8);
     column->addWidget(m_rowsGap);
-    m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
-    column->addLayout(m_rowsLayout);
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    column->addLayout(rows);
+    m_rows =
+        std::make_unique<KeyedRowList<Json>>(rows, KeyedRowList<Json>::Recipe{
+                                                       .key = {},
+                                                       .make = [](const Json&, int) { return makeRow(); },
+                                                       .update =
+                                                           [](QWidget* row, const Json& item) {
+                                                               const PlantRow parts = partsOf(row);
+                                                               parts.title->setText(plantTitle(item));
+                                                               parts.subtitle->setText(plantSubtitle(item));
+                                                           },
+                                                       .leave = {},
+                                                       .same = {},
+                                                   });
     setItems(items);
 }
 
@@ -104,21 +117,36 @@ QWidget* BotanyHubBody::guideCard(int index) const
     return card;
 }
 
-BotanyHubBody::PlantRow BotanyHubBody::makeRow()
+QWidget* BotanyHubBody::makeRow()
 {
-    PlantRow row;
-    row.row = new QWidget;
-    row.row->setObjectName(QStringLiteral("botanyPlantRow"));
-    auto* column = new QVBoxLayout(row.row);
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("botanyPlantRow"));
+    auto* column = new QVBoxLayout(row);
     column->setContentsMargins(0, space::md, 0, space::md);
     column->setSpacing(space::xxs);
-    row.title = new TextLabel(QString(), TextRole::BodyMedium);
-    row.title->setTextFont(roleFont(TypeRole::Label));
-    row.subtitle = new TextLabel(QString(), TextRole::BodyMedium);
-    row.subtitle->setColorToken(&AppTokens::mutedForeground);
-    column->addWidget(row.title);
-    column->addWidget(row.subtitle);
+    auto* title = new TextLabel(QString(), TextRole::BodyMedium);
+    title->setObjectName(QStringLiteral("botanyPlantTitle"));
+    title->setTextFont(roleFont(TypeRole::Label));
+    auto* subtitle = new TextLabel(QString(), TextRole::BodyMedium);
+    subtitle->setObjectName(QStringLiteral("botanyPlantSubtitle"));
+    subtitle->setColorToken(&AppTokens::mutedForeground);
+    column->addWidget(title);
+    column->addWidget(subtitle);
     return row;
+}
+
+BotanyHubBody::PlantRow BotanyHubBody::partsOf(QWidget* row)
+{
+    return {row, row->findChild<TextLabel*>(QStringLiteral("botanyPlantTitle")),
+            row->findChild<TextLabel*>(QStringLiteral("botanyPlantSubtitle"))};
+}
+
+QList<BotanyHubBody::PlantRow> BotanyHubBody::plantRows() const
+{
+    QList<PlantRow> rows;
+    for (QWidget* row : m_rows->rows())
+        rows.append(partsOf(row));
+    return rows;
 }
 
 void BotanyHubBody::setItems(const Json& items)
@@ -129,19 +157,7 @@ void BotanyHubBody::setItems(const Json& items)
                                 : QString::number(count) +
                                       (count == 1 ? QStringLiteral(" plant") : QStringLiteral(" plants")) +
                                       QStringLiteral(" logged for this campaign."));
-    if (count != m_rows.size()) {
-        for (const PlantRow& row : m_rows)
-            delete row.row;
-        m_rows.clear();
-        for (int i = 0; i < count; ++i) {
-            m_rows.append(makeRow());
-            m_rowsLayout->addWidget(m_rows.last().row);
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        m_rows[i].title->setText(plantTitle(m_items[std::size_t(i)]));
-        m_rows[i].subtitle->setText(plantSubtitle(m_items[std::size_t(i)]));
-    }
+    m_rows->apply(m_items);
     m_rowsGap->setVisible(count > 0);
 }
 

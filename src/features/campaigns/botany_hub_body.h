@@ -1,9 +1,12 @@
 #pragma once
 
 #include "data/json_util.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QList>
 #include <QWidget>
+
+#include <memory>
 
 class QVBoxLayout;
 
@@ -12,8 +15,8 @@ namespace rurevuru {
 class TextLabel;
 
 // The botany section: the field guide, and the plants logged for the campaign. It keeps
-// its own copy of the list; a new list updates the rows in place, and rows are made again
-// only when their number changes.
+// its own copy of the list; a plant's row belongs to its place in the list and is updated
+// in place.
 class BotanyHubBody : public QWidget
 {
     Q_OBJECT
@@ -31,17 +34,17 @@ public:
         TextLabel* title;
         TextLabel* subtitle;
     };
-    const QList<PlantRow>& plantRows() const { return m_rows; }
+    QList<PlantRow> plantRows() const;
 
 private:
     QWidget* guideCard(int index) const;
-    PlantRow makeRow();
+    static QWidget* makeRow();
+    static PlantRow partsOf(QWidget* row);
 
     Json m_items;
     TextLabel* m_count;
     QWidget* m_rowsGap;
-    QVBoxLayout* m_rowsLayout;
-    QList<PlantRow> m_rows;
+    std::unique_ptr<KeyedRowList<Json>> m_rows;
 };
 
 } // namespace rurevuru

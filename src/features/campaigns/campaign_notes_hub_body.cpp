@@ -2,7 +2,6 @@
 
 #include "data/campaign_hub.h"
 #include "features/campaigns/hub_box.h"
-#include "features/campaigns/hub_rows.h"
 #include "platform/clock.h"
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
@@ -55,8 +54,14 @@ CampaignNotesHubBody::CampaignNotesHubBody(const Json& items, const QString& aut
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(space::lg);
     column->addLayout(rows);
-    m_rows = std::make_unique<HubRows>(
-        rows, [this](const Json& item, int position) { return makeNote(item, position); });
+    m_rows = std::make_unique<KeyedRowList<Json>>(
+        rows, KeyedRowList<Json>::Recipe{
+                  .key = {},
+                  .make = [this](const Json& item, int position) { return makeNote(item, position); },
+                  .update = {},
+                  .leave = {},
+                  .same = {}});
+    m_rows->setEmptyState(m_empty);
     setItems(items);
 }
 
@@ -124,7 +129,6 @@ QWidget* CampaignNotesHubBody::makeNote(const Json& note, int position)
 void CampaignNotesHubBody::setItems(const Json& items)
 {
     m_items = items.is_array() ? items : Json::array();
-    m_empty->setVisible(m_items.empty());
     m_rows->apply(m_items);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/json_util.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QWidget>
 
@@ -11,7 +12,6 @@ namespace rurevuru {
 
 class AppTextField;
 class Clock;
-class HubRows;
 class TextLabel;
 
 // The shared notes feed of the table, newest first: anyone posts, anyone deletes.
@@ -49,7 +49,7 @@ private:
     Changed m_onChanged;
     AppTextField* m_field;
     TextLabel* m_empty;
-    std::unique_ptr<HubRows> m_rows;
+    std::unique_ptr<KeyedRowList<Json>> m_rows;
 };
 
 } // namespace rurevuru

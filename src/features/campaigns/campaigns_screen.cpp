@@ -83,9 +83,11 @@ QString countText(int count, const QString& noun)
 
 CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWidget* parent)
     : RoutePage(container, std::move(route), parent),
-      m_rows({.key = [](const QString& uuid) { return uuid; },
+      // The table places the rows' cells.
+      m_rows(nullptr,
+             {.key = [](const QString& uuid) { return uuid; },
               .make =
-                  [this](const QString& uuid) {
+                  [this](const QString& uuid, int) {
                       auto* row = new CampaignListRow;
                       using Options = BodyCell::Options;
                       row->position = new BodyCell(QString(), Options{.muted = true});
@@ -112,8 +114,9 @@ CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWi
                                     row->characters, row->updated, new RowActions({row->pin, open})};
                       return row;
                   },
-              .same = {},
-              .drop = [](CampaignListRow*& row) { delete row; }})
+              .update = {},
+              .leave = {},
+              .same = {}})
 {
     setObjectName(QStringLiteral("CampaignsScreen"));
     m_view = new AsyncStateView(buildBody());

@@ -6,7 +6,7 @@
 #include "state/stream_value.h"
 #include "state/watch_member.h"
 #include "ui/route_page.h"
-#include "widgets/keyed_rows.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -95,7 +95,7 @@ private:
     ActivityHeatmap* m_heatmap = nullptr;
     AdminTable* m_table = nullptr;
     AdminEmpty* m_empty = nullptr;
-    KeyedRows<QString, CampaignListRow*> m_rows;
+    KeyedRowList<QString, CampaignListRow> m_rows;
     bool m_repairPending = false;
     // The repair pass of a list beneath another page, once edits there pause.
     std::unique_ptr<ControllerTimer> m_hiddenRepair;

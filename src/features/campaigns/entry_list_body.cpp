@@ -3,7 +3,6 @@
 #include "data/campaign_hub.h"
 #include "features/campaigns/empty_body.h"
 #include "features/campaigns/hub_box.h"
-#include "features/campaigns/hub_rows.h"
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -33,8 +32,14 @@ EntryListBody::EntryListBody(const Json& items, const QString& emptyText, Keys k
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(space::md);
     column->addLayout(m_rowsLayout);
-    m_rows = std::make_unique<HubRows>(
-        m_rowsLayout, [this](const Json& item, int position) { return makeRow(item, position); });
+    m_rows = std::make_unique<KeyedRowList<Json>>(
+        m_rowsLayout, KeyedRowList<Json>::Recipe{
+                          .key = {},
+                          .make = [this](const Json& item, int position) { return makeRow(item, position); },
+                          .update = {},
+                          .leave = {},
+                          .same = {}});
+    m_rows->setEmptyState(m_empty);
     setItems(items);
 }
 
@@ -87,7 +92,9 @@ QWidget* EntryListBody::makeRow(const Json& item, int position)
     auto* remove = new AppIconButton(IconId("trash-2"), QStringLiteral("Remove"), 28);
     remove->setObjectName(QStringLiteral("entryRemove"));
     connect(remove, &QAbstractButton::clicked, this, [this, position] {
-        Json list = m_rows->items();
+        Json list = Json::array();
+        for (int i = 0; i < m_rows->size(); ++i)
+            list.push_back(m_rows->item(i));
         if (position < int(list.size()))
             list.erase(list.begin() + position);
         m_onChanged(std::move(list));
@@ -110,8 +117,9 @@ QWidget* EntryListBody::makeRow(const Json& item, int position)
 void EntryListBody::setItems(const Json& items)
 {
     // The rows keep the entries they show, so the list itself is not kept a second time.
-    m_empty->setVisible(!items.is_array() || items.empty());
-    m_rows->apply(items);
+    // Both sides name a list, so the stored list is read in place rather than copied.
+    static const Json none = Json::array();
+    m_rows->apply(items.is_array() ? items : none);
 }
 
 } // namespace rurevuru

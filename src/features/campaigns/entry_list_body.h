@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/json_util.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QWidget>
 
@@ -12,7 +13,6 @@ class QBoxLayout;
 namespace rurevuru {
 
 class EmptyBody;
-class HubRows;
 
 // A hub list of boxes: a title, an optional date badge, an optional muted second line, and
 // "Remove", which hands back the list without that position. Rows whose item did not
@@ -52,7 +52,7 @@ private:
     Changed m_onChanged;
     EmptyBody* m_empty;
     QBoxLayout* m_rowsLayout;
-    std::unique_ptr<HubRows> m_rows;
+    std::unique_ptr<KeyedRowList<Json>> m_rows;
 };
 
 } // namespace rurevuru

@@ -3,7 +3,6 @@
 #include "data/campaign_hub.h"
 #include "features/campaigns/empty_body.h"
 #include "features/campaigns/hub_box.h"
-#include "features/campaigns/hub_rows.h"
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -27,7 +26,13 @@ LoreBody::LoreBody(const Json& items, QWidget* parent) : QWidget(parent)
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(space::md);
     column->addLayout(rows);
-    m_rows = std::make_unique<HubRows>(rows, [this](const Json& item, int) { return makeRow(item); });
+    m_rows = std::make_unique<KeyedRowList<Json>>(
+        rows, KeyedRowList<Json>::Recipe{.key = {},
+                                         .make = [this](const Json& item, int) { return makeRow(item); },
+                                         .update = {},
+                                         .leave = {},
+                                         .same = {}});
+    m_rows->setEmptyState(m_empty);
     setItems(items);
 }
 
@@ -81,9 +86,9 @@ QWidget* LoreBody::makeRow(const Json& item)
 
 void LoreBody::setItems(const Json& items)
 {
-    const Json list = items.is_array() ? items : Json::array();
-    m_empty->setVisible(list.empty());
-    m_rows->apply(list);
+    // Both sides name a list, so the stored list is read in place rather than copied.
+    static const Json none = Json::array();
+    m_rows->apply(items.is_array() ? items : none);
 }
 
 } // namespace rurevuru

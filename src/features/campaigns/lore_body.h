@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/json_util.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QWidget>
 
@@ -11,7 +12,6 @@ class QVBoxLayout;
 namespace rurevuru {
 
 class EmptyBody;
-class HubRows;
 
 // The read-only lore list: title, "GM" for secret entries, and the body text.
 class LoreBody : public QWidget
@@ -36,7 +36,7 @@ private:
     QWidget* makeRow(const Json& item);
 
     EmptyBody* m_empty;
-    std::unique_ptr<HubRows> m_rows;
+    std::unique_ptr<KeyedRowList<Json>> m_rows;
 };
 
 } // namespace rurevuru

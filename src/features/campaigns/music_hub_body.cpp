@@ -47,17 +47,7 @@ AppTextField* formField(const char* name, const QString& label, const QString& h
 MusicHubBody::MusicHubBody(StateContainer& container, const Json& items, Changed onChanged, QString addedBy,
                            QWidget* parent)
     : QWidget(parent), m_container(container), m_players(container.read(musicPlayerFactoryProvider).get()),
-      m_onChanged(std::move(onChanged)), m_addedBy(std::move(addedBy)),
-      m_rows({.key = [](const KeyedEntry& entry) { return entry.key; },
-              .make = [this](const KeyedEntry& entry) { return makeCard(entry.item); },
-              .same = [](const KeyedEntry&, const KeyedEntry&) { return true; },
-              .drop =
-                  [](PlaylistCard*& card) {
-                      // The card may be the sender of the click that removed it.
-                      card->hide();
-                      delete card->embed();
-                      card->deleteLater();
-                  }})
+      m_onChanged(std::move(onChanged)), m_addedBy(std::move(addedBy))
 {
     setObjectName(QStringLiteral("musicHubBody"));
     auto* column = new QVBoxLayout(this);
@@ -103,6 +93,18 @@ MusicHubBody::MusicHubBody(StateContainer& container, const Json& items, Changed
     m_cardColumn->setContentsMargins(0, 0, 0, 0);
     m_cardColumn->setSpacing(space::lg);
     column->addLayout(m_cardColumn);
+    m_rows = std::make_unique<KeyedRowList<KeyedEntry, PlaylistCard>>(
+        m_cardColumn,
+        KeyedRowList<KeyedEntry, PlaylistCard>::Recipe{
+            .key = [](const KeyedEntry& entry) { return entry.key; },
+            .make = [this](const KeyedEntry& entry, int) { return makeCard(entry.item); },
+            .update = [](PlaylistCard* card, const KeyedEntry& entry) { card->setItem(entry.item); },
+            // The player stops at once; the card itself may be the sender of the
+            // click that removed it.
+            .leave = [](PlaylistCard* card) { delete card->embed(); },
+            .same = {},
+        });
+    m_rows->setEmptyState(m_empty);
     setItems(items);
 }
 
@@ -119,17 +121,7 @@ void MusicHubBody::setItems(const Json& items)
             resource ? resource->embedUrl() : QStringLiteral("stored:") + text(item, "url");
         entries.append({address + QLatin1Char('#') + QString::number(seen[address]++), item});
     }
-    if (m_rows.apply(entries).changed()) {
-        const QList<PlaylistCard*> cards = m_rows.rows();
-        for (PlaylistCard* card : cards)
-            m_cardColumn->removeWidget(card);
-        for (PlaylistCard* card : cards)
-            m_cardColumn->addWidget(card);
-    }
-    const QList<PlaylistCard*> cards = m_rows.rows();
-    for (int i = 0; i < int(cards.size()); ++i)
-        cards[i]->setItem(entries[i].item);
-    m_empty->setVisible(m_items.empty());
+    m_rows->apply(entries);
     showEditing();
 }
 
@@ -146,12 +138,12 @@ PlaylistCard* MusicHubBody::makeCard(const Json& item)
 
 int MusicHubBody::positionOf(PlaylistCard* card) const
 {
-    return int(m_rows.rows().indexOf(card));
+    return int(m_rows->rows().indexOf(card));
 }
 
 PlaylistCard* MusicHubBody::editingCard() const
 {
-    const QList<PlaylistCard*> cards = m_rows.rows();
+    const QList<PlaylistCard*> cards = m_rows->rows();
     if (!m_editingIndex || *m_editingIndex < 0 || *m_editingIndex >= int(cards.size()))
         return nullptr;
     return cards[*m_editingIndex];
@@ -159,7 +151,7 @@ PlaylistCard* MusicHubBody::editingCard() const
 
 void MusicHubBody::showEditing()
 {
-    const QList<PlaylistCard*> cards = m_rows.rows();
+    const QList<PlaylistCard*> cards = m_rows->rows();
     for (int i = 0; i < int(cards.size()); ++i)
         cards[i]->setEditing(m_editingIndex == i);
 }
@@ -211,7 +203,7 @@ void MusicHubBody::submit(std::optional<int> index)
 
 void MusicHubBody::edit(int position)
 {
-    const QList<PlaylistCard*> cards = m_rows.rows();
+    const QList<PlaylistCard*> cards = m_rows->rows();
     if (position < 0 || position >= int(cards.size()))
         return;
     if (PlaylistCard* previous = editingCard()) {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "data/json_util.h"
-#include "widgets/keyed_rows.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -43,7 +44,7 @@ public:
 
     std::optional<int> editingIndex() const { return m_editingIndex; }
     QString error() const { return m_error; }
-    QList<PlaylistCard*> cards() const { return m_rows.rows(); }
+    QList<PlaylistCard*> cards() const { return m_rows->rows(); }
     AppTextField* labelField() const { return m_label; }
     AppTextField* linkField() const { return m_link; }
 
@@ -80,7 +81,7 @@ private:
     TextLabel* m_errorText;
     TextLabel* m_empty;
     QVBoxLayout* m_cardColumn;
-    KeyedRows<KeyedEntry, PlaylistCard*> m_rows;
+    std::unique_ptr<KeyedRowList<KeyedEntry, PlaylistCard>> m_rows;
 };
 
 } // namespace rurevuru

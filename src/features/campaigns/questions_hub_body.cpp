@@ -1,7 +1,7 @@
 #include "features/campaigns/questions_hub_body.h"
 
 #include "data/campaign_hub.h"
-#include "features/campaigns/hub_rows.h"
+
 #include "platform/clock.h"
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
@@ -51,7 +51,13 @@ QuestionsHubBody::QuestionsHubBody(const Json& items, const Clock& clock, Change
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(space::mdLg);
     column->addLayout(rows);
-    m_rows = std::make_unique<HubRows>(rows, [this](const Json& item, int) { return makeQuestion(item); });
+    m_rows = std::make_unique<KeyedRowList<Json>>(
+        rows, KeyedRowList<Json>::Recipe{.key = {},
+                                         .make = [this](const Json& item, int) { return makeQuestion(item); },
+                                         .update = {},
+                                         .leave = {},
+                                         .same = {}});
+    m_rows->setEmptyState(m_empty);
     setItems(items);
 }
 
@@ -101,7 +107,6 @@ QWidget* QuestionsHubBody::makeQuestion(const Json& question)
 void QuestionsHubBody::setItems(const Json& items)
 {
     m_items = items.is_array() ? items : Json::array();
-    m_empty->setVisible(m_items.empty());
     m_rows->apply(m_items);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/json_util.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QWidget>
 
@@ -11,7 +12,6 @@ namespace rurevuru {
 
 class AppTextField;
 class Clock;
-class HubRows;
 class TextLabel;
 
 // Questions for the GM: a field to ask one, and the questions asked so far, oldest first.
@@ -44,7 +44,7 @@ private:
     Changed m_onChanged;
     AppTextField* m_field;
     TextLabel* m_empty;
-    std::unique_ptr<HubRows> m_rows;
+    std::unique_ptr<KeyedRowList<Json>> m_rows;
 };
 
 } // namespace rurevuru

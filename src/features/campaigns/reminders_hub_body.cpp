@@ -1,7 +1,7 @@
 #include "features/campaigns/reminders_hub_body.h"
 
 #include "data/campaign_hub.h"
-#include "features/campaigns/hub_rows.h"
+
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -59,8 +59,14 @@ RemindersHubBody::RemindersHubBody(const Json& items, Changed onChanged, QWidget
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     column->addLayout(rows);
-    m_rows = std::make_unique<HubRows>(
-        rows, [this](const Json& item, int position) { return makeRow(item, position); });
+    m_rows = std::make_unique<KeyedRowList<Json>>(
+        rows, KeyedRowList<Json>::Recipe{
+                  .key = {},
+                  .make = [this](const Json& item, int position) { return makeRow(item, position); },
+                  .update = {},
+                  .leave = {},
+                  .same = {}});
+    m_rows->setEmptyState(m_empty);
     setItems(items);
 }
 
@@ -126,7 +132,6 @@ QWidget* RemindersHubBody::makeRow(const Json& reminder, int position)
 void RemindersHubBody::setItems(const Json& items)
 {
     m_items = items.is_array() ? items : Json::array();
-    m_empty->setVisible(m_items.empty());
     m_rows->apply(m_items);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/json_util.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QWidget>
 
@@ -10,7 +11,6 @@
 namespace rurevuru {
 
 class AppTextField;
-class HubRows;
 class TextLabel;
 
 // The table's reminders: add one with an optional due text, tick it off, remove it.
@@ -46,7 +46,7 @@ private:
     AppTextField* m_text;
     AppTextField* m_due;
     TextLabel* m_empty;
-    std::unique_ptr<HubRows> m_rows;
+    std::unique_ptr<KeyedRowList<Json>> m_rows;
 };
 
 } // namespace rurevuru

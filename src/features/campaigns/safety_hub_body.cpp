@@ -1,7 +1,7 @@
 #include "features/campaigns/safety_hub_body.h"
 
 #include "data/campaign_hub.h"
-#include "features/campaigns/hub_rows.h"
+
 #include "features/campaigns/safety_signal_card.h"
 #include "platform/clock.h"
 #include "theme/app_theme.h"
@@ -146,8 +146,13 @@ SafetyHubBody::SafetyHubBody(const Json& items, const Clock& clock, Changed onCh
     messages->setContentsMargins(0, 0, 0, 0);
     messages->setSpacing(space::lg);
     column->addLayout(messages);
-    m_messages =
-        std::make_unique<HubRows>(messages, [this](const Json& item, int) { return makeMessage(item); });
+    m_messages = std::make_unique<KeyedRowList<Json>>(
+        messages,
+        KeyedRowList<Json>::Recipe{.key = {},
+                                   .make = [this](const Json& item, int) { return makeMessage(item); },
+                                   .update = {},
+                                   .leave = {},
+                                   .same = {}});
     setItems(items);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/json_util.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QList>
 #include <QWidget>
@@ -13,7 +14,6 @@ namespace rurevuru {
 
 class AppTextField;
 class Clock;
-class HubRows;
 class SafetySignalCard;
 class TextLabel;
 
@@ -61,7 +61,7 @@ private:
     AppTextField* m_note;
     TextLabel* m_count;
     QWidget* m_messagesGap;
-    std::unique_ptr<HubRows> m_messages;
+    std::unique_ptr<KeyedRowList<Json>> m_messages;
 };
 
 } // namespace rurevuru

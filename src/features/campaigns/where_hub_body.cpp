@@ -5,6 +5,7 @@
 #include "features/campaigns/map_preview.h"
 #include "features/campaigns/map_view_dialog.h"
 #include "features/campaigns/travel_stop_row.h"
+#include "theme/type_role.h"
 #include "theme/app_tokens.h"
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
@@ -61,9 +62,17 @@ WhereHubBody::WhereHubBody(StateContainer& container, const Json& travel, const 
     column->addWidget(m_empty);
 
     m_rowsBlock = new QWidget;
-    m_rowsLayout = new QVBoxLayout(m_rowsBlock);
-    m_rowsLayout->setContentsMargins(0, space::lg, 0, space::md);
-    m_rowsLayout->setSpacing(space::md);
+    auto* rows = new QVBoxLayout(m_rowsBlock);
+    rows->setContentsMargins(0, space::lg, 0, space::md);
+    rows->setSpacing(space::md);
+    m_rows = std::make_unique<KeyedRowList<ShownStop, TravelStopRow>>(
+        rows, KeyedRowList<ShownStop, TravelStopRow>::Recipe{
+                  .key = {},
+                  .make = [](const ShownStop&, int) { return new TravelStopRow; },
+                  .update = [this](TravelStopRow* row, const ShownStop& shown) { showStop(row, shown); },
+                  .leave = {},
+                  .same = {},
+              });
     column->addWidget(m_rowsBlock);
 
     m_selectBlock = new QWidget;
@@ -167,34 +176,30 @@ void WhereHubBody::refresh()
 void WhereHubBody::refreshRows()
 {
     const int count = int(m_stops.size());
-    while (m_rows.size() > count) {
-        // The row may be the one whose button is being handled: it goes once that returns.
-        TravelStopRow* row = m_rows.takeLast();
-        row->hide();
-        row->deleteLater();
-    }
-    while (m_rows.size() < count) {
-        auto* row = new TravelStopRow;
-        m_rows.append(row);
-        m_rowsLayout->addWidget(row);
-    }
     const std::vector<bool> current = travel::currentRows(m_stops, m_currentName);
-    for (int i = 0; i < count; ++i) {
-        const Json& stop = m_stops[std::size_t(i)];
-        TravelStopRow::Actions actions;
-        actions.onHere = [this, i] {
-            if (i < int(m_stops.size()))
-                emitStops(travel::hereNow(m_stops, i),
-                          campaignHub::textForm(json::member(m_stops[std::size_t(i)], "name")));
-        };
-        if (i > 0)
-            actions.onUp = [this, i] { emitStops(travel::swapped(m_stops, i, i - 1)); };
-        if (i + 1 < count)
-            actions.onDown = [this, i] { emitStops(travel::swapped(m_stops, i, i + 1)); };
-        actions.onRemove = [this, i] { confirmRemove(i); };
-        m_rows[i]->setStop(i + 1, stop, current[std::size_t(i)], std::move(actions));
-    }
+    std::vector<ShownStop> shown;
+    shown.reserve(m_stops.size());
+    for (int i = 0; i < count; ++i)
+        shown.push_back({i, i + 1 == count, bool(current[std::size_t(i)]), m_stops[std::size_t(i)]});
+    m_rows->apply(shown);
     m_rowsBlock->setVisible(count > 0);
+}
+
+void WhereHubBody::showStop(TravelStopRow* row, const ShownStop& shown)
+{
+    const int i = shown.index;
+    TravelStopRow::Actions actions;
+    actions.onHere = [this, i] {
+        if (i < int(m_stops.size()))
+            emitStops(travel::hereNow(m_stops, i),
+                      campaignHub::textForm(json::member(m_stops[std::size_t(i)], "name")));
+    };
+    if (i > 0)
+        actions.onUp = [this, i] { emitStops(travel::swapped(m_stops, i, i - 1)); };
+    if (!shown.last)
+        actions.onDown = [this, i] { emitStops(travel::swapped(m_stops, i, i + 1)); };
+    actions.onRemove = [this, i] { confirmRemove(i); };
+    row->setStop(i + 1, shown.stop, shown.current, std::move(actions));
 }
 
 void WhereHubBody::refreshMap()

@@ -2,6 +2,8 @@
 
 #include "data/map_records.h"
 #include "features/campaigns/map_access_watch.h"
+#include "features/campaigns/travel_stop_row.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QList>
 #include <QPointF>
@@ -19,7 +21,6 @@ class AppSelect;
 class MapPreview;
 class StateContainer;
 class TextLabel;
-class TravelStopRow;
 
 // The "where" section of the campaign hub: where the party is now, the route's stops with
 // their actions, the map the route is plotted on and a preview of it. It keeps no state of
@@ -49,7 +50,7 @@ public:
     TextLabel* currentLabel() const { return m_current; }
     TextLabel* currentNoteLabel() const { return m_note; }
     TextLabel* emptyLabel() const { return m_empty; }
-    const QList<TravelStopRow*>& rows() const { return m_rows; }
+    QList<TravelStopRow*> rows() const { return m_rows->rows(); }
     AppSelect* mapSelect() const { return m_select; }
     MapPreview* preview() const { return m_preview; }
     TextLabel* uploadHint() const { return m_uploadHint; }
@@ -85,8 +86,18 @@ private:
     TextLabel* m_note = nullptr;
     TextLabel* m_empty = nullptr;
     QWidget* m_rowsBlock = nullptr;
-    QVBoxLayout* m_rowsLayout = nullptr;
-    QList<TravelStopRow*> m_rows;
+    // A stop as its row shows it: its place in the route matters to its actions.
+    struct ShownStop
+    {
+        int index = 0;
+        bool last = false;
+        bool current = false;
+        Json stop;
+        bool operator==(const ShownStop&) const = default;
+    };
+    void showStop(TravelStopRow* row, const ShownStop& shown);
+    // Stops have no identity of their own: a row belongs to its place in the route.
+    std::unique_ptr<KeyedRowList<ShownStop, TravelStopRow>> m_rows;
     QWidget* m_selectBlock = nullptr;
     AppSelect* m_select = nullptr;
     QWidget* m_previewBlock = nullptr;

@@ -37,11 +37,29 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), tokensFor(this).border); }
 };
 
+// One entry: the summary, and the date on its right.
+QWidget* makeRow()
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(space::lg);
+    auto* summary = new TextLabel(QString(), TextRole::BodyMedium);
+    summary->setTextFont(roleFont(TypeRole::Strong));
+    summary->setWordWrap(true);
+    auto* date = new TextLabel(QString(), TextRole::BodySmall);
+    date->setTextFont(roleFont(TypeRole::Caption));
+    date->setColorToken(&AppTokens::mutedForeground);
+    line->addWidget(summary, 1, Qt::AlignTop);
+    line->addWidget(date, 0, Qt::AlignTop);
+    return row;
+}
+
 } // namespace
 
 ChangelogCard::ChangelogCard(const SheetData& sheet, QWidget* parent)
     : QWidget(parent), m_sheet(sheet), m_chevron(new IconView(IconId(IconName::chevronRight), 16)),
-      m_divider(new Divider), m_body(new QWidget), m_rows(new QVBoxLayout),
+      m_divider(new Divider), m_body(new QWidget),
       m_empty(new TextLabel(QStringLiteral("No changes recorded yet."), TextRole::BodyMedium))
 {
     setObjectName(QStringLiteral("sheetChangelog"));
@@ -73,9 +91,24 @@ ChangelogCard::ChangelogCard(const SheetData& sheet, QWidget* parent)
     bodyColumn->setSpacing(0);
     m_empty->setColorToken(&AppTokens::mutedForeground);
     bodyColumn->addWidget(m_empty);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(space::mdLg);
-    bodyColumn->addLayout(m_rows);
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(space::mdLg);
+    bodyColumn->addLayout(rows);
+    m_rows = std::make_unique<KeyedRowList<Json>>(
+        rows, KeyedRowList<Json>::Recipe{
+                  .key = {},
+                  .make = [](const Json&, int) { return makeRow(); },
+                  .update =
+                      [](QWidget* row, const Json& entry) {
+                          const auto labels = row->findChildren<TextLabel*>(Qt::FindDirectChildrenOnly);
+                          labels.at(0)->setText(sheet::readText(sheet::at(entry, "summary")));
+                          labels.at(1)->setText(dateOf(entry));
+                      },
+                  .leave = {},
+                  .same = {},
+              });
+    m_rows->setEmptyState(m_empty);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -106,35 +139,10 @@ void ChangelogCard::refresh()
 {
     if (!m_expanded)
         return;
-    const JsonList entries = m_sheet.changelog();
-    const qsizetype count = std::min<qsizetype>(qsizetype(entries.size()), kShown);
-    while (m_shown.size() > count) {
-        QLayoutItem* item = m_rows->takeAt(int(m_shown.size()) - 1);
-        delete item->layout();
-        delete m_shown.last().first;
-        delete m_shown.last().second;
-        m_shown.removeLast();
-    }
-    while (m_shown.size() < count) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(space::lg);
-        auto* summary = new TextLabel(QString(), TextRole::BodyMedium);
-        summary->setTextFont(roleFont(TypeRole::Strong));
-        summary->setWordWrap(true);
-        auto* date = new TextLabel(QString(), TextRole::BodySmall);
-        date->setTextFont(roleFont(TypeRole::Caption));
-        date->setColorToken(&AppTokens::mutedForeground);
-        row->addWidget(summary, 1, Qt::AlignTop);
-        row->addWidget(date, 0, Qt::AlignTop);
-        m_rows->addLayout(row);
-        m_shown.append(qMakePair(summary, date));
-    }
-    for (qsizetype i = 0; i < count; ++i) {
-        const Json& entry = entries.at(std::size_t(i));
-        m_shown.at(i).first->setText(sheet::readText(sheet::at(entry, "summary")));
-        m_shown.at(i).second->setText(dateOf(entry));
-    }
-    m_empty->setVisible(count == 0);
+    JsonList entries = m_sheet.changelog();
+    if (entries.size() > std::size_t(kShown))
+        entries.resize(std::size_t(kShown));
+    m_rows->apply(entries);
 }
 
 QList<QPair<QString, QString>> ChangelogCard::rows() const
@@ -142,8 +150,10 @@ QList<QPair<QString, QString>> ChangelogCard::rows() const
     QList<QPair<QString, QString>> result;
     if (!m_expanded)
         return result;
-    for (const auto& [summary, date] : m_shown)
-        result.append(qMakePair(summary->text(), date->text()));
+    for (const QWidget* row : m_rows->rows()) {
+        const auto labels = row->findChildren<TextLabel*>(Qt::FindDirectChildrenOnly);
+        result.append(qMakePair(labels.at(0)->text(), labels.at(1)->text()));
+    }
     return result;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "data/json_util.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QList>
 #include <QWidget>
+
+#include <memory>
 
 class QVBoxLayout;
 
@@ -44,9 +47,9 @@ private:
     IconView* m_chevron;
     QWidget* m_divider;
     QWidget* m_body;
-    QVBoxLayout* m_rows;
     TextLabel* m_empty;
-    QList<QPair<TextLabel*, TextLabel*>> m_shown;
+    // Entries have no identity of their own: a row belongs to its place, newest first.
+    std::unique_ptr<KeyedRowList<Json>> m_rows;
     RoundedOutline* m_outline;
 };
 

@@ -56,12 +56,32 @@ protected:
     }
 };
 
+QWidget* makeEntry(const Json& entry)
+{
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("changelogEntry"));
+    auto* lines = new QVBoxLayout(block);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(space::xxs);
+    auto* summary = new TextLabel(stringOr(member(entry, "summary")), TextRole::BodyMedium);
+    QFont bold = AppTheme::textFont(TextRole::BodyMedium);
+    bold.setWeight(QFont::DemiBold);
+    summary->setTextFont(bold);
+    summary->setWordWrap(true);
+    lines->addWidget(summary);
+    const QString details = stringOr(member(entry, "details"));
+    if (!details.trimmed().isEmpty())
+        lines->addWidget(mutedText(details, TypeRole::Detail));
+    lines->addWidget(mutedText(stringOr(member(entry, "at")), TypeRole::Caption));
+    return block;
+}
+
 } // namespace
 
 ChangelogEdit::ChangelogEdit(SheetData& sheet, QWidget* parent)
     : QWidget(parent), m_sheet(sheet), m_header(new ChangelogHeader([this] { toggle(); })),
       m_chevron(new IconView(IconId("chevron-right"), 16, &AppTokens::mutedForeground)),
-      m_divider(new Hairline), m_body(new QWidget), m_entries(new QVBoxLayout(m_body))
+      m_divider(new Hairline), m_body(new QWidget)
 {
     m_header->setObjectName(QStringLiteral("changelogHeader"));
     auto* headerRow = new QHBoxLayout(m_header);
@@ -84,8 +104,20 @@ ChangelogEdit::ChangelogEdit(SheetData& sheet, QWidget* parent)
     headerRow->addLayout(texts, 1);
 
     m_body->setObjectName(QStringLiteral("changelogBody"));
-    m_entries->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
-    m_entries->setSpacing(space::mdLg);
+    auto* entries = new QVBoxLayout(m_body);
+    entries->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    entries->setSpacing(space::mdLg);
+    auto* empty = mutedText(QStringLiteral("No changes recorded yet."), TypeRole::Body);
+    entries->addWidget(empty);
+    m_entries = std::make_unique<KeyedRowList<Json>>(
+        entries,
+        KeyedRowList<Json>::Recipe{.key = {},
+                                   .make = [](const Json& entry, int) { return makeEntry(entry); },
+                                   .update = {},
+                                   .leave = {},
+                                   .same = {}},
+        1);
+    m_entries->setEmptyState(empty);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -111,35 +143,10 @@ void ChangelogEdit::toggle()
 // Read afresh at each opening, so entries added meanwhile show.
 void ChangelogEdit::fillBody()
 {
-    while (QLayoutItem* item = m_entries->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const JsonList entries = m_sheet.changelog();
-    if (entries.empty()) {
-        m_entries->addWidget(mutedText(QStringLiteral("No changes recorded yet."), TypeRole::Body));
-        return;
-    }
-    const std::size_t shown = std::min<std::size_t>(entries.size(), kShown);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const Json& entry = entries[i];
-        auto* block = new QWidget;
-        block->setObjectName(QStringLiteral("changelogEntry"));
-        auto* lines = new QVBoxLayout(block);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(space::xxs);
-        auto* summary = new TextLabel(stringOr(member(entry, "summary")), TextRole::BodyMedium);
-        QFont bold = AppTheme::textFont(TextRole::BodyMedium);
-        bold.setWeight(QFont::DemiBold);
-        summary->setTextFont(bold);
-        summary->setWordWrap(true);
-        lines->addWidget(summary);
-        const QString details = stringOr(member(entry, "details"));
-        if (!details.trimmed().isEmpty())
-            lines->addWidget(mutedText(details, TypeRole::Detail));
-        lines->addWidget(mutedText(stringOr(member(entry, "at")), TypeRole::Caption));
-        m_entries->addWidget(block);
-    }
+    JsonList entries = m_sheet.changelog();
+    if (entries.size() > std::size_t(kShown))
+        entries.resize(std::size_t(kShown));
+    m_entries->apply(entries);
 }
 
 void ChangelogEdit::paintEvent(QPaintEvent*)

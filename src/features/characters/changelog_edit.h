@@ -1,6 +1,11 @@
 #pragma once
 
+#include "data/json_util.h"
+#include "widgets/keyed_row_list.h"
+
 #include <QWidget>
+
+#include <memory>
 
 class QVBoxLayout;
 
@@ -38,7 +43,8 @@ private:
     IconView* m_chevron;
     QWidget* m_divider;
     QWidget* m_body;
-    QVBoxLayout* m_entries;
+    // Entries have no identity of their own: a row belongs to its place, newest first.
+    std::unique_ptr<KeyedRowList<Json>> m_entries;
     RoundedOutline* m_outline;
 };
 

@@ -42,6 +42,34 @@ NotesCard::NotesCard(SheetData& sheet, std::function<void()> onChanged, QWidget*
     m_empty->setColorToken(&AppTokens::mutedForeground);
     m_empty->setWordWrap(true);
     m_column->addWidget(m_empty);
+    m_rows = std::make_unique<KeyedRowList<QString>>(
+        m_column,
+        KeyedRowList<QString>::Recipe{
+            .key = {},
+            .make =
+                [](const QString&, int) {
+                    auto* row = new QWidget;
+                    auto* layout = new QHBoxLayout(row);
+                    layout->setContentsMargins(0, 0, 0, 0);
+                    layout->setSpacing(0);
+                    auto* bullet = new TextLabel(QStringLiteral("\u2022 "), TextRole::BodyMedium);
+                    bullet->setColorToken(&AppTokens::mutedForeground);
+                    auto* line = new TextLabel(QString(), TextRole::BodyMedium);
+                    line->setObjectName(QStringLiteral("noteLine"));
+                    line->setWordWrap(true);
+                    layout->addWidget(bullet, 0, Qt::AlignTop);
+                    layout->addWidget(line, 1);
+                    return row;
+                },
+            .update =
+                [](QWidget* row, const QString& text) {
+                    row->findChild<TextLabel*>(QStringLiteral("noteLine"))->setText(text);
+                },
+            .leave = {},
+            .same = {},
+        },
+        1);
+    m_rows->setEmptyState(m_empty);
     connect(m_add, &QPushButton::clicked, this, [this] { addNote(this); });
     refresh();
 }
@@ -64,36 +92,14 @@ QString NotesCard::storedText() const
 
 void NotesCard::refresh()
 {
-    const QStringList lines = noteLines(storedText());
-    while (m_rows.size() > lines.size()) {
-        m_lines.removeLast();
-        delete m_rows.takeLast();
-    }
-    while (m_rows.size() < lines.size()) {
-        auto* row = new QWidget;
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        auto* bullet = new TextLabel(QStringLiteral("\u2022 "), TextRole::BodyMedium);
-        bullet->setColorToken(&AppTokens::mutedForeground);
-        auto* line = new TextLabel(QString(), TextRole::BodyMedium);
-        line->setWordWrap(true);
-        layout->addWidget(bullet, 0, Qt::AlignTop);
-        layout->addWidget(line, 1);
-        m_rows.append(row);
-        m_lines.append(line);
-        m_column->addWidget(row);
-    }
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        m_lines.at(i)->setText(lines.at(i));
-    m_empty->setVisible(lines.isEmpty());
+    m_rows->apply(noteLines(storedText()));
 }
 
 QStringList NotesCard::shownLines() const
 {
     QStringList texts;
-    for (const TextLabel* line : m_lines)
-        texts << line->text();
+    for (const QWidget* row : m_rows->rows())
+        texts << row->findChild<TextLabel*>(QStringLiteral("noteLine"))->text();
     return texts;
 }
 

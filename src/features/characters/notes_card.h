@@ -1,11 +1,13 @@
 #pragma once
 
+#include "widgets/keyed_row_list.h"
 #include "widgets/section_card.h"
 
 #include <QList>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QPushButton;
 class QVBoxLayout;
@@ -48,8 +50,8 @@ private:
     QPushButton* m_add;
     QVBoxLayout* m_column;
     TextLabel* m_empty;
-    QList<QWidget*> m_rows;
-    QList<TextLabel*> m_lines;
+    // Lines have no identity of their own: a row belongs to its place in the notes.
+    std::unique_ptr<KeyedRowList<QString>> m_rows;
 };
 
 } // namespace rurevuru

@@ -54,7 +54,16 @@ PersonalityCard::PersonalityCard(const SheetData& sheet, QWidget* parent)
     styleSheetCaption(caption);
     m_noLanguages->setColorToken(&AppTokens::mutedForeground);
     auto* pills = new QWidget;
-    m_pillsLayout = new WrapLayout(pills, space::md, space::md);
+    m_pills = std::make_unique<KeyedRowList<QString, Pill>>(
+        new WrapLayout(pills, space::md, space::md),
+        KeyedRowList<QString, Pill>::Recipe{
+            .key = {},
+            .make = [](const QString&, int) { return new Pill(QString()); },
+            .update = [](Pill* pill, const QString& text) { pill->setText(text); },
+            .leave = {},
+            .same = {},
+        });
+    m_pills->setEmptyState(m_noLanguages);
 
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(0, 0, 0, 0);
@@ -73,22 +82,13 @@ void PersonalityCard::refresh()
     for (std::size_t i = 0; i < kFields.size(); ++i)
         m_texts.at(qsizetype(i))->setValue(dash(storedSheetText(m_sheet, "personality", kFields[i].key)));
     const QStringList languages = m_sheet.languages();
-    while (m_pills.size() > languages.size())
-        delete m_pills.takeLast();
-    while (m_pills.size() < languages.size()) {
-        auto* pill = new Pill(QString());
-        m_pills.append(pill);
-        m_pillsLayout->addWidget(pill);
-    }
-    for (qsizetype i = 0; i < languages.size(); ++i)
-        m_pills.at(i)->setText(languages.at(i));
-    m_noLanguages->setVisible(languages.isEmpty());
+    m_pills->apply(languages);
 }
 
 QStringList PersonalityCard::languagePills() const
 {
     QStringList texts;
-    for (const Pill* pill : m_pills)
+    for (const Pill* pill : m_pills->rows())
         texts << pill->text();
     return texts;
 }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "features/characters/pill.h"
+#include "widgets/keyed_row_list.h"
 #include "widgets/section_card.h"
 
 #include <QList>
 
+#include <memory>
+
 namespace rurevuru {
 
 class LabeledText;
-class Pill;
 class SheetData;
 class TextLabel;
-class WrapLayout;
 
 // Traits, ideal, bond, flaw and accent in two columns, then the languages as pills.
 class PersonalityCard : public SectionCard
@@ -30,8 +32,8 @@ private:
     const SheetData& m_sheet;
     QList<LabeledText*> m_texts;
     TextLabel* m_noLanguages;
-    WrapLayout* m_pillsLayout;
-    QList<Pill*> m_pills;
+    // Languages are shown by their place in the list, a pill updated in place.
+    std::unique_ptr<KeyedRowList<QString, Pill>> m_pills;
 };
 
 } // namespace rurevuru

@@ -17,11 +17,13 @@
 #include "widgets/wrap_layout.h"
 
 #include <QBoxLayout>
+#include <QHash>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 
 namespace rurevuru {
 namespace {
@@ -107,9 +109,9 @@ PlayPanel::PlayPanel(SheetData& sheet, const Clock& clock, QString characterUuid
     blocks->addLayout(m_topRow);
 
     auto* slotSet = new QWidget;
-    m_slotRows = new QVBoxLayout(slotSet);
-    m_slotRows->setContentsMargins(0, 0, 0, 0);
-    m_slotRows->setSpacing(space::md);
+    auto* slotRows = new QVBoxLayout(slotSet);
+    slotRows->setContentsMargins(0, 0, 0, 0);
+    slotRows->setSpacing(space::md);
     m_slotsBlock = new PlayBlock(QStringLiteral("Spell slots"), slotSet);
     blocks->addWidget(m_slotsBlock);
 
@@ -117,22 +119,25 @@ PlayPanel::PlayPanel(SheetData& sheet, const Clock& clock, QString characterUuid
     auto* chipColumn = new QVBoxLayout(chips);
     chipColumn->setContentsMargins(0, 0, 0, 0);
     chipColumn->setSpacing(space::sm);
-    m_chipRow = new WrapLayout(nullptr, space::md, space::md);
-    chipColumn->addLayout(m_chipRow);
+    auto* chipRow = new WrapLayout(nullptr, space::md, space::md);
+    chipColumn->addLayout(chipRow);
     chipColumn->addWidget(captionText(QStringLiteral("Tap to mark cast; clears on a long rest.")));
     m_chipsBlock = new PlayBlock(QStringLiteral("Spells cast today"), chips);
     blocks->addWidget(m_chipsBlock);
 
     auto* resources = new QWidget;
-    m_resourceRows = new QVBoxLayout(resources);
-    m_resourceRows->setContentsMargins(0, 0, 0, 0);
-    m_resourceRows->setSpacing(space::md);
+    auto* resourceRows = new QVBoxLayout(resources);
+    resourceRows->setContentsMargins(0, 0, 0, 0);
+    resourceRows->setSpacing(space::md);
     m_resourcesBlock = new PlayBlock(QStringLiteral("Resources"), resources);
     blocks->addWidget(m_resourcesBlock);
     column->addWidget(m_blocks);
+    makeLists(slotRows, chipRow, resourceRows);
     setChild(content);
     refresh();
 }
+
+PlayPanel::~PlayPanel() = default;
 
 QWidget* PlayPanel::buildHeader()
 {
@@ -354,148 +359,156 @@ void PlayPanel::refresh()
     refreshResources();
 }
 
+QWidget* PlayPanel::makeSlotRow(int level)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("playSlot_%1").arg(level));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    auto* name = new TextLabel(QStringLiteral("L%1").arg(level), TextRole::BodyMedium);
+    name->setTextFont(roleFont(TypeRole::DetailStrong));
+    name->setFixedWidth(28);
+    auto* left = new TextLabel(QString(), TextRole::BodyMedium);
+    left->setObjectName(QStringLiteral("playSlotLeft"));
+    left->setTextFont(roleFont(TypeRole::Detail));
+    left->setColorToken(&AppTokens::mutedForeground);
+    auto* cast = appButton(QStringLiteral("Cast"), {.size = ButtonSize::Small, .name = QStringLiteral("playCast_%1").arg(level)});
+    auto* restore = appButton(QStringLiteral("+1"), {.variant = ButtonVariant::Text, .size = ButtonSize::Small, .name = QStringLiteral("playRestore_%1").arg(level)});
+    line->addWidget(name);
+    line->addWidget(left, 1);
+    line->addWidget(cast);
+    line->addSpacing(space::sm);
+    line->addWidget(restore);
+    connect(cast, &QPushButton::clicked, this, [this, level] {
+        if (m_sheet.adjustSpellSlot(level, true))
+            bump();
+    });
+    connect(restore, &QPushButton::clicked, this, [this, level] {
+        if (m_sheet.adjustSpellSlot(level, false))
+            bump();
+    });
+    return row;
+}
+
+void PlayPanel::showSlot(QWidget* row, const ShownSlot& shown)
+{
+    const SpellSlot& slot = shown.slot;
+    row->findChild<TextLabel*>(QStringLiteral("playSlotLeft"))->setText(slotLine(slot));
+    row->findChild<QPushButton*>(QStringLiteral("playCast_%1").arg(shown.level))
+        ->setEnabled(slot.used < slot.max);
+    row->findChild<QPushButton*>(QStringLiteral("playRestore_%1").arg(shown.level))
+        ->setEnabled(slot.used > 0);
+}
+
+QWidget* PlayPanel::makeResourceRow(int index)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("playResource_%1").arg(index));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    auto* name = new TextLabel(QString(), TextRole::BodyMedium);
+    name->setObjectName(QStringLiteral("playResourceName"));
+    name->setTextFont(roleFont(TypeRole::DetailStrong));
+    auto* value = new TextLabel(QString(), TextRole::BodyMedium);
+    value->setObjectName(QStringLiteral("playResourceLine"));
+    value->setTextFont(roleFont(TypeRole::Detail));
+    value->setColorToken(&AppTokens::mutedForeground);
+    auto* minus = appButton(QStringLiteral("\u22121"), {.size = ButtonSize::Small, .name = QStringLiteral("playResourceMinus_%1").arg(index)});
+    auto* plus = appButton(QStringLiteral("+1"), {.variant = ButtonVariant::Text, .size = ButtonSize::Small, .name = QStringLiteral("playResourcePlus_%1").arg(index)});
+    line->addWidget(name, 1);
+    line->addWidget(value);
+    line->addSpacing(space::md);
+    line->addWidget(minus);
+    line->addSpacing(space::sm);
+    line->addWidget(plus);
+    connect(minus, &QPushButton::clicked, this, [this, index] {
+        if (m_sheet.adjustResource(index, -1))
+            bump();
+    });
+    connect(plus, &QPushButton::clicked, this, [this, index] {
+        if (m_sheet.adjustResource(index, 1))
+            bump();
+    });
+    return row;
+}
+
+void PlayPanel::showResource(QWidget* row, const Json& tracker)
+{
+    const QString name = sheet::readText(sheet::at(tracker, "name")).trimmed();
+    row->findChild<TextLabel*>(QStringLiteral("playResourceName"))
+        ->setText(name.isEmpty() ? QStringLiteral("Resource") : name);
+    row->findChild<TextLabel*>(QStringLiteral("playResourceLine"))->setText(resourceLine(tracker));
+}
+
+void PlayPanel::makeLists(QVBoxLayout* slotRows, WrapLayout* chipRow, QVBoxLayout* resourceRows)
+{
+    m_slots = std::make_unique<KeyedRowList<ShownSlot>>(
+        slotRows, KeyedRowList<ShownSlot>::Recipe{
+                      .key = [](const ShownSlot& shown) { return QString::number(shown.level); },
+                      .make = [this](const ShownSlot& shown, int) { return makeSlotRow(shown.level); },
+                      .update = [this](QWidget* row, const ShownSlot& shown) { showSlot(row, shown); },
+                      .leave = {},
+                      .same = {},
+                  });
+    m_chips = std::make_unique<KeyedRowList<ShownChip, SpellChip>>(
+        chipRow, KeyedRowList<ShownChip, SpellChip>::Recipe{
+                     .key = [](const ShownChip& shown) { return shown.key; },
+                     .make =
+                         [this](const ShownChip& shown, int) {
+                             auto* chip = new SpellChip(shown.label);
+                             chip->setObjectName(QStringLiteral("playSpellChip"));
+                             connect(chip, &QAbstractButton::clicked, this, [this, label = shown.label] {
+                                 if (m_sheet.toggleSpellCast(label))
+                                     bump();
+                             });
+                             return chip;
+                         },
+                     .update = [](SpellChip* chip, const ShownChip& shown) { chip->setCast(shown.cast); },
+                     .leave = {},
+                     .same = {},
+                 });
+    // Trackers have no identity of their own: a row belongs to its place in the list.
+    m_resources = std::make_unique<KeyedRowList<Json>>(
+        resourceRows, KeyedRowList<Json>::Recipe{
+                          .key = {},
+                          .make = [this](const Json&, int position) { return makeResourceRow(position); },
+                          .update = [this](QWidget* row, const Json& tracker) { showResource(row, tracker); },
+                          .leave = {},
+                          .same = {},
+                      });
+}
+
 void PlayPanel::refreshSlots()
 {
-    const SpellSlots slotSet = m_sheet.activeSpellSlots();
-    QList<int> levels;
-    for (const auto& [level, slot] : slotSet)
-        levels.append(level);
-    if (levels != m_slotLevels) {
-        while (QLayoutItem* item = m_slotRows->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        m_slotLevels = levels;
-        for (const int level : levels) {
-            auto* row = new QWidget;
-            row->setObjectName(QStringLiteral("playSlot_%1").arg(level));
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(0);
-            auto* name = new TextLabel(QStringLiteral("L%1").arg(level), TextRole::BodyMedium);
-            name->setTextFont(roleFont(TypeRole::DetailStrong));
-            name->setFixedWidth(28);
-            auto* left = new TextLabel(QString(), TextRole::BodyMedium);
-            left->setObjectName(QStringLiteral("playSlotLeft"));
-            left->setTextFont(roleFont(TypeRole::Detail));
-            left->setColorToken(&AppTokens::mutedForeground);
-            auto* cast =
-                appButton(QStringLiteral("Cast"),
-                          {.size = ButtonSize::Small, .name = QStringLiteral("playCast_%1").arg(level)});
-            auto* restore =
-                appButton(QStringLiteral("+1"), {.variant = ButtonVariant::Text,
-                                                 .size = ButtonSize::Small,
-                                                 .name = QStringLiteral("playRestore_%1").arg(level)});
-            line->addWidget(name);
-            line->addWidget(left, 1);
-            line->addWidget(cast);
-            line->addSpacing(space::sm);
-            line->addWidget(restore);
-            connect(cast, &QPushButton::clicked, this, [this, level] {
-                if (m_sheet.adjustSpellSlot(level, true))
-                    bump();
-            });
-            connect(restore, &QPushButton::clicked, this, [this, level] {
-                if (m_sheet.adjustSpellSlot(level, false))
-                    bump();
-            });
-            m_slotRows->addWidget(row);
-        }
-    }
-    for (int i = 0; i < m_slotLevels.size(); ++i) {
-        const int level = m_slotLevels.at(i);
-        const SpellSlot& slot = slotSet.at(level);
-        QWidget* row = m_slotRows->itemAt(i)->widget();
-        row->findChild<TextLabel*>(QStringLiteral("playSlotLeft"))->setText(slotLine(slot));
-        row->findChild<QPushButton*>(QStringLiteral("playCast_%1").arg(level))
-            ->setEnabled(slot.used < slot.max);
-        row->findChild<QPushButton*>(QStringLiteral("playRestore_%1").arg(level))->setEnabled(slot.used > 0);
-    }
-    m_slotsBlock->setVisible(!m_slotLevels.isEmpty());
+    std::vector<ShownSlot> shown;
+    for (const auto& [level, slot] : m_sheet.activeSpellSlots())
+        shown.push_back({level, slot});
+    m_slots->apply(shown);
+    m_slotsBlock->setVisible(!m_slots->isEmpty());
 }
 
 void PlayPanel::refreshChips()
 {
-    const QStringList labels = m_sheet.knownSpells();
-    QStringList shown;
-    for (const SpellChip* chip : m_chips)
-        shown.append(chip->name());
-    if (shown != labels) {
-        qDeleteAll(m_chips);
-        m_chips.clear();
-        for (const QString& label : labels) {
-            auto* chip = new SpellChip(label);
-            chip->setObjectName(QStringLiteral("playSpellChip"));
-            connect(chip, &QAbstractButton::clicked, this, [this, label] {
-                if (m_sheet.toggleSpellCast(label))
-                    bump();
-            });
-            m_chipRow->addWidget(chip);
-            m_chips.append(chip);
-        }
-    }
     QSet<QString> cast;
     for (const QString& entry : m_sheet.castSpellsToday())
         cast.insert(entry.trimmed().toLower());
-    for (SpellChip* chip : m_chips)
-        chip->setCast(cast.contains(chip->name().trimmed().toLower()));
-    m_chipsBlock->setVisible(!m_chips.isEmpty());
+    std::vector<ShownChip> shown;
+    QHash<QString, int> seen;
+    for (const QString& label : m_sheet.knownSpells()) {
+        // A spell known twice shows twice.
+        const QString key = label + QLatin1Char('#') + QString::number(seen[label]++);
+        shown.push_back({key, label, cast.contains(label.trimmed().toLower())});
+    }
+    m_chips->apply(shown);
+    m_chipsBlock->setVisible(!m_chips->isEmpty());
 }
 
 void PlayPanel::refreshResources()
 {
-    const JsonList trackers = m_sheet.resourceTrackers();
-    if (int(trackers.size()) != m_resourceNames.size()) {
-        while (QLayoutItem* item = m_resourceRows->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        m_resourceNames.clear();
-        m_resourceLines.clear();
-        for (int index = 0; index < int(trackers.size()); ++index) {
-            auto* row = new QWidget;
-            row->setObjectName(QStringLiteral("playResource_%1").arg(index));
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(0);
-            auto* name = new TextLabel(QString(), TextRole::BodyMedium);
-            name->setTextFont(roleFont(TypeRole::DetailStrong));
-            auto* value = new TextLabel(QString(), TextRole::BodyMedium);
-            value->setTextFont(roleFont(TypeRole::Detail));
-            value->setColorToken(&AppTokens::mutedForeground);
-            auto* minus = appButton(
-                QStringLiteral("\u22121"),
-                {.size = ButtonSize::Small, .name = QStringLiteral("playResourceMinus_%1").arg(index)});
-            auto* plus =
-                appButton(QStringLiteral("+1"), {.variant = ButtonVariant::Text,
-                                                 .size = ButtonSize::Small,
-                                                 .name = QStringLiteral("playResourcePlus_%1").arg(index)});
-            line->addWidget(name, 1);
-            line->addWidget(value);
-            line->addSpacing(space::md);
-            line->addWidget(minus);
-            line->addSpacing(space::sm);
-            line->addWidget(plus);
-            connect(minus, &QPushButton::clicked, this, [this, index] {
-                if (m_sheet.adjustResource(index, -1))
-                    bump();
-            });
-            connect(plus, &QPushButton::clicked, this, [this, index] {
-                if (m_sheet.adjustResource(index, 1))
-                    bump();
-            });
-            m_resourceRows->addWidget(row);
-            m_resourceNames.append(name);
-            m_resourceLines.append(value);
-        }
-    }
-    for (int i = 0; i < m_resourceNames.size(); ++i) {
-        const Json& tracker = trackers.at(std::size_t(i));
-        const QString name = sheet::readText(sheet::at(tracker, "name")).trimmed();
-        m_resourceNames.at(i)->setText(name.isEmpty() ? QStringLiteral("Resource") : name);
-        m_resourceLines.at(i)->setText(resourceLine(tracker));
-    }
-    m_resourcesBlock->setVisible(!m_resourceNames.isEmpty());
+    m_resources->apply(m_sheet.resourceTrackers());
+    m_resourcesBlock->setVisible(!m_resources->isEmpty());
 }
 
 } // namespace rurevuru

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "data/json_util.h"
+#include "data/sheet/sheet_data.h"
 #include "widgets/app_card.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QBoxLayout;
@@ -38,6 +41,7 @@ public:
 
     PlayPanel(SheetData& sheet, const Clock& clock, QString characterUuid, std::function<void()> onChanged,
               std::function<void(const QString&)> navigate, QWidget* parent = nullptr);
+    ~PlayPanel() override;
 
     // "current / max · reset" for one tracker.
     static QString resourceLine(const Json& tracker);
@@ -66,6 +70,25 @@ private:
     void rest(bool longRest);
     int amount() const;
     void placeTopBlocks();
+    // One spell level's slots, and one known spell with whether it was cast today.
+    struct ShownSlot
+    {
+        int level = 0;
+        SpellSlot slot;
+        bool operator==(const ShownSlot&) const = default;
+    };
+    struct ShownChip
+    {
+        QString key;
+        QString label;
+        bool cast = false;
+        bool operator==(const ShownChip&) const = default;
+    };
+    void makeLists(QVBoxLayout* slotRows, WrapLayout* chipRow, QVBoxLayout* resourceRows);
+    QWidget* makeSlotRow(int level);
+    void showSlot(QWidget* row, const ShownSlot& shown);
+    QWidget* makeResourceRow(int index);
+    void showResource(QWidget* row, const Json& tracker);
     void refreshSlots();
     void refreshChips();
     void refreshResources();
@@ -87,15 +110,11 @@ private:
     QLineEdit* m_hitDie = nullptr;
     QPushButton* m_spendDie = nullptr;
     PlayBlock* m_slotsBlock = nullptr;
-    QVBoxLayout* m_slotRows = nullptr;
-    QList<int> m_slotLevels;
+    std::unique_ptr<KeyedRowList<ShownSlot>> m_slots;
     PlayBlock* m_chipsBlock = nullptr;
-    WrapLayout* m_chipRow = nullptr;
-    QList<SpellChip*> m_chips;
+    std::unique_ptr<KeyedRowList<ShownChip, SpellChip>> m_chips;
     PlayBlock* m_resourcesBlock = nullptr;
-    QVBoxLayout* m_resourceRows = nullptr;
-    QList<TextLabel*> m_resourceNames;
-    QList<TextLabel*> m_resourceLines;
+    std::unique_ptr<KeyedRowList<Json>> m_resources;
 };
 
 } // namespace rurevuru

@@ -19,6 +19,22 @@ ResourcesCard::ResourcesCard(const SheetData& sheet, QWidget* parent)
     m_column->setSpacing(space::md);
     m_empty->setColorToken(&AppTokens::mutedForeground);
     m_column->addWidget(m_empty);
+    m_stats = std::make_unique<KeyedRowList<Json, MiniStat>>(
+        m_column,
+        KeyedRowList<Json, MiniStat>::Recipe{
+            .key = {},
+            .make = [](const Json&, int) { return new MiniStat(QString(), QString()); },
+            .update =
+                [](MiniStat* stat, const Json& tracker) {
+                    const QString name = sheet::readText(sheet::at(tracker, "name"));
+                    stat->setLabel(name.isEmpty() ? QStringLiteral("Resource") : name);
+                    stat->setValue(valueLine(tracker));
+                },
+            .leave = {},
+            .same = {},
+        },
+        1);
+    m_stats->setEmptyState(m_empty);
     refresh();
 }
 
@@ -35,21 +51,7 @@ QString ResourcesCard::valueLine(const Json& tracker)
 
 void ResourcesCard::refresh()
 {
-    const JsonList trackers = m_sheet.resourceTrackers();
-    while (m_stats.size() > qsizetype(trackers.size()))
-        delete m_stats.takeLast();
-    while (m_stats.size() < qsizetype(trackers.size())) {
-        auto* stat = new MiniStat(QString(), QString());
-        m_stats.append(stat);
-        m_column->addWidget(stat);
-    }
-    for (qsizetype i = 0; i < m_stats.size(); ++i) {
-        const Json& tracker = trackers.at(std::size_t(i));
-        const QString name = sheet::readText(sheet::at(tracker, "name"));
-        m_stats.at(i)->setLabel(name.isEmpty() ? QStringLiteral("Resource") : name);
-        m_stats.at(i)->setValue(valueLine(tracker));
-    }
-    m_empty->setVisible(m_stats.isEmpty());
+    m_stats->apply(m_sheet.resourceTrackers());
 }
 
 } // namespace rurevuru

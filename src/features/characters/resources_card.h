@@ -1,15 +1,16 @@
 #pragma once
 
 #include "data/json_util.h"
+#include "features/characters/mini_stat.h"
+#include "widgets/keyed_row_list.h"
 #include "widgets/section_card.h"
 
-#include <QList>
+#include <memory>
 
 class QVBoxLayout;
 
 namespace rurevuru {
 
-class MiniStat;
 class SheetData;
 class TextLabel;
 
@@ -29,7 +30,8 @@ private:
     const SheetData& m_sheet;
     QVBoxLayout* m_column;
     TextLabel* m_empty;
-    QList<MiniStat*> m_stats;
+    // Trackers have no identity of their own: a row belongs to its place in the list.
+    std::unique_ptr<KeyedRowList<Json, MiniStat>> m_stats;
 };
 
 } // namespace rurevuru

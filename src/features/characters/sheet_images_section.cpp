@@ -17,8 +17,7 @@
 #include "theme/type_role.h"
 #include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
-#include "widgets/keyed_row_column.h"
-#include "widgets/keyed_rows.h"
+#include "widgets/keyed_row_list.h"
 #include "widgets/page_helpers.h"
 #include "widgets/section_card.h"
 
@@ -130,8 +129,8 @@ struct ShownImage
 
 struct SheetImagesSection::Rows
 {
-    explicit Rows(KeyedRows<ShownImage, QWidget*>::Recipe recipe) : rows(std::move(recipe)) {}
-    KeyedRows<ShownImage, QWidget*> rows;
+    Rows(QVBoxLayout* column, KeyedRowList<ShownImage>::Recipe recipe) : rows(column, std::move(recipe)) {}
+    KeyedRowList<ShownImage> rows;
 };
 
 SheetImagesSection::SheetImagesSection(SheetData& sheet, SheetImageSeams seams,
@@ -139,12 +138,14 @@ SheetImagesSection::SheetImagesSection(SheetData& sheet, SheetImageSeams seams,
     : QWidget(parent), m_sheet(sheet), m_seams(std::move(seams)), m_onChanged(std::move(onChanged))
 {
     m_rowsColumn = new QVBoxLayout;
-    m_rows = std::make_unique<Rows>(KeyedRows<ShownImage, QWidget*>::Recipe{
-        .key = [](const ShownImage& shown) { return shown.key; },
-        .make = [this](const ShownImage& shown) { return makeRow(shown.entry); },
-        .same = {},
-        .drop = dropRowLater(m_rowsColumn),
-    });
+    m_rows = std::make_unique<Rows>(
+        m_rowsColumn, KeyedRowList<ShownImage>::Recipe{
+                          .key = [](const ShownImage& shown) { return shown.key; },
+                          .make = [this](const ShownImage& shown, int) { return makeRow(shown.entry); },
+                          .update = {},
+                          .leave = {},
+                          .same = {},
+                      });
 
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -152,6 +153,7 @@ SheetImagesSection::SheetImagesSection(SheetData& sheet, SheetImageSeams seams,
     column->setSpacing(0);
     m_empty = mutedText(QStringLiteral("No images yet-upload a JPG, PNG, WebP, or GIF."), TypeRole::Body);
     m_empty->setObjectName(QStringLiteral("sheetImagesEmpty"));
+    m_rows->rows.setEmptyState(m_empty);
     column->addWidget(m_empty);
     m_rowsColumn->setContentsMargins(0, 0, 0, 0);
     m_rowsColumn->setSpacing(space::mdLg);
@@ -264,9 +266,7 @@ void SheetImagesSection::refresh()
                                  json::dumpCompactQ(json::member(entry, "path"));
         shown.append({occurrenceKey(seen, identity), entry});
     }
-    if (m_rows->rows.apply(shown).changed())
-        placeRows(m_rowsColumn, m_rows->rows.rows());
-    m_empty->setVisible(entries.empty());
+    m_rows->rows.apply(shown);
     refreshForm();
 }
 

@@ -6,8 +6,7 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_button.h"
-#include "widgets/keyed_row_column.h"
-#include "widgets/keyed_rows.h"
+#include "widgets/keyed_row_list.h"
 #include "widgets/page_helpers.h"
 #include "widgets/section_card.h"
 
@@ -41,8 +40,8 @@ QPushButton* shareButton()
 
 struct SheetSharingSection::Rows
 {
-    explicit Rows(KeyedRows<ShownShare, QWidget*>::Recipe recipe) : rows(std::move(recipe)) {}
-    KeyedRows<ShownShare, QWidget*> rows;
+    Rows(QVBoxLayout* column, KeyedRowList<ShownShare>::Recipe recipe) : rows(column, std::move(recipe)) {}
+    KeyedRowList<ShownShare> rows;
 };
 
 SheetSharingSection::SheetSharingSection(std::function<void()> onShare,
@@ -52,12 +51,15 @@ SheetSharingSection::SheetSharingSection(std::function<void()> onShare,
       m_empty(new TextLabel(QStringLiteral("Not shared with anyone yet."), TextRole::BodyMedium)),
       m_rowsColumn(new QVBoxLayout)
 {
-    m_rows = std::make_unique<Rows>(KeyedRows<ShownShare, QWidget*>::Recipe{
-        .key = [](const ShownShare& shown) { return shown.key; },
-        .make = [this](const ShownShare& shown) { return makeRow(shown.entry); },
-        .same = {},
-        .drop = dropRowLater(m_rowsColumn),
-    });
+    m_rows = std::make_unique<Rows>(
+        m_rowsColumn, KeyedRowList<ShownShare>::Recipe{
+                          .key = [](const ShownShare& shown) { return shown.key; },
+                          .make = [this](const ShownShare& shown, int) { return makeRow(shown.entry); },
+                          .update = {},
+                          .leave = {},
+                          .same = {},
+                      });
+    m_rows->rows.setEmptyState(m_empty);
 
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -126,9 +128,7 @@ void SheetSharingSection::setShares(const QList<SheetShareEntry>& shares)
     QHash<QString, int> seen;
     for (const SheetShareEntry& entry : shares)
         shown.append({occurrenceKey(seen, entry.sharedWithUuid), entry});
-    if (m_rows->rows.apply(shown).changed())
-        placeRows(m_rowsColumn, m_rows->rows.rows());
-    m_empty->setVisible(shares.isEmpty());
+    m_rows->rows.apply(shown);
 }
 
 } // namespace rurevuru

@@ -52,29 +52,29 @@ SpellcastingCard::PillGroup SpellcastingCard::makeGroup(const QString& caption)
     group.none->setColorToken(&AppTokens::mutedForeground);
     column->addWidget(group.none);
     auto* pills = new QWidget;
-    group.wrap = new WrapLayout(pills, space::md, space::md);
+    group.pills = std::make_unique<KeyedRowList<QString, Pill>>(
+        new WrapLayout(pills, space::md, space::md),
+        KeyedRowList<QString, Pill>::Recipe{
+            .key = {},
+            .make = [](const QString&, int) { return new Pill(QString()); },
+            .update = [](Pill* pill, const QString& text) { pill->setText(text); },
+            .leave = {},
+            .same = {},
+        });
+    group.pills->setEmptyState(group.none);
     column->addWidget(pills);
     return group;
 }
 
 void SpellcastingCard::fill(PillGroup& group, const QStringList& texts)
 {
-    while (group.pills.size() > texts.size())
-        delete group.pills.takeLast();
-    while (group.pills.size() < texts.size()) {
-        auto* pill = new Pill(QString());
-        group.pills.append(pill);
-        group.wrap->addWidget(pill);
-    }
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        group.pills.at(i)->setText(texts.at(i));
-    group.none->setVisible(texts.isEmpty());
+    group.pills->apply(texts);
 }
 
 QStringList SpellcastingCard::textsOf(const PillGroup& group)
 {
     QStringList texts;
-    for (const Pill* pill : group.pills)
+    for (const Pill* pill : group.pills->rows())
         texts << pill->text();
     return texts;
 }

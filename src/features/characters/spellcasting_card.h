@@ -1,16 +1,18 @@
 #pragma once
 
+#include "features/characters/pill.h"
+#include "widgets/keyed_row_list.h"
 #include "widgets/section_card.h"
 
 #include <QList>
 
+#include <memory>
+
 namespace rurevuru {
 
 class MiniStat;
-class Pill;
 class SheetData;
 class TextLabel;
-class WrapLayout;
 
 // The sheet's spellcasting numbers, spell slots left, cantrips and spells, read-only.
 class SpellcastingCard : public SectionCard
@@ -33,9 +35,9 @@ private:
     {
         TextLabel* caption = nullptr;
         QWidget* box = nullptr;
-        WrapLayout* wrap = nullptr;
         TextLabel* none = nullptr;
-        QList<Pill*> pills;
+        // A pill belongs to its place in the group and is updated in place.
+        std::unique_ptr<KeyedRowList<QString, Pill>> pills;
     };
     PillGroup makeGroup(const QString& caption);
     static void fill(PillGroup& group, const QStringList& texts);

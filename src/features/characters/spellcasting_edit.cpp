@@ -172,7 +172,7 @@ void SpellcastingEdit::addListBlock(QVBoxLayout* column, const QString& key)
     ChipList list;
     list.box = new QWidget;
     list.box->setObjectName(QStringLiteral("chips_") + key);
-    auto* wrap = new WrapLayout(list.box, 8, 8);
+    auto* wrap = new WrapLayout(list.box, space::md, space::md);
     wrap->setContentsMargins(0, 0, 0, 0);
     list.empty = emptyListLine(texts.empty);
     list.empty->setObjectName(QStringLiteral("empty_") + key);

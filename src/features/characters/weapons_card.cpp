@@ -118,14 +118,27 @@ WeaponsCard::WeaponsCard(const SheetData& sheet, std::function<void()> onActions
     addColumn(head, caption(QStringLiteral("Name")), kNameShare);
     addColumn(head, caption(QStringLiteral("Attack")), kAttackShare);
     addColumn(head, caption(QStringLiteral("Damage / type")), kDamageShare);
-    m_rowList = new QVBoxLayout;
-    m_rowList->setContentsMargins(0, 0, 0, 0);
-    m_rowList->setSpacing(0);
+    auto* rowList = new QVBoxLayout;
+    rowList->setContentsMargins(0, 0, 0, 0);
+    rowList->setSpacing(0);
     auto* tableColumn = new QVBoxLayout(m_table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(space::md);
     tableColumn->addLayout(head);
-    tableColumn->addLayout(m_rowList);
+    tableColumn->addLayout(rowList);
+    m_rows = std::make_unique<KeyedRowList<Json, WeaponRowView>>(
+        rowList, KeyedRowList<Json, WeaponRowView>::Recipe{
+                     .key = {},
+                     .make =
+                         [this](const Json&, int) {
+                             auto* row = new WeaponRowView(m_table);
+                             row->setObjectName(QStringLiteral("weaponRow"));
+                             return row;
+                         },
+                     .update = [](WeaponRowView* row, const Json& weapon) { row->setLine(lineOf(weapon)); },
+                     .leave = {},
+                     .same = {},
+                 });
 
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(0, 0, 0, 0);
@@ -150,17 +163,7 @@ WeaponLine WeaponsCard::lineOf(const Json& row)
 void WeaponsCard::refresh()
 {
     const JsonList weapons = m_sheet.weapons();
-    // Rows are kept by position and only added or dropped at the end.
-    while (m_rows.size() > qsizetype(weapons.size()))
-        delete m_rows.takeLast();
-    while (m_rows.size() < qsizetype(weapons.size())) {
-        auto* row = new WeaponRowView(m_table);
-        row->setObjectName(QStringLiteral("weaponRow"));
-        m_rowList->addWidget(row);
-        m_rows.append(row);
-    }
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_rows.at(i)->setLine(lineOf(weapons.at(size_t(i))));
+    m_rows->apply(weapons);
     m_empty->setVisible(weapons.empty());
     m_table->setVisible(!weapons.empty());
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "data/sheet/sheet_reading.h"
+#include "widgets/keyed_row_list.h"
 #include "widgets/section_card.h"
 
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 class QVBoxLayout;
 
@@ -35,7 +37,7 @@ public:
     WeaponsCard(const SheetData& sheet, std::function<void()> onActions, QWidget* parent = nullptr);
 
     void refresh();
-    QList<WeaponRowView*> rows() const { return m_rows; }
+    QList<WeaponRowView*> rows() const { return m_rows->rows(); }
     TextLabel* emptyText() const { return m_empty; }
 
     static WeaponLine lineOf(const Json& row);
@@ -44,8 +46,8 @@ private:
     const SheetData& m_sheet;
     TextLabel* m_empty;
     QWidget* m_table;
-    QVBoxLayout* m_rowList;
-    QList<WeaponRowView*> m_rows;
+    // Weapons have no identity of their own: a row belongs to its place in the list.
+    std::unique_ptr<KeyedRowList<Json, WeaponRowView>> m_rows;
 };
 
 // One weapon line, drawn under a hairline.

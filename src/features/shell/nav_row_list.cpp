@@ -10,21 +10,19 @@
 namespace rurevuru {
 
 NavRowList::NavRowList(std::function<void()> onCreate, QWidget* parent)
-    : QWidget(parent), m_onCreate(std::move(onCreate)), m_column(new QVBoxLayout(this)),
-      m_rows({
-          .key = [](const NavRow& row) { return row.key; },
-          .make = [this](const NavRow& row) { return make(row); },
-          // A row is kept for its key and updated in place.
-          .same = [](const NavRow&, const NavRow&) { return true; },
-          .drop =
-              [](QWidget*& widget) {
-                  widget->hide();
-                  widget->deleteLater();
-              },
-      })
+    : QWidget(parent), m_onCreate(std::move(onCreate)), m_column(new QVBoxLayout(this))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(space::xxs);
+    // A row is kept for its key and updated in place.
+    m_rows = std::make_unique<KeyedRowList<NavRow>>(
+        m_column, KeyedRowList<NavRow>::Recipe{
+                      .key = [](const NavRow& row) { return row.key; },
+                      .make = [this](const NavRow& row, int) { return make(row); },
+                      .update = [this](QWidget* widget, const NavRow& row) { update(widget, row); },
+                      .leave = {},
+                      .same = {},
+                  });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -72,18 +70,7 @@ void NavRowList::update(QWidget* widget, const NavRow& row)
 
 void NavRowList::setRows(const std::vector<NavRow>& rows)
 {
-    const auto delivery = m_rows.apply(rows);
-    for (const NavRow& row : rows)
-        if (QWidget* widget = m_rows.rowFor(row.key))
-            update(widget, row);
-    if (delivery.changed()) {
-        while (m_column->count() > 0)
-            delete m_column->takeAt(0);
-        for (QWidget* widget : m_rows.rows()) {
-            m_column->addWidget(widget);
-            widget->show();
-        }
-    }
+    m_rows->apply(rows);
 }
 
 } // namespace rurevuru

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "features/shell/sidebar_nav_model.h"
-#include "widgets/keyed_rows.h"
+#include "widgets/keyed_row_list.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QVBoxLayout;
 
@@ -24,8 +25,8 @@ public:
 
     void setRows(const std::vector<NavRow>& rows);
     // The widget showing the row of this key, or null.
-    QWidget* rowWidget(const QString& key) const { return m_rows.rowFor(key); }
-    QList<QWidget*> rowWidgets() const { return m_rows.rows(); }
+    QWidget* rowWidget(const QString& key) const { return m_rows->rowFor(key); }
+    QList<QWidget*> rowWidgets() const { return m_rows->rows(); }
 
 private:
     QWidget* make(const NavRow& row);
@@ -33,7 +34,7 @@ private:
 
     std::function<void()> m_onCreate;
     QVBoxLayout* m_column;
-    KeyedRows<NavRow, QWidget*> m_rows;
+    std::unique_ptr<KeyedRowList<NavRow>> m_rows;
 };
 
 } // namespace rurevuru

@@ -98,6 +98,19 @@ PinsRail::PinsRail(StateContainer& container, QWidget* parent)
 
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(kRowGap);
+    m_rows = std::make_unique<KeyedRowList<ShownPin, PinRow>>(
+        m_listLayout, KeyedRowList<ShownPin, PinRow>::Recipe{
+                          .key = [](const ShownPin& shown) { return QString::number(shown.id); },
+                          .make = [this](const ShownPin& shown, int) { return makeRow(shown.id); },
+                          .update =
+                              [](PinRow* row, const ShownPin& shown) {
+                                  row->setView(shown.view);
+                                  row->setActive(shown.active);
+                              },
+                          .leave = {},
+                          .same = {},
+                      });
+    m_rows->setEmptyState(m_empty);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("pinsBody"));
     auto* bodyColumn = new QVBoxLayout(body);
@@ -124,6 +137,8 @@ PinsRail::PinsRail(StateContainer& container, QWidget* parent)
     m_renders->renderNow();
 }
 
+PinsRail::~PinsRail() = default;
+
 PinLists PinsRail::lists()
 {
     return PinLists{
@@ -141,7 +156,20 @@ PinView PinsRail::view(const EntityPin& pin)
 
 QList<PinRow*> PinsRail::rows() const
 {
-    return m_order;
+    return m_rows->rows();
+}
+
+PinRow* PinsRail::makeRow(std::int64_t id)
+{
+    auto* row = new PinRow({[this, id](QPoint p) { startDrag(id, p); }, [this](QPoint p) { moveDrag(p); },
+                            [this](QPoint p) { drop(p); }});
+    connect(row, &PinRow::opened, this, [this, row] { openPin(row->view()); });
+    connect(row, &PinRow::unpinned, this, [this, id] {
+        for (const EntityPin& p : m_pins)
+            if (p.id == id)
+                return unpin(p);
+    });
+    return row;
 }
 
 void PinsRail::refresh()
@@ -154,40 +182,14 @@ void PinsRail::refresh()
     const PinLists pinLists = lists();
     const QString path = m_container.read(routerProvider).location().path;
 
-    QList<PinRow*> order;
-    QHash<std::int64_t, PinRow*> kept;
-    for (const EntityPin& pin : m_pins) {
-        if (kept.contains(pin.id))
-            continue;
-        PinRow* row = m_rowsById.take(pin.id);
-        if (!row) {
-            const std::int64_t id = pin.id;
-            row = new PinRow({[this, id](QPoint p) { startDrag(id, p); }, [this](QPoint p) { moveDrag(p); },
-                              [this](QPoint p) { drop(p); }});
-            connect(row, &PinRow::opened, this, [this, row] { openPin(row->view()); });
-            connect(row, &PinRow::unpinned, this, [this, id] {
-                for (const EntityPin& p : m_pins)
-                    if (p.id == id)
-                        return unpin(p);
-            });
-        }
-        row->setView(pinView(pin, pinLists));
-        row->setActive(isPinActive(pin, path));
-        kept.insert(pin.id, row);
-        order.append(row);
-    }
-    for (PinRow* gone : std::as_const(m_rowsById))
-        delete gone;
-    m_rowsById = kept;
-    if (order != m_order) {
-        for (int i = 0; i < order.size(); ++i)
-            m_listLayout->insertWidget(i, order[i]);
-        m_order = order;
-    }
+    std::vector<ShownPin> shown;
+    shown.reserve(m_pins.size());
+    for (const EntityPin& pin : m_pins)
+        shown.push_back({pin.id, pinView(pin, pinLists), isPinActive(pin, path)});
+    m_rows->apply(shown);
 
-    const int count = int(m_order.size());
+    const int count = m_rows->size();
     m_count->setText(itemCount(count));
-    m_empty->setVisible(count == 0);
     m_list->setVisible(count > 0);
     m_hint->setVisible(count > 1);
     m_timer->refresh();
@@ -212,10 +214,10 @@ void PinsRail::unpin(const EntityPin& pin)
 
 void PinsRail::startDrag(std::int64_t id, QPoint global)
 {
-    PinRow* row = m_rowsById.value(id);
+    PinRow* row = m_rows->rowFor(QString::number(id));
     if (!row || m_drag.row)
         return;
-    m_drag.from = int(m_order.indexOf(row));
+    m_drag.from = m_rows->indexOf(row);
     m_drag.row = row;
     m_drag.grabOffset = row->mapFromGlobal(global).y();
     row->setDragged(true);
@@ -233,8 +235,8 @@ int PinsRail::gapAt(QPoint global) const
 {
     const int y = m_list->mapFromGlobal(global).y();
     int gap = 0;
-    for (int i = 0; i < m_order.size(); ++i) {
-        if (m_order[i] == m_drag.row)
+    for (int i = 0; i < m_rows->size(); ++i) {
+        if (m_rows->row(i) == m_drag.row)
             continue;
         const QRect slot = m_listLayout->itemAt(i)->geometry();
         if (y > slot.center().y())

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "features/shell/pin_view.h"
+#include "widgets/keyed_row_list.h"
 
-#include <QHash>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QScrollArea;
@@ -32,6 +33,7 @@ public:
     static constexpr int kHeaderHeight = 64;
 
     explicit PinsRail(StateContainer& container, QWidget* parent = nullptr);
+    ~PinsRail() override;
 
     PinView view(const EntityPin& pin);
     bool isActive(const EntityPin& pin, const QString& path) const { return isPinActive(pin, path); }
@@ -47,6 +49,7 @@ protected:
 private:
     void refresh();
     PinLists lists();
+    PinRow* makeRow(std::int64_t id);
     void unpin(const EntityPin& pin);
     void startDrag(std::int64_t id, QPoint global);
     void moveDrag(QPoint global);
@@ -54,15 +57,23 @@ private:
     int gapAt(QPoint global) const;
 
     StateContainer& m_container;
+    // What one row shows: the pin's texts and whether its page is the one on screen.
+    struct ShownPin
+    {
+        std::int64_t id = 0;
+        PinView view;
+        bool active = false;
+        bool operator==(const ShownPin&) const = default;
+    };
+
     std::vector<EntityPin> m_pins;
-    QHash<std::int64_t, PinRow*> m_rowsById;
-    QList<PinRow*> m_order;
     TextLabel* m_count;
     TextLabel* m_empty;
     TextLabel* m_hint;
     QScrollArea* m_scroll;
     QWidget* m_list;
     QVBoxLayout* m_listLayout;
+    std::unique_ptr<KeyedRowList<ShownPin, PinRow>> m_rows;
     PinsTimerBlock* m_timer;
     RenderScheduler* m_renders;
     int m_refreshCount = 0;
