@@ -5,7 +5,7 @@
 // The interface thread's cost of an edit is the ratio of the two; run it by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_campaign_hub
 
-#include "features/campaigns/campaigns_screen.h"
+#include "features/campaigns/list/campaigns_screen.h"
 #include "hub_bench_scene.h"
 
 using namespace rurevuru;

@@ -6,7 +6,7 @@
 #include "bench_container.h"
 #include "data/app_database.h"
 #include "data/campaign_hub.h"
-#include "features/campaigns/campaign_detail_screen.h"
+#include "features/campaigns/hub/campaign_detail_screen.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "support/store_fixture.h"

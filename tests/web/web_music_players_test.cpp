@@ -1,5 +1,5 @@
 #include "app/web/web_music_players.h"
-#include "features/campaigns/music_embed.h"
+#include "features/campaigns/hub/music/music_embed.h"
 #include "support/fake_server.h"
 #include "support/ui/widget_driver.h"
 

@@ -1,0 +1,586 @@
+#include "features/campaigns/hub/campaign_detail_screen.h"
+
+#include "data/app_database.h"
+#include "data/campaign_hub.h"
+#include "features/campaigns/hub/campaign_hub_sections.h"
+#include "features/campaigns/hub/danger_zone.h"
+#include "features/campaigns/hub/hub_sheet_header.h"
+#include "features/campaigns/hub/maps/add_map_dialog.h"
+#include "features/campaigns/hub/maps/maps_hub_body.h"
+#include "features/campaigns/hub/sections/activity_hub_body.h"
+#include "features/campaigns/hub/sections/botany_hub_body.h"
+#include "features/campaigns/hub/sections/where_hub_body.h"
+#include "features/campaigns/list/campaign_accordion.h"
+#include "state/campaign_providers.h"
+#include "state/character_providers.h"
+#include "state/session_providers.h"
+#include "state/shell_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "ui/async_state_view.h"
+#include "ui/write_failure.h"
+#include "widgets/app_button.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_dialog_result.h"
+#include "widgets/app_text_field.h"
+#include "widgets/cached_box_layout.h"
+#include "widgets/page_scroll_bar.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace rurevuru {
+
+namespace {
+
+const QString kPinType = QStringLiteral("campaign");
+
+QString counted(int count, const QString& noun)
+{
+    return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+// Whether a revision moved since a body last saw it, remembering it if so. Every edit
+// refreshes every open body, and handing a long list that did not change to a body costs
+// more than the edit itself.
+bool unseen(quint64& seen, quint64 now)
+{
+    if (now == seen)
+        return false;
+    seen = now;
+    return true;
+}
+
+Json item(std::initializer_list<std::pair<const char*, Json>> fields)
+{
+    Json object = Json::object();
+    for (const auto& [key, value] : fields)
+        object[key] = value;
+    return object;
+}
+
+} // namespace
+
+CampaignDetailScreen::CampaignDetailScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : RoutePage(container, std::move(route), parent), m_uuid(params().uuid.value_or(QString())),
+      m_open({QStringLiteral("sessions")})
+{
+    setObjectName(QStringLiteral("CampaignDetailScreen"));
+    m_hub = buildHub();
+    m_view = new AsyncStateView(m_hub);
+    m_view->notFoundLabel()->setObjectName(QStringLiteral("campaignNotFound"));
+    m_view->notFoundLabel()->setColorToken(&AppTokens::foreground);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+
+    StateContainer& state = this->container();
+    const auto update = [this] { requestRender(); };
+    m_campaign.follow(state, campaignProvider(m_uuid), this, update);
+    m_characters.follow(state, charactersProvider, this, update);
+    m_npcs.follow(state, npcsProvider, this, update);
+    m_sheetNpcs.follow(state, sheetNpcsProvider, this, update);
+    m_members.follow(state, campaignMembersProvider, this, update);
+    m_pins.follow(state, pinsProvider, this, update);
+    m_auth.follow(state, authProvider, this, update);
+    renderNow();
+}
+
+CampaignDetailScreen::~CampaignDetailScreen()
+{
+    // The section bodies go while the refreshers that point at them still exist.
+    m_refreshers.clear();
+}
+
+QWidget* CampaignDetailScreen::buildHub()
+{
+    auto* hub = new QWidget;
+    auto* column = new QVBoxLayout(hub);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = new campaignHub::SheetHeader;
+    connect(m_header, &campaignHub::SheetHeader::back, this, [this] { go(QStringLiteral("/campaigns")); });
+    connect(m_header, &campaignHub::SheetHeader::togglePin, this, [this](bool) {
+        AppDatabase& db = container().read(databaseProvider).get();
+        runWrite(this, WriteFailure::snackBar(), [&] { db.togglePin(kPinType, m_uuid); });
+    });
+    connect(m_header, &campaignHub::SheetHeader::expandAll, this, &CampaignDetailScreen::expandAll);
+    connect(m_header, &campaignHub::SheetHeader::collapseAll, this, &CampaignDetailScreen::collapseAll);
+    column->addWidget(m_header);
+
+    auto* content = new QWidget;
+    content->setAttribute(Qt::WA_StaticContents); // a longer hub repaints only what it uncovers
+    auto* list = new CachedBoxLayout(QBoxLayout::TopToBottom, content);
+    list->setNeverSqueeze(true); // a growing section never squeezes the others
+    list->setContentsMargins(space::xl, space::md, space::xl, space::xxxl);
+    list->setSpacing(0);
+    m_sessionsSlot = new QWidget;
+    m_sessionsSlot->setObjectName(QStringLiteral("sessionsCardSlot"));
+    auto* slotLayout = new QVBoxLayout(m_sessionsSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    slotLayout->addWidget(sessionsCard());
+    list->addWidget(m_sessionsSlot);
+    list->addSpacing(space::xl);
+    for (const CampaignHubSection& section : campaignHubSections()) {
+        if (section.id == QLatin1String("sessions"))
+            continue;
+        const QString id = section.id;
+        auto* accordion = new CampaignAccordion(
+            section.label, section.desc, [this, id] { return sectionBody(id); }, sectionTrailing(id));
+        accordion->setObjectName(QStringLiteral("accordion-") + id);
+        connect(accordion, &CampaignAccordion::toggled, this, [this, id] { toggle(id); });
+        m_accordions.insert(id, accordion);
+        list->addWidget(accordion);
+        list->addSpacing(space::xl);
+    }
+    m_danger = new DangerZone(QString(), [this] { deleteCampaign(); });
+    list->addWidget(m_danger);
+    list->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("hubScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    return hub;
+}
+
+QWidget* CampaignDetailScreen::sectionTrailing(const QString& id)
+{
+    // The small button beside a section's title: its label, glyph and action.
+    QString label;
+    IconId icon("plus");
+    std::function<void()> action;
+    struct Named
+    {
+        const char* id;
+        const char* label;
+        const char* title;
+        const char* titleKey;
+        const char* extraKey;
+        const char* extraValue;
+    };
+    static const Named namedItems[] = {
+        {"places", "Add place", "Place", "name", nullptr, nullptr},
+        {"society", "Add entry", "Entry", "name", nullptr, nullptr},
+        {"law", "Add entry", "Entry", "name", nullptr, nullptr},
+        {"quests", "Add quest", "Quest", "title", "status", "open"},
+        {"achievements", "Add achievement", "Award", "name", nullptr, nullptr},
+        {"scholarships", "Add scholarship", "Scholarship", "name", nullptr, nullptr},
+        {"botany", "Add plant", "Plant", "name", "rarity", "Common"},
+        {"horoscopes", "Add horoscope", "Horoscope", "name", nullptr, nullptr},
+    };
+    for (const Named& entry : namedItems) {
+        if (id != QLatin1String(entry.id))
+            continue;
+        label = QString::fromUtf8(entry.label);
+        action = [this, entry] {
+            addNamedItem(entry.id, QString::fromUtf8(entry.title), QString::fromUtf8(entry.titleKey),
+                         entry.extraKey ? QString::fromUtf8(entry.extraKey) : QString(),
+                         entry.extraValue ? QString::fromUtf8(entry.extraValue) : QString());
+        };
+    }
+    if (id == QLatin1String("maps")) {
+        label = QStringLiteral("Add map");
+        icon = IconId("upload");
+        action = [this] { addMap(); };
+    } else if (id == QLatin1String("lore")) {
+        label = QStringLiteral("Add lore");
+        action = [this] {
+            appendItem("lore", item({{"title", "Lore"}, {"body", ""}, {"secret", false}}),
+                       QStringLiteral("lore"));
+        };
+    } else if (id == QLatin1String("timeline")) {
+        label = QStringLiteral("Add event");
+        action = [this] {
+            appendItem("timeline", item({{"date", ""}, {"title", "Event"}, {"body", ""}, {"secret", false}}),
+                       QStringLiteral("timeline"));
+        };
+    } else if (id == QLatin1String("where")) {
+        label = QStringLiteral("Add stop");
+        action = [this] { addStop(); };
+    } else if (id == QLatin1String("members")) {
+        label = QStringLiteral("Invite");
+        icon = IconId("user-plus");
+        action = [this] { addMember(); };
+    } else if (id == QLatin1String("characters")) {
+        label = QStringLiteral("Connections");
+        icon = IconId("link");
+        action = [this] { go(QStringLiteral("/characters")); };
+    } else if (id == QLatin1String("npcs")) {
+        label = QStringLiteral("Manage NPCs");
+        icon = IconId("users");
+        action = [this] { go(QStringLiteral("/npcs")); };
+    }
+    if (!action)
+        return nullptr;
+    auto* button = appButton(label, {.size = ButtonSize::Small, .icon = icon, .iconSize = 14});
+    button->setObjectName(QStringLiteral("trailing-") + id);
+    connect(button, &QPushButton::clicked, this, action);
+    return button;
+}
+
+QWidget* CampaignDetailScreen::sectionBody(const QString& id)
+{
+    // Bodies get copies of their part of the document, and the latest again through their
+    // setter while they stay open.
+    const auto mapsRevision = [this] { return qMax(revisionOf("maps"), revisionOf("places")); };
+    // Hands a body the list under `key` only when the key was stored or decoded different
+    // since the body last saw it.
+    const auto listRefresher = [this](auto body, const char* key) {
+        return [this, body, key, seen = std::make_shared<quint64>(revisionOf(key))] {
+            if (body && unseen(*seen, revisionOf(key)))
+                body->setItems(campaignHub::asMaps(json::member(m_document, key)));
+        };
+    };
+    if (id == QLatin1String("botany")) {
+        QPointer<BotanyHubBody> body(
+            new BotanyHubBody(campaignHub::asMaps(json::member(m_document, "botany"))));
+        m_refreshers.insert(id, listRefresher(body, "botany"));
+        return body;
+    }
+    if (id == QLatin1String("activity")) {
+        QPointer<ActivityHubBody> body(
+            new ActivityHubBody(campaignHub::asMaps(json::member(m_document, "activity"))));
+        m_refreshers.insert(id, listRefresher(body, "activity"));
+        return body;
+    }
+    if (id == QLatin1String("maps")) {
+        QPointer<MapsHubBody> body(
+            new MapsHubBody(container(), json::member(m_document, "maps"), json::member(m_document, "places"),
+                            {[this](Json maps) { storeSection("maps", std::move(maps)); },
+                             [this](Json places) { storeSection("places", std::move(places)); }}));
+        // Handed again only when either list was stored or the document decoded since.
+        m_refreshers.insert(id, [body, mapsRevision, seen = std::make_shared<quint64>(mapsRevision()), this] {
+            if (body && unseen(*seen, mapsRevision()))
+                body->setData(json::member(m_document, "maps"), json::member(m_document, "places"));
+        });
+        return body;
+    }
+    if (id == QLatin1String("where")) {
+        const auto routeRevision = [this] { return qMax(revisionOf("travel"), revisionOf("maps")); };
+        return keep<WhereHubBody>(
+            id,
+            new WhereHubBody(container(), json::member(m_document, "travel"),
+                             json::member(m_document, "maps"), storer("travel")),
+            [this, routeRevision, seen = std::make_shared<quint64>(routeRevision())](WhereHubBody& b) {
+                if (unseen(*seen, routeRevision()))
+                    b.setData(json::member(m_document, "travel"), json::member(m_document, "maps"));
+            });
+    }
+    if (QWidget* body = hubSectionBody(id))
+        return body;
+    auto* empty = new QWidget;
+    empty->setObjectName(QStringLiteral("hubSectionBody-") + id);
+    return empty;
+}
+
+QString CampaignDetailScreen::subtitleOf(const QString& id, const QString& desc) const
+{
+    if (id == QLatin1String("members"))
+        return counted(int(m_inputs.members.size()), QStringLiteral("player"));
+    if (id == QLatin1String("characters"))
+        return counted(int(m_inputs.linkedSheets.size()), QStringLiteral("sheet")) +
+               QStringLiteral(" linked");
+    if (id == QLatin1String("npcs")) {
+        return QString::number(m_inputs.fullSheetCount) + QStringLiteral(" full sheets · ") +
+               QString::number(m_inputs.npcs.size()) + QStringLiteral(" lite");
+    }
+    return desc;
+}
+
+TextLabel* CampaignDetailScreen::notFoundLabel() const
+{
+    return m_view->notFoundLabel();
+}
+
+void CampaignDetailScreen::render()
+{
+    if (!m_campaign)
+        return;
+    using Beside = AsyncStateView::Beside;
+    m_view->showFound(
+        m_campaign->state(),
+        {Beside::of(m_members->state()), Beside::of(m_characters->state()), Beside::of(m_npcs->state()),
+         Beside::of(m_sheetNpcs->state()), Beside::of(m_pins->state())},
+        QStringLiteral("Campaign not found"), [this](const Campaign& campaign) { renderHub(campaign); });
+}
+
+void CampaignDetailScreen::renderHub(const Campaign& campaign)
+{
+    m_current = campaign;
+    adopt(campaign);
+    deriveInputs();
+
+    const QString owner = campaignHub::textForm(json::member(m_document, "owner_username"));
+    QString role = campaignHub::textForm(json::member(m_document, "role"));
+    if (role.isEmpty())
+        role = QStringLiteral("Owner");
+    m_header->setTitle(campaign.name);
+    m_header->setSubtitle(QStringLiteral("Owned by ") + (owner.isEmpty() ? ownerName() : owner) +
+                          QStringLiteral(" · Your role: ") + role);
+    bool pinned = false;
+    for (const EntityPin& pin : *m_pins->state().latest())
+        pinned = pinned || (pin.entityType == kPinType && pin.entityId == m_uuid);
+    m_header->setPinned(pinned);
+    for (const CampaignHubSection& section : campaignHubSections()) {
+        if (CampaignAccordion* accordion = m_accordions.value(section.id))
+            accordion->setSubtitle(subtitleOf(section.id, section.desc));
+    }
+    m_danger->setCampaignName(campaign.name);
+    refreshBodies();
+}
+
+void CampaignDetailScreen::adopt(const Campaign& campaign)
+{
+    if (m_adoptedText == campaign.dataJson)
+        return;
+    // The echo of this page's own write: the document already holds what it says.
+    if (m_writtenText != campaign.dataJson) {
+        Json decoded = campaignHub::data(campaign.dataJson);
+        markDecoded(m_document, decoded);
+        m_document = std::move(decoded);
+    }
+    m_adoptedText = campaign.dataJson;
+}
+
+void CampaignDetailScreen::markDecoded(const Json& before, const Json& after)
+{
+    // Only the keys whose value differs count as changed, so a body can trust its key's
+    // revision alone and need not keep a copy of a long list to compare against.
+    const quint64 revision = ++m_revisions;
+    if (!before.is_object() || !after.is_object()) {
+        m_decodedRevision = revision;
+        return;
+    }
+    const auto mark = [&](const std::string& key) {
+        m_keyRevisions.insert(QString::fromStdString(key), revision);
+    };
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const auto old = before.find(it.key());
+        if (old == before.end() || *old != it.value())
+            mark(it.key());
+    }
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (!after.contains(it.key()))
+            mark(it.key());
+    }
+}
+
+void CampaignDetailScreen::deriveInputs()
+{
+    // The view renders only once every list here has delivered.
+    Inputs inputs;
+    for (const CampaignMember& member : *m_members->state().latest()) {
+        if (member.campaignUuid == m_uuid)
+            inputs.members.push_back(member);
+    }
+    const std::vector<Character>& characters = *m_characters->state().latest();
+    for (const CampaignMember& member : inputs.members) {
+        if (!member.characterUuid)
+            continue;
+        for (const Character& character : characters) {
+            if (character.uuid == *member.characterUuid)
+                inputs.linkedSheets.push_back(character);
+        }
+    }
+    for (const Npc& npc : *m_npcs->state().latest()) {
+        const std::optional<Json> data = json::tryParse(npc.dataJson);
+        if (data && data->is_object() &&
+            campaignHub::textForm(json::member(*data, "campaign_uuid")) == m_uuid)
+            inputs.npcs.push_back(npc);
+    }
+    inputs.fullSheetCount = int(m_sheetNpcs->state().latest()->size());
+    m_inputs = std::move(inputs);
+}
+
+quint64 CampaignDetailScreen::revisionOf(const std::string& key) const
+{
+    return qMax(m_decodedRevision, m_keyRevisions.value(QString::fromStdString(key)));
+}
+
+QString CampaignDetailScreen::ownerName() const
+{
+    const std::optional<LocalUser> user =
+        m_auth ? m_auth->state().latestOr(std::nullopt) : std::optional<LocalUser>();
+    return user ? user->displayName() : QStringLiteral("You");
+}
+
+void CampaignDetailScreen::toggle(const QString& id)
+{
+    if (!m_open.remove(id))
+        m_open.insert(id);
+    applyOpen();
+}
+
+void CampaignDetailScreen::expandAll()
+{
+    for (const CampaignHubSection& section : campaignHubSections())
+        m_open.insert(section.id);
+    applyOpen();
+}
+
+void CampaignDetailScreen::collapseAll()
+{
+    m_open.clear();
+    applyOpen();
+}
+
+void CampaignDetailScreen::openSection(const QString& id)
+{
+    m_open.insert(id);
+    applyOpen();
+}
+
+void CampaignDetailScreen::applyOpen()
+{
+    for (auto it = m_accordions.cbegin(); it != m_accordions.cend(); ++it) {
+        const bool open = m_open.contains(it.key());
+        if (!open)
+            m_refreshers.remove(it.key());
+        it.value()->setOpen(open);
+    }
+}
+
+void CampaignDetailScreen::refreshBodies()
+{
+    for (const Refresh& refresh : std::as_const(m_refreshers))
+        refresh();
+}
+
+void CampaignDetailScreen::save()
+{
+    if (!m_current)
+        return;
+    // The document keeps the edit, so the next save writes it too. While saves keep failing
+    // (every keystroke saves), the user hears of it once.
+    const bool saved =
+        runWrite(this, m_saveFailing ? WriteFailure::nothing() : WriteFailure::snackBar(), [this] {
+            m_writtenText =
+                campaignHub::save(container().read(databaseProvider).get(), *m_current, m_document);
+        });
+    m_saveFailing = !saved;
+}
+
+std::function<void(Json)> CampaignDetailScreen::storer(const std::string& key)
+{
+    QPointer<CampaignDetailScreen> self(this);
+    return [self, key](Json value) {
+        if (self)
+            self->storeSection(key, std::move(value));
+    };
+}
+
+void CampaignDetailScreen::storeSection(const std::string& key, Json value)
+{
+    if (!m_current)
+        return; // nothing delivered yet, so nothing to write into
+    m_document[key] = std::move(value);
+    stored(key);
+}
+
+void CampaignDetailScreen::stored(const std::string& key)
+{
+    m_keyRevisions.insert(QString::fromStdString(key), ++m_revisions);
+    save();
+    refreshBodies();
+}
+
+void CampaignDetailScreen::appendItem(const std::string& key, Json entry, const QString& sectionId)
+{
+    if (m_current) {
+        // The entry goes onto the stored list in place: copying a long list to add one
+        // entry would cost more than the rest of the edit. A list holding anything but
+        // entries is first cleaned up, as a stored section always is.
+        Json& list = m_document[key];
+        if (!campaignHub::isMaps(list))
+            list = campaignHub::asMaps(list);
+        list.push_back(std::move(entry));
+        stored(key);
+    }
+    openSection(sectionId);
+}
+
+void CampaignDetailScreen::addNamedItem(const std::string& key, const QString& title, const QString& titleKey,
+                                        const QString& extraKey, const QString& extraValue)
+{
+    Json entry = Json::object();
+    entry[titleKey.toStdString()] = json::fromQString(title);
+    if (!extraKey.isEmpty())
+        entry[extraKey.toStdString()] = json::fromQString(extraValue);
+    else
+        entry["notes"] = "";
+    appendItem(key, std::move(entry), QString::fromStdString(key));
+}
+
+void CampaignDetailScreen::addStop()
+{
+    Json travel = json::member(m_document, "travel");
+    if (!travel.is_object())
+        travel = Json::object();
+    Json stops = campaignHub::asMaps(json::member(travel, "stops"));
+    stops.push_back(item({{"name", "Stop"}, {"notes", ""}}));
+    travel["stops"] = std::move(stops);
+    if (campaignHub::textForm(json::member(travel, "current_name")).trimmed().isEmpty())
+        travel["current_name"] = "Stop";
+    storeSection("travel", std::move(travel));
+    openSection(QStringLiteral("where"));
+}
+
+void CampaignDetailScreen::addMember()
+{
+    AppTextFieldOptions options;
+    options.label = QStringLiteral("Player name");
+    options.autofocus = true;
+    auto* field = new AppTextField(options);
+    field->setObjectName(QStringLiteral("seatPlayerName"));
+    auto* cancel = appButton(QStringLiteral("Cancel"), {.variant = ButtonVariant::Text});
+    cancel->setObjectName(QStringLiteral("seatCancel"));
+    auto* add = appButton(QStringLiteral("Add"), {.variant = ButtonVariant::Filled});
+    add->setObjectName(QStringLiteral("seatAdd"));
+    AppDialog::Options dialogOptions;
+    dialogOptions.actions = {cancel, add};
+    auto* dialog = new AppDialog(QStringLiteral("Seat at this table"), field, 420, true, dialogOptions);
+    dialog->setObjectName(QStringLiteral("seatDialog"));
+
+    QPointer<CampaignDetailScreen> self(this);
+    const QString uuid = m_uuid;
+    const AppDialogResult<QString> result(dialog, this, [self, uuid](std::optional<QString> name) {
+        if (!self || !name || name->isEmpty())
+            return;
+        AppDatabase& db = self->container().read(databaseProvider).get();
+        if (runWrite(self, WriteFailure::snackBar(), [&] { db.addMember(uuid, *name); }))
+            self->openSection(QStringLiteral("members"));
+    });
+    connect(cancel, &QPushButton::clicked, dialog, [result] { result.dismiss(); });
+    connect(add, &QPushButton::clicked, dialog, [result, field] { result.accept(field->text().trimmed()); });
+    dialog->open(this);
+}
+
+void CampaignDetailScreen::addMap()
+{
+    QPointer<CampaignDetailScreen> self(this);
+    showAddMapDialog(this, mapPickingOf(container()), [self](std::optional<Json> record) {
+        if (self && record)
+            self->appendItem("maps", std::move(*record), QStringLiteral("maps"));
+    });
+}
+
+void CampaignDetailScreen::deleteCampaign()
+{
+    if (runWrite(this, WriteFailure::snackBar(),
+                 [this] { container().read(databaseProvider).get().deleteCampaign(m_uuid); }))
+        go(QStringLiteral("/campaigns"));
+}
+
+} // namespace rurevuru
+
+#include "moc_campaign_detail_screen.cpp"

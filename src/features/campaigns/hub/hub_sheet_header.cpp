@@ -1,0 +1,76 @@
+#include "features/campaigns/hub/hub_sheet_header.h"
+
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "theme/type_role.h"
+#include "widgets/app_icon_button.h"
+#include "widgets/app_menu_button.h"
+#include "widgets/pin_toggle_button.h"
+
+#include <QBoxLayout>
+
+namespace rurevuru::campaignHub {
+
+SheetHeader::SheetHeader(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("hubSheetHeader"));
+    m_back = new AppIconButton(IconId("arrow-left"), QStringLiteral("Back"));
+    m_back->setObjectName(QStringLiteral("hubBack"));
+    m_title = new TextLabel(QString(), TextRole::TitleLarge);
+    m_title->setTextFont(appFont(16, 700, -0.32));
+    m_title->setObjectName(QStringLiteral("hubTitle"));
+    m_subtitle = new TextLabel(QString(), TextRole::BodyMedium);
+    m_subtitle->setTextFont(roleFont(TypeRole::Detail));
+    m_subtitle->setColorToken(&AppTokens::mutedForeground);
+    m_subtitle->setObjectName(QStringLiteral("hubSubtitle"));
+    m_pin = new PinToggleButton(false);
+    m_pin->setObjectName(QStringLiteral("hubPin"));
+    m_menu = new AppMenuButton(
+        QStringLiteral("Menu"), IconId(IconName::menu),
+        {{QStringLiteral("expand"), QStringLiteral("Expand all sections"), IconId("chevrons-down-up")},
+         {QStringLiteral("collapse"), QStringLiteral("Collapse all sections"), IconId("chevrons-up-down")}});
+    m_menu->setObjectName(QStringLiteral("hubMenu"));
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(space::xs);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(space::md, space::lg, space::xl, space::md);
+    row->setSpacing(0);
+    row->addWidget(m_back, 0, Qt::AlignVCenter);
+    row->addSpacing(space::md);
+    row->addLayout(texts, 1);
+    row->addWidget(m_pin, 0, Qt::AlignVCenter);
+    row->addSpacing(space::xs);
+    row->addWidget(m_menu, 0, Qt::AlignVCenter);
+
+    connect(m_back, &QAbstractButton::clicked, this, &SheetHeader::back);
+    connect(m_pin, &QAbstractButton::clicked, this, [this] { emit togglePin(m_pin->isPinned()); });
+    connect(m_menu, &AppMenuButton::actionSelected, this, [this](const QString& id) {
+        if (id == QLatin1String("expand"))
+            emit expandAll();
+        else if (id == QLatin1String("collapse"))
+            emit collapseAll();
+    });
+}
+
+void SheetHeader::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
+void SheetHeader::setSubtitle(const QString& subtitle)
+{
+    m_subtitle->setText(subtitle);
+}
+
+void SheetHeader::setPinned(bool pinned)
+{
+    m_pin->setPinned(pinned);
+}
+
+} // namespace rurevuru::campaignHub
+
+#include "moc_hub_sheet_header.cpp"

@@ -1,0 +1,279 @@
+#include "features/campaigns/hub/sections/where_hub_body.h"
+
+#include "data/campaign_hub.h"
+#include "data/travel_route.h"
+#include "features/campaigns/hub/maps/map_preview.h"
+#include "features/campaigns/hub/maps/map_view_dialog.h"
+#include "features/campaigns/hub/travel/travel_stop_row.h"
+#include "theme/app_tokens.h"
+#include "theme/muted_text.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "theme/type_role.h"
+#include "widgets/app_confirm.h"
+#include "widgets/app_select.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+namespace {
+
+// A column whose first child sits `top` below what comes before it.
+QVBoxLayout* block(QWidget* owner, int top, int spacing = 0)
+{
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, top, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
+// The tinted box that says where the party is now.
+class CurrentPlaceBox final : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTokens& tokens = tokensFor(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(lerpColor(tokens.primary, tokens.border, 0.65), 1));
+        painter.setBrush(withOpacity(tokens.primary, 0.08));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+} // namespace
+
+WhereHubBody::WhereHubBody(StateContainer& container, const Json& travel, const Json& maps,
+                           std::function<void(Json)> onChanged, QWidget* parent)
+    : QWidget(parent), m_onChanged(std::move(onChanged)), m_accessWatch(container)
+{
+    setObjectName(QStringLiteral("whereHubBody"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildCurrentBox());
+    m_empty = mutedText(QStringLiteral("No route yet. Add the party’s first stop."), TypeRole::Body,
+                        QStringLiteral("travelEmpty"));
+    column->addWidget(m_empty);
+
+    m_rowsBlock = new QWidget;
+    auto* rows = new QVBoxLayout(m_rowsBlock);
+    rows->setContentsMargins(0, space::lg, 0, space::md);
+    rows->setSpacing(space::md);
+    m_rows = std::make_unique<KeyedRowList<ShownStop, TravelStopRow>>(
+        rows, KeyedRowList<ShownStop, TravelStopRow>::Recipe{
+                  .key = {},
+                  .make = [](const ShownStop&, int) { return new TravelStopRow; },
+                  .update = [this](TravelStopRow* row, const ShownStop& shown) { showStop(row, shown); },
+                  .leave = {},
+                  .same = {},
+              });
+    column->addWidget(m_rowsBlock);
+
+    m_selectBlock = new QWidget;
+    AppSelect::Options settings;
+    settings.label = QStringLiteral("Plot route on");
+    m_select = new AppSelect({}, settings);
+    m_select->setObjectName(QStringLiteral("travelMapSelect"));
+    connect(m_select, &AppSelect::changed, this,
+            [this](const QVariant& value) { chooseMap(value.toLongLong()); });
+    block(m_selectBlock, 8)->addWidget(m_select);
+    column->addWidget(m_selectBlock);
+
+    m_previewBlock = new QWidget;
+    QVBoxLayout* preview = block(m_previewBlock, 12);
+    m_preview = new MapPreview(MapPreview::Options{});
+    m_preview->setObjectName(QStringLiteral("travelMapPreview"));
+    connect(m_preview, &QAbstractButton::clicked, this, &WhereHubBody::openViewer);
+    preview->addWidget(m_preview);
+    preview->addSpacing(space::sm);
+    preview->addWidget(mutedText(QStringLiteral("Open the map to zoom and pan the party’s route."),
+                                 TypeRole::Caption, QStringLiteral("travelMapHint")));
+    column->addWidget(m_previewBlock);
+
+    m_uploadHint =
+        mutedText(QStringLiteral("Upload a campaign map to place markers and draw the party’s path."),
+                  TypeRole::Body, QStringLiteral("travelUploadHint"));
+    m_uploadHint->setContentsMargins(0, space::md, 0, 0);
+    column->addWidget(m_uploadHint);
+
+    m_accessWatch.follow(this, [this] {
+        m_access = m_accessWatch.read();
+        refresh();
+    });
+    m_travel = travel.is_object() ? travel : Json::object();
+    m_maps = maps;
+    m_access = m_accessWatch.read();
+    refresh();
+}
+
+QWidget* WhereHubBody::buildCurrentBox()
+{
+    m_currentBox = new CurrentPlaceBox;
+    m_currentBox->setObjectName(QStringLiteral("travelCurrentBox"));
+    auto* column = new QVBoxLayout(m_currentBox);
+    column->setContentsMargins(space::xl, space::lgXl, space::xl, space::lgXl);
+    column->setSpacing(0);
+    auto* caption =
+        mutedText(QStringLiteral("Currently in"), TypeRole::Detail, QStringLiteral("travelCurrentCaption"));
+    column->addWidget(caption);
+    m_current = new TextLabel(QString(), TextRole::BodyMedium);
+    m_current->setObjectName(QStringLiteral("travelCurrentName"));
+    m_current->setTextFont(appFont(20, 700, -0.4));
+    m_current->setWordWrap(true);
+    m_current->setContentsMargins(0, space::xs, 0, 0);
+    column->addWidget(m_current);
+    m_note = mutedText(QString(), TypeRole::Detail, QStringLiteral("travelCurrentNote"));
+    m_note->setContentsMargins(0, space::xs, 0, 0);
+    column->addWidget(m_note);
+    return m_currentBox;
+}
+
+void WhereHubBody::setData(const Json& travel, const Json& maps)
+{
+    const Json next = travel.is_object() ? travel : Json::object();
+    if (next == m_travel && maps == m_maps)
+        return;
+    m_travel = next;
+    m_maps = maps;
+    refresh();
+}
+
+void WhereHubBody::derive()
+{
+    m_stops = travel::stopsOf(m_travel);
+    m_currentName = travel::currentName(m_travel, m_stops);
+    m_routeMap = travel::pickTravelMap(m_travel, m_maps, m_access.attachmentsFolder);
+    m_picture = maps::resolvedMapImagePath(m_routeMap ? *m_routeMap : m_travel, m_access.apiRoot);
+    m_pins = travel::travelRoutePins(m_stops, m_routeMap ? maps::mapLabels(*m_routeMap) : Json::array());
+    QList<QPointF> points = travel::routePoints(m_pins);
+    // The painter repaints for a new list object only, so an unchanged route keeps its own.
+    if (!m_points || *m_points != points)
+        m_points = std::make_shared<const QList<QPointF>>(std::move(points));
+    m_currentPin = travel::currentPin(m_pins);
+}
+
+void WhereHubBody::refresh()
+{
+    derive();
+    const bool hasStops = !m_stops.empty();
+    const bool showBox = !m_currentName.isEmpty() || hasStops;
+    m_currentBox->setVisible(showBox);
+    m_empty->setVisible(!showBox);
+    m_current->setText(m_currentName.isEmpty() ? QStringLiteral("Nowhere yet") : m_currentName);
+    const QString note = travel::currentNote(m_stops);
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+    refreshRows();
+    refreshMap();
+}
+
+void WhereHubBody::refreshRows()
+{
+    const int count = int(m_stops.size());
+    const std::vector<bool> current = travel::currentRows(m_stops, m_currentName);
+    std::vector<ShownStop> shown;
+    shown.reserve(m_stops.size());
+    for (int i = 0; i < count; ++i)
+        shown.push_back({i, i + 1 == count, bool(current[std::size_t(i)]), m_stops[std::size_t(i)]});
+    m_rows->apply(shown);
+    m_rowsBlock->setVisible(count > 0);
+}
+
+void WhereHubBody::showStop(TravelStopRow* row, const ShownStop& shown)
+{
+    const int i = shown.index;
+    TravelStopRow::Actions actions;
+    actions.onHere = [this, i] {
+        if (i < int(m_stops.size()))
+            emitStops(travel::hereNow(m_stops, i),
+                      campaignHub::textForm(json::member(m_stops[std::size_t(i)], "name")));
+    };
+    if (i > 0)
+        actions.onUp = [this, i] { emitStops(travel::swapped(m_stops, i, i - 1)); };
+    if (!shown.last)
+        actions.onDown = [this, i] { emitStops(travel::swapped(m_stops, i, i + 1)); };
+    actions.onRemove = [this, i] { confirmRemove(i); };
+    row->setStop(i + 1, shown.stop, shown.current, std::move(actions));
+}
+
+void WhereHubBody::refreshMap()
+{
+    const QList<travel::MapOption> options = travel::mapOptions(m_maps, m_access.attachmentsFolder);
+    QList<AppSelectOption> choices;
+    for (const travel::MapOption& option : options)
+        choices.append({QVariant(option.id), option.title});
+    m_select->setOptions(choices);
+    const std::optional<qint64> shown = travel::shownMapId(m_travel, m_routeMap, options);
+    m_select->setValue(shown ? QVariant(*shown) : QVariant());
+    m_selectBlock->setVisible(!choices.isEmpty());
+
+    const bool exists = maps::mapImageExists(m_picture, m_access.attachmentsFolder);
+    m_previewBlock->setVisible(exists);
+    m_uploadHint->setVisible(!exists && !m_stops.empty());
+    if (!exists)
+        return;
+    MapPreview::Options preview;
+    preview.imagePath = m_picture;
+    preview.labels = m_pins;
+    preview.height = 320;
+    preview.access = m_access;
+    preview.routePct = m_points;
+    preview.selectedIndex = m_currentPin;
+    m_preview->setOptions(preview);
+}
+
+void WhereHubBody::emitStops(Json stops, const std::optional<QString>& currentName)
+{
+    if (m_onChanged)
+        m_onChanged(travel::withStops(m_travel, std::move(stops), currentName));
+}
+
+void WhereHubBody::chooseMap(qint64 id)
+{
+    if (m_onChanged)
+        m_onChanged(travel::withRouteMap(m_travel, m_maps, m_access.attachmentsFolder, id));
+}
+
+void WhereHubBody::confirmRemove(int index)
+{
+    if (index < 0 || index >= int(m_stops.size()))
+        return;
+    QPointer<WhereHubBody> self(this);
+    const Json asked = m_stops[std::size_t(index)];
+    showAppConfirm(this, QStringLiteral("Remove this stop from the route?"),
+                   [self, index, asked](bool confirmed) {
+                       if (!self || !confirmed)
+                           return;
+                       // The route may have changed while the question was open: remove the stop that was
+                       // asked about, not whatever now sits at its place.
+                       const Json& stops = self->m_stops;
+                       int at = index < int(stops.size()) && stops[std::size_t(index)] == asked ? index : -1;
+                       for (int i = 0; at < 0 && i < int(stops.size()); ++i)
+                           if (stops[std::size_t(i)] == asked)
+                               at = i;
+                       if (at >= 0)
+                           self->emitStops(travel::without(stops, at));
+                   });
+}
+
+void WhereHubBody::openViewer()
+{
+    if (!maps::mapImageExists(m_picture, m_access.attachmentsFolder))
+        return;
+    MapViewOptions options;
+    options.large = false;
+    options.routePct = m_points;
+    options.selectedIndex = m_currentPin;
+    showMapViewDialog(this, m_access, m_picture, m_pins,
+                      m_routeMap ? maps::mapTitle(*m_routeMap) : QStringLiteral("Party route"), options);
+}
+
+} // namespace rurevuru
+
+#include "moc_where_hub_body.cpp"

@@ -1,0 +1,648 @@
+#include "features/characters/sheet/character_sheet_screen.h"
+
+#include "data/app_database.h"
+#include "data/sheet/sheet_images.h"
+#include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
+#include "features/characters/sheet/dialogs/sheet_dialogs.h"
+#include "features/characters/sheet/edit/edit_floating_bar.h"
+#include "features/characters/sheet/edit/sheet_edit_body.h"
+#include "features/characters/sheet/play/play_panel.h"
+#include "features/characters/sheet/print/print_character_sheet.h"
+#include "features/characters/sheet/sheet_header.h"
+#include "features/characters/sheet/sheet_images_section.h"
+#include "features/characters/sheet/sheet_sharing_section.h"
+#include "features/characters/sheet/view/sheet_view_body.h"
+#include "platform/dev_log.h"
+#include "platform/timer_source.h"
+#include "state/character_providers.h"
+#include "state/object_value.h"
+#include "state/platform.h"
+#include "state/preference_providers.h"
+#include "state/session_providers.h"
+#include "state/session_seams.h"
+#include "state/shell_providers.h"
+#include "state/social_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/text_label.h"
+#include "ui/async_state_view.h"
+#include "ui/write_failure.h"
+#include "widgets/page_scroll_bar.h"
+#include "widgets/snack_bar.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rurevuru {
+namespace {
+
+constexpr std::chrono::milliseconds kJumpFrame{16};
+
+// The sheet's shortcuts take the Control key itself, never the command key.
+#ifdef Q_OS_MACOS
+constexpr Qt::KeyboardModifier kControl = Qt::MetaModifier;
+#else
+constexpr Qt::KeyboardModifier kControl = Qt::ControlModifier;
+#endif
+
+// A write made as the page or the window goes away: nobody is left to read a snack bar.
+WriteFailure savedOnLeaving(StateContainer& container)
+{
+    return WriteFailure::devLog(container.read(sessionSeamsProvider).log(),
+                                QStringLiteral("The character sheet could not be saved"));
+}
+
+QWidget* gap(int height)
+{
+    auto* spacer = new QWidget;
+    spacer->setFixedHeight(height);
+    return spacer;
+}
+
+} // namespace
+
+CharacterSheetScreen::CharacterSheetScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : RoutePage(container, std::move(route), parent), m_uuid(params().uuid.value_or(QString())),
+      m_frame(new QWidget)
+{
+    setObjectName(QStringLiteral("CharacterSheetScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+    TimerSource& timers = container.read(sessionSeamsProvider).timers();
+    m_saveTimer = timers.oneShot();
+    m_jumpTimer = timers.periodic();
+
+    m_stateView = new AsyncStateView(m_frame, this);
+    // What stands in for the page (an error, a missing or unreadable sheet) sits in the centre.
+    m_stateView->errorLabel()->setAlignment(Qt::AlignCenter);
+    m_stateView->errorLabel()->setWordWrap(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_stateView);
+    m_frame->installEventFilter(this);
+
+    follow();
+    const auto pagePending = [this] {
+        m_pagePending = true;
+        requestRender();
+    };
+    m_playMode.follow(container, playModeProvider, this, pagePending);
+    m_order.follow(container, sheetLayoutOrderProvider, this, pagePending);
+    m_pins.follow(container, pinsProvider, this, [this] { requestRender(); });
+    m_sharedItems.follow(container, sharedItemsProvider, this, [this] {
+        m_sharesPending = true;
+        requestRender();
+    });
+    renderNow();
+}
+
+CharacterSheetScreen::~CharacterSheetScreen()
+{
+    m_jumpTimer->stop();
+    flushPendingSave(savedOnLeaving(container()));
+}
+
+void CharacterSheetScreen::follow()
+{
+    m_characterValue.follow(container(), characterProvider(m_uuid), this, [this] { requestRender(); });
+}
+
+void CharacterSheetScreen::render()
+{
+    const bool page = std::exchange(m_pagePending, false);
+    const bool shares = std::exchange(m_sharesPending, false);
+    onCharacter();
+    if (page)
+        refreshPage();
+    if (shares && m_sharing != nullptr && m_sharedItems->state().latest())
+        m_sharing->setShares(shareEntries());
+}
+
+void CharacterSheetScreen::onCharacter()
+{
+    const AsyncState<std::optional<Character>>& state = m_characterValue->state();
+    if (state.hasError()) {
+        showMessage(state.error(), &AppTokens::destructive);
+        return;
+    }
+    if (!state.latest()) {
+        m_stateView->showLoading();
+        return;
+    }
+    const std::optional<Character>& record = *state.latest();
+    if (!record) {
+        m_character.reset();
+        m_stateView->showNotFound(QStringLiteral("Character not found"));
+        return;
+    }
+    using Beside = AsyncStateView::Beside;
+    const std::optional<QString> stale =
+        m_stateView->besideReady({Beside::of(m_pins->state()), Beside::of(m_sharedItems->state())});
+    if (!stale)
+        return;
+    m_character = *record;
+    if (!m_hasSheet) {
+        try {
+            m_sheet = SheetData::decode(record->sheetJson);
+        } catch (const std::exception& e) {
+            // Nothing is shown or written from a sheet that could not be read.
+            showMessage(QStringLiteral("Could not read this character sheet: ") + QString::fromUtf8(e.what()),
+                        &AppTokens::destructive);
+            return;
+        }
+        m_hasSheet = true;
+        buildPage();
+        placeBodies();
+        refreshPage();
+    } else {
+        refreshHeader();
+    }
+    m_stateView->showBody(*stale);
+}
+
+void CharacterSheetScreen::showMessage(const QString& text, TokenRef color)
+{
+    m_stateView->errorLabel()->setColorToken(color);
+    m_stateView->showError(text);
+}
+
+void CharacterSheetScreen::buildPage()
+{
+    if (m_scroll != nullptr)
+        return;
+    m_scroll = new QScrollArea(m_frame);
+    m_scroll->setObjectName(QStringLiteral("sheetScroll"));
+    usePageScrollBars(m_scroll);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("sheetContent"));
+    m_contentColumn = new QVBoxLayout(m_content);
+    m_contentColumn->setSpacing(0);
+    m_contentColumn->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+
+    SheetHeaderCallbacks callbacks;
+    callbacks.onJump = [this](const QString& id) { jumpTo(id); };
+    callbacks.onFavorite = [this] {
+        if (m_character) {
+            const Character record = *m_character;
+            runWrite(this, WriteFailure::snackBar(),
+                     [this, &record] { container().read(databaseProvider).get().toggleFavorite(record); });
+        }
+    };
+    callbacks.onPin = [this] {
+        runWrite(this, WriteFailure::snackBar(), [this] {
+            container().read(databaseProvider).get().togglePin(QStringLiteral("character"), m_uuid);
+        });
+    };
+    callbacks.onMenu = [this](const QString& id) { onMenu(id); };
+    callbacks.onActions = [this] { showActionsFlow(); };
+    callbacks.onArrange = [this] { arrangeSections(); };
+    callbacks.onSave = [this] { saveEdit(); };
+    callbacks.onCancel = [this] { cancelEdit(); };
+    m_header = new SheetHeader(std::move(callbacks));
+    m_contentColumn->addWidget(m_header);
+    m_contentColumn->addWidget(gap(16));
+    m_bodyColumn = new QVBoxLayout;
+    m_bodyColumn->setContentsMargins(0, 0, 0, 0);
+    m_bodyColumn->setSpacing(0);
+    m_contentColumn->addLayout(m_bodyColumn);
+    const Platform& platform = container().read(platformProvider);
+    m_images = new SheetImagesSection(m_sheet,
+                                      {container().read(fileDialogsProvider).get(), platform.uuids(),
+                                       sheetImages::folderOf(platform.folder())},
+                                      [this] { queueSave(); });
+    m_images->setObjectName(QStringLiteral("sheetImages"));
+    m_sharing = new SheetSharingSection([this] { shareSheet(); },
+                                        [this](const SheetShareEntry& entry) { removeAccess(entry); });
+    m_sharing->setObjectName(QStringLiteral("sheetSharing"));
+    // The shares follow their own list, not the sheet, so sheet refreshes leave them be.
+    m_sharing->setShares(shareEntries());
+    m_contentColumn->addWidget(m_images);
+    m_contentColumn->addWidget(gap(16));
+    m_contentColumn->addWidget(m_sharing);
+    m_contentColumn->addStretch(1);
+    m_scroll->setWidget(m_content);
+
+    m_floatingBar = new EditFloatingBar([this] { saveEdit(); }, [this] { cancelEdit(); }, m_frame);
+    m_floatingBar->hide();
+    m_scroll->setGeometry(m_frame->rect());
+}
+
+// View mode holds the play panel and the view body, edit mode the edit body: each is made
+// when its mode begins and dropped when it ends.
+void CharacterSheetScreen::placeBodies()
+{
+    // Whatever goes away with the mode hands the focus to the page, so its shortcuts keep working.
+    if (m_editing) {
+        dropFocusFrom(m_header->menuButton());
+    } else {
+        for (QPushButton* button : m_header->editButtons())
+            dropFocusFrom(button);
+        dropFocusFrom(m_floatingBar);
+    }
+    if (m_editing) {
+        dropFocusFrom(m_viewBody);
+        dropFocusFrom(m_playPanel);
+        delete m_viewBody;
+        delete m_playPanel;
+        delete m_playGap;
+        m_viewBody = nullptr;
+        m_playPanel = nullptr;
+        m_playGap = nullptr;
+        if (m_editBody == nullptr) {
+            m_editBody = new SheetEditBody(
+                m_sheet, layoutOrder(), [](const QString& id) { return QStringLiteral("section_") + id; },
+                [this] { queueSave(); }, [this] { showActionsFlow(); });
+            m_editBody->setObjectName(QStringLiteral("sheetEditBody"));
+            m_bodyColumn->addWidget(m_editBody);
+        }
+    } else {
+        dropFocusFrom(m_editBody);
+        delete m_editBody;
+        m_editBody = nullptr;
+        if (m_viewBody == nullptr) {
+            m_playPanel = new PlayPanel(
+                m_sheet, container().read(platformProvider).clock(), m_uuid, [this] { queueSave(); },
+                [this](const QString& location) { go(location); });
+            m_playGap = gap(16);
+            m_viewBody = new SheetViewBody(
+                m_sheet, [this] { queueSave(); }, [this] { showActionsFlow(); });
+            m_bodyColumn->addWidget(m_playPanel);
+            m_bodyColumn->addWidget(m_playGap);
+            m_bodyColumn->addWidget(m_viewBody);
+        }
+    }
+    m_contentColumn->setContentsMargins(kPadding, kPadding, kPadding,
+                                        m_editing ? kEditBottomPadding : kPadding);
+    m_floatingBar->setVisible(m_editing);
+    placeFloatingBar();
+}
+
+void CharacterSheetScreen::dropFocusFrom(QWidget* widget)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (widget != nullptr && focused != nullptr && (widget == focused || widget->isAncestorOf(focused)))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void CharacterSheetScreen::refreshHeader()
+{
+    if (m_header == nullptr || !m_character || !m_hasSheet)
+        return;
+    m_header->refresh(m_sheet, *m_character, playMode(), m_editing, isPinned(), jumpTargets());
+}
+
+void CharacterSheetScreen::refreshPage()
+{
+    if (!m_hasSheet || m_header == nullptr)
+        return;
+    refreshHeader();
+    m_images->refresh();
+    if (m_viewBody != nullptr) {
+        QSet<QString> hidden;
+        if (playMode()) {
+            for (const QString& id : playHiddenSections())
+                hidden.insert(id);
+        }
+        m_viewBody->place(layoutOrder(), hidden);
+    }
+}
+
+QStringList CharacterSheetScreen::layoutOrder() const
+{
+    return m_order->get();
+}
+
+bool CharacterSheetScreen::playMode() const
+{
+    return m_playMode->get();
+}
+
+bool CharacterSheetScreen::isPinned() const
+{
+    const std::optional<std::vector<EntityPin>>& pins = m_pins->state().latest();
+    return pins && isCharacterPinned(*pins, m_uuid);
+}
+
+QStringList CharacterSheetScreen::visibleSections() const
+{
+    return visibleSheetSections(layoutOrder(), playMode(), m_editing);
+}
+
+QList<JumpTarget> CharacterSheetScreen::jumpTargets() const
+{
+    return sheetJumpTargets(layoutOrder(), playMode(), m_editing);
+}
+
+QList<SheetShareEntry> CharacterSheetScreen::shareEntries() const
+{
+    // The page shows its body only once the shares have delivered.
+    const std::optional<std::vector<SharedItem>>& shared = m_sharedItems->state().latest();
+    return shared ? sheetShareEntries(*shared, m_uuid) : QList<SheetShareEntry>();
+}
+
+bool CharacterSheetScreen::hasPendingSave() const
+{
+    return m_saveTimer->isActive();
+}
+
+void CharacterSheetScreen::queueSave()
+{
+    refreshPage();
+    if (m_editing)
+        return;
+    m_saveTimer->start(kAutosaveDelay, [this] { save(); });
+}
+
+bool CharacterSheetScreen::save()
+{
+    return save(WriteFailure::snackBar());
+}
+
+bool CharacterSheetScreen::save(const WriteFailure& onFailure)
+{
+    if (!m_character || !m_hasSheet)
+        return true;
+    // A failed write leaves the working copy as it is, so the next save writes it whole.
+    // While writes keep failing (an autosave after every change) the user hears of it once.
+    const bool saved = runWrite(this, m_saveFailing ? WriteFailure::nothing() : onFailure, [this] {
+        container().read(databaseProvider).get().saveCharacter(*m_character, m_sheet);
+    });
+    m_saveFailing = !saved && (m_saveFailing || onFailure.kind() == WriteFailure::Kind::snackBar);
+    return saved;
+}
+
+void CharacterSheetScreen::flushPendingSave(const WriteFailure& onFailure)
+{
+    if (!m_saveTimer->isActive())
+        return;
+    m_saveTimer->stop();
+    save(onFailure);
+}
+
+void CharacterSheetScreen::enterEdit()
+{
+    if (!m_hasSheet || m_editing)
+        return;
+    flushPendingSave(WriteFailure::snackBar());
+    m_snapshot = m_sheet.encode();
+    m_editing = true;
+    placeBodies();
+    refreshPage();
+}
+
+void CharacterSheetScreen::saveEdit()
+{
+    m_saveTimer->stop();
+    if (!save())
+        return;
+    leaveEdit();
+}
+
+void CharacterSheetScreen::cancelEdit()
+{
+    m_saveTimer->stop();
+    if (m_snapshot) {
+        // Assigned into the one working copy, so nothing keeps a copy of the discarded edits.
+        m_sheet = SheetData::decode(*m_snapshot);
+    }
+    leaveEdit();
+}
+
+void CharacterSheetScreen::leaveEdit()
+{
+    if (!m_editing)
+        return;
+    m_editing = false;
+    m_snapshot.reset();
+    placeBodies();
+    refreshPage();
+}
+
+QWidget* CharacterSheetScreen::targetOf(const QString& id) const
+{
+    if (id == QLatin1String("play"))
+        return m_playPanel;
+    if (id == QLatin1String("gallery"))
+        return m_images;
+    if (id == QLatin1String("sharing"))
+        return m_sharing;
+    if (m_viewBody != nullptr)
+        return m_viewBody->sectionSlot(id);
+    if (m_editBody != nullptr)
+        return m_editBody->findChild<QWidget*>(QStringLiteral("section_") + id, Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+void CharacterSheetScreen::jumpTo(const QString& id)
+{
+    QWidget* target = targetOf(id);
+    if (target == nullptr || m_scroll == nullptr || !target->isVisibleTo(m_content))
+        return;
+    m_content->layout()->activate();
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const int top = target->mapTo(m_content, QPoint(0, 0)).y();
+    const int wanted = int(std::lround(top - kJumpAlignment * m_scroll->viewport()->height()));
+    m_jumpFrom = bar->value();
+    m_jumpTarget = std::clamp(wanted, bar->minimum(), bar->maximum());
+    m_jumpStartMs = container().read(platformProvider).clock().wallMillis();
+    m_jumpTimer->start(kJumpFrame, [this] { stepJump(); });
+}
+
+void CharacterSheetScreen::stepJump()
+{
+    const std::int64_t elapsed = container().read(platformProvider).clock().wallMillis() - m_jumpStartMs;
+    const double t = std::clamp(double(elapsed) / kJumpMs, 0.0, 1.0);
+    const double eased = QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t);
+    m_scroll->verticalScrollBar()->setValue(
+        int(std::lround(m_jumpFrom + (m_jumpTarget - m_jumpFrom) * eased)));
+    if (t >= 1.0)
+        m_jumpTimer->stop();
+}
+
+void CharacterSheetScreen::onMenu(const QString& id)
+{
+    if (id == QLatin1String("arrange")) {
+        arrangeSections();
+    } else if (id == QLatin1String("play")) {
+        runWrite(this, WriteFailure::snackBar(), [this] { m_playMode->toggle(); });
+    } else if (id == QLatin1String("actions")) {
+        showActionsFlow();
+    } else if (id == QLatin1String("builder")) {
+        go(QStringLiteral("/characters/builder"));
+    } else if (id == QLatin1String("guild")) {
+        go(QStringLiteral("/characters/action-guild"));
+    } else if (id == QLatin1String("level")) {
+        levelUp();
+    } else if (id == QLatin1String("edit")) {
+        enterEdit();
+    } else if (id == QLatin1String("share")) {
+        jumpTo(QStringLiteral("sharing"));
+        shareSheet();
+    } else if (id == QLatin1String("all")) {
+        go(m_character && m_character->isNpc ? QStringLiteral("/npcs") : QStringLiteral("/characters"));
+    }
+}
+
+void CharacterSheetScreen::arrangeSections()
+{
+    QPointer<CharacterSheetScreen> self(this);
+    openArrangeSectionsDialog(
+        this, layoutOrder(),
+        [self] {
+            if (self)
+                runWrite(self, WriteFailure::snackBar(), [&] { self->m_order->reset(); });
+        },
+        [self](const QStringList& order) {
+            if (self)
+                runWrite(self, WriteFailure::snackBar(), [&] { self->m_order->setOrder(order); });
+        });
+}
+
+void CharacterSheetScreen::shareSheet()
+{
+    QPointer<CharacterSheetScreen> self(this);
+    openShareSheetDialog(this, [self, uuid = m_uuid](const QString& identity, const QString& permission) {
+        if (!self)
+            return;
+        const bool queued = runWrite(self, WriteFailure::snackBar(), [&] {
+            self->container().read(databaseProvider).get().queueShareSheet(uuid, identity, permission);
+        });
+        if (queued && self->isVisible())
+            showSnackBar(self, QStringLiteral("Share queued for ") + identity +
+                                   QStringLiteral(". It syncs when you are online."));
+    });
+}
+
+void CharacterSheetScreen::removeAccess(const SheetShareEntry& entry)
+{
+    QPointer<CharacterSheetScreen> self(this);
+    openRemoveAccessDialog(this, entry.sharedWithUsername, [self, uuid = m_uuid, entry] {
+        if (self)
+            runWrite(self, WriteFailure::snackBar(), [&] {
+                self->container().read(databaseProvider).get().unshareSheet(uuid, entry.sharedWithUuid);
+            });
+    });
+}
+
+void CharacterSheetScreen::levelUp()
+{
+    if (!m_hasSheet)
+        return;
+    QPointer<CharacterSheetScreen> self(this);
+    openLevelUpDialog(this, sheetMulticlassScores(m_sheet),
+                      [self](bool average, const std::optional<QString>& className) {
+                          if (!self || !self->m_hasSheet)
+                              return;
+                          const Platform& platform = self->container().read(platformProvider);
+                          if (self->m_sheet.levelUp(average, className, platform.random(), platform.clock()))
+                              self->queueSave();
+                      });
+}
+
+void CharacterSheetScreen::showActionsFlow()
+{
+    if (m_hasSheet)
+        openActionFlowDialog(this);
+}
+
+void CharacterSheetScreen::clearWorkingCopy()
+{
+    m_jumpTimer->stop();
+    flushPendingSave(WriteFailure::snackBar());
+    m_hasSheet = false;
+    m_sheet = SheetData();
+    m_character.reset();
+    m_snapshot.reset();
+    if (m_editing) {
+        m_editing = false;
+        if (m_scroll != nullptr)
+            placeBodies();
+    }
+    if (m_scroll != nullptr && m_scroll->isVisible())
+        m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void CharacterSheetScreen::routeChanged()
+{
+    const QString uuid = params().uuid.value_or(QString());
+    if (uuid == m_uuid)
+        return;
+    clearWorkingCopy();
+    m_uuid = uuid;
+    follow();
+    renderNow();
+}
+
+void CharacterSheetScreen::showEvent(QShowEvent* event)
+{
+    RoutePage::showEvent(event);
+    if (QWidget* top = window(); top != m_closeWatched) {
+        if (m_closeWatched)
+            m_closeWatched->removeEventFilter(this);
+        m_closeWatched = top;
+        top->installEventFilter(this);
+    }
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CharacterSheetScreen::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (modifiers == kControl && event->key() == Qt::Key_S) {
+        if (m_editing)
+            saveEdit();
+        else
+            save();
+        event->accept();
+        return;
+    }
+    if (modifiers == kControl && event->key() == Qt::Key_P) {
+        if (m_hasSheet)
+            printCharacterSheet(container().read(printingProvider).get(), m_sheet);
+        event->accept();
+        return;
+    }
+    RoutePage::keyPressEvent(event);
+}
+
+bool CharacterSheetScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frame && event->type() == QEvent::Resize) {
+        if (m_scroll != nullptr)
+            m_scroll->setGeometry(m_frame->rect());
+        placeFloatingBar();
+    } else if (watched == m_closeWatched && event->type() == QEvent::Close) {
+        flushPendingSave(savedOnLeaving(container()));
+    }
+    return RoutePage::eventFilter(watched, event);
+}
+
+void CharacterSheetScreen::placeFloatingBar()
+{
+    if (m_floatingBar == nullptr)
+        return;
+    const int shadow = EditFloatingBar::kShadow;
+    const int height = m_floatingBar->sizeHint().height();
+    const QRect frame = m_frame->rect();
+    m_floatingBar->setGeometry(frame.left() + kPadding - shadow, frame.bottom() + 1 - 12 - height + shadow,
+                               frame.width() - 2 * kPadding + 2 * shadow, height);
+    m_floatingBar->raise();
+}
+
+} // namespace rurevuru
+
+#include "moc_character_sheet_screen.cpp"

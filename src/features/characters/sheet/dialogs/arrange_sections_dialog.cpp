@@ -1,0 +1,217 @@
+#include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
+
+#include "features/characters/sheet/sheet_screen_model.h"
+#include "state/sheet_layout_order.h"
+#include "theme/box_shadow_painter.h"
+#include "theme/button_style.h"
+#include "theme/icon_view.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "theme/type_role.h"
+#include "widgets/app_confirm.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_icon_button.h"
+
+#include <QBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace rurevuru {
+namespace {
+
+// One row's box: the background colour, a border, corner radius 8.
+class ArrangeRow : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTokens& t = tokensFor(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintRoundedBox(painter, QRectF(rect()), 8, t.background, t.border);
+    }
+};
+
+const SheetSectionLabel* labelRow(const QString& id)
+{
+    for (const SheetSectionLabel& row : sheetSectionLabels()) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ArrangeSectionsList::ArrangeSectionsList(const QStringList& order, QWidget* parent)
+    : QWidget(parent), m_order(order)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(space::md);
+    for (int i = 0; i < m_order.size(); ++i) {
+        auto* row = new ArrangeRow;
+        row->setObjectName(QStringLiteral("arrangeRow_%1").arg(i));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(space::mdLg, space::mdLg, space::md, space::mdLg);
+        line->setSpacing(space::mdLg);
+        auto* grip = new IconView(IconId("grip-vertical"), 18);
+        grip->setObjectName(QStringLiteral("arrangeGrip_%1").arg(i));
+        grip->setColorToken(&AppTokens::mutedForeground);
+        grip->setCursor(Qt::OpenHandCursor);
+        grip->installEventFilter(this);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(space::xxs);
+        auto* label = new TextLabel(QString(), TextRole::BodyMedium);
+        label->setTextFont(roleFont(TypeRole::Strong));
+        auto* description = new TextLabel(QString(), TextRole::BodySmall);
+        description->setTextFont(appFont(12.5));
+        description->setLineHeight(1.3);
+        description->setColorToken(&AppTokens::mutedForeground);
+        description->setWordWrap(true);
+        texts->addWidget(label);
+        texts->addWidget(description);
+        auto* up = new AppIconButton(IconId("arrow-up"), QStringLiteral("Move up"), 32);
+        up->setObjectName(QStringLiteral("arrangeUp_%1").arg(i));
+        auto* down = new AppIconButton(IconId("arrow-down"), QStringLiteral("Move down"), 32);
+        down->setObjectName(QStringLiteral("arrangeDown_%1").arg(i));
+        connect(up, &QAbstractButton::clicked, this, [this, i] { step(i, -1); });
+        connect(down, &QAbstractButton::clicked, this, [this, i] { step(i, 1); });
+        line->addWidget(grip, 0, Qt::AlignVCenter);
+        line->addLayout(texts, 1);
+        line->addWidget(up, 0, Qt::AlignVCenter);
+        line->addWidget(down, 0, Qt::AlignVCenter);
+        column->addWidget(row);
+        m_rows.append(row);
+        m_grips.append(grip);
+        m_labels.append(label);
+        m_descriptions.append(description);
+        m_up.append(up);
+        m_down.append(down);
+    }
+    column->addStretch(1);
+    refresh();
+}
+
+void ArrangeSectionsList::refresh()
+{
+    for (int i = 0; i < m_order.size(); ++i) {
+        const SheetSectionLabel* row = labelRow(m_order.at(i));
+        m_labels.at(i)->setText(row ? row->label : m_order.at(i));
+        m_descriptions.at(i)->setText(row ? row->description : QString());
+        m_descriptions.at(i)->setVisible(row != nullptr);
+        m_up.at(i)->setEnabled(i > 0);
+        m_down.at(i)->setEnabled(i < m_order.size() - 1);
+    }
+}
+
+void ArrangeSectionsList::drop(int from, int to)
+{
+    if (from < 0 || from >= m_order.size() || to < 0 || to > m_order.size())
+        return;
+    // The target counts in the list that still holds the dragged id.
+    if (from < to)
+        --to;
+    const QString id = m_order.takeAt(from);
+    m_order.insert(to, id);
+    refresh();
+}
+
+void ArrangeSectionsList::step(int index, int by)
+{
+    const int target = index + by;
+    if (index < 0 || index >= m_order.size() || target < 0 || target >= m_order.size())
+        return;
+    m_order.move(index, target);
+    refresh();
+}
+
+int ArrangeSectionsList::dropIndexAt(int y) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QRect box = m_rows.at(i)->geometry();
+        if (y < box.center().y())
+            return i;
+    }
+    return int(m_rows.size());
+}
+
+bool ArrangeSectionsList::eventFilter(QObject* watched, QEvent* event)
+{
+    const int grip = m_grips.indexOf(qobject_cast<QWidget*>(watched));
+    if (grip >= 0) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                m_dragFrom = grip;
+                m_grips.at(grip)->setCursor(Qt::ClosedHandCursor);
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease && m_dragFrom >= 0) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = m_grips.at(grip)->mapTo(this, mouse->position().toPoint());
+            const int from = m_dragFrom;
+            m_dragFrom = -1;
+            m_grips.at(grip)->setCursor(Qt::OpenHandCursor);
+            drop(from, dropIndexAt(at.y()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+AppDialog* openArrangeSectionsDialog(QWidget* context, const QStringList& order,
+                                     std::function<void()> onReset,
+                                     std::function<void(const QStringList&)> onResult)
+{
+    auto* list = new ArrangeSectionsList(order);
+    list->setObjectName(QStringLiteral("arrangeList"));
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(list);
+    scroll->setFixedHeight(440);
+
+    AppDialog::Options options;
+    options.description =
+        QStringLiteral("Drag or use the arrows to reorder this character sheet. Saved to your account.");
+    auto* reset = new QPushButton(QStringLiteral("Reset default"));
+    reset->setObjectName(QStringLiteral("arrangeReset"));
+    setButtonVariant(reset, ButtonVariant::Outlined);
+    auto* save = new QPushButton(QStringLiteral("Save order"));
+    save->setObjectName(QStringLiteral("arrangeSave"));
+    setButtonVariant(save, ButtonVariant::Filled);
+    options.actions = {reset, save};
+    auto* dialog = new AppDialog(QStringLiteral("Arrange sections"), scroll, 480, false, options);
+    dialog->setObjectName(QStringLiteral("arrangeDialog"));
+    QObject::connect(save, &QPushButton::clicked, dialog, [dialog, list, onResult] {
+        const QStringList chosen = list->order();
+        const auto callback = onResult;
+        dialog->closeDialog();
+        callback(chosen);
+    });
+    QObject::connect(reset, &QPushButton::clicked, dialog, [dialog, onReset, onResult] {
+        QPointer<AppDialog> open(dialog);
+        showAppConfirm(dialog, QStringLiteral("Reset character sheet section order to the default?"),
+                       [open, onReset, onResult](bool ok) {
+                           if (!ok || !open)
+                               return;
+                           onReset();
+                           if (!open)
+                               return;
+                           open->closeDialog();
+                           onResult(defaultSheetLayoutOrder());
+                       });
+    });
+    dialog->open(context);
+    return dialog;
+}
+
+} // namespace rurevuru
+
+#include "moc_arrange_sections_dialog.cpp"

@@ -1,0 +1,55 @@
+#include "features/characters/sheet/play/play_block.h"
+
+#include "theme/box_shadow_painter.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+
+namespace rurevuru {
+
+PlayBlock::PlayBlock(const QString& title, QWidget* child, QWidget* parent)
+    : QWidget(parent), m_value(new TextLabel(QString(), TextRole::TitleLarge, this)),
+      m_column(new QVBoxLayout(this))
+{
+    auto* caption = new TextLabel(title, TextRole::LabelSmall, this);
+    caption->setTextFont(appFont(11, 600, 0.4));
+    caption->setColorToken(&AppTokens::mutedForeground);
+    caption->setUpperCase(true);
+    m_value->setTextFont(appFont(22, 700));
+    m_value->setWordWrap(true);
+    m_value->hide();
+    m_column->setContentsMargins(space::lgXl, space::lgXl, space::lgXl, space::lgXl);
+    m_column->setSpacing(0);
+    m_column->addWidget(caption);
+    m_column->addSpacing(space::sm);
+    m_column->addWidget(m_value);
+    m_column->addSpacing(space::mdLg);
+    m_column->addWidget(child);
+    // The gap above the value goes with it.
+    m_column->itemAt(1)->spacerItem()->changeSize(0, 0);
+}
+
+void PlayBlock::setValue(const QString& value)
+{
+    m_value->setText(value);
+    if (m_value->isHidden() == value.isEmpty())
+        return;
+    m_value->setVisible(!value.isEmpty());
+    m_column->itemAt(1)->spacerItem()->changeSize(0, value.isEmpty() ? 0 : 6);
+    m_column->invalidate();
+}
+
+void PlayBlock::paintEvent(QPaintEvent*)
+{
+    const AppTokens& t = tokensFor(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedBox(painter, QRectF(rect()), 8, t.background, t.border);
+}
+
+} // namespace rurevuru
+
+#include "moc_play_block.cpp"
