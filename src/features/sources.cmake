@@ -59,7 +59,10 @@ set(sources
   campaigns/hub/empty_body.h
   campaigns/hub/hub_box.cpp
   campaigns/hub/hub_box.h
+  campaigns/hub/hub_section_actions.cpp
+  campaigns/hub/hub_section_actions.h
   campaigns/hub/hub_section_bodies.cpp
+  campaigns/hub/hub_section_bodies.h
   campaigns/hub/hub_sheet_header.cpp
   campaigns/hub/hub_sheet_header.h
 

@@ -13,6 +13,7 @@ set(sources
   calculator_test.cpp
 
   campaigns/hub/campaign_detail_screen_test.cpp
+  campaigns/hub/campaign_hub_sections_test.cpp
   campaigns/hub/hub_bodies_screen_test.cpp
   campaigns/hub/hub_bodies_screenshots_test.cpp
   campaigns/hub/hub_bodies_test.cpp

@@ -7,9 +7,6 @@
 #include "features/campaigns/hub/hub_sheet_header.h"
 #include "features/campaigns/hub/maps/add_map_dialog.h"
 #include "features/campaigns/hub/maps/maps_hub_body.h"
-#include "features/campaigns/hub/sections/activity_hub_body.h"
-#include "features/campaigns/hub/sections/botany_hub_body.h"
-#include "features/campaigns/hub/sections/where_hub_body.h"
 #include "features/campaigns/list/campaign_accordion.h"
 #include "state/campaign_providers.h"
 #include "state/character_providers.h"
@@ -41,22 +38,6 @@ namespace {
 
 const QString kPinType = QStringLiteral("campaign");
 
-QString counted(int count, const QString& noun)
-{
-    return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
-}
-
-// Whether a revision moved since a body last saw it, remembering it if so. Every edit
-// refreshes every open body, and handing a long list that did not change to a body costs
-// more than the edit itself.
-bool unseen(quint64& seen, quint64 now)
-{
-    if (now == seen)
-        return false;
-    seen = now;
-    return true;
-}
-
 Json item(std::initializer_list<std::pair<const char*, Json>> fields)
 {
     Json object = Json::object();
@@ -68,10 +49,13 @@ Json item(std::initializer_list<std::pair<const char*, Json>> fields)
 } // namespace
 
 CampaignDetailScreen::CampaignDetailScreen(StateContainer& container, PageRoute route, QWidget* parent)
-    : RoutePage(container, std::move(route), parent), m_uuid(params().uuid.value_or(QString())),
-      m_open({QStringLiteral("sessions")})
+    : RoutePage(container, std::move(route), parent), m_uuid(params().uuid.value_or(QString()))
 {
     setObjectName(QStringLiteral("CampaignDetailScreen"));
+    for (const CampaignHubSection& section : campaignHubSections()) {
+        if (section.place == HubSectionPlace::card)
+            m_open.insert(section.id);
+    }
     m_hub = buildHub();
     m_view = new AsyncStateView(m_hub);
     m_view->notFoundLabel()->setObjectName(QStringLiteral("campaignNotFound"));
@@ -124,15 +108,21 @@ QWidget* CampaignDetailScreen::buildHub()
     m_sessionsSlot->setObjectName(QStringLiteral("sessionsCardSlot"));
     auto* slotLayout = new QVBoxLayout(m_sessionsSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
-    slotLayout->addWidget(sessionsCard());
+    for (const CampaignHubSection& section : campaignHubSections()) {
+        if (section.place == HubSectionPlace::card)
+            slotLayout->addWidget(section.body(*this, section));
+    }
     list->addWidget(m_sessionsSlot);
     list->addSpacing(space::xl);
     for (const CampaignHubSection& section : campaignHubSections()) {
-        if (section.id == QLatin1String("sessions"))
+        if (section.place != HubSectionPlace::accordion)
             continue;
         const QString id = section.id;
+        // Bodies get copies of their part of the document, and the latest again through
+        // their setter while they stay open.
         auto* accordion = new CampaignAccordion(
-            section.label, section.desc, [this, id] { return sectionBody(id); }, sectionTrailing(id));
+            section.label, section.desc, [this, &section] { return section.body(*this, section); },
+            sectionTrailing(section));
         accordion->setObjectName(QStringLiteral("accordion-") + id);
         connect(accordion, &CampaignAccordion::toggled, this, [this, id] { toggle(id); });
         m_accordions.insert(id, accordion);
@@ -153,148 +143,16 @@ QWidget* CampaignDetailScreen::buildHub()
     return hub;
 }
 
-QWidget* CampaignDetailScreen::sectionTrailing(const QString& id)
+QWidget* CampaignDetailScreen::sectionTrailing(const CampaignHubSection& section)
 {
-    // The small button beside a section's title: its label, glyph and action.
-    QString label;
-    IconId icon("plus");
-    std::function<void()> action;
-    struct Named
-    {
-        const char* id;
-        const char* label;
-        const char* title;
-        const char* titleKey;
-        const char* extraKey;
-        const char* extraValue;
-    };
-    static const Named namedItems[] = {
-        {"places", "Add place", "Place", "name", nullptr, nullptr},
-        {"society", "Add entry", "Entry", "name", nullptr, nullptr},
-        {"law", "Add entry", "Entry", "name", nullptr, nullptr},
-        {"quests", "Add quest", "Quest", "title", "status", "open"},
-        {"achievements", "Add achievement", "Award", "name", nullptr, nullptr},
-        {"scholarships", "Add scholarship", "Scholarship", "name", nullptr, nullptr},
-        {"botany", "Add plant", "Plant", "name", "rarity", "Common"},
-        {"horoscopes", "Add horoscope", "Horoscope", "name", nullptr, nullptr},
-    };
-    for (const Named& entry : namedItems) {
-        if (id != QLatin1String(entry.id))
-            continue;
-        label = QString::fromUtf8(entry.label);
-        action = [this, entry] {
-            addNamedItem(entry.id, QString::fromUtf8(entry.title), QString::fromUtf8(entry.titleKey),
-                         entry.extraKey ? QString::fromUtf8(entry.extraKey) : QString(),
-                         entry.extraValue ? QString::fromUtf8(entry.extraValue) : QString());
-        };
-    }
-    if (id == QLatin1String("maps")) {
-        label = QStringLiteral("Add map");
-        icon = IconId("upload");
-        action = [this] { addMap(); };
-    } else if (id == QLatin1String("lore")) {
-        label = QStringLiteral("Add lore");
-        action = [this] {
-            appendItem("lore", item({{"title", "Lore"}, {"body", ""}, {"secret", false}}),
-                       QStringLiteral("lore"));
-        };
-    } else if (id == QLatin1String("timeline")) {
-        label = QStringLiteral("Add event");
-        action = [this] {
-            appendItem("timeline", item({{"date", ""}, {"title", "Event"}, {"body", ""}, {"secret", false}}),
-                       QStringLiteral("timeline"));
-        };
-    } else if (id == QLatin1String("where")) {
-        label = QStringLiteral("Add stop");
-        action = [this] { addStop(); };
-    } else if (id == QLatin1String("members")) {
-        label = QStringLiteral("Invite");
-        icon = IconId("user-plus");
-        action = [this] { addMember(); };
-    } else if (id == QLatin1String("characters")) {
-        label = QStringLiteral("Connections");
-        icon = IconId("link");
-        action = [this] { go(QStringLiteral("/characters")); };
-    } else if (id == QLatin1String("npcs")) {
-        label = QStringLiteral("Manage NPCs");
-        icon = IconId("users");
-        action = [this] { go(QStringLiteral("/npcs")); };
-    }
-    if (!action)
+    if (!section.trailing)
         return nullptr;
-    auto* button = appButton(label, {.size = ButtonSize::Small, .icon = icon, .iconSize = 14});
-    button->setObjectName(QStringLiteral("trailing-") + id);
-    connect(button, &QPushButton::clicked, this, action);
+    const HubSectionAction& action = *section.trailing;
+    auto* button =
+        appButton(action.label, {.size = ButtonSize::Small, .icon = IconId(action.icon), .iconSize = 14});
+    button->setObjectName(QStringLiteral("trailing-") + section.id);
+    connect(button, &QPushButton::clicked, this, [this, &section] { section.trailing->run(*this, section); });
     return button;
-}
-
-QWidget* CampaignDetailScreen::sectionBody(const QString& id)
-{
-    // Bodies get copies of their part of the document, and the latest again through their
-    // setter while they stay open.
-    const auto mapsRevision = [this] { return qMax(revisionOf("maps"), revisionOf("places")); };
-    // Hands a body the list under `key` only when the key was stored or decoded different
-    // since the body last saw it.
-    const auto listRefresher = [this](auto body, const char* key) {
-        return [this, body, key, seen = std::make_shared<quint64>(revisionOf(key))] {
-            if (body && unseen(*seen, revisionOf(key)))
-                body->setItems(campaignHub::asMaps(json::member(m_document, key)));
-        };
-    };
-    if (id == QLatin1String("botany")) {
-        QPointer<BotanyHubBody> body(
-            new BotanyHubBody(campaignHub::asMaps(json::member(m_document, "botany"))));
-        m_refreshers.insert(id, listRefresher(body, "botany"));
-        return body;
-    }
-    if (id == QLatin1String("activity")) {
-        QPointer<ActivityHubBody> body(
-            new ActivityHubBody(campaignHub::asMaps(json::member(m_document, "activity"))));
-        m_refreshers.insert(id, listRefresher(body, "activity"));
-        return body;
-    }
-    if (id == QLatin1String("maps")) {
-        QPointer<MapsHubBody> body(
-            new MapsHubBody(container(), json::member(m_document, "maps"), json::member(m_document, "places"),
-                            {[this](Json maps) { storeSection("maps", std::move(maps)); },
-                             [this](Json places) { storeSection("places", std::move(places)); }}));
-        // Handed again only when either list was stored or the document decoded since.
-        m_refreshers.insert(id, [body, mapsRevision, seen = std::make_shared<quint64>(mapsRevision()), this] {
-            if (body && unseen(*seen, mapsRevision()))
-                body->setData(json::member(m_document, "maps"), json::member(m_document, "places"));
-        });
-        return body;
-    }
-    if (id == QLatin1String("where")) {
-        const auto routeRevision = [this] { return qMax(revisionOf("travel"), revisionOf("maps")); };
-        return keep<WhereHubBody>(
-            id,
-            new WhereHubBody(container(), json::member(m_document, "travel"),
-                             json::member(m_document, "maps"), storer("travel")),
-            [this, routeRevision, seen = std::make_shared<quint64>(routeRevision())](WhereHubBody& b) {
-                if (unseen(*seen, routeRevision()))
-                    b.setData(json::member(m_document, "travel"), json::member(m_document, "maps"));
-            });
-    }
-    if (QWidget* body = hubSectionBody(id))
-        return body;
-    auto* empty = new QWidget;
-    empty->setObjectName(QStringLiteral("hubSectionBody-") + id);
-    return empty;
-}
-
-QString CampaignDetailScreen::subtitleOf(const QString& id, const QString& desc) const
-{
-    if (id == QLatin1String("members"))
-        return counted(int(m_inputs.members.size()), QStringLiteral("player"));
-    if (id == QLatin1String("characters"))
-        return counted(int(m_inputs.linkedSheets.size()), QStringLiteral("sheet")) +
-               QStringLiteral(" linked");
-    if (id == QLatin1String("npcs")) {
-        return QString::number(m_inputs.fullSheetCount) + QStringLiteral(" full sheets · ") +
-               QString::number(m_inputs.npcs.size()) + QStringLiteral(" lite");
-    }
-    return desc;
 }
 
 TextLabel* CampaignDetailScreen::notFoundLabel() const
@@ -333,7 +191,7 @@ void CampaignDetailScreen::renderHub(const Campaign& campaign)
     m_header->setPinned(pinned);
     for (const CampaignHubSection& section : campaignHubSections()) {
         if (CampaignAccordion* accordion = m_accordions.value(section.id))
-            accordion->setSubtitle(subtitleOf(section.id, section.desc));
+            accordion->setSubtitle(section.subtitle ? section.subtitle(*this) : section.desc);
     }
     m_danger->setCampaignName(campaign.name);
     refreshBodies();
@@ -521,9 +379,9 @@ void CampaignDetailScreen::addNamedItem(const std::string& key, const QString& t
     appendItem(key, std::move(entry), QString::fromStdString(key));
 }
 
-void CampaignDetailScreen::addStop()
+void CampaignDetailScreen::addStop(const char* key)
 {
-    Json travel = json::member(m_document, "travel");
+    Json travel = json::member(m_document, key);
     if (!travel.is_object())
         travel = Json::object();
     Json stops = campaignHub::asMaps(json::member(travel, "stops"));
@@ -531,11 +389,10 @@ void CampaignDetailScreen::addStop()
     travel["stops"] = std::move(stops);
     if (campaignHub::textForm(json::member(travel, "current_name")).trimmed().isEmpty())
         travel["current_name"] = "Stop";
-    storeSection("travel", std::move(travel));
-    openSection(QStringLiteral("where"));
+    storeSection(key, std::move(travel));
 }
 
-void CampaignDetailScreen::addMember()
+void CampaignDetailScreen::addMember(const QString& sectionId)
 {
     AppTextFieldOptions options;
     options.label = QStringLiteral("Player name");
@@ -553,24 +410,24 @@ void CampaignDetailScreen::addMember()
 
     QPointer<CampaignDetailScreen> self(this);
     const QString uuid = m_uuid;
-    const AppDialogResult<QString> result(dialog, this, [self, uuid](std::optional<QString> name) {
+    const AppDialogResult<QString> result(dialog, this, [self, uuid, sectionId](std::optional<QString> name) {
         if (!self || !name || name->isEmpty())
             return;
         AppDatabase& db = self->container().read(databaseProvider).get();
         if (runWrite(self, WriteFailure::snackBar(), [&] { db.addMember(uuid, *name); }))
-            self->openSection(QStringLiteral("members"));
+            self->openSection(sectionId);
     });
     connect(cancel, &QPushButton::clicked, dialog, [result] { result.dismiss(); });
     connect(add, &QPushButton::clicked, dialog, [result, field] { result.accept(field->text().trimmed()); });
     dialog->open(this);
 }
 
-void CampaignDetailScreen::addMap()
+void CampaignDetailScreen::addMap(const CampaignHubSection& section)
 {
     QPointer<CampaignDetailScreen> self(this);
-    showAddMapDialog(this, mapPickingOf(container()), [self](std::optional<Json> record) {
+    showAddMapDialog(this, mapPickingOf(container()), [self, &section](std::optional<Json> record) {
         if (self && record)
-            self->appendItem("maps", std::move(*record), QStringLiteral("maps"));
+            self->appendItem(section.documentKey, std::move(*record), section.id);
     });
 }
 

@@ -23,12 +23,14 @@ class AsyncStateView;
 class CampaignAccordion;
 class DangerZone;
 class TextLabel;
+struct CampaignHubSection;
 namespace campaignHub {
 class SheetHeader;
 }
 
 // The hub of one campaign (/campaigns/:uuid): header, the sessions card, one collapsible
-// card per section and the danger zone.
+// card per section and the danger zone. The sections, their bodies and their buttons come
+// from the one table of hub sections (campaignHubSections()).
 //
 // The page keeps the one decoded hub document of the campaign. Every section edit changes
 // that document and writes it whole, so edits made before the store has reported the last
@@ -61,11 +63,6 @@ public:
     void addNamedItem(const std::string& key, const QString& title,
                       const QString& titleKey = QStringLiteral("name"), const QString& extraKey = QString(),
                       const QString& extraValue = QString());
-    // Asks for a player name and seats the player.
-    void addMember();
-    // Runs the add-map dialog and appends the new map.
-    void addMap();
-
     AsyncStateView* stateView() const { return m_view; }
     TextLabel* notFoundLabel() const;
     campaignHub::SheetHeader* header() const { return m_header; }
@@ -86,13 +83,12 @@ private:
     // An open section's way to take the latest data.
     using Refresh = std::function<void()>;
 
+    // The section bodies and buttons are built from the hub's own state.
+    friend class HubSectionBodies;
+    friend class HubSectionActions;
+
     QWidget* buildHub();
-    QWidget* sectionTrailing(const QString& id);
-    QWidget* sectionBody(const QString& id);
-    // The bodies of the list, people, notes and table-tool sections; null for other ids.
-    QWidget* hubSectionBody(const QString& id);
-    // The first card: the campaign's sessions.
-    QWidget* sessionsCard();
+    QWidget* sectionTrailing(const CampaignHubSection& section);
     // The callback a body writes its section's new value through.
     std::function<void(Json)> storer(const std::string& key);
     // Keeps an open body up to date with the document while it exists.
@@ -105,7 +101,6 @@ private:
         });
         return body;
     }
-    QString subtitleOf(const QString& id, const QString& desc) const;
     void render() override;
     void renderHub(const Campaign& campaign);
     void adopt(const Campaign& campaign);
@@ -119,7 +114,12 @@ private:
     void appendItem(const std::string& key, Json item, const QString& sectionId);
     // After m_document[key] was changed in place: marks the key changed, saves, refreshes.
     void stored(const std::string& key);
-    void addStop();
+    // Adds a stop to the route stored under `key`.
+    void addStop(const char* key);
+    // Asks for a player name, seats the player and opens the section `sectionId`.
+    void addMember(const QString& sectionId);
+    // Runs the add-map dialog, appends the new map to the section's list and opens it.
+    void addMap(const CampaignHubSection& section);
     void deleteCampaign();
     QString ownerName() const;
     // A number that changes whenever the document's value under `key` was stored, or was
