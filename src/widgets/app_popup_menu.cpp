@@ -335,14 +335,16 @@ int AppPopupMenu::naturalWidth() const
 
 QRect AppPopupMenu::placementIn(const QSize& window, const QRect& anchor) const
 {
-    int width = m_options.width > 0 ? m_options.width : qMax(m_options.minWidth, naturalWidth());
-    if (m_options.width <= 0 && m_options.maxWidth > 0)
-        width = qMin(width, qMax(m_options.minWidth, m_options.maxWidth));
-    width = qMin(width, window.width() - 2 * kWindowMargin);
     int height = contentHeight();
     if (m_options.maxHeight > 0)
         height = qMin(height, m_options.maxHeight);
     height = qMin(height, window.height() - 2 * kWindowMargin);
+    // Entries that scroll share their width with the scroll bar: it must not cut them.
+    const int scrollBar = height < contentHeight() ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
+    int width = m_options.width > 0 ? m_options.width : qMax(m_options.minWidth, naturalWidth() + scrollBar);
+    if (m_options.width <= 0 && m_options.maxWidth > 0)
+        width = qMin(width, qMax(m_options.minWidth, m_options.maxWidth));
+    width = qMin(width, window.width() - 2 * kWindowMargin);
 
     const int below = anchor.bottom() + 1 + m_options.gap;
     const int above = anchor.top() - m_options.gap - height;

@@ -222,7 +222,8 @@ void AppSelect::openMenu()
         values.append(option.value);
     }
     AppPopupMenuOptions menuOptions;
-    menuOptions.width = m_settings.width ? *m_settings.width : m_trigger->width();
+    // As wide as the trigger, and wider when an option needs it: a choice is never cut.
+    menuOptions.minWidth = m_settings.width ? *m_settings.width : m_trigger->width();
     menuOptions.maxHeight = kMenuMaxHeight;
     menuOptions.gap = 4;
     QPointer<AppSelect> self(this);

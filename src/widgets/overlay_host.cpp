@@ -119,10 +119,31 @@ void OverlayLayer::finish(bool dismissed)
     hide();
     if (m_host)
         m_host->remove(this);
-    if (m_options.modal && hadFocus && m_previousFocus && m_previousFocus->isVisible())
-        m_previousFocus->setFocus(Qt::PopupFocusReason);
+    if (m_options.modal && hadFocus) {
+        if (QWidget* target = focusToRestore())
+            target->setFocus(Qt::PopupFocusReason);
+    }
     emit finished(dismissed);
     deleteLater();
+}
+
+QWidget* OverlayLayer::focusToRestore() const
+{
+    const auto usable = [this](QWidget* widget) {
+        return widget != nullptr && widget != this && !isAncestorOf(widget) && widget->isVisible() &&
+               widget->isEnabled() && widget->window() == window();
+    };
+    if (usable(m_previousFocus))
+        return m_previousFocus;
+    // The widget that had the keyboard went away while the layer was open (a row rebuilt, a
+    // mode left, a menu closed under a dialog): the keys go to what opened the layer, or the
+    // nearest of its parents still shown, so the page's shortcuts keep working without a click.
+    for (auto* widget = qobject_cast<QWidget*>(m_options.owner.data()); widget != nullptr;
+         widget = widget->parentWidget()) {
+        if (usable(widget))
+            return widget;
+    }
+    return nullptr;
 }
 
 bool OverlayLayer::event(QEvent* event)

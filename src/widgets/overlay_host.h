@@ -74,6 +74,8 @@ private:
     ~OverlayLayer() override;
     void finish(bool dismissed);
     QRect placedPanelRect() const;
+    // Where the keyboard goes back to once the layer closes.
+    QWidget* focusToRestore() const;
 
     QWidget* m_panel;
     QPointer<OverlayHost> m_host;

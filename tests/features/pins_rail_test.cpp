@@ -215,6 +215,25 @@ TEST_F(PinsRailScreen, TypedTimesThroughTheField)
     EXPECT_TRUE(waitUntil([&] { return timerField()->text() == display; }));
 }
 
+TEST_F(PinsRailScreen, AClickIntoTheTimerSelectsItsTimeAndASecondClickPlacesTheCaret)
+{
+    startSignedIn();
+    QLineEdit* field = timerField();
+    field->clearFocus();
+    settle();
+    ASSERT_FALSE(field->text().isEmpty());
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    settle();
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->selectedText(), field->text()) << "typing replaces the whole time";
+    QTest::keyClicks(field, QStringLiteral("5"));
+    EXPECT_EQ(field->text(), QStringLiteral("5"));
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    EXPECT_TRUE(field->selectedText().isEmpty()) << "a click inside the focused field only moves the caret";
+    field->clearFocus();
+    settle();
+}
+
 TEST_F(PinsRailScreen, ButtonsFocusPauseAndFolding)
 {
     startSignedIn();

@@ -316,6 +316,45 @@ TEST_F(ShellFrame, UpdateBannerOpensTheDownloadOrTheAppsPageAndDismisses)
     EXPECT_FALSE(banner->isVisible()) << "the dismissed version stays hidden";
 }
 
+TEST_F(ShellFrame, ALongTrailEndsInAnEllipsisTheBarsGapBeforeThePill)
+{
+    startSignedIn();
+    AppDatabase& db = state().read(databaseProvider).get();
+    SheetData sheet;
+    const QString name = QStringLiteral(
+        "Ilsa Moonwhisper of the Silver Reaches, Keeper of the Long Road and Warden of the Eastern Marches");
+    const Character character = db.createCharacter(false, name, sheet);
+    go(QStringLiteral("/characters/") + character.uuid);
+    ASSERT_TRUE(waitUntil([this, &name] { return crumbs().value(2) == name; }));
+    for (const int width : {1440, 1100, 800}) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 900);
+        auto* trail = topBar()->findChild<Breadcrumbs*>();
+        QWidget* pill = topBar()->findChild<QWidget*>(QStringLiteral("onlinePill"));
+        ASSERT_NE(pill, nullptr);
+        CrumbButton* last = nullptr;
+        for (CrumbButton* button : trail->crumbButtons())
+            if (button->isVisible())
+                last = button;
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->text(), name);
+        EXPECT_LT(last->width(), last->sizeHint().width()) << "the name is cut";
+        EXPECT_EQ(last->toolTip(), name) << "and whole in its tooltip";
+        const int trailEnd = last->mapTo(topBar(), QPoint(last->width(), 0)).x();
+        if (pill->isVisible()) {
+            EXPECT_LE(trailEnd + 8, pill->mapTo(topBar(), QPoint(0, 0)).x());
+        } else {
+            EXPECT_LE(trailEnd, trail->mapTo(topBar(), QPoint(trail->width(), 0)).x());
+        }
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            setTheme(mode);
+            grab(QStringLiteral("shell_long_trail_%1_%2")
+                     .arg(width)
+                     .arg(mode == ThemeMode::light ? "light" : "dark"));
+        }
+    }
+}
+
 TEST_F(ShellFrame, CrumbsFollowTheLocationAndARenamedCharacter)
 {
     startSignedIn();

@@ -45,6 +45,7 @@ set(sources
   characters/sheet/print/print_character_sheet_test.cpp
 
   characters/sheet/sheet_images_section_test.cpp
+  characters/sheet/sheet_layout_screen_test.cpp
   characters/sheet/sheet_screen_fixture.cpp
   characters/sheet/sheet_screen_fixture.h
   characters/sheet/sheet_screen_model_test.cpp

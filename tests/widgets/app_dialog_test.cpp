@@ -126,6 +126,46 @@ TEST_F(AppDialogTest, CloseButtonBarrierAndEscapeCloseWithoutResult)
     }
 }
 
+TEST_F(AppDialogTest, FocusGoesToWhatOpenedTheDialogWhenTheFocusedWidgetWentAway)
+{
+    makeWindow();
+    auto* page = new QWidget;
+    page->setFocusPolicy(Qt::StrongFocus);
+    auto* column = new QVBoxLayout(page);
+    auto* row = new QLineEdit;
+    column->addWidget(row);
+    layout->addWidget(page);
+    showWindow();
+    // What had the keyboard is deleted or hidden while the dialog is open (a row rebuilt, a
+    // mode left), or nothing had it: the keys then go to the page that opened the dialog.
+    enum class Gone { deleted, hidden, nothingFocused };
+    for (const Gone gone : {Gone::deleted, Gone::hidden, Gone::nothingFocused}) {
+        SCOPED_TRACE(int(gone));
+        QLineEdit* field = row;
+        if (gone == Gone::nothingFocused) {
+            if (QWidget* focused = QApplication::focusWidget())
+                focused->clearFocus();
+        } else {
+            field = new QLineEdit;
+            column->addWidget(field);
+            settle();
+            field->setFocus();
+            ASSERT_TRUE(field->hasFocus());
+        }
+        auto* dialog = new AppDialog(QStringLiteral("Edit"), new QWidget, 512, true);
+        dialog->open(page);
+        settle();
+        if (gone == Gone::deleted)
+            delete field;
+        else if (gone == Gone::hidden)
+            field->hide();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(layerCount(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), page);
+    }
+}
+
 TEST_F(AppDialogTest, TabStaysInsideTheDialog)
 {
     makeWindow();

@@ -12,8 +12,11 @@
 #include "theme/theme_controller.h"
 #include "ui/app_navigation.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 
 namespace rurevuru {
@@ -175,6 +178,35 @@ void Breadcrumbs::refresh()
         if (shown)
             m_buttons[i]->setCrumb(m_trail[i], i == m_trail.size() - 1);
     }
+    fit();
+}
+
+void Breadcrumbs::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit();
+}
+
+void Breadcrumbs::fit()
+{
+    // Crumbs keep their whole width in order; the one that reaches the end of the room is cut
+    // with an ellipsis (its whole label as tooltip) and those after it stay hidden, so the trail
+    // never runs into the actions beside it.
+    const int ellipsis =
+        QFontMetrics(AppTheme::textFont(TextRole::BodySmall)).horizontalAdvance(QChar(0x2026));
+    int room = width();
+    for (qsizetype i = 0; i < m_buttons.size() && i < m_trail.size(); ++i) {
+        CrumbButton* button = m_buttons[i];
+        const int chevron = i > 0 ? m_chevrons[i]->width() : 0;
+        const int natural = button->sizeHint().width();
+        const int given = std::min(natural, room - chevron);
+        const bool fits = given > ellipsis;
+        m_chevrons[i]->setVisible(fits && i > 0);
+        button->setVisible(fits);
+        button->setMaximumWidth(fits ? given : QWIDGETSIZE_MAX);
+        button->setToolTip(fits && given < natural ? button->crumb().label : QString());
+        room = fits ? room - chevron - given : 0;
+    }
 }
 
 CrumbButton::CrumbButton(QWidget* parent) : QAbstractButton(parent)
@@ -217,7 +249,8 @@ void CrumbButton::paintEvent(QPaintEvent*)
     if (!m_last && (underMouse() || isDown()))
         color = tokens.foreground;
     painter.setPen(color);
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    const QString shown = QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, width());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 } // namespace rurevuru

@@ -19,7 +19,8 @@ class CrumbButton;
 class IconView;
 class StateContainer;
 
-// The trail of the current location, shown as a row that scrolls sideways when too long.
+// The trail of the current location, shown as one row; a trail longer than its room ends in
+// an ellipsis.
 // It watches only the values the current path names (the campaign of a campaign page, the
 // character of a sheet, ...), and updates its crumbs in place when one of them changes.
 class Breadcrumbs : public QWidget
@@ -34,9 +35,13 @@ public:
     // The crumbs on screen, in order.
     QList<CrumbButton*> crumbButtons() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void watchNeeds();
     void refresh();
+    void fit();
     BreadcrumbLookups lookups() const;
 
     StateContainer& m_container;

@@ -5,8 +5,10 @@
 #include "theme/theme_controller.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -21,6 +23,35 @@ public:
     using QLineEdit::QLineEdit;
 
 protected:
+    // A click into the field selects the time, so typing replaces it as a tab into it does;
+    // the press that gave the focus would otherwise drop the selection for a caret.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        m_selectOnPress = event->reason() == Qt::MouseFocusReason;
+        selectAll();
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QLineEdit::mousePressEvent(event);
+        if (m_selectOnPress && event->button() == Qt::LeftButton)
+            selectAll();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        // Until the button is let go, the selection made by the focusing press stays whole.
+        if (!m_selectOnPress)
+            QLineEdit::mouseMoveEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLineEdit::mouseReleaseEvent(event);
+        m_selectOnPress = false;
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         if (hasFocus() || text().isEmpty()) {
@@ -32,6 +63,9 @@ protected:
         painter.setPen(palette().color(QPalette::Text));
         paintTabularText(painter, font(), QRectF(contentsRect()), text(), Qt::AlignHCenter);
     }
+
+private:
+    bool m_selectOnPress = false;
 };
 
 } // namespace

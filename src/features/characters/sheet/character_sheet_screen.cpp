@@ -307,6 +307,10 @@ void CharacterSheetScreen::refreshPage()
         return;
     refreshHeader();
     m_images->refresh();
+    // The menu's level up, the dialogs and the bodies all change the working copy behind the
+    // panel's back, so every rebuild shows its values again.
+    if (m_playPanel != nullptr)
+        m_playPanel->refresh();
     if (m_viewBody != nullptr) {
         QSet<QString> hidden;
         if (playMode()) {

@@ -23,6 +23,7 @@ namespace rurevuru {
 class AsyncStateView;
 class ControllerTimer;
 class EditFloatingBar;
+class PlayPanel;
 class SheetHeader;
 class SheetImagesSection;
 class SheetSharingSection;
@@ -84,6 +85,7 @@ public:
     QScrollArea* scrollArea() const { return m_scroll; }
     SheetHeader* header() const { return m_header; }
     SheetViewBody* viewBody() const { return m_viewBody; }
+    PlayPanel* playPanel() const { return m_playPanel; }
     QWidget* editBody() const { return m_editBody; }
     EditFloatingBar* floatingBar() const { return m_floatingBar; }
 
@@ -145,7 +147,7 @@ private:
     QVBoxLayout* m_contentColumn = nullptr;
     QVBoxLayout* m_bodyColumn = nullptr;
     SheetHeader* m_header = nullptr;
-    QWidget* m_playPanel = nullptr;
+    PlayPanel* m_playPanel = nullptr;
     QWidget* m_playGap = nullptr;
     SheetViewBody* m_viewBody = nullptr;
     QWidget* m_editBody = nullptr;

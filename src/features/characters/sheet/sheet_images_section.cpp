@@ -16,6 +16,7 @@
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "widgets/app_button.h"
+#include "widgets/app_field.h"
 #include "widgets/app_text_field.h"
 #include "widgets/keyed_row_list.h"
 #include "widgets/page_helpers.h"
@@ -183,22 +184,15 @@ SheetImagesSection::~SheetImagesSection() = default;
 
 QWidget* SheetImagesSection::buildForm()
 {
-    auto* chooserBlock = new QWidget;
-    auto* block = new QVBoxLayout(chooserBlock);
-    block->setContentsMargins(0, 0, 0, 0);
-    block->setSpacing(space::sm);
-    auto* label = new TextLabel(QStringLiteral("Image"), TextRole::LabelMedium);
-    QFont labelFont = AppTheme::textFont(TextRole::LabelMedium);
-    labelFont.setWeight(QFont::DemiBold);
-    label->setTextFont(labelFont);
-    block->addWidget(label);
     auto* chooser = new ChooserButton;
     chooser->setObjectName(QStringLiteral("sheetImageChooser"));
     chooser->setChosen(QString());
     connect(chooser, &QAbstractButton::clicked, this, &SheetImagesSection::pick);
     m_chooser = chooser;
-    block->addWidget(chooser);
-    block->addWidget(mutedText(QStringLiteral("JPG, PNG, WebP or GIF. Max 15 MB."), TypeRole::Caption));
+    // The same field frame as "Caption" beside it, so both captions share one style and line.
+    auto* chooserBlock =
+        new AppField(chooser, QStringLiteral("Image"), QStringLiteral("JPG, PNG, WebP or GIF. Max 15 MB."));
+    chooserBlock->setObjectName(QStringLiteral("sheetImageField"));
 
     AppTextFieldOptions options;
     options.label = QStringLiteral("Caption");

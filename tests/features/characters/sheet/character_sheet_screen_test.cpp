@@ -6,6 +6,8 @@
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "features/characters/sheet/edit/edit_floating_bar.h"
 #include "features/characters/sheet/favorite_star_button.h"
+#include "features/characters/sheet/play/play_block.h"
+#include "features/characters/sheet/play/play_panel.h"
 #include "features/characters/sheet/sheet_header.h"
 #include "features/characters/sheet/view/check_row.h"
 #include "features/characters/sheet/view/saves_skills_row.h"
@@ -19,6 +21,7 @@
 #include "ui/async_state_view.h"
 #include "widgets/app_menu_button.h"
 #include "widgets/app_select.h"
+#include "widgets/overlay_host.h"
 #include "widgets/pin_toggle_button.h"
 #include "widgets/snack_bar.h"
 
@@ -489,6 +492,100 @@ TEST_F(CharacterSheetScreenTest, MenuEntriesLeadWhereTheySay)
     advance(300ms);
     QScrollBar* bar = page->scrollArea()->verticalScrollBar();
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(CharacterSheetScreenTest, LevelUpFromTheMenuShowsInThePlayPanelAndHandsTheKeyboardBack)
+{
+    start();
+    const QString uuid = createSheet(fighter());
+    CharacterSheetScreen* page = openSheet(uuid);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->playPanel(), nullptr);
+    const auto shown = [page] {
+        return page->playPanel()->hitPointsBlock()->valueLabel()->text() + QStringLiteral(" | ") +
+               page->playPanel()->hitDiceBlock()->valueLabel()->text();
+    };
+    const auto expected = [](const SheetData& sheet) {
+        return QStringLiteral("%1 / %2 | %3 / %4  %5")
+            .arg(sheet.hp())
+            .arg(sheet.maxHp())
+            .arg(sheet.hitDiceLeft())
+            .arg(sheet.hitDiceMax())
+            .arg(sheet.hitDiceType());
+    };
+    ASSERT_EQ(stored(uuid).maxHp(), 44);
+    EXPECT_EQ(shown(), expected(stored(uuid)));
+    QWidget* panel = page->playPanel();
+
+    ASSERT_TRUE(click(QStringLiteral("sheetMenu")));
+    ASSERT_TRUE(pickMenu(QStringLiteral("Level up")));
+    ASSERT_TRUE(click(QStringLiteral("levelUpSubmit")));
+    advance(400ms);
+    const SheetData after = stored(uuid);
+    ASSERT_EQ(after.level(), 6);
+    EXPECT_EQ(page->playPanel(), panel) << "the panel is shown again, not made again";
+    EXPECT_EQ(shown(), expected(after));
+    EXPECT_GT(after.maxHp(), 44);
+
+    // With the dialog gone the keyboard is back on the page: the frame's shortcuts work
+    // without a click.
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(page == focused || page->isAncestorOf(focused)) << focused->metaObject()->className();
+    db().togglePin(QStringLiteral("campaign"), QStringLiteral("c1"));
+    settle();
+    press(Qt::Key_1);
+    EXPECT_EQ(currentPath(), QStringLiteral("/campaigns/c1"));
+}
+
+TEST_F(CharacterSheetScreenTest, EveryDialogsBarrierCoversTheWholeWindowTheFloatingBarIncluded)
+{
+    start();
+    const QString uuid = createSheet(fighter());
+    setTheme(ThemeMode::light);
+    CharacterSheetScreen* page = openSheet(uuid, true);
+    ASSERT_NE(page, nullptr);
+    EditFloatingBar* bar = page->floatingBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QPoint barCentre = bar->mapTo(&window(), bar->barRect().center());
+    const QPoint points[] = {barCentre, page->mapTo(&window(), QPoint(4, 4)), QPoint(4, 4),
+                             QPoint(window().width() - 4, 40), QPoint(4, window().height() - 4)};
+    const auto lightnessAt = [this](const QPoint& at) {
+        return window().grab().toImage().pixelColor(at).lightness();
+    };
+    const int undimmed = lightnessAt(barCentre);
+
+    // The page's dialog, then a confirmation asked from inside it: one rule for both.
+    ASSERT_TRUE(click(QStringLiteral("sheetEditArrange")));
+    for (const QString& kind : {QStringLiteral("dialog"), QStringLiteral("confirmation")}) {
+        SCOPED_TRACE(kind.toStdString());
+        if (kind == QLatin1String("confirmation")) {
+            ASSERT_TRUE(click(QStringLiteral("arrangeReset")));
+        }
+        OverlayLayer* layer = overlay();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->geometry(), window().rect());
+        // What the window shows at each point is the barrier or the dialog on it, whether
+        // the point lies on the page, its floating bar or the shell around it.
+        for (const QPoint& at : points) {
+            QWidget* shown = window().childAt(at);
+            EXPECT_TRUE(shown == layer || layer->isAncestorOf(shown))
+                << at.x() << "," << at.y() << " shows "
+                << (shown ? shown->metaObject()->className() : "nothing");
+        }
+        EXPECT_LT(lightnessAt(barCentre), undimmed) << "the floating bar is dimmed with the page";
+    }
+    cancelConfirm();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        grab(QStringLiteral("sheet_edit_dialog_%1").arg(mode == ThemeMode::light ? "light" : "dark"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(overlay(), nullptr);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(page == focused || page->isAncestorOf(focused)) << focused->metaObject()->className();
 }
 
 TEST_F(CharacterSheetScreenTest, EditButtonsFitA360WideWindow)

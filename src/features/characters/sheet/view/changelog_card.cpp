@@ -87,7 +87,7 @@ ChangelogCard::ChangelogCard(const SheetData& sheet, QWidget* parent)
     connect(header, &QAbstractButton::clicked, this, [this] { setExpanded(!m_expanded); });
 
     auto* bodyColumn = new QVBoxLayout(m_body);
-    bodyColumn->setContentsMargins(space::xl, space::xl, space::xl, space::sm);
+    bodyColumn->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     bodyColumn->setSpacing(0);
     m_empty->setColorToken(&AppTokens::mutedForeground);
     bodyColumn->addWidget(m_empty);

@@ -34,7 +34,8 @@ QList<CombatCard::Shown> CombatCard::values(const SheetData& sheet)
         {QString::number(sheet.tempHp()), {}},
         {QStringLiteral("%1 / %2").arg(sheet.hitDiceLeft()).arg(sheet.hitDiceMax()),
          sheet.hitDiceType().trimmed()},
-        {QStringLiteral("S %1/3 \u00B7 F %2/3").arg(successes, failures), {}},
+        // No-break spaces keep each count whole; a narrow cell breaks only around the dot.
+        {QStringLiteral("S\u00A0%1/3 \u00B7 F\u00A0%2/3").arg(successes, failures), {}},
     };
 }
 

@@ -240,7 +240,8 @@ TEST(SheetCards, OverviewAndCombatShowStoredAndDerivedValues)
     QStringList values;
     for (const CombatCard::Shown& shown : combat)
         values.append(shown.value);
-    EXPECT_EQ(values, (QStringList{"15", "+2", "25 ft", "12 / 20", "3", "3 / 5", "S 1/3 \u00B7 F 2/3"}));
+    EXPECT_EQ(values,
+              (QStringList{"15", "+2", "25 ft", "12 / 20", "3", "3 / 5", "S\u00A01/3 \u00B7 F\u00A02/3"}));
     EXPECT_EQ(combat[5].suffix, QString()) << "a blank hit dice text gives no suffix";
 
     sheet.combat()["hit_dice_used"] = 9;
