@@ -3,7 +3,7 @@
 // document with no page open. 100 campaigns whose hub documents are about 20 KB each.
 //
 // The interface thread's cost of an edit is the ratio of the two; run it by hand:
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_campaign_hub
+//   QT_QPA_PLATFORM=offscreen build-test/bench/bench_campaign_hub
 
 #include "features/campaigns/list/campaigns_screen.h"
 #include "hub_bench_scene.h"

@@ -3,7 +3,7 @@
 // 100 items in every other list, so the open bodies have many rows to leave alone.
 //
 // The interface thread's cost of an edit is the ratio of the two; run it by hand:
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_hub_bodies
+//   QT_QPA_PLATFORM=offscreen build-test/bench/bench_hub_bodies
 
 #include "hub_bench_scene.h"
 

@@ -3,7 +3,7 @@
 // interface thread's own CPU time until every preview shows its picture: reading and
 // scaling happen on workers, so the two sizes should cost the interface about the same.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_maps_section
+//   QT_QPA_PLATFORM=offscreen build-test/bench/bench_maps_section
 
 #include "bench_container.h"
 #include "data/push_sync.h"

@@ -2,8 +2,10 @@
 // loopback with the client's own RemoteApi, against the client's applyRemotePull of the
 // same snapshot in the same run. The aim: push + pull within three times the apply.
 //
-// Argument: the size of the account in percent of the reference account. --server=PATH
-// runs another build of the server program (an older one, for a comparison).
+// --percent=N sizes the account in percent of the reference account (100 when not given);
+// bench/server_sync_bench.sh runs 50, 100 and 200, each in a process of its own, and prints
+// how each doubling scales. --server=PATH runs another build of the server program (an
+// older one, for a comparison).
 
 #include "data/app_database.h"
 #include "data/remote_api.h"
@@ -15,6 +17,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using namespace rurevuru;
@@ -131,21 +135,29 @@ void BM_ClientApplyRemotePull(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ClientApplyRemotePull)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ServerPush)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ServerPull)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Our own arguments leave the list before Google Benchmark reads it.
+    int percent = 100;
+    int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--server=", 9) != 0)
-            continue;
-        serverProgram = QString::fromLocal8Bit(argv[i] + 9);
-        std::copy(argv + i + 1, argv + argc, argv + i);
-        --argc;
-        break;
+        if (std::strncmp(argv[i], "--server=", 9) == 0)
+            serverProgram = QString::fromLocal8Bit(argv[i] + 9);
+        else if (std::strncmp(argv[i], "--percent=", 10) == 0)
+            percent = std::atoi(argv[i] + 10);
+        else
+            argv[kept++] = argv[i];
     }
+    argc = kept;
+    if (percent <= 0) {
+        std::fprintf(stderr, "--percent wants a positive whole number\n");
+        return 1;
+    }
+    for (auto* bench : {benchmark::RegisterBenchmark("BM_ClientApplyRemotePull", BM_ClientApplyRemotePull),
+                        benchmark::RegisterBenchmark("BM_ServerPush", BM_ServerPush),
+                        benchmark::RegisterBenchmark("BM_ServerPull", BM_ServerPull)})
+        bench->Arg(percent)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

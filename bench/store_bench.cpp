@@ -7,6 +7,10 @@
 // save, 20 for the lists the shell and one screen keep, 50 with many sheets, campaigns and
 // searches open besides).
 //
+// BM_SaveBare is the save with no live query open, at 250, 1,000 and 2,000 characters: what
+// the store itself costs. BM_SaveOverhead states the cost of 20 and 50 live queries as a
+// ratio to it in CPU time ("ratio"), both stores saved in turn within each iteration.
+//
 // BM_ShellSave saves the same sheet with the live queries of a signed-in shell open (the
 // sidebar's catalog counts over the seed catalog plus 5,000 homebrew entries; characters,
 // campaigns, pins, notifications and the outbox count), or with none.
@@ -20,6 +24,8 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -327,6 +333,55 @@ void BM_SaveCharacter(benchmark::State& state)
     state.counters["rows_per_run"] = double(scene.rowsPerRun());
 }
 
+// This thread's CPU time: on a loaded machine a save's wall time is mostly waiting.
+std::chrono::nanoseconds threadCpuNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// A save with live queries open against the same save with none, in two stores of the same
+// size saved in turn, so that a loaded machine slows both alike. The time reported is the
+// watched save's; "ratio" is its CPU time over the bare save's (the live queries' share),
+// "wall_ratio" the same in wall time. Every live query runs on this thread, as in the program.
+void BM_SaveOverhead(benchmark::State& state)
+{
+    const int characters = int(state.range(0));
+    const int queries = int(state.range(1));
+    Scene bare(characters, true, 0);
+    Scene watched(characters, true, queries);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration bareWall{};
+    Clock::duration watchedWall{};
+    std::chrono::nanoseconds bareCpu{};
+    std::chrono::nanoseconds watchedCpu{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const std::chrono::nanoseconds startCpu = threadCpuNow();
+        bare.saveOnce();
+        const Clock::time_point middle = Clock::now();
+        const std::chrono::nanoseconds middleCpu = threadCpuNow();
+        watched.saveOnce();
+        const Clock::time_point end = Clock::now();
+        const std::chrono::nanoseconds endCpu = threadCpuNow();
+        bareWall += middle - start;
+        watchedWall += end - middle;
+        bareCpu += middleCpu - startCpu;
+        watchedCpu += endCpu - middleCpu;
+        state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
+    }
+    const auto ratio = [](auto watchedTotal, auto bareTotal) {
+        return bareTotal.count() > 0 ? double(watchedTotal.count()) / double(bareTotal.count()) : 0.0;
+    };
+    state.counters["bare_cpu_ms"] =
+        std::chrono::duration<double, std::milli>(bareCpu).count() / double(state.iterations());
+    state.counters["watched_cpu_ms"] =
+        std::chrono::duration<double, std::milli>(watchedCpu).count() / double(state.iterations());
+    state.counters["ratio"] = ratio(watchedCpu, bareCpu);
+    state.counters["wall_ratio"] = ratio(watchedWall, bareWall);
+}
+
 void BM_ShellSave(benchmark::State& state)
 {
     const bool shell = state.range(1) != 0;
@@ -388,6 +443,21 @@ BENCHMARK(BM_SaveCharacter)
     ->ArgNames({"characters", "tuned", "queries"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The bare save at each size shows what the store itself costs as it grows; the ratios show
+// that live queries add no more at 2,000 characters than at 250.
+BENCHMARK(BM_SaveCharacter)
+    ->ArgsProduct({{250, 1000, 2000}, {1}, {0}})
+    ->ArgNames({"characters", "tuned", "queries"})
+    ->Name("BM_SaveBare")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_SaveOverhead)
+    ->ArgsProduct({{250, 1000, 2000}, {baseQueryCount, 50}})
+    ->ArgNames({"characters", "queries"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 BENCHMARK(BM_ShellSave)
     ->Args({1000, 0})

@@ -2,6 +2,9 @@
 
 #include "service.h"
 
+#include <cstring>
+#include <string_view>
+
 namespace rurevuru::server {
 
 namespace {
@@ -33,27 +36,54 @@ QByteArray SnapshotBuilder::buildReply()
                              {"joined_campaigns", Json::array()},
                              {"owned_campaigns", Json::array()}};
 
-    std::string text = R"({"ok":true,"user":)" + json::dumpCompact(user);
-    auto member = [&text](const char* name, const std::string& value) {
-        text += ",\"";
-        text += name;
-        text += "\":";
-        text += value;
-    };
-    member("characters", rawList("characters"));
-    member("campaigns", rawList("campaigns"));
+    // A large account's pull runs to tens of megabytes: the stored rows are gathered first
+    // and copied once into a reply sized for them, as a reply grown step by step and then
+    // converted is copied several times over, each time into freshly mapped memory.
+    std::vector<Member> members;
+    members.push_back(rawList("characters"));
+    members.push_back(rawList("campaigns"));
     // Seats at a campaign never travel in a push, so there are none to give back.
-    member("campaign_members", "[]");
-    member("npcs", rawList("npcs"));
-    member("calendar_sessions", rawList("calendar_sessions"));
-    member("entity_pins", json::dumpCompact(pins));
-    member("contacts", json::dumpCompact(contacts(outgoing, incoming)));
-    member("shared", json::dumpCompact(shared));
-    member("notifications", rawList("notifications"));
+    members.push_back({"campaign_members", "[]", {}});
+    members.push_back(rawList("npcs"));
+    members.push_back(rawList("calendar_sessions"));
+    members.push_back({"entity_pins", json::dumpCompact(pins), {}});
+    members.push_back({"contacts", json::dumpCompact(contacts(outgoing, incoming)), {}});
+    members.push_back({"shared", json::dumpCompact(shared), {}});
+    members.push_back(rawList("notifications"));
     if (std::optional<Json> timer = m_storage.document(m_account.uuid, account, QStringLiteral("pins_timer")))
-        member("pins_timer", json::dumpCompact(*timer));
-    text += '}';
-    return QByteArray::fromStdString(text);
+        members.push_back({"pins_timer", json::dumpCompact(*timer), {}});
+    return joined(json::dumpCompact(user), members);
+}
+
+QByteArray SnapshotBuilder::joined(const std::string& user, const std::vector<Member>& members)
+{
+    static constexpr std::string_view head = R"({"ok":true,"user":)";
+    qsizetype size = qsizetype(head.size() + user.size()) + 1;
+    for (const Member& member : members) {
+        size += qsizetype(std::strlen(member.name)) + 4 + qsizetype(member.text.size());
+        for (const std::string& row : member.rows)
+            size += qsizetype(row.size()) + 1;
+    }
+    QByteArray reply;
+    reply.reserve(size);
+    reply.append(head.data(), qsizetype(head.size()));
+    reply.append(user.data(), qsizetype(user.size()));
+    for (const Member& member : members) {
+        reply.append(",\"").append(member.name).append("\":");
+        if (!member.text.empty()) {
+            reply.append(member.text.data(), qsizetype(member.text.size()));
+            continue;
+        }
+        reply.append('[');
+        for (std::size_t i = 0; i < member.rows.size(); ++i) {
+            if (i > 0)
+                reply.append(',');
+            reply.append(member.rows[i].data(), qsizetype(member.rows[i].size()));
+        }
+        reply.append(']');
+    }
+    reply.append('}');
+    return reply;
 }
 
 Json SnapshotBuilder::build()
@@ -63,16 +93,9 @@ Json SnapshotBuilder::build()
     return snapshot;
 }
 
-std::string SnapshotBuilder::rawList(const char* kind)
+SnapshotBuilder::Member SnapshotBuilder::rawList(const char* kind)
 {
-    std::string list = "[";
-    for (const std::string& row : m_storage.documentTexts(m_account.uuid, QString::fromLatin1(kind))) {
-        if (list.size() > 1)
-            list += ',';
-        list += row;
-    }
-    list += ']';
-    return list;
+    return {kind, {}, m_storage.documentTexts(m_account.uuid, QString::fromLatin1(kind))};
 }
 
 QString SnapshotBuilder::usernameOf(const QString& uuid)

@@ -20,7 +20,17 @@ public:
     Json build();
 
 private:
-    std::string rawList(const char* kind);
+    // One member of the reply: a text already encoded, or a stored list's rows as they were
+    // stored (the text is empty then).
+    struct Member
+    {
+        const char* name;
+        std::string text;
+        std::vector<std::string> rows;
+    };
+
+    Member rawList(const char* kind);
+    static QByteArray joined(const std::string& user, const std::vector<Member>& members);
     Json contacts(const std::vector<ShareRecord>& outgoing, const std::vector<ShareRecord>& incoming);
     Json outgoingSheets(const std::vector<ShareRecord>& outgoing);
     Json incomingSheets(const std::vector<ShareRecord>& incoming);

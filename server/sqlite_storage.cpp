@@ -367,13 +367,24 @@ std::vector<Json> SqliteStorage::documents(const QString& user, const QString& k
 std::vector<std::string> SqliteStorage::documentTexts(const QString& user, const QString& kind)
 {
     return guarded([&] {
+        // Only the row ids are put in order, then each body is read by its id: ordering the
+        // bodies themselves made SQLite sort (and past its sort memory, spill to disk) every
+        // stored byte of the list, which grew faster than the list.
+        std::vector<std::int64_t> ids;
+        Statement order(m_db, "SELECT rowid FROM documents WHERE user_uuid = ? AND kind = ? ORDER BY rowid");
+        order.bindAll(user, kind);
+        while (order.step())
+            ids.push_back(order.column(0).toInt());
         std::vector<std::string> texts;
+        texts.reserve(ids.size());
         // As bytes: the texts go out as they are, without a detour through UTF-16.
-        Statement statement(m_db, "SELECT CAST(body AS BLOB) FROM documents WHERE user_uuid = ? AND kind = ? "
-                                  "ORDER BY rowid");
-        statement.bindAll(user, kind);
-        while (statement.step()) {
-            const SqlValue body = statement.column(0);
+        Statement& read = prepared("SELECT CAST(body AS BLOB) FROM documents WHERE rowid = ?");
+        for (const std::int64_t id : ids) {
+            read.reset();
+            read.bindAll(id);
+            if (!read.step())
+                continue;
+            const SqlValue body = read.column(0);
             texts.push_back(body.isBlob() ? body.toBlob().toStdString() : body.textForm().toStdString());
         }
         return texts;

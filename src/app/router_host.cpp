@@ -74,7 +74,8 @@ void RouterHost::applyOnce()
     } else if (result.insideShell()) {
         if (m_shell == nullptr) {
             m_navigationShell = new NavigationShell(m_container, m_maker);
-            m_shell = new AppShell(m_container, m_navigationShell);
+            // Made inside the window, which it measures to choose between its frames.
+            m_shell = new AppShell(m_container, m_navigationShell, m_views);
             m_views->addWidget(m_shell);
         }
         m_navigationShell->showBranch(*result.branch, result.pages, result.location);

@@ -42,7 +42,10 @@ RurevuruApp::RurevuruApp(StateContainer& container, QMainWindow& window, PageMak
     m_color = &container.watch(themeColorProvider, this, [this] { applyTheme(true); });
     applyTheme(false);
 
-    m_host = new RouterHost(container, std::move(maker));
+    // Inside the window from the start: the first route is shown while the host is made, and
+    // the shell picks its frame by the window's width, so a host outside it would first build
+    // the narrow frame and then throw it away.
+    m_host = new RouterHost(container, std::move(maker), &window);
     window.setCentralWidget(m_host);
 
     m_resume = resumeActionsOf(container);

@@ -74,10 +74,11 @@ bool RemoteApi::isJsonContentType(const QByteArray& contentType)
 
 Json RemoteApi::unwrap(int status, const QByteArray& contentType, const QByteArray& body)
 {
-    const std::optional<Json> decoded = decodedBody(contentType, body);
+    std::optional<Json> decoded = decodedBody(contentType, body);
     if (!decoded || !decoded->is_object())
         throw AuthException(kNotJson);
-    Json envelope = *decoded;
+    // Moved, not copied: a pull's reply is the whole account.
+    Json envelope = std::move(*decoded);
     if (status > 399)
         throw AuthException(errorTextOf(envelope));
     const Json& ok = json::member(envelope, "ok");

@@ -180,5 +180,38 @@ TEST_P(ServiceEndpoints, RefusesBodiesTooLargeOrTooDeep)
     EXPECT_EQ(call("GET", QStringLiteral("ping")).status, 200);
 }
 
+// The reply is put together from the stored texts: each list comes back in the order its rows
+// were first stored, an update keeping a row's place, and the whole is one JSON document.
+TEST_P(ServiceEndpoints, APullListsRowsInTheOrderTheyWereFirstStored)
+{
+    const auto character = [](const char* uuid, const char* name) {
+        return Json{{"uuid", uuid}, {"name", name}, {"sheet_json", Json::object()}, {"op", "upsert"}};
+    };
+    const Json first{
+        {"characters", Json::array({character("c9", "Ivy"), character("c1", "Ann"), character("c5", "Eve")})},
+        {"npcs", Json::array({{{"uuid", "n2"}, {"name", "Bo"}, {"op", "upsert"}}})}};
+    const Json second{{"characters", Json::array({character("c3", "Cy"), character("c1", "Ana")})}};
+    ASSERT_EQ(
+        call("POST", QStringLiteral("push"), QByteArray::fromStdString(first.dump()), aliceToken).status,
+        200);
+    ASSERT_EQ(
+        call("POST", QStringLiteral("push"), QByteArray::fromStdString(second.dump()), aliceToken).status,
+        200);
+
+    const ServiceReply reply = call("GET", QStringLiteral("pull"), {}, aliceToken);
+    ASSERT_EQ(reply.status, 200);
+    const Json body = bodyOf(reply);
+    ASSERT_TRUE(body.is_object()) << reply.body.toStdString();
+    std::vector<std::string> names;
+    for (const Json& row : body["characters"])
+        names.push_back(row["name"].get<std::string>());
+    EXPECT_EQ(names, (std::vector<std::string>{"Ivy", "Ana", "Eve", "Cy"}));
+    ASSERT_EQ(body["npcs"].size(), 1u);
+    EXPECT_EQ(body["npcs"][0]["uuid"], Json("n2"));
+    EXPECT_EQ(body["campaigns"], Json::array());
+    EXPECT_EQ(body["campaign_members"], Json::array());
+    EXPECT_EQ(body["ok"], Json(true));
+}
+
 INSTANTIATE_TEST_SUITE_P(Storages, ServiceEndpoints,
                          ::testing::Values(StorageKind::memory, StorageKind::sqlite), storageName);
