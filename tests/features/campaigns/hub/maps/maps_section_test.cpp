@@ -219,7 +219,7 @@ TEST_F(MapsSectionTest, ReplacingThePictureAndDeletingKeepOrder)
     const QString copy = *card->pickedPath();
     EXPECT_TRUE(copy.startsWith(attachments()));
     EXPECT_TRUE(copy.endsWith(QStringLiteral(".PNG")));
-    EXPECT_EQ(card->fileNameLabel()->text(), QFileInfo(copy).fileName());
+    EXPECT_EQ(card->fileNameLabel()->text(), QStringLiteral("New.PNG")) << "the name the user picked";
     // The picked file survives a refresh from the hub.
     body->setData(stored(campaign.uuid)["maps"], Json::array());
     EXPECT_EQ(card->pickedPath(), copy);
@@ -357,6 +357,9 @@ TEST_F(MapsSectionTest, AddMapNeedsATitleAndAPicture)
     auto* dialog = find<AddMapDialog>(QStringLiteral("addMapDialog"));
     ASSERT_TRUE(test::click(dialog->imageField()->row()));
     ASSERT_TRUE(waitUntil([&] { return dialog->imagePath().has_value(); }));
+    // The user sees the name of the file picked, not the name of its copy.
+    EXPECT_EQ(dialog->imageField()->row()->shownText(), QStringLiteral("level.png"));
+    EXPECT_NE(QFileInfo(*dialog->imagePath()).fileName(), QStringLiteral("level.png"));
     ASSERT_TRUE(test::click(dialog->secretCheck()));
     ASSERT_TRUE(click(QStringLiteral("addMapSubmit")));
     settle();
