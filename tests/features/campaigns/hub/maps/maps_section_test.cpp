@@ -22,6 +22,7 @@
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QGraphicsView>
@@ -284,7 +285,9 @@ TEST_F(MapsSectionTest, LabelDialogDropsNamesLinksAndSavesIntoPlaces)
         options.append(option.label);
     EXPECT_EQ(options, (QStringList{QStringLiteral("None—create from name"), QStringLiteral("HARBOR"),
                                     QStringLiteral("Old Mill"), QStringLiteral("Old Mill")}));
-    ASSERT_TRUE(typeText(dialog->nameField(), QStringLiteral("harbor ")));
+    // The keys go to the new pin's name without a click.
+    ASSERT_EQ(QApplication::focusWidget(), dialog->nameField()->lineEdit());
+    QTest::keyClicks(QApplication::focusWidget(), "harbor ");
     EXPECT_EQ(dialog->labels()[1]["name"], "harbor ");
     EXPECT_FALSE(dialog->linkSelect()->value().isValid());
     ASSERT_TRUE(choose(QStringLiteral("labelLinkPlace"), QStringLiteral("None—create from name")));
