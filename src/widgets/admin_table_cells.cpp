@@ -43,7 +43,10 @@ BodyCell::BodyCell(const QString& text, const Options& options, QWidget* parent)
         layout->addWidget(options.icon, 0, Qt::AlignVCenter);
         layout->addSpacing(6);
     }
-    layout->addWidget(m_content, 1);
+    if (options.centered)
+        layout->addWidget(m_content, 1, Qt::AlignVCenter);
+    else
+        layout->addWidget(m_content, 1);
 }
 
 RowActions::RowActions(const QList<QWidget*>& children, QWidget* parent) : QWidget(parent)

@@ -34,6 +34,8 @@ public:
         bool emphasized = false;
         QWidget* icon = nullptr;  // leading icon, owned by the cell
         QWidget* child = nullptr; // shown instead of the text, owned by the cell
+        // The content in the middle of a taller row (beside buttons) rather than at its top.
+        bool centered = false;
     };
 
     explicit BodyCell(const QString& text, QWidget* parent = nullptr);
