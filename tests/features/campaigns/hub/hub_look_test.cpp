@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 
 namespace rurevuru {
 namespace {
@@ -124,6 +125,39 @@ TEST_F(HubLookTest, EmptySectionsStartTheirMessageAtTheSameEdge)
         ++compared;
     }
     EXPECT_EQ(compared, 7);
+}
+
+TEST_F(HubLookTest, AHeaderLosesItsHighlightOnceTheMouseGoesToItsAddButton)
+{
+    startSignedIn();
+    CampaignDetailScreen* page = openHub();
+    CampaignAccordion* accordion = page->accordion(QStringLiteral("society"));
+    QWidget* header = accordion->header();
+    QWidget* add = accordion->trailing();
+    QWidget* top = header->window();
+    const QPoint probe(header->width() - 3, header->height() / 2);
+    const auto shown = [&] { return header->grab().toImage().pixel(probe); };
+    const QRgb plain = shown();
+    QTest::mouseMove(top, header->mapTo(top, probe));
+    settle();
+    const QRgb hovered = shown();
+    QTest::mouseClick(top, Qt::LeftButton, {}, header->mapTo(top, probe));
+    settle();
+    const QRgb clicked = shown();
+    QTest::mouseMove(top, add->mapTo(top, add->rect().center()));
+    settle();
+    const QRgb left = shown();
+    QTest::mouseClick(top, Qt::LeftButton, {}, add->mapTo(top, add->rect().center()));
+    settle();
+    EXPECT_NE(plain, hovered);
+    EXPECT_EQ(clicked, hovered);
+    EXPECT_EQ(left, plain) << "the highlight goes with the mouse";
+    EXPECT_EQ(shown(), plain);
+    // Focus a click left on the header shows nothing once the mouse is elsewhere.
+    header->setFocus(Qt::MouseFocusReason);
+    settle();
+    ASSERT_TRUE(header->hasFocus());
+    EXPECT_EQ(shown(), plain);
 }
 
 } // namespace
