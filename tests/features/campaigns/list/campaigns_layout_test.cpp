@@ -1,6 +1,9 @@
 #include "data/app_database.h"
 #include "features/campaigns/list/campaigns_screen.h"
 #include "support/ui/screen_fixture.h"
+#include "theme/text_label.h"
+#include "widgets/admin_table.h"
+#include "widgets/admin_table_cells.h"
 
 namespace rurevuru {
 namespace {
@@ -23,6 +26,26 @@ protected:
         return get<CampaignsScreen>(QStringLiteral("CampaignsScreen"));
     }
 };
+
+TEST_F(CampaignsLayoutTest, HeadersShowWholeAndDatesStayOnOneLine)
+{
+    startSignedIn();
+    resizeWindow(1440, 800);
+    CampaignsScreen* page = openFilledList();
+    AdminTable* table = page->table();
+    for (HeadCell* head : table->grid()->findChildren<HeadCell*>())
+        EXPECT_FALSE(head->label()->isCut()) << head->label()->text().toStdString();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        auto* updated = qobject_cast<BodyCell*>(table->cellAt(row, 7));
+        ASSERT_NE(updated, nullptr);
+        EXPECT_FALSE(updated->label()->wordWrap());
+        EXPECT_FALSE(updated->label()->isCut());
+    }
+    // A name too long for its two lines is cut and offered whole on hover.
+    auto* name = qobject_cast<BodyCell*>(table->cellAt(1, 1));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->label()->isCut());
+}
 
 TEST_F(CampaignsLayoutTest, Gallery)
 {
