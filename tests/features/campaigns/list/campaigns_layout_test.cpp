@@ -2,6 +2,7 @@
 #include "features/campaigns/list/campaigns_screen.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
+#include "widgets/activity_heatmap.h"
 #include "widgets/admin_table.h"
 #include "widgets/admin_table_cells.h"
 
@@ -45,6 +46,20 @@ TEST_F(CampaignsLayoutTest, HeadersShowWholeAndDatesStayOnOneLine)
     auto* name = qobject_cast<BodyCell*>(table->cellAt(1, 1));
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(name->label()->isCut());
+}
+
+TEST_F(CampaignsLayoutTest, TheHeatmapSpansItsCard)
+{
+    startSignedIn();
+    CampaignsScreen* page = openFilledList();
+    auto* heatmap = page->findChild<ActivityHeatmap*>(QStringLiteral("campaignsHeatmap"));
+    ASSERT_NE(heatmap, nullptr);
+    for (const int width : {1440, 1600}) {
+        resizeWindow(width, 800);
+        const int room = heatmap->width() - 32;
+        EXPECT_GT(heatmap->gridView()->width(), room - HeatmapGrid::weekCount) << width;
+        EXPECT_LE(heatmap->gridView()->width(), room) << width;
+    }
 }
 
 TEST_F(CampaignsLayoutTest, Gallery)
