@@ -12,6 +12,8 @@
 
 #include <QImage>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace rurevuru {
@@ -158,6 +160,31 @@ TEST_F(HubLookTest, AHeaderLosesItsHighlightOnceTheMouseGoesToItsAddButton)
     settle();
     ASSERT_TRUE(header->hasFocus());
     EXPECT_EQ(shown(), plain);
+}
+
+TEST_F(HubLookTest, Gallery)
+{
+    startSignedIn();
+    CampaignDetailScreen* page =
+        openHub(QStringLiteral(R"({"places":[{"name":"Keep","type":"Region","summary":"Old walls"}],)"
+                               R"("reminders":[{"body":"Bring the map","due":"Friday"}]})"));
+    page->expandAll();
+    settle();
+    for (const int width : {1440, 800}) {
+        resizeWindow(width, 900);
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            setTheme(mode);
+            const QString suffix =
+                QStringLiteral("_%1_%2").arg(width).arg(mode == ThemeMode::light ? "light" : "dark");
+            auto* scroll = get<QScrollArea>(QStringLiteral("hubScroll"));
+            for (const char* id : {"maps", "places", "reminders"}) {
+                scroll->verticalScrollBar()->setValue(page->accordion(QString::fromLatin1(id))->y());
+                settle();
+                grab(QStringLiteral("hub_look_") + QString::fromLatin1(id) + suffix);
+            }
+            scroll->verticalScrollBar()->setValue(0);
+        }
+    }
 }
 
 } // namespace
