@@ -7,6 +7,8 @@
 #include "platform/file_dialogs.h"
 #include "platform/uuid_source.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 
@@ -123,15 +125,19 @@ bool mapIsSecret(const Json& record)
     return (isSecret.is_boolean() && isSecret.get<bool>()) || (secret.is_boolean() && secret.get<bool>());
 }
 
-QFuture<std::optional<QString>> copyPickedMapImage(FileDialogs& dialogs, const QString& attachmentsFolder,
-                                                   UuidSource& uuids)
+QFuture<std::optional<PickedMapImage>> copyPickedMapImage(FileDialogs& dialogs,
+                                                          const QString& attachmentsFolder, UuidSource& uuids)
 {
     const std::optional<QString> picked = dialogs.openFile(QString(), kImageExtensions);
     if (!picked || picked->isEmpty() || attachmentsFolder.isEmpty())
-        return QtFuture::makeReadyFuture(std::optional<QString>());
+        return QtFuture::makeReadyFuture(std::optional<PickedMapImage>());
     const QString target =
         attachmentsFolder + QLatin1Char('/') + uuids.newUuid() + pickedFiles::extensionAsWritten(*picked);
-    return pickedFiles::copyOnWorker(*picked, attachmentsFolder, target);
+    const QString pickedName = QFileInfo(*picked).fileName();
+    return pickedFiles::copyOnWorker(*picked, attachmentsFolder, target)
+        .then([pickedName](const std::optional<QString>& copy) {
+            return copy ? std::optional<PickedMapImage>(PickedMapImage{*copy, pickedName}) : std::nullopt;
+        });
 }
 
 } // namespace maps

@@ -61,10 +61,18 @@ double pct(const Json& value);
 // Whether a record is hidden from players.
 bool mapIsSecret(const Json& record);
 
+// A picture copied into the attachments folder: the copy's path, and the name of the file
+// the user picked, which is what the user knows it by.
+struct PickedMapImage
+{
+    QString path;
+    QString pickedName;
+};
+
 // Asks for one picture and copies it, on a worker, into the attachments folder under a new
 // UUID with the picked extension as written. Nothing when cancelled or when the copy fails.
-QFuture<std::optional<QString>> copyPickedMapImage(FileDialogs& dialogs, const QString& attachmentsFolder,
-                                                   UuidSource& uuids);
+QFuture<std::optional<PickedMapImage>>
+copyPickedMapImage(FileDialogs& dialogs, const QString& attachmentsFolder, UuidSource& uuids);
 
 } // namespace maps
 } // namespace rurevuru

@@ -3,9 +3,12 @@
 #include "theme/tabular_text.h"
 #include "theme/theme_controller.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -270,6 +273,28 @@ void TextLabel::changed()
     m_paintedLines.clear();
     updateGeometry();
     update();
+}
+
+bool TextLabel::isCut() const
+{
+    if (m_overflowVisible || m_tabular)
+        return false;
+    if (!m_wrap)
+        return oneLineWidth() > width();
+    return m_maxLines > 0 && breakLines(shownText(), m_font, qMax(1, width()), 0).size() > m_maxLines;
+}
+
+bool TextLabel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && m_tipWhenCut) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (isCut())
+            QToolTip::showText(help->globalPos(), m_text, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void TextLabel::paintEvent(QPaintEvent*)

@@ -46,6 +46,10 @@ public:
     void setOverflowVisible(bool visible);
     // Every digit takes the widest digit's advance, so that changing numbers do not jitter.
     void setTabularFigures(bool tabular);
+    // Hovering a text that is cut at its current width shows the whole text as a tooltip.
+    void setToolTipWhenCut(bool tip) { m_tipWhenCut = tip; }
+    // Whether the text is cut with an ellipsis at the current width.
+    bool isCut() const;
     bool tabularFigures() const { return m_tabular; }
 
     QSize sizeHint() const override;
@@ -54,6 +58,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -75,6 +80,7 @@ private:
     bool m_upper = false;
     bool m_overflowVisible = false;
     bool m_tabular = false;
+    bool m_tipWhenCut = false;
     // Line counts by width: layouts ask again and again for the same few widths, and
     // breaking a long text into lines is the costly part of laying out a page.
     mutable QHash<qreal, int> m_lineCounts;

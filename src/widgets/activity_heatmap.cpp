@@ -116,7 +116,7 @@ private:
     QString m_total;
 };
 
-// The month strip, the weekday labels and the day cells, at a fixed size.
+// The month strip, the weekday labels and the day cells, at the owner's step.
 class HeatmapGridView : public QWidget
 {
 public:
@@ -127,18 +127,18 @@ public:
 
     void refit()
     {
-        setFixedSize(labelWidth() + HeatmapGrid::weekCount * ActivityHeatmap::kStep,
-                     ActivityHeatmap::kMonthStrip + 4 + 7 * ActivityHeatmap::kStep);
+        setFixedSize(labelWidth() + HeatmapGrid::weekCount * step(),
+                     ActivityHeatmap::kMonthStrip + 4 + 7 * step());
         update();
     }
 
+    int step() const { return m_owner->step(); }
     int labelWidth() const { return m_owner->showsWeekdayLabels() ? ActivityHeatmap::kWeekdayColumn : 0; }
 
     QRect cellRect(int week, int day) const
     {
-        return {labelWidth() + week * ActivityHeatmap::kStep,
-                ActivityHeatmap::kMonthStrip + 4 + day * ActivityHeatmap::kStep, ActivityHeatmap::kCell,
-                ActivityHeatmap::kCell};
+        return {labelWidth() + week * step(), ActivityHeatmap::kMonthStrip + 4 + day * step(), (step() - 2),
+                (step() - 2)};
     }
 
 protected:
@@ -166,9 +166,9 @@ protected:
         painter.setPen(labelColor);
         painter.setFont(appFont(11, 400));
         for (const HeatmapMonthLabel& month : grid.months) {
-            painter.drawText(QRectF(labelWidth() + month.column * ActivityHeatmap::kStep, 0, 40,
-                                    ActivityHeatmap::kMonthStrip),
-                             Qt::AlignLeft | Qt::AlignVCenter, month.name);
+            painter.drawText(
+                QRectF(labelWidth() + month.column * step(), 0, 40, ActivityHeatmap::kMonthStrip),
+                Qt::AlignLeft | Qt::AlignVCenter, month.name);
         }
         if (labelWidth() > 0) {
             painter.setFont(appFont(10, 400));
@@ -176,9 +176,8 @@ protected:
                                       {}, QStringLiteral("Fri"), {}};
             for (int day = 0; day < 7; ++day) {
                 const QRect cell = cellRect(0, day);
-                painter.drawText(
-                    QRectF(0, cell.top(), ActivityHeatmap::kWeekdayColumn, ActivityHeatmap::kStep),
-                    Qt::AlignLeft | Qt::AlignTop, names[day]);
+                painter.drawText(QRectF(0, cell.top(), ActivityHeatmap::kWeekdayColumn, step()),
+                                 Qt::AlignLeft | Qt::AlignTop, names[day]);
             }
         }
         for (int week = 0; week < grid.weeks.size(); ++week) {
@@ -195,8 +194,8 @@ protected:
 private:
     QRect cellAt(const QPoint& pos) const
     {
-        const int week = (pos.x() - labelWidth()) / ActivityHeatmap::kStep;
-        const int day = (pos.y() - ActivityHeatmap::kMonthStrip - 4) / ActivityHeatmap::kStep;
+        const int week = (pos.x() - labelWidth()) / step();
+        const int day = (pos.y() - ActivityHeatmap::kMonthStrip - 4) / step();
         if (pos.x() < labelWidth() || pos.y() < ActivityHeatmap::kMonthStrip + 4 ||
             week >= HeatmapGrid::weekCount || day >= 7)
             return {};
@@ -209,8 +208,8 @@ private:
         const QRect cell = cellAt(pos);
         if (cell.isNull())
             return {};
-        const int week = (cell.left() - labelWidth()) / ActivityHeatmap::kStep;
-        const int day = (cell.top() - ActivityHeatmap::kMonthStrip - 4) / ActivityHeatmap::kStep;
+        const int week = (cell.left() - labelWidth()) / step();
+        const int day = (cell.top() - ActivityHeatmap::kMonthStrip - 4) / step();
         return m_owner->grid().weeks.value(week)[std::size_t(day)].tooltip;
     }
 
@@ -266,6 +265,19 @@ QColor ActivityHeatmap::cellColor(int level, const AppTokens& tokens)
     return lerpColor(tokens.muted, tokens.primary, kBlend[qMin(level, 4)]);
 }
 
+void ActivityHeatmap::fitStep()
+{
+    // The cells grow so that the weeks span the card rather than two thirds of it.
+    const int labels = m_weekdays ? kWeekdayColumn : 0;
+    const int room = width() - 32 - labels;
+    const int step = qBound(kStep, room / HeatmapGrid::weekCount, kMaxStep);
+    if (step == m_step)
+        return;
+    m_step = step;
+    m_view->refit();
+    fitScrollHeight();
+}
+
 void ActivityHeatmap::recompute()
 {
     m_grid = HeatmapGrid::fromDates(m_dates, m_noun, m_pluralNoun, m_today);
@@ -285,6 +297,7 @@ void ActivityHeatmap::fitScrollHeight()
 void ActivityHeatmap::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitStep();
     fitScrollHeight();
 }
 
@@ -321,6 +334,7 @@ void ActivityHeatmap::updateWeekdays()
         return;
     m_weekdays = show;
     recompute();
+    fitStep();
 }
 
 void ActivityHeatmap::paintEvent(QPaintEvent*)

@@ -21,7 +21,9 @@ class ActivityHeatmap : public QWidget
 
 public:
     static constexpr int kCell = 9;
-    static constexpr int kStep = 11; // a cell and the 2-pixel gap after it
+    static constexpr int kStep = 11; // a cell and the 2-pixel gap after it, at the least
+    // A wide card spreads the grid over its width with larger cells, up to this step.
+    static constexpr int kMaxStep = 20;
     static constexpr int kWeekdayColumn = 28;
     static constexpr int kMonthStrip = 14;
     static constexpr int kWeekdayMinWindowWidth = 640;
@@ -35,6 +37,8 @@ public:
     QString totalText() const;
     bool showsWeekdayLabels() const { return m_weekdays; }
     QWidget* gridView() const;
+    // The current distance between neighbouring cells (the cell is 2 pixels smaller).
+    int step() const { return m_step; }
 
     // The fill of a cell of the given level (0 to 4).
     static QColor cellColor(int level, const AppTokens& tokens);
@@ -50,6 +54,7 @@ private:
     void watchWindow();
     void updateWeekdays();
     void fitScrollHeight();
+    void fitStep();
 
     QList<QDateTime> m_dates;
     QString m_noun;
@@ -57,6 +62,7 @@ private:
     QDate m_today;
     HeatmapGrid m_grid;
     bool m_weekdays = true;
+    int m_step = kStep;
     QPointer<QWidget> m_watchedWindow;
     HeatmapSummaryRow* m_summary;
     HeatmapGridView* m_view;

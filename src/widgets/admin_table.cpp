@@ -183,16 +183,20 @@ private:
         m_heights.clear();
     }
 
-    int layoutRow(const QList<QWidget*>& cells, const QList<int>& widths, int y, bool apply) const
+    // overflow: how far each cell but the last reaches into the next column (header cells
+    // draw nothing there but their text, and the next one's text starts after its padding).
+    int layoutRow(const QList<QWidget*>& cells, const QList<int>& widths, int y, bool apply,
+                  int overflow = 0) const
     {
         const int count = int(qMin(cells.size(), widths.size()));
+        const auto widthOf = [&](int c) { return widths[c] + (c + 1 < count ? overflow : 0); };
         int height = 0;
         for (int c = 0; c < count; ++c)
-            height = qMax(height, cellHeight(cells[c], widths[c]));
+            height = qMax(height, cellHeight(cells[c], widthOf(c)));
         if (apply) {
             int x = 0;
             for (int c = 0; c < count; ++c) {
-                cells[c]->setGeometry(x, y, widths[c], height);
+                cells[c]->setGeometry(x, y, widthOf(c), height);
                 x += widths[c];
             }
         }
@@ -203,7 +207,7 @@ private:
     {
         QList<int> lines;
         QList<QWidget*> head(m_head.begin(), m_head.end());
-        int y = layoutRow(head, widths, 0, apply);
+        int y = layoutRow(head, widths, 0, apply, HeadCell::kOverflow);
         lines.append(y - 1);
         for (const AdminTableRow& row : m_rows) {
             y += layoutRow(row.cells, widths, y, apply);

@@ -11,7 +11,7 @@ HeadCell::HeadCell(const QString& label, QWidget* parent)
 {
     m_label->setTextFont(appFont(14, 500));
     m_label->setColorToken(&AppTokens::mutedForeground);
-    m_label->setOverflowVisible(true);
+    m_label->setToolTipWhenCut(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(0);
@@ -28,8 +28,9 @@ BodyCell::BodyCell(const QString& text, const Options& options, QWidget* parent)
         m_label = new TextLabel(text, TextRole::BodyMedium);
         m_label->setTextFont(appFont(14, options.emphasized ? 500 : 400));
         m_label->setColorToken(options.muted ? &AppTokens::mutedForeground : &AppTokens::foreground);
-        m_label->setWordWrap(true);
-        m_label->setMaxLines(2);
+        m_label->setWordWrap(!options.oneLine);
+        m_label->setMaxLines(options.oneLine ? 1 : 2);
+        m_label->setToolTipWhenCut(true);
         // The label takes the cell's height so that a cell in a taller row keeps its text at the top.
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -43,7 +44,10 @@ BodyCell::BodyCell(const QString& text, const Options& options, QWidget* parent)
         layout->addWidget(options.icon, 0, Qt::AlignVCenter);
         layout->addSpacing(6);
     }
-    layout->addWidget(m_content, 1);
+    if (options.centered)
+        layout->addWidget(m_content, 1, Qt::AlignVCenter);
+    else
+        layout->addWidget(m_content, 1);
 }
 
 RowActions::RowActions(const QList<QWidget*>& children, QWidget* parent) : QWidget(parent)

@@ -7,13 +7,17 @@ namespace rurevuru {
 
 class TextLabel;
 
-// The header text of one table column, on one line; a label longer than its column shows
-// in full rather than cut.
+// The header text of one table column, on one line. The table lets a header run into the
+// next column's padding (kOverflow); one longer still is cut with an ellipsis and shown
+// whole as a tooltip.
 class HeadCell : public QWidget
 {
     Q_OBJECT
 
 public:
+    // How far a header may reach into the next column.
+    static constexpr int kOverflow = 8;
+
     explicit HeadCell(const QString& label, QWidget* parent = nullptr);
     TextLabel* label() const { return m_label; }
 
@@ -21,8 +25,8 @@ private:
     TextLabel* m_label;
 };
 
-// One body cell: a text of at most two lines cut with an ellipsis, or a given child, with an
-// optional leading icon.
+// One body cell: a text of at most two lines (or one) cut with an ellipsis, shown whole as
+// a tooltip when cut, or a given child, with an optional leading icon.
 class BodyCell : public QWidget
 {
     Q_OBJECT
@@ -34,6 +38,10 @@ public:
         bool emphasized = false;
         QWidget* icon = nullptr;  // leading icon, owned by the cell
         QWidget* child = nullptr; // shown instead of the text, owned by the cell
+        // The content in the middle of a taller row (beside buttons) rather than at its top.
+        bool centered = false;
+        // One line, for texts a break would garble (dates, counts, names of one word).
+        bool oneLine = false;
     };
 
     explicit BodyCell(const QString& text, QWidget* parent = nullptr);

@@ -135,12 +135,20 @@ void AppCheckItem::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
+void AppCheckItem::setBordered(bool bordered)
+{
+    m_bordered = bordered;
+    update();
+}
+
 void AppCheckItem::paintEvent(QPaintEvent*)
 {
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     const bool highlighted = m_hovered || isDown();
-    const QColor border = hasFocus() ? withOpacity(tokens.ring, 0.35) : tokens.border;
+    QColor border = hasFocus() ? withOpacity(tokens.ring, 0.35) : tokens.border;
+    if (!m_bordered && !hasFocus())
+        border = Qt::transparent;
     paintRoundedBox(painter, QRectF(rect()), 8, highlighted ? tokens.accent : QColor(Qt::transparent),
                     border);
 }

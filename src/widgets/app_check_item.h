@@ -21,6 +21,8 @@ public:
     void setValue(bool value);
     void setLabel(const QString& label);
     void setDescription(const QString& description);
+    // Without its own outline, for a row that draws one around the item and its neighbours.
+    void setBordered(bool bordered);
 
     TextLabel* labelText() const { return m_label; }
     TextLabel* descriptionText() const { return m_description; }
@@ -48,6 +50,7 @@ private:
     TextLabel* m_label;
     TextLabel* m_description;
     bool m_hovered = false;
+    bool m_bordered = true;
 };
 
 } // namespace rurevuru

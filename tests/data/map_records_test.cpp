@@ -177,7 +177,8 @@ TEST_F(MapPictureFilesTest, CopyKeepsTheExtensionAsWrittenAndCancelLeavesTheFold
     const QStringList before = QDir(attachments).entryList(QDir::Files);
 
     dialogs.openAnswer = std::nullopt;
-    QFuture<std::optional<QString>> cancelled = maps::copyPickedMapImage(dialogs, attachments, uuids);
+    QFuture<std::optional<maps::PickedMapImage>> cancelled =
+        maps::copyPickedMapImage(dialogs, attachments, uuids);
     cancelled.waitForFinished();
     EXPECT_FALSE(cancelled.result());
     EXPECT_EQ(QDir(attachments).entryList(QDir::Files), before);
@@ -189,17 +190,20 @@ TEST_F(MapPictureFilesTest, CopyKeepsTheExtensionAsWrittenAndCancelLeavesTheFold
                            QStringLiteral("webp"), QStringLiteral("gif")}));
 
     dialogs.openAnswer = source;
-    QFuture<std::optional<QString>> copied = maps::copyPickedMapImage(dialogs, attachments, uuids);
+    QFuture<std::optional<maps::PickedMapImage>> copied =
+        maps::copyPickedMapImage(dialogs, attachments, uuids);
     copied.waitForFinished();
     ASSERT_TRUE(copied.result());
-    EXPECT_EQ(*copied.result(), attachments + QStringLiteral("/00000000-0000-4000-8000-000000000001.PNG"));
-    EXPECT_TRUE(QFile::exists(*copied.result()));
+    EXPECT_EQ(copied.result()->path,
+              attachments + QStringLiteral("/00000000-0000-4000-8000-000000000001.PNG"));
+    EXPECT_EQ(copied.result()->pickedName, QStringLiteral("A.PNG"));
+    EXPECT_TRUE(QFile::exists(copied.result()->path));
     EXPECT_TRUE(QFile::exists(source));
 
     // A folder that cannot be made ends without a path.
     const QString blocked = folder.path() + QStringLiteral("/file-in-the-way");
     QFile(blocked).open(QIODevice::WriteOnly);
-    QFuture<std::optional<QString>> failed =
+    QFuture<std::optional<maps::PickedMapImage>> failed =
         maps::copyPickedMapImage(dialogs, blocked + QStringLiteral("/attachments"), uuids);
     failed.waitForFinished();
     EXPECT_FALSE(failed.result());

@@ -18,6 +18,7 @@ set(sources
   campaigns/hub/hub_bodies_screenshots_test.cpp
   campaigns/hub/hub_bodies_test.cpp
   campaigns/hub/hub_body_rules_test.cpp
+  campaigns/hub/hub_look_test.cpp
 
   campaigns/hub/maps/map_view_test.cpp
   campaigns/hub/maps/maps_section_test.cpp
@@ -27,6 +28,7 @@ set(sources
 
   campaigns/hub/travel/travel_section_test.cpp
 
+  campaigns/list/campaigns_layout_test.cpp
   campaigns/list/campaigns_screen_test.cpp
 
   characters/sheet/character_sheet_screen_test.cpp

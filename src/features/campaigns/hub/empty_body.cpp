@@ -17,7 +17,7 @@ EmptyBody::EmptyBody(const QString& message, QWidget* parent)
     m_message->setLineHeight(1.4);
     m_message->setColorToken(&AppTokens::mutedForeground);
     m_message->setWordWrap(true);
-    m_message->setAlignment(Qt::AlignHCenter);
+    // Starts at the section's edge, as every other empty section's message does.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, space::lg, 0, space::lg);
     column->addWidget(m_message);

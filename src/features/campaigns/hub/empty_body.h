@@ -6,7 +6,7 @@ namespace rurevuru {
 
 class TextLabel;
 
-// The centred, muted message of an empty hub list.
+// The muted message of an empty hub list.
 class EmptyBody : public QWidget
 {
     Q_OBJECT

@@ -25,10 +25,11 @@ SheetHeader::SheetHeader(QWidget* parent) : QWidget(parent)
     m_subtitle->setObjectName(QStringLiteral("hubSubtitle"));
     m_pin = new PinToggleButton(false);
     m_pin->setObjectName(QStringLiteral("hubPin"));
+    // Chevrons pointing apart open, chevrons pointing together close.
     m_menu = new AppMenuButton(
         QStringLiteral("Menu"), IconId(IconName::menu),
-        {{QStringLiteral("expand"), QStringLiteral("Expand all sections"), IconId("chevrons-down-up")},
-         {QStringLiteral("collapse"), QStringLiteral("Collapse all sections"), IconId("chevrons-up-down")}});
+        {{QStringLiteral("expand"), QStringLiteral("Expand all sections"), IconId("chevrons-up-down")},
+         {QStringLiteral("collapse"), QStringLiteral("Collapse all sections"), IconId("chevrons-down-up")}});
     m_menu->setObjectName(QStringLiteral("hubMenu"));
 
     auto* texts = new QVBoxLayout;

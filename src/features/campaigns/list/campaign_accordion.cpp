@@ -7,6 +7,7 @@
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "widgets/cached_box_layout.h"
+#include "widgets/pin_toggle_button.h"
 #include "widgets/rounded_outline.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,9 @@ namespace rurevuru {
 
 namespace {
 
-// The tappable part of the header: rounded corners, tinted while hovered.
+// The tappable part of the header: rounded corners, tinted while hovered or while focus
+// arrived by keyboard. Focus from a click shows nothing: it stays on the header after the
+// mouse moved on (to the trailing button, say), and the tint would stay with it.
 class AccordionHeaderButton : public QAbstractButton
 {
 public:
@@ -39,7 +42,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (!underMouse() && !hasFocus())
+        if (!m_hovered && !showsKeyboardFocus(this))
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -47,6 +50,27 @@ protected:
         path.addRoundedRect(QRectF(rect()), 6, 6);
         painter.fillPath(path, withOpacity(tokensFor(this).accent, 0.5));
     }
+    void enterEvent(QEnterEvent* event) override
+    {
+        m_hovered = true;
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        m_hovered = false;
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        // A header hidden under the mouse gets no leave event.
+        m_hovered = false;
+        QAbstractButton::hideEvent(event);
+    }
+
+private:
+    bool m_hovered = false;
 };
 
 // The body's frame draws the hairline above the body.

@@ -90,15 +90,17 @@ CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWi
                   [this](const QString& uuid, int) {
                       auto* row = new CampaignListRow;
                       using Options = BodyCell::Options;
-                      row->position = new BodyCell(QString(), Options{.muted = true});
+                      // Only the name may take a second line; a date or a count broken
+                      // in two reads wrong, so those are cut (and shown whole on hover).
+                      row->position = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
                       row->name = new BodyCell(QString(), Options{.emphasized = true});
                       row->type = new AppBadge(QString());
                       auto* typeCell = new BodyCell(QString(), Options{.child = leftAligned(row->type)});
-                      row->owner = new BodyCell(QString());
-                      row->role = new BodyCell(QStringLiteral("Owner"));
-                      row->members = new BodyCell(QString());
-                      row->characters = new BodyCell(QString());
-                      row->updated = new BodyCell(QString(), Options{.muted = true});
+                      row->owner = new BodyCell(QString(), Options{.oneLine = true});
+                      row->role = new BodyCell(QStringLiteral("Owner"), Options{.oneLine = true});
+                      row->members = new BodyCell(QString(), Options{.oneLine = true});
+                      row->characters = new BodyCell(QString(), Options{.oneLine = true});
+                      row->updated = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
                       row->pin = new PinToggleButton(false);
                       row->pin->setObjectName(QStringLiteral("pin-") + uuid);
                       auto* open = appButton(QStringLiteral("Open"), {.size = ButtonSize::Small});

@@ -9,7 +9,6 @@
 #include "widgets/app_file_field.h"
 #include "widgets/app_text_field.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -55,11 +54,11 @@ void AddMapDialog::pick()
     QPointer<AddMapDialog> self(this);
     futures::whenSettled(
         m_picking.pick(), this,
-        [self](const std::optional<QString>& path) {
-            if (!self || !path)
+        [self](const std::optional<maps::PickedMapImage>& picked) {
+            if (!self || !picked)
                 return; // a cancelled or failed pick keeps the previous choice
-            self->m_imagePath = *path;
-            self->m_image->setFileName(QFileInfo(*path).fileName());
+            self->m_imagePath = picked->path;
+            self->m_image->setFileName(picked->pickedName);
         },
         [](const std::exception_ptr&) {});
 }

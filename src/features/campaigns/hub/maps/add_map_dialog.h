@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/json_util.h"
+#include "data/map_records.h"
 
 #include <QFuture>
 #include <QWidget>
@@ -18,7 +19,7 @@ class AppTextField;
 struct MapPicking
 {
     // Asks for a picture and copies it into the attachments folder; nothing when cancelled.
-    std::function<QFuture<std::optional<QString>>()> pick;
+    std::function<QFuture<std::optional<maps::PickedMapImage>>()> pick;
     std::function<QString()> newUuid;
 };
 

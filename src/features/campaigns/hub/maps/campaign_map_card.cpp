@@ -249,8 +249,7 @@ void CampaignMapCard::refresh()
         m_preview->setOptions(preview);
     }
     m_imageHeading->setText(exists ? QStringLiteral("Replace image") : QStringLiteral("Map image"));
-    m_fileName->setText(m_pickedPath ? QFileInfo(*m_pickedPath).fileName()
-                                     : QStringLiteral("No file chosen"));
+    m_fileName->setText(m_pickedPath ? m_pickedName : QStringLiteral("No file chosen"));
     m_upload->setText(exists ? QStringLiteral("Replace image") : QStringLiteral("Upload image"));
     m_upload->setEnabled(m_pickedPath.has_value());
 }
@@ -360,10 +359,11 @@ void CampaignMapCard::pickReplace()
     QPointer<CampaignMapCard> self(this);
     futures::whenSettled(
         m_picking.pick(), this,
-        [self](const std::optional<QString>& path) {
-            if (!self || !path)
+        [self](const std::optional<maps::PickedMapImage>& picked) {
+            if (!self || !picked)
                 return;
-            self->m_pickedPath = *path;
+            self->m_pickedPath = picked->path;
+            self->m_pickedName = picked->pickedName;
             self->refresh();
         },
         [](const std::exception_ptr&) {});

@@ -89,6 +89,7 @@ private:
     bool m_editing = false;
     std::optional<bool> m_editSecret; // the box, until Save writes it
     std::optional<QString> m_pickedPath;
+    QString m_pickedName; // the picked file's own name, shown beside the button
 
     QWidget* m_readRow = nullptr;
     TextLabel* m_title = nullptr;

@@ -16,6 +16,7 @@
 #include "widgets/app_text_field.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -153,6 +154,8 @@ void LabelMapDialog::addAt(double x, double y)
     m_selected = int(m_labels.size()) - 1;
     setNameSilently(QString());
     rebuild();
+    // A new pin is named next, so the keys go to its name without another click.
+    m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void LabelMapDialog::select(int index)

@@ -98,9 +98,12 @@ void PlacesHubBody::setItems(const Json& items)
     QList<AdminTableRow> rows;
     for (int i = 0; i < int(m_items.size()); ++i) {
         const Json& place = m_items[std::size_t(i)];
-        BodyCell::Options emphasized;
+        // The texts sit level with the row's buttons.
+        BodyCell::Options plain;
+        plain.centered = true;
+        BodyCell::Options emphasized = plain;
         emphasized.emphasized = true;
-        BodyCell::Options muted;
+        BodyCell::Options muted = plain;
         muted.muted = true;
         QList<QWidget*> actions;
         for (const QString& label :
@@ -119,7 +122,7 @@ void PlacesHubBody::setItems(const Json& items)
             }
             actions.append(button);
         }
-        rows.append({{new BodyCell(text(place, "name"), emphasized), new BodyCell(typeCell(place)),
+        rows.append({{new BodyCell(text(place, "name"), emphasized), new BodyCell(typeCell(place), plain),
                       new BodyCell(summaryCell(place), muted), new RowActions(actions)},
                      i + 1 < int(m_items.size())});
     }

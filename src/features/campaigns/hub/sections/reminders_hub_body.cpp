@@ -3,8 +3,10 @@
 #include "data/campaign_hub.h"
 
 #include "theme/app_theme.h"
+#include "theme/box_shadow_painter.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "widgets/app_button.h"
 #include "widgets/app_check_item.h"
@@ -12,10 +14,33 @@
 #include "widgets/page_helpers.h"
 #include "widgets/row_stack_layout.h"
 
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace rurevuru {
+
+namespace {
+
+// One reminder: its check item and its Remove button inside one outline, so the button
+// reads as part of the reminder it removes.
+class ReminderRow : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    // The outline's rectangle: the row less its gap above and below.
+    QRect outline() const { return rect().adjusted(0, space::sm, 0, -space::sm); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintRoundedBox(painter, QRectF(outline()), 8, Qt::transparent, tokensFor(this).border);
+    }
+};
+
+} // namespace
 
 RemindersHubBody::RemindersHubBody(const Json& items, Changed onChanged, QWidget* parent)
     : QWidget(parent), m_onChanged(std::move(onChanged))
@@ -102,13 +127,14 @@ int RemindersHubBody::reminderCount() const
 
 QWidget* RemindersHubBody::makeRow(const Json& reminder, int position)
 {
-    auto* row = new QWidget;
+    auto* row = new ReminderRow;
     row->setObjectName(QStringLiteral("reminderRow"));
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, space::sm, 0, space::sm);
+    line->setContentsMargins(0, space::sm, space::xs, space::sm);
     line->setSpacing(space::md);
     auto* check = new AppCheckItem(titleOf(reminder), isDone(reminder), subtitleOf(reminder));
     check->setObjectName(QStringLiteral("reminderCheck"));
+    check->setBordered(false);
     connect(check, &AppCheckItem::changed, this, [this, position](bool done) {
         Json list = m_items;
         if (position >= int(list.size()) || !list[std::size_t(position)].is_object())

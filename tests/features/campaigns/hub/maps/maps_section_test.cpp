@@ -22,6 +22,7 @@
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QGraphicsView>
@@ -219,7 +220,7 @@ TEST_F(MapsSectionTest, ReplacingThePictureAndDeletingKeepOrder)
     const QString copy = *card->pickedPath();
     EXPECT_TRUE(copy.startsWith(attachments()));
     EXPECT_TRUE(copy.endsWith(QStringLiteral(".PNG")));
-    EXPECT_EQ(card->fileNameLabel()->text(), QFileInfo(copy).fileName());
+    EXPECT_EQ(card->fileNameLabel()->text(), QStringLiteral("New.PNG")) << "the name the user picked";
     // The picked file survives a refresh from the hub.
     body->setData(stored(campaign.uuid)["maps"], Json::array());
     EXPECT_EQ(card->pickedPath(), copy);
@@ -284,7 +285,9 @@ TEST_F(MapsSectionTest, LabelDialogDropsNamesLinksAndSavesIntoPlaces)
         options.append(option.label);
     EXPECT_EQ(options, (QStringList{QStringLiteral("None—create from name"), QStringLiteral("HARBOR"),
                                     QStringLiteral("Old Mill"), QStringLiteral("Old Mill")}));
-    ASSERT_TRUE(typeText(dialog->nameField(), QStringLiteral("harbor ")));
+    // The keys go to the new pin's name without a click.
+    ASSERT_EQ(QApplication::focusWidget(), dialog->nameField()->lineEdit());
+    QTest::keyClicks(QApplication::focusWidget(), "harbor ");
     EXPECT_EQ(dialog->labels()[1]["name"], "harbor ");
     EXPECT_FALSE(dialog->linkSelect()->value().isValid());
     ASSERT_TRUE(choose(QStringLiteral("labelLinkPlace"), QStringLiteral("None—create from name")));
@@ -357,6 +360,9 @@ TEST_F(MapsSectionTest, AddMapNeedsATitleAndAPicture)
     auto* dialog = find<AddMapDialog>(QStringLiteral("addMapDialog"));
     ASSERT_TRUE(test::click(dialog->imageField()->row()));
     ASSERT_TRUE(waitUntil([&] { return dialog->imagePath().has_value(); }));
+    // The user sees the name of the file picked, not the name of its copy.
+    EXPECT_EQ(dialog->imageField()->row()->shownText(), QStringLiteral("level.png"));
+    EXPECT_NE(QFileInfo(*dialog->imagePath()).fileName(), QStringLiteral("level.png"));
     ASSERT_TRUE(test::click(dialog->secretCheck()));
     ASSERT_TRUE(click(QStringLiteral("addMapSubmit")));
     settle();

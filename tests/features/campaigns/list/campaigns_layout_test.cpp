@@ -1,0 +1,81 @@
+#include "data/app_database.h"
+#include "features/campaigns/list/campaigns_screen.h"
+#include "support/ui/screen_fixture.h"
+#include "theme/text_label.h"
+#include "widgets/activity_heatmap.h"
+#include "widgets/admin_table.h"
+#include "widgets/admin_table_cells.h"
+
+namespace rurevuru {
+namespace {
+
+class CampaignsLayoutTest : public test::ScreenFixture
+{
+protected:
+    CampaignsScreen* openFilledList()
+    {
+        const Campaign first = db().createCampaign(QStringLiteral("Curse of the Hollow Crown"), QString());
+        db().addMember(first.uuid, QStringLiteral("Ada"), QStringLiteral("sheet-1"));
+        db().pin(QStringLiteral("campaign"), first.uuid);
+        clock.advanceMillis(348LL * 86'400'000);
+        db().createCampaign(QStringLiteral("Night at the Mill"), QString(),
+                            QStringLiteral(R"({"one_shot":true})"));
+        db().createCampaign(QStringLiteral("The Long Winter of the Eastmarch Vale and its Drowned Bells"),
+                            QString());
+        go(QStringLiteral("/campaigns"));
+        settle();
+        return get<CampaignsScreen>(QStringLiteral("CampaignsScreen"));
+    }
+};
+
+TEST_F(CampaignsLayoutTest, HeadersShowWholeAndDatesStayOnOneLine)
+{
+    startSignedIn();
+    resizeWindow(1440, 800);
+    CampaignsScreen* page = openFilledList();
+    AdminTable* table = page->table();
+    for (HeadCell* head : table->grid()->findChildren<HeadCell*>())
+        EXPECT_FALSE(head->label()->isCut()) << head->label()->text().toStdString();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        auto* updated = qobject_cast<BodyCell*>(table->cellAt(row, 7));
+        ASSERT_NE(updated, nullptr);
+        EXPECT_FALSE(updated->label()->wordWrap());
+        EXPECT_FALSE(updated->label()->isCut());
+    }
+    // A name too long for its two lines is cut and offered whole on hover.
+    auto* name = qobject_cast<BodyCell*>(table->cellAt(1, 1));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->label()->isCut());
+}
+
+TEST_F(CampaignsLayoutTest, TheHeatmapSpansItsCard)
+{
+    startSignedIn();
+    CampaignsScreen* page = openFilledList();
+    auto* heatmap = page->findChild<ActivityHeatmap*>(QStringLiteral("campaignsHeatmap"));
+    ASSERT_NE(heatmap, nullptr);
+    for (const int width : {1440, 1600}) {
+        resizeWindow(width, 800);
+        const int room = heatmap->width() - 32;
+        EXPECT_GT(heatmap->gridView()->width(), room - HeatmapGrid::weekCount) << width;
+        EXPECT_LE(heatmap->gridView()->width(), room) << width;
+    }
+}
+
+TEST_F(CampaignsLayoutTest, Gallery)
+{
+    startSignedIn();
+    openFilledList();
+    for (const int width : {1440, 800}) {
+        resizeWindow(width, 800);
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            setTheme(mode);
+            grab(QStringLiteral("campaigns_layout_%1_%2")
+                     .arg(width)
+                     .arg(mode == ThemeMode::light ? "light" : "dark"));
+        }
+    }
+}
+
+} // namespace
+} // namespace rurevuru
