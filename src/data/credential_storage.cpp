@@ -17,6 +17,11 @@ CredentialStorage::Answer answerOf(const QKeychain::Job& job)
     case QKeychain::EntryNotFound:
         answer.outcome = CredentialStorage::Outcome::notFound;
         break;
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        answer.outcome = CredentialStorage::Outcome::refused;
+        answer.reason = job.errorString();
+        break;
     default:
         answer.outcome = CredentialStorage::Outcome::unavailable;
         answer.reason = job.errorString();

@@ -16,8 +16,10 @@ public:
         ok,
         // The storage works and holds no such entry.
         notFound,
-        // No usable credential service (none installed, locked, or refused).
+        // No usable credential service on this machine (none installed or running).
         unavailable,
+        // The service is there but refused: the user said no, or it stays locked.
+        refused,
     };
     struct Answer
     {

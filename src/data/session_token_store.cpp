@@ -100,11 +100,16 @@ KeychainTokenStore::KeychainTokenStore(DevLog& log, QString fallbackFile, QObjec
 
 KeychainTokenStore::~KeychainTokenStore() = default;
 
-void KeychainTokenStore::doWithoutStorage(const QString& reason)
+void KeychainTokenStore::doWithoutStorage(const CredentialStorage::Answer& answer)
 {
     if (m_withoutStorage)
         return;
     m_withoutStorage = true;
+    // A service that is there but said no (the user refused, or it stays locked) is not
+    // worked around with a file: the session then lasts for this run only.
+    if (answer.outcome == CredentialStorage::Outcome::refused)
+        m_fileFailed = true;
+    const QString& reason = answer.reason;
     // The reason comes from the credential service and never holds the secret itself.
     if (m_fileFailed)
         m_log.write(QStringLiteral("No credential storage: the session is kept in memory for this run only"),
@@ -148,7 +153,8 @@ void KeychainTokenStore::moveFileIntoStorage(const QString& token)
             if (token_file::read(m_file) == token)
                 dropFile();
         } else {
-            doWithoutStorage(answer.reason);
+            doWithoutStorage(answer);
+            m_memory = token;
         }
     });
 }
@@ -166,8 +172,9 @@ QFuture<QString> KeychainTokenStore::readStored()
             token = answer.value;
             // The storage is preferred; a copy left in a file by a start without it goes.
             dropFile();
-        } else if (answer.outcome == CredentialStorage::Outcome::unavailable) {
-            doWithoutStorage(answer.reason);
+        } else if (answer.outcome == CredentialStorage::Outcome::unavailable ||
+                   answer.outcome == CredentialStorage::Outcome::refused) {
+            doWithoutStorage(answer);
             token = readFallback();
         } else {
             token = m_file.isEmpty() ? QString() : token_file::read(m_file);
@@ -193,7 +200,7 @@ QFuture<void> KeychainTokenStore::writeStored(const QString& token)
         if (answer.outcome == CredentialStorage::Outcome::ok) {
             dropFile();
         } else {
-            doWithoutStorage(answer.reason);
+            doWithoutStorage(answer);
             writeFallback(token);
         }
         promise->finish();
@@ -211,8 +218,9 @@ QFuture<void> KeychainTokenStore::eraseStored()
     promise->start();
     QFuture<void> result = promise->future();
     m_storage->erase(this, [this, promise](const CredentialStorage::Answer& answer) {
-        if (answer.outcome == CredentialStorage::Outcome::unavailable)
-            doWithoutStorage(answer.reason);
+        if (answer.outcome == CredentialStorage::Outcome::unavailable ||
+            answer.outcome == CredentialStorage::Outcome::refused)
+            doWithoutStorage(answer);
         promise->finish();
     });
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/credential_storage.h"
+
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -8,7 +10,6 @@
 namespace rurevuru {
 
 class AppDatabase;
-class CredentialStorage;
 class DevLog;
 
 // The one holder of the session token. The token lives in the system's protected
@@ -104,7 +105,7 @@ protected:
     QFuture<void> eraseStored() override;
 
 private:
-    void doWithoutStorage(const QString& reason);
+    void doWithoutStorage(const CredentialStorage::Answer& answer);
     QString readFallback() const;
     void writeFallback(const QString& token);
     void moveFileIntoStorage(const QString& token);

@@ -254,6 +254,22 @@ TEST(KeychainTokenStore, WithNeitherServiceNorFileTheTokenLastsForTheRun)
     EXPECT_FALSE(log.everything().contains(secret));
 }
 
+TEST(KeychainTokenStore, AServiceThatRefusesIsNotWorkedAroundWithAFile)
+{
+    KeychainRig rig;
+    rig.service->refuses = true;
+    const QString secret = QString::fromLatin1(kSecret);
+    auto store = rig.start();
+    ASSERT_TRUE(settle(store->write(secret)));
+    EXPECT_TRUE(store->inMemoryOnly());
+    EXPECT_FALSE(QFileInfo::exists(rig.file())) << "the user said no to storing it";
+    EXPECT_EQ(valueOf(store->read()), secret) << "the session lasts for this run";
+    EXPECT_EQ(rig.log.count(
+                  QStringLiteral("No credential storage: the session is kept in memory for this run only")),
+              1);
+    EXPECT_FALSE(rig.log.everything().contains(secret));
+}
+
 TEST(TokenFile, ReplacesTheFileWholeAndLeavesNoTemporaryCopy)
 {
     QTemporaryDir folder;

@@ -19,6 +19,8 @@ public:
     struct State
     {
         bool available = true;
+        // Present but saying no, as a service the user refused or that stays locked.
+        bool refuses = false;
         std::optional<QString> entry;
         int writes = 0;
     };
@@ -64,10 +66,12 @@ private:
         QTimer::singleShot(0, context, [guard, state = m_state, done = std::move(done), act]() {
             if (!guard)
                 return;
-            if (!state->available) {
+            if (!state->available || state->refuses) {
                 Answer refused;
-                refused.outcome = Outcome::unavailable;
-                refused.reason = QStringLiteral("The name org.freedesktop.secrets was not provided");
+                refused.outcome = state->refuses ? Outcome::refused : Outcome::unavailable;
+                refused.reason = state->refuses
+                                     ? QStringLiteral("Access to the keychain was denied")
+                                     : QStringLiteral("The name org.freedesktop.secrets was not provided");
                 done(refused);
                 return;
             }
