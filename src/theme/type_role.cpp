@@ -5,7 +5,7 @@
 
 namespace rurevuru {
 
-TypeSpec typeSpec(TypeRole role)
+TypeStyle typeStyle(TypeRole role)
 {
     // clang-format off
     switch (role) {
@@ -26,14 +26,14 @@ TypeSpec typeSpec(TypeRole role)
 
 QFont roleFont(TypeRole role)
 {
-    const TypeSpec spec = typeSpec(role);
-    return appFont(spec.size, spec.weight, spec.letterSpacing);
+    const TypeStyle style = typeStyle(role);
+    return appFont(style.size, style.weight, style.letterSpacing);
 }
 
 void applyRole(TextLabel* label, TypeRole role)
 {
     label->setTextFont(roleFont(role));
-    label->setLineHeight(typeSpec(role).lineHeight);
+    label->setLineHeight(typeStyle(role).lineHeight);
 }
 
 } // namespace rurevuru

@@ -20,7 +20,7 @@ enum class TypeRole {
     Display,       // 28, bold: page titles of the public pages
 };
 
-struct TypeSpec
+struct TypeStyle
 {
     qreal size;
     int weight;
@@ -28,7 +28,7 @@ struct TypeSpec
     qreal lineHeight;
 };
 
-TypeSpec typeSpec(TypeRole role);
+TypeStyle typeStyle(TypeRole role);
 QFont roleFont(TypeRole role);
 // Gives the label the role's font and line height; its colour stays as it was.
 void applyRole(TextLabel* label, TypeRole role);

@@ -22,19 +22,19 @@ void paintButtonIcon(QPushButton* button, ButtonVariant variant, IconId icon, in
     button->setIconSize(labelled ? Icons::buttonIconSize(size) : QSize(size, size));
 }
 
-QPushButton* appButton(const QString& text, const ButtonSpec& spec)
+QPushButton* appButton(const QString& text, const ButtonOptions& options)
 {
     auto* button = new QPushButton(text);
-    if (!spec.name.isEmpty())
-        button->setObjectName(spec.name);
+    if (!options.name.isEmpty())
+        button->setObjectName(options.name);
     button->setCursor(Qt::PointingHandCursor);
-    setButtonVariant(button, spec.variant);
-    if (spec.size != ButtonSize::Regular)
-        setButtonSize(button, spec.size);
-    if (!spec.icon.isNull()) {
-        const ButtonVariant variant = spec.variant;
-        const IconId icon = spec.icon;
-        const int size = spec.iconSize;
+    setButtonVariant(button, options.variant);
+    if (options.size != ButtonSize::Regular)
+        setButtonSize(button, options.size);
+    if (!options.icon.isNull()) {
+        const ButtonVariant variant = options.variant;
+        const IconId icon = options.icon;
+        const int size = options.iconSize;
         paintButtonIcon(button, variant, icon, size);
         if (ThemeController* theme = ThemeController::instance()) {
             QObject::connect(theme, &ThemeController::themeChanged, button,

@@ -10,7 +10,7 @@ class QPushButton;
 namespace rurevuru {
 
 // What a theme button looks like: its variant, its size and an optional leading glyph.
-struct ButtonSpec
+struct ButtonOptions
 {
     ButtonVariant variant = ButtonVariant::Outlined;
     ButtonSize size = ButtonSize::Regular;
@@ -22,7 +22,7 @@ struct ButtonSpec
 // The one way screens make a text button: the theme draws it by variant and size; the glyph,
 // when given, sits the design system's gap before the label, in the variant's text colour
 // (dimmed while disabled) of the theme in force, and again after every theme change.
-QPushButton* appButton(const QString& text, const ButtonSpec& spec = {});
+QPushButton* appButton(const QString& text, const ButtonOptions& options = {});
 
 // Repaints the button's glyph for the variant in the theme in force.
 void paintButtonIcon(QPushButton* button, ButtonVariant variant, IconId icon, int size);

@@ -37,7 +37,7 @@ PageHeader::PageHeader(const QString& title, const QString& description, QWidget
     m_title->setTextFont(roleFont(TypeRole::Display));
     m_title->setLineHeight(1.2);
     m_title->setWordWrap(true);
-    m_text->setLineHeight(typeSpec(TypeRole::Body).lineHeight);
+    m_text->setLineHeight(typeStyle(TypeRole::Body).lineHeight);
 }
 
 QString PageHeader::description() const

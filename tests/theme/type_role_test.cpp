@@ -52,14 +52,14 @@ TEST(DesignTokensTest, TextRolesMatchTheThemesTextRoles)
         EXPECT_EQ(ours.pixelSize(), theirs.pixelSize());
         EXPECT_EQ(ours.weight(), theirs.weight());
         EXPECT_DOUBLE_EQ(ours.letterSpacing(), theirs.letterSpacing());
-        EXPECT_DOUBLE_EQ(typeSpec(row.role).lineHeight, AppTheme::textLineHeight(row.theme));
+        EXPECT_DOUBLE_EQ(typeStyle(row.role).lineHeight, AppTheme::textLineHeight(row.theme));
     }
     // The caption of list rows and chips (12, medium), the description of a check item
     // (13, line height 1.35) and the title of the public pages (28, bold).
     EXPECT_EQ(roleFont(TypeRole::CaptionStrong).pixelSize(), 12);
     EXPECT_EQ(roleFont(TypeRole::CaptionStrong).weight(), QFont::Medium);
     EXPECT_EQ(roleFont(TypeRole::Detail).pixelSize(), 13);
-    EXPECT_DOUBLE_EQ(typeSpec(TypeRole::Detail).lineHeight, 1.35);
+    EXPECT_DOUBLE_EQ(typeStyle(TypeRole::Detail).lineHeight, 1.35);
     EXPECT_EQ(roleFont(TypeRole::Display).pixelSize(), 28);
     EXPECT_EQ(roleFont(TypeRole::Display).weight(), QFont::Bold);
 }

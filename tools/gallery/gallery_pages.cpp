@@ -86,8 +86,10 @@ QWidget* pair(const std::function<QWidget*()>& make)
 
 QWidget* buttons()
 {
-    const auto text = [](const char* label, ButtonSpec spec) {
-        return [label, spec] { return static_cast<QWidget*>(appButton(QString::fromLatin1(label), spec)); };
+    const auto text = [](const char* label, ButtonOptions options) {
+        return [label, options] {
+            return static_cast<QWidget*>(appButton(QString::fromLatin1(label), options));
+        };
     };
     const auto toolIcon = [] {
         auto* icon = new QPushButton;
