@@ -49,6 +49,20 @@ struct EditFixture
     std::unique_ptr<SheetEditBody> body;
 };
 
+// An edit form sits in the same card as the read-only sections: its body is padded away
+// from the card's edges, not flush with them.
+TEST(SheetEditBody, AFormIsPaddedInsideItsCardLikeTheReadOnlySections)
+{
+    auto* body = new QWidget;
+    EditSection section(QStringLiteral("Identity"), QStringLiteral("Header details."), body);
+    section.resize(600, 300);
+    section.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(body->x(), 16);
+    EXPECT_EQ(section.width() - body->geometry().right() - 1, 16);
+    EXPECT_EQ(section.height() - body->geometry().bottom() - 1, 16);
+}
+
 TEST(SheetEditBody, NumberFieldsStoreParsedDefaultedAndClampedValuesAndKeepTheTypedText)
 {
     struct Case
