@@ -31,6 +31,50 @@ int cellHeight(const QWidget* cell, int width)
     return cell->hasHeightForWidth() ? cell->heightForWidth(width) : cell->sizeHint().height();
 }
 
+// A squeezed header or badge keeps about three letters before its ellipsis.
+constexpr int kSqueezedText = 28;
+
+// How narrow a cell may become when its column gives way: a header or a badge is cut with
+// an ellipsis; a value (a date, a count), a button or a text of the row keeps its width, as
+// a value cut short reads wrong.
+int squeezedWidth(const QWidget* cell)
+{
+    const int whole = cell->sizeHint().width();
+    const auto* body = qobject_cast<const BodyCell*>(cell);
+    const bool elides = qobject_cast<const HeadCell*>(cell) != nullptr || (body && body->label() == nullptr);
+    return elides ? qMin(whole, cell->minimumSizeHint().width() + kSqueezedText) : whole;
+}
+
+// Takes what the columns are over the offered width from those that can give it: first the
+// fixed and intrinsic columns down to their floor, each in proportion to what it can give,
+// then the flexible ones down to their minimum.
+void giveWay(QList<double>& widths, int offered, const QList<AdminColumnWidth>& rules,
+             const QList<int>& minimum, const QList<int>& floor)
+{
+    double over = -offered;
+    for (double width : widths)
+        over += width;
+    for (const bool flexible : {false, true}) {
+        if (over <= 0)
+            return;
+        QList<double> spare(widths.size(), 0.0);
+        double total = 0;
+        for (qsizetype c = 0; c < widths.size(); ++c) {
+            if ((rules[c].kind == AdminColumnWidth::Kind::Flex) != flexible)
+                continue;
+            const int least = flexible ? minimum.value(c) : floor.value(c);
+            spare[c] = qMax(0.0, widths[c] - least);
+            total += spare[c];
+        }
+        if (total <= 0)
+            continue;
+        const double given = qMin(over, total);
+        for (qsizetype c = 0; c < widths.size(); ++c)
+            widths[c] -= spare[c] * given / total;
+        over -= given;
+    }
+}
+
 } // namespace
 
 // The table itself, laid out by column rules; the scroll area around it moves it sideways.
@@ -92,7 +136,8 @@ public:
     QList<int> widthsFor(int offered) const
     {
         const ColumnMeasures& measures = columnMeasures();
-        return AdminTable::computeColumnWidths(offered, m_rules, measures.intrinsic, measures.minimum);
+        return AdminTable::computeColumnWidths(offered, m_rules, measures.intrinsic, measures.minimum,
+                                               measures.floor);
     }
 
     int minimumTableWidth() const { return columnMeasures().minimumTableWidth; }
@@ -150,6 +195,7 @@ private:
         bool known = false;
         QList<int> intrinsic;
         QList<int> minimum;
+        QList<int> floor;
         int minimumTableWidth = 0;
     };
 
@@ -162,15 +208,22 @@ private:
             return m_measures;
         ColumnMeasures measures;
         for (int c = 0; c < m_head.size(); ++c) {
+            const AdminColumnWidth::Kind kind = m_rules[c].kind;
             int widest = m_head[c]->sizeHint().width();
-            if (m_rules[c].kind == AdminColumnWidth::Kind::Intrinsic) {
-                for (const AdminTableRow& row : m_rows)
-                    widest = qMax(widest, row.cells[c]->sizeHint().width());
+            int floor = squeezedWidth(m_head[c]);
+            if (kind != AdminColumnWidth::Kind::Flex) {
+                for (const AdminTableRow& row : m_rows) {
+                    if (kind == AdminColumnWidth::Kind::Intrinsic)
+                        widest = qMax(widest, row.cells[c]->sizeHint().width());
+                    floor = qMax(floor, squeezedWidth(row.cells[c]));
+                }
             }
             measures.intrinsic.append(widest);
             measures.minimum.append(m_head[c]->sizeHint().width());
+            measures.floor.append(floor);
         }
-        for (int width : AdminTable::computeColumnWidths(0, m_rules, measures.intrinsic, measures.minimum))
+        for (int width : AdminTable::computeColumnWidths(0, m_rules, measures.intrinsic, measures.minimum,
+                                                         measures.floor))
             measures.minimumTableWidth += width;
         measures.known = true;
         m_measures = std::move(measures);
@@ -296,10 +349,13 @@ QSize AdminTable::minimumSizeHint() const
 }
 
 QList<int> AdminTable::computeColumnWidths(int offered, const QList<AdminColumnWidth>& rules,
-                                           const QList<int>& intrinsic, const QList<int>& minimum)
+                                           const QList<int>& intrinsic, const QList<int>& minimum,
+                                           const QList<int>& floor)
 {
     const int count = int(rules.size());
     QList<double> widths(count, 0.0);
+    // A flexible column's least width before it gives way: what it keeps, never below its minimum.
+    const auto keptBy = [&](int c) { return qMax(minimum.value(c), rules[c].keep); };
     double taken = 0;
     double flexMinimum = 0;
     QList<int> flexColumns;
@@ -315,7 +371,7 @@ QList<int> AdminTable::computeColumnWidths(int offered, const QList<AdminColumnW
             break;
         case AdminColumnWidth::Kind::Flex:
             flexColumns.append(c);
-            flexMinimum += minimum.value(c);
+            flexMinimum += keptBy(c);
             break;
         }
     }
@@ -331,8 +387,8 @@ QList<int> AdminTable::computeColumnWidths(int offered, const QList<AdminColumnW
         for (int i = 0; i < flexColumns.size(); ++i) {
             const int c = flexColumns[i];
             const double share = factors > 0 ? remaining * qMax<qreal>(0, rules[c].value) / factors : 0;
-            if (share < minimum.value(c)) {
-                widths[c] = minimum.value(c);
+            if (share < keptBy(c)) {
+                widths[c] = keptBy(c);
                 remaining -= widths[c];
                 flexColumns.removeAt(i);
                 settled = false;
@@ -341,6 +397,8 @@ QList<int> AdminTable::computeColumnWidths(int offered, const QList<AdminColumnW
             widths[c] = share;
         }
     }
+    if (!floor.isEmpty())
+        giveWay(widths, offered, rules, minimum, floor);
     // Round on the running edge so that the columns add up without gaps.
     QList<int> result;
     double edge = 0;

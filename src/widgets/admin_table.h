@@ -13,10 +13,18 @@ struct AdminColumnWidth
     enum class Kind { Fixed, Flex, Intrinsic };
     Kind kind = Kind::Flex;
     qreal value = 1; // pixels for Fixed, the share for Flex
+    // For a flexible column: the width it keeps while the other columns can still give way.
+    int keep = 0;
 
     static AdminColumnWidth fixed(qreal pixels) { return {Kind::Fixed, pixels}; }
     static AdminColumnWidth flex(qreal factor) { return {Kind::Flex, factor}; }
     static AdminColumnWidth intrinsic() { return {Kind::Intrinsic, 0}; }
+    AdminColumnWidth keeping(int pixels) const
+    {
+        AdminColumnWidth rule = *this;
+        rule.keep = pixels;
+        return rule;
+    }
 };
 
 // One body row: one cell per column (HeadCell, BodyCell, RowActions or any widget), owned by
@@ -30,8 +38,10 @@ struct AdminTableRow
 class AdminTableGrid;
 
 // A list table: a header row and body rows whose columns are fixed, flexible or as wide as
-// their widest cell. The table fills the offered width; when its columns need more, it
-// scrolls sideways with the header row.
+// their widest cell. The table fills the offered width; when its columns need more, the
+// columns give way first (headers and badges are cut with an ellipsis and shown whole on
+// hover; values, buttons and the rows' texts keep their width), and only when that is not
+// enough does it scroll sideways with the header row.
 class AdminTable : public QScrollArea
 {
     Q_OBJECT
@@ -60,9 +70,13 @@ public:
 
     // Widths of the columns for the offered width: fixed columns take their width, intrinsic
     // ones their content's, flexible ones share the rest by factor but never shrink below
-    // their minimum. The table is never narrower than the offered width.
+    // their minimum (or what they keep, when more). When that is wider than offered, the
+    // fixed and intrinsic columns give way towards their floor, each in proportion to what
+    // it can give, and then the flexible ones give up what they keep beyond their minimum.
+    // The table is never narrower than the offered width.
     static QList<int> computeColumnWidths(int offered, const QList<AdminColumnWidth>& rules,
-                                          const QList<int>& intrinsic, const QList<int>& minimum);
+                                          const QList<int>& intrinsic, const QList<int>& minimum,
+                                          const QList<int>& floor = {});
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

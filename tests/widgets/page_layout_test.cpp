@@ -92,6 +92,39 @@ TEST(AdminTableColumns, FixedFlexAndIntrinsicWidths)
               (QList<int>{100, 300}));
 }
 
+TEST(AdminTableColumns, ColumnsGiveWayBeforeTheTableScrolls)
+{
+    using W = AdminColumnWidth;
+    // #, a name that keeps 120, a badge column, a fixed column, the actions.
+    const QList<W> rules = {W::fixed(48), W::flex(2).keeping(120), W::intrinsic(), W::fixed(104),
+                            W::intrinsic()};
+    const QList<int> intrinsic = {45, 0, 134, 106, 114};
+    const QList<int> minimum = {45, 72, 66, 106, 83};
+    const QList<int> floor = {45, 72, 80, 80, 114};
+    struct Case
+    {
+        int offered;
+        QList<int> widths;
+    };
+    const QList<Case> cases = {
+        // Room for everything: the name takes the rest.
+        {600, {48, 200, 134, 104, 114}},
+        // 520 needed, 500 offered: #, the badge and the fixed column give 20 in proportion
+        // to what they can give (3, 54 and 24); the name keeps what it keeps.
+        {500, {47, 120, 121, 98, 114}},
+        // Both at their floor, then the name gives way down to its minimum.
+        {410, {45, 91, 80, 80, 114}},
+        // Below every floor: the table is wider than offered and scrolls.
+        {300, {45, 72, 80, 80, 114}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AdminTable::computeColumnWidths(c.offered, rules, intrinsic, minimum, floor), c.widths)
+            << c.offered;
+    // Without floors nothing gives way.
+    EXPECT_EQ(AdminTable::computeColumnWidths(300, rules, intrinsic, minimum),
+              (QList<int>{48, 120, 134, 104, 114}));
+}
+
 TEST_F(PageLayoutTest, AdminTableFillsItsParentAndScrollsWhenWider)
 {
     makeWindow(900, 400);

@@ -162,7 +162,7 @@ QWidget* CampaignsScreen::buildBody()
                         QStringLiteral("Characters"), QStringLiteral("Updated"), QStringLiteral("Actions")},
                        {},
                        {{0, W::fixed(48)},
-                        {1, W::flex(2)},
+                        {1, W::flex(2).keeping(120)}, // the name is what a row is found by
                         {2, W::intrinsic()},
                         {3, W::flex(1.2)},
                         {4, W::fixed(88)},

@@ -48,6 +48,33 @@ TEST_F(CampaignsLayoutTest, HeadersShowWholeAndDatesStayOnOneLine)
     EXPECT_TRUE(name->label()->isCut());
 }
 
+TEST_F(CampaignsLayoutTest, AtANarrowWindowColumnsGiveWayInsteadOfScrolling)
+{
+    startSignedIn();
+    CampaignsScreen* page = openFilledList();
+    resizeWindow(800, 800);
+    AdminTable* table = page->table();
+    EXPECT_LE(table->grid()->width(), table->viewport()->width());
+    const QList<int> widths = table->currentColumnWidths();
+    ASSERT_EQ(widths.size(), 9);
+    EXPECT_GE(widths[1], 96) << "the name stays readable";
+    const QStringList wholeHeaders = {QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Actions")};
+    for (HeadCell* head : table->grid()->findChildren<HeadCell*>()) {
+        if (wholeHeaders.contains(head->label()->text())) {
+            EXPECT_FALSE(head->label()->isCut()) << head->label()->text().toStdString();
+        }
+    }
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (const int column : {0, 4, 5, 6, 7}) {
+            auto* value = qobject_cast<BodyCell*>(table->cellAt(row, column));
+            ASSERT_NE(value, nullptr);
+            EXPECT_FALSE(value->label()->isCut()) << row << "," << column;
+        }
+        QWidget* actions = table->cellAt(row, 8);
+        EXPECT_GE(actions->width(), actions->sizeHint().width());
+    }
+}
+
 TEST_F(CampaignsLayoutTest, TheHeatmapSpansItsCard)
 {
     startSignedIn();
