@@ -13,6 +13,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -110,20 +111,22 @@ MapZoomViewport::MapZoomViewport(MapFrame* child, const QString& hint, QWidget* 
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(space::md);
-    auto square = [](const char* icon, const char* name) {
+    auto square = [](const char* icon, const char* name, const QString& label) {
         QPushButton* button =
             appButton(QString(), {.size = ButtonSize::Small, .icon = IconId(icon), .iconSize = 16});
         button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(label);
+        button->setAccessibleName(label);
         button->setFixedSize(32, 32);
         button->setStyleSheet(QStringLiteral("padding: 0px;"));
         return button;
     };
-    auto* zoomOut = square("zoom-out", "mapZoomOut");
+    auto* zoomOut = square("zoom-out", "mapZoomOut", QStringLiteral("Zoom out"));
     m_percent = new TextLabel(percentText(1.0), TextRole::BodyMedium);
     m_percent->setObjectName(QStringLiteral("mapZoomPercent"));
     m_percent->setTextFont(roleFont(TypeRole::Detail));
     m_percent->setColorToken(&AppTokens::mutedForeground);
-    auto* zoomIn = square("zoom-in", "mapZoomIn");
+    auto* zoomIn = square("zoom-in", "mapZoomIn", QStringLiteral("Zoom in"));
     auto* reset =
         appButton(QStringLiteral("Reset"), {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
     reset->setObjectName(QStringLiteral("mapZoomReset"));
@@ -157,6 +160,27 @@ MapZoomViewport::MapZoomViewport(MapFrame* child, const QString& hint, QWidget* 
 }
 
 MapZoomViewport::~MapZoomViewport() = default;
+
+void MapZoomViewport::keyPressEvent(QKeyEvent* event)
+{
+    // As in image viewers: "+" (or "=", its unshifted key) zooms in, "-" out, "0" resets.
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        setScale(m_scale * kStep);
+        break;
+    case Qt::Key_Minus:
+        setScale(m_scale / kStep);
+        break;
+    case Qt::Key_0:
+        setScale(1.0);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
 
 QGraphicsView* MapZoomViewport::view() const
 {
