@@ -61,6 +61,11 @@ protected:
         m_press = event->position();
         m_last = event->position();
         m_dragging = false;
+        // A press on a pin that can move drags the pin; anywhere else a drag pans.
+        m_pressOnFrame = framePoint(event->position());
+        m_pin = m_owner->m_frame->draggablePinAt(m_pressOnFrame);
+        if (m_pin)
+            m_pinSpot = m_owner->m_frame->spotOf(*m_pin);
         event->accept();
     }
     void mouseMoveEvent(QMouseEvent* event) override
@@ -72,7 +77,9 @@ protected:
             m_dragging = true;
             viewport()->setCursor(Qt::ClosedHandCursor);
         }
-        if (m_dragging) {
+        if (m_dragging && m_pin) {
+            m_owner->m_frame->dragPin(*m_pin, draggedSpot(event->position()));
+        } else if (m_dragging) {
             const QPointF delta = event->position() - m_last;
             horizontalScrollBar()->setValue(horizontalScrollBar()->value() - int(std::lround(delta.x())));
             verticalScrollBar()->setValue(verticalScrollBar()->value() - int(std::lround(delta.y())));
@@ -83,22 +90,43 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         const std::optional<QPointF> press = std::exchange(m_press, std::nullopt);
+        const std::optional<int> pin = std::exchange(m_pin, std::nullopt);
         viewport()->setCursor(Qt::OpenHandCursor);
+        if (press && pin &&
+            (m_dragging ||
+             (event->position() - *press).manhattanLength() >= QApplication::startDragDistance())) {
+            m_owner->m_frame->dropPin(*pin, draggedSpot(event->position()));
+            event->accept();
+            return;
+        }
         if (!press || m_dragging ||
             (event->position() - *press).manhattanLength() >= QApplication::startDragDistance())
             return;
         // A tap: measured where it lands on the frame, before any zoom or pan.
-        const QPointF scene = mapToScene(event->position().toPoint());
-        m_owner->m_frame->tapAt(m_owner->m_proxy->mapFromScene(scene));
+        m_owner->m_frame->tapAt(framePoint(event->position()));
         event->accept();
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
 
 private:
+    // A view position in the frame's own, unzoomed coordinates, to the fraction of a pixel.
+    QPointF framePoint(const QPointF& viewPosition) const
+    {
+        return m_owner->m_proxy->mapFromScene(viewportTransform().inverted().map(viewPosition));
+    }
+    // The grabbed pin's spot moves with the pointer, so it does not jump to the cursor.
+    QPointF draggedSpot(const QPointF& viewPosition) const
+    {
+        return m_pinSpot + (framePoint(viewPosition) - m_pressOnFrame);
+    }
+
     MapZoomViewport* m_owner;
     std::optional<QPointF> m_press;
     QPointF m_last;
     bool m_dragging = false;
+    QPointF m_pressOnFrame;
+    std::optional<int> m_pin;
+    QPointF m_pinSpot;
 };
 
 MapZoomViewport::MapZoomViewport(MapFrame* child, const QString& hint, QWidget* parent)
