@@ -172,8 +172,9 @@ void MapFrame::syncPins()
         std::function<void()> onTap;
         if (m_options.editable) {
             onTap = [this, i] {
-                if (m_options.onPinTap)
-                    m_options.onPinTap(i);
+                // Copies run throughout: each callback may hand the frame new options.
+                if (const auto onPinTap = m_options.onPinTap)
+                    onPinTap(i);
             };
         }
         m_pins[i]->setPin(name.isEmpty() ? QStringLiteral("Unnamed") : name,
@@ -246,8 +247,8 @@ void MapFrame::dropPin(int index, const QPointF& spot)
     const QPointF at = insidePicture(spot);
     const double x = std::clamp((at.x() - layer.x()) / layer.width() * 100, 0.0, 100.0);
     const double y = std::clamp((at.y() - layer.y()) / layer.height() * 100, 0.0, 100.0);
-    if (m_options.onPinMoved)
-        m_options.onPinMoved(index, x, y);
+    if (const auto onPinMoved = m_options.onPinMoved)
+        onPinMoved(index, x, y);
 }
 
 std::optional<QPointF> MapFrame::percentAt(const QPointF& local) const
@@ -268,10 +269,11 @@ void MapFrame::tapAt(const QPointF& local)
             return;
         }
     }
-    if (!m_options.onTapAt)
+    const auto onTapAt = m_options.onTapAt;
+    if (!onTapAt)
         return;
     if (const std::optional<QPointF> at = percentAt(local))
-        m_options.onTapAt(at->x(), at->y());
+        onTapAt(at->x(), at->y());
 }
 
 void MapFrame::paintEvent(QPaintEvent*)

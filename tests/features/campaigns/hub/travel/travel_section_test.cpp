@@ -447,6 +447,22 @@ TEST_F(TravelSectionTest, AClickWithNoStopChosenAddsOne)
     EXPECT_EQ(placer->frame()->pins().size(), 2);
     EXPECT_EQ(placer->frame()->options().routePct->size(), 2);
     EXPECT_EQ(body->rows().size(), 2);
+
+    // The large viewer places stops just the same.
+    ASSERT_TRUE(click(QStringLiteral("mapViewNewWindow")));
+    settle();
+    ASSERT_NE(find<AppDialog>(QStringLiteral("mapViewDialogLarge")), nullptr);
+    RoutePlacer* large = find<RoutePlacer>(QStringLiteral("routePlacer"));
+    ASSERT_NE(large, nullptr);
+    ASSERT_NE(large, placer);
+    ASSERT_TRUE(waitUntil([large] { return large->frame()->loadState() == MapFrame::Load::ready; }));
+    settle();
+    EXPECT_EQ(large->frame()->pins().size(), 2);
+    EXPECT_EQ(large->stopButtons().size(), 2);
+    const QRect wide = large->frame()->pictureRect();
+    clickMap(large, wide.topLeft() + QPointF(wide.width() * 0.5, wide.height() * 0.5));
+    EXPECT_EQ(storedTravel()["stops"].size(), 3u);
+    EXPECT_EQ(large->frame()->pins().size(), 3);
 }
 
 TEST_F(TravelSectionTest, PlacedRouteGallery)
