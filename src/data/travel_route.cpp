@@ -139,7 +139,10 @@ std::optional<double> coordinate(const Json& value)
     return number;
 }
 
-Json travelRoutePins(const Json& stops, const Json& labels)
+namespace {
+
+// Labels by their name, trimmed and lower-cased; the later of two namesakes wins.
+QHash<QString, Json> labelsByName(const Json& labels)
 {
     QHash<QString, Json> byName;
     for (const Json& label : labels.is_array() ? labels : Json::array()) {
@@ -147,18 +150,33 @@ Json travelRoutePins(const Json& stops, const Json& labels)
         if (!name.isEmpty())
             byName.insert(name, label);
     }
+    return byName;
+}
+
+// Where a stop stands: its own place, else its namesake label's.
+std::optional<QPointF> placeOf(const Json& stop, const QHash<QString, Json>& byName)
+{
+    std::optional<QPointF> at = pointOf(stop);
+    if (!at) {
+        const auto label = byName.constFind(stopName(stop).toLower());
+        if (label != byName.constEnd())
+            at = pointOf(*label);
+    }
+    return at;
+}
+
+} // namespace
+
+Json travelRoutePins(const Json& stops, const Json& labels)
+{
+    const QHash<QString, Json> byName = labelsByName(labels);
     Json pins = Json::array();
     int position = 0;
     for (const Json& stop : stops.is_array() ? stops : Json::array()) {
         ++position;
         if (!stop.is_object())
             continue;
-        std::optional<QPointF> at = pointOf(stop);
-        if (!at) {
-            const auto label = byName.constFind(stopName(stop).toLower());
-            if (label != byName.constEnd())
-                at = pointOf(*label);
-        }
+        const std::optional<QPointF> at = placeOf(stop, byName);
         if (!at)
             continue;
         const QString name = textAt(stop, "name");
@@ -172,6 +190,21 @@ Json travelRoutePins(const Json& stops, const Json& labels)
         pins.push_back(std::move(pin));
     }
     return pins;
+}
+
+std::vector<int> pinStops(const Json& stops, const Json& labels)
+{
+    const QHash<QString, Json> byName = labelsByName(labels);
+    std::vector<int> out;
+    for (std::size_t i = 0; stops.is_array() && i < stops.size(); ++i)
+        if (stops[i].is_object() && placeOf(stops[i], byName))
+            out.push_back(int(i));
+    return out;
+}
+
+bool hasOwnPlace(const Json& stop)
+{
+    return pointOf(stop).has_value();
 }
 
 QList<QPointF> routePoints(const Json& pins)
@@ -276,6 +309,62 @@ Json without(const Json& stops, int index)
     Json list = stops.is_array() ? stops : Json::array();
     if (index >= 0 && index < int(list.size()))
         list.erase(list.begin() + index);
+    return list;
+}
+
+namespace {
+
+// A copy of the list with one stop changed; the list as it is for an index out of range.
+template <typename Change> Json withStop(const Json& stops, int index, Change change)
+{
+    Json list = stops.is_array() ? stops : Json::array();
+    if (index >= 0 && index < int(list.size()) && list[std::size_t(index)].is_object())
+        change(list[std::size_t(index)]);
+    return list;
+}
+
+} // namespace
+
+Json renamed(const Json& stops, int index, const QString& name)
+{
+    return withStop(stops, index, [&](Json& stop) { stop["name"] = json::fromQString(name); });
+}
+
+Json withNotes(const Json& stops, int index, const QString& notes)
+{
+    return withStop(stops, index, [&](Json& stop) {
+        stop["notes"] = json::fromQString(notes);
+        // "note" is read before "notes": an older stop carrying it must show the new text too.
+        if (stop.contains("note"))
+            stop["note"] = json::fromQString(notes);
+    });
+}
+
+Json placed(const Json& stops, int index, double x, double y)
+{
+    return withStop(stops, index, [&](Json& stop) {
+        stop["x_pct"] = x;
+        stop["y_pct"] = y;
+    });
+}
+
+Json unplaced(const Json& stops, int index)
+{
+    return withStop(stops, index, [](Json& stop) {
+        stop.erase("x_pct");
+        stop.erase("y_pct");
+    });
+}
+
+Json appendedAt(const Json& stops, double x, double y)
+{
+    Json list = stops.is_array() ? stops : Json::array();
+    Json stop = Json::object();
+    stop["name"] = "Stop";
+    stop["notes"] = "";
+    stop["x_pct"] = x;
+    stop["y_pct"] = y;
+    list.push_back(std::move(stop));
     return list;
 }
 

@@ -51,6 +51,10 @@ std::optional<double> coordinate(const Json& value);
 // lacking either coordinate takes both from the label of the same name (letter case and
 // surrounding blanks aside; the later of two such labels wins).
 Json travelRoutePins(const Json& stops, const Json& labels);
+// The stop each route pin stands for, by its index in stops.
+std::vector<int> pinStops(const Json& stops, const Json& labels);
+// Whether the stop holds a position of its own, both coordinates readable.
+bool hasOwnPlace(const Json& stop);
 // The pins' positions in percent.
 QList<QPointF> routePoints(const Json& pins);
 // The last pin of a current stop.
@@ -78,6 +82,14 @@ Json withStops(const Json& travel, Json stops, const std::optional<QString>& cur
 Json hereNow(const Json& stops, int index);
 Json swapped(const Json& stops, int a, int b);
 Json without(const Json& stops, int index);
+Json renamed(const Json& stops, int index, const QString& name);
+// Sets notes (and note, where the stop has that older key).
+Json withNotes(const Json& stops, int index, const QString& notes);
+// Gives a stop its own position in percent of the route map's picture, or takes it away.
+Json placed(const Json& stops, int index, double x, double y);
+Json unplaced(const Json& stops, int index);
+// A new stop named "Stop" at a spot, after the others.
+Json appendedAt(const Json& stops, double x, double y);
 
 } // namespace travel
 } // namespace rurevuru

@@ -141,6 +141,8 @@ set(sources
   campaigns/hub/sections/zodiac_signs.cpp
   campaigns/hub/sections/zodiac_signs.h
 
+  campaigns/hub/travel/route_placer.cpp
+  campaigns/hub/travel/route_placer.h
   campaigns/hub/travel/travel_route_painter.cpp
   campaigns/hub/travel/travel_route_painter.h
   campaigns/hub/travel/travel_stop_row.cpp

@@ -120,8 +120,33 @@ TEST(TravelRoute, PinsComeFromStopsOrSameNamedLabels)
                                            QStringLiteral("8. Last@1,2*")}));
     EXPECT_EQ(routePoints(pins), QList<QPointF>({{7, 8}, {12.5, 40}, {7, 8}, {50, 60}, {1, 2}}));
     EXPECT_EQ(currentPin(pins), 4);
+    EXPECT_EQ(pinStops(stops, labels), (std::vector<int>{0, 1, 2, 6, 7})) << "the stop behind each pin";
+    EXPECT_FALSE(hasOwnPlace(stops[0]));
+    EXPECT_TRUE(hasOwnPlace(stops[1]));
+    EXPECT_FALSE(hasOwnPlace(stops[2])) << "one coordinate is no place";
     EXPECT_EQ(currentPin(travelRoutePins(parse(R"([{"name":"A","x_pct":1,"y_pct":1}])"), Json::array())),
               std::nullopt);
+}
+
+// Edits of one stop: the rest of the stop and of the list stay as they were, and an index
+// out of range changes nothing.
+TEST(TravelRoute, StopEditsChangeOnlyTheirKeys)
+{
+    const Json stops =
+        parse(R"([{"name":"A","x_pct":"3","y_pct":4,"extra":1},{"name":"B","note":"old","notes":"older"}])");
+    EXPECT_EQ(renamed(stops, 1, QStringLiteral("Bridge"))[1],
+              parse(R"({"name":"Bridge","note":"old","notes":"older"})"));
+    EXPECT_EQ(withNotes(stops, 1, QStringLiteral("new"))[1],
+              parse(R"({"name":"B","note":"new","notes":"new"})"));
+    EXPECT_EQ(withNotes(stops, 0, QStringLiteral("n"))[0],
+              parse(R"({"name":"A","x_pct":"3","y_pct":4,"extra":1,"notes":"n"})"));
+    EXPECT_EQ(placed(stops, 1, 12.5, 99)[1],
+              parse(R"({"name":"B","note":"old","notes":"older","x_pct":12.5,"y_pct":99})"));
+    EXPECT_EQ(placed(stops, 0, 1, 2)[0], parse(R"({"name":"A","x_pct":1,"y_pct":2,"extra":1})"));
+    EXPECT_EQ(unplaced(stops, 0)[0], parse(R"({"name":"A","extra":1})"));
+    EXPECT_EQ(appendedAt(stops, 20, 30)[2], parse(R"({"name":"Stop","notes":"","x_pct":20,"y_pct":30})"));
+    for (const int outside : {-1, 2})
+        EXPECT_EQ(placed(stops, outside, 1, 1), stops);
 }
 
 TEST(TravelRoute, FirstAndThirdPlacedKeepTheirOwnNumbers)

@@ -138,5 +138,71 @@ TEST_F(CalculatorScreen, KeysDriveTheDisplayAndTheDialogHasNoCloseButton)
     EXPECT_EQ(find<CalculatorDialog>(QStringLiteral("calculatorBody"))->displayText(), "0");
 }
 
+// Results too long for the display are drawn rounded in exponent form, whole from the
+// first digit, while the state keeps the full number to go on with.
+TEST_F(CalculatorScreen, LongResultsAreShownInExponentFormAndKeepTheirFullValue)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    ASSERT_TRUE(click(QStringLiteral("topBarCalculator")));
+    auto* calc = find<CalculatorDialog>(QStringLiteral("calculatorBody"));
+    ASSERT_NE(calc, nullptr);
+    const QString nines(20, QLatin1Char('9'));
+    const QString forty = QStringLiteral("1234567890123456789012345678901234567890");
+    struct Case
+    {
+        QString keys;
+        bool exponent;      // whether the display is too long to draw whole
+        QString shownStart; // how the drawn text begins
+    };
+    const Case cases[] = {
+        {nines + " × " + nines + " =", true, "1e+40"},
+        {"1234567890123456789 × 1234567890123456789 × 100 =", true, "1.524157875e+38"},
+        {"5 - " + nines + " × " + nines + " =", true, "-1e+40"},
+        {forty, true, "1.23456789e+39"},
+        {nines, false, nines},
+        {"1 ÷ 3 =", false, "0.3333"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(test::click(calc->key(QStringLiteral("C"))));
+        for (const QString& key : c.keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const bool digits = key.front().isDigit();
+            for (const QString& label : digits ? key.split(QString(), Qt::SkipEmptyParts) : QStringList{key})
+                ASSERT_TRUE(test::click(calc->key(label))) << label.toStdString();
+        }
+        const QString shown = calc->shownText();
+        SCOPED_TRACE(c.keys.toStdString() + " shows " + shown.toStdString());
+        EXPECT_TRUE(shown.startsWith(c.shownStart));
+        EXPECT_EQ(shown.contains(QLatin1Char('e')), c.exponent);
+        // Rounded, not cut: the drawn number is the full one to ten digits.
+        const double full = calc->displayText().toDouble();
+        EXPECT_NEAR(shown.toDouble() / full, 1.0, 1e-9);
+        if (!c.exponent) {
+            EXPECT_EQ(shown, calc->displayText());
+        }
+    }
+
+    // The running total goes on from the full value, not from the rounded one.
+    ASSERT_TRUE(test::click(calc->key(QStringLiteral("C"))));
+    for (const QString& key : (nines + " × " + nines + " - 1 =").split(QLatin1Char(' '))) {
+        for (const QString& label :
+             key.front().isDigit() ? key.split(QString(), Qt::SkipEmptyParts) : QStringList{key})
+            ASSERT_TRUE(test::click(calc->key(label)));
+    }
+    ASSERT_TRUE(calc->state().accumulator);
+    EXPECT_EQ(*calc->state().accumulator, 99999999999999999999.0 * 99999999999999999999.0 - 1);
+    grab(QStringLiteral("calculator_long_result"));
+}
+
+TEST(CalculatorState, ExponentForm)
+{
+    for (const auto& [text, digits, form] : std::initializer_list<std::tuple<const char*, int, const char*>>{
+             {"1234567890123456789012345678901234567890", 8, "1.2345679e+39"},
+             {"-1000000000000000000000000000000000000000", 10, "-1e+39"},
+             {"1500", 1, "2e+03"},
+             {"Error", 4, "Error"}})
+        EXPECT_EQ(CalculatorDialogState::exponentForm(QString::fromLatin1(text), digits), form) << text;
+}
+
 } // namespace
 } // namespace rurevuru

@@ -14,13 +14,22 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <optional>
+#include <utility>
+
 namespace rurevuru {
 
-// The number, right-aligned in tabular figures; a number too long for the box is drawn
-// smaller rather than cut.
+// The number, right-aligned in tabular figures. A number too long for the box is drawn
+// smaller, and one too long even at the smallest size is rounded into exponent form, so
+// its leading digits are never cut off. Only the drawing is shortened: the state keeps
+// every digit.
 class CalculatorDisplay : public QWidget
 {
 public:
+    static constexpr qreal kFontSize = 28;
+    static constexpr qreal kSmallestFontSize = 16;
+
     explicit CalculatorDisplay(QWidget* parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("calculatorDisplay"));
@@ -33,17 +42,47 @@ public:
         update();
     }
 
+    // What is drawn for the text at a width, and at which size.
+    static std::pair<QString, QFont> fitted(const QString& text, qreal width)
+    {
+        if (const std::optional<QFont> font = shrunk(text, width))
+            return {text, *font};
+        // Ten significant digits read at a glance and still tell two totals apart.
+        for (int digits = 10; digits > 1; --digits) {
+            const QString shorter = CalculatorDialogState::exponentForm(text, digits);
+            if (const std::optional<QFont> font = shrunk(shorter, width))
+                return {shorter, *font};
+        }
+        return {CalculatorDialogState::exponentForm(text, 1), appFont(kSmallestFontSize, 600)};
+    }
+
+    QString shownText() const { return fitted(m_text, width()).first; }
+
+private:
+    // The largest size, not below the smallest, at which the text fits the width.
+    static std::optional<QFont> shrunk(const QString& text, qreal width)
+    {
+        const qreal natural = tabularTextWidth(appFont(kFontSize, 600), text);
+        if (natural <= width || natural <= 0)
+            return appFont(kFontSize, 600);
+        // Glyph widths do not scale exactly with the size: step down until it truly fits.
+        for (qreal size = std::floor(2 * kFontSize * width / natural) / 2; size >= kSmallestFontSize;
+             size -= 0.5) {
+            QFont font = appFont(size, 600);
+            if (tabularTextWidth(font, text) <= width)
+                return font;
+        }
+        return std::nullopt;
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setPen(tokensFor(this).popoverForeground);
-        QFont font = appFont(28, 600);
-        const qreal width = tabularTextWidth(font, m_text);
-        if (width > this->width() && width > 0)
-            font = appFont(qMax<qreal>(10, 28 * this->width() / width), 600);
-        paintTabularText(painter, font, QRectF(rect()), m_text, Qt::AlignRight);
+        const auto [text, font] = fitted(m_text, width());
+        paintTabularText(painter, font, QRectF(rect()), text, Qt::AlignRight);
     }
 
 private:
@@ -141,6 +180,11 @@ CalculatorDialog::CalculatorDialog(QWidget* parent) : QWidget(parent), m_display
         keypad->setColumnStretch(col, 1);
     column->addLayout(keypad);
     m_display->setText(m_state.display);
+}
+
+QString CalculatorDialog::shownText() const
+{
+    return m_display->shownText();
 }
 
 QAbstractButton* CalculatorDialog::key(const QString& label) const

@@ -28,6 +28,8 @@ public:
 
     const CalculatorDialogState& state() const { return m_state; }
     QString displayText() const { return m_state.display; }
+    // The display as drawn: a number too long for it is rounded into exponent form.
+    QString shownText() const;
     // The key showing this label ("7", "÷", "⌫").
     QAbstractButton* key(const QString& label) const;
 

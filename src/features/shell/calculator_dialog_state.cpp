@@ -1,5 +1,6 @@
 #include "features/shell/calculator_dialog_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rurevuru {
@@ -116,6 +117,24 @@ QString CalculatorDialogState::fmt(double value)
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
     return withoutNegativeZero(text);
+}
+
+QString CalculatorDialogState::exponentForm(const QString& display, int significant)
+{
+    bool ok = false;
+    const double value = display.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return display;
+    QString text = QString::number(value, 'e', std::max(0, significant - 1));
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    QString mantissa = text.left(e);
+    if (mantissa.contains(QLatin1Char('.'))) {
+        while (mantissa.endsWith(QLatin1Char('0')))
+            mantissa.chop(1);
+        if (mantissa.endsWith(QLatin1Char('.')))
+            mantissa.chop(1);
+    }
+    return mantissa + text.mid(e);
 }
 
 } // namespace rurevuru

@@ -30,6 +30,10 @@ public:
     // Whole numbers without a point, others with at most four decimals; "Error" for a
     // result that is not a finite number, and never "-0".
     static QString fmt(double value);
+    // A displayed number rounded to `significant` digits in exponent form
+    // ("1.2345678e+39"), trailing zeros of the mantissa dropped; the text itself when it
+    // does not read as a number.
+    static QString exponentForm(const QString& display, int significant);
 };
 
 } // namespace rurevuru

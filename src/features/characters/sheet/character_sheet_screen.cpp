@@ -24,9 +24,11 @@
 #include "state/social_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
 #include "ui/write_failure.h"
+#include "widgets/app_button.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/snack_bar.h"
 
@@ -153,12 +155,16 @@ void CharacterSheetScreen::onCharacter()
             m_sheet = SheetData::decode(record->sheetJson);
         } catch (const std::exception& e) {
             // Nothing is shown or written from a sheet that could not be read.
-            showMessage(QStringLiteral("Could not read this character sheet: ") + QString::fromUtf8(e.what()),
-                        &AppTokens::destructive);
+            showUnreadable(QStringLiteral("Could not read this character sheet: ") +
+                           QString::fromUtf8(e.what()));
+            m_stateView->showBody(*stale);
             return;
         }
         m_hasSheet = true;
+        if (m_unreadable != nullptr)
+            m_unreadable->hide();
         buildPage();
+        m_scroll->show();
         placeBodies();
         refreshPage();
     } else {
@@ -171,6 +177,41 @@ void CharacterSheetScreen::showMessage(const QString& text, TokenRef color)
 {
     m_stateView->errorLabel()->setColorToken(color);
     m_stateView->showError(text);
+}
+
+void CharacterSheetScreen::showUnreadable(const QString& text)
+{
+    if (m_unreadable == nullptr) {
+        m_unreadable = new QWidget(m_frame);
+        m_unreadable->setObjectName(QStringLiteral("sheetUnreadable"));
+        auto* column = new QVBoxLayout(m_unreadable);
+        column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+        column->setSpacing(space::xl);
+        column->addStretch(1);
+        m_unreadableText = new TextLabel(QString(), TextRole::BodyMedium);
+        m_unreadableText->setObjectName(QStringLiteral("sheetUnreadableText"));
+        m_unreadableText->setColorToken(&AppTokens::destructive);
+        m_unreadableText->setAlignment(Qt::AlignCenter);
+        m_unreadableText->setWordWrap(true);
+        column->addWidget(m_unreadableText);
+        // The header's way back to the list, so the error is never a dead end.
+        m_unreadableBack = appButton(
+            QString(),
+            {.icon = IconId("arrow-left"), .iconSize = 16, .name = QStringLiteral("sheetUnreadableBack")});
+        connect(m_unreadableBack, &QPushButton::clicked, this, [this] { onMenu(QStringLiteral("all")); });
+        column->addWidget(m_unreadableBack, 0, Qt::AlignHCenter);
+        column->addStretch(1);
+    }
+    m_unreadableText->setText(text);
+    const bool npc = m_character && m_character->isNpc;
+    m_unreadableBack->setText(npc ? QStringLiteral("All NPCs") : QStringLiteral("All characters"));
+    if (m_scroll != nullptr)
+        m_scroll->hide();
+    if (m_floatingBar != nullptr)
+        m_floatingBar->hide();
+    m_unreadable->setGeometry(m_frame->rect());
+    m_unreadable->show();
+    m_unreadable->raise();
 }
 
 void CharacterSheetScreen::buildPage()
@@ -543,7 +584,7 @@ void CharacterSheetScreen::levelUp()
     if (!m_hasSheet)
         return;
     QPointer<CharacterSheetScreen> self(this);
-    openLevelUpDialog(this, sheetMulticlassScores(m_sheet),
+    openLevelUpDialog(this, sheetMulticlassScores(m_sheet), !m_sheet.classLevels().empty(),
                       [self](bool average, const std::optional<QString>& className) {
                           if (!self || !self->m_hasSheet)
                               return;
@@ -628,6 +669,8 @@ bool CharacterSheetScreen::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_frame && event->type() == QEvent::Resize) {
         if (m_scroll != nullptr)
             m_scroll->setGeometry(m_frame->rect());
+        if (m_unreadable != nullptr)
+            m_unreadable->setGeometry(m_frame->rect());
         placeFloatingBar();
     } else if (watched == m_closeWatched && event->type() == QEvent::Close) {
         flushPendingSave(savedOnLeaving(container()));

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -28,6 +29,7 @@ class SheetHeader;
 class SheetImagesSection;
 class SheetSharingSection;
 class SheetViewBody;
+class TextLabel;
 class WriteFailure;
 
 // The page of one character sheet. It decodes the stored sheet once into its working copy,
@@ -100,6 +102,8 @@ private:
     void follow();
     void onCharacter();
     void showMessage(const QString& text, TokenRef color);
+    // A record whose sheet cannot be read: its error and the way back to the list.
+    void showUnreadable(const QString& text);
     void buildPage();
     void refreshHeader();
     void refreshPage();
@@ -143,6 +147,9 @@ private:
     AsyncStateView* m_stateView;
     QWidget* m_frame;
     QScrollArea* m_scroll = nullptr;
+    QWidget* m_unreadable = nullptr;
+    TextLabel* m_unreadableText = nullptr;
+    QPushButton* m_unreadableBack = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentColumn = nullptr;
     QVBoxLayout* m_bodyColumn = nullptr;

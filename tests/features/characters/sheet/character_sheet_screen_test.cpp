@@ -86,15 +86,68 @@ TEST_F(CharacterSheetScreenTest, MissingAndUnreadableCharactersShowTheirTextAndW
     sqlite3_finalize(statement);
     const int before = writes();
     page = openSheet(uuid);
-    EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::error);
-    EXPECT_TRUE(page->stateView()->errorLabel()->text().startsWith(
-        QStringLiteral("Could not read this character sheet: ")));
-    EXPECT_GT(page->stateView()->errorLabel()->text().size(), 40) << "the parser's message follows";
+    auto* unreadable = get<TextLabel>(QStringLiteral("sheetUnreadableText"));
+    ASSERT_NE(unreadable, nullptr);
+    EXPECT_TRUE(unreadable->isVisible());
+    EXPECT_EQ(unreadable->colorToken(), &AppTokens::destructive);
+    EXPECT_TRUE(unreadable->text().startsWith(QStringLiteral("Could not read this character sheet: ")));
+    EXPECT_GT(unreadable->text().size(), 40) << "the parser's message follows";
+    EXPECT_EQ(page->findChild<SheetHeader*>(), nullptr) << "no sheet is built from an unreadable one";
     page->save();
     press(Qt::Key_S);
-    go(QStringLiteral("/characters"));
+    // The header's way back to the list stands beside the error.
+    auto* back = get<QPushButton>(QStringLiteral("sheetUnreadableBack"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->text(), QStringLiteral("All characters"));
+    ASSERT_TRUE(click(QStringLiteral("sheetUnreadableBack")));
+    EXPECT_EQ(currentPath(), QStringLiteral("/characters"));
     EXPECT_EQ(writes(), before);
     EXPECT_EQ(db().characterByUuid(uuid)->sheetJson, QStringLiteral("{\"overview\": "));
+}
+
+// An unreadable NPC sheet leads back to the NPCs.
+TEST_F(CharacterSheetScreenTest, AnUnreadableNpcSheetLeadsBackToTheNpcs)
+{
+    start();
+    const QString uuid = createSheet(fighter());
+    sqlite3_exec(db().ready(), "UPDATE characters SET sheet_json = '[1,', is_npc = 1", nullptr, nullptr,
+                 nullptr);
+    const int before = writes();
+    ASSERT_NE(openSheet(uuid), nullptr);
+    ASSERT_TRUE(click(QStringLiteral("sheetUnreadableBack")));
+    EXPECT_EQ(currentPath(), QStringLiteral("/npcs"));
+    EXPECT_EQ(writes(), before);
+}
+
+// A sheet without any class cannot raise its same class: the dialog says so, stays open
+// and nothing is written; choosing a class still works from there.
+TEST_F(CharacterSheetScreenTest, LevelUpWithoutAClassSaysWhyAndWritesNothing)
+{
+    start();
+    Json sheet = fighter();
+    sheet["overview"]["classes"] = Json::array();
+    const QString uuid = createSheet(sheet);
+    ASSERT_NE(openSheet(uuid), nullptr);
+    const int before = writes();
+    ASSERT_TRUE(click(QStringLiteral("sheetMenu")));
+    ASSERT_TRUE(pickMenu(QStringLiteral("Level up")));
+    EXPECT_FALSE(get<QWidget>(QStringLiteral("levelUpNoClass"))->isVisible());
+    ASSERT_TRUE(click(QStringLiteral("levelUpSubmit")));
+    advance(400ms);
+    auto* notice = get<QWidget>(QStringLiteral("levelUpNoClass"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible()) << "the dialog stays open with its notice";
+    EXPECT_EQ(writes(), before);
+    EXPECT_TRUE(stored(uuid).classLevels().empty());
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        grab(mode == ThemeMode::light ? QStringLiteral("sheet_level_up_no_class_light")
+                                      : QStringLiteral("sheet_level_up_no_class_dark"));
+    }
+    ASSERT_TRUE(click(QStringLiteral("levelUpCancel")));
+    advance(400ms);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(writes(), before);
 }
 
 // The character's stream fails, as when the store cannot be read: the page shows the
@@ -643,7 +696,11 @@ TEST_F(CharacterSheetScreenTest, Gallery)
     const QString broken = createSheet(fighter());
     sqlite3_exec(db().ready(), "UPDATE characters SET sheet_json = '{oops'", nullptr, nullptr, nullptr);
     openSheet(broken);
-    grab(QStringLiteral("sheet_unreadable"));
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        grab(mode == ThemeMode::light ? QStringLiteral("sheet_unreadable_light")
+                                      : QStringLiteral("sheet_unreadable_dark"));
+    }
 }
 
 } // namespace

@@ -65,8 +65,9 @@ void CampaignMapPin::setPin(const QString& name, bool secret, bool selected, std
 
 void CampaignMapPin::tap()
 {
-    if (m_onTap)
-        m_onTap();
+    // A copy runs: the tap may rebuild the map, which hands this pin a new callback.
+    if (const std::function<void()> onTap = m_onTap)
+        onTap();
 }
 
 qreal CampaignMapPin::captionHeight() const

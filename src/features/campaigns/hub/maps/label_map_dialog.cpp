@@ -167,6 +167,17 @@ void LabelMapDialog::select(int index)
     rebuild();
 }
 
+void LabelMapDialog::moveTo(int index, double x, double y)
+{
+    if (index < 0 || index >= int(m_labels.size()))
+        return;
+    Json& label = m_labels[std::size_t(index)];
+    label["x_pct"] = x;
+    label["y_pct"] = y;
+    // The moved pin is the one being worked on.
+    select(index);
+}
+
 void LabelMapDialog::removeSelected()
 {
     if (!m_selected)
@@ -185,6 +196,7 @@ void LabelMapDialog::rebuild()
     options.selectedIndex = m_selected;
     options.onTapAt = [this](double x, double y) { addAt(x, y); };
     options.onPinTap = [this](int index) { select(index); };
+    options.onPinMoved = [this](int index, double x, double y) { moveTo(index, x, y); };
     m_frame->setOptions(std::move(options));
 
     m_hint->setVisible(!m_selected);

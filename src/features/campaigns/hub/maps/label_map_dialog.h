@@ -18,8 +18,9 @@ class MapFrame;
 class MapZoomViewport;
 class TextLabel;
 
-// The body of the label dialog: a zoomable map on which every tap drops a pin, and a panel
-// to name, link, hide and remove the selected pin. It works on copies of the labels.
+// The body of the label dialog: a zoomable map on which every tap drops a pin and a pin can
+// be dragged to move it, and a panel to name, link, hide and remove the selected pin. It
+// works on copies of the labels.
 class LabelMapDialog : public QWidget
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ public:
 
     void addAt(double x, double y);
     void select(int index);
+    // A pin dragged to a new spot: the label moves there and is selected.
+    void moveTo(int index, double x, double y);
     void removeSelected();
 
     MapZoomViewport* viewport() const { return m_viewport; }

@@ -172,8 +172,9 @@ void MapFrame::syncPins()
         std::function<void()> onTap;
         if (m_options.editable) {
             onTap = [this, i] {
-                if (m_options.onPinTap)
-                    m_options.onPinTap(i);
+                // Copies run throughout: each callback may hand the frame new options.
+                if (const auto onPinTap = m_options.onPinTap)
+                    onPinTap(i);
             };
         }
         m_pins[i]->setPin(name.isEmpty() ? QStringLiteral("Unnamed") : name,
@@ -187,19 +188,67 @@ void MapFrame::syncPins()
 
 void MapFrame::layoutPins()
 {
-    const QRect layer = pictureRect();
-    const bool room = layer.width() > 0;
-    const Json& labels = m_options.labels;
+    const bool room = pictureRect().width() > 0;
     for (int i = 0; i < m_pins.size(); ++i) {
         CampaignMapPin* pin = m_pins[i];
         pin->setVisible(room);
-        if (!room)
-            continue;
-        const Json& label = labels[std::size_t(i)];
-        const qreal x = layer.x() + maps::pct(json::member(label, "x_pct")) * layer.width();
-        const qreal y = layer.y() + maps::pct(json::member(label, "y_pct")) * layer.height();
-        pin->move(int(std::lround(x - pin->width() / 2.0)), int(std::lround(y - pin->height())));
+        if (room)
+            placePin(pin, spotOf(i));
     }
+}
+
+void MapFrame::placePin(CampaignMapPin* pin, const QPointF& spot)
+{
+    pin->move(int(std::lround(spot.x() - pin->width() / 2.0)), int(std::lround(spot.y() - pin->height())));
+}
+
+QPointF MapFrame::spotOf(int index) const
+{
+    const QRect layer = pictureRect();
+    const Json& labels = m_options.labels;
+    if (index < 0 || !labels.is_array() || index >= int(labels.size()))
+        return layer.topLeft();
+    const Json& label = labels[std::size_t(index)];
+    return QPointF(layer.x() + maps::pct(json::member(label, "x_pct")) * layer.width(),
+                   layer.y() + maps::pct(json::member(label, "y_pct")) * layer.height());
+}
+
+QPointF MapFrame::insidePicture(const QPointF& spot) const
+{
+    const QRectF layer(pictureRect());
+    return QPointF(std::clamp(spot.x(), layer.left(), layer.right()),
+                   std::clamp(spot.y(), layer.top(), layer.bottom()));
+}
+
+std::optional<int> MapFrame::draggablePinAt(const QPointF& local) const
+{
+    if (!m_options.onPinMoved)
+        return std::nullopt;
+    for (qsizetype i = m_pins.size() - 1; i >= 0; --i) {
+        const CampaignMapPin* pin = m_pins[i];
+        if (pin->isVisible() && pin->isTappable() && QRectF(pin->geometry()).contains(local))
+            return int(i);
+    }
+    return std::nullopt;
+}
+
+void MapFrame::dragPin(int index, const QPointF& spot)
+{
+    if (index >= 0 && index < m_pins.size() && pictureRect().width() > 0)
+        placePin(m_pins[index], insidePicture(spot));
+}
+
+void MapFrame::dropPin(int index, const QPointF& spot)
+{
+    const QRect layer = pictureRect();
+    if (index < 0 || index >= m_pins.size() || layer.width() <= 0 || layer.height() <= 0)
+        return;
+    // The rule of a tap: percent of the picture, clamped to 0..100.
+    const QPointF at = insidePicture(spot);
+    const double x = std::clamp((at.x() - layer.x()) / layer.width() * 100, 0.0, 100.0);
+    const double y = std::clamp((at.y() - layer.y()) / layer.height() * 100, 0.0, 100.0);
+    if (const auto onPinMoved = m_options.onPinMoved)
+        onPinMoved(index, x, y);
 }
 
 std::optional<QPointF> MapFrame::percentAt(const QPointF& local) const
@@ -220,10 +269,11 @@ void MapFrame::tapAt(const QPointF& local)
             return;
         }
     }
-    if (!m_options.onTapAt)
+    const auto onTapAt = m_options.onTapAt;
+    if (!onTapAt)
         return;
     if (const std::optional<QPointF> at = percentAt(local))
-        m_options.onTapAt(at->x(), at->y());
+        onTapAt(at->x(), at->y());
 }
 
 void MapFrame::paintEvent(QPaintEvent*)

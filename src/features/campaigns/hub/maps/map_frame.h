@@ -32,6 +32,8 @@ public:
         std::function<void(double x, double y)> onTapAt;
         bool editable = false;
         std::function<void(int index)> onPinTap;
+        // With it, a tappable pin can be dragged: called once, where it was dropped.
+        std::function<void(int index, double x, double y)> onPinMoved;
         std::optional<int> selectedIndex;
         MapImageAccess access;
         std::shared_ptr<const QList<QPointF>> routePct;
@@ -61,6 +63,14 @@ public:
     std::optional<QPointF> percentAt(const QPointF& local) const;
     // A tap at a spot in the frame's own coordinates: a tappable pin there, else a drop.
     void tapAt(const QPointF& local);
+    // The topmost pin under a spot that a drag may move; nothing when none can be.
+    std::optional<int> draggablePinAt(const QPointF& local) const;
+    // The spot a label's pin stands on, in the frame's own coordinates.
+    QPointF spotOf(int index) const;
+    // While a pin is dragged: draws it on the spot (kept inside the picture) without
+    // changing the labels. dropPin then hands the spot's percentages to onPinMoved.
+    void dragPin(int index, const QPointF& spot);
+    void dropPin(int index, const QPointF& spot);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -84,6 +94,8 @@ private:
     void fail();
     void syncPins();
     void layoutPins();
+    void placePin(CampaignMapPin* pin, const QPointF& spot);
+    QPointF insidePicture(const QPointF& spot) const;
 
     Options m_options;
     Load m_load = Load::pending;

@@ -5,6 +5,7 @@
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 
+#include <QGraphicsView>
 #include <QPointer>
 #include <QPushButton>
 
@@ -63,6 +64,8 @@ void showMapViewDialog(QWidget* context, const MapImageAccess& access, const QSt
                 done();
         });
     dialog->open(context);
+    // The map takes the keyboard, so its zoom keys work without a click first.
+    body->view()->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace rurevuru

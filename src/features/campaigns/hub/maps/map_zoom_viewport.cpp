@@ -13,6 +13,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -60,6 +61,11 @@ protected:
         m_press = event->position();
         m_last = event->position();
         m_dragging = false;
+        // A press on a pin that can move drags the pin; anywhere else a drag pans.
+        m_pressOnFrame = framePoint(event->position());
+        m_pin = m_owner->m_frame->draggablePinAt(m_pressOnFrame);
+        if (m_pin)
+            m_pinSpot = m_owner->m_frame->spotOf(*m_pin);
         event->accept();
     }
     void mouseMoveEvent(QMouseEvent* event) override
@@ -71,7 +77,9 @@ protected:
             m_dragging = true;
             viewport()->setCursor(Qt::ClosedHandCursor);
         }
-        if (m_dragging) {
+        if (m_dragging && m_pin) {
+            m_owner->m_frame->dragPin(*m_pin, draggedSpot(event->position()));
+        } else if (m_dragging) {
             const QPointF delta = event->position() - m_last;
             horizontalScrollBar()->setValue(horizontalScrollBar()->value() - int(std::lround(delta.x())));
             verticalScrollBar()->setValue(verticalScrollBar()->value() - int(std::lround(delta.y())));
@@ -82,22 +90,43 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         const std::optional<QPointF> press = std::exchange(m_press, std::nullopt);
+        const std::optional<int> pin = std::exchange(m_pin, std::nullopt);
         viewport()->setCursor(Qt::OpenHandCursor);
+        if (press && pin &&
+            (m_dragging ||
+             (event->position() - *press).manhattanLength() >= QApplication::startDragDistance())) {
+            m_owner->m_frame->dropPin(*pin, draggedSpot(event->position()));
+            event->accept();
+            return;
+        }
         if (!press || m_dragging ||
             (event->position() - *press).manhattanLength() >= QApplication::startDragDistance())
             return;
         // A tap: measured where it lands on the frame, before any zoom or pan.
-        const QPointF scene = mapToScene(event->position().toPoint());
-        m_owner->m_frame->tapAt(m_owner->m_proxy->mapFromScene(scene));
+        m_owner->m_frame->tapAt(framePoint(event->position()));
         event->accept();
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
 
 private:
+    // A view position in the frame's own, unzoomed coordinates, to the fraction of a pixel.
+    QPointF framePoint(const QPointF& viewPosition) const
+    {
+        return m_owner->m_proxy->mapFromScene(viewportTransform().inverted().map(viewPosition));
+    }
+    // The grabbed pin's spot moves with the pointer, so it does not jump to the cursor.
+    QPointF draggedSpot(const QPointF& viewPosition) const
+    {
+        return m_pinSpot + (framePoint(viewPosition) - m_pressOnFrame);
+    }
+
     MapZoomViewport* m_owner;
     std::optional<QPointF> m_press;
     QPointF m_last;
     bool m_dragging = false;
+    QPointF m_pressOnFrame;
+    std::optional<int> m_pin;
+    QPointF m_pinSpot;
 };
 
 MapZoomViewport::MapZoomViewport(MapFrame* child, const QString& hint, QWidget* parent)
@@ -110,20 +139,22 @@ MapZoomViewport::MapZoomViewport(MapFrame* child, const QString& hint, QWidget* 
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(space::md);
-    auto square = [](const char* icon, const char* name) {
+    auto square = [](const char* icon, const char* name, const QString& label) {
         QPushButton* button =
             appButton(QString(), {.size = ButtonSize::Small, .icon = IconId(icon), .iconSize = 16});
         button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(label);
+        button->setAccessibleName(label);
         button->setFixedSize(32, 32);
         button->setStyleSheet(QStringLiteral("padding: 0px;"));
         return button;
     };
-    auto* zoomOut = square("zoom-out", "mapZoomOut");
+    auto* zoomOut = square("zoom-out", "mapZoomOut", QStringLiteral("Zoom out"));
     m_percent = new TextLabel(percentText(1.0), TextRole::BodyMedium);
     m_percent->setObjectName(QStringLiteral("mapZoomPercent"));
     m_percent->setTextFont(roleFont(TypeRole::Detail));
     m_percent->setColorToken(&AppTokens::mutedForeground);
-    auto* zoomIn = square("zoom-in", "mapZoomIn");
+    auto* zoomIn = square("zoom-in", "mapZoomIn", QStringLiteral("Zoom in"));
     auto* reset =
         appButton(QStringLiteral("Reset"), {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
     reset->setObjectName(QStringLiteral("mapZoomReset"));
@@ -157,6 +188,27 @@ MapZoomViewport::MapZoomViewport(MapFrame* child, const QString& hint, QWidget* 
 }
 
 MapZoomViewport::~MapZoomViewport() = default;
+
+void MapZoomViewport::keyPressEvent(QKeyEvent* event)
+{
+    // As in image viewers: "+" (or "=", its unshifted key) zooms in, "-" out, "0" resets.
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        setScale(m_scale * kStep);
+        break;
+    case Qt::Key_Minus:
+        setScale(m_scale / kStep);
+        break;
+    case Qt::Key_0:
+        setScale(1.0);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
 
 QGraphicsView* MapZoomViewport::view() const
 {

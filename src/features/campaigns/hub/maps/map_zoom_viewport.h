@@ -15,7 +15,8 @@ class TextLabel;
 // A map frame in a pan-and-zoom view, with zoom buttons, the scale in percent and a reset
 // above it. The wheel zooms about the pointer, a drag pans, and a press released within
 // the drag distance is a tap on the frame, measured in the frame's own unzoomed
-// coordinates. Each viewport starts at 100 % at the top-left.
+// coordinates. While it has the keyboard, "+", "-" and "0" zoom in, out and back to 100 %.
+// Each viewport starts at 100 % at the top-left.
 class MapZoomViewport : public QWidget
 {
     Q_OBJECT
@@ -48,6 +49,9 @@ public:
     QAbstractButton* zoomInButton() const { return m_zoomIn; }
     QAbstractButton* zoomOutButton() const { return m_zoomOut; }
     QAbstractButton* resetButton() const { return m_reset; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class View;

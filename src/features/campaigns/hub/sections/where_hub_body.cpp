@@ -3,7 +3,6 @@
 #include "data/campaign_hub.h"
 #include "data/travel_route.h"
 #include "features/campaigns/hub/maps/map_preview.h"
-#include "features/campaigns/hub/maps/map_view_dialog.h"
 #include "features/campaigns/hub/travel/travel_stop_row.h"
 #include "theme/app_tokens.h"
 #include "theme/muted_text.h"
@@ -150,7 +149,9 @@ void WhereHubBody::derive()
     m_currentName = travel::currentName(m_travel, m_stops);
     m_routeMap = travel::pickTravelMap(m_travel, m_maps, m_access.attachmentsFolder);
     m_picture = maps::resolvedMapImagePath(m_routeMap ? *m_routeMap : m_travel, m_access.apiRoot);
-    m_pins = travel::travelRoutePins(m_stops, m_routeMap ? maps::mapLabels(*m_routeMap) : Json::array());
+    const Json labels = m_routeMap ? maps::mapLabels(*m_routeMap) : Json::array();
+    m_pins = travel::travelRoutePins(m_stops, labels);
+    m_pinStops = travel::pinStops(m_stops, labels);
     QList<QPointF> points = travel::routePoints(m_pins);
     // The painter repaints for a new list object only, so an unchanged route keeps its own.
     if (!m_points || *m_points != points)
@@ -171,6 +172,18 @@ void WhereHubBody::refresh()
     m_note->setVisible(!note.isEmpty());
     refreshRows();
     refreshMap();
+    if (m_placer)
+        m_placer->setRoute(route());
+}
+
+RoutePlacer::Route WhereHubBody::route() const
+{
+    return {m_stops, m_pins, m_pinStops, m_points, m_currentPin};
+}
+
+QString WhereHubBody::keptCurrentName() const
+{
+    return campaignHub::textForm(json::member(m_travel, "current_name"));
 }
 
 void WhereHubBody::refreshRows()
@@ -199,6 +212,13 @@ void WhereHubBody::showStop(TravelStopRow* row, const ShownStop& shown)
     if (!shown.last)
         actions.onDown = [this, i] { emitStops(travel::swapped(m_stops, i, i + 1)); };
     actions.onRemove = [this, i] { confirmRemove(i); };
+    // Renaming the stop the party is at renames the current place with it.
+    actions.onRename = [this, i, current = shown.current](const QString& name) {
+        emitStops(travel::renamed(m_stops, i, name), current ? name : keptCurrentName());
+    };
+    actions.onNotes = [this, i](const QString& notes) {
+        emitStops(travel::withNotes(m_stops, i, notes), keptCurrentName());
+    };
     row->setStop(i + 1, shown.stop, shown.current, std::move(actions));
 }
 
@@ -262,16 +282,29 @@ void WhereHubBody::confirmRemove(int index)
                    });
 }
 
-void WhereHubBody::openViewer()
+void WhereHubBody::openViewer(bool large)
 {
     if (!maps::mapImageExists(m_picture, m_access.attachmentsFolder))
         return;
-    MapViewOptions options;
-    options.large = false;
-    options.routePct = m_points;
-    options.selectedIndex = m_currentPin;
-    showMapViewDialog(this, m_access, m_picture, m_pins,
-                      m_routeMap ? maps::mapTitle(*m_routeMap) : QStringLiteral("Party route"), options);
+    RoutePlacer::Callbacks callbacks;
+    callbacks.onPlace = [this](int stop, double x, double y) {
+        emitStops(travel::placed(m_stops, stop, x, y), keptCurrentName());
+    };
+    callbacks.onClear = [this](int stop) { emitStops(travel::unplaced(m_stops, stop), keptCurrentName()); };
+    // As the hub's "Add stop": a stop named "Stop", which is where the party is when nowhere was.
+    callbacks.onAdd = [this](double x, double y) {
+        const QString kept = keptCurrentName();
+        emitStops(travel::appendedAt(m_stops, x, y),
+                  kept.trimmed().isEmpty() ? QStringLiteral("Stop") : kept);
+    };
+    QPointer<WhereHubBody> self(this);
+    m_placer = showRouteMapDialog(this, m_access, m_picture,
+                                  m_routeMap ? maps::mapTitle(*m_routeMap) : QStringLiteral("Party route"),
+                                  large, std::move(callbacks), [self] {
+                                      if (self)
+                                          self->openViewer(true);
+                                  });
+    m_placer->setRoute(route());
 }
 
 } // namespace rurevuru

@@ -2,16 +2,19 @@
 
 #include "data/map_records.h"
 #include "features/campaigns/hub/maps/map_access_watch.h"
+#include "features/campaigns/hub/travel/route_placer.h"
 #include "features/campaigns/hub/travel/travel_stop_row.h"
 #include "widgets/keyed_row_list.h"
 
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -55,8 +58,9 @@ public:
     MapPreview* preview() const { return m_preview; }
     TextLabel* uploadHint() const { return m_uploadHint; }
 
-    // Opens the viewer on the route map.
-    void openViewer();
+    // Opens the viewer on the route map, where stops are placed.
+    void openViewer(bool large = false);
+    RoutePlacer* placer() const { return m_placer; }
 
 private:
     QWidget* buildCurrentBox();
@@ -66,6 +70,9 @@ private:
     void refreshMap();
     void chooseMap(qint64 id);
     void confirmRemove(int index);
+    // The stored current_name, as it is: edits that are not about where the party is keep it.
+    QString keptCurrentName() const;
+    RoutePlacer::Route route() const;
 
     std::function<void(Json)> m_onChanged;
     Json m_travel;
@@ -80,6 +87,8 @@ private:
     Json m_pins;
     std::shared_ptr<const QList<QPointF>> m_points;
     std::optional<int> m_currentPin;
+    std::vector<int> m_pinStops;
+    QPointer<RoutePlacer> m_placer;
 
     QWidget* m_currentBox = nullptr;
     TextLabel* m_current = nullptr;

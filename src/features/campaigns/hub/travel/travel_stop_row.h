@@ -12,10 +12,13 @@ namespace rurevuru {
 
 class AppBadge;
 class AppIconButton;
+class AppTextField;
 class TextLabel;
 
 // One stop of the party's route: its number, name and note, the "Here" badge when the
-// party is there, and the buttons that mark, move and remove it.
+// party is there, and the buttons that mark, move and remove it. A click on the name (or
+// the edit button) edits the name and notes in place: Enter or leaving a field saves it,
+// Escape puts both back. While editing, deliveries of the stop leave the fields alone.
 class TravelStopRow : public QWidget
 {
     Q_OBJECT
@@ -27,6 +30,8 @@ public:
         std::function<void()> onUp;   // empty on the first row
         std::function<void()> onDown; // empty on the last row
         std::function<void()> onRemove;
+        std::function<void(const QString& name)> onRename; // trimmed, never empty
+        std::function<void(const QString& notes)> onNotes; // trimmed
     };
 
     explicit TravelStopRow(QWidget* parent = nullptr);
@@ -45,11 +50,25 @@ public:
     AppIconButton* upButton() const { return m_up; }
     AppIconButton* downButton() const { return m_down; }
     QPushButton* removeButton() const { return m_remove; }
+    AppIconButton* editButton() const { return m_edit; }
+    AppTextField* nameField() const { return m_nameField; }
+    AppTextField* notesField() const { return m_notesField; }
+    bool isEditing() const { return m_editing; }
+
+    void startEditing();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* buildEditor();
+    void showStop();
+    void commitName();
+    void commitNotes();
+    void stopEditing();
+    void cancelEditing();
+
     int m_number = 0;
     Json m_stop = Json::object();
     bool m_isCurrent = false;
@@ -62,6 +81,12 @@ private:
     AppIconButton* m_up;
     AppIconButton* m_down;
     QPushButton* m_remove;
+    AppIconButton* m_edit;
+    QWidget* m_title;
+    QWidget* m_editor = nullptr;
+    AppTextField* m_nameField = nullptr;
+    AppTextField* m_notesField = nullptr;
+    bool m_editing = false;
 };
 
 } // namespace rurevuru

@@ -6,6 +6,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_alert.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_select.h"
@@ -149,7 +150,7 @@ AppDialog* openRemoveAccessDialog(QWidget* context, const QString& name, std::fu
 }
 
 AppDialog*
-openLevelUpDialog(QWidget* context, const std::map<QString, int>& scores,
+openLevelUpDialog(QWidget* context, const std::map<QString, int>& scores, bool hasClass,
                   std::function<void(bool average, const std::optional<QString>& className)> onLevelUp)
 {
     auto* switchRow = new QWidget;
@@ -172,22 +173,33 @@ openLevelUpDialog(QWidget* context, const std::map<QString, int>& scores,
     selectOptions.value = QString();
     auto* select = new AppSelect(classes, selectOptions);
     select->setObjectName(QStringLiteral("levelUpClass"));
-    QObject::connect(select, &AppSelect::changed, select,
-                     [select](const QVariant& value) { select->setValue(value); });
+    // "Same class" raises a class the sheet already has; without one there is nothing to raise.
+    auto* notice = new AppAlert(QStringLiteral("Add a class in Edit first."));
+    notice->setObjectName(QStringLiteral("levelUpNoClass"));
+    notice->hide();
+    QObject::connect(select, &AppSelect::changed, select, [select, notice](const QVariant& value) {
+        select->setValue(value);
+        notice->hide();
+    });
 
     auto* cancel = appButton(QStringLiteral("Cancel"),
                              {.variant = ButtonVariant::Text, .name = QStringLiteral("levelUpCancel")});
     auto* submit = appButton(QStringLiteral("Level up"),
                              {.variant = ButtonVariant::Filled, .name = QStringLiteral("levelUpSubmit")});
-    AppDialog* dialog =
-        openPlain(context, QStringLiteral("Level up"), column({switchRow, select}, 14), cancel, submit, 420);
-    QObject::connect(submit, &QPushButton::clicked, dialog, [dialog, average, select, onLevelUp] {
-        const QString chosen = select->value().toString();
-        const bool byAverage = average->isChecked();
-        const auto callback = onLevelUp;
-        dialog->closeDialog();
-        callback(byAverage, chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen));
-    });
+    AppDialog* dialog = openPlain(context, QStringLiteral("Level up"),
+                                  column({notice, switchRow, select}, 14), cancel, submit, 420);
+    QObject::connect(
+        submit, &QPushButton::clicked, dialog, [dialog, average, select, notice, hasClass, onLevelUp] {
+            const QString chosen = select->value().toString();
+            if (chosen.isEmpty() && !hasClass) {
+                notice->show();
+                return;
+            }
+            const bool byAverage = average->isChecked();
+            const auto callback = onLevelUp;
+            dialog->closeDialog();
+            callback(byAverage, chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen));
+        });
     return dialog;
 }
 

@@ -28,9 +28,10 @@ AppDialog* openRemoveAccessDialog(QWidget* context, const QString& name, std::fu
 std::map<QString, int> sheetMulticlassScores(const SheetData& sheet);
 
 // "Level up": classes whose multiclass prerequisites the scores miss are offered disabled.
-// The class is none for "Same class".
+// The class is none for "Same class". A sheet without a class (hasClass false) cannot level
+// its same class: the dialog then stays open and says to add one first.
 AppDialog*
-openLevelUpDialog(QWidget* context, const std::map<QString, int>& scores,
+openLevelUpDialog(QWidget* context, const std::map<QString, int>& scores, bool hasClass,
                   std::function<void(bool average, const std::optional<QString>& className)> onLevelUp);
 
 // The entry to the turn flow: a "Your turn" dialog that the flow fills.

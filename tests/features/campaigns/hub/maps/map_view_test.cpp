@@ -121,6 +121,43 @@ TEST_F(MapViewTest, ZoomButtonsStepAndAlwaysReturnToTheOrigin)
     EXPECT_EQ(viewport.matrix(), QTransform());
 }
 
+// The zoom buttons are named like every icon button, and the keys of image viewers zoom
+// while the viewer has the keyboard, on the map or on one of its buttons.
+TEST_F(MapViewTest, ZoomButtonsHaveNamesAndKeysZoom)
+{
+    MapZoomViewport viewport(new MapFrame(frameOptions(picture({800, 400}))), QStringLiteral("hint"));
+    viewport.resize(600, 400);
+    viewport.show();
+    ASSERT_TRUE(test::waitUntil([&] { return viewport.frame()->loadState() == MapFrame::Load::ready; }));
+    EXPECT_EQ(viewport.zoomInButton()->toolTip(), QStringLiteral("Zoom in"));
+    EXPECT_EQ(viewport.zoomInButton()->accessibleName(), QStringLiteral("Zoom in"));
+    EXPECT_EQ(viewport.zoomOutButton()->toolTip(), QStringLiteral("Zoom out"));
+    EXPECT_EQ(viewport.zoomOutButton()->accessibleName(), QStringLiteral("Zoom out"));
+
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* shown;
+    } presses[] = {{Qt::Key_Plus, Qt::ShiftModifier, "125%"},
+                   {Qt::Key_Equal, {}, "156%"},
+                   {Qt::Key_Minus, {}, "125%"},
+                   {Qt::Key_0, {}, "100%"},
+                   {Qt::Key_Minus, {}, "80%"},
+                   {Qt::Key_A, {}, "80%"}};
+    for (QWidget* target :
+         {static_cast<QWidget*>(viewport.view()), static_cast<QWidget*>(viewport.zoomInButton())}) {
+        viewport.setScale(1.0);
+        for (const auto& press : presses) {
+            QTest::keyClick(target, press.key, press.modifiers);
+            EXPECT_EQ(viewport.percentLabel()->text(), QString::fromLatin1(press.shown))
+                << target->metaObject()->className() << " key " << press.key;
+        }
+        QTest::keyClick(target, Qt::Key_0);
+        EXPECT_EQ(viewport.matrix(), QTransform()) << "0 also returns to the origin";
+    }
+}
+
 TEST_F(MapViewTest, SmallScaleChangesAreIgnoredAndPercentsRoundHalfAway)
 {
     MapZoomViewport viewport(new MapFrame(frameOptions(QString())), QStringLiteral("hint"));

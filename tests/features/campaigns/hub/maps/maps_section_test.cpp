@@ -335,6 +335,83 @@ TEST_F(MapsSectionTest, LabelDialogDropsNamesLinksAndSavesIntoPlaces)
     EXPECT_EQ(stored(campaign.uuid), after);
 }
 
+// A press on a pin and a move drags that pin, at any zoom, and keeps it selected; a drag
+// off the pins pans; Cancel after a drag changes nothing.
+TEST_F(MapsSectionTest, LabelPinsDragWhereTheyAreDroppedAndOtherDragsPan)
+{
+    startSignedIn();
+    Json maps = Json::array();
+    maps.push_back(
+        mapRecord(QStringLiteral("Coast"), picture(QStringLiteral("a.png")),
+                  R"([{"name":"Pier","x_pct":50,"y_pct":50},{"name":"Mill","x_pct":20,"y_pct":30}])"));
+    MapsHubBody* body = openMaps(Json{{"maps", maps}});
+    const Json before = stored(campaign.uuid);
+    ASSERT_TRUE(test::click(body->cards()[0]->button(QStringLiteral("mapLabelPlaces"))));
+    auto* dialog = find<LabelMapDialog>(QStringLiteral("labelMapDialog"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->frame()->loadState() == MapFrame::Load::ready; }));
+    settle();
+    MapZoomViewport* viewport = dialog->viewport();
+    QWidget* surface = viewport->view()->viewport();
+    const QRect picture = dialog->frame()->pictureRect();
+
+    // Drags the pin by its head to a spot of the frame; returns where the spot was dropped.
+    const auto drag = [&](int index, QPointF to) {
+        CampaignMapPin* pin = dialog->frame()->pins()[index];
+        const QPointF spotBefore = dialog->frame()->spotOf(index);
+        const QPointF grab = dialog->frame()->spotOf(index) - QPointF(0, pin->height() - 6);
+        const QPointF offset = dialog->frame()->spotOf(index) - grab;
+        const QPoint from = viewport->viewPointOf(grab);
+        const QPoint target = viewport->viewPointOf(to - offset);
+        QTest::mousePress(surface, Qt::LeftButton, {}, from);
+        QTest::mouseMove(surface, from + QPoint(12, 9));
+        QTest::mouseMove(surface, target);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, target);
+        settle();
+        // The spot moves as far as the pointer truly did, to the view's pixel.
+        const QTransform toFrame = viewport->view()->viewportTransform().inverted();
+        return spotBefore + (toFrame.map(QPointF(target)) - toFrame.map(QPointF(from)));
+    };
+    const auto landed = [&](int index) {
+        const Json& label = dialog->labels()[std::size_t(index)];
+        return QPointF(picture.x() + label["x_pct"].get<double>() / 100 * picture.width(),
+                       picture.y() + label["y_pct"].get<double>() / 100 * picture.height());
+    };
+
+    const QPointF first = drag(0, picture.topLeft() + QPointF(picture.width() * 0.3, picture.height() * 0.7));
+    EXPECT_NEAR(landed(0).x(), first.x(), 0.5);
+    EXPECT_NEAR(landed(0).y(), first.y(), 0.5);
+    EXPECT_EQ(dialog->selected(), 0) << "the dragged label is selected";
+    EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Pier"));
+    EXPECT_EQ(dialog->labels().size(), 2u) << "a drag drops no new label";
+
+    for (int i = 0; i < 3; ++i)
+        viewport->zoomInButton()->click();
+    ASSERT_EQ(viewport->percentLabel()->text(), QStringLiteral("195%"));
+    const QPointF spot = dialog->frame()->spotOf(1) + QPointF(15, 10);
+    ASSERT_TRUE(surface->rect().contains(viewport->viewPointOf(spot)));
+    const QPointF second = drag(1, spot);
+    EXPECT_NEAR(landed(1).x(), second.x(), 0.5);
+    EXPECT_NEAR(landed(1).y(), second.y(), 0.5);
+    EXPECT_EQ(dialog->selected(), 1);
+    EXPECT_EQ(viewport->percentLabel()->text(), QStringLiteral("195%")) << "dragging a pin does not zoom";
+
+    // Off the pins a drag pans and moves no label.
+    const Json labels = dialog->labels();
+    const QPoint origin = viewport->viewPointOf(QPointF(0, 0));
+    const QPoint empty = viewport->viewPointOf(picture.topLeft() + QPointF(picture.width() * 0.9, 8));
+    QTest::mousePress(surface, Qt::LeftButton, {}, empty);
+    QTest::mouseMove(surface, empty + QPoint(-20, -12));
+    QTest::mouseMove(surface, empty + QPoint(-40, -30));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, empty + QPoint(-40, -30));
+    EXPECT_NE(viewport->viewPointOf(QPointF(0, 0)), origin);
+    EXPECT_EQ(dialog->labels(), labels);
+
+    ASSERT_TRUE(click(QStringLiteral("labelCancel")));
+    settle();
+    EXPECT_EQ(stored(campaign.uuid), before);
+}
+
 TEST_F(MapsSectionTest, AddMapNeedsATitleAndAPicture)
 {
     startSignedIn();

@@ -1,10 +1,12 @@
 #include "data/app_database.h"
 #include "data/push_sync.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
+#include "features/campaigns/hub/maps/campaign_map_pin.h"
 #include "features/campaigns/hub/maps/map_frame.h"
 #include "features/campaigns/hub/maps/map_preview.h"
 #include "features/campaigns/hub/maps/map_zoom_viewport.h"
 #include "features/campaigns/hub/sections/where_hub_body.h"
+#include "features/campaigns/hub/travel/route_placer.h"
 #include "features/campaigns/hub/travel/travel_stop_row.h"
 #include "state/campaign_providers.h"
 #include "state/state_container.h"
@@ -17,11 +19,16 @@
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_select.h"
+#include "widgets/app_text_field.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QGraphicsView>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 
 namespace rurevuru {
 namespace {
@@ -91,6 +98,43 @@ protected:
             {"name":"Watchtower"}],"current_name":"Ferry","extra":"kept"})");
         return document;
     }
+
+    // Opens the route viewer from the preview, its picture loaded.
+    RoutePlacer* openPlacer(WhereHubBody* body)
+    {
+        if (!test::click(body->preview()))
+            return nullptr;
+        RoutePlacer* placer = find<RoutePlacer>(QStringLiteral("routePlacer"));
+        if (placer == nullptr ||
+            !waitUntil([placer] { return placer->frame()->loadState() == MapFrame::Load::ready; }))
+            return nullptr;
+        settle();
+        return placer;
+    }
+
+    // Clicks a spot of the viewer's frame, wherever the zoom and pan put it.
+    static void clickMap(RoutePlacer* placer, const QPointF& spot)
+    {
+        QTest::mouseClick(placer->viewport()->view()->viewport(), Qt::LeftButton, {},
+                          placer->viewport()->viewPointOf(spot));
+    }
+
+    // The spot of the frame a stored stop stands on.
+    static QPointF spotOf(const RoutePlacer* placer, const Json& stop)
+    {
+        const QRect picture = placer->frame()->pictureRect();
+        return QPointF(picture.x() + stop["x_pct"].get<double>() / 100 * picture.width(),
+                       picture.y() + stop["y_pct"].get<double>() / 100 * picture.height());
+    }
+
+    // Where a click on a spot truly lands: the view's whole pixel, back in the frame.
+    static QPointF clickedSpot(const RoutePlacer* placer, const QPointF& spot)
+    {
+        const QGraphicsView* view = placer->viewport()->view();
+        return view->viewportTransform().inverted().map(QPointF(placer->viewport()->viewPointOf(spot)));
+    }
+
+    Json storedTravel() { return stored(campaign.uuid)["travel"]; }
 
     Campaign campaign;
     CampaignDetailScreen* page = nullptr;
@@ -233,6 +277,220 @@ TEST_F(TravelSectionTest, TheViewerOpensWithTheRouteAndTheCurrentPin)
     EXPECT_EQ(labels[0]["name"], "1. Briar Gate");
     EXPECT_EQ(labels[1]["name"], "2. old mill ");
     EXPECT_EQ(labels[2]["name"], "3. Ferry");
+}
+
+// Names and notes are edited in the row itself, which stays the same widget with the
+// keyboard in it while each save comes back.
+TEST_F(TravelSectionTest, StopsAreRenamedAndNotedInTheirRow)
+{
+    startSignedIn();
+    WhereHubBody* body = openWhere(Json{{"travel", Json::parse(R"({"stops":[{"name":"A","notes":"n"},
+        {"name":"B"},{"name":"C","note":"old","notes":"older"}],"current_name":"B","extra":"kept"})")}});
+    ASSERT_EQ(body->rows().size(), 3);
+    TravelStopRow* a = body->rows()[0];
+    TravelStopRow* b = body->rows()[1];
+    TravelStopRow* c = body->rows()[2];
+
+    // A click on the name edits it; Enter saves, and the current place follows its stop.
+    ASSERT_TRUE(test::click(b->nameLabel()));
+    ASSERT_TRUE(b->isEditing());
+    ASSERT_EQ(QApplication::focusWidget(), b->nameField()->lineEdit());
+    QTest::keyClicks(QApplication::focusWidget(), "Bridge ");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Json travel = storedTravel();
+    EXPECT_EQ(names(travel), QStringList({"A", "Bridge", "C"}));
+    EXPECT_EQ(travel["current_name"], "Bridge");
+    EXPECT_EQ(travel["extra"], "kept");
+    EXPECT_FALSE(b->isEditing());
+    EXPECT_EQ(b->nameLabel()->text(), QStringLiteral("Bridge"));
+    EXPECT_TRUE(b->hereBadge()->isVisibleTo(b)) << "Here stays where it was";
+    EXPECT_EQ(body->currentLabel()->text(), QStringLiteral("Bridge"));
+
+    // Leaving the name for the notes saves the name; the row and its caret stay.
+    ASSERT_TRUE(test::click(a->editButton()));
+    QTest::keyClicks(QApplication::focusWidget(), "Abbey");
+    a->notesField()->lineEdit()->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(names(storedTravel()), QStringList({"Abbey", "Bridge", "C"}));
+    EXPECT_EQ(storedTravel()["current_name"], "Bridge") << "another stop's name leaves the place be";
+    ASSERT_EQ(body->rows()[0], a) << "updated in place";
+    EXPECT_TRUE(a->isEditing());
+    EXPECT_EQ(QApplication::focusWidget(), a->notesField()->lineEdit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), " and ruins");
+    const int caret = a->notesField()->lineEdit()->cursorPosition();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(storedTravel()["stops"][0]["notes"], "n and ruins");
+    EXPECT_EQ(caret, 11);
+    EXPECT_EQ(a->noteLabel()->text(), QStringLiteral("n and ruins"));
+
+    // An empty name is refused and the stored one comes back; notes reach "note" as well.
+    const Json before = storedTravel();
+    ASSERT_TRUE(test::click(c->editButton()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    c->notesField()->lineEdit()->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(c->nameField()->text(), QStringLiteral("C"));
+    EXPECT_EQ(storedTravel(), before);
+    QTest::keyClicks(QApplication::focusWidget(), "new");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(storedTravel()["stops"][2]["note"], "new");
+    EXPECT_EQ(storedTravel()["stops"][2]["notes"], "new");
+    EXPECT_EQ(c->noteLabel()->text(), QStringLiteral("new"));
+
+    // Escape puts both fields back and writes nothing.
+    const Json kept = storedTravel();
+    ASSERT_TRUE(test::click(c->nameLabel()));
+    QTest::keyClicks(QApplication::focusWidget(), "Zed");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(c->isEditing());
+    EXPECT_EQ(c->nameLabel()->text(), QStringLiteral("C"));
+    EXPECT_EQ(storedTravel(), kept);
+}
+
+// Stops are placed, moved and taken off the route map in the viewer, at any zoom; the route
+// line runs through the placed pins in route order.
+TEST_F(TravelSectionTest, StopsArePlacedMovedAndClearedInTheViewer)
+{
+    startSignedIn();
+    WhereHubBody* body = openWhere(routeDocument());
+    RoutePlacer* placer = openPlacer(body);
+    ASSERT_NE(placer, nullptr);
+    ASSERT_EQ(placer->stopButtons().size(), 4);
+    EXPECT_TRUE(placer->stopButtons()[3]->text().endsWith(QStringLiteral("not on the map")));
+    EXPECT_FALSE(placer->removeButton()->isVisible());
+    const QRect picture = placer->frame()->pictureRect();
+
+    // Choose the unplaced Watchtower, click the map: it is placed there.
+    ASSERT_TRUE(test::click(placer->stopButtons()[3]));
+    EXPECT_EQ(placer->chosen(), 3);
+    const QPointF first = picture.topLeft() + QPointF(picture.width() * 0.7, picture.height() * 0.4);
+    clickMap(placer, first);
+    Json stop = storedTravel()["stops"][3];
+    EXPECT_NEAR(spotOf(placer, stop).x(), clickedSpot(placer, first).x(), 0.5);
+    EXPECT_NEAR(spotOf(placer, stop).y(), clickedSpot(placer, first).y(), 0.5);
+    EXPECT_EQ(storedTravel()["current_name"], "Ferry");
+    EXPECT_EQ(placer->frame()->pins().size(), 4);
+    ASSERT_TRUE(placer->frame()->options().routePct);
+    const QList<QPointF> route = *placer->frame()->options().routePct;
+    ASSERT_EQ(route.size(), 4);
+    EXPECT_EQ(route[0], QPointF(10, 20));
+    EXPECT_EQ(route[1], QPointF(22, 30)) << "the mill still stands at its namesake label";
+    EXPECT_EQ(route[3], QPointF(stop["x_pct"].get<double>(), stop["y_pct"].get<double>()));
+    EXPECT_EQ(*body->preview()->frame()->options().routePct, route) << "the section's preview follows";
+    EXPECT_TRUE(placer->removeButton()->isVisible());
+
+    // Zoomed in, Briar Gate is chosen by its pin and placed anew.
+    for (int i = 0; i < 2; ++i)
+        placer->viewport()->zoomInButton()->click();
+    ASSERT_EQ(placer->viewport()->percentLabel()->text(), QStringLiteral("156%"));
+    CampaignMapPin* briar = placer->frame()->pins()[0];
+    clickMap(placer, briar->geometry().center());
+    EXPECT_EQ(placer->chosen(), 0);
+    const QPointF second = placer->frame()->spotOf(0) + QPointF(20, 14);
+    clickMap(placer, second);
+    stop = storedTravel()["stops"][0];
+    EXPECT_NEAR(spotOf(placer, stop).x(), clickedSpot(placer, second).x(), 0.5);
+    EXPECT_NEAR(spotOf(placer, stop).y(), clickedSpot(placer, second).y(), 0.5);
+    EXPECT_EQ(stop["notes"], "Rested at the toll house") << "other keys are carried along";
+
+    // The Ferry's pin drags; then it is taken off the map.
+    QWidget* surface = placer->viewport()->view()->viewport();
+    const QPoint from = placer->viewport()->viewPointOf(placer->frame()->spotOf(2) - QPointF(0, 8));
+    QTest::mousePress(surface, Qt::LeftButton, {}, from);
+    QTest::mouseMove(surface, from + QPoint(-10, 10));
+    QTest::mouseMove(surface, from + QPoint(-30, 24));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, from + QPoint(-30, 24));
+    EXPECT_EQ(placer->chosen(), 2);
+    EXPECT_NE(storedTravel()["stops"][2]["x_pct"], "55");
+    EXPECT_LT(storedTravel()["stops"][2]["x_pct"].get<double>(), 55);
+    EXPECT_EQ(storedTravel()["stops"][2]["is_current"], true);
+    ASSERT_TRUE(test::click(placer->removeButton()));
+    const Json ferry = storedTravel()["stops"][2];
+    EXPECT_FALSE(ferry.contains("x_pct"));
+    EXPECT_FALSE(ferry.contains("y_pct"));
+    EXPECT_EQ(placer->frame()->pins().size(), 3);
+    EXPECT_TRUE(placer->stopButtons()[2]->text().endsWith(QStringLiteral("not on the map")));
+    EXPECT_FALSE(placer->removeButton()->isVisible());
+    EXPECT_EQ(placer->frame()->options().labels[2]["name"], "4. Watchtower") << "numbers count every stop";
+
+    // A stop placed only by its namesake label has no place of its own to remove.
+    ASSERT_TRUE(test::click(placer->stopButtons()[1]));
+    EXPECT_FALSE(placer->removeButton()->isVisible());
+}
+
+// With no stop chosen a click on the map adds a stop there, as "click the map to drop a
+// marker" promises; the first one becomes where the party is.
+TEST_F(TravelSectionTest, AClickWithNoStopChosenAddsOne)
+{
+    startSignedIn();
+    Json document = routeDocument();
+    document["travel"] = Json::object();
+    WhereHubBody* body = openWhere(document);
+    ASSERT_TRUE(body->preview()->isVisibleTo(body));
+    RoutePlacer* placer = openPlacer(body);
+    ASSERT_NE(placer, nullptr);
+    const QRect picture = placer->frame()->pictureRect();
+    const QPointF spot = picture.topLeft() + QPointF(picture.width() * 0.25, picture.height() * 0.6);
+    clickMap(placer, spot);
+    Json travel = storedTravel();
+    ASSERT_EQ(travel["stops"].size(), 1u);
+    EXPECT_EQ(travel["stops"][0]["name"], "Stop");
+    EXPECT_EQ(travel["stops"][0]["notes"], "");
+    EXPECT_NEAR(spotOf(placer, travel["stops"][0]).x(), clickedSpot(placer, spot).x(), 0.5);
+    EXPECT_EQ(travel["current_name"], "Stop");
+    clickMap(placer, spot + QPointF(60, -40));
+    travel = storedTravel();
+    ASSERT_EQ(travel["stops"].size(), 2u);
+    EXPECT_EQ(placer->chosen(), std::nullopt);
+    EXPECT_EQ(placer->frame()->pins().size(), 2);
+    EXPECT_EQ(placer->frame()->options().routePct->size(), 2);
+    EXPECT_EQ(body->rows().size(), 2);
+
+    // The large viewer places stops just the same.
+    ASSERT_TRUE(click(QStringLiteral("mapViewNewWindow")));
+    settle();
+    ASSERT_NE(find<AppDialog>(QStringLiteral("mapViewDialogLarge")), nullptr);
+    RoutePlacer* large = find<RoutePlacer>(QStringLiteral("routePlacer"));
+    ASSERT_NE(large, nullptr);
+    ASSERT_NE(large, placer);
+    ASSERT_TRUE(waitUntil([large] { return large->frame()->loadState() == MapFrame::Load::ready; }));
+    settle();
+    EXPECT_EQ(large->frame()->pins().size(), 2);
+    EXPECT_EQ(large->stopButtons().size(), 2);
+    const QRect wide = large->frame()->pictureRect();
+    clickMap(large, wide.topLeft() + QPointF(wide.width() * 0.5, wide.height() * 0.5));
+    EXPECT_EQ(storedTravel()["stops"].size(), 3u);
+    EXPECT_EQ(large->frame()->pins().size(), 3);
+}
+
+TEST_F(TravelSectionTest, PlacedRouteGallery)
+{
+    startSignedIn();
+    Json document = routeDocument();
+    document["travel"] = Json::parse(R"({"stops":[
+        {"name":"Briar Gate","notes":"Rested at the toll house","x_pct":12,"y_pct":22},
+        {"name":"Old Mill","x_pct":38,"y_pct":46,"is_current":true,"notes":"Bought rope"},
+        {"name":"Ferry","x_pct":72,"y_pct":64}],"current_name":"Old Mill"})");
+    WhereHubBody* body = openWhere(document);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        const QString theme = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
+        ASSERT_TRUE(waitUntil([body] { return body->preview()->frame()->hasPicture(); }));
+        settle();
+        ASSERT_TRUE(test::click(body->rows()[2]->editButton()));
+        test::saveScreenshot(body, QStringLiteral("travel_placed_") + theme);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        RoutePlacer* placer = openPlacer(body);
+        ASSERT_NE(placer, nullptr);
+        ASSERT_TRUE(waitUntil([placer] { return placer->frame()->hasPicture(); }));
+        ASSERT_TRUE(test::click(placer->stopButtons()[1]));
+        settle();
+        grab(QStringLiteral("travel_viewer_") + theme);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+    }
 }
 
 TEST_F(TravelSectionTest, RouteOnAMapGallery)

@@ -161,7 +161,7 @@ TEST_F(SheetDialogsTest, LevelUpRaisesTheChosenClassAndIsWrittenOnce)
          R"([{"name": "Wizard", "level": 3}, {"name": "Fighter", "level": 1}])"},
         {"cancel", R"([{"name": "Wizard", "level": 3}])", QStringLiteral("Fighter"), true,
          R"([{"name": "Wizard", "level": 3}])"},
-        {"an empty class list stays as it is", "[]", {}, false, "[]"},
+        {"an empty class list stays as it is, and says so", "[]", {}, false, "[]"},
     };
     startSignedIn();
     for (const LevelUpCase& c : cases) {
@@ -177,6 +177,12 @@ TEST_F(SheetDialogsTest, LevelUpRaisesTheChosenClassAndIsWrittenOnce)
             ASSERT_TRUE(choose(QStringLiteral("levelUpClass"), c.choice));
         }
         ASSERT_TRUE(click(c.cancel ? QStringLiteral("levelUpCancel") : QStringLiteral("levelUpSubmit")));
+        if (std::string(c.classes) == "[]") {
+            // Nothing to raise: the dialog stays open and says why, until it is cancelled.
+            EXPECT_NE(overlay(), nullptr);
+            EXPECT_TRUE(get<QWidget>(QStringLiteral("levelUpNoClass"))->isVisible());
+            ASSERT_TRUE(click(QStringLiteral("levelUpCancel")));
+        }
         EXPECT_EQ(overlay(), nullptr);
         EXPECT_FALSE(page->hasPendingSave() && (c.cancel || std::string(c.classes) == "[]"));
         advance(400ms);
