@@ -32,7 +32,7 @@ GameHubCard::GameHubCard(const GameInfo& info, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(info.title);
     setAccessibleDescription(info.description);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 

@@ -19,7 +19,7 @@ SectionCard* gameSectionCard(const QString& title, const QString& description, Q
 {
     auto* padded = new QWidget;
     auto* layout = new QVBoxLayout(padded);
-    layout->setContentsMargins(space::xl, 0, space::xl, space::xl);
+    layout->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     layout->addWidget(content);
     return new SectionCard(title, description, padded);
 }

@@ -18,7 +18,7 @@ GameTile::GameTile(Palette palette, qreal radius, QWidget* parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -78,7 +78,9 @@ QSize GameTile::sizeHint() const
 
 QSize GameTile::minimumSizeHint() const
 {
-    return {2 * m_padding + 16, heightForWidth(2 * m_padding + 16)};
+    // One line: the height a width needs comes from heightForWidth, and a minimum taken at a
+    // sliver of width would make the page far taller than its content.
+    return {2 * m_padding + 16, 2 * m_padding + m_label->minimumSizeHint().height()};
 }
 
 void GameTile::resizeEvent(QResizeEvent* event)

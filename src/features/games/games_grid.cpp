@@ -9,7 +9,7 @@ namespace rurevuru {
 
 GamesGrid::GamesGrid(const QList<GameInfo>& games, QWidget* parent) : QWidget(parent)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     for (const GameInfo& info : games)

@@ -57,6 +57,18 @@ TEST_F(GamesScreenTest, HubCardsOpenGamesAndTheBackArrowReturns)
     ASSERT_NE(host(), nullptr);
     EXPECT_EQ(host()->showing(), QStringLiteral("GamesHubScreen"));
     EXPECT_EQ(window().findChildren<GameHubCard*>().size(), 19);
+    // Each category's grid gets the height its cards need at the width it is given.
+    for (const int windowWidth : {1440, 1000, 500}) {
+        resizeWindow(windowWidth, 900);
+        settle();
+        for (GamesGrid* grid : get<GamesHubScreen>(QStringLiteral("GamesHubScreen"))->grids()) {
+            EXPECT_EQ(grid->height(), grid->heightForWidth(grid->width())) << windowWidth;
+            const GameHubCard* last = grid->cards().last();
+            EXPECT_LE(last->geometry().bottom(), grid->height()) << windowWidth;
+            EXPECT_EQ(last->width(), int(GamesGrid::cardWidthFor(grid->width()))) << windowWidth;
+        }
+    }
+    resizeWindow(1440, 900);
 
     click(QStringLiteral("game-card-bingo"));
     settle();
@@ -239,6 +251,9 @@ TEST_F(GamesScreenTest, JeopardyPartsFollowTheirOwnWidths)
         EXPECT_NEAR(board->cell(2, 0)->width(), c, 1.0) << windowWidth;
         EXPECT_EQ(board->cell(2, 0)->height(), JeopardyBoard::cellHeightFor(c));
         EXPECT_EQ(board->categoryLabel(0)->textFont().pixelSize(), c >= 90 ? 12 : 10) << windowWidth;
+        // The page scrolls rather than squeeze the board.
+        EXPECT_EQ(board->grid()->height(), board->grid()->heightForWidth(board->grid()->width())) << windowWidth;
+        EXPECT_LE(board->cell(5, 4)->geometry().bottom(), board->grid()->height()) << windowWidth;
     }
 }
 
@@ -274,9 +289,13 @@ TEST_F(GamesScreenTest, LongAndForeignNamesNeverWidenThePage)
 
 TEST_F(GamesScreenTest, PartyGamesAnswerOnceAndDealAgain)
 {
+    resizeWindow(1100, 900);
     go(QStringLiteral("/games/two-truths"));
     auto* truths = game<TwoTruthsGame>();
     ASSERT_NE(truths, nullptr);
+    // A short game does not scroll.
+    settle();
+    EXPECT_EQ(truths->findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0);
     const int lie = truths->state().lieIndex(); // the fake source puts the lie first
     const int other = (lie + 1) % 3;
     click(QStringLiteral("two-truths-claim-%1").arg(other));

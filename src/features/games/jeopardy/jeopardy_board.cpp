@@ -138,7 +138,7 @@ class BoardGrid : public QWidget
 public:
     explicit BoardGrid(QWidget* parent = nullptr) : QWidget(parent)
     {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
