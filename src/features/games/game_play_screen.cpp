@@ -32,7 +32,8 @@ GamePlayScreen::GamePlayScreen(const QString& id, RandomSource& random, QWidget*
     message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     message->setText(QStringLiteral("Game not found"));
     layout->addWidget(message);
-    QPushButton* back = appButton(QStringLiteral("Back to Games"), {.name = QStringLiteral("game-not-found-back")});
+    QPushButton* back =
+        appButton(QStringLiteral("Back to Games"), {.name = QStringLiteral("game-not-found-back")});
     connect(back, &QPushButton::clicked, this, [this] { goTo(this, QStringLiteral("/games")); });
     layout->addWidget(back, 0, Qt::AlignHCenter);
     layout->addStretch(1);

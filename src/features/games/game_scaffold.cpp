@@ -24,7 +24,8 @@ SectionCard* gameSectionCard(const QString& title, const QString& description, Q
     return new SectionCard(title, description, padded);
 }
 
-GameScaffold::GameScaffold(const GameInfo& info, QWidget* body, const QList<QWidget*>& actions, QWidget* parent)
+GameScaffold::GameScaffold(const GameInfo& info, QWidget* body, const QList<QWidget*>& actions,
+                           QWidget* parent)
     : QWidget(parent), m_scroll(new QScrollArea(this)), m_body(body)
 {
     setObjectName(QStringLiteral("GameScaffold"));

@@ -52,9 +52,10 @@ GamesHubScreen::GamesHubScreen(QWidget* parent) : QWidget(parent), m_scroll(new 
     title->setText(QStringLiteral("Games"));
     column->addWidget(title);
     column->addSpacing(space::sm);
-    column->addWidget(mutedText(QString::fromUtf8("Light table games for downtime, warm-ups, and party nights. "
-                                                 "Experimental\u2014expect rough edges."),
-                                TypeRole::Body, QStringLiteral("games-intro")));
+    column->addWidget(
+        mutedText(QString::fromUtf8("Light table games for downtime, warm-ups, and party nights. "
+                                    "Experimental\u2014expect rough edges."),
+                  TypeRole::Body, QStringLiteral("games-intro")));
     const InsertionOrderedMap<QList<GameInfo>> byCategory = gamesByCategory();
     for (const auto& [category, games] : byCategory) {
         column->addSpacing(space::xxl);

@@ -16,13 +16,15 @@ UnknownGame::UnknownGame(const GameInfo& info, QWidget* parent) : QWidget(parent
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    QPushButton* back = appButton(QStringLiteral("Back to Games"), {.name = QStringLiteral("unknown-game-back")});
+    QPushButton* back =
+        appButton(QStringLiteral("Back to Games"), {.name = QStringLiteral("unknown-game-back")});
     connect(back, &QPushButton::clicked, this, [this] { goTo(this, QStringLiteral("/games")); });
     column->addWidget(back, 0, Qt::AlignLeft);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new GameScaffold(
-        info, gameSectionCard(QStringLiteral("Unavailable"), QStringLiteral("This game is not available yet."), content)));
+    layout->addWidget(
+        new GameScaffold(info, gameSectionCard(QStringLiteral("Unavailable"),
+                                               QStringLiteral("This game is not available yet."), content)));
 }
 
 } // namespace rurevuru

@@ -23,9 +23,9 @@ TEST(GameCatalog, LooksGamesUpByTheirExactId)
         {"puzzle-builder", "Puzzle builder"},
         {"jeopardy", "Jeopardy"},
         {"dice-poker", "Dice poker"},
-        {"puzzle", nullptr},      // the file name of its web page, not its id
-        {"Jeopardy", nullptr},    // case matters
-        {" jeopardy", nullptr},   // nothing is trimmed
+        {"puzzle", nullptr},    // the file name of its web page, not its id
+        {"Jeopardy", nullptr},  // case matters
+        {" jeopardy", nullptr}, // nothing is trimmed
         {"", nullptr},
     };
     for (const auto& c : cases) {
@@ -106,8 +106,9 @@ TEST(GamesGrid, ColumnsAndCardWidthFollowTheWidthItIsGiven)
         int columns;
         qreal cardWidth;
     } cases[] = {
-        {1100, 5, (1100 - 48) / 5.0}, {1099, 4, (1099 - 36) / 4.0}, {880, 4, (880 - 36) / 4.0},
-        {879, 3, (879 - 24) / 3.0},   {640, 3, (640 - 24) / 3.0},   {639, 2, (639 - 12) / 2.0},
+        {1100, 5, (1100 - 48) / 5.0}, {1099, 4, (1099 - 36) / 4.0},
+        {880, 4, (880 - 36) / 4.0},   {879, 3, (879 - 24) / 3.0},
+        {640, 3, (640 - 24) / 3.0},   {639, 2, (639 - 12) / 2.0},
         {420, 2, (420 - 12) / 2.0},   {419, 1, 419.0},
     };
     for (const auto& c : cases) {

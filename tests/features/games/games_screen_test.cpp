@@ -1,5 +1,6 @@
 #include "app/router_host.h"
 #include "features/games/breakpoint_layout.h"
+#include "features/games/content/trivia_questions.h"
 #include "features/games/game_hub_card.h"
 #include "features/games/game_play_screen.h"
 #include "features/games/game_tile.h"
@@ -10,7 +11,6 @@
 #include "features/games/jeopardy/jeopardy_game.h"
 #include "features/games/jeopardy/jeopardy_player_card.h"
 #include "features/games/party/bingo_game.h"
-#include "features/games/content/trivia_questions.h"
 #include "features/games/party/trivia_lightning_game.h"
 #include "features/games/party/two_truths_game.h"
 #include "support/ui/screen_fixture.h"
@@ -35,7 +35,10 @@ protected:
         resizeWindow(1440, 900);
     }
     GamesHostScreen* host() const { return qobject_cast<GamesHostScreen*>(currentPage()); }
-    template <typename Game> Game* game() const { return find<Game>(QString::fromLatin1(Game::staticMetaObject.className()).section("::", -1)); }
+    template <typename Game> Game* game() const
+    {
+        return find<Game>(QString::fromLatin1(Game::staticMetaObject.className()).section("::", -1));
+    }
     QString text(const QString& name) const
     {
         auto* label = find<TextLabel>(name);
@@ -205,7 +208,8 @@ TEST_F(GamesScreenTest, JeopardyPlaysThroughByClicksAndTyping)
     // The final round early, and back to the board with its cells still open.
     click(QStringLiteral("jeopardy-start-final"));
     EXPECT_TRUE(find(QStringLiteral("jeopardy-final-card"))->isVisible());
-    EXPECT_EQ(get<QPushButton>(QStringLiteral("jeopardy-final-award-1"))->text(), QStringLiteral("Mira correct"));
+    EXPECT_EQ(get<QPushButton>(QStringLiteral("jeopardy-final-award-1"))->text(),
+              QStringLiteral("Mira correct"));
     click(QStringLiteral("jeopardy-final-back"));
     EXPECT_TRUE(find(QStringLiteral("jeopardy-board"))->isVisible());
     EXPECT_EQ(jeopardy->state().remaining(), 28);
@@ -241,7 +245,8 @@ TEST_F(GamesScreenTest, JeopardyPartsFollowTheirOwnWidths)
     for (const int windowWidth : {1440, 1100, 900, 760, 600, 400}) {
         resizeWindow(windowWidth, 900);
         settle();
-        for (const auto& [name, breakpoint] : {std::pair{"jeopardy-header", 720}, std::pair{"jeopardy-players", 700}}) {
+        for (const auto& [name, breakpoint] :
+             {std::pair{"jeopardy-header", 720}, std::pair{"jeopardy-players", 700}}) {
             QWidget* part = get(QString::fromLatin1(name));
             auto* layout = static_cast<BreakpointLayout*>(part->layout());
             EXPECT_EQ(layout->isSideBySide(), part->width() >= breakpoint) << name << " at " << windowWidth;
@@ -252,7 +257,8 @@ TEST_F(GamesScreenTest, JeopardyPartsFollowTheirOwnWidths)
         EXPECT_EQ(board->cell(2, 0)->height(), JeopardyBoard::cellHeightFor(c));
         EXPECT_EQ(board->categoryLabel(0)->textFont().pixelSize(), c >= 90 ? 12 : 10) << windowWidth;
         // The page scrolls rather than squeeze the board.
-        EXPECT_EQ(board->grid()->height(), board->grid()->heightForWidth(board->grid()->width())) << windowWidth;
+        EXPECT_EQ(board->grid()->height(), board->grid()->heightForWidth(board->grid()->width()))
+            << windowWidth;
         EXPECT_LE(board->cell(5, 4)->geometry().bottom(), board->grid()->height()) << windowWidth;
     }
 }
@@ -263,9 +269,10 @@ TEST_F(GamesScreenTest, LongAndForeignNamesNeverWidenThePage)
     go(QStringLiteral("/games/jeopardy"));
     auto* jeopardy = game<JeopardyGame>();
     ASSERT_NE(jeopardy, nullptr);
-    const QString names[] = {QString(1000, QLatin1Char('W')),
-                             QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd ").repeated(60),
-                             QString::fromUtf8("\U0001F409\U0001F3B2").repeated(300)};
+    const QString names[] = {
+        QString(1000, QLatin1Char('W')),
+        QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd ").repeated(60),
+        QString::fromUtf8("\U0001F409\U0001F3B2").repeated(300)};
     for (int p = 0; p < 3; ++p) {
         clear(QStringLiteral("jeopardy-name-input-%1").arg(p));
         type(QStringLiteral("jeopardy-name-input-%1").arg(p), names[p]);
@@ -307,7 +314,8 @@ TEST_F(GamesScreenTest, PartyGamesAnswerOnceAndDealAgain)
     EXPECT_FALSE(truths->state().picked().has_value());
     EXPECT_FALSE(find(QStringLiteral("two-truths-result"))->isVisible());
     click(QStringLiteral("two-truths-claim-%1").arg(truths->state().lieIndex()));
-    EXPECT_EQ(text(QStringLiteral("two-truths-result")), QString::fromUtf8("Correct \u2014 that was the lie."));
+    EXPECT_EQ(text(QStringLiteral("two-truths-result")),
+              QString::fromUtf8("Correct \u2014 that was the lie."));
 
     go(QStringLiteral("/games/trivia-lightning"));
     auto* trivia = game<TriviaLightningGame>();

@@ -1,5 +1,5 @@
-#include "features/games/jeopardy/jeopardy_game.h"
 #include "features/games/content/trivia_questions.h"
+#include "features/games/jeopardy/jeopardy_game.h"
 #include "features/games/party/trivia_lightning_game.h"
 #include "features/games/party/two_truths_game.h"
 #include "state/preference_controllers.h"
@@ -62,9 +62,8 @@ TEST_F(GamesPictures, JeopardyGallery)
     grabBoth(QStringLiteral("board_1440"), 1440, 900, QStringLiteral("/games/jeopardy"), played);
     grabBoth(QStringLiteral("board_1100"), 1100, 900, QStringLiteral("/games/jeopardy"), played);
     grabBoth(QStringLiteral("board_600"), 600, 1000, QStringLiteral("/games/jeopardy"), played);
-    grabBoth(QStringLiteral("clue"), 1100, 900, QStringLiteral("/games/jeopardy"), [this] {
-        click(QStringLiteral("jeopardy-cell-1-2"));
-    });
+    grabBoth(QStringLiteral("clue"), 1100, 900, QStringLiteral("/games/jeopardy"),
+             [this] { click(QStringLiteral("jeopardy-cell-1-2")); });
     grabBoth(QStringLiteral("clue_revealed"), 1100, 900, QStringLiteral("/games/jeopardy"),
              [this] { openRevealed(); });
     grabBoth(QStringLiteral("final_resolved"), 1100, 900, QStringLiteral("/games/jeopardy"), [this, played] {

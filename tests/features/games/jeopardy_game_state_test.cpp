@@ -56,7 +56,8 @@ TEST(JeopardyGameState, DealsTheContentWithOneDailyDoubleWhereItWasDrawn)
             ASSERT_TRUE(cell.has_value());
             EXPECT_EQ(cell->value, (r + 1) * 200);
             EXPECT_EQ(cell->clue, jeopardyCategories().at(c).pairs.at(r).clue);
-            EXPECT_TRUE(cell->answer.startsWith("What") || cell->answer.startsWith("Who")) << cell->answer.toStdString();
+            EXPECT_TRUE(cell->answer.startsWith("What") || cell->answer.startsWith("Who"))
+                << cell->answer.toStdString();
             doubles += cell->dailyDouble ? 1 : 0;
         }
     }
@@ -88,7 +89,8 @@ TEST(JeopardyGameState, ScoresEachAwardAndMovesTheTurn)
         state.openClue(0, 1);
         state.award(c.correct, c.player);
         for (int p = 0; p < 3; ++p)
-            EXPECT_EQ(state.score(p), p == c.player ? c.scoreChange : 0) << c.player << c.correct << c.dailyDouble;
+            EXPECT_EQ(state.score(p), p == c.player ? c.scoreChange : 0)
+                << c.player << c.correct << c.dailyDouble;
         EXPECT_EQ(state.turn(), c.turn);
         EXPECT_TRUE(state.answered(0, 1));
         EXPECT_FALSE(state.cell(0, 1).has_value());

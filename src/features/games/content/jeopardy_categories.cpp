@@ -66,8 +66,8 @@ const JeopardyFinal& jeopardyFinal()
 {
     static const JeopardyFinal final{
         QString::fromUtf8("Category: Gods of Magic \u2014 award $1000 to the winner."),
-        QString::fromUtf8("This goddess weaves the Weave itself across Faer\u00fbn."), QStringLiteral("Who is Mystra?"),
-        1000};
+        QString::fromUtf8("This goddess weaves the Weave itself across Faer\u00fbn."),
+        QStringLiteral("Who is Mystra?"), 1000};
     return final;
 }
 

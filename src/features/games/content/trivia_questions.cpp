@@ -4,7 +4,8 @@ namespace rurevuru {
 
 namespace {
 
-TriviaQuestion question(const char* text, const char* a, const char* b, const char* c, const char* d, int right)
+TriviaQuestion question(const char* text, const char* a, const char* b, const char* c, const char* d,
+                        int right)
 {
     return {QString::fromUtf8(text),
             {QString::fromUtf8(a), QString::fromUtf8(b), QString::fromUtf8(c), QString::fromUtf8(d)},

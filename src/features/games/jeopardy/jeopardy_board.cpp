@@ -33,7 +33,8 @@ QFont boardFont(int pixelSize)
 class CategoryTile : public QWidget
 {
 public:
-    explicit CategoryTile(const QString& name, QWidget* parent) : QWidget(parent), m_label(new TextLabel(this))
+    explicit CategoryTile(const QString& name, QWidget* parent)
+        : QWidget(parent), m_label(new TextLabel(this))
     {
         m_label->setText(name);
         m_label->setUpperCase(true);
@@ -162,7 +163,9 @@ protected:
         const int cellHeight = JeopardyBoard::cellHeightFor(c);
         const bool large = c >= JeopardyBoard::kLargeTextFrom;
         const auto left = [c](int column) { return int(std::round(column * (c + JeopardyBoard::kGap))); };
-        const auto right = [c](int column) { return int(std::round(column * (c + JeopardyBoard::kGap) + c)); };
+        const auto right = [c](int column) {
+            return int(std::round(column * (c + JeopardyBoard::kGap) + c));
+        };
         for (int column = 0; column < tiles.size(); ++column) {
             const int x = left(column);
             tiles[column]->setLarge(large);
@@ -199,8 +202,9 @@ JeopardyBoard::JeopardyBoard(QWidget* parent) : QWidget(parent)
     applyRole(title, TypeRole::Title);
     title->setText(QStringLiteral("Adventurer's Round"));
     headingLayout->addWidget(title);
-    TextLabel* note = mutedText(QStringLiteral("Choose a category and value. Daily Doubles are hidden on the board."),
-                                TypeRole::Detail);
+    TextLabel* note =
+        mutedText(QStringLiteral("Choose a category and value. Daily Doubles are hidden on the board."),
+                  TypeRole::Detail);
     headingLayout->addWidget(note);
     column->addWidget(heading);
 

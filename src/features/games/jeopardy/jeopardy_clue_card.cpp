@@ -61,11 +61,13 @@ JeopardyClueCard::JeopardyClueCard(QWidget* parent)
         name->setMinimumWidth(40);
         m_names.append(name);
         row->addWidget(name, 1, Qt::AlignVCenter);
-        QPushButton* wrong = appButton(QStringLiteral("Incorrect"),
-                                       {.size = ButtonSize::Small, .name = QStringLiteral("jeopardy-incorrect-%1").arg(p)});
-        QPushButton* right = appButton(QStringLiteral("Correct"), {.variant = ButtonVariant::Filled,
-                                                                   .size = ButtonSize::Small,
-                                                                   .name = QStringLiteral("jeopardy-correct-%1").arg(p)});
+        QPushButton* wrong =
+            appButton(QStringLiteral("Incorrect"),
+                      {.size = ButtonSize::Small, .name = QStringLiteral("jeopardy-incorrect-%1").arg(p)});
+        QPushButton* right =
+            appButton(QStringLiteral("Correct"), {.variant = ButtonVariant::Filled,
+                                                  .size = ButtonSize::Small,
+                                                  .name = QStringLiteral("jeopardy-correct-%1").arg(p)});
         connect(wrong, &QPushButton::clicked, this, [this, p] { emit awarded(false, p); });
         connect(right, &QPushButton::clicked, this, [this, p] { emit awarded(true, p); });
         row->addWidget(wrong);

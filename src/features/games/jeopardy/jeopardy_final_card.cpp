@@ -43,7 +43,8 @@ JeopardyFinalCard::JeopardyFinalCard(QWidget* parent)
         m_awards.append(award);
         buttons->addWidget(award);
     }
-    QPushButton* back = appButton(QStringLiteral("Back to board"), {.name = QStringLiteral("jeopardy-final-back")});
+    QPushButton* back =
+        appButton(QStringLiteral("Back to board"), {.name = QStringLiteral("jeopardy-final-back")});
     connect(back, &QPushButton::clicked, this, &JeopardyFinalCard::backRequested);
     buttons->addWidget(back);
     column->addWidget(m_buttons);

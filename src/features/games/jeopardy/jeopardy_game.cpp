@@ -53,14 +53,17 @@ JeopardyGame::JeopardyGame(RandomSource& random, QWidget* parent)
             [this](int c, int r) { change([&] { m_state.openClue(c, r); }); });
     m_boardCard = wrapInCard(m_board);
     m_clue = new JeopardyClueCard;
-    connect(m_clue, &JeopardyClueCard::closeRequested, this, [this] { change([&] { m_state.closeClue(); }); });
+    connect(m_clue, &JeopardyClueCard::closeRequested, this,
+            [this] { change([&] { m_state.closeClue(); }); });
     connect(m_clue, &JeopardyClueCard::revealRequested, this, [this] { change([&] { m_state.reveal(); }); });
     connect(m_clue, &JeopardyClueCard::awarded, this,
             [this](bool correct, int p) { change([&] { m_state.award(correct, p); }); });
     m_clueCard = wrapInCard(m_clue);
     m_final = new JeopardyFinalCard;
-    connect(m_final, &JeopardyFinalCard::resolved, this, [this](int p) { change([&] { m_state.resolveFinal(p); }); });
-    connect(m_final, &JeopardyFinalCard::backRequested, this, [this] { change([&] { m_state.leaveFinal(); }); });
+    connect(m_final, &JeopardyFinalCard::resolved, this,
+            [this](int p) { change([&] { m_state.resolveFinal(p); }); });
+    connect(m_final, &JeopardyFinalCard::backRequested, this,
+            [this] { change([&] { m_state.leaveFinal(); }); });
     m_finalCard = wrapInCard(m_final);
     for (QWidget* card : {m_finalCard, m_boardCard, m_clueCard})
         column->addWidget(card);
@@ -93,10 +96,12 @@ QWidget* JeopardyGame::buildHeader()
     wrap->setContentsMargins(0, 0, 0, 0);
     QPushButton* games = appButton(QStringLiteral("Games"), {.icon = IconId(char32_t(57567)), // gamepad-2
                                                              .name = QStringLiteral("jeopardy-games")});
-    QPushButton* newGame = appButton(QStringLiteral("New game"), {.name = QStringLiteral("jeopardy-new-game")});
-    QPushButton* final = appButton(QStringLiteral("Final Jeopardy"), {.variant = ButtonVariant::Tonal,
-                                                                      .icon = IconId(char32_t(58227)), // trophy
-                                                                      .name = QStringLiteral("jeopardy-start-final")});
+    QPushButton* newGame =
+        appButton(QStringLiteral("New game"), {.name = QStringLiteral("jeopardy-new-game")});
+    QPushButton* final =
+        appButton(QStringLiteral("Final Jeopardy"), {.variant = ButtonVariant::Tonal,
+                                                     .icon = IconId(char32_t(58227)), // trophy
+                                                     .name = QStringLiteral("jeopardy-start-final")});
     connect(games, &QPushButton::clicked, this, [this] { goTo(this, QStringLiteral("/games")); });
     connect(newGame, &QPushButton::clicked, this, [this] { change([&] { m_state.newBoard(); }); });
     connect(final, &QPushButton::clicked, this, [this] { change([&] { m_state.startFinal(); }); });
@@ -114,7 +119,8 @@ QWidget* JeopardyGame::buildPlayers()
     layout->setSpacing(space::lg);
     for (int p = 0; p < JeopardyGameState::kPlayers; ++p) {
         auto* card = new JeopardyPlayerCard(p, m_state.name(p));
-        connect(card, &JeopardyPlayerCard::nameEdited, this, [this, p](const QString& name) { nameEdited(p, name); });
+        connect(card, &JeopardyPlayerCard::nameEdited, this,
+                [this, p](const QString& name) { nameEdited(p, name); });
         m_players.append(card);
         layout->addWidget(card);
     }

@@ -73,10 +73,11 @@ BingoGame::BingoGame(const GameInfo& info, RandomSource& random, QWidget* parent
     });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new GameScaffold(
-        info,
-        gameSectionCard(QStringLiteral("Session bingo"), QStringLiteral("Mark tropes as they happen."), buildCard()),
-        {newCard}));
+    layout->addWidget(
+        new GameScaffold(info,
+                         gameSectionCard(QStringLiteral("Session bingo"),
+                                         QStringLiteral("Mark tropes as they happen."), buildCard()),
+                         {newCard}));
     refresh();
 }
 

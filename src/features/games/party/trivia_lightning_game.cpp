@@ -40,8 +40,8 @@ TriviaLightningGame::TriviaLightningGame(const GameInfo& info, RandomSource& ran
     : QWidget(parent), m_state(random)
 {
     setObjectName(QStringLiteral("TriviaLightningGame"));
-    QPushButton* reset =
-        appButton(QStringLiteral("Reset"), {.size = ButtonSize::Small, .name = QStringLiteral("trivia-reset")});
+    QPushButton* reset = appButton(QStringLiteral("Reset"),
+                                   {.size = ButtonSize::Small, .name = QStringLiteral("trivia-reset")});
     connect(reset, &QPushButton::clicked, this, [this] {
         m_state.reshuffle();
         refresh();
@@ -96,7 +96,8 @@ QWidget* TriviaLightningGame::buildContent()
 void TriviaLightningGame::refresh()
 {
     const TriviaQuestion& question = m_state.current();
-    m_card->setDescription(QStringLiteral("Score %1 / %2").arg(m_state.correctCount()).arg(m_state.askedCount()));
+    m_card->setDescription(
+        QStringLiteral("Score %1 / %2").arg(m_state.correctCount()).arg(m_state.askedCount()));
     m_question->setText(question.question);
     const bool locked = m_state.locked();
     for (int i = 0; i < m_options.size(); ++i) {

@@ -29,9 +29,9 @@ TwoTruthsGame::TwoTruthsGame(const GameInfo& info, RandomSource& random, QWidget
     setObjectName(QStringLiteral("TwoTruthsGame"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new GameScaffold(
-        info, gameSectionCard(QStringLiteral("Spot the lie"), QStringLiteral("Two are true. One is the lie."),
-                              buildContent())));
+    layout->addWidget(new GameScaffold(info, gameSectionCard(QStringLiteral("Spot the lie"),
+                                                             QStringLiteral("Two are true. One is the lie."),
+                                                             buildContent())));
     refresh();
 }
 
@@ -84,9 +84,10 @@ void TwoTruthsGame::refresh()
     m_another->setVisible(picked.has_value());
     if (!picked)
         return;
-    m_result->setText(*picked == m_state.lieIndex()
-                          ? QString::fromUtf8("Correct \u2014 that was the lie.")
-                          : QString::fromUtf8("Not quite \u2014 claim %1 was the lie.").arg(m_state.lieIndex() + 1));
+    m_result->setText(
+        *picked == m_state.lieIndex()
+            ? QString::fromUtf8("Correct \u2014 that was the lie.")
+            : QString::fromUtf8("Not quite \u2014 claim %1 was the lie.").arg(m_state.lieIndex() + 1));
 }
 
 } // namespace rurevuru

@@ -52,8 +52,8 @@ WouldYouRatherGame::WouldYouRatherGame(const GameInfo& info, RandomSource& rando
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new GameScaffold(info, gameSectionCard(QStringLiteral("Choose"), QStringLiteral("Debate, then move on."), content)));
+    layout->addWidget(new GameScaffold(
+        info, gameSectionCard(QStringLiteral("Choose"), QStringLiteral("Debate, then move on."), content)));
     refresh();
 }
 
