@@ -242,7 +242,7 @@ TEST_F(GamesScreenTest, JeopardyPlaysThroughByClicksAndTyping)
 TEST_F(GamesScreenTest, JeopardyPartsFollowTheirOwnWidths)
 {
     go(QStringLiteral("/games/jeopardy"));
-    for (const int windowWidth : {1440, 1100, 900, 760, 600, 400}) {
+    for (const int windowWidth : {1440, 1100, 900, 760, 600, 400, 360}) {
         resizeWindow(windowWidth, 900);
         settle();
         for (const auto& [name, breakpoint] :
@@ -260,6 +260,8 @@ TEST_F(GamesScreenTest, JeopardyPartsFollowTheirOwnWidths)
         EXPECT_EQ(board->grid()->height(), board->grid()->heightForWidth(board->grid()->width()))
             << windowWidth;
         EXPECT_LE(board->cell(5, 4)->geometry().bottom(), board->grid()->height()) << windowWidth;
+        QScrollArea* scroll = game<JeopardyGame>()->scrollArea();
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << windowWidth;
     }
 }
 
