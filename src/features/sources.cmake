@@ -315,10 +315,76 @@ set(sources
 
   docs/docs_screen.h
 
+  games/breakpoint_layout.cpp
+  games/breakpoint_layout.h
+
+  games/content/bingo_prompts.cpp
+  games/content/bingo_prompts.h
+  games/content/jeopardy_categories.cpp
+  games/content/jeopardy_categories.h
+  games/content/trivia_questions.cpp
+  games/content/trivia_questions.h
+  games/content/two_truths_sets.cpp
+  games/content/two_truths_sets.h
+  games/content/would_you_rather_pairs.cpp
+  games/content/would_you_rather_pairs.h
+
   games/game_catalog.cpp
   games/game_catalog.h
+  games/game_colors.h
+  games/game_components.cpp
+  games/game_components.h
+  games/game_hub_card.cpp
+  games/game_hub_card.h
+  games/game_play_screen.cpp
+  games/game_play_screen.h
+  games/game_random.cpp
+  games/game_random.h
+  games/game_scaffold.cpp
+  games/game_scaffold.h
+  games/game_tile.cpp
+  games/game_tile.h
+  games/games_grid.cpp
+  games/games_grid.h
   games/games_host_screen.cpp
   games/games_host_screen.h
+  games/games_hub_screen.cpp
+  games/games_hub_screen.h
+
+  games/jeopardy/jeopardy_board.cpp
+  games/jeopardy/jeopardy_board.h
+  games/jeopardy/jeopardy_clue_card.cpp
+  games/jeopardy/jeopardy_clue_card.h
+  games/jeopardy/jeopardy_final_card.cpp
+  games/jeopardy/jeopardy_final_card.h
+  games/jeopardy/jeopardy_game.cpp
+  games/jeopardy/jeopardy_game.h
+  games/jeopardy/jeopardy_game_state.cpp
+  games/jeopardy/jeopardy_game_state.h
+  games/jeopardy/jeopardy_panel.cpp
+  games/jeopardy/jeopardy_panel.h
+  games/jeopardy/jeopardy_player_card.cpp
+  games/jeopardy/jeopardy_player_card.h
+
+  games/party/bingo_game.cpp
+  games/party/bingo_game.h
+  games/party/bingo_game_state.cpp
+  games/party/bingo_game_state.h
+  games/party/trivia_lightning_game.cpp
+  games/party/trivia_lightning_game.h
+  games/party/trivia_lightning_game_state.cpp
+  games/party/trivia_lightning_game_state.h
+  games/party/two_truths_game.cpp
+  games/party/two_truths_game.h
+  games/party/two_truths_game_state.cpp
+  games/party/two_truths_game_state.h
+  games/party/would_you_rather_game.cpp
+  games/party/would_you_rather_game.h
+  games/party/would_you_rather_game_state.cpp
+  games/party/would_you_rather_game_state.h
+
+  games/unknown_game.cpp
+  games/unknown_game.h
 
   help/help_screen.h
 

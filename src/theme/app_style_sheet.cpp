@@ -40,6 +40,13 @@ QPushButton[variant="filled"]:hover, QPushButton[variant="filled"]:pressed {
 QPushButton[variant="filled"]:disabled {
     background: ${primary@50}; color: ${primaryForeground};
 }
+QPushButton[variant="tonal"] {
+    background: ${secondary}; color: ${secondaryForeground}; border-color: transparent;
+}
+QPushButton[variant="tonal"]:hover, QPushButton[variant="tonal"]:pressed {
+    background: ${accent}; color: ${accentForeground};
+}
+QPushButton[variant="tonal"]:disabled { background: ${secondary@50}; color: ${secondaryForeground@38}; }
 QPushButton[variant="destructive"] {
     background: ${destructive}; color: ${destructiveForeground}; border-color: transparent;
 }

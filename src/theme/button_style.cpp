@@ -19,6 +19,8 @@ const char* variantName(ButtonVariant variant)
     switch (variant) {
     case ButtonVariant::Filled:
         return "filled";
+    case ButtonVariant::Tonal:
+        return "tonal";
     case ButtonVariant::Text:
         return "text";
     case ButtonVariant::Icon:

@@ -24,6 +24,12 @@ void AppIconButton::setIcon(IconId icon)
     update();
 }
 
+void AppIconButton::setGlyphSize(int size)
+{
+    m_glyphSize = size;
+    update();
+}
+
 void AppIconButton::paintEvent(QPaintEvent*)
 {
     const AppTokens& tokens = tokensFor(this);
@@ -32,7 +38,7 @@ void AppIconButton::paintEvent(QPaintEvent*)
     const bool active = isActive();
     paintFill(painter, tokens, active);
     Icons::paint(painter, QRectF(rect()), m_icon,
-                 glyphColor(active ? tokens.accentForeground : tokens.foreground), 16);
+                 glyphColor(active ? tokens.accentForeground : tokens.foreground), m_glyphSize);
 }
 
 } // namespace rurevuru

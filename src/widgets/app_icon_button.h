@@ -16,6 +16,8 @@ public:
 
     IconId icon() const { return m_icon; }
     void setIcon(IconId icon);
+    // The glyph's size; 16 unless set.
+    void setGlyphSize(int size);
 
     QSize sizeHint() const override { return {m_size, m_size}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -26,6 +28,7 @@ protected:
 private:
     IconId m_icon;
     int m_size;
+    int m_glyphSize = 16;
 };
 
 } // namespace rurevuru

@@ -82,11 +82,11 @@ TEST_F(RoutePagesTest, PagesReadTheirOwnChoicesFromTheRoute)
     auto* games = current<GamesHostScreen>();
     ASSERT_NE(games, nullptr);
     EXPECT_EQ(games->gameId(), std::nullopt);
-    EXPECT_EQ(games->shownValue(QStringLiteral("showing")), QStringLiteral("GamesHubScreen"));
+    EXPECT_EQ(games->showing(), QStringLiteral("GamesHubScreen"));
     go(QStringLiteral("/games/dice-duel"));
     EXPECT_EQ(current<GamesHostScreen>(), games);
     EXPECT_EQ(games->gameId(), QStringLiteral("dice-duel"));
-    EXPECT_EQ(games->shownValue(QStringLiteral("showing")), QStringLiteral("GamePlayScreen"));
+    EXPECT_EQ(games->showing(), QStringLiteral("GamePlayScreen"));
 }
 
 TEST_F(RoutePagesTest, CreatorPageReadsItsChoicesAfterItsFirstFrame)

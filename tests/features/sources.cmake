@@ -58,6 +58,13 @@ set(sources
   characters/sheet/view/sheet_view_cards_test.cpp
 
   command_palette_test.cpp
+
+  games/game_catalog_test.cpp
+  games/games_screen_test.cpp
+  games/games_screenshots_test.cpp
+  games/jeopardy_game_state_test.cpp
+  games/party_game_states_test.cpp
+
   online_pill_test.cpp
   palette_screenshots_test.cpp
   palette_search_test.cpp

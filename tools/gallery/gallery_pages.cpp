@@ -103,6 +103,7 @@ QWidget* buttons()
     return column({
         pair(text("Continue", {.variant = ButtonVariant::Filled})),
         pair(text("Cancel", {.variant = ButtonVariant::Outlined})),
+        pair(text("Final round", {.variant = ButtonVariant::Tonal, .icon = IconId("trophy")})),
         pair(text("Details", {.variant = ButtonVariant::Text})),
         pair(text("Delete", {.variant = ButtonVariant::Destructive})),
         pair(text("New campaign", {.variant = ButtonVariant::Filled, .icon = IconId("plus")})),

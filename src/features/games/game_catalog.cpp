@@ -19,7 +19,7 @@ const QList<GameInfo>& gameCatalog()
 {
     // clang-format off
     static const QList<GameInfo> games = {
-        game("jeopardy",          "Jeopardy",              "Party",       "layout-grid",    "D&D trivia in classic board form. Pick a clue, answer in the form of a question, then score the table."),
+        game("jeopardy",          "Jeopardy",              "Party",       "trophy",         "D&D trivia in classic board form. Pick a clue, answer in the form of a question, then score the table."),
         game("bingo",             "Session bingo",         "Party",       "grid-3x3",       "Mark tropes as they happen\u2014nat 20s, failed checks, plot twists, and more."),
         game("would-you-rather",  "Would you rather",      "Party",       "split",          "Tough choices for characters and players. Debate, then move on."),
         game("two-truths",        "Two truths and a lie",  "Party",       "message-circle-question", "Spot the lie in three campaign-flavored claims."),
@@ -50,6 +50,21 @@ std::optional<GameInfo> gameById(const QString& id)
             return info;
     }
     return std::nullopt;
+}
+
+InsertionOrderedMap<QList<GameInfo>> gamesByCategory()
+{
+    InsertionOrderedMap<QList<GameInfo>> byCategory;
+    for (const char* label : {"Party", "Warm-up", "Randomizers", "Competitive"})
+        byCategory.insert(QString::fromLatin1(label), {});
+    for (const GameInfo& info : gameCatalog()) {
+        QList<GameInfo> games;
+        if (const QList<GameInfo>* known = byCategory.find(info.category))
+            games = *known;
+        games.append(info);
+        byCategory.insert(info.category, std::move(games));
+    }
+    return byCategory;
 }
 
 } // namespace rurevuru

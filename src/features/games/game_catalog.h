@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/insertion_ordered_map.h"
+
 #include <QList>
 #include <QString>
 
@@ -23,5 +25,10 @@ const QList<GameInfo>& gameCatalog();
 
 // The game whose id is exactly `id` (case-sensitive, untrimmed), or none.
 std::optional<GameInfo> gameById(const QString& id);
+
+// The hub's sections: "Party", "Warm-up", "Randomizers", "Competitive" in that order (each
+// present even when empty), then any other category in order of first use; the games of
+// each in catalog order. Built afresh on every call.
+InsertionOrderedMap<QList<GameInfo>> gamesByCategory();
 
 } // namespace rurevuru

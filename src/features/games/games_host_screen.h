@@ -1,14 +1,16 @@
 #pragma once
 
-#include "ui/placeholder_page.h"
+#include "ui/route_page.h"
 
 #include <optional>
 
 namespace rurevuru {
 
 // One host for the games hub and every game: the second segment of the path, when there
-// is one, is the game shown; otherwise the hub.
-class GamesHostScreen : public PlaceholderPage
+// is one, is the game shown; otherwise the hub. The game's widget holds the game, so it
+// lives only while that game is on screen: the hub, another game or a page outside the
+// games area ends it, and coming back starts afresh.
+class GamesHostScreen : public RoutePage
 {
     Q_OBJECT
 
@@ -16,9 +18,24 @@ public:
     explicit GamesHostScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
 
     std::optional<QString> gameId() const;
+    // The object name of what is shown ("GamesHubScreen" or "GamePlayScreen"); empty while
+    // the games area is left.
+    QString showing() const;
+    QWidget* content() const { return m_content; }
 
 protected:
-    QList<QPair<QString, QString>> extraValues() const override;
+    void routeChanged() override;
+
+private:
+    // Shows what the path asks for, keeping the widget on screen when it is the same.
+    void show(const QString& path);
+    void clear();
+
+    QWidget* m_content = nullptr;
+    std::optional<QString> m_shownGame;
 };
+
+// The game a games path names: its second non-empty segment, decoded; none for the hub.
+std::optional<QString> gameIdOfPath(const QString& path);
 
 } // namespace rurevuru

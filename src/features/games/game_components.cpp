@@ -1,0 +1,54 @@
+#include "features/games/game_components.h"
+
+#include "features/games/jeopardy/jeopardy_game.h"
+#include "features/games/party/bingo_game.h"
+#include "features/games/party/trivia_lightning_game.h"
+#include "features/games/party/two_truths_game.h"
+#include "features/games/party/would_you_rather_game.h"
+#include "features/games/unknown_game.h"
+
+namespace rurevuru {
+
+namespace {
+
+// The usual shape of a game's widget: made with its entry, which it hands to GameScaffold,
+// and the random source it draws from.
+template <typename Game> QWidget* framed(const GameContext& context)
+{
+    return new Game(context.info, context.random);
+}
+
+QWidget* jeopardy(const GameContext& context)
+{
+    // The quiz board draws its own header instead of the common frame.
+    return new JeopardyGame(context.random);
+}
+
+} // namespace
+
+const QList<GameComponent>& gameComponents()
+{
+    // To add a game: give it a widget with the constructor (const GameInfo&, RandomSource&,
+    // QWidget* parent = nullptr) that puts its body in a GameScaffold, and add its row here.
+    // clang-format off
+    static const QList<GameComponent> components = {
+        {"jeopardy",         jeopardy},
+        {"bingo",            framed<BingoGame>},
+        {"would-you-rather", framed<WouldYouRatherGame>},
+        {"two-truths",       framed<TwoTruthsGame>},
+        {"trivia-lightning", framed<TriviaLightningGame>},
+    };
+    // clang-format on
+    return components;
+}
+
+QWidget* makeGameWidget(const GameContext& context)
+{
+    for (const GameComponent& component : gameComponents()) {
+        if (context.info.id == QLatin1String(component.id))
+            return component.make(context);
+    }
+    return new UnknownGame(context.info);
+}
+
+} // namespace rurevuru

@@ -1,0 +1,129 @@
+#include "features/games/game_hub_card.h"
+
+#include "theme/icons.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "theme/type_role.h"
+#include "ui/app_navigation.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace rurevuru {
+
+namespace {
+
+constexpr int kPadding = space::lg;
+constexpr int kGap = space::lg;
+constexpr int kChevron = 16;
+constexpr char32_t kChevronGlyph = 57455; // chevron-right
+
+} // namespace
+
+GameHubCard::GameHubCard(const GameInfo& info, QWidget* parent)
+    : QAbstractButton(parent), m_info(info), m_title(new TextLabel(this)), m_description(new TextLabel(this))
+{
+    setObjectName(QStringLiteral("game-card-") + info.id);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(info.title);
+    setAccessibleDescription(info.description);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    m_title->setText(info.title);
+    applyRole(m_title, TypeRole::Strong);
+    m_title->setToolTipWhenCut(true);
+    m_description->setText(info.description);
+    applyRole(m_description, TypeRole::Caption);
+    m_description->setColorToken(&AppTokens::mutedForeground);
+    m_description->setWordWrap(true);
+    m_description->setMaxLines(2);
+    for (TextLabel* label : {m_title, m_description})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { goTo(this, QStringLiteral("/games/") + m_info.id); });
+}
+
+int GameHubCard::heightForWidth(int width) const
+{
+    const int textWidth = std::max(1, width - 2 * kPadding - kIconBox - kChevron - 2 * kGap);
+    const int text = m_title->sizeHint().height() + space::xxs + m_description->heightForWidth(textWidth);
+    return 2 * kPadding + std::max(kIconBox, text);
+}
+
+QSize GameHubCard::sizeHint() const
+{
+    return {260, heightForWidth(260)};
+}
+
+QSize GameHubCard::minimumSizeHint() const
+{
+    return {2 * kPadding + kIconBox + kChevron + 2 * kGap + 40, heightForWidth(160)};
+}
+
+void GameHubCard::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    const int textX = kPadding + kIconBox + kGap;
+    const int textWidth = std::max(1, width() - textX - kGap - kChevron - kPadding);
+    const int titleHeight = m_title->sizeHint().height();
+    const int descriptionHeight = m_description->heightForWidth(textWidth);
+    const int textTop = (height() - titleHeight - space::xxs - descriptionHeight) / 2;
+    m_title->setGeometry(textX, textTop, textWidth, titleHeight);
+    m_description->setGeometry(textX, textTop + titleHeight + space::xxs, textWidth, descriptionHeight);
+}
+
+void GameHubCard::paintEvent(QPaintEvent*)
+{
+    const AppTokens& tokens = tokensFor(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor fill = tokens.card;
+    if (isEnabled() && (m_hovered || isDown()))
+        fill = lerpColor(tokens.card, tokens.accent, 0.35);
+    painter.setPen(QPen(hasFocus() ? tokens.ring : tokens.border, hasFocus() ? 2.0 : 1.0));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, kRadius, kRadius);
+
+    const QRectF iconBox(kPadding, (height() - kIconBox) / 2.0, kIconBox, kIconBox);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(tokens.muted, 0.55));
+    painter.drawRoundedRect(iconBox, 8, 8);
+    Icons::paint(painter, iconBox, IconId(m_info.icon), tokens.foreground, 18);
+    const QRectF chevron(width() - kPadding - kChevron, (height() - kChevron) / 2.0, kChevron, kChevron);
+    Icons::paint(painter, chevron, IconId(kChevronGlyph), tokens.mutedForeground, kChevron);
+}
+
+void GameHubCard::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void GameHubCard::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void GameHubCard::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+} // namespace rurevuru
+
+#include "moc_game_hub_card.cpp"

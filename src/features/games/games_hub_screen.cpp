@@ -1,0 +1,75 @@
+#include "features/games/games_hub_screen.h"
+
+#include "features/games/game_catalog.h"
+#include "features/games/games_grid.h"
+#include "theme/muted_text.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "theme/type_role.h"
+#include "widgets/page_scroll_bar.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+namespace {
+
+TextLabel* categoryLabel(const QString& category)
+{
+    auto* label = new TextLabel;
+    label->setObjectName(QStringLiteral("games-category-") + category);
+    QFont font = roleFont(TypeRole::CaptionStrong);
+    font.setWeight(QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    label->setTextFont(font);
+    label->setColorToken(&AppTokens::mutedForeground);
+    label->setUpperCase(true);
+    label->setText(category);
+    return label;
+}
+
+} // namespace
+
+GamesHubScreen::GamesHubScreen(QWidget* parent) : QWidget(parent), m_scroll(new QScrollArea(this))
+{
+    setObjectName(QStringLiteral("GamesHubScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    usePageScrollBars(m_scroll);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(space::xxl, space::xxl, space::xxl, space::xxl);
+    column->setSpacing(0);
+    auto* title = new TextLabel;
+    title->setObjectName(QStringLiteral("games-title"));
+    applyRole(title, TypeRole::Display);
+    title->setText(QStringLiteral("Games"));
+    column->addWidget(title);
+    column->addSpacing(space::sm);
+    column->addWidget(
+        mutedText(QString::fromUtf8("Light table games for downtime, warm-ups, and party nights. "
+                                    "Experimental\u2014expect rough edges."),
+                  TypeRole::Body, QStringLiteral("games-intro")));
+    const InsertionOrderedMap<QList<GameInfo>> byCategory = gamesByCategory();
+    for (const auto& [category, games] : byCategory) {
+        column->addSpacing(space::xxl);
+        column->addWidget(categoryLabel(category));
+        column->addSpacing(space::md);
+        auto* grid = new GamesGrid(games);
+        grid->setObjectName(QStringLiteral("games-grid-") + category);
+        m_grids.append(grid);
+        column->addWidget(grid);
+    }
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+}
+
+} // namespace rurevuru
+
+#include "moc_games_hub_screen.cpp"

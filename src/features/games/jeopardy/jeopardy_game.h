@@ -1,0 +1,59 @@
+#pragma once
+
+#include "features/games/jeopardy/jeopardy_game_state.h"
+
+#include <QList>
+#include <QWidget>
+
+class QScrollArea;
+
+namespace rurevuru {
+
+class JeopardyBoard;
+class JeopardyClueCard;
+class JeopardyFinalCard;
+class JeopardyPlayerCard;
+class RandomSource;
+
+// The quiz board game: its own header, the three players, and one of the board, the open
+// clue or the final round. Every change updates the widgets in place, so a name being typed
+// keeps its field, focus and caret.
+class JeopardyGame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit JeopardyGame(RandomSource& random, QWidget* parent = nullptr);
+
+    const JeopardyGameState& state() const { return m_state; }
+    JeopardyPlayerCard* playerCard(int player) const { return m_players.value(player); }
+    JeopardyBoard* board() const { return m_board; }
+    JeopardyClueCard* clueCard() const { return m_clue; }
+    JeopardyFinalCard* finalCard() const { return m_final; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildPlayers();
+    QWidget* wrapInCard(QWidget* content);
+    // Runs a change of the state, then shows the result.
+    template <typename Change> void change(Change&& apply)
+    {
+        apply();
+        refresh();
+    }
+    void refresh();
+    void nameEdited(int player, const QString& name);
+
+    JeopardyGameState m_state;
+    QScrollArea* m_scroll = nullptr;
+    QList<JeopardyPlayerCard*> m_players;
+    JeopardyBoard* m_board = nullptr;
+    JeopardyClueCard* m_clue = nullptr;
+    JeopardyFinalCard* m_final = nullptr;
+    QWidget* m_boardCard = nullptr;
+    QWidget* m_clueCard = nullptr;
+    QWidget* m_finalCard = nullptr;
+};
+
+} // namespace rurevuru

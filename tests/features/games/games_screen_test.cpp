@@ -1,0 +1,340 @@
+#include "app/router_host.h"
+#include "features/games/breakpoint_layout.h"
+#include "features/games/content/trivia_questions.h"
+#include "features/games/game_hub_card.h"
+#include "features/games/game_play_screen.h"
+#include "features/games/game_tile.h"
+#include "features/games/games_grid.h"
+#include "features/games/games_host_screen.h"
+#include "features/games/games_hub_screen.h"
+#include "features/games/jeopardy/jeopardy_board.h"
+#include "features/games/jeopardy/jeopardy_game.h"
+#include "features/games/jeopardy/jeopardy_player_card.h"
+#include "features/games/party/bingo_game.h"
+#include "features/games/party/trivia_lightning_game.h"
+#include "features/games/party/two_truths_game.h"
+#include "support/ui/screen_fixture.h"
+#include "theme/text_label.h"
+#include "widgets/app_text_field.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace rurevuru {
+namespace {
+
+class GamesScreenTest : public test::ScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        startSignedIn();
+        resizeWindow(1440, 900);
+    }
+    GamesHostScreen* host() const { return qobject_cast<GamesHostScreen*>(currentPage()); }
+    template <typename Game> Game* game() const
+    {
+        return find<Game>(QString::fromLatin1(Game::staticMetaObject.className()).section("::", -1));
+    }
+    QString text(const QString& name) const
+    {
+        auto* label = find<TextLabel>(name);
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    int score(int player) const { return text(QStringLiteral("jeopardy-score-%1").arg(player)).toInt(); }
+    void clickCell(int column, int row) { click(QStringLiteral("jeopardy-cell-%1-%2").arg(column).arg(row)); }
+    void openAndAward(int column, int row, bool correct, int player)
+    {
+        clickCell(column, row);
+        click(QStringLiteral("jeopardy-reveal"));
+        click(QStringLiteral("jeopardy-%1-%2").arg(correct ? "correct" : "incorrect").arg(player));
+    }
+};
+
+TEST_F(GamesScreenTest, HubCardsOpenGamesAndTheBackArrowReturns)
+{
+    go(QStringLiteral("/games"));
+    ASSERT_NE(host(), nullptr);
+    EXPECT_EQ(host()->showing(), QStringLiteral("GamesHubScreen"));
+    EXPECT_EQ(window().findChildren<GameHubCard*>().size(), 19);
+    // Each category's grid gets the height its cards need at the width it is given.
+    for (const int windowWidth : {1440, 1000, 500}) {
+        resizeWindow(windowWidth, 900);
+        settle();
+        for (GamesGrid* grid : get<GamesHubScreen>(QStringLiteral("GamesHubScreen"))->grids()) {
+            EXPECT_EQ(grid->height(), grid->heightForWidth(grid->width())) << windowWidth;
+            const GameHubCard* last = grid->cards().last();
+            EXPECT_LE(last->geometry().bottom(), grid->height()) << windowWidth;
+            EXPECT_EQ(last->width(), int(GamesGrid::cardWidthFor(grid->width()))) << windowWidth;
+        }
+    }
+    resizeWindow(1440, 900);
+
+    click(QStringLiteral("game-card-bingo"));
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/games/bingo"));
+    EXPECT_EQ(host()->showing(), QStringLiteral("GamePlayScreen"));
+    ASSERT_NE(game<BingoGame>(), nullptr);
+    EXPECT_EQ(text(QStringLiteral("game-title")), QStringLiteral("Session bingo"));
+
+    click(QStringLiteral("game-back"));
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/games"));
+    EXPECT_EQ(host()->showing(), QStringLiteral("GamesHubScreen"));
+
+    // The card is one control: Enter opens it from the keyboard.
+    auto* card = get<GameHubCard>(QStringLiteral("game-card-two-truths"));
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/games/two-truths"); }));
+}
+
+TEST_F(GamesScreenTest, ShowsTheGameOfTheSecondPieceOrGameNotFound)
+{
+    const struct
+    {
+        const char* location;
+        const char* game; // null: "Game not found"; empty: the hub
+    } cases[] = {
+        {"/games/", ""},
+        {"/games/jeopardy", "JeopardyGame"},
+        {"/games/Jeopardy", nullptr},
+        {"/games/nope", nullptr},
+        {"/games/bingo%20", nullptr},
+        {"/games/two%2Dtruths", "TwoTruthsGame"},
+        {"/games/trivia-lightning", "TriviaLightningGame"},
+        {"/games/would-you-rather", "WouldYouRatherGame"},
+        {"/games/war", "UnknownGame"},
+    };
+    for (const auto& c : cases) {
+        go(QString::fromUtf8(c.location));
+        settle();
+        ASSERT_NE(host(), nullptr) << c.location;
+        if (c.game && !*c.game) {
+            EXPECT_EQ(host()->showing(), QStringLiteral("GamesHubScreen")) << c.location;
+            continue;
+        }
+        auto* play = qobject_cast<GamePlayScreen*>(host()->content());
+        ASSERT_NE(play, nullptr) << c.location;
+        if (!c.game) {
+            EXPECT_FALSE(play->found()) << c.location;
+            EXPECT_TRUE(find(QStringLiteral("game-not-found"))->isVisible()) << c.location;
+        } else {
+            ASSERT_TRUE(play->found()) << c.location;
+            EXPECT_EQ(play->game()->objectName(), QString::fromUtf8(c.game)) << c.location;
+        }
+    }
+    go(QStringLiteral("/games/Jeopardy"));
+    settle();
+    click(QStringLiteral("game-not-found-back"));
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/games"));
+}
+
+TEST_F(GamesScreenTest, AGameStartsAfreshAfterTheHubOrAnotherPage)
+{
+    go(QStringLiteral("/games/bingo"));
+    click(QStringLiteral("bingo-square-0"));
+    click(QStringLiteral("bingo-square-12")); // the free centre ignores taps
+    ASSERT_NE(game<BingoGame>(), nullptr);
+    EXPECT_TRUE(game<BingoGame>()->state().marked(0));
+    EXPECT_TRUE(game<BingoGame>()->state().marked(12));
+    go(QStringLiteral("/games"));
+    go(QStringLiteral("/games/bingo"));
+    settle();
+    EXPECT_FALSE(game<BingoGame>()->state().marked(0));
+
+    go(QStringLiteral("/games/jeopardy"));
+    openAndAward(2, 0, true, 1);
+    EXPECT_EQ(score(1), 200);
+    GamesHostScreen* games = host();
+    go(QStringLiteral("/characters"));
+    settle();
+    // Nothing of the game runs while the user is elsewhere.
+    EXPECT_EQ(games->showing(), QString());
+    EXPECT_TRUE(window().findChildren<JeopardyGame*>().isEmpty());
+    go(QStringLiteral("/games/jeopardy"));
+    settle();
+    EXPECT_EQ(score(1), 0);
+}
+
+TEST_F(GamesScreenTest, JeopardyPlaysThroughByClicksAndTyping)
+{
+    go(QStringLiteral("/games/jeopardy"));
+    auto* jeopardy = game<JeopardyGame>();
+    ASSERT_NE(jeopardy, nullptr);
+    // The fake random source draws 0: the daily double is Monsters for $200.
+    ASSERT_TRUE(jeopardy->state().cell(0, 0)->dailyDouble);
+    EXPECT_TRUE(jeopardy->playerCard(0)->isHighlighted());
+
+    // Typing a name shows it at once where names show, in the same field, keeping focus.
+    auto* field = get<QLineEdit>(QStringLiteral("jeopardy-name-input-1"));
+    clear(QStringLiteral("jeopardy-name-input-1"));
+    type(QStringLiteral("jeopardy-name-input-1"), QStringLiteral("Mira"));
+    clickCell(1, 1);
+    EXPECT_EQ(text(QStringLiteral("jeopardy-clue-heading")), QString::fromUtf8("Spells \u2014 $400"));
+    EXPECT_FALSE(jeopardy->playerCard(0)->isHighlighted()); // no turn outline while a clue is open
+    click(QStringLiteral("jeopardy-reveal"));
+    EXPECT_EQ(text(QStringLiteral("jeopardy-score-name-1")), QStringLiteral("Mira"));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A);
+    EXPECT_EQ(text(QStringLiteral("jeopardy-score-name-1")), QStringLiteral("Miraa"));
+    EXPECT_EQ(get<QLineEdit>(QStringLiteral("jeopardy-name-input-1")), field);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->cursorPosition(), 5);
+    QTest::keyClick(field, Qt::Key_Backspace);
+
+    // Player 3 is wrong: minus 400, and the turn moves to player 1.
+    click(QStringLiteral("jeopardy-incorrect-2"));
+    EXPECT_EQ(score(2), -400);
+    EXPECT_EQ(text(QStringLiteral("jeopardy-score-2")), QStringLiteral("-400"));
+    EXPECT_TRUE(jeopardy->playerCard(0)->isHighlighted());
+    EXPECT_FALSE(get(QStringLiteral("jeopardy-cell-1-1"))->isEnabled());
+
+    // "Back to board" leaves the clue unscored; the daily double doubles its value.
+    clickCell(3, 3);
+    click(QStringLiteral("jeopardy-clue-back"));
+    EXPECT_TRUE(get(QStringLiteral("jeopardy-cell-3-3"))->isEnabled());
+    clickCell(0, 0);
+    EXPECT_EQ(text(QStringLiteral("jeopardy-clue-heading")), QString::fromUtf8("Daily Double \u2014 $400"));
+    click(QStringLiteral("jeopardy-reveal"));
+    click(QStringLiteral("jeopardy-correct-1"));
+    EXPECT_EQ(score(1), 400);
+    EXPECT_TRUE(jeopardy->playerCard(1)->isHighlighted());
+
+    // The final round early, and back to the board with its cells still open.
+    click(QStringLiteral("jeopardy-start-final"));
+    EXPECT_TRUE(find(QStringLiteral("jeopardy-final-card"))->isVisible());
+    EXPECT_EQ(get<QPushButton>(QStringLiteral("jeopardy-final-award-1"))->text(),
+              QStringLiteral("Mira correct"));
+    click(QStringLiteral("jeopardy-final-back"));
+    EXPECT_TRUE(find(QStringLiteral("jeopardy-board"))->isVisible());
+    EXPECT_EQ(jeopardy->state().remaining(), 28);
+
+    // Scoring the thirtieth cell opens the final round by itself.
+    for (int c = 0; c < 6; ++c) {
+        for (int r = 0; r < 5; ++r) {
+            if (!jeopardy->state().answered(c, r))
+                openAndAward(c, r, false, 0);
+        }
+    }
+    EXPECT_TRUE(find(QStringLiteral("jeopardy-final-card"))->isVisible());
+    EXPECT_FALSE(find(QStringLiteral("jeopardy-board"))->isVisible());
+    click(QStringLiteral("jeopardy-final-award-1"));
+    EXPECT_EQ(text(QStringLiteral("jeopardy-winner")), QStringLiteral("Mira wins!"));
+    EXPECT_EQ(text(QStringLiteral("jeopardy-final-line")), QStringLiteral("Answer: Who is Mystra?"));
+    EXPECT_FALSE(find(QStringLiteral("jeopardy-final-back"))->isVisible());
+
+    // Renaming after the award changes the winner line too; "New game" keeps the names only.
+    clear(QStringLiteral("jeopardy-name-input-1"));
+    type(QStringLiteral("jeopardy-name-input-1"), QStringLiteral("   "));
+    EXPECT_EQ(text(QStringLiteral("jeopardy-winner")), QStringLiteral("Player 2 wins!"));
+    click(QStringLiteral("jeopardy-new-game"));
+    EXPECT_EQ(score(0), 0);
+    EXPECT_EQ(score(1), 0);
+    EXPECT_EQ(field->text(), QStringLiteral("   "));
+    EXPECT_TRUE(find(QStringLiteral("jeopardy-board"))->isVisible());
+}
+
+TEST_F(GamesScreenTest, JeopardyPartsFollowTheirOwnWidths)
+{
+    go(QStringLiteral("/games/jeopardy"));
+    for (const int windowWidth : {1440, 1100, 900, 760, 600, 400, 360}) {
+        resizeWindow(windowWidth, 900);
+        settle();
+        for (const auto& [name, breakpoint] :
+             {std::pair{"jeopardy-header", 720}, std::pair{"jeopardy-players", 700}}) {
+            QWidget* part = get(QString::fromLatin1(name));
+            auto* layout = static_cast<BreakpointLayout*>(part->layout());
+            EXPECT_EQ(layout->isSideBySide(), part->width() >= breakpoint) << name << " at " << windowWidth;
+        }
+        auto* board = get<JeopardyBoard>(QStringLiteral("jeopardy-board"));
+        const qreal c = JeopardyBoard::cellWidthFor(board->grid()->width());
+        EXPECT_NEAR(board->cell(2, 0)->width(), c, 1.0) << windowWidth;
+        EXPECT_EQ(board->cell(2, 0)->height(), JeopardyBoard::cellHeightFor(c));
+        EXPECT_EQ(board->categoryLabel(0)->textFont().pixelSize(), c >= 90 ? 12 : 10) << windowWidth;
+        // The page scrolls rather than squeeze the board.
+        EXPECT_EQ(board->grid()->height(), board->grid()->heightForWidth(board->grid()->width()))
+            << windowWidth;
+        EXPECT_LE(board->cell(5, 4)->geometry().bottom(), board->grid()->height()) << windowWidth;
+        QScrollArea* scroll = game<JeopardyGame>()->scrollArea();
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << windowWidth;
+    }
+}
+
+TEST_F(GamesScreenTest, LongAndForeignNamesNeverWidenThePage)
+{
+    resizeWindow(700, 900);
+    go(QStringLiteral("/games/jeopardy"));
+    auto* jeopardy = game<JeopardyGame>();
+    ASSERT_NE(jeopardy, nullptr);
+    const QString names[] = {
+        QString(1000, QLatin1Char('W')),
+        QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd ").repeated(60),
+        QString::fromUtf8("\U0001F409\U0001F3B2").repeated(300)};
+    for (int p = 0; p < 3; ++p) {
+        clear(QStringLiteral("jeopardy-name-input-%1").arg(p));
+        type(QStringLiteral("jeopardy-name-input-%1").arg(p), names[p]);
+    }
+    QScrollArea* scroll = jeopardy->scrollArea();
+    const auto fits = [&] {
+        settle();
+        return scroll->widget()->width() <= scroll->viewport()->width();
+    };
+    EXPECT_TRUE(fits());
+    clickCell(0, 1);
+    click(QStringLiteral("jeopardy-reveal"));
+    EXPECT_TRUE(fits());
+    EXPECT_TRUE(get<TextLabel>(QStringLiteral("jeopardy-score-name-0"))->isCut());
+    click(QStringLiteral("jeopardy-start-final"));
+    EXPECT_TRUE(fits());
+    click(QStringLiteral("jeopardy-final-award-2"));
+    EXPECT_TRUE(fits());
+    EXPECT_EQ(jeopardy->state().winnerLine(), names[2] + QStringLiteral(" wins!"));
+}
+
+TEST_F(GamesScreenTest, PartyGamesAnswerOnceAndDealAgain)
+{
+    resizeWindow(1100, 900);
+    go(QStringLiteral("/games/two-truths"));
+    auto* truths = game<TwoTruthsGame>();
+    ASSERT_NE(truths, nullptr);
+    // A short game does not scroll.
+    settle();
+    EXPECT_EQ(truths->findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0);
+    const int lie = truths->state().lieIndex(); // the fake source puts the lie first
+    const int other = (lie + 1) % 3;
+    click(QStringLiteral("two-truths-claim-%1").arg(other));
+    EXPECT_EQ(text(QStringLiteral("two-truths-result")),
+              QString::fromUtf8("Not quite \u2014 claim %1 was the lie.").arg(lie + 1));
+    click(QStringLiteral("two-truths-claim-%1").arg(lie)); // no claim reacts after a pick
+    EXPECT_EQ(truths->state().picked(), other);
+    click(QStringLiteral("two-truths-another"));
+    EXPECT_FALSE(truths->state().picked().has_value());
+    EXPECT_FALSE(find(QStringLiteral("two-truths-result"))->isVisible());
+    click(QStringLiteral("two-truths-claim-%1").arg(truths->state().lieIndex()));
+    EXPECT_EQ(text(QStringLiteral("two-truths-result")),
+              QString::fromUtf8("Correct \u2014 that was the lie."));
+
+    go(QStringLiteral("/games/trivia-lightning"));
+    auto* trivia = game<TriviaLightningGame>();
+    ASSERT_NE(trivia, nullptr);
+    EXPECT_EQ(text(QStringLiteral("trivia-score")), QStringLiteral("Score 0 / 0"));
+    const int right = trivia->state().current().right;
+    click(QStringLiteral("trivia-option-%1").arg((right + 1) % 4));
+    EXPECT_EQ(text(QStringLiteral("trivia-score")), QStringLiteral("Score 0 / 1"));
+    click(QStringLiteral("trivia-option-%1").arg(right));
+    EXPECT_EQ(text(QStringLiteral("trivia-score")), QStringLiteral("Score 0 / 1"));
+    click(QStringLiteral("trivia-next"));
+    click(QStringLiteral("trivia-option-%1").arg(trivia->state().current().right));
+    EXPECT_EQ(text(QStringLiteral("trivia-score")), QStringLiteral("Score 1 / 2"));
+    click(QStringLiteral("trivia-reset"));
+    EXPECT_EQ(text(QStringLiteral("trivia-score")), QStringLiteral("Score 0 / 0"));
+    EXPECT_TRUE(trivia->option(0)->isReactive());
+}
+
+} // namespace
+} // namespace rurevuru
