@@ -13,6 +13,7 @@ set(sources
   calculator_test.cpp
 
   calendar/calendar_rules_test.cpp
+  calendar/calendar_screen_test.cpp
 
   campaigns/hub/campaign_detail_screen_test.cpp
   campaigns/hub/campaign_hub_sections_test.cpp
