@@ -1,32 +1,17 @@
 #include "data/app_database.h"
 #include "features/calendar/calendar_screen.h"
 #include "features/calendar/day_cell.h"
-#include "features/calendar/event_form_dialog.h"
 #include "features/calendar/filter_chip.h"
 #include "features/calendar/legend_row.h"
 #include "features/calendar/upcoming_item.h"
-#include "state/calendar_providers.h"
-#include "state/state_container.h"
 #include "support/scoped_time_zone.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
 #include "widgets/admin_empty.h"
-#include "widgets/app_dialog.h"
-#include "widgets/app_select.h"
-#include "widgets/app_text_field.h"
-#include "widgets/date_picker.h"
-#include "widgets/overlay_host.h"
-#include "widgets/picker_field.h"
 #include "widgets/pin_toggle_button.h"
 #include "widgets/section_card.h"
-#include "widgets/time_picker.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
-#include <QTimeEdit>
 
 namespace rurevuru {
 namespace {
@@ -52,12 +37,6 @@ protected:
         return db().createSession(campaign, std::nullopt, QString(), *Timestamp::parse(startsAt), title);
     }
 
-    std::vector<CalendarSession> stored()
-    {
-        settle();
-        return state().read(sessionsProvider).state().data();
-    }
-
     DayCell* cellOf(CalendarScreen* page, QDate date) const
     {
         for (DayCell* cell : page->cells()) {
@@ -66,8 +45,6 @@ protected:
         }
         return nullptr;
     }
-
-    EventFormDialog* form() const { return find<EventFormDialog>(QStringLiteral("eventFormDialog")); }
 
     test::ScopedTimeZone zone{"America/New_York"};
 };
