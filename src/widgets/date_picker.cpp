@@ -105,13 +105,27 @@ protected:
     {
         const QDate selected = m_panel->m_selected;
         switch (event->key()) {
-        case Qt::Key_Left: m_panel->select(selected.addDays(-1)); break;
-        case Qt::Key_Right: m_panel->select(selected.addDays(1)); break;
-        case Qt::Key_Up: m_panel->select(selected.addDays(-7)); break;
-        case Qt::Key_Down: m_panel->select(selected.addDays(7)); break;
-        case Qt::Key_PageUp: m_panel->select(selected.addMonths(-1)); break;
-        case Qt::Key_PageDown: m_panel->select(selected.addMonths(1)); break;
-        default: QWidget::keyPressEvent(event); return;
+        case Qt::Key_Left:
+            m_panel->select(selected.addDays(-1));
+            break;
+        case Qt::Key_Right:
+            m_panel->select(selected.addDays(1));
+            break;
+        case Qt::Key_Up:
+            m_panel->select(selected.addDays(-7));
+            break;
+        case Qt::Key_Down:
+            m_panel->select(selected.addDays(7));
+            break;
+        case Qt::Key_PageUp:
+            m_panel->select(selected.addMonths(-1));
+            break;
+        case Qt::Key_PageDown:
+            m_panel->select(selected.addMonths(1));
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
         }
         event->accept();
     }
@@ -129,12 +143,13 @@ private:
             paintRoundedBox(painter, cell, cell.width() / 2, tokens.primary, Qt::transparent);
             text = tokens.primaryForeground;
         } else if (today) {
-            paintRoundedBox(painter, cell, cell.width() / 2, withOpacity(tokens.primary, 0.10), Qt::transparent);
+            paintRoundedBox(painter, cell, cell.width() / 2, withOpacity(tokens.primary, 0.10),
+                            Qt::transparent);
             text = tokens.primary;
         }
         if (selected && hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange))
-            paintRoundedBox(painter, cell.adjusted(-1.5, -1.5, 1.5, 1.5), cell.width() / 2 + 1.5, Qt::transparent,
-                            tokens.ring, 1.5);
+            paintRoundedBox(painter, cell.adjusted(-1.5, -1.5, 1.5, 1.5), cell.width() / 2 + 1.5,
+                            Qt::transparent, tokens.ring, 1.5);
         if (!offered)
             text = withOpacity(text, kDisabledOpacity);
         painter.setFont(appFont(13, selected || today ? 600 : 400));

@@ -22,7 +22,8 @@ QFont valueFont()
 
 } // namespace
 
-PickerBox::PickerBox(const QString& value, IconId icon, QWidget* parent) : QAbstractButton(parent), m_icon(icon)
+PickerBox::PickerBox(const QString& value, IconId icon, QWidget* parent)
+    : QAbstractButton(parent), m_icon(icon)
 {
     setText(value);
     setCursor(Qt::PointingHandCursor);

@@ -11,7 +11,6 @@
 
 #include <QBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -22,7 +21,7 @@ namespace rurevuru {
 namespace {
 
 constexpr int kPadding = 16;
-constexpr int kWidth = 264;
+constexpr int kWidth = 280;
 
 } // namespace
 
@@ -47,16 +46,15 @@ TimePickerPanel::TimePickerPanel(QTime initial, QWidget* parent) : QWidget(paren
     m_edit->setWrapping(true);
     m_edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_edit->setAlignment(Qt::AlignCenter);
-    m_edit->setFont(appFont(24, 600));
-    m_edit->setMinimumHeight(52);
+    m_edit->setMinimumHeight(44);
     m_edit->setCurrentSection(QDateTimeEdit::HourSection);
     setTime(initial.isValid() ? initial : QTime(0, 0));
     m_edit->installEventFilter(this);
     column->addWidget(m_edit);
 
-    auto* hint = new TextLabel(QStringLiteral("Arrow keys change the part under the caret."), TextRole::BodySmall);
+    // One line: the panel is sized by its hint, which a wrapped text would not grow.
+    auto* hint = new TextLabel(QStringLiteral("Type, or step with the arrow keys."), TextRole::BodySmall);
     hint->setColorToken(&AppTokens::mutedForeground);
-    hint->setWordWrap(true);
     column->addWidget(hint);
 
     m_cancel = appButton(QStringLiteral("Cancel"), {.variant = ButtonVariant::Text});
@@ -112,7 +110,8 @@ void TimePickerPanel::resizeEvent(QResizeEvent* event)
     m_outline->cover();
 }
 
-OverlayLayer* showTimePicker(QWidget* context, QTime initial, std::function<void(std::optional<QTime>)> onResult)
+OverlayLayer* showTimePicker(QWidget* context, QTime initial,
+                             std::function<void(std::optional<QTime>)> onResult)
 {
     auto* panel = new TimePickerPanel(initial);
     OverlayOptions options;

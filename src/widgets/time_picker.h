@@ -50,6 +50,7 @@ private:
 // Shows the time picker over context's window, starting at initial (hours and minutes).
 // onResult hears the chosen time, or nothing after "Cancel", Escape or a click beside the
 // panel; it is not called once context is gone, and the picker closes with context.
-OverlayLayer* showTimePicker(QWidget* context, QTime initial, std::function<void(std::optional<QTime>)> onResult);
+OverlayLayer* showTimePicker(QWidget* context, QTime initial,
+                             std::function<void(std::optional<QTime>)> onResult);
 
 } // namespace rurevuru

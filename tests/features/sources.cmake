@@ -14,6 +14,7 @@ set(sources
 
   calendar/calendar_rules_test.cpp
   calendar/calendar_screen_test.cpp
+  calendar/calendar_screenshots_test.cpp
   calendar/event_form_test.cpp
 
   campaigns/hub/campaign_detail_screen_test.cpp

@@ -56,11 +56,21 @@ TEST_F(DateTimePickerTest, OnlyOkOrEnterGiveADate)
         EXPECT_EQ(panel->selected(), QDate(2025, 3, 20));
         EXPECT_FALSE(heard.has_value()) << "a click selects, it does not answer";
         switch (way) {
-        case Way::Ok: QTest::mouseClick(panel->okButton(), Qt::LeftButton); break;
-        case Way::Enter: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
-        case Way::Cancel: QTest::mouseClick(panel->cancelButton(), Qt::LeftButton); break;
-        case Way::Escape: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
-        case Way::Barrier: QTest::mouseClick(topLayer(), Qt::LeftButton, {}, QPoint(4, 4)); break;
+        case Way::Ok:
+            QTest::mouseClick(panel->okButton(), Qt::LeftButton);
+            break;
+        case Way::Enter:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            break;
+        case Way::Cancel:
+            QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+            break;
+        case Way::Escape:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            break;
+        case Way::Barrier:
+            QTest::mouseClick(topLayer(), Qt::LeftButton, {}, QPoint(4, 4));
+            break;
         }
         settle();
         ASSERT_TRUE(heard.has_value()) << int(way);
@@ -132,11 +142,21 @@ TEST_F(DateTimePickerTest, OnlyOkOrEnterGiveATime)
         QTest::keyClick(panel->editor(), Qt::Key_Up);
         EXPECT_EQ(panel->time(), QTime(20, 0));
         switch (way) {
-        case Way::Ok: QTest::mouseClick(panel->okButton(), Qt::LeftButton); break;
-        case Way::Enter: QTest::keyClick(panel->editor(), Qt::Key_Return); break;
-        case Way::Cancel: QTest::mouseClick(panel->cancelButton(), Qt::LeftButton); break;
-        case Way::Escape: QTest::keyClick(panel->editor(), Qt::Key_Escape); break;
-        case Way::Barrier: QTest::mouseClick(topLayer(), Qt::LeftButton, {}, QPoint(4, 4)); break;
+        case Way::Ok:
+            QTest::mouseClick(panel->okButton(), Qt::LeftButton);
+            break;
+        case Way::Enter:
+            QTest::keyClick(panel->editor(), Qt::Key_Return);
+            break;
+        case Way::Cancel:
+            QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+            break;
+        case Way::Escape:
+            QTest::keyClick(panel->editor(), Qt::Key_Escape);
+            break;
+        case Way::Barrier:
+            QTest::mouseClick(topLayer(), Qt::LeftButton, {}, QPoint(4, 4));
+            break;
         }
         settle();
         ASSERT_TRUE(heard.has_value()) << int(way);

@@ -97,8 +97,8 @@ QWidget* CalendarScreen::buildBody()
         appButton(QStringLiteral("New event"), {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
     newButton->setObjectName(QStringLiteral("newEventButton"));
     connect(newButton, &QPushButton::clicked, this, [this] { editEvent(); });
-    auto* header =
-        new PageHeader(QStringLiteral("Keep personal plans separate from shared campaign party sessions."), newButton);
+    auto* header = new PageHeader(
+        QStringLiteral("Keep personal plans separate from shared campaign party sessions."), newButton);
 
     auto* chips = new QWidget;
     chips->setObjectName(QStringLiteral("calendarChips"));
@@ -111,21 +111,23 @@ QWidget* CalendarScreen::buildBody()
     wrap->addWidget(m_allChip);
     wrap->addWidget(m_personalChip);
     connect(m_allChip, &QAbstractButton::clicked, this, [this] { setScope(QStringLiteral("all")); });
-    connect(m_personalChip, &QAbstractButton::clicked, this, [this] { setScope(QStringLiteral("personal")); });
+    connect(m_personalChip, &QAbstractButton::clicked, this,
+            [this] { setScope(QStringLiteral("personal")); });
     m_chips = std::make_unique<KeyedRowList<Campaign, FilterChip>>(
-        wrap, KeyedRowList<Campaign, FilterChip>::Recipe{
-                  .key = [](const Campaign& campaign) { return campaign.uuid; },
-                  .make =
-                      [this](const Campaign& campaign, int) {
-                          auto* chip = new FilterChip(campaign.name, tone(campaign.uuid));
-                          chip->setObjectName(QStringLiteral("chip-") + campaign.uuid);
-                          const QString uuid = campaign.uuid;
-                          connect(chip, &QAbstractButton::clicked, this, [this, uuid] { setScope(uuid); });
-                          return chip;
-                      },
-                  .update = [](FilterChip* chip, const Campaign& campaign) { chip->setLabel(campaign.name); },
-                  .leave = {},
-                  .same = [](const Campaign& a, const Campaign& b) { return a.name == b.name; }},
+        wrap,
+        KeyedRowList<Campaign, FilterChip>::Recipe{
+            .key = [](const Campaign& campaign) { return campaign.uuid; },
+            .make =
+                [this](const Campaign& campaign, int) {
+                    auto* chip = new FilterChip(campaign.name, tone(campaign.uuid));
+                    chip->setObjectName(QStringLiteral("chip-") + campaign.uuid);
+                    const QString uuid = campaign.uuid;
+                    connect(chip, &QAbstractButton::clicked, this, [this, uuid] { setScope(uuid); });
+                    return chip;
+                },
+            .update = [](FilterChip* chip, const Campaign& campaign) { chip->setLabel(campaign.name); },
+            .leave = {},
+            .same = [](const Campaign& a, const Campaign& b) { return a.name == b.name; }},
         2);
 
     auto* mainRow = new QWidget;
@@ -212,9 +214,8 @@ QWidget* CalendarScreen::buildSideColumn()
     QBoxLayout* rows = nullptr;
     auto* rowsBox = column(space::md, &rows);
     legendColumn->addWidget(rowsBox);
-    m_legendHint =
-        mutedText(QStringLiteral("Join or create a campaign to schedule shared party sessions."), TypeRole::Caption,
-                  QStringLiteral("legendHint"));
+    m_legendHint = mutedText(QStringLiteral("Join or create a campaign to schedule shared party sessions."),
+                             TypeRole::Caption, QStringLiteral("legendHint"));
     legendColumn->addWidget(m_legendHint);
     m_legend = std::make_unique<KeyedRowList<Campaign, LegendRow>>(
         rows, KeyedRowList<Campaign, LegendRow>::Recipe{
@@ -225,9 +226,9 @@ QWidget* CalendarScreen::buildSideColumn()
                   .leave = {},
                   .same = [](const Campaign& a, const Campaign& b) { return a.name == b.name; }});
     m_legend->setEmptyState(m_legendHint);
-    m_legendCard = new SectionCard(QStringLiteral("Legend"),
-                                   QStringLiteral("Personal stays private. Campaign events are shared with that party."),
-                                   legendBody);
+    m_legendCard = new SectionCard(
+        QStringLiteral("Legend"),
+        QStringLiteral("Personal stays private. Campaign events are shared with that party."), legendBody);
     m_legendCard->setObjectName(QStringLiteral("legendCard"));
 
     QBoxLayout* upcomingColumn = nullptr;
@@ -244,7 +245,8 @@ QWidget* CalendarScreen::buildSideColumn()
                    .make =
                        [this](const UpcomingEntry&, int) {
                            auto* item = new UpcomingItem;
-                           connect(item, &UpcomingItem::tapped, this, [this, item] { openEvent(item->entry().uuid); });
+                           connect(item, &UpcomingItem::tapped, this,
+                                   [this, item] { openEvent(item->entry().uuid); });
                            connect(item, &UpcomingItem::pinToggled, this,
                                    [this, item] { togglePin(item->entry().uuid); });
                            return item;
@@ -317,7 +319,8 @@ void CalendarScreen::renderChips(const std::vector<Campaign>& campaigns)
 void CalendarScreen::renderGrid(const std::vector<CalendarSession>& sessions, QDate today)
 {
     const CalendarScreenState::Grid grid = CalendarScreenState::monthGrid(m_state.month);
-    const QHash<QDate, CalendarDay> days = dayMap(sessions, m_state.scope, grid.front().front(), grid.back().back());
+    const QHash<QDate, CalendarDay> days =
+        dayMap(sessions, m_state.scope, grid.front().front(), grid.back().back());
     const QLocale locale = usLocale();
     for (int index = 0; index < m_cells.size(); ++index) {
         DayCellData data;
@@ -352,10 +355,11 @@ void CalendarScreen::renderUpcoming(const std::vector<CalendarSession>& sessions
     for (const CalendarSession* session : upcoming(sessions, m_state.scope, moment)) {
         const QDateTime start = localStart(*session);
         entries.push_back({session->uuid,
-                           locale.toString(start.date(), QStringLiteral("ddd, MMM d")) + QStringLiteral("  ") +
+                           locale.toString(start.date(), QStringLiteral("ddd, MMM d")) +
+                               QStringLiteral("  ") +
                                locale.toString(start.time(), QStringLiteral("h:mm AP")),
-                           session->title, tone(session->campaignUuid).rgba(), ownerLabel(*session, campaigns),
-                           pinned.contains(session->uuid)});
+                           session->title, tone(session->campaignUuid).rgba(),
+                           ownerLabel(*session, campaigns), pinned.contains(session->uuid)});
     }
     m_upcoming->apply(entries);
 }
@@ -376,7 +380,8 @@ void CalendarScreen::placeSideColumn()
 {
     // The window's width decides, not the page's: the sidebar takes its share of the page.
     const bool beside = window()->width() >= kWideWindow;
-    if (beside == m_beside && m_mainRow->direction() == (beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom))
+    if (beside == m_beside &&
+        m_mainRow->direction() == (beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom))
         return;
     m_beside = beside;
     m_mainRow->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
@@ -415,10 +420,12 @@ void CalendarScreen::editEvent(std::optional<QDate> date)
         // A failed write is told: the dialog is gone, and the event would otherwise vanish
         // without a word.
         runWrite(self, WriteFailure::snackBar(), [&] {
-            self->container().read(databaseProvider).get().createSession(
-                result->campaignUuid, Timestamp::fromDateTime(result->endsAt), result->notes.trimmed(),
-                Timestamp::fromDateTime(result->startsAt), result->title.trimmed(), QString(),
-                result->location.trimmed());
+            self->container()
+                .read(databaseProvider)
+                .get()
+                .createSession(result->campaignUuid, Timestamp::fromDateTime(result->endsAt),
+                               result->notes.trimmed(), Timestamp::fromDateTime(result->startsAt),
+                               result->title.trimmed(), QString(), result->location.trimmed());
         });
     });
 }

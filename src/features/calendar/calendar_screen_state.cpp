@@ -128,8 +128,8 @@ QHash<QDate, CalendarDay> dayMap(const std::vector<CalendarSession>& sessions, c
     return days;
 }
 
-std::vector<const CalendarSession*> upcoming(const std::vector<CalendarSession>& sessions, const QString& scope,
-                                             const Timestamp& now, int limit)
+std::vector<const CalendarSession*> upcoming(const std::vector<CalendarSession>& sessions,
+                                             const QString& scope, const Timestamp& now, int limit)
 {
     std::vector<const CalendarSession*> found;
     for (const CalendarSession& session : sessions) {
@@ -139,7 +139,9 @@ std::vector<const CalendarSession*> upcoming(const std::vector<CalendarSession>&
         found.push_back(&session);
     }
     // Stable, so events starting at the same instant keep the list's order.
-    const auto earlier = [](const CalendarSession* a, const CalendarSession* b) { return a->startsAt < b->startsAt; };
+    const auto earlier = [](const CalendarSession* a, const CalendarSession* b) {
+        return a->startsAt < b->startsAt;
+    };
     std::stable_sort(found.begin(), found.end(), earlier);
     if (found.size() > std::size_t(std::max(limit, 0)))
         found.resize(std::size_t(std::max(limit, 0)));

@@ -129,7 +129,8 @@ DayCell::DayCell(QWidget* parent) : QWidget(parent), m_add(new AddButton)
         if (i > 0)
             column->addSpacing(kTileGap);
         column->addWidget(tile);
-        connect(tile, &QAbstractButton::clicked, this, [this, tile] { emit openRequested(tile->tile().uuid); });
+        connect(tile, &QAbstractButton::clicked, this,
+                [this, tile] { emit openRequested(tile->tile().uuid); });
         m_tiles.append(tile);
     }
     m_more = new TextLabel;
@@ -187,7 +188,8 @@ void DayCell::paintEvent(QPaintEvent*)
     const QColor fill = m_data.inMonth ? tokens.card : lerpColor(tokens.card, tokens.muted, 0.55);
     paintRoundedBox(painter, box, kRadius, fill, tokens.border);
     if (m_data.isToday)
-        paintRoundedBox(painter, QRectF(rect()), kRadius + 1, Qt::transparent, withOpacity(tokens.primary, 0.55));
+        paintRoundedBox(painter, QRectF(rect()), kRadius + 1, Qt::transparent,
+                        withOpacity(tokens.primary, 0.55));
 
     const QRectF number(kPadding, kPadding + (kAddSize - kNumberSize) / 2.0, kNumberSize, kNumberSize);
     if (m_data.isToday) {

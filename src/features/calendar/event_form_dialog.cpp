@@ -34,10 +34,7 @@ QWidget* halves(QWidget* left, QWidget* right)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(space::lg);
     layout->addWidget(left, 1, Qt::AlignTop);
-    if (right)
-        layout->addWidget(right, 1, Qt::AlignTop);
-    else
-        layout->addStretch(1);
+    layout->addWidget(right ? right : new QWidget, 1, Qt::AlignTop);
     return row;
 }
 
@@ -100,7 +97,8 @@ EventFormDialog::EventFormDialog(const Setup& setup) : m_today(setup.today)
         m_state.title = text;
         refresh();
     });
-    connect(m_location, &AppTextField::textChanged, this, [this](const QString& text) { m_state.location = text; });
+    connect(m_location, &AppTextField::textChanged, this,
+            [this](const QString& text) { m_state.location = text; });
     connect(m_notes, &AppTextField::textChanged, this, [this](const QString& text) { m_state.notes = text; });
     connect(m_visibility, &AppSelect::changed, this, [this](const QVariant& value) {
         const QString uuid = value.toString();
@@ -176,8 +174,8 @@ AppDialog* EventFormDialog::open(QWidget* context, const Setup& setup,
 {
     auto* body = new EventFormDialog(setup);
     AppDialog::Options options;
-    options.description =
-        QStringLiteral("Leave campaign empty for a personal event, or pick a campaign to share with that party.");
+    options.description = QStringLiteral(
+        "Leave campaign empty for a personal event, or pick a campaign to share with that party.");
     options.actions = {body->m_cancel, body->m_schedule};
     auto* dialog = new AppDialog(QStringLiteral("New event"), body, kWidth, true, options);
     dialog->setObjectName(QStringLiteral("eventFormAppDialog"));

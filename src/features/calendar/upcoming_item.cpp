@@ -79,7 +79,8 @@ void UpcomingItem::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool keyboardFocus = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
     const QColor fill = m_hovered || m_pressed ? tokens.accent : QColor(Qt::transparent);
-    paintRoundedBox(painter, QRectF(rect()), kRadius, fill, keyboardFocus ? tokens.ring : QColor(Qt::transparent));
+    paintRoundedBox(painter, QRectF(rect()), kRadius, fill,
+                    keyboardFocus ? tokens.ring : QColor(Qt::transparent));
 }
 
 void UpcomingItem::enterEvent(QEnterEvent* event)
@@ -107,7 +108,8 @@ void UpcomingItem::mousePressEvent(QMouseEvent* event)
 
 void UpcomingItem::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     update();
     if (click)

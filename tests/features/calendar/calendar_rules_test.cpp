@@ -7,7 +7,8 @@
 namespace rurevuru {
 namespace {
 
-CalendarSession event(const QString& uuid, const QString& startsAt, std::optional<QString> campaign = std::nullopt)
+CalendarSession event(const QString& uuid, const QString& startsAt,
+                      std::optional<QString> campaign = std::nullopt)
 {
     CalendarSession session;
     session.uuid = uuid;
@@ -58,9 +59,9 @@ TEST(CalendarRules, MonthGridStartsOnTheSundayOnOrBeforeTheFirst)
     struct Case
     {
         QDate month;
-        QDate first;    // the grid's first cell
-        int ownDays;    // cells of the shown month
-        QDate last;     // the grid's last cell
+        QDate first; // the grid's first cell
+        int ownDays; // cells of the shown month
+        QDate last;  // the grid's last cell
     };
     const Case cases[] = {
         {QDate(2025, 6, 1), QDate(2025, 6, 1), 30, QDate(2025, 7, 12)},   // the 1st is a Sunday
@@ -100,8 +101,9 @@ TEST(CalendarRules, AClockChangeNeitherRepeatsNorSkipsADay)
     EXPECT_EQ(grid[4][1], QDate(2025, 10, 27));
 
     // An evening event on either side of the change lands on its own date.
-    const std::vector<CalendarSession> sessions{event(QStringLiteral("before"), QStringLiteral("2025-10-25T23:30:00")),
-                                                event(QStringLiteral("after"), QStringLiteral("2025-10-26T23:30:00"))};
+    const std::vector<CalendarSession> sessions{
+        event(QStringLiteral("before"), QStringLiteral("2025-10-25T23:30:00")),
+        event(QStringLiteral("after"), QStringLiteral("2025-10-26T23:30:00"))};
     const auto days = dayMap(sessions, QStringLiteral("all"), grid.front().front(), grid.back().back());
     EXPECT_EQ(uuidsOf(days.value(QDate(2025, 10, 25))), QStringList{QStringLiteral("before")});
     EXPECT_EQ(uuidsOf(days.value(QDate(2025, 10, 26))), QStringList{QStringLiteral("after")});
@@ -186,7 +188,8 @@ TEST(CalendarRules, UpcomingStartsNowOrLaterAsInstants)
 
     sessions.clear();
     for (int i = 12; i >= 1; --i)
-        sessions.push_back(event(QStringLiteral("e%1").arg(i), QStringLiteral("2025-04-%1T19:00:00").arg(i, 2, 10, QLatin1Char('0'))));
+        sessions.push_back(event(QStringLiteral("e%1").arg(i),
+                                 QStringLiteral("2025-04-%1T19:00:00").arg(i, 2, 10, QLatin1Char('0'))));
     const QStringList ten = uuidsOf(upcoming(sessions, QStringLiteral("all"), now));
     ASSERT_EQ(ten.size(), 10);
     EXPECT_EQ(ten.front(), QStringLiteral("e1"));

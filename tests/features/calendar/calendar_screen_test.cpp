@@ -80,7 +80,9 @@ TEST_F(CalendarScreenTest, ChipsNarrowTheViewWithoutTouchingTheAddress)
         {QStringLiteral("chip-personal"), QStringLiteral("Personal events"), {QStringLiteral("Dentist")}},
         {QStringLiteral("chip-") + ash.uuid, QStringLiteral("Tomb of Ash"), {QStringLiteral("Ash night")}},
         {QStringLiteral("chip-") + vale.uuid, QStringLiteral("Drowned Vale"), {}},
-        {QStringLiteral("chip-all"), QStringLiteral("All events"), {QStringLiteral("Dentist"), QStringLiteral("Ash night")}},
+        {QStringLiteral("chip-all"),
+         QStringLiteral("All events"),
+         {QStringLiteral("Dentist"), QStringLiteral("Ash night")}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(click(c.chip)) << c.chip.toStdString();
@@ -115,7 +117,8 @@ TEST_F(CalendarScreenTest, AStaleScopeShowsNothingUnderAllEvents)
     for (DayCell* cell : page->cells())
         EXPECT_TRUE(cell->data().tiles.empty());
     EXPECT_TRUE(page->upcomingEmpty()->isVisible());
-    EXPECT_EQ(page->upcomingEmpty()->messageLabel()->text(), QStringLiteral("No upcoming events in this view."));
+    EXPECT_EQ(page->upcomingEmpty()->messageLabel()->text(),
+              QStringLiteral("No upcoming events in this view."));
 }
 
 TEST_F(CalendarScreenTest, MonthStepsAcrossTheYearAndBack)
@@ -147,7 +150,8 @@ TEST_F(CalendarScreenTest, MonthStepsAcrossTheYearAndBack)
 TEST_F(CalendarScreenTest, ATileAndAnUpcomingRowOpenTheSessionPage)
 {
     startSignedIn();
-    const CalendarSession night = addEvent(QStringLiteral("Ash night"), QStringLiteral("2025-12-16T19:00:00"));
+    const CalendarSession night =
+        addEvent(QStringLiteral("Ash night"), QStringLiteral("2025-12-16T19:00:00"));
     CalendarScreen* page = open();
     ASSERT_NE(page, nullptr);
     const DayCell* cell = cellOf(page, QDate(2025, 12, 16));
@@ -168,7 +172,8 @@ TEST_F(CalendarScreenTest, ATileAndAnUpcomingRowOpenTheSessionPage)
 TEST_F(CalendarScreenTest, ThePinFollowsThePinsList)
 {
     startSignedIn();
-    const CalendarSession night = addEvent(QStringLiteral("Ash night"), QStringLiteral("2025-12-16T19:00:00"));
+    const CalendarSession night =
+        addEvent(QStringLiteral("Ash night"), QStringLiteral("2025-12-16T19:00:00"));
     // An older type name still counts as a pin of the session.
     db().pin(QStringLiteral("calendar_session"), night.uuid);
     CalendarScreen* page = open();
@@ -228,7 +233,8 @@ TEST_F(CalendarScreenTest, CellsAreKeptAndRedrawOnlyWhenTheirEventsChange)
 TEST_F(CalendarScreenTest, BeneathTheSessionPageItCatchesUpWhenShownAgain)
 {
     startSignedIn();
-    const CalendarSession night = addEvent(QStringLiteral("Ash night"), QStringLiteral("2025-12-16T19:00:00"));
+    const CalendarSession night =
+        addEvent(QStringLiteral("Ash night"), QStringLiteral("2025-12-16T19:00:00"));
     CalendarScreen* page = open();
     ASSERT_NE(page, nullptr);
     go(QStringLiteral("/calendar/sessions/") + night.uuid);

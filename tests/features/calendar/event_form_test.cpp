@@ -81,10 +81,10 @@ TEST_F(EventFormTest, NewEventAndADaysPlusOpenTheFormOnTheirDate)
     const Case cases[] = {
         {QStringLiteral("/calendar"), std::nullopt, QStringLiteral("12/15/2025"), QString(),
          QStringLiteral("Personal-only me")},
-        {QStringLiteral("/calendar?scope=personal"), QDate(2025, 12, 24), QStringLiteral("12/24/2025"), QString(),
-         QStringLiteral("Personal-only me")},
-        {QStringLiteral("/calendar?scope=") + ash.uuid, QDate(2026, 1, 3), QStringLiteral("01/03/2026"), ash.uuid,
-         QStringLiteral("Shared-Tomb of Ash party")},
+        {QStringLiteral("/calendar?scope=personal"), QDate(2025, 12, 24), QStringLiteral("12/24/2025"),
+         QString(), QStringLiteral("Personal-only me")},
+        {QStringLiteral("/calendar?scope=") + ash.uuid, QDate(2026, 1, 3), QStringLiteral("01/03/2026"),
+         ash.uuid, QStringLiteral("Shared-Tomb of Ash party")},
     };
     for (const Case& c : cases) {
         CalendarScreen* page = open(c.location);
@@ -189,7 +189,8 @@ TEST_F(EventFormTest, EachPickerChangesItsValueOnlyWhenChosen)
         ASSERT_TRUE(dates->select(QDate(2025, 3, 7)));
         ASSERT_TRUE(test::click(choose ? dates->okButton() : dates->cancelButton()));
         settle();
-        EXPECT_EQ(dialog->dateField()->value(), choose ? QStringLiteral("03/07/2025") : QStringLiteral("12/15/2025"));
+        EXPECT_EQ(dialog->dateField()->value(),
+                  choose ? QStringLiteral("03/07/2025") : QStringLiteral("12/15/2025"));
         EXPECT_EQ(overlay(), get<AppDialog>(QStringLiteral("eventFormAppDialog"))->layer());
 
         for (const bool start : {true, false}) {
@@ -204,7 +205,8 @@ TEST_F(EventFormTest, EachPickerChangesItsValueOnlyWhenChosen)
             else
                 QTest::keyClick(times->editor(), Qt::Key_Escape);
             settle();
-            EXPECT_EQ(field->value(), choose ? (start ? QStringLiteral("11:00 PM") : QStringLiteral("02:00 AM")) : before);
+            EXPECT_EQ(field->value(),
+                      choose ? (start ? QStringLiteral("11:00 PM") : QStringLiteral("02:00 AM")) : before);
         }
     }
     // 23:00 to 02:00 on 03/07/2025 ends on the 8th.
