@@ -41,6 +41,8 @@ void FilterChip::setLabel(const QString& label)
         return;
     setText(label);
     setAccessibleName(label);
+    // Only a label cut at the widest a chip gets needs its whole text on hover.
+    setToolTip(sizeHint().width() >= kMaxWidth ? label : QString());
     updateGeometry();
     update();
 }
@@ -73,7 +75,7 @@ QSize FilterChip::sizeHint() const
     const QFontMetricsF metrics(chipFont());
     const qreal text = std::ceil(metrics.horizontalAdvance(this->text()));
     const int width = int(2 * kPadX + ToneDot::kSize + kGap + text + 2);
-    return {qMin(width, kMaxWidth), int(std::ceil(13 * 1.3)) + 2 * kPadY + 2};
+    return {qMin(width, int(kMaxWidth)), int(std::ceil(13 * 1.3)) + 2 * kPadY + 2};
 }
 
 void FilterChip::enterEvent(QEnterEvent* event)
@@ -106,9 +108,7 @@ void FilterChip::paintEvent(QPaintEvent*)
     const QRectF dot(kPadX + 1, 0, ToneDot::kSize, height());
     ToneDot::paint(painter, dot, m_token ? tokens.*m_token : m_color);
     const QRectF textBox(dot.right() + kGap, 0, width() - dot.right() - kGap - kPadX - 1, height());
-    const QFontMetricsF metrics(chipFont());
-    const QString shown = metrics.elidedText(text(), Qt::ElideRight, textBox.width());
-    setToolTip(shown == text() ? QString() : text());
+    const QString shown = QFontMetricsF(chipFont()).elidedText(text(), Qt::ElideRight, textBox.width());
     painter.setFont(chipFont());
     painter.setPen(tokens.foreground);
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, shown);

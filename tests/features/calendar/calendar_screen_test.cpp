@@ -4,6 +4,8 @@
 #include "features/calendar/filter_chip.h"
 #include "features/calendar/legend_row.h"
 #include "features/calendar/upcoming_item.h"
+#include "state/calendar_providers.h"
+#include "state/campaign_providers.h"
 #include "support/scoped_time_zone.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
@@ -119,6 +121,24 @@ TEST_F(CalendarScreenTest, AStaleScopeShowsNothingUnderAllEvents)
     EXPECT_TRUE(page->upcomingEmpty()->isVisible());
     EXPECT_EQ(page->upcomingEmpty()->messageLabel()->text(),
               QStringLiteral("No upcoming events in this view."));
+}
+
+TEST_F(CalendarScreenTest, FailedListsCountAsEmpty)
+{
+    failQuery(sessionsProvider, QStringLiteral("The store is closed."));
+    failQuery(campaignsProvider, QStringLiteral("The store is closed."));
+    startSignedIn();
+    db().createCampaign(QStringLiteral("Tomb of Ash"), QString());
+    addEvent(QStringLiteral("Dentist"), QStringLiteral("2025-12-16T09:00:00"));
+    CalendarScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    for (DayCell* cell : page->cells())
+        EXPECT_TRUE(cell->data().tiles.empty());
+    EXPECT_TRUE(page->campaignChips().isEmpty());
+    EXPECT_TRUE(page->legendRows().isEmpty());
+    EXPECT_TRUE(page->legendHint()->isVisible());
+    EXPECT_TRUE(page->upcomingEmpty()->isVisible());
+    EXPECT_EQ(page->monthCard()->descriptionLabel()->text(), QStringLiteral("All events"));
 }
 
 TEST_F(CalendarScreenTest, MonthStepsAcrossTheYearAndBack)

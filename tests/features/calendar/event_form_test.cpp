@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include <sqlite3.h>
+
 namespace rurevuru {
 namespace {
 
@@ -251,6 +253,26 @@ TEST_F(EventFormTest, AScopeOfAnUnknownCampaignShowsThePlaceholderAndIsWritten)
     const std::vector<CalendarSession> sessions = stored();
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions.front().campaignUuid, QStringLiteral("gone-campaign"));
+}
+
+TEST_F(EventFormTest, AFailedWriteIsToldNotSwallowed)
+{
+    startSignedIn();
+    CalendarScreen* page = open();
+    ASSERT_EQ(sqlite3_exec(db().ready(),
+                           "CREATE TEMP TRIGGER refuse_sessions BEFORE INSERT ON main.calendar_sessions "
+                           "BEGIN SELECT RAISE(ABORT, 'disk is full'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(click(QStringLiteral("newEventButton")));
+    ASSERT_TRUE(type(QStringLiteral("eventTitle"), QStringLiteral("Session 5")));
+    ASSERT_TRUE(click(QStringLiteral("eventSchedule")));
+    settle();
+    EXPECT_EQ(form(), nullptr);
+    // The typed event is gone with the dialog; the user hears why instead of finding nothing.
+    EXPECT_TRUE(snackBarText().contains(QStringLiteral("disk is full")));
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(currentPage(), page);
 }
 
 TEST_F(EventFormTest, ThePageGoneUnderTheDialogWritesNothing)
