@@ -91,9 +91,11 @@ protected:
 
         const qreal left = kTileEdge + 5;
         const qreal width = box.width() - left - 4;
-        painter.setFont(appFont(10, 600));
+        const QFont timeFont = appFont(10, 600);
+        painter.setFont(timeFont);
         painter.setPen(tokens.mutedForeground);
-        painter.drawText(QRectF(left, 3, width, 13), Qt::AlignLeft | Qt::AlignVCenter, m_tile.time);
+        painter.drawText(QRectF(left, 3, width, 13), Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(timeFont).elidedText(m_tile.time, Qt::ElideRight, width));
         const QFont titleFont = appFont(12, 600);
         painter.setFont(titleFont);
         painter.setPen(tokens.foreground);
