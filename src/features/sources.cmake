@@ -45,7 +45,23 @@ set(sources
 
   calendar/calendar_screen.cpp
   calendar/calendar_screen.h
+  calendar/calendar_screen_state.cpp
+  calendar/calendar_screen_state.h
+  calendar/day_cell.cpp
+  calendar/day_cell.h
+  calendar/event_form_dialog.cpp
+  calendar/event_form_dialog.h
+  calendar/event_form_state.cpp
+  calendar/event_form_state.h
+  calendar/filter_chip.cpp
+  calendar/filter_chip.h
+  calendar/legend_row.cpp
+  calendar/legend_row.h
   calendar/session_detail_screen.h
+  calendar/tone_dot.cpp
+  calendar/tone_dot.h
+  calendar/upcoming_item.cpp
+  calendar/upcoming_item.h
 
   campaigns/hub/campaign_detail_screen.cpp
   campaigns/hub/campaign_detail_screen.h

@@ -48,6 +48,8 @@ set(sources
   brand_mark.h
   cached_box_layout.cpp
   cached_box_layout.h
+  date_picker.cpp
+  date_picker.h
   heatmap_grid.cpp
   heatmap_grid.h
   keyed_row_list.h
@@ -63,6 +65,8 @@ set(sources
   page_scroll_bar.h
   painted_button.cpp
   painted_button.h
+  picker_field.cpp
+  picker_field.h
   pin_toggle_button.cpp
   pin_toggle_button.h
   rounded_outline.cpp
@@ -73,6 +77,8 @@ set(sources
   section_card.h
   snack_bar.cpp
   snack_bar.h
+  time_picker.cpp
+  time_picker.h
   toc_link.cpp
   toc_link.h
   wrap_layout.cpp

@@ -12,6 +12,11 @@ set(sources
   breadcrumb_trail_test.cpp
   calculator_test.cpp
 
+  calendar/calendar_rules_test.cpp
+  calendar/calendar_screen_test.cpp
+  calendar/calendar_screenshots_test.cpp
+  calendar/event_form_test.cpp
+
   campaigns/hub/campaign_detail_screen_test.cpp
   campaigns/hub/campaign_hub_sections_test.cpp
   campaigns/hub/hub_bodies_screen_test.cpp

@@ -4,6 +4,7 @@ set(sources
   app_button_test.cpp
   app_dialog_test.cpp
   app_select_test.cpp
+  date_time_picker_test.cpp
   heatmap_grid_test.cpp
   keyed_row_list_test.cpp
   list_row_view_test.cpp

@@ -8,10 +8,13 @@
 #include "widgets/admin_table_cells.h"
 #include "widgets/app_menu_button.h"
 #include "widgets/app_select.h"
+#include "widgets/date_picker.h"
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
+#include "widgets/picker_field.h"
 #include "widgets/pin_toggle_button.h"
 #include "widgets/section_card.h"
+#include "widgets/time_picker.h"
 #include "widgets/toc_link.h"
 #include "widgets/wrap_layout.h"
 
@@ -129,6 +132,27 @@ std::vector<GalleryPage> layoutGalleryPages()
                           12);
          },
          360},
+        {QStringLiteral("date_and_time_pickers"),
+         [] {
+             // Today (the 10th) and the selected day (the 19th) apart, so both marks show.
+             auto* pickers = new QWidget;
+             auto* row = new QHBoxLayout(pickers);
+             row->setContentsMargins(0, 0, 0, 0);
+             row->setSpacing(24);
+             row->addWidget(new DatePickerPanel(QDate(2025, 3, 19), QDate(2025, 3, 10)), 0, Qt::AlignTop);
+             row->addWidget(new TimePickerPanel(QTime(19, 0)), 0, Qt::AlignTop);
+             row->addStretch(1);
+             auto* fields = new QWidget;
+             auto* fieldRow = new QHBoxLayout(fields);
+             fieldRow->setContentsMargins(0, 0, 0, 0);
+             fieldRow->setSpacing(12);
+             fieldRow->addWidget(
+                 new PickerField(QStringLiteral("Date"), QStringLiteral("03/19/2025"), IconId("calendar")));
+             fieldRow->addWidget(
+                 new PickerField(QStringLiteral("Start"), QStringLiteral("07:00 PM"), IconId("clock")));
+             return stack({fields, pickers}, 16);
+         },
+         640},
     };
 }
 

@@ -1,23 +1,433 @@
 #include "features/calendar/calendar_screen.h"
 
+#include "data/app_database.h"
+#include "features/calendar/day_cell.h"
+#include "features/calendar/event_form_dialog.h"
+#include "features/calendar/filter_chip.h"
+#include "features/calendar/legend_row.h"
+#include "platform/clock.h"
+#include "state/calendar_providers.h"
+#include "state/campaign_providers.h"
+#include "state/platform.h"
+#include "state/shell_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/app_theme.h"
+#include "theme/muted_text.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "theme/type_role.h"
+#include "ui/write_failure.h"
+#include "widgets/admin_empty.h"
+#include "widgets/app_button.h"
+#include "widgets/app_icon_button.h"
+#include "widgets/page_header.h"
+#include "widgets/page_scroll_bar.h"
+#include "widgets/section_card.h"
+#include "widgets/wrap_layout.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QUrl>
+
 namespace rurevuru {
+namespace {
+
+QLocale usLocale()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// A list still loading or failed counts as empty: the calendar never waits or fails.
+template <typename T> const std::vector<T>& listOf(const WatchMember<StreamValue<std::vector<T>>>& member)
+{
+    static const std::vector<T> none;
+    return member && member->state().hasData() ? member->state().data() : none;
+}
+
+QWidget* column(int spacing, QBoxLayout** layout = nullptr)
+{
+    auto* box = new QWidget;
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(spacing);
+    if (layout)
+        *layout = rows;
+    return box;
+}
+
+} // namespace
 
 CalendarScreen::CalendarScreen(StateContainer& container, PageRoute route, QWidget* parent)
-    : PlaceholderPage(container, std::move(route), QStringLiteral("CalendarScreen"),
-                      {QStringLiteral("scope")}, parent)
+    : RoutePage(container, std::move(route), parent)
 {
-    refreshRows();
+    setObjectName(QStringLiteral("CalendarScreen"));
+    m_state = CalendarScreenState::initial(params().scope, now().toDateTime().date());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildBody());
+
+    StateContainer& state = this->container();
+    m_sessions.follow(state, sessionsProvider, this, [this] { requestRender(); });
+    m_campaigns.follow(state, campaignsProvider, this, [this] { requestRender(); });
+    m_pins.follow(state, pinsProvider, this, [this] { requestRender(); });
+    renderNow();
 }
+
+CalendarScreen::~CalendarScreen() = default;
 
 QString CalendarScreen::effectiveScope() const
 {
-    const QString trimmed = params().scope.value_or(QString()).trimmed();
-    return trimmed.isEmpty() ? QStringLiteral("all") : trimmed;
+    return CalendarScreenState::effectiveScope(params().scope);
 }
 
-QList<QPair<QString, QString>> CalendarScreen::extraValues() const
+Timestamp CalendarScreen::now() const
 {
-    return {{QStringLiteral("showing"), effectiveScope()}};
+    return container().read(platformProvider).clock().localNow();
+}
+
+QWidget* CalendarScreen::buildBody()
+{
+    auto* newButton =
+        appButton(QStringLiteral("New event"), {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
+    newButton->setObjectName(QStringLiteral("newEventButton"));
+    connect(newButton, &QPushButton::clicked, this, [this] { editEvent(); });
+    auto* header = new PageHeader(
+        QStringLiteral("Keep personal plans separate from shared campaign party sessions."), newButton);
+
+    auto* chips = new QWidget;
+    chips->setObjectName(QStringLiteral("calendarChips"));
+    auto* wrap = new WrapLayout(chips, space::md, space::md);
+    m_allChip = new FilterChip(QStringLiteral("All"), QColor());
+    m_allChip->setObjectName(QStringLiteral("chip-all"));
+    m_allChip->setToken(&AppTokens::mutedForeground);
+    m_personalChip = new FilterChip(QStringLiteral("Personal"), tone(std::nullopt));
+    m_personalChip->setObjectName(QStringLiteral("chip-personal"));
+    wrap->addWidget(m_allChip);
+    wrap->addWidget(m_personalChip);
+    connect(m_allChip, &QAbstractButton::clicked, this, [this] { setScope(QStringLiteral("all")); });
+    connect(m_personalChip, &QAbstractButton::clicked, this,
+            [this] { setScope(QStringLiteral("personal")); });
+    m_chips = std::make_unique<KeyedRowList<Campaign, FilterChip>>(
+        wrap,
+        KeyedRowList<Campaign, FilterChip>::Recipe{
+            .key = [](const Campaign& campaign) { return campaign.uuid; },
+            .make =
+                [this](const Campaign& campaign, int) {
+                    auto* chip = new FilterChip(campaign.name, tone(campaign.uuid));
+                    chip->setObjectName(QStringLiteral("chip-") + campaign.uuid);
+                    const QString uuid = campaign.uuid;
+                    connect(chip, &QAbstractButton::clicked, this, [this, uuid] { setScope(uuid); });
+                    return chip;
+                },
+            .update = [](FilterChip* chip, const Campaign& campaign) { chip->setLabel(campaign.name); },
+            .leave = {},
+            .same = [](const Campaign& a, const Campaign& b) { return a.name == b.name; }},
+        2);
+
+    auto* mainRow = new QWidget;
+    m_mainRow = new QBoxLayout(QBoxLayout::TopToBottom, mainRow);
+    m_mainRow->setContentsMargins(0, 0, 0, 0);
+    m_mainRow->setSpacing(space::xl);
+    m_mainRow->addWidget(buildMonthCard(), 1, Qt::AlignTop);
+    m_side = buildSideColumn();
+    m_mainRow->addWidget(m_side, 0, Qt::AlignTop);
+
+    QBoxLayout* page = nullptr;
+    auto* content = column(0, &page);
+    page->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    page->addWidget(header);
+    page->addSpacing(space::xl);
+    page->addWidget(chips);
+    page->addSpacing(space::xl);
+    page->addWidget(mainRow);
+    page->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("calendarScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget* CalendarScreen::buildMonthCard()
+{
+    auto* previous = new AppIconButton(IconId("chevron-left"), QStringLiteral("Previous month"), 32);
+    previous->setObjectName(QStringLiteral("previousMonth"));
+    auto* today = appButton(QStringLiteral("Today"), {.size = ButtonSize::Small});
+    today->setObjectName(QStringLiteral("todayButton"));
+    auto* next = new AppIconButton(IconId(IconName::chevronRight), QStringLiteral("Next month"), 32);
+    next->setObjectName(QStringLiteral("nextMonth"));
+    connect(previous, &QAbstractButton::clicked, this, &CalendarScreen::previousMonth);
+    connect(today, &QPushButton::clicked, this, &CalendarScreen::showToday);
+    connect(next, &QAbstractButton::clicked, this, &CalendarScreen::nextMonth);
+    auto* controls = new QWidget;
+    auto* controlRow = new QHBoxLayout(controls);
+    controlRow->setContentsMargins(0, 0, 0, 0);
+    controlRow->setSpacing(space::xs);
+    controlRow->addWidget(previous);
+    controlRow->addWidget(today);
+    controlRow->addWidget(next);
+
+    auto* body = new QWidget;
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(space::lg, space::lg, space::lg, space::lg);
+    grid->setHorizontalSpacing(space::xs);
+    grid->setVerticalSpacing(space::xs);
+    const QStringList weekdays{QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
+                               QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
+                               QStringLiteral("Sat")};
+    for (int day = 0; day < 7; ++day) {
+        auto* label = new TextLabel;
+        label->setTextFont(appFont(12, 600, 0.4));
+        label->setColorToken(&AppTokens::mutedForeground);
+        label->setAlignment(Qt::AlignCenter);
+        label->setText(weekdays[day]);
+        grid->addWidget(label, 0, day);
+        grid->setColumnStretch(day, 1);
+    }
+    for (int index = 0; index < 7 * CalendarScreenState::kWeeks; ++index) {
+        auto* cell = new DayCell;
+        cell->setObjectName(QStringLiteral("dayCell-%1").arg(index));
+        connect(cell, &DayCell::addRequested, this, [this](QDate date) { editEvent(date); });
+        connect(cell, &DayCell::openRequested, this, &CalendarScreen::openEvent);
+        grid->addWidget(cell, 1 + index / 7, index % 7);
+        m_cells.append(cell);
+    }
+    m_monthCard = new SectionCard(QString(), QString(), body, controls);
+    m_monthCard->setObjectName(QStringLiteral("monthCard"));
+    return m_monthCard;
+}
+
+QWidget* CalendarScreen::buildSideColumn()
+{
+    QBoxLayout* legendColumn = nullptr;
+    auto* legendBody = column(space::md, &legendColumn);
+    legendColumn->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    legendColumn->addWidget(new LegendRow(tone(std::nullopt), QStringLiteral("Personal (only you)")));
+    QBoxLayout* rows = nullptr;
+    auto* rowsBox = column(space::md, &rows);
+    legendColumn->addWidget(rowsBox);
+    m_legendHint = mutedText(QStringLiteral("Join or create a campaign to schedule shared party sessions."),
+                             TypeRole::Caption, QStringLiteral("legendHint"));
+    legendColumn->addWidget(m_legendHint);
+    m_legend = std::make_unique<KeyedRowList<Campaign, LegendRow>>(
+        rows, KeyedRowList<Campaign, LegendRow>::Recipe{
+                  .key = [](const Campaign& campaign) { return campaign.uuid; },
+                  .make = [](const Campaign& campaign,
+                             int) { return new LegendRow(tone(campaign.uuid), campaign.name); },
+                  .update = [](LegendRow* row, const Campaign& campaign) { row->setLabel(campaign.name); },
+                  .leave = {},
+                  .same = [](const Campaign& a, const Campaign& b) { return a.name == b.name; }});
+    m_legend->setEmptyState(m_legendHint);
+    m_legendCard = new SectionCard(
+        QStringLiteral("Legend"),
+        QStringLiteral("Personal stays private. Campaign events are shared with that party."), legendBody);
+    m_legendCard->setObjectName(QStringLiteral("legendCard"));
+
+    QBoxLayout* upcomingColumn = nullptr;
+    auto* upcomingBody = column(space::xxs, &upcomingColumn);
+    upcomingColumn->setContentsMargins(space::md, space::md, space::md, space::md);
+    m_upcomingEmpty = new AdminEmpty({}, QString(), QStringLiteral("No upcoming events in this view."));
+    m_upcomingEmpty->setObjectName(QStringLiteral("upcomingEmpty"));
+    QBoxLayout* items = nullptr;
+    upcomingColumn->addWidget(column(space::xxs, &items));
+    upcomingColumn->addWidget(m_upcomingEmpty);
+    m_upcoming = std::make_unique<KeyedRowList<UpcomingEntry, UpcomingItem>>(
+        items, KeyedRowList<UpcomingEntry, UpcomingItem>::Recipe{
+                   .key = [](const UpcomingEntry& entry) { return entry.uuid; },
+                   .make =
+                       [this](const UpcomingEntry&, int) {
+                           auto* item = new UpcomingItem;
+                           connect(item, &UpcomingItem::tapped, this,
+                                   [this, item] { openEvent(item->entry().uuid); });
+                           connect(item, &UpcomingItem::pinToggled, this,
+                                   [this, item] { togglePin(item->entry().uuid); });
+                           return item;
+                       },
+                   .update = [](UpcomingItem* item, const UpcomingEntry& entry) { item->setEntry(entry); },
+                   .leave = {},
+                   .same = {}});
+    m_upcoming->setEmptyState(m_upcomingEmpty);
+    m_upcomingCard = new SectionCard(QStringLiteral("Upcoming"), QString(), upcomingBody);
+    m_upcomingCard->setObjectName(QStringLiteral("upcomingCard"));
+
+    QBoxLayout* side = nullptr;
+    auto* box = column(space::xl, &side);
+    box->setObjectName(QStringLiteral("calendarSide"));
+    side->addWidget(m_legendCard);
+    side->addWidget(m_upcomingCard);
+    return box;
+}
+
+void CalendarScreen::setScope(const QString& scope)
+{
+    if (scope == m_state.scope)
+        return;
+    m_state.scope = scope;
+    renderNow();
+}
+
+void CalendarScreen::previousMonth()
+{
+    m_state.previousMonth();
+    renderNow();
+}
+
+void CalendarScreen::nextMonth()
+{
+    m_state.nextMonth();
+    renderNow();
+}
+
+void CalendarScreen::showToday()
+{
+    m_state.showToday(now().toDateTime().date());
+    renderNow();
+}
+
+void CalendarScreen::render()
+{
+    const std::vector<CalendarSession>& sessions = listOf(m_sessions);
+    const std::vector<Campaign>& campaigns = listOf(m_campaigns);
+    const Timestamp moment = now();
+    renderChips(campaigns);
+    const QString label = CalendarScreenState::scopeLabel(m_state.scope, campaigns);
+    m_monthCard->titleLabel()->setText(usLocale().toString(m_state.month, QStringLiteral("MMMM yyyy")));
+    m_monthCard->setDescription(label);
+    m_upcomingCard->setDescription(label);
+    renderGrid(sessions, moment.toDateTime().date());
+    m_legend->apply(campaigns);
+    renderUpcoming(sessions, campaigns, moment);
+}
+
+void CalendarScreen::renderChips(const std::vector<Campaign>& campaigns)
+{
+    m_chips->apply(campaigns);
+    m_allChip->setSelected(m_state.scope == QLatin1String("all"));
+    m_personalChip->setSelected(m_state.scope == QLatin1String("personal"));
+    for (FilterChip* chip : m_chips->rows())
+        chip->setSelected(chip->objectName() == QStringLiteral("chip-") + m_state.scope);
+}
+
+void CalendarScreen::renderGrid(const std::vector<CalendarSession>& sessions, QDate today)
+{
+    const CalendarScreenState::Grid grid = CalendarScreenState::monthGrid(m_state.month);
+    const QHash<QDate, CalendarDay> days =
+        dayMap(sessions, m_state.scope, grid.front().front(), grid.back().back());
+    const QLocale locale = usLocale();
+    for (int index = 0; index < m_cells.size(); ++index) {
+        DayCellData data;
+        data.date = grid[std::size_t(index / 7)][std::size_t(index % 7)];
+        data.inMonth = data.date.month() == m_state.month.month();
+        data.isToday = data.date == today;
+        const auto found = days.constFind(data.date);
+        if (found != days.cend()) {
+            const CalendarDay& events = *found;
+            for (std::size_t i = 0; i < events.size() && i < std::size_t(DayCell::kMaxTiles); ++i) {
+                const CalendarSession& session = *events[i];
+                data.tiles.push_back({session.uuid, session.title,
+                                      locale.toString(localStart(session).time(), QStringLiteral("h:mm AP")),
+                                      tone(session.campaignUuid).rgba()});
+            }
+            data.more = qMax(0, int(events.size()) - DayCell::kMaxTiles);
+        }
+        m_cells[index]->setData(data);
+    }
+}
+
+void CalendarScreen::renderUpcoming(const std::vector<CalendarSession>& sessions,
+                                    const std::vector<Campaign>& campaigns, const Timestamp& moment)
+{
+    QSet<QString> pinned;
+    for (const EntityPin& pin : listOf(m_pins)) {
+        if (AppDatabase::normalizePinType(pin.entityType) == QLatin1String("session"))
+            pinned.insert(pin.entityId);
+    }
+    const QLocale locale = usLocale();
+    std::vector<UpcomingEntry> entries;
+    for (const CalendarSession* session : upcoming(sessions, m_state.scope, moment)) {
+        const QDateTime start = localStart(*session);
+        entries.push_back({session->uuid,
+                           locale.toString(start.date(), QStringLiteral("ddd, MMM d")) +
+                               QStringLiteral("  ") +
+                               locale.toString(start.time(), QStringLiteral("h:mm AP")),
+                           session->title, tone(session->campaignUuid).rgba(),
+                           ownerLabel(*session, campaigns), pinned.contains(session->uuid)});
+    }
+    m_upcoming->apply(entries);
+}
+
+void CalendarScreen::resizeEvent(QResizeEvent* event)
+{
+    RoutePage::resizeEvent(event);
+    placeSideColumn();
+}
+
+void CalendarScreen::showEvent(QShowEvent* event)
+{
+    RoutePage::showEvent(event);
+    placeSideColumn();
+}
+
+void CalendarScreen::placeSideColumn()
+{
+    // The window's width decides, not the page's: the sidebar takes its share of the page.
+    const bool beside = window()->width() >= kWideWindow;
+    if (beside == m_beside &&
+        m_mainRow->direction() == (beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom))
+        return;
+    m_beside = beside;
+    m_mainRow->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (beside) {
+        m_side->setFixedWidth(kSideWidth);
+    } else {
+        m_side->setMinimumWidth(0);
+        m_side->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+void CalendarScreen::openEvent(const QString& uuid)
+{
+    go(QStringLiteral("/calendar/sessions/") + QString::fromLatin1(QUrl::toPercentEncoding(uuid)));
+}
+
+void CalendarScreen::togglePin(const QString& uuid)
+{
+    // The pin shows its new state when the pins list delivers.
+    runWrite(this, WriteFailure::snackBar(),
+             [&] { container().read(databaseProvider).get().togglePin(QStringLiteral("session"), uuid); });
+}
+
+void CalendarScreen::editEvent(std::optional<QDate> date)
+{
+    EventFormDialog::Setup setup;
+    setup.campaigns = listOf(m_campaigns);
+    setup.date = date;
+    if (m_state.scope != QLatin1String("all") && m_state.scope != QLatin1String("personal"))
+        setup.campaignUuid = m_state.scope;
+    setup.today = now().toDateTime().date();
+    QPointer<CalendarScreen> self(this);
+    EventFormDialog::open(this, setup, [self](std::optional<EventFormResult> result) {
+        if (!self || !result || result->action != QLatin1String("save") || result->title.trimmed().isEmpty())
+            return;
+        // A failed write is told: the dialog is gone, and the event would otherwise vanish
+        // without a word.
+        runWrite(self, WriteFailure::snackBar(), [&] {
+            self->container()
+                .read(databaseProvider)
+                .get()
+                .createSession(result->campaignUuid, Timestamp::fromDateTime(result->endsAt),
+                               result->notes.trimmed(), Timestamp::fromDateTime(result->startsAt),
+                               result->title.trimmed(), QString(), result->location.trimmed());
+        });
+    });
 }
 
 } // namespace rurevuru

@@ -1,21 +1,111 @@
 #pragma once
 
-#include "ui/placeholder_page.h"
+#include "data/models.h"
+#include "features/calendar/calendar_screen_state.h"
+#include "features/calendar/upcoming_item.h"
+#include "state/stream_value.h"
+#include "state/watch_member.h"
+#include "ui/route_page.h"
+#include "widgets/keyed_row_list.h"
+
+#include <QDate>
+#include <QList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QBoxLayout;
+class QPushButton;
 
 namespace rurevuru {
 
-class CalendarScreen : public PlaceholderPage
+class AdminEmpty;
+class AppIconButton;
+class DayCell;
+class FilterChip;
+class LegendRow;
+class SectionCard;
+class TextLabel;
+
+// The page of /calendar: one month of personal and campaign events in a six-week grid,
+// narrowed by scope chips, with the legend of colours, the next events, and the way to
+// schedule new ones. It writes only new events and pins.
+class CalendarScreen : public RoutePage
 {
     Q_OBJECT
 
 public:
+    // From this window width on the side column stands beside the month.
+    static constexpr int kWideWindow = 1100;
+    static constexpr int kSideWidth = 288;
+
     explicit CalendarScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
+    ~CalendarScreen() override;
 
     // The trimmed scope; "all" when absent or blank.
     QString effectiveScope() const;
+    const CalendarScreenState& screenState() const { return m_state; }
+
+    // A chip's choice: the view narrows without touching the address.
+    void setScope(const QString& scope);
+    void previousMonth();
+    void nextMonth();
+    void showToday();
+    // Opens the event form (on the day, or today) and schedules what it confirms.
+    void editEvent(std::optional<QDate> date = std::nullopt);
+
+    SectionCard* monthCard() const { return m_monthCard; }
+    SectionCard* legendCard() const { return m_legendCard; }
+    SectionCard* upcomingCard() const { return m_upcomingCard; }
+    const QList<DayCell*>& cells() const { return m_cells; }
+    FilterChip* allChip() const { return m_allChip; }
+    FilterChip* personalChip() const { return m_personalChip; }
+    QList<FilterChip*> campaignChips() const { return m_chips->rows(); }
+    QList<LegendRow*> legendRows() const { return m_legend->rows(); }
+    QList<UpcomingItem*> upcomingItems() const { return m_upcoming->rows(); }
+    AdminEmpty* upcomingEmpty() const { return m_upcomingEmpty; }
+    TextLabel* legendHint() const { return m_legendHint; }
+    // Whether the side column stands beside the month card now.
+    bool sideBeside() const { return m_beside; }
 
 protected:
-    QList<QPair<QString, QString>> extraValues() const override;
+    void render() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildBody();
+    QWidget* buildMonthCard();
+    QWidget* buildSideColumn();
+    void renderChips(const std::vector<Campaign>& campaigns);
+    void renderGrid(const std::vector<CalendarSession>& sessions, QDate today);
+    void renderUpcoming(const std::vector<CalendarSession>& sessions, const std::vector<Campaign>& campaigns,
+                        const Timestamp& now);
+    void placeSideColumn();
+    void openEvent(const QString& uuid);
+    void togglePin(const QString& uuid);
+    Timestamp now() const;
+
+    CalendarScreenState m_state;
+    WatchMember<StreamValue<std::vector<CalendarSession>>> m_sessions;
+    WatchMember<StreamValue<std::vector<Campaign>>> m_campaigns;
+    WatchMember<StreamValue<std::vector<EntityPin>>> m_pins;
+
+    FilterChip* m_allChip = nullptr;
+    FilterChip* m_personalChip = nullptr;
+    std::unique_ptr<KeyedRowList<Campaign, FilterChip>> m_chips;
+    SectionCard* m_monthCard = nullptr;
+    QList<DayCell*> m_cells;
+    SectionCard* m_legendCard = nullptr;
+    std::unique_ptr<KeyedRowList<Campaign, LegendRow>> m_legend;
+    TextLabel* m_legendHint = nullptr;
+    SectionCard* m_upcomingCard = nullptr;
+    std::unique_ptr<KeyedRowList<UpcomingEntry, UpcomingItem>> m_upcoming;
+    AdminEmpty* m_upcomingEmpty = nullptr;
+    QBoxLayout* m_mainRow = nullptr;
+    QWidget* m_side = nullptr;
+    bool m_beside = false;
 };
 
 } // namespace rurevuru
