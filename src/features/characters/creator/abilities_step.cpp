@@ -24,7 +24,10 @@ namespace rurevuru::creator {
 
 namespace {
 
-const IconId kDiceIcon("dices");
+IconId diceIcon()
+{
+    return IconId("dices");
+}
 
 // The muted box the roll hint and "Roll all" sit in.
 class RollBox : public QWidget
@@ -63,7 +66,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool active = isActive();
         paintFill(painter, tokens, active);
-        Icons::paint(painter, QRectF(rect()), kDiceIcon,
+        Icons::paint(painter, QRectF(rect()), diceIcon(),
                      glyphColor(active ? tokens.accentForeground : tokens.mutedForeground), 14);
     }
 };
@@ -106,7 +109,7 @@ QWidget* AbilitiesStep::rollBox()
     hint->setObjectName(QStringLiteral("creatorRollHint"));
     QPushButton* rollAll =
         appButton(QStringLiteral("Roll all"),
-                  {.size = ButtonSize::Small, .icon = kDiceIcon, .name = QStringLiteral("creatorRollAll")});
+                  {.size = ButtonSize::Small, .icon = diceIcon(), .name = QStringLiteral("creatorRollAll")});
     connect(rollAll, &QPushButton::clicked, this, [this] {
         m_state.rollAll(m_random);
         emit edited();
