@@ -32,6 +32,7 @@ set(sources
   campaigns/list/campaigns_screen_test.cpp
 
   characters/creator/character_creator_screen_test.cpp
+  characters/creator/character_creator_screenshots_test.cpp
   characters/creator/character_creator_state_test.cpp
 
   characters/sheet/character_sheet_screen_test.cpp

@@ -23,6 +23,7 @@ CharacterCreatorScreen* showCharacterCreator(QWidget* context, StateContainer& s
     overlay.owner = context;
     OverlayLayer* layer = OverlayHost::of(context)->open(screen, overlay);
     screen->setLayer(layer);
+    screen->focusName();
 
     QPointer<CharacterCreatorScreen> panel(screen);
     QPointer<QWidget> guard(context);

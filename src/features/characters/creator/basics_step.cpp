@@ -63,7 +63,6 @@ void BasicsStep::buildLeft()
 
     AppSelect::Options suggest;
     suggest.placeholder = QStringLiteral("Suggest from catalog\u2026");
-    suggest.description = QStringLiteral("Optional. Pick a suggestion to fill the name, or type your own.");
     QList<AppSelectOption> names;
     for (const QString& name : nameSuggestions())
         names.append({name, name});
@@ -75,7 +74,8 @@ void BasicsStep::buildLeft()
         m_suggest->setValue({});
         emit edited();
     });
-    m_columns->addLeft(m_suggest);
+    m_columns->addLeft(withNote(
+        m_suggest, QStringLiteral("Optional. Pick a suggestion to fill the name, or type your own.")));
 
     m_class = NamePicker(namePicker(QStringLiteral("Class"), QStringLiteral("Select a class"),
                                     QStringLiteral("creatorClass")));
@@ -111,7 +111,6 @@ void BasicsStep::buildRight()
     AppSelect::Options sub;
     sub.label = QStringLiteral("Subrace");
     sub.placeholder = kNoSubrace;
-    sub.description = QStringLiteral("Optional. Filtered by selected race.");
     m_subrace = NamePicker(new AppSelect({}, sub));
     m_subrace.select()->setObjectName(QStringLiteral("creatorSubrace"));
     connectPicker(m_subrace.select(), [this](const QString& choice) { m_state.chooseSubrace(choice); });
@@ -123,7 +122,7 @@ void BasicsStep::buildRight()
 
     m_columns->addRight(m_player);
     m_columns->addRight(m_level);
-    m_columns->addRight(m_subrace.select());
+    m_columns->addRight(withNote(m_subrace.select(), QStringLiteral("Optional. Filtered by selected race.")));
     m_columns->addRight(m_alignment.select());
 }
 

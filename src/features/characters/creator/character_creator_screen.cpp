@@ -20,6 +20,7 @@
 #include "theme/theme_controller.h"
 #include "ui/app_navigation.h"
 #include "ui/write_failure.h"
+#include "widgets/app_text_field.h"
 #include "widgets/overlay_host.h"
 #include "widgets/rounded_outline.h"
 
@@ -202,6 +203,12 @@ void CharacterCreatorScreen::afterFirstFrame()
         username = user->username;
     m_state.afterFirstFrame(username);
     refresh();
+}
+
+void CharacterCreatorScreen::focusName()
+{
+    if (auto* name = m_basics->findChild<AppTextField*>(QStringLiteral("creatorName")))
+        name->input()->setFocus(Qt::PopupFocusReason);
 }
 
 void CharacterCreatorScreen::finish()

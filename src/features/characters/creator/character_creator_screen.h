@@ -62,6 +62,8 @@ public:
     void cancel();
     // Runs once the panel has drawn its first frame.
     void afterFirstFrame();
+    // Puts the keyboard in the name field, where a new sheet starts.
+    void focusName();
     // The body of a step (0..5).
     QWidget* stepBody(int step) const;
     QScrollArea* scrollArea() const { return m_scroll; }

@@ -16,17 +16,16 @@ CombatStep::CombatStep(CharacterCreatorScreenState& state, QWidget* parent)
     : QWidget(parent), m_state(state), m_texts(state, [this] { emit edited(); }), m_columns(new TwoCol())
 {
     m_columns->setObjectName(QStringLiteral("creatorCombatColumns"));
-    const auto number = [this](const QString& label, const QString& name, TextBindings::Member member,
-                               const QString& description = {}) {
-        return m_texts.bind(numberKeyboardField(label, name, description), member);
+    const auto number = [this](const QString& label, const QString& name, TextBindings::Member member) {
+        return m_texts.bind(numberKeyboardField(label, name), member);
     };
     m_columns->addLeft(
         number(QStringLiteral("Hit point max"), QStringLiteral("creatorHpMax"), &State::hpMax));
     m_columns->addLeft(
         number(QStringLiteral("Temporary HP"), QStringLiteral("creatorHpTemp"), &State::hpTemp));
-    m_columns->addLeft(number(QStringLiteral("Initiative"), QStringLiteral("creatorInitiative"),
-                              &State::initiative,
-                              QStringLiteral("Use 0 to default to Dexterity modifier on the sheet.")));
+    m_columns->addLeft(withNote(
+        number(QStringLiteral("Initiative"), QStringLiteral("creatorInitiative"), &State::initiative),
+        QStringLiteral("Use 0 to default to Dexterity modifier on the sheet.")));
     m_columns->addLeft(m_texts.bind(
         lineField(QStringLiteral("Hit dice"), QStringLiteral("creatorHitDice"), QStringLiteral("1d8")),
         &State::hitDice));

@@ -23,12 +23,11 @@ AppTextField* lineField(const QString& label, const QString& name, const QString
     return field;
 }
 
-AppTextField* numberKeyboardField(const QString& label, const QString& name, const QString& description)
+AppTextField* numberKeyboardField(const QString& label, const QString& name)
 {
     AppTextFieldOptions options;
     options.label = label;
     options.numeric = true;
-    options.description = description;
     auto* field = new AppTextField(options);
     field->setObjectName(name);
     return field;
@@ -63,6 +62,17 @@ void showText(AppTextField* field, const QString& text)
 {
     if (field->text() != text)
         field->setText(text);
+}
+
+QWidget* withNote(QWidget* control, const QString& note)
+{
+    auto* box = new QWidget();
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(space::sm);
+    column->addWidget(control);
+    column->addWidget(captionText(note));
+    return box;
 }
 
 QWidget* stepHeading(const QString& title, const QString& note)

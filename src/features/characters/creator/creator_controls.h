@@ -22,13 +22,17 @@ class ToggleChip;
 // The controls the creator's steps are made of, named for tests by `name`.
 AppTextField* lineField(const QString& label, const QString& name, const QString& hint = {});
 // Asks for the number keyboard; takes any text (the sheet stores its number or a default).
-AppTextField* numberKeyboardField(const QString& label, const QString& name, const QString& description = {});
+AppTextField* numberKeyboardField(const QString& label, const QString& name);
 // Takes digits only, typed or pasted.
 AppTextField* digitsField(const QString& label, const QString& name, bool required = false);
 AppTextField* linesField(const QString& label, const QString& name, int minLines, int maxLines);
 
 // Shows the text unless the field already holds it, so a caret and a selection survive.
 void showText(AppTextField* field, const QString& text);
+
+// A control with a muted note under it that wraps to the width it is given (the fields'
+// own descriptions keep to one line).
+QWidget* withNote(QWidget* control, const QString& note);
 
 // A heading of a step (small title, semibold) with an optional muted note under it.
 QWidget* stepHeading(const QString& title, const QString& note = {});

@@ -88,6 +88,7 @@ TEST_F(CharacterCreatorScreenTest, WalksTheStepsAndCreatesTheSheet)
     CharacterCreatorScreen* screen = open();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(text("creatorPlayer"), QString::fromLatin1(kUsername)) << "the signed-in user's name";
+    EXPECT_EQ(QApplication::focusWidget(), get<AppTextField>(QStringLiteral("creatorName"))->lineEdit());
     EXPECT_EQ(get<QWidget>(QStringLiteral("creatorBack"))->isVisible(), false);
 
     ASSERT_TRUE(click(QStringLiteral("creatorNext")));
