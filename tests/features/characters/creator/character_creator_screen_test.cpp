@@ -189,6 +189,54 @@ TEST_F(CharacterCreatorScreenTest, ChipsCheckOnlyForwardMovesOffTheFirstStep)
     EXPECT_EQ(text("creatorAc"), QStringLiteral("10")) << "leaving the first step brings the defaults back";
 }
 
+TEST_F(CharacterCreatorScreenTest, PickersFollowTheCatalogAndKeepChoicesTheyNoLongerOffer)
+{
+    startSignedIn();
+    go(QStringLiteral("/characters"));
+    CharacterCreatorOptions options;
+    options.initialRace = QStringLiteral("Kenku");
+    CharacterCreatorScreen* screen = open(options);
+    auto* race = get<AppSelect>(QStringLiteral("creatorRace"));
+    auto* classes = get<AppSelect>(QStringLiteral("creatorClass"));
+    EXPECT_EQ(race->triggerText(), QStringLiteral("Select a race"))
+        << "an unmatched race shows the placeholder";
+    EXPECT_EQ(get<AppSelect>(QStringLiteral("creatorSubrace"))->options().size(), 1);
+
+    ASSERT_TRUE(choose(QStringLiteral("creatorNameSuggest"), QStringLiteral("Kael Stormborn")));
+    EXPECT_EQ(text("creatorName"), QStringLiteral("Kael Stormborn"));
+    EXPECT_EQ(get<AppSelect>(QStringLiteral("creatorNameSuggest"))->triggerText(),
+              QStringLiteral("Suggest from catalog\u2026"));
+
+    ASSERT_TRUE(choose(QStringLiteral("creatorClass"), QStringLiteral("Wizard")));
+    const auto offers = [classes](const QString& name) {
+        for (const AppSelectOption& option : classes->options()) {
+            if (option.label == name)
+                return true;
+        }
+        return false;
+    };
+    db().addHomebrew(QStringLiteral("{}"), QStringLiteral("class"), QStringLiteral("Gunslinger"));
+    ASSERT_TRUE(waitUntil([&] { return offers(QStringLiteral("Gunslinger")); }))
+        << "a new catalog entry reaches the open picker";
+    ASSERT_TRUE(click(QStringLiteral("creatorSource_homebrew")));
+    ASSERT_EQ(classes->options().size(), 1);
+    EXPECT_EQ(classes->options().front().label, QStringLiteral("Gunslinger"));
+    EXPECT_EQ(classes->triggerText(), QStringLiteral("Select a class"));
+    EXPECT_EQ(screen->state().className, QStringLiteral("Wizard")) << "the filter keeps the choice";
+    EXPECT_EQ(race->options().size(), 9) << "no homebrew race: the rules' races";
+
+    ASSERT_TRUE(choose(QStringLiteral("creatorBackground"), QStringLiteral("Hermit")));
+    ASSERT_TRUE(choose(QStringLiteral("creatorAlignment"), QStringLiteral("Chaotic Good")));
+    ASSERT_TRUE(click(QStringLiteral("creatorStepChip6")));
+    ASSERT_TRUE(click(QStringLiteral("creatorNext")));
+    ASSERT_EQ(results, std::vector<std::optional<bool>>({true}));
+    const QString uuid = currentPath().mid(QStringLiteral("/characters/").size());
+    SheetData sheet = SheetData::decode(db().characterByUuid(uuid)->sheetJson);
+    EXPECT_EQ(sheet.overview()["race"], "Kenku");
+    EXPECT_EQ(sheet.overview()["subrace"], "");
+    EXPECT_EQ(sheet.overview()["classes"][0]["name"], "Wizard");
+}
+
 TEST_F(CharacterCreatorScreenTest, EscapeAnswersNothingCancelAndCloseAnswerFalse)
 {
     startSignedIn();
