@@ -152,22 +152,14 @@ void BasicsStep::refresh()
     m_race.showValue(m_state.race);
     m_background.showValue(m_state.background);
     m_alignment.showValue(m_state.alignment);
-    // "None" leads the list with the empty value; the chosen race's subraces follow.
     const QStringList subraces = m_state.subraceNames();
-    QStringList offered = {QString()};
-    offered.append(subraces);
-    if (m_subrace.select()->options().size() != offered.size() || m_subrace.select()->options().isEmpty() ||
-        [&] {
-            for (int i = 0; i < offered.size(); ++i) {
-                if (m_subrace.select()->options().at(i).value.toString() != offered.at(i))
-                    return true;
-            }
-            return false;
-        }()) {
+    if (subraces != m_subraceNames || m_subrace.select()->options().isEmpty()) {
+        // "None" leads the list with the empty value; the chosen race's subraces follow.
         QList<AppSelectOption> options = {{QString(), kNoSubrace}};
         for (const QString& name : subraces)
             options.append({name, name});
         m_subrace.select()->setOptions(options);
+        m_subraceNames = subraces;
     }
     m_subrace.showValue(m_state.subrace.isEmpty() ? std::nullopt : std::optional<QString>(m_state.subrace));
     m_refreshing = false;

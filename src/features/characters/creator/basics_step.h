@@ -51,6 +51,8 @@ private:
     NamePicker m_background{nullptr};
     NamePicker m_subrace{nullptr};
     NamePicker m_alignment{nullptr};
+    // The subraces the subrace picker offers after its "None".
+    QStringList m_subraceNames;
     bool m_refreshing = false;
 };
 

@@ -212,27 +212,46 @@ int CharacterCreatorScreenState::finalLevel() const
 SheetData CharacterCreatorScreenState::finishedSheet(const Clock& clock) const
 {
     SheetData sheet;
-    const int finalLvl = finalLevel();
-    const QString classText = className.value_or(QString());
-    const QString raceText = race.value_or(QString());
+    writeIdentity(sheet);
+    writeCombat(sheet);
+    writeStory(sheet);
+    writeSpellcasting(sheet);
+    // Both live outside the fifteen sections; apply keeps them so every later save writes
+    // them back. The proficiency bonus is left out: the sheet derives it from the level.
+    Json extraKeys = Json::object();
+    extraKeys["languages"] = listOf(languages);
+    extraKeys["treasure"] = text(treasure.trimmed());
+    sheet.apply(extraKeys);
+    sheet.addChange(QStringLiteral("Created"),
+                    QStringLiteral("Level %1 %2 (%3)")
+                        .arg(finalLevel())
+                        .arg(className.value_or(QString()), race.value_or(QString())),
+                    clock);
+    return sheet;
+}
 
+void CharacterCreatorScreenState::writeIdentity(SheetData& sheet) const
+{
     Json& overview = sheet.overview();
     overview["name"] = text(name.trimmed());
     overview["player"] = text(player.trimmed());
-    overview["race"] = text(raceText);
+    overview["race"] = text(race.value_or(QString()));
     overview["subrace"] = text(subrace);
     overview["background"] = text(background.value_or(QString()));
     overview["alignment"] = text(alignment.value_or(QString()));
     overview["xp"] = numberOr(xp, 0);
     Json entry = Json::object();
-    entry["name"] = text(classText);
-    entry["level"] = finalLvl;
+    entry["name"] = text(className.value_or(QString()));
+    entry["level"] = finalLevel();
     overview["classes"] = Json::array({entry});
 
     Json& abilities = sheet.abilities();
     for (const QString& key : abilityKeys)
         abilities[text(key)] = score(key);
+}
 
+void CharacterCreatorScreenState::writeCombat(SheetData& sheet) const
+{
     Json& combat = sheet.combat();
     combat["hp"] = numberOr(hpCurrent, 10);
     combat["max_hp"] = numberOr(hpMax, 10);
@@ -247,7 +266,10 @@ SheetData CharacterCreatorScreenState::finishedSheet(const Clock& clock) const
     Json& skillsSaves = sheet.skillsSaves();
     skillsSaves["saves"] = listOf(saves);
     skillsSaves["proficiencies"] = listOf(skills);
+}
 
+void CharacterCreatorScreenState::writeStory(SheetData& sheet) const
+{
     Json& personality = sheet.personality();
     personality["traits"] = text(traits.trimmed());
     personality["accent"] = text(accent.trimmed());
@@ -273,7 +295,11 @@ SheetData CharacterCreatorScreenState::finishedSheet(const Clock& clock) const
     sheet.notes()["text"] = text(notes.trimmed());
     sheet.story()["text"] = text(backstory.trimmed());
     sheet.extra()["text"] = text(additionalFeatures.trimmed());
+}
 
+void CharacterCreatorScreenState::writeSpellcasting(SheetData& sheet) const
+{
+    const QString classText = className.value_or(QString());
     Json& spells = sheet.spellcasting();
     spells["class"] = text(classText);
     QString ability = spellAbility.trimmed();
@@ -284,17 +310,6 @@ SheetData CharacterCreatorScreenState::finishedSheet(const Clock& clock) const
     spells["ability"] = text(ability);
     spells["save_dc"] = numberOr(spellSaveDc, 0);
     spells["attack_bonus"] = numberOr(spellAttackBonus, 0);
-
-    // Both live outside the fifteen sections; apply keeps them so every later save writes
-    // them back. The proficiency bonus is left out: the sheet derives it from the level.
-    Json extraKeys = Json::object();
-    extraKeys["languages"] = listOf(languages);
-    extraKeys["treasure"] = text(treasure.trimmed());
-    sheet.apply(extraKeys);
-
-    sheet.addChange(QStringLiteral("Created"),
-                    QStringLiteral("Level %1 %2 (%3)").arg(finalLvl).arg(classText, raceText), clock);
-    return sheet;
 }
 
 void CharacterCreatorScreenState::chooseClass(const QString& choice)

@@ -171,6 +171,11 @@ public:
     std::optional<QString> error;
 
 private:
+    // The parts of the new sheet, section by section.
+    void writeIdentity(SheetData& sheet) const;
+    void writeCombat(SheetData& sheet) const;
+    void writeStory(SheetData& sheet) const;
+    void writeSpellcasting(SheetData& sheet) const;
     QStringList namesOf(const QString& kind, const QStringList& fallback) const;
 
     CharacterCreatorOptions m_options;
