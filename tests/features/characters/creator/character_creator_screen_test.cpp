@@ -245,10 +245,13 @@ TEST_F(CharacterCreatorScreenTest, EscapeAnswersNothingCancelAndCloseAnswerFalse
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     settle();
     open();
+    QTest::mouseClick(overlay(), Qt::LeftButton, {}, QPoint(4, 4)); // the barrier
+    settle();
+    open();
     ASSERT_TRUE(click(QStringLiteral("creatorCancel")));
     open();
     ASSERT_TRUE(click(QStringLiteral("creatorClose")));
-    EXPECT_EQ(results, std::vector<std::optional<bool>>({std::nullopt, false, false}));
+    EXPECT_EQ(results, std::vector<std::optional<bool>>({std::nullopt, std::nullopt, false, false}));
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_EQ(characterRows(), 0);
     EXPECT_EQ(currentPath(), QStringLiteral("/characters"));
