@@ -181,6 +181,43 @@ set(sources
   characters/character_creator_route_page.cpp
   characters/character_creator_route_page.h
 
+  characters/creator/abilities_step.cpp
+  characters/creator/abilities_step.h
+  characters/creator/basics_step.cpp
+  characters/creator/basics_step.h
+  characters/creator/character_creator_screen.cpp
+  characters/creator/character_creator_screen.h
+  characters/creator/character_creator_screen_state.cpp
+  characters/creator/character_creator_screen_state.h
+  characters/creator/combat_step.cpp
+  characters/creator/combat_step.h
+  characters/creator/creator_controls.cpp
+  characters/creator/creator_controls.h
+  characters/creator/creator_notice.cpp
+  characters/creator/creator_notice.h
+  characters/creator/details_step.cpp
+  characters/creator/details_step.h
+  characters/creator/personality_step.cpp
+  characters/creator/personality_step.h
+  characters/creator/skills_step.cpp
+  characters/creator/skills_step.h
+  characters/creator/source_pill.cpp
+  characters/creator/source_pill.h
+  characters/creator/source_pills.cpp
+  characters/creator/source_pills.h
+  characters/creator/text_bindings.cpp
+  characters/creator/text_bindings.h
+  characters/creator/toggle_chip.cpp
+  characters/creator/toggle_chip.h
+  characters/creator/two_col.cpp
+  characters/creator/two_col.h
+  characters/creator/wizard_footer.cpp
+  characters/creator/wizard_footer.h
+  characters/creator/wizard_header.cpp
+  characters/creator/wizard_header.h
+  characters/creator/wizard_stepper.cpp
+  characters/creator/wizard_stepper.h
+
   characters/list/characters_screen.h
 
   characters/sheet/character_sheet_screen.cpp

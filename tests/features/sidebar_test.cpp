@@ -1,6 +1,7 @@
 #include "shell_test_support.h"
 
 #include "data/app_database.h"
+#include "features/characters/creator/character_creator_screen.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/app_sidebar.h"
 #include "features/shell/collapsible_nav.h"
@@ -183,20 +184,27 @@ TEST_F(SidebarTest, NewCharacterOpensTheCreatorAndTheBrandGoesHome)
     go(QStringLiteral("/characters/new"));
     EXPECT_TRUE(row<NavLink>("create")->fields().active);
     EXPECT_FALSE(row<NavLink>("characters")->fields().active);
+    // The route's page opens the creator itself and leaves for the list once it closes.
+    ASSERT_TRUE(
+        waitUntil([this] { return find<CharacterCreatorScreen>(QStringLiteral("characterCreatorScreen")); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(location(), "/characters");
+
     go(QStringLiteral("/calendar"));
     ASSERT_TRUE(test::click(row<NavLink>("create")));
-    auto* dialog = find<AppDialog>(QStringLiteral("characterCreatorDialog"));
-    ASSERT_NE(dialog, nullptr);
+    auto* creator = find<CharacterCreatorScreen>(QStringLiteral("characterCreatorScreen"));
+    ASSERT_NE(creator, nullptr);
     EXPECT_EQ(location(), "/calendar") << "the row opens the creator instead of navigating";
     EXPECT_EQ(overlay()->options().scrim, QColor::fromRgbF(0, 0, 0, 0.55));
-    QStringList options;
-    for (TextLabel* label : dialog->findChildren<TextLabel*>(QStringLiteral("characterCreatorOption")))
-        options << label->text();
-    EXPECT_EQ(options,
-              QStringList({"Kind: player character", "Race: none", "Class: none", "Background: none"}));
+    EXPECT_FALSE(creator->state().asNpc());
+    EXPECT_EQ(creator->state().className, std::nullopt);
+    EXPECT_EQ(creator->state().race, std::nullopt);
+    EXPECT_EQ(creator->state().background, std::nullopt);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     settle();
     EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(location(), "/calendar");
 
     ASSERT_TRUE(click(QStringLiteral("sidebarBrand")));
     EXPECT_EQ(location(), "/");

@@ -36,6 +36,10 @@ set(sources
   campaigns/list/campaigns_layout_test.cpp
   campaigns/list/campaigns_screen_test.cpp
 
+  characters/creator/character_creator_screen_test.cpp
+  characters/creator/character_creator_screenshots_test.cpp
+  characters/creator/character_creator_state_test.cpp
+
   characters/sheet/character_sheet_screen_test.cpp
 
   characters/sheet/dialogs/sheet_dialogs_test.cpp

@@ -1,56 +1,46 @@
 #include "features/characters/character_creator_dialog.h"
 
-#include "theme/spacing.h"
-#include "theme/text_label.h"
-#include "widgets/app_dialog.h"
+#include "features/characters/creator/character_creator_screen.h"
+#include "widgets/overlay_host.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
+#include <QTimer>
 
 namespace rurevuru {
-namespace {
 
-QString shown(const std::optional<QString>& value)
+CharacterCreatorScreen* showCharacterCreator(QWidget* context, StateContainer& state,
+                                             const CharacterCreatorOptions& options,
+                                             std::function<void(std::optional<bool>)> onDone)
 {
-    return value ? *value : QStringLiteral("none");
-}
+    auto* screen = new CharacterCreatorScreen(state, options);
+    OverlayOptions overlay;
+    overlay.scrim = QColor::fromRgbF(0, 0, 0, 0.55);
+    overlay.barrierDismissible = true;
+    overlay.radius = CharacterCreatorScreen::kRadius;
+    overlay.elevation = 24;
+    overlay.shadowColor = QColor::fromRgbF(0, 0, 0, 0.45);
+    overlay.place = [](const QSize& window) { return CharacterCreatorScreen::placementIn(window); };
+    overlay.owner = context;
+    OverlayLayer* layer = OverlayHost::of(context)->open(screen, overlay);
+    screen->setLayer(layer);
+    screen->focusName();
 
-} // namespace
-
-AppDialog* showCharacterCreator(QWidget* context, StateContainer&, const CharacterCreatorOptions& options,
-                                std::function<void(bool created)> onDone)
-{
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("characterCreatorBody"));
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(space::xs);
-    const QStringList lines = {
-        QStringLiteral("Kind: ") +
-            (options.asNpc ? QStringLiteral("NPC") : QStringLiteral("player character")),
-        QStringLiteral("Race: ") + shown(options.initialRace),
-        QStringLiteral("Class: ") + shown(options.initialClass),
-        QStringLiteral("Background: ") + shown(options.initialBackground),
-    };
-    for (const QString& line : lines) {
-        auto* label = new TextLabel(line, TextRole::BodyMedium);
-        label->setObjectName(QStringLiteral("characterCreatorOption"));
-        column->addWidget(label);
-    }
-
-    AppDialog::Options dialogOptions;
-    dialogOptions.barrier = QColor::fromRgbF(0, 0, 0, 0.55);
-    auto* dialog = new AppDialog(options.asNpc ? QStringLiteral("New NPC") : QStringLiteral("New character"),
-                                 body, 560, true, dialogOptions);
-    dialog->setObjectName(QStringLiteral("characterCreatorDialog"));
+    QPointer<CharacterCreatorScreen> panel(screen);
     QPointer<QWidget> guard(context);
-    QObject::connect(dialog, &AppDialog::finished, context, [guard, onDone = std::move(onDone)](bool) {
-        // Nothing is created yet, whichever way the dialog closed.
-        if (guard && onDone)
-            onDone(false);
+    QObject::connect(
+        layer, &OverlayLayer::finished, layer, [panel, guard, onDone = std::move(onDone)](bool dismissed) {
+            // The panel is deleted with its layer, later than this.
+            const std::optional<bool> result = dismissed || !panel ? std::nullopt : panel->result();
+            if (guard && onDone)
+                onDone(result);
+        });
+    // The signed-in player's name and the pre-filled combat values come once the creator
+    // is on screen; a creator closed before then does nothing.
+    QTimer::singleShot(0, screen, [panel] {
+        if (panel)
+            panel->afterFirstFrame();
     });
-    dialog->open(context);
-    return dialog;
+    return screen;
 }
 
 } // namespace rurevuru

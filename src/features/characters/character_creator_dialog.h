@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "features/characters/creator/character_creator_screen_state.h"
 
 #include <functional>
 #include <optional>
@@ -9,23 +9,17 @@ class QWidget;
 
 namespace rurevuru {
 
-class AppDialog;
+class CharacterCreatorScreen;
 class StateContainer;
 
-// What the creator starts from.
-struct CharacterCreatorOptions
-{
-    bool asNpc = false;
-    std::optional<QString> initialRace;
-    std::optional<QString> initialClass;
-    std::optional<QString> initialBackground;
-};
-
-// Opens the character creator over the window of context, on a 55 % black barrier.
-// onDone gets whether a character was created, once the dialog has closed, unless context
-// is gone by then. For now the dialog only shows what it was asked for and creates nothing.
-AppDialog* showCharacterCreator(QWidget* context, StateContainer& state,
-                                const CharacterCreatorOptions& options = {},
-                                std::function<void(bool created)> onDone = {});
+// Opens the six-step character creator over the window of context, on a 55 % black barrier,
+// for a player character or (asNpc) an NPC sheet, with optional race, class and background
+// picked in advance. onDone runs once the creator has closed, unless context is gone by then:
+// true after Create (the new sheet is stored and the navigation to /characters/<uuid> is
+// already asked for), false after Cancel or Close, none after a click on the barrier or
+// Escape. The creator closes, without an answer, when context is destroyed.
+CharacterCreatorScreen* showCharacterCreator(QWidget* context, StateContainer& state,
+                                             const CharacterCreatorOptions& options = {},
+                                             std::function<void(std::optional<bool> created)> onDone = {});
 
 } // namespace rurevuru

@@ -1,31 +1,40 @@
 #include "features/characters/character_creator_route_page.h"
 
+#include "features/characters/character_creator_dialog.h"
+#include "features/characters/creator/character_creator_screen.h"
+
 #include <QTimer>
 
 namespace rurevuru {
 
 CharacterCreatorRoutePage::CharacterCreatorRoutePage(StateContainer& container, PageRoute route,
                                                      QWidget* parent)
-    : PlaceholderPage(container, std::move(route), QStringLiteral("CharacterCreatorRoutePage"),
-                      {QStringLiteral("asNpc")}, parent)
-{}
+    : RoutePage(container, std::move(route), parent)
+{
+    setObjectName(QStringLiteral("CharacterCreatorRoutePage"));
+}
 
 QString CharacterCreatorRoutePage::closeLocation() const
 {
     return m_request && m_request->asNpc ? QStringLiteral("/npcs") : QStringLiteral("/characters");
 }
 
+CharacterCreatorScreen* CharacterCreatorRoutePage::creator() const
+{
+    return static_cast<CharacterCreatorScreen*>(m_creator.data());
+}
+
 void CharacterCreatorRoutePage::showEvent(QShowEvent* event)
 {
-    PlaceholderPage::showEvent(event);
+    RoutePage::showEvent(event);
     if (m_shown)
         return;
     m_shown = true;
     // The creator opens over the page once the page itself is on screen.
-    QTimer::singleShot(0, this, [this] { readRequest(); });
+    QTimer::singleShot(0, this, [this] { open(); });
 }
 
-void CharacterCreatorRoutePage::readRequest()
+void CharacterCreatorRoutePage::open()
 {
     const Location& shown = location();
     CreatorRequest request;
@@ -34,21 +43,20 @@ void CharacterCreatorRoutePage::readRequest()
     request.characterClass = shown.queryValue(QStringLiteral("class"));
     request.background = shown.queryValue(QStringLiteral("background"));
     m_request = request;
-    refreshRows();
-}
 
-QList<QPair<QString, QString>> CharacterCreatorRoutePage::extraValues() const
-{
-    if (!m_request)
-        return {};
-    const auto text = [](const std::optional<QString>& value) {
-        return value ? *value : QStringLiteral("none");
-    };
-    return {{QStringLiteral("creator for"),
-             m_request->asNpc ? QStringLiteral("NPC") : QStringLiteral("character")},
-            {QStringLiteral("race"), text(m_request->race)},
-            {QStringLiteral("class"), text(m_request->characterClass)},
-            {QStringLiteral("background"), text(m_request->background)}};
+    CharacterCreatorOptions options;
+    options.asNpc = request.asNpc;
+    options.initialRace = request.race;
+    options.initialClass = request.characterClass;
+    options.initialBackground = request.background;
+    QPointer<CharacterCreatorRoutePage> self(this);
+    // After Create the creator has already asked for the new sheet, which replaces this
+    // page; the page still exists until the event loop deletes it, so a creation started
+    // here ends on the list, as a cancelled one does.
+    m_creator = showCharacterCreator(this, container(), options, [self](std::optional<bool>) {
+        if (self)
+            self->go(self->closeLocation());
+    });
 }
 
 } // namespace rurevuru
