@@ -73,6 +73,8 @@ set(sources
   section_card.h
   snack_bar.cpp
   snack_bar.h
+  text_runs_label.cpp
+  text_runs_label.h
   toc_link.cpp
   toc_link.h
   wrap_layout.cpp

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+namespace rurevuru {
+
+class MarkdownishText;
+class TextLabel;
+
+// One labelled value of an entry: the label in small capitals, 4 below it the value in the
+// catalog's markup.
+class CatalogViewRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CatalogViewRow(const QString& label, const QString& value, QWidget* parent = nullptr);
+
+    TextLabel* label() const { return m_label; }
+    MarkdownishText* value() const { return m_value; }
+
+private:
+    TextLabel* m_label;
+    MarkdownishText* m_value;
+};
+
+} // namespace rurevuru

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "features/reference/markdown_block.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace rurevuru {
+
+// A text of the catalog's light markup: its paragraphs stacked 10 apart, or, when it holds
+// none, the text as received in the base style.
+class MarkdownishText : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kBlockGap = 10;
+
+    MarkdownishText(const QString& text, const MarkdownStyle& style, QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    const MarkdownishModel& model() const { return m_model; }
+    QList<MarkdownBlock*> blocks() const { return m_blocks; }
+
+private:
+    QString m_text;
+    MarkdownishModel m_model;
+    QList<MarkdownBlock*> m_blocks;
+};
+
+} // namespace rurevuru
