@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -42,6 +43,15 @@ QWidget* wrapOf(const QList<QWidget*>& widgets, Qt::Alignment lineAlignment)
     box->setSizePolicy(policy);
     return box;
 }
+
+// The scrolling body of a banded dialog. Its height always follows the width it is given,
+// so it does not measure itself at a preferred width of its own: a long text would be laid
+// out once more for a width it never gets.
+class BandBody : public QWidget
+{
+public:
+    QSize sizeHint() const override { return minimumSizeHint(); }
+};
 
 int heightAt(const QWidget* widget, int width)
 {
@@ -178,7 +188,7 @@ void AppDialog::buildBanded(const QString& title, const Options& options)
     frame->addWidget(m_header);
     frame->addWidget(new Hairline());
 
-    m_content = new QWidget();
+    m_content = m_scrollable ? new BandBody() : new QWidget();
     auto* body = new QVBoxLayout(m_content);
     body->setContentsMargins(kBandInsetX, kBandInsetY, kBandInsetX, kBandInsetY);
     body->addWidget(m_child, m_scrollable ? 0 : 1);
@@ -188,7 +198,7 @@ void AppDialog::buildBanded(const QString& title, const Options& options)
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->setWidgetResizable(true);
         m_scroll->setFocusPolicy(Qt::NoFocus);
-        m_scroll->setWidget(m_content);
+        // The body goes into the scroll area once the dialog has its place (see open()).
         m_scroll->viewport()->setAutoFillBackground(false);
         m_content->setAutoFillBackground(false);
         frame->addWidget(m_scroll, 1);
@@ -212,13 +222,40 @@ void AppDialog::buildBanded(const QString& title, const Options& options)
     frame->addWidget(m_footer);
 }
 
-int AppDialog::naturalHeight(int width) const
+AppDialog::~AppDialog()
+{
+    // A banded body that never went into its scroll area (the dialog was not opened).
+    if (m_content && !m_content->parent())
+        delete m_content;
+}
+
+int AppDialog::barExtent() const
+{
+    return m_scroll ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
+}
+
+int AppDialog::naturalHeight(int width, int limit) const
 {
     if (!m_header)
         return heightAt(m_content, width);
     // Two hairlines with a footer, one without.
-    return heightAt(m_header, width) + heightAt(m_content, width) +
-           (m_footer ? heightAt(m_footer, width) + 2 : 1);
+    const int fixed = heightAt(m_header, width) + (m_footer ? heightAt(m_footer, width) + 2 : 1);
+    if (!m_scroll)
+        return fixed + heightAt(m_content, width);
+    // Measured beside the scroll bar first: a body that overflows is then laid out at the one
+    // width it will have, and only a body that fits is measured again at the full width.
+    const int beside = fixed + heightAt(m_content, width - barExtent());
+    return beside > limit ? beside : fixed + heightAt(m_content, width);
+}
+
+void AppDialog::placeBandBody()
+{
+    const bool overflows = naturalHeight(width(), height()) > height();
+    m_scroll->setVerticalScrollBarPolicy(overflows ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    if (m_scroll->widget())
+        return;
+    layout()->activate();
+    m_scroll->setWidget(m_content);
 }
 
 QRect AppDialog::placementIn(const QSize& window) const
@@ -226,7 +263,7 @@ QRect AppDialog::placementIn(const QSize& window) const
     const Size size = sizeFor(window, m_width, m_height, m_windowMargin, m_heightShare);
     int height = size.maxHeight;
     if (m_scrollable)
-        height = qMin(height, naturalHeight(size.width));
+        height = qMin(height, naturalHeight(size.width, size.maxHeight));
     return {(window.width() - size.width) / 2, (window.height() - height) / 2, size.width, height};
 }
 
@@ -242,6 +279,8 @@ OverlayLayer* AppDialog::open(QWidget* context, bool barrierDismissible)
     options.place = [self](const QSize& window) { return self ? self->placementIn(window) : QRect(); };
     m_layer = OverlayHost::of(context)->open(this, options);
     connect(m_layer, &OverlayLayer::finished, this, &AppDialog::finished);
+    if (m_header && m_scroll)
+        placeBandBody();
     return m_layer;
 }
 
@@ -266,6 +305,8 @@ void AppDialog::paintEvent(QPaintEvent*)
 void AppDialog::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_header && m_scroll && m_scroll->widget())
+        placeBandBody();
     static_cast<RoundedOutline*>(m_outline)->cover();
 }
 

@@ -81,6 +81,7 @@ public:
     AppDialog(const QString& title, QWidget* child, qreal width, bool scrollable, QWidget* parent = nullptr);
     AppDialog(const QString& title, QWidget* child, qreal width, bool scrollable, const Options& options,
               QWidget* parent = nullptr);
+    ~AppDialog() override;
 
     // Shows the dialog above the window of context; the dialog belongs to the overlay from
     // then on and is deleted when it closes. It closes, dismissed, when context is destroyed.
@@ -111,8 +112,13 @@ private:
     QWidget* buildContent(const QString& title, const Options& options);
     QLayout* buildTitleRow(const QString& title, const Options& options);
     void buildBanded(const QString& title, const Options& options);
-    // The height the dialog would take at the width, without a limit.
-    int naturalHeight(int width) const;
+    // The height the dialog would take at the width; a banded body beyond limit is measured
+    // beside its scroll bar.
+    int naturalHeight(int width, int limit) const;
+    int barExtent() const;
+    // Puts a banded body into its scroll area at the dialog's width, the scroll bar shown
+    // from the start when the body overflows.
+    void placeBandBody();
 
     QWidget* m_child;
     qreal m_width;

@@ -73,8 +73,10 @@ qreal TextRunsLabel::lineBox() const
     return pixelSizeOf(m_font) * m_lineHeight;
 }
 
-std::unique_ptr<QTextLayout> TextRunsLabel::layoutAt(qreal width) const
+QTextLayout& TextRunsLabel::shaped() const
 {
+    if (m_layout)
+        return *m_layout;
     // The layout breaks only at its own separator, not at a line feed.
     QString text;
     QList<QTextLayout::FormatRange> formats;
@@ -87,26 +89,37 @@ std::unique_ptr<QTextLayout> TextRunsLabel::layoutAt(qreal width) const
         text += run.text;
     }
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    auto layout = std::make_unique<QTextLayout>(text, m_font);
-    layout->setFormats(formats);
+    m_layout = std::make_unique<QTextLayout>(text, m_font);
+    m_layout->setFormats(formats);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
+    m_layout->setTextOption(option);
+    m_layout->setCacheEnabled(true);
+    m_linesWidth = -1;
+    return *m_layout;
+}
+
+int TextRunsLabel::breakAt(qreal width) const
+{
+    QTextLayout& layout = shaped();
+    if (width == m_linesWidth)
+        return layout.lineCount();
     const QFontMetricsF metrics(m_font);
     const qreal box = lineBox();
     // The first line's box may be shorter than the font's own height: the glyphs are then
     // pushed down so that no accent or descender is cut.
     const qreal lead = qMax<qreal>(0, (metrics.height() - box) / 2);
-    layout->beginLayout();
+    layout.beginLayout();
     for (int i = 0;; ++i) {
-        QTextLine line = layout->createLine();
+        QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(qMax<qreal>(1, width));
         line.setPosition(QPointF(0, lead + i * box + (box - metrics.height()) / 2));
     }
-    layout->endLayout();
-    return layout;
+    layout.endLayout();
+    m_linesWidth = width;
+    return layout.lineCount();
 }
 
 int TextRunsLabel::lineCountAt(qreal width) const
@@ -116,7 +129,7 @@ int TextRunsLabel::lineCountAt(qreal width) const
         return *cached;
     if (m_lineCounts.size() >= 16)
         m_lineCounts.clear();
-    const int lines = qMax(1, layoutAt(width)->lineCount());
+    const int lines = qMax(1, breakAt(width));
     m_lineCounts.insert(width, lines);
     return lines;
 }
@@ -132,12 +145,12 @@ QSize TextRunsLabel::sizeHint() const
 {
     if (m_sizeHint)
         return *m_sizeHint;
-    const QFontMetricsF metrics(m_font);
-    qreal width = 0;
-    for (const QString& part : m_text.split(QLatin1Char('\n')))
-        width = qMax(width, metrics.horizontalAdvance(part));
-    const int textWidth = int(std::ceil(qMin<qreal>(width, 480)));
-    m_sizeHint = QSize(textWidth, heightForWidth(textWidth));
+    // The label is laid out by its height for the width it gets; the hint's width only says
+    // what it would like. Measuring a long text for that alone would cost a second shaping.
+    qreal width = kPreferredWidth;
+    if (m_text.size() <= kMeasuredLength && !m_text.contains(QLatin1Char('\n')))
+        width = qMin<qreal>(QFontMetricsF(m_font).horizontalAdvance(m_text), kPreferredWidth);
+    m_sizeHint = QSize(int(std::ceil(width)), minimumSizeHint().height());
     return *m_sizeHint;
 }
 
@@ -150,22 +163,19 @@ void TextRunsLabel::changed()
 {
     m_lineCounts.clear();
     m_sizeHint.reset();
-    m_painted.reset();
-    m_paintedWidth = -1;
+    m_layout.reset();
+    m_linesWidth = -1;
     updateGeometry();
     update();
 }
 
 void TextRunsLabel::paintEvent(QPaintEvent*)
 {
-    if (!m_painted || m_paintedWidth != width()) {
-        m_painted = layoutAt(width());
-        m_paintedWidth = width();
-    }
+    breakAt(width());
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(currentColor());
-    m_painted->draw(&painter, QPointF(0, 0));
+    m_layout->draw(&painter, QPointF(0, 0));
 }
 
 } // namespace rurevuru

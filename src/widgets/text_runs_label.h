@@ -32,6 +32,10 @@ class TextRunsLabel : public QWidget
     Q_OBJECT
 
 public:
+    // The widest the label asks to be, and the longest text whose width it measures for it.
+    static constexpr int kPreferredWidth = 480;
+    static constexpr int kMeasuredLength = 80;
+
     explicit TextRunsLabel(QWidget* parent = nullptr);
     ~TextRunsLabel() override;
 
@@ -61,7 +65,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::unique_ptr<QTextLayout> layoutAt(qreal width) const;
+    // The runs shaped once, kept for every width: breaking lines again for another width
+    // reuses the shaping, which is most of the cost of a long text.
+    QTextLayout& shaped() const;
+    // Breaks the kept layout into lines at the width, placed on the label's line boxes.
+    int breakAt(qreal width) const;
     qreal lineBox() const;
     void changed();
 
@@ -75,9 +83,9 @@ private:
     // text into lines is the costly part of laying out a page.
     mutable QHash<qreal, int> m_lineCounts;
     mutable std::optional<QSize> m_sizeHint;
-    // The lines last painted and the width they were broken for.
-    std::unique_ptr<QTextLayout> m_painted;
-    qreal m_paintedWidth = -1;
+    mutable std::unique_ptr<QTextLayout> m_layout;
+    // The width the kept layout's lines are broken for.
+    mutable qreal m_linesWidth = -1;
 };
 
 } // namespace rurevuru

@@ -66,6 +66,7 @@ set(sources
 
   reference/catalog_entry_model_test.cpp
   reference/catalog_entry_screen_test.cpp
+  reference/catalog_entry_screenshots_test.cpp
 
   screen_rig.h
   shell_frame_test.cpp

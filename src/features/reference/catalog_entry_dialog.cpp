@@ -94,6 +94,11 @@ AppDialog* showCatalogEntryDialog(QWidget* context, const CatalogEntry& entry, b
     return dialog;
 }
 
+QSize CatalogEntryDialog::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
 } // namespace rurevuru
 
 #include "moc_catalog_entry_dialog.cpp"

@@ -2,6 +2,7 @@
 
 #include "data/models.h"
 #include "features/reference/catalog_favorite_toggle.h"
+#include "widgets/app_dialog.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +11,6 @@ class QPushButton;
 
 namespace rurevuru {
 
-class AppDialog;
 class CatalogStarButton;
 class CatalogViewGrid;
 
@@ -26,6 +26,10 @@ public:
 
     CatalogEntryDialog(const CatalogEntry& entry, bool favored, const QString& kind,
                        CatalogFavoriteToggle onToggleFavorite, QWidget* parent = nullptr);
+
+    // The height follows the width the box is given; its preferred size is only a hint of
+    // its width, so that a long text is never laid out for a width it does not get.
+    QSize sizeHint() const override;
 
     const CatalogEntry& entry() const { return m_entry; }
     const QString& kind() const { return m_kind; }

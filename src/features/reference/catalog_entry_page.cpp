@@ -72,6 +72,7 @@ QWidget* CatalogEntryPage::buildHeader()
     connect(m_back, &QAbstractButton::clicked, this, [this] { goTo(this, listPath()); });
     m_actions = new QWidget();
     auto* actions = new WrapLayout(m_actions, space::md, space::md);
+    actions->setLineAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     actions->addWidget(m_star);
     actions->addWidget(m_back);
     QSizePolicy actionsPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

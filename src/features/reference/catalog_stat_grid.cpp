@@ -32,7 +32,7 @@ public:
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    QSize sizeHint() const override { return {720, heightForWidth(720)}; }
+    QSize sizeHint() const override { return {480, heightForWidth(480)}; }
     QSize minimumSize() const override { return {0, 0}; }
     void setGeometry(const QRect& rect) override
     {

@@ -59,6 +59,11 @@ CatalogViewGrid::CatalogViewGrid(const CatalogEntry& entry, const std::vector<Ca
     setSizePolicy(policy);
 }
 
+QSize CatalogViewGrid::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
 } // namespace rurevuru
 
 #include "moc_catalog_view_grid.cpp"

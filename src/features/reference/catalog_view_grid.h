@@ -26,6 +26,10 @@ public:
     CatalogViewGrid(const CatalogEntry& entry, const std::vector<CatalogViewField>& fields, Density density,
                     QWidget* parent = nullptr);
 
+    // The height follows the width the box is given; its preferred size is only a hint of
+    // its width, so that a long text is never laid out for a width it does not get.
+    QSize sizeHint() const override;
+
     // The gap between the grid, the description and the long rows.
     static int sectionGap(Density density) { return density == Density::dialog ? 14 : 16; }
 

@@ -26,6 +26,11 @@ CatalogViewRow::CatalogViewRow(const QString& label, const QString& value, QWidg
     column->addWidget(m_value);
 }
 
+QSize CatalogViewRow::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
 } // namespace rurevuru
 
 #include "moc_catalog_view_row.cpp"

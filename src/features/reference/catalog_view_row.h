@@ -16,6 +16,10 @@ class CatalogViewRow : public QWidget
 public:
     CatalogViewRow(const QString& label, const QString& value, QWidget* parent = nullptr);
 
+    // The height follows the width the box is given; its preferred size is only a hint of
+    // its width, so that a long text is never laid out for a width it does not get.
+    QSize sizeHint() const override;
+
     TextLabel* label() const { return m_label; }
     MarkdownishText* value() const { return m_value; }
 

@@ -55,6 +55,11 @@ TextRunsLabel* MarkdownBlock::labelFor(const QList<TextRun>& runs, const Markdow
     return label;
 }
 
+QSize MarkdownBlock::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
 } // namespace rurevuru
 
 #include "moc_markdown_block.cpp"

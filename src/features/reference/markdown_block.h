@@ -27,6 +27,10 @@ public:
 
     MarkdownBlock(const MarkdownBlockModel& block, const MarkdownStyle& style, QWidget* parent = nullptr);
 
+    // The height follows the width the box is given; its preferred size is only a hint of
+    // its width, so that a long text is never laid out for a width it does not get.
+    QSize sizeHint() const override;
+
     // Null when the paragraph has no heading, or no text under its heading.
     TextRunsLabel* headingLabel() const { return m_heading; }
     TextRunsLabel* textLabel() const { return m_text; }

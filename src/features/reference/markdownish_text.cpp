@@ -21,6 +21,11 @@ MarkdownishText::MarkdownishText(const QString& text, const MarkdownStyle& style
     }
 }
 
+QSize MarkdownishText::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
 } // namespace rurevuru
 
 #include "moc_markdownish_text.cpp"

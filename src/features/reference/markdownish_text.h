@@ -19,6 +19,10 @@ public:
 
     MarkdownishText(const QString& text, const MarkdownStyle& style, QWidget* parent = nullptr);
 
+    // The height follows the width the box is given; its preferred size is only a hint of
+    // its width, so that a long text is never laid out for a width it does not get.
+    QSize sizeHint() const override;
+
     QString text() const { return m_text; }
     const MarkdownishModel& model() const { return m_model; }
     QList<MarkdownBlock*> blocks() const { return m_blocks; }
