@@ -200,7 +200,6 @@ void AppDialog::buildBanded(const QString& title, const Options& options)
         m_scroll->setFocusPolicy(Qt::NoFocus);
         // The body goes into the scroll area once the dialog has its place (see open()).
         m_scroll->viewport()->setAutoFillBackground(false);
-        m_content->setAutoFillBackground(false);
         frame->addWidget(m_scroll, 1);
         m_content->installEventFilter(this);
     } else {
@@ -256,6 +255,8 @@ void AppDialog::placeBandBody()
         return;
     layout()->activate();
     m_scroll->setWidget(m_content);
+    // The scroll area fills what it is given; the body shows the dialog's surface.
+    m_content->setAutoFillBackground(false);
 }
 
 QRect AppDialog::placementIn(const QSize& window) const

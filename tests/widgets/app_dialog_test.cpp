@@ -94,6 +94,8 @@ TEST_F(AppDialogTest, BandedDialogKeepsHeaderAndFooterInViewAndScrollsOnlyTheBod
     dialog->open(window.get());
     settle();
     EXPECT_EQ(dialog->size(), QSize(672, 630));
+    // The scrolling body shows the dialog's own surface, like the bands around it.
+    EXPECT_FALSE(tall->parentWidget()->autoFillBackground());
     // The title stays at the top, the footer at the bottom: star at the left, actions at the right.
     const QPoint title = dialog->titleLabel()->mapTo(dialog, QPoint(0, 0));
     EXPECT_EQ(title, QPoint(AppDialog::kBandInsetX, AppDialog::kBandInsetY));

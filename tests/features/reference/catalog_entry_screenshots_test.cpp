@@ -101,6 +101,14 @@ TEST_F(CatalogEntryGallery, SpellDialogOverAPage)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         settle();
     }
+    // A short entry: the dialog is as tall as its fields, with no scroll bar.
+    const CatalogEntry wolf = db().addHomebrew(monsterData(), QStringLiteral("monster"),
+                                               QStringLiteral("Dire Wolf"), QStringLiteral("Homebrew"),
+                                               QStringLiteral("wolf-2"));
+    resizeWindow(1440, 900);
+    showCatalogEntryDialog(currentPage(), wolf, false, QStringLiteral("monster"), {});
+    settle();
+    grabBoth(QStringLiteral("monster_dialog_1440x900"));
 }
 
 } // namespace
