@@ -102,9 +102,9 @@ TEST_F(CatalogEntryGallery, SpellDialogOverAPage)
         settle();
     }
     // A short entry: the dialog is as tall as its fields, with no scroll bar.
-    const CatalogEntry wolf = db().addHomebrew(monsterData(), QStringLiteral("monster"),
-                                               QStringLiteral("Dire Wolf"), QStringLiteral("Homebrew"),
-                                               QStringLiteral("wolf-2"));
+    const CatalogEntry wolf =
+        db().addHomebrew(monsterData(), QStringLiteral("monster"), QStringLiteral("Dire Wolf"),
+                         QStringLiteral("Homebrew"), QStringLiteral("wolf-2"));
     resizeWindow(1440, 900);
     showCatalogEntryDialog(currentPage(), wolf, false, QStringLiteral("monster"), {});
     settle();
