@@ -1,28 +1,22 @@
 #include "features/reference/markdown_block.h"
 
-#include <QVBoxLayout>
-
 namespace rurevuru {
 
-MarkdownBlock::MarkdownBlock(const MarkdownBlockModel& block, const MarkdownStyle& style, QWidget* parent)
-    : QWidget(parent)
+MarkdownBlock::MarkdownBlock(const QList<MarkdownSpan>& spans, const MarkdownStyle& style, int headingLevel,
+                             QWidget* parent)
+    : TextRunsLabel(parent), m_headingLevel(headingLevel)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    if (block.headingLevel > 0) {
-        m_heading = labelFor(runsOf(block.heading), style);
-        m_heading->setTextFont(appFont(headingSize(block.headingLevel), 700, -0.2));
-        m_heading->setLineHeight(1.35);
-        m_heading->setObjectName(QStringLiteral("markdownHeading"));
-        column->addWidget(m_heading);
-        if (block.body.isEmpty())
-            return;
-        column->addSpacing(kHeadingGap);
+    setBoldWeight(700);
+    if (headingLevel > 0) {
+        setTextFont(appFont(headingSize(headingLevel), 700, -0.2));
+        setLineHeight(1.35);
+        setObjectName(QStringLiteral("markdownHeading"));
+    } else {
+        setTextFont(appFont(style.size, style.weight));
+        setLineHeight(style.lineHeight);
+        setObjectName(QStringLiteral("markdownText"));
     }
-    m_text = labelFor(runsOf(block.body), style);
-    m_text->setObjectName(QStringLiteral("markdownText"));
-    column->addWidget(m_text);
+    setRuns(runsOf(spans));
 }
 
 QList<TextRun> MarkdownBlock::runsOf(const QList<MarkdownSpan>& spans)
@@ -43,21 +37,6 @@ QList<TextRun> MarkdownBlock::runsOf(const QList<MarkdownSpan>& spans)
 qreal MarkdownBlock::headingSize(int level)
 {
     return level <= 1 ? 18 : level == 2 ? 16 : 15;
-}
-
-TextRunsLabel* MarkdownBlock::labelFor(const QList<TextRun>& runs, const MarkdownStyle& style)
-{
-    auto* label = new TextRunsLabel();
-    label->setTextFont(appFont(style.size, style.weight));
-    label->setLineHeight(style.lineHeight);
-    label->setBoldWeight(700);
-    label->setRuns(runs);
-    return label;
-}
-
-QSize MarkdownBlock::sizeHint() const
-{
-    return layout()->sizeHint();
 }
 
 } // namespace rurevuru

@@ -3,8 +3,6 @@
 #include "features/reference/markdownish_model.h"
 #include "widgets/text_runs_label.h"
 
-#include <QWidget>
-
 namespace rurevuru {
 
 // The base text style of the catalog's markup: size, weight and line height, in the text
@@ -16,34 +14,30 @@ struct MarkdownStyle
     qreal lineHeight = 1.45;
 };
 
-// One paragraph of the catalog's markup: a heading (bold, sized by its level) with its text
-// 6 below, or the paragraph's text alone.
-class MarkdownBlock : public QWidget
+// One run of a paragraph of the catalog's markup: its text in the base style with bold
+// runs and line breaks, or a paragraph's heading line, bold and sized by its level. One
+// label each: a long entry holds dozens of paragraphs, and every widget more costs its
+// share of opening it.
+class MarkdownBlock : public TextRunsLabel
 {
     Q_OBJECT
 
 public:
+    // Between a heading and the text under it.
     static constexpr int kHeadingGap = 6;
 
-    MarkdownBlock(const MarkdownBlockModel& block, const MarkdownStyle& style, QWidget* parent = nullptr);
+    // headingLevel 0 for text, 1 to 3 for a heading line.
+    MarkdownBlock(const QList<MarkdownSpan>& spans, const MarkdownStyle& style, int headingLevel = 0,
+                  QWidget* parent = nullptr);
 
-    // The height follows the width the box is given; its preferred size is only a hint of
-    // its width, so that a long text is never laid out for a width it does not get.
-    QSize sizeHint() const override;
-
-    // Null when the paragraph has no heading, or no text under its heading.
-    TextRunsLabel* headingLabel() const { return m_heading; }
-    TextRunsLabel* textLabel() const { return m_text; }
+    int headingLevel() const { return m_headingLevel; }
 
     static QList<TextRun> runsOf(const QList<MarkdownSpan>& spans);
     // The pixel size of a heading of the level (1 to 3).
     static qreal headingSize(int level);
-    // A label in the style, bold runs at 700.
-    static TextRunsLabel* labelFor(const QList<TextRun>& runs, const MarkdownStyle& style);
 
 private:
-    TextRunsLabel* m_heading = nullptr;
-    TextRunsLabel* m_text = nullptr;
+    int m_headingLevel;
 };
 
 } // namespace rurevuru

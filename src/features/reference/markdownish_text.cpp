@@ -9,15 +9,23 @@ MarkdownishText::MarkdownishText(const QString& text, const MarkdownStyle& style
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kBlockGap);
+    column->setSpacing(0);
+    auto add = [&](MarkdownBlock* block, int gap) {
+        if (!m_blocks.isEmpty())
+            column->addSpacing(gap);
+        m_blocks.append(block);
+        column->addWidget(block);
+    };
     if (m_model.blocks.isEmpty()) {
-        column->addWidget(MarkdownBlock::labelFor({{m_model.asReceived, false}}, style));
+        add(new MarkdownBlock({{MarkdownSpan::Kind::plain, m_model.asReceived}}, style), kBlockGap);
         return;
     }
     for (const MarkdownBlockModel& block : m_model.blocks) {
-        auto* widget = new MarkdownBlock(block, style);
-        m_blocks.append(widget);
-        column->addWidget(widget);
+        if (block.headingLevel > 0)
+            add(new MarkdownBlock(block.heading, style, block.headingLevel), kBlockGap);
+        if (!block.body.isEmpty())
+            add(new MarkdownBlock(block.body, style),
+                block.headingLevel > 0 ? MarkdownBlock::kHeadingGap : kBlockGap);
     }
 }
 

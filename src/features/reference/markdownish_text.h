@@ -4,12 +4,11 @@
 
 #include <QWidget>
 
-class QVBoxLayout;
-
 namespace rurevuru {
 
-// A text of the catalog's light markup: its paragraphs stacked 10 apart, or, when it holds
-// none, the text as received in the base style.
+// A text of the catalog's light markup: its paragraphs stacked 10 apart, a heading 6 above
+// the text under it, or, when the text holds no paragraph, the text as received in the base
+// style.
 class MarkdownishText : public QWidget
 {
     Q_OBJECT
@@ -25,6 +24,7 @@ public:
 
     QString text() const { return m_text; }
     const MarkdownishModel& model() const { return m_model; }
+    // Every heading and text label, top to bottom.
     QList<MarkdownBlock*> blocks() const { return m_blocks; }
 
 private:

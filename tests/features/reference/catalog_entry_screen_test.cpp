@@ -249,7 +249,13 @@ TEST_F(CatalogEntryScreenTest, TheQueryChoosesKindAndFilterAndAnEmptyKindIsKeptA
         EXPECT_EQ(page->fields()->statGrid() != nullptr, c.grid) << c.location;
         // Every kind shows the description; "name" never shows as a field.
         ASSERT_NE(page->fields()->description(), nullptr) << c.location;
-        EXPECT_EQ(page->fields()->description()->blocks().size(), 2);
+        // A paragraph, then a level-two heading with its text 6 below it, 10 below the paragraph.
+        const QList<MarkdownBlock*> blocks = page->fields()->description()->blocks();
+        ASSERT_EQ(blocks.size(), 3) << c.location;
+        EXPECT_EQ(blocks[1]->headingLevel(), 2);
+        EXPECT_EQ(blocks[1]->text(), QStringLiteral("Pack tactics"));
+        EXPECT_EQ(blocks[1]->y() - blocks[0]->geometry().bottom() - 1, 10);
+        EXPECT_EQ(blocks[2]->y() - blocks[1]->geometry().bottom() - 1, 6);
     }
 }
 
@@ -270,7 +276,7 @@ TEST_F(CatalogEntryScreenTest, IdentifiersAndTextsFromOutsideShowAsWritten)
     MarkdownishText* description = page->fields()->description();
     ASSERT_NE(description, nullptr);
     ASSERT_EQ(description->blocks().size(), 1);
-    const QList<TextRun> runs = description->blocks()[0]->textLabel()->runs();
+    const QList<TextRun> runs = description->blocks()[0]->runs();
     ASSERT_EQ(runs.size(), 3);
     EXPECT_EQ(runs[0], (TextRun{QStringLiteral("<b>not bold</b> &amp; "), false}));
     EXPECT_EQ(runs[1], (TextRun{QStringLiteral("<img src=x>"), true}));
