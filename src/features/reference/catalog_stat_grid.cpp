@@ -1,6 +1,7 @@
 #include "features/reference/catalog_stat_grid.h"
 
 #include "features/reference/catalog_view_row.h"
+#include "widgets/text_runs_label.h"
 
 #include <QLayout>
 
@@ -32,7 +33,11 @@ public:
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    QSize sizeHint() const override { return {480, heightForWidth(480)}; }
+    // The width labels ask for too, so that the boxes around measure one width, not two.
+    QSize sizeHint() const override
+    {
+        return {TextRunsLabel::kPreferredWidth, heightForWidth(TextRunsLabel::kPreferredWidth)};
+    }
     QSize minimumSize() const override { return {0, 0}; }
     void setGeometry(const QRect& rect) override
     {

@@ -1,10 +1,9 @@
 #include "features/reference/catalog_view_grid.h"
 
+#include "data/json_util.h"
 #include "features/reference/catalog_stat_grid.h"
 #include "features/reference/catalog_view_row.h"
 #include "features/reference/markdownish_text.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QVBoxLayout>
 
