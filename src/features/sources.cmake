@@ -457,7 +457,32 @@ set(sources
   public/public_site_nav.cpp
   public/public_site_nav.h
 
+  reference/catalog_entry_dialog.cpp
+  reference/catalog_entry_dialog.h
+  reference/catalog_entry_page.cpp
+  reference/catalog_entry_page.h
+  reference/catalog_entry_paths.cpp
+  reference/catalog_entry_paths.h
+  reference/catalog_entry_route_page.cpp
   reference/catalog_entry_route_page.h
+  reference/catalog_favorite_toggle.cpp
+  reference/catalog_favorite_toggle.h
+  reference/catalog_star_button.cpp
+  reference/catalog_star_button.h
+  reference/catalog_stat_grid.cpp
+  reference/catalog_stat_grid.h
+  reference/catalog_view_fields.cpp
+  reference/catalog_view_fields.h
+  reference/catalog_view_grid.cpp
+  reference/catalog_view_grid.h
+  reference/catalog_view_row.cpp
+  reference/catalog_view_row.h
+  reference/markdown_block.cpp
+  reference/markdown_block.h
+  reference/markdownish_model.cpp
+  reference/markdownish_model.h
+  reference/markdownish_text.cpp
+  reference/markdownish_text.h
   reference/reference_screen.cpp
   reference/reference_screen.h
 

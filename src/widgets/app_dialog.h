@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include "theme/app_theme.h"
 #include "widgets/overlay_host.h"
 
 #include <optional>
@@ -37,6 +38,10 @@ class AppDialog : public QWidget
 public:
     static constexpr int kRadius = 14;
     static constexpr int kPadding = 24;
+    static constexpr int kWindowMargin = 16;
+    // The insets of a banded dialog's bands, across and down.
+    static constexpr int kBandInsetX = 20;
+    static constexpr int kBandInsetY = 16;
 
     struct Options
     {
@@ -48,6 +53,20 @@ public:
         bool closeButton = true;
         // The barrier's colour, when not the standard dimming.
         std::optional<QColor> barrier;
+        // How far the dialog keeps from the window's edges.
+        int windowMargin = kWindowMargin;
+        // The height limit as a share of the window's height, instead of the standard 90 %
+        // up to 640 (a dialog that is read at length may use the whole window).
+        std::optional<qreal> heightShare;
+        // Footer buttons at the footer's left, apart from the actions at its right.
+        QList<QWidget*> leadingActions;
+        // Header, body and footer as bands divided by hairlines: only the body scrolls, so
+        // the title and the footer stay in view over a long text.
+        bool banded = false;
+        // The title's text role, when not the dialog's own title style, and the gap above
+        // the description.
+        std::optional<TextRole> titleRole;
+        int descriptionGap = 6;
     };
 
     // The dialog's width and its height limit in a window of the given size.
@@ -56,11 +75,13 @@ public:
         int width = 0;
         int maxHeight = 0;
     };
-    static Size sizeFor(const QSize& window, qreal width, std::optional<qreal> height);
+    static Size sizeFor(const QSize& window, qreal width, std::optional<qreal> height,
+                        int windowMargin = kWindowMargin, std::optional<qreal> heightShare = std::nullopt);
 
     AppDialog(const QString& title, QWidget* child, qreal width, bool scrollable, QWidget* parent = nullptr);
     AppDialog(const QString& title, QWidget* child, qreal width, bool scrollable, const Options& options,
               QWidget* parent = nullptr);
+    ~AppDialog() override;
 
     // Shows the dialog above the window of context; the dialog belongs to the overlay from
     // then on and is deleted when it closes. It closes, dismissed, when context is destroyed.
@@ -89,12 +110,25 @@ protected:
 
 private:
     QWidget* buildContent(const QString& title, const Options& options);
+    QLayout* buildTitleRow(const QString& title, const Options& options);
+    void buildBanded(const QString& title, const Options& options);
+    // The height the dialog would take at the width; a banded body beyond limit is measured
+    // beside its scroll bar.
+    int naturalHeight(int width, int limit) const;
+    int barExtent() const;
+    // Puts a banded body into its scroll area at the dialog's width, the scroll bar shown
+    // from the start when the body overflows.
+    void placeBandBody();
 
     QWidget* m_child;
     qreal m_width;
     bool m_scrollable;
     std::optional<qreal> m_height;
     std::optional<QColor> m_barrier;
+    int m_windowMargin = kWindowMargin;
+    std::optional<qreal> m_heightShare;
+    QWidget* m_header = nullptr; // banded dialogs only
+    QWidget* m_footer = nullptr; // banded dialogs with footer buttons only
     TextLabel* m_title = nullptr;
     TextLabel* m_description = nullptr;
     QAbstractButton* m_closeButton = nullptr;

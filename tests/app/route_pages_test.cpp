@@ -2,10 +2,12 @@
 
 #include "app/page_factory.h"
 #include "app/router_host.h"
+#include "data/app_database.h"
 #include "features/calendar/calendar_screen.h"
 #include "features/characters/action_guild_screen.h"
 #include "features/characters/character_creator_route_page.h"
 #include "features/games/games_host_screen.h"
+#include "features/reference/catalog_entry_route_page.h"
 #include "state/router_state.h"
 #include "ui/route_page.h"
 
@@ -77,6 +79,26 @@ TEST_F(RoutePagesTest, PagesReadTheirOwnChoicesFromTheRoute)
     EXPECT_EQ(current<CalendarScreen>()->effectiveScope(), QStringLiteral("all"));
     go(QStringLiteral("/calendar?scope=%20camp%20"));
     EXPECT_EQ(current<CalendarScreen>()->effectiveScope(), QStringLiteral("camp"));
+
+    // The entry page reads its identifier, kind and filter from the route; the entry's own
+    // stand in for what the query leaves out.
+    container->read(databaseProvider)
+        .get()
+        .addHomebrew(QStringLiteral("{}"), QStringLiteral("spell"), QStringLiteral("Net"),
+                     QStringLiteral("Homebrew"), QStringLiteral("e1"));
+    go(QStringLiteral("/reference/entry/e1?kind=monster"));
+    auto* entry = current<CatalogEntryRoutePage>();
+    ASSERT_NE(entry, nullptr);
+    settle();
+    EXPECT_EQ(entry->uuid(), QStringLiteral("e1"));
+    EXPECT_EQ(entry->shownKind(), QStringLiteral("monster"));
+    EXPECT_EQ(entry->shownFilter(), QStringLiteral("homebrew"));
+    go(QStringLiteral("/reference/entry/e1?filter=srd"));
+    entry = current<CatalogEntryRoutePage>();
+    ASSERT_NE(entry, nullptr);
+    settle();
+    EXPECT_EQ(entry->shownKind(), QStringLiteral("spell"));
+    EXPECT_EQ(entry->shownFilter(), QStringLiteral("srd"));
 
     go(QStringLiteral("/games"));
     auto* games = current<GamesHostScreen>();

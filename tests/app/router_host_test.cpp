@@ -187,8 +187,6 @@ TEST_F(RouterHostTest, PagesReadWhatTheRouteHandsThem)
          QStringLiteral("id"), QStringLiteral(" rogue ")},
         {QStringLiteral("/reference?filter=srd&kind=spell"), QStringLiteral("ReferenceScreen"),
          QStringLiteral("?filter"), QStringLiteral("srd")},
-        {QStringLiteral("/reference/entry/e1?kind=monster"), QStringLiteral("CatalogEntryRoutePage"),
-         QStringLiteral("kind"), QStringLiteral("monster")},
         {QStringLiteral("/settings"), QStringLiteral("SettingsScreen"), QStringLiteral("section"),
          QStringLiteral("account")},
         {QStringLiteral("/settings/password"), QStringLiteral("SettingsScreen"), QStringLiteral("section"),

@@ -79,6 +79,11 @@ set(sources
   palette_search_test.cpp
   pins_rail_test.cpp
   profile_menu_test.cpp
+
+  reference/catalog_entry_model_test.cpp
+  reference/catalog_entry_screen_test.cpp
+  reference/catalog_entry_screenshots_test.cpp
+
   screen_rig.h
   shell_frame_test.cpp
   shell_screenshots_test.cpp

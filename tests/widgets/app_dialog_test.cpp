@@ -49,9 +49,81 @@ TEST(AppDialogSizing, WidthAndHeightLimitsFollowTheWindow)
     }
 }
 
+TEST(AppDialogSizing, AWindowMarginAndAShareOfTheHeightReplaceTheStandardLimits)
+{
+    struct Case
+    {
+        QSize window;
+        int expectedWidth;
+        int expectedMaxHeight;
+    };
+    const Case cases[] = {
+        {{1440, 900}, 672, 810}, // 90 % with no 640 cap
+        {{600, 640}, 552, 576},  // 600 - 2 x 24 across
+        {{800, 100}, 672, 52},   // 24 kept above and below
+        {{40, 40}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const AppDialog::Size size = AppDialog::sizeFor(c.window, 672, std::nullopt, 24, 0.9);
+        EXPECT_EQ(size.width, c.expectedWidth) << c.window.width() << "x" << c.window.height();
+        EXPECT_EQ(size.maxHeight, c.expectedMaxHeight) << c.window.width() << "x" << c.window.height();
+    }
+}
+
 class AppDialogTest : public OverlayWindowTest
 {
 };
+
+TEST_F(AppDialogTest, BandedDialogKeepsHeaderAndFooterInViewAndScrollsOnlyTheBody)
+{
+    makeWindow(1000, 700);
+    showWindow();
+    auto* tall = new QWidget;
+    tall->setMinimumHeight(3000);
+    auto* star = new QPushButton(QStringLiteral("Star"));
+    auto* done = new QPushButton(QStringLiteral("Done"));
+    AppDialog::Options options;
+    options.description = QStringLiteral("Spells");
+    options.descriptionGap = 2;
+    options.windowMargin = 24;
+    options.heightShare = 0.9;
+    options.banded = true;
+    options.leadingActions = {star};
+    options.actions = {done};
+    auto* dialog = new AppDialog(QStringLiteral("Wish"), tall, 672, true, options);
+    dialog->open(window.get());
+    settle();
+    EXPECT_EQ(dialog->size(), QSize(672, 630));
+    // The scrolling body shows the dialog's own surface, like the bands around it.
+    EXPECT_FALSE(tall->parentWidget()->autoFillBackground());
+    // The title stays at the top, the footer at the bottom: star at the left, actions at the right.
+    const QPoint title = dialog->titleLabel()->mapTo(dialog, QPoint(0, 0));
+    EXPECT_EQ(title, QPoint(AppDialog::kBandInsetX, AppDialog::kBandInsetY));
+    EXPECT_EQ(dialog->descriptionLabel()->mapTo(dialog, QPoint(0, 0)).y(),
+              title.y() + dialog->titleLabel()->height() + 2);
+    const QRect starRect(star->mapTo(dialog, QPoint(0, 0)), star->size());
+    const QRect doneRect(done->mapTo(dialog, QPoint(0, 0)), done->size());
+    EXPECT_EQ(starRect.left(), AppDialog::kBandInsetX);
+    EXPECT_EQ(doneRect.right() + 1, 672 - AppDialog::kBandInsetX);
+    EXPECT_EQ(doneRect.bottom() + 1, 630 - 12);
+    EXPECT_EQ(starRect.center().y(), doneRect.center().y());
+    // The body starts inset under the header's hairline.
+    const int headerBottom = dialog->closeButton()->mapTo(dialog, QPoint(0, 0)).y() +
+                             dialog->closeButton()->height() + AppDialog::kBandInsetY;
+    EXPECT_GE(tall->mapTo(dialog, QPoint(0, 0)).y(), headerBottom + 1 + AppDialog::kBandInsetY);
+
+    // A short body makes a short dialog.
+    dialog->closeDialog();
+    settle();
+    options.leadingActions = {new QPushButton(QStringLiteral("Star"))};
+    options.actions = {new QPushButton(QStringLiteral("Done"))};
+    auto* small =
+        new AppDialog(QStringLiteral("Short"), new TextLabel(QStringLiteral("A line."), TextRole::BodyMedium),
+                      672, true, options);
+    small->open(window.get());
+    settle();
+    EXPECT_LT(small->height(), 220);
+}
 
 TEST_F(AppDialogTest, FixedHeightDialogFillsItsHeightAndBodyTakesTheRest)
 {

@@ -1,0 +1,127 @@
+// Opening a long catalog entry in its dialog, until the dialog is painted, against laying
+// out and painting the same text as one plain TextLabel as wide as the dialog's body. The
+// entry is a monster of 40 paragraphs (about 20 KB) with headings and bold runs.
+//
+// The interface thread's cost of the dialog is the ratio of the two; run it by hand:
+//   QT_QPA_PLATFORM=offscreen build-test/bench/bench_catalog_entry
+//   --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
+
+#include "data/json_util.h"
+#include "data/models.h"
+#include "features/reference/catalog_entry_dialog.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "widgets/app_dialog.h"
+#include "widgets/overlay_host.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace rurevuru;
+
+namespace {
+
+QString longDescription()
+{
+    QString text;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 8 == 0)
+            text += QStringLiteral("## Part %1\n").arg(i / 8 + 1);
+        text +=
+            QStringLiteral("**Trait %1.** The creature moves through the undergrowth without a sound, and "
+                           "when it strikes, it strikes from the side its prey watches least. Its hide "
+                           "turns aside ordinary blades; only silvered weapons bite deep. It hunts by "
+                           "night, alone or in small groups.\n\n")
+                .arg(i + 1);
+    }
+    return text;
+}
+
+CatalogEntry monster()
+{
+    Json data = Json::object();
+    data["size"] = "Large";
+    data["monster_type"] = "Monstrosity";
+    data["challenge"] = "5";
+    data["ac"] = 15;
+    data["hp"] = "85 (10d10 + 30)";
+    data["speed"] = "40 ft.";
+    data["description"] = longDescription().toStdString();
+    CatalogEntry entry;
+    entry.uuid = QStringLiteral("bench-monster");
+    entry.kind = QStringLiteral("monster");
+    entry.name = QStringLiteral("Shadow Stalker");
+    entry.dataJson = json::dumpCompactQ(data);
+    return entry;
+}
+
+// A desktop-sized window the dialog opens over.
+struct Window
+{
+    Window()
+    {
+        widget.resize(1440, 900);
+        widget.show();
+        QApplication::processEvents();
+    }
+    QWidget widget;
+};
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_PlainTextLabel(benchmark::State& state)
+{
+    Window window;
+    const QString text = longDescription();
+    // The dialog's body: 672 wide less its insets.
+    const int width = 672 - 2 * AppDialog::kBandInsetX;
+    for (auto _ : state) {
+        auto* label = new TextLabel(text, TextRole::BodyMedium, &window.widget);
+        label->setWordWrap(true);
+        label->resize(width, label->heightForWidth(width));
+        label->show();
+        label->repaint();
+        state.PauseTiming();
+        delete label;
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenEntryDialog(benchmark::State& state)
+{
+    Window window;
+    const CatalogEntry entry = monster();
+    for (auto _ : state) {
+        AppDialog* dialog = showCatalogEntryDialog(&window.widget, entry, false, entry.kind, {});
+        QCoreApplication::sendPostedEvents(); // the layout requests of the new widgets
+        dialog->layer()->repaint();
+        state.PauseTiming();
+        dialog->closeDialog();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainTextLabel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEntryDialog)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The program's own style and style sheet: what a user really sees painted.
+    ThemeController theme;
+    theme.setTheme(AppTheme::light(), false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,68 @@
+#include "features/reference/catalog_view_grid.h"
+
+#include "data/json_util.h"
+#include "features/reference/catalog_stat_grid.h"
+#include "features/reference/catalog_view_row.h"
+#include "features/reference/markdownish_text.h"
+
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+CatalogViewGrid::CatalogViewGrid(const CatalogEntry& entry, const std::vector<CatalogViewField>& fields,
+                                 Density density, QWidget* parent)
+    : QWidget(parent)
+{
+    const Json data = entryData(entry);
+    QList<CatalogViewRow*> cells;
+    QString description;
+    QList<std::pair<QString, QString>> wide;
+    for (const CatalogViewField& field : fields) {
+        // The name is the title, never a field.
+        if (field.key == QLatin1String("name"))
+            continue;
+        const QString value = catalogViewFieldValue(entry, data, field);
+        if (value.isEmpty())
+            continue;
+        if (!field.wide)
+            cells.append(new CatalogViewRow(field.label, value));
+        else if (field.key == QLatin1String("description"))
+            description = value;
+        else
+            wide.append({field.label, value});
+    }
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(sectionGap(density));
+    if (!cells.isEmpty()) {
+        m_grid = new CatalogStatGrid(cells);
+        m_grid->setObjectName(QStringLiteral("catalogStatGrid"));
+        column->addWidget(m_grid);
+    }
+    if (!description.isEmpty()) {
+        const MarkdownStyle style =
+            density == Density::dialog ? MarkdownStyle{14, 400, 1.45} : MarkdownStyle{14.4, 500, 1.5};
+        m_description = new MarkdownishText(description, style);
+        m_description->setObjectName(QStringLiteral("catalogDescription"));
+        column->addWidget(m_description);
+    }
+    for (const auto& [label, value] : wide) {
+        auto* row = new CatalogViewRow(label, value);
+        row->setObjectName(QStringLiteral("catalogWideRow"));
+        m_wideRows.append(row);
+        column->addWidget(row);
+    }
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QSize CatalogViewGrid::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+} // namespace rurevuru
+
+#include "moc_catalog_view_grid.cpp"
