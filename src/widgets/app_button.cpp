@@ -16,6 +16,10 @@ void paintButtonIcon(QPushButton* button, ButtonVariant variant, IconId icon, in
         color = disabled = tokens.primaryForeground;
     else if (variant == ButtonVariant::Destructive)
         color = disabled = tokens.destructiveForeground;
+    else if (variant == ButtonVariant::DestructiveOutlined) {
+        color = tokens.destructive;
+        disabled = withOpacity(tokens.destructive, kDisabledOpacity);
+    }
     const bool labelled = !button->text().isEmpty();
     button->setIcon(labelled ? Icons::buttonIcon(icon, size, color, disabled)
                              : Icons::icon(icon, size, color, disabled));
