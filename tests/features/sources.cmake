@@ -64,6 +64,9 @@ set(sources
   pins_rail_test.cpp
   profile_menu_test.cpp
   screen_rig.h
+
+  settings/settings_frame_test.cpp
+
   shell_frame_test.cpp
   shell_screenshots_test.cpp
   shell_shortcuts_test.cpp
