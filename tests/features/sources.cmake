@@ -66,6 +66,8 @@ set(sources
   screen_rig.h
 
   settings/settings_frame_test.cpp
+  settings/settings_panels_test.cpp
+  settings/settings_screenshots_test.cpp
 
   shell_frame_test.cpp
   shell_screenshots_test.cpp

@@ -140,6 +140,7 @@ TEST_F(SettingsFrame, AnotherSectionDropsThePanelAndWhatWasTypedInIt)
     click(QStringLiteral("settings-toc-password"));
     EXPECT_EQ(path(), QStringLiteral("/settings/password"));
     EXPECT_EQ(screen(), page); // the router kept the page and handed it the new section
+    EXPECT_EQ(screen()->section(), QStringLiteral("password"));
     EXPECT_EQ(highlighted(), QStringLiteral("password"));
     EXPECT_EQ(header(), QStringLiteral("Choose a new password for signing in."));
     EXPECT_EQ(panel()->objectName(), QStringLiteral("PasswordPage"));
