@@ -69,8 +69,10 @@ void SettingsChoiceGrid::resizeEvent(QResizeEvent* event)
 bool SettingsChoiceGrid::event(QEvent* event)
 {
     if (event->type() == QEvent::LayoutRequest) {
-        arrange(width(), true);
-        updateGeometry();
+        // The column above lays itself out again only when the height it gave is no longer
+        // the one the fields need.
+        if (arrange(width(), true) != height())
+            updateGeometry();
     }
     return QWidget::event(event);
 }

@@ -87,8 +87,10 @@ void SettingsFieldGrid::resizeEvent(QResizeEvent* event)
 bool SettingsFieldGrid::event(QEvent* event)
 {
     if (event->type() == QEvent::LayoutRequest) {
-        arrange(width(), true);
-        updateGeometry();
+        // The column above lays itself out again only when the height it gave is no longer
+        // the one the fields need.
+        if (arrange(width(), true) != height())
+            updateGeometry();
     }
     return QWidget::event(event);
 }
