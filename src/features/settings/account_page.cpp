@@ -20,6 +20,7 @@
 #include "widgets/section_card.h"
 #include "widgets/wrap_layout.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -180,6 +181,7 @@ void AccountPage::fillFromUser()
     const std::optional<LocalUser> current = user();
     if (!current)
         return;
+    m_confirmUsername->lineEdit()->setPlaceholderText(current->username);
     // Whatever the user typed meanwhile stays.
     if (m_username->text().isEmpty())
         m_username->setText(current->username);

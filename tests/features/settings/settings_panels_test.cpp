@@ -155,6 +155,10 @@ TEST_F(SettingsPanels, AnAccountArrivingFillsOnlyTheFieldsThatAreEmpty)
     EXPECT_EQ(username->text(), QStringLiteral("typed first"));
     EXPECT_EQ(email->text(), QString::fromLatin1(kEmail));
     EXPECT_TRUE(username->lineEdit()->hasFocus());
+    EXPECT_EQ(page.findChild<AppTextField*>(QStringLiteral("settings-delete-confirm"))
+                  ->lineEdit()
+                  ->placeholderText(),
+              QString::fromLatin1(kUsername));
 }
 
 TEST_F(SettingsPanels, AccountChecksShowTheirMessageAndSavingEmptiesOnlyThePassword)
