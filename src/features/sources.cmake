@@ -495,9 +495,40 @@ set(sources
   search/result_row.cpp
   search/result_row.h
 
+  settings/about_page.cpp
+  settings/about_page.h
+  settings/account_page.cpp
+  settings/account_page.h
+  settings/language_page.cpp
+  settings/language_page.h
+  settings/mobile_page.cpp
+  settings/mobile_page.h
+  settings/password_page.cpp
+  settings/password_page.h
+  settings/security_page.cpp
+  settings/security_page.h
+  settings/settings_card_body.cpp
+  settings/settings_card_body.h
+  settings/settings_choice_card.cpp
+  settings/settings_choice_card.h
+  settings/settings_choice_grid.cpp
+  settings/settings_choice_grid.h
+  settings/settings_field_grid.cpp
+  settings/settings_field_grid.h
+  settings/settings_layout.cpp
+  settings/settings_layout.h
+  settings/settings_muted_list.cpp
+  settings/settings_muted_list.h
+  settings/settings_pages.cpp
+  settings/settings_pages.h
+  settings/settings_screen.cpp
   settings/settings_screen.h
   settings/settings_sections.cpp
   settings/settings_sections.h
+  settings/settings_text.cpp
+  settings/settings_text.h
+  settings/settings_toc.cpp
+  settings/settings_toc.h
 
   shared/shared_screen.h
 

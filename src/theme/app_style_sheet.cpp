@@ -11,7 +11,8 @@ namespace rurevuru {
 namespace {
 
 // The application-wide style sheet. ${token} is a colour of the token set, ${token@35} the
-// same colour with its opacity replaced by 35 %, ${fieldFill} the fill of drop-down fields.
+// same colour with its opacity replaced by 35 %, ${fieldFill} the fill of drop-down fields,
+// ${destructiveOutline} destructive moved 45 % of the way toward border.
 // Sizes include the 1-pixel borders: a 34-pixel content box plus two borders is 36 high.
 const char* const kStyleSheet = R"QSS(
 QToolTip {
@@ -54,6 +55,13 @@ QPushButton[variant="destructive"]:hover, QPushButton[variant="destructive"]:pre
     background: ${destructive@90};
 }
 QPushButton[variant="destructive"]:disabled { background: ${destructive@50}; }
+QPushButton[variant="destructive-outlined"] {
+    color: ${destructive}; border-color: ${destructiveOutline};
+}
+QPushButton[variant="destructive-outlined"]:hover, QPushButton[variant="destructive-outlined"]:pressed {
+    background: ${accent}; color: ${destructive};
+}
+QPushButton[variant="destructive-outlined"]:disabled { color: ${destructive@38}; }
 QPushButton[variant="text"] { background: transparent; border-color: transparent; }
 QPushButton[variant="text"]:hover, QPushButton[variant="text"]:pressed {
     background: ${accent}; color: ${accentForeground};
@@ -221,6 +229,8 @@ QString AppTheme::styleSheet(const ThemeData& theme, const QString& imageFolder)
         QColor color;
         if (name == QLatin1String("fieldFill")) {
             color = theme.isDark() ? tokens.card : tokens.background;
+        } else if (name == QLatin1String("destructiveOutline")) {
+            color = lerpColor(tokens.destructive, tokens.border, 0.45);
         } else if (TokenRef token = tokenByName(name)) {
             color = tokens.*token;
         }

@@ -27,6 +27,8 @@ const char* variantName(ButtonVariant variant)
         return "icon";
     case ButtonVariant::Destructive:
         return "destructive";
+    case ButtonVariant::DestructiveOutlined:
+        return "destructive-outlined";
     case ButtonVariant::Outlined:
         break;
     }

@@ -7,8 +7,9 @@ namespace rurevuru {
 // The looks of the theme's buttons. A plain QPushButton is drawn outlined; a QToolButton
 // is drawn as an icon button.
 // Tonal is a filled button in the secondary colours, for a lead action that should not
-// outshout the page's primary one.
-enum class ButtonVariant { Outlined, Filled, Tonal, Text, Icon, Destructive };
+// outshout the page's primary one. DestructiveOutlined: an outlined button whose label and
+// border warn (a destructive step that still asks before it acts).
+enum class ButtonVariant { Outlined, Filled, Tonal, Text, Icon, Destructive, DestructiveOutlined };
 
 // Regular buttons are 36 high with 16 at the sides; small ones 32 high with 12 at the sides
 // (icon buttons 36 or 32 square).

@@ -19,6 +19,9 @@ void paintButtonIcon(QPushButton* button, ButtonVariant variant, IconId icon, in
     else if (variant == ButtonVariant::Tonal) {
         color = tokens.secondaryForeground;
         disabled = withOpacity(tokens.secondaryForeground, kDisabledOpacity);
+    } else if (variant == ButtonVariant::DestructiveOutlined) {
+        color = tokens.destructive;
+        disabled = withOpacity(tokens.destructive, kDisabledOpacity);
     }
     const bool labelled = !button->text().isEmpty();
     button->setIcon(labelled ? Icons::buttonIcon(icon, size, color, disabled)

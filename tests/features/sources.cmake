@@ -85,6 +85,11 @@ set(sources
   reference/catalog_entry_screenshots_test.cpp
 
   screen_rig.h
+
+  settings/settings_frame_test.cpp
+  settings/settings_panels_test.cpp
+  settings/settings_screenshots_test.cpp
+
   shell_frame_test.cpp
   shell_screenshots_test.cpp
   shell_shortcuts_test.cpp

@@ -1,16 +1,33 @@
 #pragma once
 
-#include "ui/placeholder_page.h"
+#include "ui/route_page.h"
 
 namespace rurevuru {
 
-class SettingsScreen : public PlaceholderPage
+class SettingsLayout;
+
+// The settings page at /settings/:section: the frame with the section the route names.
+// The page at /settings lies beneath the section's page; a page builds its frame and panel
+// only once it shows, and a new section always gets a fresh panel.
+class SettingsScreen : public RoutePage
 {
+    Q_OBJECT
+
 public:
-    explicit SettingsScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
-        : PlaceholderPage(container, std::move(route), QStringLiteral("SettingsScreen"),
-                          {QStringLiteral("section")}, parent)
-    {}
+    explicit SettingsScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
+
+    // The section id the route gives ("account" when it gives none).
+    QString section() const;
+    // Null until the page has shown.
+    SettingsLayout* layoutFrame() const { return m_layout; }
+
+protected:
+    void render() override;
+    void routeChanged() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    SettingsLayout* m_layout = nullptr;
 };
 
 } // namespace rurevuru

@@ -1,0 +1,89 @@
+// A change of settings section against one full repaint of the same window.
+//
+// The settings frame fills a 1440 × 900 window in the program's own style and style sheet.
+// "SectionChange" goes from the account section to the mobile one and back, one change per
+// iteration: the old panel dropped, the new one made, laid out and painted. "FullRepaint"
+// repaints the whole window with nothing changed. A change must cost at most twice a full
+// repaint, and stay within one 60 Hz frame (16 ms). Run by hand:
+//   QT_QPA_PLATFORM=offscreen build-test/bench/bench_settings
+//       --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
+
+#include "bench_container.h"
+#include "features/settings/settings_layout.h"
+#include "theme/theme_controller.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace rurevuru;
+
+namespace {
+
+class Scene
+{
+public:
+    Scene()
+    {
+        window = std::make_unique<SettingsLayout>(fakes.container, QStringLiteral("account"));
+        window->resize(1440, 900);
+        window->show();
+        settle();
+    }
+    ~Scene()
+    {
+        window.reset();
+        settle();
+        fakes.container.teardown();
+    }
+
+    // Layouts, deferred deletes and the repaint they cause.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, 0);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    bench::BenchContainer fakes;
+    std::unique_ptr<SettingsLayout> window;
+};
+
+void BM_SectionChange(benchmark::State& state)
+{
+    Scene scene;
+    bool mobile = false;
+    for (auto _ : state) {
+        mobile = !mobile;
+        scene.window->showSection(mobile ? QStringLiteral("mobile") : QStringLiteral("account"));
+        Scene::settle();
+    }
+}
+BENCHMARK(BM_SectionChange)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_FullRepaint(benchmark::State& state)
+{
+    Scene scene;
+    for (auto _ : state) {
+        scene.window->update();
+        Scene::settle();
+    }
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The program's own style and style sheet: what a user's change really repaints with.
+    ThemeController theme;
+    theme.setTheme(AppTheme::light(), false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

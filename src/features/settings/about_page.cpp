@@ -1,0 +1,68 @@
+#include "features/settings/about_page.h"
+
+#include "data/api_config.h"
+#include "data/app_update.h"
+#include "features/settings/settings_card_body.h"
+#include "features/settings/settings_text.h"
+#include "theme/app_theme.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "widgets/section_card.h"
+
+#include <QHBoxLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+namespace {
+
+// The public site by its host name, as users type it.
+QString publicSiteName()
+{
+    const QString host = QUrl(SiteRoots::builtIn().production).host();
+    return host.isEmpty() ? QStringLiteral("the Rurevuru website") : host;
+}
+
+} // namespace
+
+AboutPage::AboutPage(StateContainer&, QWidget* parent)
+    : QWidget(parent), m_version(new TextLabel(AppVersion::current, TextRole::BodyMedium))
+{
+    auto* intro =
+        new TextLabel(QStringLiteral("Built for the table \u2014 sheets, campaigns, calendar, and sync when "
+                                     "you need them, without leaving your desk."),
+                      TextRole::BodyMedium);
+    intro->setTextFont(appFont(14));
+    intro->setLineHeight(1.45);
+    intro->setColorToken(&AppTokens::foreground);
+    intro->setWordWrap(true);
+
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, space::xl, 0, 0); // the extra room above the version
+    auto* caption = new TextLabel(QStringLiteral("Version"), TextRole::BodyMedium);
+    caption->setTextFont(appFont(14));
+    caption->setColorToken(&AppTokens::mutedForeground);
+    m_version->setObjectName(QStringLiteral("settings-about-version"));
+    m_version->setTextFont(appFont(14, 600));
+    m_version->setColorToken(&AppTokens::foreground);
+    m_version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(caption);
+    line->addStretch(1);
+    line->addWidget(m_version);
+
+    auto* note =
+        new SettingsNote(QStringLiteral("This desktop client pairs with your account on %1. Local data "
+                                        "syncs when you are online.")
+                             .arg(publicSiteName()));
+    note->setObjectName(QStringLiteral("settings-about-note"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SectionCard(QStringLiteral("About"), QStringLiteral("Rurevuru desktop"),
+                                      new SettingsCardBody({intro, row, note})));
+}
+
+} // namespace rurevuru
+
+#include "moc_about_page.cpp"

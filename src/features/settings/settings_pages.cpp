@@ -1,0 +1,57 @@
+#include "features/settings/settings_pages.h"
+
+#include "features/settings/about_page.h"
+#include "features/settings/account_page.h"
+#include "features/settings/language_page.h"
+#include "features/settings/mobile_page.h"
+#include "features/settings/password_page.h"
+#include "features/settings/security_page.h"
+
+#include <QHash>
+
+namespace rurevuru {
+
+namespace {
+
+template <typename Page> SettingsPanel panel(const char* name)
+{
+    return {QString::fromLatin1(name), [](StateContainer& container) { return new Page(container); }};
+}
+
+// A section whose panel the program does not have yet: the frame leaves its place empty.
+SettingsPanel unbuilt(const char* name)
+{
+    return {QString::fromLatin1(name), {}};
+}
+
+const QHash<QString, QList<SettingsPanel>>& panelTable()
+{
+    // clang-format off
+    static const QHash<QString, QList<SettingsPanel>> table = {
+        {QStringLiteral("account"),      {panel<AccountPage>("AccountPage")}},
+        {QStringLiteral("password"),     {panel<PasswordPage>("PasswordPage")}},
+        {QStringLiteral("security"),     {panel<SecurityPage>("SecurityPage")}},
+        {QStringLiteral("appearance"),   {unbuilt("AppearancePage")}},
+        {QStringLiteral("language"),     {panel<LanguagePage>("LanguagePage")}},
+        {QStringLiteral("mobile"),       {panel<MobilePage>("MobilePage")}},
+        {QStringLiteral("sheet-layout"), {unbuilt("SheetLayoutPage")}},
+        {QStringLiteral("sidebar"),      {unbuilt("SidebarPage")}},
+        {QStringLiteral("archive"),      {unbuilt("ArchivePage")}},
+        {QStringLiteral("export"),       {unbuilt("ExportPage")}},
+        {QStringLiteral("import"),       {unbuilt("ImportPage")}},
+        {QStringLiteral("about"),        {panel<AboutPage>("AboutPage")}},
+    };
+    // clang-format on
+    return table;
+}
+
+} // namespace
+
+const QList<SettingsPanel>& settingsPanelsFor(const QString& id)
+{
+    const QHash<QString, QList<SettingsPanel>>& table = panelTable();
+    const auto it = table.constFind(id);
+    return it != table.constEnd() ? *it : *table.constFind(QStringLiteral("account"));
+}
+
+} // namespace rurevuru

@@ -1,0 +1,52 @@
+#include "features/settings/settings_screen.h"
+
+#include "features/settings/settings_layout.h"
+
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+SettingsScreen::SettingsScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : RoutePage(container, std::move(route), parent)
+{
+    setObjectName(QStringLiteral("SettingsScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+}
+
+QString SettingsScreen::section() const
+{
+    return params().section.value_or(QStringLiteral("account"));
+}
+
+void SettingsScreen::render()
+{
+    // The frame is made when the page first shows: the page at /settings that only lies
+    // beneath a section's page never makes a panel.
+    if (!isVisible())
+        return;
+    if (m_layout == nullptr) {
+        m_layout = new SettingsLayout(container(), section(), this);
+        layout()->addWidget(m_layout);
+        m_layout->show();
+        return;
+    }
+    if (m_layout->section() != section())
+        m_layout->showSection(section());
+}
+
+void SettingsScreen::showEvent(QShowEvent* event)
+{
+    RoutePage::showEvent(event);
+    if (m_layout == nullptr)
+        render();
+}
+
+void SettingsScreen::routeChanged()
+{
+    renderNow();
+}
+
+} // namespace rurevuru
+
+#include "moc_settings_screen.cpp"
