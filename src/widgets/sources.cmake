@@ -44,8 +44,6 @@ set(sources
   app_text_field.h
   auth_wordmark.cpp
   auth_wordmark.h
-  bold_runs_label.cpp
-  bold_runs_label.h
   brand_mark.cpp
   brand_mark.h
   cached_box_layout.cpp
