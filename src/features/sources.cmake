@@ -307,7 +307,18 @@ set(sources
 
   combat/combat_screen.h
 
+  contacts/add_contact_dialog.cpp
+  contacts/add_contact_dialog.h
+  contacts/contact_connections.cpp
+  contacts/contact_connections.h
+  contacts/contact_star_button.cpp
+  contacts/contact_star_button.h
+  contacts/contacts_filter.cpp
+  contacts/contacts_filter.h
+  contacts/contacts_screen.cpp
   contacts/contacts_screen.h
+  contacts/favorite_star_icon.cpp
+  contacts/favorite_star_icon.h
 
   dashboard/dashboard_screen.h
 

@@ -1,0 +1,451 @@
+#include "features/contacts/contacts_screen.h"
+
+#include "data/app_database.h"
+#include "data/futures.h"
+#include "data/sync_controller.h"
+#include "features/contacts/add_contact_dialog.h"
+#include "features/contacts/contact_connections.h"
+#include "features/contacts/contact_star_button.h"
+#include "features/contacts/contacts_filter.h"
+#include "features/contacts/favorite_star_icon.h"
+#include "state/session_providers.h"
+#include "state/social_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/button_style.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "theme/type_role.h"
+#include "ui/write_failure.h"
+#include "widgets/admin_empty.h"
+#include "widgets/admin_table.h"
+#include "widgets/admin_table_cells.h"
+#include "widgets/app_button.h"
+#include "widgets/app_card.h"
+#include "widgets/app_confirm.h"
+#include "widgets/app_spinner.h"
+#include "widgets/app_text_field.h"
+#include "widgets/page_header.h"
+#include "widgets/page_helpers.h"
+#include "widgets/page_scroll_bar.h"
+#include "widgets/snack_bar.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+// The widgets of one table row, made once per contact and updated in place.
+struct ContactRow
+{
+    BodyCell* position = nullptr;
+    FavoriteStarIcon* nameStar = nullptr;
+    TextLabel* name = nullptr;
+    QVBoxLayout* connections = nullptr;
+    ContactStarButton* star = nullptr;
+    QPushButton* remove = nullptr;
+    QList<QWidget*> cells;
+    // What the connections cell was built from: its lines are made again only when it changes.
+    QString shownData;
+    bool shownSaved = false;
+    bool connectionsKnown = false;
+};
+
+namespace {
+
+bool sameContact(const Contact& a, const Contact& b)
+{
+    return a.uuid == b.uuid && a.username == b.username && a.isFavorite == b.isFavorite &&
+           a.isSaved == b.isSaved && a.dataJson == b.dataJson;
+}
+
+// The card's tool row draws the 1-pixel line under itself.
+class ContactsToolRow : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, height() - 1, width(), 1), tokensFor(this).border);
+    }
+};
+
+TextLabel* connectionText(const QString& text, TokenRef token, bool wrap)
+{
+    auto* label = new TextLabel(text, TextRole::BodyMedium);
+    applyRole(label, TypeRole::Body);
+    label->setColorToken(token);
+    label->setWordWrap(wrap);
+    return label;
+}
+
+// Fills the connections cell: one line per kind of link, or the one muted fallback.
+void fillConnections(QVBoxLayout* column, const Contact& contact)
+{
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const ContactConnections connections = ContactConnections::read(contact.dataJson);
+    if (connections.lines.isEmpty()) {
+        column->addWidget(
+            connectionText(ContactConnections::noneText(contact), &AppTokens::mutedForeground, true));
+        return;
+    }
+    for (const ContactConnections::Line& line : connections.lines) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(connectionText(line.label + QLatin1Char(' '), &AppTokens::mutedForeground, false),
+                          0, Qt::AlignTop);
+        layout->addWidget(connectionText(line.names.join(QStringLiteral(", ")), &AppTokens::foreground, true),
+                          1);
+        column->addWidget(row);
+    }
+}
+
+AdminEmpty* emptyState(IconId icon, const QString& title, const QString& message, QPushButton* action,
+                       const QString& name)
+{
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(action);
+    row->addStretch(1);
+    auto* empty = new AdminEmpty(icon, title, message, holder);
+    empty->setObjectName(name);
+    return empty;
+}
+
+} // namespace
+
+ContactsScreen::ContactsScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : RoutePage(container, std::move(route), parent),
+      // The table places the rows' cells.
+      m_rows(nullptr, {.key = [](const Contact& contact) { return contact.uuid; },
+                       .make = [this](const Contact& contact, int) { return makeRow(contact); },
+                       .update =
+                           [](ContactRow* row, const Contact& contact) {
+                               row->nameStar->setVisible(contact.isFavorite);
+                               row->name->setText(contact.username);
+                               row->star->setFavorite(contact.isFavorite);
+                               row->remove->setVisible(contact.isSaved);
+                               if (!row->connectionsKnown || row->shownData != contact.dataJson ||
+                                   row->shownSaved != contact.isSaved) {
+                                   fillConnections(row->connections, contact);
+                                   row->shownData = contact.dataJson;
+                                   row->shownSaved = contact.isSaved;
+                                   row->connectionsKnown = true;
+                               }
+                           },
+                       .leave = {},
+                       .same = sameContact})
+{
+    setObjectName(QStringLiteral("ContactsScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildBody());
+    m_contacts.follow(this->container(), contactsProvider, this, [this] { requestRender(); });
+    renderNow();
+}
+
+ContactsScreen::~ContactsScreen() = default;
+
+QWidget* ContactsScreen::buildBody()
+{
+    auto* addButton = appButton(QStringLiteral("Add contact"), {.variant = ButtonVariant::Filled,
+                                                                .icon = IconId("user-plus"),
+                                                                .name = QStringLiteral("addContactButton")});
+    connect(addButton, &QPushButton::clicked, this, &ContactsScreen::add);
+    auto* header = new PageHeader(
+        QStringLiteral("Players from your campaigns and sheet shares. Star someone to keep them on top."),
+        addButton);
+    header->setObjectName(QStringLiteral("contactsHeader"));
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addSpacing(space::xxl);
+    column->addWidget(buildCard());
+    column->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("contactsScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget* ContactsScreen::buildCard()
+{
+    auto* tools = new ContactsToolRow;
+    auto* toolRow = new QHBoxLayout(tools);
+    toolRow->setContentsMargins(space::lg, space::lg, space::lg, space::lg + 1);
+    toolRow->setSpacing(space::lg);
+    AppTextFieldOptions filterOptions;
+    filterOptions.hint = QStringLiteral("Filter by username\u2026");
+    m_filter = new AppTextField(filterOptions);
+    m_filter->setObjectName(QStringLiteral("contactsFilter"));
+    connect(m_filter, &AppTextField::textChanged, this, [this] { requestRender(); });
+    toolRow->addWidget(m_filter, 1);
+    m_switch = appButton(ContactsFilter::switchLabel(0),
+                         {.size = ButtonSize::Small, .name = QStringLiteral("contactsFavoritesSwitch")});
+    connect(m_switch, &QPushButton::clicked, this, [this] { setFavoritesOnly(!m_favoritesOnly); });
+    if (ThemeController* theme = ThemeController::instance())
+        connect(theme, &ThemeController::themeChanged, m_switch, [this] { paintSwitch(); });
+    paintSwitch();
+    toolRow->addWidget(m_switch);
+
+    m_spinnerBox = new QWidget;
+    auto* spinnerRow = new QHBoxLayout(m_spinnerBox);
+    spinnerRow->setContentsMargins(space::huge, space::huge, space::huge, space::huge);
+    m_spinner = new AppSpinner;
+    m_spinner->setObjectName(QStringLiteral("contactsSpinner"));
+    spinnerRow->addWidget(m_spinner, 0, Qt::AlignCenter);
+
+    using W = AdminColumnWidth;
+    m_table =
+        new AdminTable({QStringLiteral("#"), QStringLiteral("Player"), QStringLiteral("Connection"),
+                        QStringLiteral("Actions")},
+                       {}, {{0, W::fixed(48)}, {1, W::flex(1.4)}, {2, W::flex(2.4)}, {3, W::intrinsic()}});
+    m_table->setObjectName(QStringLiteral("contactsTable"));
+
+    auto* addAgain = appButton(QStringLiteral("Add contact"), {.variant = ButtonVariant::Filled,
+                                                               .icon = IconId("user-plus"),
+                                                               .name = QStringLiteral("contactsEmptyAdd")});
+    connect(addAgain, &QPushButton::clicked, this, &ContactsScreen::add);
+    m_noContacts =
+        emptyState(IconId("users"), QStringLiteral("No contacts yet"),
+                   QStringLiteral("People in your campaigns and sheet shares show up here. You can also "
+                                  "add a player by username."),
+                   addAgain, QStringLiteral("contactsNoContacts"));
+    auto* showAll =
+        appButton(QStringLiteral("Show all contacts"), {.name = QStringLiteral("contactsShowAll")});
+    connect(showAll, &QPushButton::clicked, this, [this] { setFavoritesOnly(false); });
+    m_noFavorites = emptyState(IconId("star"), QStringLiteral("No favorite players yet"),
+                               QStringLiteral("Star a player on this list to pin them at the top."), showAll,
+                               QStringLiteral("contactsNoFavorites"));
+    auto* clearFilter =
+        appButton(QStringLiteral("Clear filter"), {.name = QStringLiteral("contactsClearFilter")});
+    connect(clearFilter, &QPushButton::clicked, this, [this] { m_filter->setText(QString()); });
+    m_noMatch = emptyState(IconId("search-x"), QStringLiteral("No matching players"), QString(), clearFilter,
+                           QStringLiteral("contactsNoMatch"));
+
+    auto* cardBody = new QWidget;
+    auto* cardColumn = new QVBoxLayout(cardBody);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(0);
+    cardColumn->addWidget(tools);
+    for (QWidget* body : {m_spinnerBox, static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_noContacts),
+                          static_cast<QWidget*>(m_noFavorites), static_cast<QWidget*>(m_noMatch)}) {
+        body->hide();
+        cardColumn->addWidget(body);
+    }
+    auto* card = new AppCard(cardBody, QMargins());
+    card->setObjectName(QStringLiteral("contactsCard"));
+    return card;
+}
+
+ContactRow* ContactsScreen::makeRow(const Contact& contact)
+{
+    const QString uuid = contact.uuid;
+    auto* row = new ContactRow;
+    using Options = BodyCell::Options;
+    row->position = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
+
+    auto* player = new QWidget;
+    auto* playerRow = new QHBoxLayout(player);
+    playerRow->setContentsMargins(0, 0, 0, 0);
+    playerRow->setSpacing(space::sm);
+    row->nameStar = new FavoriteStarIcon(14);
+    playerRow->addWidget(row->nameStar, 0, Qt::AlignVCenter);
+    row->name = new TextLabel(QString(), TextRole::BodyMedium);
+    applyRole(row->name, TypeRole::Label);
+    row->name->setToolTipWhenCut(true);
+    playerRow->addWidget(row->name, 1);
+
+    auto* connections = new QWidget;
+    row->connections = new QVBoxLayout(connections);
+    row->connections->setContentsMargins(0, 0, 0, 0);
+    row->connections->setSpacing(space::xxs);
+
+    row->star = new ContactStarButton;
+    row->star->setObjectName(QStringLiteral("contactStar-") + uuid);
+    connect(row->star, &QAbstractButton::clicked, this, [this, uuid] {
+        const Contact* shown = latest(uuid);
+        if (!shown)
+            return;
+        const Contact contact = *shown;
+        runWrite(this, WriteFailure::snackBar(),
+                 [&] { this->container().read(databaseProvider).get().toggleContactFavorite(contact); });
+    });
+    row->remove = appButton(QStringLiteral("Remove"), {.variant = ButtonVariant::Text,
+                                                       .size = ButtonSize::Small,
+                                                       .name = QStringLiteral("contactRemove-") + uuid});
+    connect(row->remove, &QPushButton::clicked, this, [this, uuid] {
+        if (const Contact* shown = latest(uuid))
+            confirmRemove(*shown);
+    });
+    row->cells = {row->position, new BodyCell(QString(), Options{.child = player, .centered = true}),
+                  new BodyCell(QString(), Options{.child = connections}),
+                  new RowActions({row->star, row->remove})};
+    return row;
+}
+
+const Contact* ContactsScreen::latest(const QString& uuid) const
+{
+    if (!m_contacts || !m_contacts->state().latest())
+        return nullptr;
+    for (const Contact& contact : *m_contacts->state().latest()) {
+        if (contact.uuid == uuid)
+            return &contact;
+    }
+    return nullptr;
+}
+
+AdminEmpty* ContactsScreen::shownEmptyState() const
+{
+    for (AdminEmpty* empty : {m_noContacts, m_noFavorites, m_noMatch}) {
+        if (!empty->isHidden())
+            return empty;
+    }
+    return nullptr;
+}
+
+void ContactsScreen::setFavoritesOnly(bool on)
+{
+    if (m_favoritesOnly == on)
+        return;
+    m_favoritesOnly = on;
+    paintSwitch();
+    requestRender();
+}
+
+void ContactsScreen::paintSwitch()
+{
+    const ButtonVariant variant = m_favoritesOnly ? ButtonVariant::Filled : ButtonVariant::Outlined;
+    setButtonVariant(m_switch, variant);
+    const AppTokens& tokens = tokensFor(m_switch);
+    const QColor color = m_favoritesOnly ? tokens.primaryForeground : favoriteTone(m_switch);
+    const int size = Icons::kDefaultSize;
+    m_switch->setIcon(QIcon(FavoriteStarIcon::pixmap(size, m_favoritesOnly, color, 2.0)));
+    m_switch->setIconSize(QSize(size, size));
+}
+
+void ContactsScreen::render()
+{
+    if (!m_contacts)
+        return;
+    const auto& state = m_contacts->state();
+    // Only the first load shows the spinner; a failed list reads as no contacts.
+    const bool waiting = state.isLoading() && !state.latest();
+    static const std::vector<Contact> none;
+    const std::vector<Contact>& contacts = state.hasError() || !state.latest() ? none : *state.latest();
+    m_spinnerBox->setVisible(waiting);
+    if (waiting) {
+        m_table->hide();
+        for (AdminEmpty* empty : {m_noContacts, m_noFavorites, m_noMatch})
+            empty->hide();
+        return;
+    }
+    renderContacts(contacts);
+}
+
+void ContactsScreen::renderContacts(const std::vector<Contact>& contacts)
+{
+    int favorites = 0;
+    for (const Contact& contact : contacts)
+        favorites += contact.isFavorite ? 1 : 0;
+    if (favorites != m_favorites) {
+        m_favorites = favorites;
+        m_switch->setText(ContactsFilter::switchLabel(favorites));
+    }
+
+    const ContactsFilter filter = ContactsFilter::of(m_filter->text(), m_favoritesOnly);
+    std::vector<Contact> listed;
+    listed.reserve(contacts.size());
+    for (const Contact& contact : contacts) {
+        if (filter.keeps(contact))
+            listed.push_back(contact);
+    }
+    m_rows.apply(listed);
+    const QList<ContactRow*> rows = m_rows.rows();
+    QList<AdminTableRow> tableRows;
+    tableRows.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        rows[i]->position->label()->setText(QString::number(i + 1));
+        tableRows.append({rows[i]->cells, i + 1 < rows.size()});
+    }
+    m_table->setRows(tableRows);
+
+    const bool empty = rows.isEmpty();
+    m_table->setVisible(!empty);
+    const ContactsFilter::Empty reason = filter.emptyState();
+    if (empty && reason == ContactsFilter::Empty::noMatch)
+        m_noMatch->messageLabel()->setText(ContactsFilter::noMatchMessage(m_filter->text()));
+    m_noContacts->setVisible(empty && reason == ContactsFilter::Empty::noContacts);
+    m_noFavorites->setVisible(empty && reason == ContactsFilter::Empty::noFavorites);
+    m_noMatch->setVisible(empty && reason == ContactsFilter::Empty::noMatch);
+}
+
+void ContactsScreen::confirmRemove(const Contact& contact)
+{
+    QPointer<ContactsScreen> self(this);
+    showAppActionConfirm(
+        this, QStringLiteral("Remove contact"),
+        QStringLiteral("Remove ") + contact.username + QStringLiteral(" from saved contacts?"),
+        QStringLiteral("Remove"), [self, contact](bool confirmed) {
+            if (!confirmed || !self)
+                return;
+            runWrite(self, WriteFailure::snackBar(),
+                     [&] { self->container().read(databaseProvider).get().removeContact(contact); });
+        });
+}
+
+void ContactsScreen::add()
+{
+    QPointer<ContactsScreen> self(this);
+    AddContactDialog::open(this, [self](std::optional<QString> value) {
+        const QString identity = value.value_or(QString()).trimmed();
+        if (identity.isEmpty() || !self)
+            return;
+        StateContainer& state = self->container();
+        if (!runWrite(self, WriteFailure::snackBar(),
+                      [&] { state.read(databaseProvider).get().queueAddContact(identity); }))
+            return;
+        const auto queued = [self] {
+            if (self)
+                showSnackBar(self, QStringLiteral("Contact queued \u2014 syncing with server\u2026"));
+        };
+        // The flush reports its own failures to the log; the request waits in the outbox
+        // for the next one either way, so the page says the same whatever came of it.
+        QFuture<void> flushed;
+        try {
+            flushed = state.read(syncControllerProvider).get().flush();
+        } catch (...) {
+            queued();
+            return;
+        }
+        futures::onSettled(flushed, self.data(), [queued](const QFuture<void>&) { queued(); });
+    });
+}
+
+} // namespace rurevuru
+
+#include "moc_contacts_screen.cpp"
