@@ -331,6 +331,9 @@ set(sources
 
   help/help_screen.h
 
+  notifications/notification_entry.cpp
+  notifications/notification_entry.h
+  notifications/notifications_screen.cpp
   notifications/notifications_screen.h
 
   npcs/npc_detail_screen.h
@@ -364,6 +367,9 @@ set(sources
   settings/settings_sections.cpp
   settings/settings_sections.h
 
+  shared/shared_item_view.cpp
+  shared/shared_item_view.h
+  shared/shared_screen.cpp
   shared/shared_screen.h
 
   shell/app_shell.cpp
