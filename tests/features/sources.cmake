@@ -72,4 +72,7 @@ set(sources
   sidebar_nav_test.cpp
   sidebar_screenshots_test.cpp
   sidebar_test.cpp
+
+  social/contacts_screen_test.cpp
+  social/social_texts_test.cpp
 )

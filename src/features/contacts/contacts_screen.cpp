@@ -243,7 +243,10 @@ QWidget* ContactsScreen::buildCard()
                                QStringLiteral("contactsNoFavorites"));
     auto* clearFilter =
         appButton(QStringLiteral("Clear filter"), {.name = QStringLiteral("contactsClearFilter")});
-    connect(clearFilter, &QPushButton::clicked, this, [this] { m_filter->setText(QString()); });
+    connect(clearFilter, &QPushButton::clicked, this, [this] {
+        m_filter->setText(QString());
+        requestRender();
+    });
     m_noMatch = emptyState(IconId("search-x"), QStringLiteral("No matching players"), QString(), clearFilter,
                            QStringLiteral("contactsNoMatch"));
 
