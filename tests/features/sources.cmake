@@ -74,5 +74,7 @@ set(sources
   sidebar_test.cpp
 
   social/contacts_screen_test.cpp
+  social/notifications_screen_test.cpp
+  social/shared_screen_test.cpp
   social/social_texts_test.cpp
 )
