@@ -76,5 +76,6 @@ set(sources
   social/contacts_screen_test.cpp
   social/notifications_screen_test.cpp
   social/shared_screen_test.cpp
+  social/social_screenshots_test.cpp
   social/social_texts_test.cpp
 )

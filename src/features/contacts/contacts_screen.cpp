@@ -270,7 +270,8 @@ ContactRow* ContactsScreen::makeRow(const Contact& contact)
     const QString uuid = contact.uuid;
     auto* row = new ContactRow;
     using Options = BodyCell::Options;
-    row->position = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
+    // Every cell sits in the middle of its row, level with the buttons.
+    row->position = new BodyCell(QString(), Options{.muted = true, .centered = true, .oneLine = true});
 
     auto* player = new QWidget;
     auto* playerRow = new QHBoxLayout(player);
@@ -306,7 +307,7 @@ ContactRow* ContactsScreen::makeRow(const Contact& contact)
             confirmRemove(*shown);
     });
     row->cells = {row->position, new BodyCell(QString(), Options{.child = player, .centered = true}),
-                  new BodyCell(QString(), Options{.child = connections}),
+                  new BodyCell(QString(), Options{.child = connections, .centered = true}),
                   new RowActions({row->star, row->remove})};
     return row;
 }

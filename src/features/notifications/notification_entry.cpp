@@ -112,8 +112,13 @@ void NotificationEntry::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (m_hovered)
         painter.fillRect(rect(), tokens.accent);
-    if (m_separated)
-        painter.fillRect(QRect(0, 0, width(), 1), withOpacity(tokens.border, 0.6));
+    if (m_separated) {
+        // The border token may carry its own transparency (the dark set's does): the
+        // separator is lighter than that, not a fixed 60 %.
+        QColor line = tokens.border;
+        line.setAlphaF(line.alphaF() * 0.6f);
+        painter.fillRect(QRect(0, 0, width(), 1), line);
+    }
 }
 
 } // namespace rurevuru

@@ -34,6 +34,10 @@ namespace {
 
 using Filter = SharedItemView::Filter;
 
+// A date with the cells' padding of 16 on either side, on one line. The type column is as
+// wide as its labels: a share of the width broke "Campaign" in two on a laptop screen.
+constexpr int kUpdatedWidth = 118;
+
 QString keyOf(const SharedItem& item)
 {
     return item.kind + QLatin1Char(':') + item.uuid;
@@ -188,11 +192,14 @@ QWidget* SharedScreen::buildCardBody()
     spinnerRow->addWidget(spinner, 0, Qt::AlignCenter);
 
     using W = AdminColumnWidth;
-    m_table = new AdminTable(
-        {QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Details"), QStringLiteral("Updated"),
-         QStringLiteral("Actions")},
-        {},
-        {{0, W::flex(1.6)}, {1, W::flex(1.0)}, {2, W::flex(1.8)}, {3, W::fixed(110)}, {4, W::intrinsic()}});
+    m_table = new AdminTable({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Details"),
+                              QStringLiteral("Updated"), QStringLiteral("Actions")},
+                             {},
+                             {{0, W::flex(1.6)},
+                              {1, W::intrinsic()},
+                              {2, W::flex(1.8)},
+                              {3, W::fixed(kUpdatedWidth)},
+                              {4, W::intrinsic()}});
     m_table->setObjectName(QStringLiteral("sharedTable"));
 
     auto* characters =
@@ -239,9 +246,10 @@ SharedRow* SharedScreen::makeRow(const SharedItem& item)
             go(SharedItemView::route(*shown));
     });
     row->name->setObjectName(QStringLiteral("sharedName-") + name);
-    row->type = new BodyCell(QString(), Options{.muted = true});
-    row->details = new BodyCell(QString(), Options{.muted = true});
-    row->updated = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
+    // Every cell sits in the middle of its row, level with the buttons.
+    row->type = new BodyCell(QString(), Options{.muted = true, .centered = true, .oneLine = true});
+    row->details = new BodyCell(QString(), Options{.muted = true, .centered = true});
+    row->updated = new BodyCell(QString(), Options{.muted = true, .centered = true, .oneLine = true});
     row->open = appButton(QStringLiteral("Open"),
                           {.size = ButtonSize::Small, .name = QStringLiteral("sharedOpen-") + name});
     connect(row->open, &QPushButton::clicked, this, [this, key] {
@@ -256,8 +264,8 @@ SharedRow* SharedScreen::makeRow(const SharedItem& item)
                                                      .size = ButtonSize::Small,
                                                      .name = QStringLiteral("sharedLeave-") + name});
     connect(row->leave, &QPushButton::clicked, this, [this, key] { leave(key); });
-    row->cells = {new BodyCell(QString(), Options{.child = row->name}), row->type, row->details, row->updated,
-                  new RowActions({row->open, row->unshare, row->leave})};
+    row->cells = {new BodyCell(QString(), Options{.child = row->name, .centered = true}), row->type,
+                  row->details, row->updated, new RowActions({row->open, row->unshare, row->leave})};
     return row;
 }
 
