@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -311,12 +311,14 @@ set(sources
   contacts/add_contact_dialog.h
   contacts/contact_connections.cpp
   contacts/contact_connections.h
-  contacts/contact_star_button.cpp
-  contacts/contact_star_button.h
+  contacts/contact_list_delegate.cpp
+  contacts/contact_list_delegate.h
   contacts/contacts_filter.cpp
   contacts/contacts_filter.h
   contacts/contacts_screen.cpp
   contacts/contacts_screen.h
+  contacts/contacts_table_header.cpp
+  contacts/contacts_table_header.h
   contacts/favorite_star_icon.cpp
   contacts/favorite_star_icon.h
 

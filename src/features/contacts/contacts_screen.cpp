@@ -5,8 +5,9 @@
 #include "data/sync_controller.h"
 #include "features/contacts/add_contact_dialog.h"
 #include "features/contacts/contact_connections.h"
-#include "features/contacts/contact_star_button.h"
+#include "features/contacts/contact_list_delegate.h"
 #include "features/contacts/contacts_filter.h"
+#include "features/contacts/contacts_table_header.h"
 #include "features/contacts/favorite_star_icon.h"
 #include "state/session_providers.h"
 #include "state/social_providers.h"
@@ -17,10 +18,9 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "ui/list_row_view.h"
 #include "ui/write_failure.h"
 #include "widgets/admin_empty.h"
-#include "widgets/admin_table.h"
-#include "widgets/admin_table_cells.h"
 #include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/app_confirm.h"
@@ -39,22 +39,6 @@
 #include <QVBoxLayout>
 
 namespace rurevuru {
-
-// The widgets of one table row, made once per contact and updated in place.
-struct ContactRow
-{
-    BodyCell* position = nullptr;
-    FavoriteStarIcon* nameStar = nullptr;
-    TextLabel* name = nullptr;
-    QVBoxLayout* connections = nullptr;
-    ContactStarButton* star = nullptr;
-    QPushButton* remove = nullptr;
-    QList<QWidget*> cells;
-    // What the connections cell was built from: its lines are made again only when it changes.
-    QString shownData;
-    bool shownSaved = false;
-    bool connectionsKnown = false;
-};
 
 namespace {
 
@@ -78,44 +62,6 @@ protected:
     }
 };
 
-TextLabel* connectionText(const QString& text, TokenRef token, bool wrap)
-{
-    auto* label = new TextLabel(text, TextRole::BodyMedium);
-    applyRole(label, TypeRole::Body);
-    label->setColorToken(token);
-    label->setWordWrap(wrap);
-    return label;
-}
-
-// Fills the connections cell: one line per kind of link, or the one muted fallback.
-void fillConnections(QVBoxLayout* column, const Contact& contact)
-{
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    const ContactConnections connections = ContactConnections::read(contact.dataJson);
-    if (connections.lines.isEmpty()) {
-        column->addWidget(
-            connectionText(ContactConnections::noneText(contact), &AppTokens::mutedForeground, true));
-        return;
-    }
-    for (const ContactConnections::Line& line : connections.lines) {
-        auto* row = new QWidget;
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        layout->addWidget(connectionText(line.label + QLatin1Char(' '), &AppTokens::mutedForeground, false),
-                          0, Qt::AlignTop);
-        layout->addWidget(connectionText(line.names.join(QStringLiteral(", ")), &AppTokens::foreground, true),
-                          1);
-        column->addWidget(row);
-    }
-}
-
 AdminEmpty* emptyState(IconId icon, const QString& title, const QString& message, QPushButton* action,
                        const QString& name)
 {
@@ -134,25 +80,11 @@ AdminEmpty* emptyState(IconId icon, const QString& title, const QString& message
 
 ContactsScreen::ContactsScreen(StateContainer& container, PageRoute route, QWidget* parent)
     : RoutePage(container, std::move(route), parent),
-      // The table places the rows' cells.
-      m_rows(nullptr, {.key = [](const Contact& contact) { return contact.uuid; },
-                       .make = [this](const Contact& contact, int) { return makeRow(contact); },
-                       .update =
-                           [](ContactRow* row, const Contact& contact) {
-                               row->nameStar->setVisible(contact.isFavorite);
-                               row->name->setText(contact.username);
-                               row->star->setFavorite(contact.isFavorite);
-                               row->remove->setVisible(contact.isSaved);
-                               if (!row->connectionsKnown || row->shownData != contact.dataJson ||
-                                   row->shownSaved != contact.isSaved) {
-                                   fillConnections(row->connections, contact);
-                                   row->shownData = contact.dataJson;
-                                   row->shownSaved = contact.isSaved;
-                                   row->connectionsKnown = true;
-                               }
-                           },
-                       .leave = {},
-                       .same = sameContact})
+      m_model({.key = [](const Contact& contact) { return contact.uuid; },
+               .same = sameContact,
+               .data = [](const Contact& contact, int role) -> QVariant {
+                   return role == Qt::DisplayRole ? QVariant(contact.username) : QVariant();
+               }})
 {
     setObjectName(QStringLiteral("ContactsScreen"));
     auto* layout = new QVBoxLayout(this);
@@ -219,12 +151,37 @@ QWidget* ContactsScreen::buildCard()
     m_spinner->setObjectName(QStringLiteral("contactsSpinner"));
     spinnerRow->addWidget(m_spinner, 0, Qt::AlignCenter);
 
-    using W = AdminColumnWidth;
-    m_table =
-        new AdminTable({QStringLiteral("#"), QStringLiteral("Player"), QStringLiteral("Connection"),
-                        QStringLiteral("Actions")},
-                       {}, {{0, W::fixed(48)}, {1, W::flex(1.4)}, {2, W::flex(2.4)}, {3, W::intrinsic()}});
+    m_table = new QWidget;
     m_table->setObjectName(QStringLiteral("contactsTable"));
+    auto* tableColumn = new QVBoxLayout(m_table);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(0);
+    tableColumn->addWidget(new ContactsTableHeader);
+    // The rows are painted: a list of thousands makes no widget per contact. The list is as
+    // tall as its rows, so the page scrolls as one.
+    m_list = new ListRowView;
+    m_list->setObjectName(QStringLiteral("contactsList"));
+    m_delegate = new ContactListDelegate(m_model);
+    m_list->setRowDelegate(m_delegate);
+    m_list->setModel(&m_model);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setProperty("inCard", true);
+    tableColumn->addWidget(m_list);
+    connect(m_delegate, &ContactListDelegate::starClicked, this, [this](const QString& uuid) {
+        const Contact* shown = latest(uuid);
+        if (!shown)
+            return;
+        const Contact contact = *shown;
+        runWrite(this, WriteFailure::snackBar(),
+                 [&] { this->container().read(databaseProvider).get().toggleContactFavorite(contact); });
+    });
+    connect(m_delegate, &ContactListDelegate::removeClicked, this, [this](const QString& uuid) {
+        if (const Contact* shown = latest(uuid))
+            confirmRemove(*shown);
+    });
 
     auto* addAgain = appButton(QStringLiteral("Add contact"), {.variant = ButtonVariant::Filled,
                                                                .icon = IconId("user-plus"),
@@ -263,53 +220,6 @@ QWidget* ContactsScreen::buildCard()
     auto* card = new AppCard(cardBody, QMargins());
     card->setObjectName(QStringLiteral("contactsCard"));
     return card;
-}
-
-ContactRow* ContactsScreen::makeRow(const Contact& contact)
-{
-    const QString uuid = contact.uuid;
-    auto* row = new ContactRow;
-    using Options = BodyCell::Options;
-    // Every cell sits in the middle of its row, level with the buttons.
-    row->position = new BodyCell(QString(), Options{.muted = true, .centered = true, .oneLine = true});
-
-    auto* player = new QWidget;
-    auto* playerRow = new QHBoxLayout(player);
-    playerRow->setContentsMargins(0, 0, 0, 0);
-    playerRow->setSpacing(space::sm);
-    row->nameStar = new FavoriteStarIcon(14);
-    playerRow->addWidget(row->nameStar, 0, Qt::AlignVCenter);
-    row->name = new TextLabel(QString(), TextRole::BodyMedium);
-    applyRole(row->name, TypeRole::Label);
-    row->name->setToolTipWhenCut(true);
-    playerRow->addWidget(row->name, 1);
-
-    auto* connections = new QWidget;
-    row->connections = new QVBoxLayout(connections);
-    row->connections->setContentsMargins(0, 0, 0, 0);
-    row->connections->setSpacing(space::xxs);
-
-    row->star = new ContactStarButton;
-    row->star->setObjectName(QStringLiteral("contactStar-") + uuid);
-    connect(row->star, &QAbstractButton::clicked, this, [this, uuid] {
-        const Contact* shown = latest(uuid);
-        if (!shown)
-            return;
-        const Contact contact = *shown;
-        runWrite(this, WriteFailure::snackBar(),
-                 [&] { this->container().read(databaseProvider).get().toggleContactFavorite(contact); });
-    });
-    row->remove = appButton(QStringLiteral("Remove"), {.variant = ButtonVariant::Text,
-                                                       .size = ButtonSize::Small,
-                                                       .name = QStringLiteral("contactRemove-") + uuid});
-    connect(row->remove, &QPushButton::clicked, this, [this, uuid] {
-        if (const Contact* shown = latest(uuid))
-            confirmRemove(*shown);
-    });
-    row->cells = {row->position, new BodyCell(QString(), Options{.child = player, .centered = true}),
-                  new BodyCell(QString(), Options{.child = connections, .centered = true}),
-                  new RowActions({row->star, row->remove})};
-    return row;
 }
 
 const Contact* ContactsScreen::latest(const QString& uuid) const
@@ -388,17 +298,8 @@ void ContactsScreen::renderContacts(const std::vector<Contact>& contacts)
         if (filter.keeps(contact))
             listed.push_back(contact);
     }
-    m_rows.apply(listed);
-    const QList<ContactRow*> rows = m_rows.rows();
-    QList<AdminTableRow> tableRows;
-    tableRows.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
-        rows[i]->position->label()->setText(QString::number(i + 1));
-        tableRows.append({rows[i]->cells, i + 1 < rows.size()});
-    }
-    m_table->setRows(tableRows);
-
-    const bool empty = rows.isEmpty();
+    m_model.apply(listed);
+    const bool empty = listed.empty();
     m_table->setVisible(!empty);
     const ContactsFilter::Empty reason = filter.emptyState();
     if (empty && reason == ContactsFilter::Empty::noMatch)

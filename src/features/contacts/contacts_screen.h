@@ -3,8 +3,8 @@
 #include "data/models.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
+#include "ui/live_list_model.h"
 #include "ui/route_page.h"
-#include "widgets/keyed_row_list.h"
 
 #include <vector>
 
@@ -13,10 +13,10 @@ class QPushButton;
 namespace rurevuru {
 
 class AdminEmpty;
-class AdminTable;
 class AppSpinner;
 class AppTextField;
-struct ContactRow;
+class ContactListDelegate;
+class ListRowView;
 
 // The page of /contacts: the players the user knows from campaigns and sheet shares and
 // those saved by hand, filtered by user name or to favourites, starred, removed, and the
@@ -32,7 +32,10 @@ public:
     AppTextField* filterField() const { return m_filter; }
     QPushButton* favoritesSwitch() const { return m_switch; }
     bool favoritesOnly() const { return m_favoritesOnly; }
-    AdminTable* table() const { return m_table; }
+    // The table: its header row and the list of contacts listed, painted row by row.
+    QWidget* table() const { return m_table; }
+    ListRowView* list() const { return m_list; }
+    const LiveListModel<Contact>& listed() const { return m_model; }
     AppSpinner* spinner() const { return m_spinner; }
     // The empty state on screen, or null while the table or the spinner shows.
     AdminEmpty* shownEmptyState() const;
@@ -48,7 +51,6 @@ protected:
 private:
     QWidget* buildBody();
     QWidget* buildCard();
-    ContactRow* makeRow(const Contact& contact);
     void renderContacts(const std::vector<Contact>& contacts);
     void setFavoritesOnly(bool on);
     void paintSwitch();
@@ -63,11 +65,13 @@ private:
     QPushButton* m_switch = nullptr;
     QWidget* m_spinnerBox = nullptr;
     AppSpinner* m_spinner = nullptr;
-    AdminTable* m_table = nullptr;
+    LiveListModel<Contact> m_model;
+    QWidget* m_table = nullptr;
+    ListRowView* m_list = nullptr;
+    ContactListDelegate* m_delegate = nullptr;
     AdminEmpty* m_noContacts = nullptr;
     AdminEmpty* m_noFavorites = nullptr;
     AdminEmpty* m_noMatch = nullptr;
-    KeyedRowList<Contact, ContactRow> m_rows;
 };
 
 } // namespace rurevuru

@@ -1,16 +1,16 @@
 #include "data/app_database.h"
 #include "data/json_util.h"
 #include "features/contacts/add_contact_dialog.h"
-#include "features/contacts/contact_star_button.h"
+#include "features/contacts/contact_connections.h"
+#include "features/contacts/contact_list_delegate.h"
 #include "features/contacts/contacts_screen.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"
 #include "support/fake_stream_source.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
+#include "ui/list_row_view.h"
 #include "widgets/admin_empty.h"
-#include "widgets/admin_table.h"
-#include "widgets/admin_table_cells.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_spinner.h"
 #include "widgets/app_text_field.h"
@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace rurevuru {
@@ -53,26 +54,48 @@ protected:
         return contact;
     }
 
-    // Every text of a table cell, in order.
-    static QStringList texts(ContactsScreen* page, int row, int column)
-    {
-        QStringList result;
-        if (QWidget* cell = page->table()->cellAt(row, column)) {
-            for (TextLabel* label : cell->findChildren<TextLabel*>())
-                result << label->text();
-        }
-        return result;
-    }
-
-    // The user names listed, top to bottom.
+    // The user names listed, top to bottom; none while the table is hidden.
     static QStringList names(ContactsScreen* page)
     {
         QStringList result;
         if (!page->table()->isVisible())
             return result;
-        for (int i = 0; i < page->table()->rowCount(); ++i)
-            result << texts(page, i, 1).join(QString());
+        for (int i = 0; i < page->listed().rowCount(); ++i)
+            result << page->listed().item(i).username;
         return result;
+    }
+
+    // The connection lines of a listed contact, each as "Label names".
+    static QStringList connections(ContactsScreen* page, const QString& uuid)
+    {
+        QStringList lines;
+        for (int i = 0; i < page->listed().rowCount(); ++i) {
+            const Contact& contact = page->listed().item(i);
+            if (contact.uuid != uuid)
+                continue;
+            for (const ContactConnections::Line& line : ContactConnections::read(contact.dataJson).lines)
+                lines << line.label + QLatin1Char(' ') + line.names.join(QStringLiteral(", "));
+            if (lines.isEmpty())
+                lines << ContactConnections::noneText(contact);
+        }
+        return lines;
+    }
+
+    // Clicks a row's star or its "Remove", where the row paints them.
+    bool clickAction(ContactsScreen* page, const QString& uuid, bool star)
+    {
+        for (int i = 0; i < page->listed().rowCount(); ++i) {
+            if (page->listed().item(i).uuid != uuid)
+                continue;
+            const QRect row = page->list()->visualRect(page->listed().index(i));
+            const QRect target =
+                star ? ContactListDelegate::starRect(row) : ContactListDelegate::removeRect(row);
+            QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, target.center());
+            settle();
+            return true;
+        }
+        ADD_FAILURE() << "No row for " << uuid.toStdString();
+        return false;
     }
 
     void pressEnter()
@@ -106,7 +129,6 @@ TEST_F(ContactsScreenTest, FiltersByNameAndFavouritesKeepingTheFieldAsTyped)
     seed(fiveContacts());
     EXPECT_EQ(names(page), (QStringList{"alice", "Cora", "Bramble", "dalia", "Evan"}));
     EXPECT_EQ(page->favoritesSwitch()->text(), QStringLiteral("Favorites (2)"));
-    EXPECT_EQ(texts(page, 0, 0), QStringList{"1"});
 
     // Typing keeps the field's focus and caret; the rows follow each keystroke.
     type(QStringLiteral("contactsFilter"), QStringLiteral(" A"));
@@ -116,7 +138,6 @@ TEST_F(ContactsScreenTest, FiltersByNameAndFavouritesKeepingTheFieldAsTyped)
     EXPECT_EQ(names(page), (QStringList{"alice", "Cora", "Bramble", "dalia", "Evan"}));
     type(QStringLiteral("contactsFilter"), QStringLiteral("l"));
     EXPECT_EQ(names(page), (QStringList{"alice", "dalia"}));
-    EXPECT_EQ(texts(page, 1, 0), QStringList{"2"}); // positions count the filtered list
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->text(), QStringLiteral(" Al"));
 
@@ -175,11 +196,16 @@ TEST_F(ContactsScreenTest, ConnectionsAndRemoveOnlyForSavedContacts)
                            {"shared_in", Json::array({Json{{"name", "Ann"}}, 7, Json{{"name", nullptr}}})},
                            {"shared_out", Json::array({Json{{"name", "  "}}})}}),
                       row("u3", "cora", false, false, {{"campaigns", "not a list"}})}));
-    EXPECT_EQ(texts(page, 0, 2), QStringList{"Added by you"});
-    EXPECT_EQ(texts(page, 1, 2), (QStringList{"Campaigns: ", "Saga, Tomb", "Shared with you: ", "Ann"}));
-    EXPECT_EQ(texts(page, 2, 2), QStringList{"\u2014"});
-    EXPECT_FALSE(find(QStringLiteral("contactRemove-u1"))->isHidden());
-    EXPECT_TRUE(find(QStringLiteral("contactRemove-u2"))->isHidden());
+    EXPECT_EQ(connections(page, QStringLiteral("u1")), QStringList{"Added by you"});
+    EXPECT_EQ(connections(page, QStringLiteral("u2")),
+              (QStringList{"Campaigns: Saga, Tomb", "Shared with you: Ann"}));
+    EXPECT_EQ(connections(page, QStringLiteral("u3")), QStringList{"\u2014"});
+    // "Remove" only where the contact was saved: beside the others a click does nothing.
+    clickAction(page, QStringLiteral("u2"), false);
+    EXPECT_EQ(overlay(), nullptr);
+    clickAction(page, QStringLiteral("u1"), false);
+    ASSERT_NE(overlay(), nullptr);
+    cancelConfirm();
 }
 
 TEST_F(ContactsScreenTest, StarsAndUnstarsTouchingOnlyTheChangedRow)
@@ -187,20 +213,22 @@ TEST_F(ContactsScreenTest, StarsAndUnstarsTouchingOnlyTheChangedRow)
     startSignedIn();
     ContactsScreen* page = openPage();
     seed(Json::array({row("u1", "alice", false, false), row("u2", "bramble", false, false)}));
-    QWidget* bobConnections = page->table()->cellAt(1, 2);
-    auto* star = get<ContactStarButton>(QStringLiteral("contactStar-u2"));
-    EXPECT_EQ(star->toolTip(), QStringLiteral("Add to favorites"));
-    click(QStringLiteral("contactStar-u2"));
+    EXPECT_EQ(ContactListDelegate::starTip(page->listed().item(1)), QStringLiteral("Add to favorites"));
+    // The list follows by a move of the one row, not by making the list again.
+    QSignalSpy moves(&page->listed(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy resets(&page->listed(), &QAbstractItemModel::modelReset);
+    clickAction(page, QStringLiteral("u2"), true);
     ASSERT_TRUE(waitUntil([&] { return names(page).value(0) == QStringLiteral("bramble"); }));
-    EXPECT_TRUE(star->isFavorite());
-    EXPECT_EQ(star->toolTip(), QStringLiteral("Remove from favorites"));
-    EXPECT_EQ(page->table()->cellAt(0, 2), bobConnections); // moved, not made again
+    EXPECT_EQ(moves.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_TRUE(page->listed().item(0).isFavorite);
+    EXPECT_EQ(ContactListDelegate::starTip(page->listed().item(0)), QStringLiteral("Remove from favorites"));
     EXPECT_EQ(page->favoritesSwitch()->text(), QStringLiteral("Favorites (1)"));
     EXPECT_TRUE(outboxKeys().contains(QStringLiteral("u2")));
 
-    click(QStringLiteral("contactStar-u2"));
+    clickAction(page, QStringLiteral("u2"), true);
     ASSERT_TRUE(waitUntil([&] { return names(page).value(0) == QStringLiteral("alice"); }));
-    EXPECT_FALSE(star->isFavorite());
+    EXPECT_FALSE(page->listed().item(1).isFavorite);
     EXPECT_EQ(page->favoritesSwitch()->text(), QStringLiteral("Favorites"));
 }
 
@@ -209,7 +237,7 @@ TEST_F(ContactsScreenTest, RemoveAsksAndOnlyRemoveRemoves)
     startSignedIn();
     ContactsScreen* page = openPage();
     seed(Json::array({row("u1", "alice", false, true)}));
-    click(QStringLiteral("contactRemove-u1"));
+    clickAction(page, QStringLiteral("u1"), false);
     ASSERT_NE(overlay(), nullptr);
     QStringList shown;
     for (TextLabel* label : overlay()->panel()->findChildren<TextLabel*>())
@@ -223,12 +251,12 @@ TEST_F(ContactsScreenTest, RemoveAsksAndOnlyRemoveRemoves)
     EXPECT_TRUE(outboxKeys().isEmpty());
 
     // Escape is a cancel too.
-    click(QStringLiteral("contactRemove-u1"));
+    clickAction(page, QStringLiteral("u1"), false);
     QTest::keyClick(overlay()->panel(), Qt::Key_Escape);
     settle();
     EXPECT_EQ(names(page), QStringList{"alice"});
 
-    click(QStringLiteral("contactRemove-u1"));
+    clickAction(page, QStringLiteral("u1"), false);
     confirm();
     ASSERT_TRUE(waitUntil([&] { return names(page).isEmpty(); }));
     EXPECT_EQ(page->shownEmptyState()->objectName(), QStringLiteral("contactsNoContacts"));
@@ -259,7 +287,7 @@ TEST_F(ContactsScreenTest, AddingAPlayerQueuesPushesAndListsThemOnceTheServerHas
     EXPECT_EQ(json::member(pushed, "contacts"),
               Json::parse(R"([{"op":"add","identity":"alice","uuid":"alice"}])"));
     ASSERT_TRUE(waitUntil([&] { return names(page) == QStringList{"alice"}; }));
-    EXPECT_EQ(texts(page, 0, 2), QStringList{"Added by you"});
+    EXPECT_EQ(connections(page, page->listed().item(0).uuid), QStringList{"Added by you"});
     EXPECT_TRUE(outboxKeys().isEmpty());
     advance(4000ms);
     EXPECT_TRUE(snackBarText().isEmpty());
@@ -374,7 +402,8 @@ TEST_F(ContactsScreenTest, ASheetSharedBetweenTwoAccountsShowsOnBothSides)
     startSignedIn(me);
     ContactsScreen* page = openPage();
     ASSERT_TRUE(waitUntil([&] { return names(page) == QStringList{"bob"}; }));
-    EXPECT_EQ(texts(page, 0, 2), (QStringList{"Shared with you: ", "Ann", "You shared: ", "Brom"}));
+    EXPECT_EQ(connections(page, page->listed().item(0).uuid),
+              (QStringList{"Shared with you: Ann", "You shared: Brom"}));
 
     const Json bobsContacts = json::member(service.snapshotOf(bob.uuid), "contacts");
     ASSERT_EQ(bobsContacts.size(), 1u);

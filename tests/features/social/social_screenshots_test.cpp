@@ -1,8 +1,13 @@
 #include "data/app_database.h"
 #include "data/json_util.h"
+#include "features/contacts/contact_list_delegate.h"
+#include "features/contacts/contacts_screen.h"
 #include "state/preference_controllers.h"
 #include "support/ui/screen_fixture.h"
+#include "ui/list_row_view.h"
 #include "widgets/overlay_host.h"
+
+#include <QTest>
 
 namespace rurevuru {
 namespace {
@@ -104,11 +109,17 @@ protected:
 
     void grabDialog(const QString& page, const QString& button, const QString& name)
     {
+        grabDialog(
+            page, [this, button] { click(button); }, name);
+    }
+
+    void grabDialog(const QString& page, const std::function<void()>& open, const QString& name)
+    {
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
             setTheme(mode);
             go(page);
             settle();
-            click(button);
+            open();
             settle();
             ASSERT_NE(overlay(), nullptr) << name.toStdString();
             grab(QStringLiteral("social_dialog_") + name +
@@ -132,8 +143,16 @@ TEST_F(SocialPictures, DialogsGallery)
     resizeWindow(1280, 860);
     grabDialog(QStringLiteral("/contacts"), QStringLiteral("addContactButton"),
                QStringLiteral("add_contact"));
-    grabDialog(QStringLiteral("/contacts"), QStringLiteral("contactRemove-u1"),
-               QStringLiteral("remove_contact"));
+    grabDialog(
+        QStringLiteral("/contacts"),
+        [this] {
+            // alice is saved and listed first; her "Remove" is painted at the row's end.
+            auto* page = get<ContactsScreen>(QStringLiteral("ContactsScreen"));
+            const QRect row = page->list()->visualRect(page->listed().index(0));
+            QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {},
+                              ContactListDelegate::removeRect(row).center());
+        },
+        QStringLiteral("remove_contact"));
     grabDialog(QStringLiteral("/shared"), QStringLiteral("sharedUnshare-sheet_out-c2"),
                QStringLiteral("unshare"));
     grabDialog(QStringLiteral("/shared"), QStringLiteral("sharedLeave-campaign_joined-k1"),
