@@ -319,8 +319,8 @@ set(sources
   contacts/contacts_screen.h
   contacts/contacts_table_header.cpp
   contacts/contacts_table_header.h
-  contacts/favorite_star_icon.cpp
-  contacts/favorite_star_icon.h
+  contacts/favorite_star.cpp
+  contacts/favorite_star.h
 
   dashboard/dashboard_screen.h
 

@@ -1,6 +1,6 @@
 #include "features/contacts/contact_list_delegate.h"
 
-#include "features/contacts/favorite_star_icon.h"
+#include "features/contacts/favorite_star.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "widgets/page_helpers.h"
@@ -151,8 +151,8 @@ void ContactListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRect star = starRect(option.rect);
     if (star.contains(pointer))
         painter->fillPath(roundedPath(star), tokens.accent);
-    FavoriteStarIcon::paint(*painter, QRectF(star), kActionStar, contact.isFavorite,
-                            contact.isFavorite ? m_favoriteTone : tokens.mutedForeground);
+    FavoriteStar::paint(*painter, QRectF(star), kActionStar, contact.isFavorite,
+                        contact.isFavorite ? m_favoriteTone : tokens.mutedForeground);
     if (contact.isSaved) {
         const QRect remove = removeRect(option.rect);
         if (remove.contains(pointer))
@@ -232,8 +232,8 @@ void ContactListDelegate::paintContent(QPainter& painter, const QRect& rect, con
     int x = rect.left() + c.player;
     int room = c.playerWidth;
     if (contact.isFavorite) {
-        FavoriteStarIcon::paint(painter, QRectF(x, middle - kNameStar / 2.0, kNameStar, kNameStar), kNameStar,
-                                true, m_favoriteTone);
+        FavoriteStar::paint(painter, QRectF(x, middle - kNameStar / 2.0, kNameStar, kNameStar), kNameStar,
+                            true, m_favoriteTone);
         x += kNameStar + kNameStarGap;
         room -= kNameStar + kNameStarGap;
     }

@@ -8,7 +8,7 @@
 #include "features/contacts/contact_list_delegate.h"
 #include "features/contacts/contacts_filter.h"
 #include "features/contacts/contacts_table_header.h"
-#include "features/contacts/favorite_star_icon.h"
+#include "features/contacts/favorite_star.h"
 #include "state/session_providers.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"
@@ -258,7 +258,7 @@ void ContactsScreen::paintSwitch()
     const AppTokens& tokens = tokensFor(m_switch);
     const QColor color = m_favoritesOnly ? tokens.primaryForeground : favoriteTone(m_switch);
     const int size = Icons::kDefaultSize;
-    m_switch->setIcon(QIcon(FavoriteStarIcon::pixmap(size, m_favoritesOnly, color, 2.0)));
+    m_switch->setIcon(QIcon(FavoriteStar::pixmap(size, m_favoritesOnly, color, 2.0)));
     m_switch->setIconSize(QSize(size, size));
 }
 

@@ -1,7 +1,6 @@
-#include "features/contacts/favorite_star_icon.h"
+#include "features/contacts/favorite_star.h"
 
 #include "theme/icons.h"
-#include "widgets/page_helpers.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -35,14 +34,7 @@ QPainterPath starPath(QPointF centre, qreal size)
 
 } // namespace
 
-FavoriteStarIcon::FavoriteStarIcon(int size, QWidget* parent) : QWidget(parent), m_size(size)
-{
-    setFixedSize(size, size);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void FavoriteStarIcon::paint(QPainter& painter, const QRectF& box, qreal size, bool filled,
-                             const QColor& color)
+void FavoriteStar::paint(QPainter& painter, const QRectF& box, qreal size, bool filled, const QColor& color)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -56,7 +48,7 @@ void FavoriteStarIcon::paint(QPainter& painter, const QRectF& box, qreal size, b
     painter.restore();
 }
 
-QPixmap FavoriteStarIcon::pixmap(int size, bool filled, const QColor& color, qreal devicePixelRatio)
+QPixmap FavoriteStar::pixmap(int size, bool filled, const QColor& color, qreal devicePixelRatio)
 {
     QPixmap pixmap(QSize(size, size) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -66,12 +58,4 @@ QPixmap FavoriteStarIcon::pixmap(int size, bool filled, const QColor& color, qre
     return pixmap;
 }
 
-void FavoriteStarIcon::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    paint(painter, QRectF(rect()), m_size, true, favoriteTone(this));
-}
-
 } // namespace rurevuru
-
-#include "moc_favorite_star_icon.cpp"
