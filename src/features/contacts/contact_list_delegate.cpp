@@ -204,6 +204,19 @@ bool ContactListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                            starRect(option.rect));
         return true;
     }
+    // A user name cut to its column shows whole.
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        const Contact& contact = contactAt(index);
+        const QRect content = contentRect(option.rect);
+        const Columns c = columns(content.width());
+        const QRect player(content.left() + c.player, content.top(), c.playerWidth, content.height());
+        const int room = c.playerWidth - (contact.isFavorite ? kNameStar + kNameStarGap : 0);
+        if (player.contains(event->pos()) &&
+            QFontMetrics(roleFont(TypeRole::Label)).horizontalAdvance(contact.username) > room) {
+            QToolTip::showText(event->globalPos(), contact.username, view->viewport(), player);
+            return true;
+        }
+    }
     return ListRowDelegate::helpEvent(event, view, option, index);
 }
 

@@ -232,6 +232,30 @@ TEST_F(ContactsScreenTest, StarsAndUnstarsTouchingOnlyTheChangedRow)
     EXPECT_EQ(page->favoritesSwitch()->text(), QStringLiteral("Favorites"));
 }
 
+TEST_F(ContactsScreenTest, TheKeyboardStarsAndRemovesTheCurrentContact)
+{
+    startSignedIn();
+    ContactsScreen* page = openPage();
+    seed(Json::array({row("u1", "alice", false, false), row("u2", "bramble", false, true)}));
+    page->list()->setFocus();
+    page->list()->setCurrentIndex(page->listed().index(0));
+    QTest::keyClick(page->list(), Qt::Key_Space);
+    ASSERT_TRUE(
+        waitUntil([&] { return page->favoritesSwitch()->text() == QStringLiteral("Favorites (1)"); }));
+    EXPECT_TRUE(page->listed().item(0).isFavorite);
+    // alice was not saved: Delete asks nothing; bramble's asks first.
+    page->list()->setCurrentIndex(page->listed().index(0));
+    QTest::keyClick(page->list(), Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(overlay(), nullptr);
+    page->list()->setCurrentIndex(page->listed().index(1));
+    QTest::keyClick(page->list(), Qt::Key_Delete);
+    settle();
+    ASSERT_NE(overlay(), nullptr);
+    confirm();
+    ASSERT_TRUE(waitUntil([&] { return names(page) == QStringList{"alice"}; }));
+}
+
 TEST_F(ContactsScreenTest, RemoveAsksAndOnlyRemoveRemoves)
 {
     startSignedIn();
