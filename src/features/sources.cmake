@@ -333,8 +333,8 @@ set(sources
 
   help/help_screen.h
 
-  notifications/notification_entry.cpp
-  notifications/notification_entry.h
+  notifications/notification_list_delegate.cpp
+  notifications/notification_list_delegate.h
   notifications/notifications_screen.cpp
   notifications/notifications_screen.h
 

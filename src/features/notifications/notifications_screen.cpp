@@ -1,11 +1,12 @@
 #include "features/notifications/notifications_screen.h"
 
 #include "data/app_database.h"
-#include "features/notifications/notification_entry.h"
+#include "features/notifications/notification_list_delegate.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/spacing.h"
+#include "ui/list_row_view.h"
 #include "ui/write_failure.h"
 #include "widgets/admin_empty.h"
 #include "widgets/app_button.h"
@@ -32,21 +33,18 @@ bool sameNotification(const AppNotification& a, const AppNotification& b)
 } // namespace
 
 NotificationsScreen::NotificationsScreen(StateContainer& container, PageRoute route, QWidget* parent)
-    : RoutePage(container, std::move(route), parent)
+    : RoutePage(container, std::move(route), parent),
+      m_model({.key = [](const AppNotification& n) { return QString::number(n.id); },
+               .same = sameNotification,
+               .data = [](const AppNotification& n, int role) -> QVariant {
+                   return role == Qt::DisplayRole ? QVariant(NotificationListDelegate::titleOf(n))
+                                                  : QVariant();
+               }})
 {
     setObjectName(QStringLiteral("NotificationsScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildBody());
-    m_rows = std::make_unique<KeyedRowList<AppNotification, NotificationEntry>>(
-        m_entries,
-        KeyedRowList<AppNotification, NotificationEntry>::Recipe{
-            .key = [](const AppNotification& n) { return QString::number(n.id); },
-            .make = [this](const AppNotification& n, int) { return makeEntry(n); },
-            .update = [](NotificationEntry* entry, const AppNotification& n) { entry->setNotification(n); },
-            .leave = {},
-            .same = sameNotification});
-    m_rows->setEmptyState(m_empty);
     StateContainer& state = this->container();
     m_notifications.follow(state, notificationsProvider, this, [this] { requestRender(); });
     m_unread.follow(state, notificationsUnreadProvider, this, [this] { requestRender(); });
@@ -93,11 +91,21 @@ QWidget* NotificationsScreen::buildBody()
         QStringLiteral("No notifications yet. Invites, shares, scheduled sessions, and Stars & "
                        "Wishes will appear here after sync."));
     m_empty->setObjectName(QStringLiteral("notificationsEmpty"));
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("notificationsList"));
-    m_entries = new QVBoxLayout(list);
-    m_entries->setContentsMargins(0, 0, 0, 0);
-    m_entries->setSpacing(0);
+    // The entries are painted: an inbox of thousands makes no widget per notification. The
+    // list is as tall as its rows, so the page scrolls as one.
+    m_list = new ListRowView;
+    m_list->setObjectName(QStringLiteral("notificationsList"));
+    m_delegate = new NotificationListDelegate(m_model);
+    m_list->setRowDelegate(m_delegate);
+    m_list->setModel(&m_model);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setProperty("inCard", true);
+    m_list->hide();
+    connect(m_delegate, &NotificationListDelegate::tapped, this, &NotificationsScreen::markRead);
+    connect(m_delegate, &NotificationListDelegate::deleteClicked, this, &NotificationsScreen::remove);
 
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
@@ -105,7 +113,7 @@ QWidget* NotificationsScreen::buildBody()
     bodyColumn->setSpacing(0);
     bodyColumn->addWidget(m_spinnerBox);
     bodyColumn->addWidget(m_empty);
-    bodyColumn->addWidget(list);
+    bodyColumn->addWidget(m_list);
     m_empty->hide();
     m_card = new SectionCard(QStringLiteral("Inbox"), inboxDescription(0), body);
     m_card->setObjectName(QStringLiteral("notificationsCard"));
@@ -127,28 +135,24 @@ QWidget* NotificationsScreen::buildBody()
     return scroll;
 }
 
-NotificationEntry* NotificationsScreen::makeEntry(const AppNotification& notification)
+void NotificationsScreen::markRead(std::int64_t id)
 {
-    const std::int64_t id = notification.id;
-    auto* entry = new NotificationEntry;
-    entry->setObjectName(QStringLiteral("notification-") + QString::number(id));
-    connect(entry, &NotificationEntry::tapped, this, [this, id] {
-        const AppNotification* shown = latest(id);
-        if (!shown)
-            return;
-        const AppNotification notification = *shown;
-        runWrite(this, WriteFailure::snackBar(),
-                 [&] { container().read(databaseProvider).get().markNotificationRead(notification); });
-    });
-    connect(entry, &NotificationEntry::deleteRequested, this, [this, id] {
-        const AppNotification* shown = latest(id);
-        if (!shown)
-            return;
-        const AppNotification notification = *shown;
-        runWrite(this, WriteFailure::snackBar(),
-                 [&] { container().read(databaseProvider).get().deleteNotification(notification); });
-    });
-    return entry;
+    const AppNotification* shown = latest(id);
+    if (!shown)
+        return;
+    const AppNotification notification = *shown;
+    runWrite(this, WriteFailure::snackBar(),
+             [&] { container().read(databaseProvider).get().markNotificationRead(notification); });
+}
+
+void NotificationsScreen::remove(std::int64_t id)
+{
+    const AppNotification* shown = latest(id);
+    if (!shown)
+        return;
+    const AppNotification notification = *shown;
+    runWrite(this, WriteFailure::snackBar(),
+             [&] { container().read(databaseProvider).get().deleteNotification(notification); });
 }
 
 const AppNotification* NotificationsScreen::latest(std::int64_t id) const
@@ -175,13 +179,15 @@ void NotificationsScreen::render()
     m_spinnerBox->setVisible(waiting);
     if (waiting) {
         m_empty->hide();
+        m_list->hide();
         return;
     }
     static const std::vector<AppNotification> none;
-    m_rows->apply(state.hasError() || !state.latest() ? none : *state.latest());
-    const QList<NotificationEntry*> entries = m_rows->rows();
-    for (int i = 0; i < entries.size(); ++i)
-        entries[i]->setSeparated(i > 0);
+    const std::vector<AppNotification>& notifications =
+        state.hasError() || !state.latest() ? none : *state.latest();
+    m_model.apply(notifications);
+    m_list->setVisible(!notifications.empty());
+    m_empty->setVisible(notifications.empty());
 }
 
 } // namespace rurevuru

@@ -4,20 +4,20 @@
 #include "state/computed_value.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
+#include "ui/live_list_model.h"
 #include "ui/route_page.h"
-#include "widgets/keyed_row_list.h"
 
 #include <QDateTime>
 #include <memory>
 #include <vector>
 
 class QPushButton;
-class QVBoxLayout;
 
 namespace rurevuru {
 
 class AdminEmpty;
-class NotificationEntry;
+class ListRowView;
+class NotificationListDelegate;
 class PageHeader;
 class SectionCard;
 
@@ -41,14 +41,17 @@ public:
     SectionCard* card() const { return m_card; }
     AdminEmpty* emptyState() const { return m_empty; }
     QWidget* spinnerBox() const { return m_spinnerBox; }
-    QList<NotificationEntry*> entries() const { return m_rows->rows(); }
+    // The inbox: the notifications listed, painted row by row.
+    ListRowView* list() const { return m_list; }
+    const LiveListModel<AppNotification>& listed() const { return m_model; }
 
 protected:
     void render() override;
 
 private:
     QWidget* buildBody();
-    NotificationEntry* makeEntry(const AppNotification& notification);
+    void markRead(std::int64_t id);
+    void remove(std::int64_t id);
     const AppNotification* latest(std::int64_t id) const;
 
     WatchMember<StreamValue<std::vector<AppNotification>>> m_notifications;
@@ -58,8 +61,9 @@ private:
     SectionCard* m_card = nullptr;
     QWidget* m_spinnerBox = nullptr;
     AdminEmpty* m_empty = nullptr;
-    QVBoxLayout* m_entries = nullptr;
-    std::unique_ptr<KeyedRowList<AppNotification, NotificationEntry>> m_rows;
+    LiveListModel<AppNotification> m_model;
+    ListRowView* m_list = nullptr;
+    NotificationListDelegate* m_delegate = nullptr;
 };
 
 } // namespace rurevuru

@@ -1,17 +1,20 @@
 #include "data/app_database.h"
 #include "data/json_util.h"
-#include "features/notifications/notification_entry.h"
+#include "features/notifications/notification_list_delegate.h"
 #include "features/notifications/notifications_screen.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"
 #include "support/fake_stream_source.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
+#include "ui/list_row_view.h"
 #include "widgets/admin_empty.h"
-#include "widgets/app_icon_button.h"
 #include "widgets/section_card.h"
 
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QTest>
 
 namespace rurevuru {
 namespace {
@@ -40,9 +43,24 @@ protected:
     static QStringList titles(NotificationsScreen* page)
     {
         QStringList result;
-        for (NotificationEntry* entry : page->entries())
-            result << entry->titleLabel()->text();
+        for (int i = 0; i < page->listed().rowCount(); ++i)
+            result << NotificationListDelegate::titleOf(page->listed().item(i));
         return result;
+    }
+
+    static QRect rowRect(NotificationsScreen* page, int row)
+    {
+        return page->list()->visualRect(page->listed().index(row));
+    }
+
+    // A click where the row paints it: on its delete button, or on its text.
+    void clickRow(NotificationsScreen* page, int row, bool onDelete = false)
+    {
+        const QRect rect = rowRect(page, row);
+        const QPoint at = onDelete ? NotificationListDelegate::deleteRect(rect).center()
+                                   : QPoint(rect.left() + 60, rect.center().y());
+        QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, at);
+        settle();
     }
 
     int outboxSize() { return int(db().pendingOutbox().size()); }
@@ -58,21 +76,19 @@ TEST_F(NotificationsScreenTest, UnreadCountFollowsTapsAndMarkAllRead)
     EXPECT_TRUE(page->markAllButton()->isVisible());
     EXPECT_EQ(page->card()->descriptionLabel()->text(),
               QStringLiteral("3 unread \u00B7 synced with your account"));
-    NotificationEntry* first = page->entries().first();
-    EXPECT_EQ(first->titleLabel()->textFont().weight(), QFont::Bold);
+    EXPECT_FALSE(page->listed().item(0).isRead);
 
-    test::click(first);
+    clickRow(page, 0);
     ASSERT_TRUE(waitUntil([&] {
         return page->card()->descriptionLabel()->text() ==
                QStringLiteral("2 unread \u00B7 synced with your account");
     }));
-    EXPECT_EQ(page->entries().first(), first); // the same entry, brought up to date
-    EXPECT_EQ(first->titleLabel()->textFont().weight(), QFont::Medium);
+    EXPECT_TRUE(page->listed().item(0).isRead);
+    EXPECT_EQ(titles(page).first(), QStringLiteral("Sheet shared")); // updated in place, not moved
     EXPECT_EQ(outboxSize(), 1);
 
     // A read notification queues nothing when tapped again.
-    test::click(first);
-    settle();
+    clickRow(page, 0);
     EXPECT_EQ(outboxSize(), 1);
 
     click(QStringLiteral("notificationsMarkAll"));
@@ -85,30 +101,27 @@ TEST_F(NotificationsScreenTest, TitleFallsBackToTheTypeAndABlankBodyLeavesTwoLin
     NotificationsScreen* page =
         openWith(Json::array({note(1, "", "   ", true, "2025-03-07T21:05:00Z"),
                               note(2, "Join Saga", "From bob", true, "2025-03-06T21:05:00Z")}));
-    ASSERT_EQ(page->entries().size(), 2);
+    ASSERT_EQ(titles(page), (QStringList{"invite", "Join Saga"}));
     EXPECT_FALSE(page->markAllButton()->isVisible());
     EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("In-app alerts from the table."));
-    NotificationEntry* bare = page->entries()[0];
-    NotificationEntry* full = page->entries()[1];
-    EXPECT_EQ(bare->titleLabel()->text(), QStringLiteral("invite"));
-    EXPECT_FALSE(bare->bodyBox()->isVisible());
-    EXPECT_TRUE(full->bodyBox()->isVisible());
-    // Two lines of text against three: the date sits right under the title.
-    EXPECT_EQ(bare->dateLabel()->geometry().top(), bare->titleLabel()->geometry().bottom() + 1 + 4);
-    EXPECT_LT(bare->height(), full->height());
-    EXPECT_EQ(bare->titleLabel()->textFont().weight(), QFont::Medium);
+    // Two lines of text against three: the entry without a body is one body line shorter.
+    const int bodyLine = QFontMetrics(roleFont(TypeRole::Body)).height();
+    EXPECT_EQ(rowRect(page, 1).height() - rowRect(page, 0).height(),
+              bodyLine + NotificationListDelegate::kTextGap);
 }
 
 TEST_F(NotificationsScreenTest, DeleteAsksNothingAndTheLastOneLeavesTheEmptyState)
 {
     NotificationsScreen* page =
         openWith(Json::array({note(1, "Join Saga", "From bob", false, "2025-03-07T21:05:00Z")}));
-    ASSERT_EQ(page->entries().size(), 1);
+    ASSERT_EQ(page->listed().rowCount(), 1);
     EXPECT_FALSE(page->emptyState()->isVisible());
-    test::click(page->entries().first()->deleteButton());
+    clickRow(page, 0, true);
     ASSERT_TRUE(waitUntil([&] { return page->emptyState()->isVisible(); }));
     EXPECT_EQ(overlay(), nullptr);
-    EXPECT_TRUE(page->entries().isEmpty());
+    EXPECT_EQ(page->listed().rowCount(), 0);
+    EXPECT_FALSE(page->list()->isVisible());
+    EXPECT_EQ(outboxSize(), 1); // deleted, not also marked read
     EXPECT_FALSE(page->markAllButton()->isVisible());
 }
 

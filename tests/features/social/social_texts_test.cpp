@@ -1,7 +1,7 @@
 #include "data/models.h"
 #include "features/contacts/contact_connections.h"
 #include "features/contacts/contacts_filter.h"
-#include "features/notifications/notification_entry.h"
+#include "features/notifications/notification_list_delegate.h"
 #include "features/notifications/notifications_screen.h"
 #include "features/shared/shared_item_view.h"
 #include "support/scoped_time_zone.h"
@@ -225,14 +225,14 @@ TEST(NotificationTexts, TitleHeightDescriptionAndDate)
     n.type = QStringLiteral("share");
     n.title = QStringLiteral("Bob shared Ann");
     n.body = QStringLiteral("Open it from Shared.");
-    EXPECT_EQ(NotificationEntry::titleOf(n), QStringLiteral("Bob shared Ann"));
-    EXPECT_EQ(NotificationEntry::lineCount(n), 3);
+    EXPECT_EQ(NotificationListDelegate::titleOf(n), QStringLiteral("Bob shared Ann"));
+    EXPECT_EQ(NotificationListDelegate::lineCount(n), 3);
     n.title.clear();
     n.body = QStringLiteral(" \n ");
-    EXPECT_EQ(NotificationEntry::titleOf(n), QStringLiteral("share"));
-    EXPECT_EQ(NotificationEntry::lineCount(n), 2);
+    EXPECT_EQ(NotificationListDelegate::titleOf(n), QStringLiteral("share"));
+    EXPECT_EQ(NotificationListDelegate::lineCount(n), 2);
     n.type.clear();
-    EXPECT_EQ(NotificationEntry::titleOf(n), QString());
+    EXPECT_EQ(NotificationListDelegate::titleOf(n), QString());
 
     EXPECT_EQ(NotificationsScreen::inboxDescription(0), QStringLiteral("In-app alerts from the table."));
     EXPECT_EQ(NotificationsScreen::inboxDescription(3),
