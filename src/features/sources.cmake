@@ -317,8 +317,6 @@ set(sources
   contacts/contacts_filter.h
   contacts/contacts_screen.cpp
   contacts/contacts_screen.h
-  contacts/contacts_table_header.cpp
-  contacts/contacts_table_header.h
   contacts/favorite_star.cpp
   contacts/favorite_star.h
 
@@ -371,6 +369,8 @@ set(sources
 
   shared/shared_item_view.cpp
   shared/shared_item_view.h
+  shared/shared_list_delegate.cpp
+  shared/shared_list_delegate.h
   shared/shared_screen.cpp
   shared/shared_screen.h
 

@@ -3,6 +3,7 @@
 #include "features/contacts/favorite_star.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "ui/wrapped_text.h"
 #include "widgets/page_helpers.h"
 
 #include <QAbstractItemView>
@@ -23,8 +24,6 @@ namespace {
 constexpr int kNameStar = 14;
 constexpr int kNameStarGap = 6;
 constexpr int kRemovePadding = 12;
-constexpr int kLarge = 1 << 20;
-constexpr int kWrap = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
 QString removeText()
 {
@@ -105,16 +104,13 @@ int ContactListDelegate::connectionsHeight(const ContactConnections& connections
     const QFont font = roleFont(TypeRole::Body);
     const QFontMetrics metrics(font);
     if (connections.lines.isEmpty())
-        return metrics
-            .boundingRect(QRect(0, 0, std::max(1, width), kLarge), kWrap, QStringLiteral("Added by you"))
-            .height();
+        return wrappedTextHeight(font, QStringLiteral("Added by you"), width);
     int height = 0;
     for (const ContactConnections::Line& line : connections.lines) {
         const int label = metrics.horizontalAdvance(line.label + QLatin1Char(' '));
         const int room = std::max(1, width - label);
         const QString names = line.names.join(QStringLiteral(", "));
-        height += (height > 0 ? kLineGap : 0) +
-                  metrics.boundingRect(QRect(0, 0, room, kLarge), kWrap, names).height();
+        height += (height > 0 ? kLineGap : 0) + wrappedTextHeight(font, names, room);
     }
     return height;
 }
@@ -265,8 +261,8 @@ void ContactListDelegate::paintContent(QPainter& painter, const QRect& rect, con
     painter.setFont(body);
     if (connections.lines.isEmpty()) {
         painter.setPen(colors.muted);
-        painter.drawText(QRect(left, y, c.connectionWidth, block), kWrap,
-                         ContactConnections::noneText(contact));
+        drawWrappedText(painter, body, QRect(left, y, c.connectionWidth, block),
+                        ContactConnections::noneText(contact));
         return;
     }
     for (const ContactConnections::Line& line : connections.lines) {
@@ -274,11 +270,11 @@ void ContactListDelegate::paintContent(QPainter& painter, const QRect& rect, con
         const int headWidth = metrics.horizontalAdvance(head);
         const QString names = line.names.join(QStringLiteral(", "));
         const int namesRoom = std::max(1, c.connectionWidth - headWidth);
-        const int height = metrics.boundingRect(QRect(0, 0, namesRoom, kLarge), kWrap, names).height();
+        const int height = wrappedTextHeight(body, names, namesRoom);
         painter.setPen(colors.muted);
         painter.drawText(QRect(left, y, headWidth, metrics.height()), Qt::AlignLeft | Qt::AlignTop, head);
         painter.setPen(colors.text);
-        painter.drawText(QRect(left + headWidth, y, namesRoom, height), kWrap, names);
+        drawWrappedText(painter, body, QRect(left + headWidth, y, namesRoom, height), names);
         y += height + kLineGap;
     }
 }

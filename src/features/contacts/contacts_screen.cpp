@@ -7,7 +7,6 @@
 #include "features/contacts/contact_connections.h"
 #include "features/contacts/contact_list_delegate.h"
 #include "features/contacts/contacts_filter.h"
-#include "features/contacts/contacts_table_header.h"
 #include "features/contacts/favorite_star.h"
 #include "state/session_providers.h"
 #include "state/social_providers.h"
@@ -19,6 +18,7 @@
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "ui/list_row_view.h"
+#include "ui/list_table_header.h"
 #include "ui/write_failure.h"
 #include "widgets/admin_empty.h"
 #include "widgets/app_button.h"
@@ -157,7 +157,13 @@ QWidget* ContactsScreen::buildCard()
     auto* tableColumn = new QVBoxLayout(m_table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(0);
-    tableColumn->addWidget(new ContactsTableHeader);
+    tableColumn->addWidget(
+        new ListTableHeader({QStringLiteral("#"), QStringLiteral("Player"), QStringLiteral("Connection"),
+                             QStringLiteral("Actions")},
+                            [](int width) {
+                                const ContactListDelegate::Columns c = ContactListDelegate::columns(width);
+                                return QList<int>{c.number, c.player, c.connection, c.actions};
+                            }));
     // The rows are painted: a list of thousands makes no widget per contact. The list is as
     // tall as its rows, so the page scrolls as one.
     m_list = new ListRowView;

@@ -8,10 +8,10 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/type_role.h"
+#include "ui/list_row_view.h"
+#include "ui/list_table_header.h"
 #include "ui/write_failure.h"
 #include "widgets/admin_empty.h"
-#include "widgets/admin_table.h"
-#include "widgets/admin_table_cells.h"
 #include "widgets/app_button.h"
 #include "widgets/app_confirm.h"
 #include "widgets/app_spinner.h"
@@ -34,10 +34,6 @@ namespace {
 
 using Filter = SharedItemView::Filter;
 
-// A date with the cells' padding of 16 on either side, on one line. The type column is as
-// wide as its labels: a share of the width broke "Campaign" in two on a laptop screen.
-constexpr int kUpdatedWidth = 118;
-
 QString keyOf(const SharedItem& item)
 {
     return item.kind + QLatin1Char(':') + item.uuid;
@@ -49,76 +45,13 @@ bool sameItem(const SharedItem& a, const SharedItem& b)
            a.updatedAt == b.updatedAt;
 }
 
-// An item's name: a link in the primary colour where the item opens, plain text elsewhere.
-class SharedNameCell : public QWidget
-{
-public:
-    explicit SharedNameCell(std::function<void()> open) : m_open(std::move(open))
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        label = new TextLabel(QString(), TextRole::BodyMedium);
-        applyRole(label, TypeRole::Strong);
-        label->setWordWrap(true);
-        label->setMaxLines(2);
-        label->setToolTipWhenCut(true);
-        layout->addWidget(label);
-    }
-
-    void setLink(bool link)
-    {
-        m_link = link;
-        label->setColorToken(link ? &AppTokens::primary : &AppTokens::foreground);
-        setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    }
-
-    TextLabel* label;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (m_link && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_open();
-    }
-
-private:
-    std::function<void()> m_open;
-    bool m_link = false;
-};
-
 } // namespace
-
-// The widgets of one table row, made once per item and updated in place.
-struct SharedRow
-{
-    SharedNameCell* name = nullptr;
-    BodyCell* type = nullptr;
-    BodyCell* details = nullptr;
-    BodyCell* updated = nullptr;
-    QPushButton* open = nullptr;
-    QPushButton* unshare = nullptr;
-    QPushButton* leave = nullptr;
-    QList<QWidget*> cells;
-};
 
 SharedScreen::SharedScreen(StateContainer& container, PageRoute route, QWidget* parent)
     : RoutePage(container, std::move(route), parent),
-      m_rows(nullptr, {.key = keyOf,
-                       .make = [this](const SharedItem& item, int) { return makeRow(item); },
-                       .update =
-                           [](SharedRow* row, const SharedItem& item) {
-                               const bool opens = !SharedItemView::route(item).isEmpty();
-                               row->name->label->setText(item.name);
-                               row->name->setLink(opens);
-                               row->type->label()->setText(SharedItemView::typeLabel(item));
-                               row->details->label()->setText(SharedItemView::details(item));
-                               row->updated->label()->setText(SharedItemView::updatedText(item));
-                               row->open->setVisible(opens);
-                               row->unshare->setVisible(item.kind == QLatin1String("sheet_out"));
-                               row->leave->setVisible(item.kind == QLatin1String("campaign_joined"));
-                           },
-                       .leave = {},
-                       .same = sameItem})
+      m_model({.key = keyOf, .same = sameItem, .data = [](const SharedItem& item, int role) -> QVariant {
+                   return role == Qt::DisplayRole ? QVariant(item.name) : QVariant();
+               }})
 {
     setObjectName(QStringLiteral("SharedScreen"));
     auto* layout = new QVBoxLayout(this);
@@ -191,16 +124,32 @@ QWidget* SharedScreen::buildCardBody()
     spinner->setObjectName(QStringLiteral("sharedSpinner"));
     spinnerRow->addWidget(spinner, 0, Qt::AlignCenter);
 
-    using W = AdminColumnWidth;
-    m_table = new AdminTable({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Details"),
-                              QStringLiteral("Updated"), QStringLiteral("Actions")},
-                             {},
-                             {{0, W::flex(1.6)},
-                              {1, W::intrinsic()},
-                              {2, W::flex(1.8)},
-                              {3, W::fixed(kUpdatedWidth)},
-                              {4, W::intrinsic()}});
+    m_table = new QWidget;
     m_table->setObjectName(QStringLiteral("sharedTable"));
+    auto* tableColumn = new QVBoxLayout(m_table);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(0);
+    tableColumn->addWidget(
+        new ListTableHeader({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Details"),
+                             QStringLiteral("Updated"), QStringLiteral("Actions")},
+                            [](int width) {
+                                const SharedListDelegate::Columns c = SharedListDelegate::columns(width);
+                                return QList<int>{c.name, c.type, c.details, c.updated, c.actions};
+                            }));
+    // The rows are painted: a long list makes no widget per item. The list is as tall as its
+    // rows, so the page scrolls as one.
+    m_list = new ListRowView;
+    m_list->setObjectName(QStringLiteral("sharedList"));
+    auto* delegate = new SharedListDelegate(m_model);
+    m_list->setRowDelegate(delegate);
+    m_list->setModel(&m_model);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setProperty("inCard", true);
+    tableColumn->addWidget(m_list);
+    connect(delegate, &SharedListDelegate::actionClicked, this, &SharedScreen::act);
 
     auto* characters =
         appButton(QStringLiteral("Open characters"), {.name = QStringLiteral("sharedOpenCharacters")});
@@ -235,49 +184,20 @@ QWidget* SharedScreen::buildCardBody()
     return body;
 }
 
-SharedRow* SharedScreen::makeRow(const SharedItem& item)
+void SharedScreen::act(const SharedItem& item, SharedListDelegate::Action action)
 {
-    const QString key = keyOf(item);
-    const QString name = item.kind + QLatin1Char('-') + item.uuid;
-    auto* row = new SharedRow;
-    using Options = BodyCell::Options;
-    row->name = new SharedNameCell([this, key] {
-        if (const SharedItem* shown = latest(key))
-            go(SharedItemView::route(*shown));
-    });
-    row->name->setObjectName(QStringLiteral("sharedName-") + name);
-    // Every cell sits in the middle of its row, level with the buttons.
-    row->type = new BodyCell(QString(), Options{.muted = true, .centered = true, .oneLine = true});
-    row->details = new BodyCell(QString(), Options{.muted = true, .centered = true});
-    row->updated = new BodyCell(QString(), Options{.muted = true, .centered = true, .oneLine = true});
-    row->open = appButton(QStringLiteral("Open"),
-                          {.size = ButtonSize::Small, .name = QStringLiteral("sharedOpen-") + name});
-    connect(row->open, &QPushButton::clicked, this, [this, key] {
-        if (const SharedItem* shown = latest(key))
-            go(SharedItemView::route(*shown));
-    });
-    row->unshare = appButton(QStringLiteral("Unshare"), {.variant = ButtonVariant::Text,
-                                                         .size = ButtonSize::Small,
-                                                         .name = QStringLiteral("sharedUnshare-") + name});
-    connect(row->unshare, &QPushButton::clicked, this, [this, key] { unshare(key); });
-    row->leave = appButton(QStringLiteral("Leave"), {.variant = ButtonVariant::Text,
-                                                     .size = ButtonSize::Small,
-                                                     .name = QStringLiteral("sharedLeave-") + name});
-    connect(row->leave, &QPushButton::clicked, this, [this, key] { leave(key); });
-    row->cells = {new BodyCell(QString(), Options{.child = row->name, .centered = true}), row->type,
-                  row->details, row->updated, new RowActions({row->open, row->unshare, row->leave})};
-    return row;
-}
-
-const SharedItem* SharedScreen::latest(const QString& key) const
-{
-    if (!m_items || !m_items->state().latest())
-        return nullptr;
-    for (const SharedItem& item : *m_items->state().latest()) {
-        if (keyOf(item) == key)
-            return &item;
+    switch (action) {
+    case SharedListDelegate::Action::open:
+        if (const QString route = SharedItemView::route(item); !route.isEmpty())
+            go(route);
+        return;
+    case SharedListDelegate::Action::unshare:
+        unshare(item);
+        return;
+    case SharedListDelegate::Action::leave:
+        leave(item);
+        return;
     }
-    return nullptr;
 }
 
 void SharedScreen::setFilter(Filter filter)
@@ -320,23 +240,14 @@ void SharedScreen::renderItems(const std::vector<SharedItem>& items)
         if (SharedItemView::keeps(m_filter, item))
             listed.push_back(item);
     }
-    m_rows.apply(listed);
-    const QList<SharedRow*> rows = m_rows.rows();
-    QList<AdminTableRow> tableRows;
-    for (int i = 0; i < rows.size(); ++i)
-        tableRows.append({rows[i]->cells, i + 1 < rows.size()});
-    m_table->setRows(tableRows);
-    m_card->setDescription(SharedItemView::description(m_filter, int(rows.size())));
-    m_table->setVisible(!rows.isEmpty());
-    m_empty->setVisible(rows.isEmpty());
+    m_model.apply(listed);
+    m_card->setDescription(SharedItemView::description(m_filter, int(listed.size())));
+    m_table->setVisible(!listed.empty());
+    m_empty->setVisible(listed.empty());
 }
 
-void SharedScreen::unshare(const QString& key)
+void SharedScreen::unshare(const SharedItem& item)
 {
-    const SharedItem* shown = latest(key);
-    if (!shown)
-        return;
-    const SharedItem item = *shown;
     // Without the recipient there is nothing the server could withdraw.
     const QString recipient = SharedItemView::recipientUuid(item);
     if (recipient.isEmpty())
@@ -353,12 +264,8 @@ void SharedScreen::unshare(const QString& key)
         });
 }
 
-void SharedScreen::leave(const QString& key)
+void SharedScreen::leave(const SharedItem& item)
 {
-    const SharedItem* shown = latest(key);
-    if (!shown)
-        return;
-    const SharedItem item = *shown;
     QPointer<SharedScreen> self(this);
     showAppActionConfirm(
         this, QStringLiteral("Leave campaign"), QStringLiteral("Leave ") + item.name + QLatin1Char('?'),

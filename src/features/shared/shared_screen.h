@@ -2,10 +2,11 @@
 
 #include "data/models.h"
 #include "features/shared/shared_item_view.h"
+#include "features/shared/shared_list_delegate.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
+#include "ui/live_list_model.h"
 #include "ui/route_page.h"
-#include "widgets/keyed_row_list.h"
 
 #include <QList>
 #include <vector>
@@ -15,9 +16,8 @@ class QPushButton;
 namespace rurevuru {
 
 class AdminEmpty;
-class AdminTable;
+class ListRowView;
 class SectionCard;
-struct SharedRow;
 
 // The page of /shared: the sheets shared with the user or by the user and the campaigns the
 // user joined or owns, in one table with a three-way filter; a sheet share can be withdrawn
@@ -33,7 +33,10 @@ public:
     SharedItemView::Filter filter() const { return m_filter; }
     void setFilter(SharedItemView::Filter filter);
     SectionCard* card() const { return m_card; }
-    AdminTable* table() const { return m_table; }
+    // The table: its header row and the items listed, painted row by row.
+    QWidget* table() const { return m_table; }
+    ListRowView* list() const { return m_list; }
+    const LiveListModel<SharedItem>& listed() const { return m_model; }
     AdminEmpty* emptyState() const { return m_empty; }
     QWidget* spinnerBox() const { return m_spinnerBox; }
 
@@ -45,11 +48,10 @@ private:
     QWidget* buildFilters();
     void paintFilters();
     QWidget* buildCardBody();
-    SharedRow* makeRow(const SharedItem& item);
+    void act(const SharedItem& item, SharedListDelegate::Action action);
     void renderItems(const std::vector<SharedItem>& items);
-    void unshare(const QString& key);
-    void leave(const QString& key);
-    const SharedItem* latest(const QString& key) const;
+    void unshare(const SharedItem& item);
+    void leave(const SharedItem& item);
 
     WatchMember<StreamValue<std::vector<SharedItem>>> m_items;
     SharedItemView::Filter m_filter = SharedItemView::Filter::all;
@@ -57,9 +59,10 @@ private:
     QList<QPushButton*> m_filterButtons;
     SectionCard* m_card = nullptr;
     QWidget* m_spinnerBox = nullptr;
-    AdminTable* m_table = nullptr;
+    LiveListModel<SharedItem> m_model;
+    QWidget* m_table = nullptr;
+    ListRowView* m_list = nullptr;
     AdminEmpty* m_empty = nullptr;
-    KeyedRowList<SharedItem, SharedRow> m_rows;
 };
 
 } // namespace rurevuru

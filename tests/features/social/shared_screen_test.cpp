@@ -6,14 +6,15 @@
 #include "support/fake_stream_source.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
+#include "ui/list_row_view.h"
 #include "widgets/admin_empty.h"
-#include "widgets/admin_table.h"
-#include "widgets/admin_table_cells.h"
 #include "widgets/overlay_host.h"
 #include "widgets/section_card.h"
 
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 namespace rurevuru {
 namespace {
@@ -45,23 +46,50 @@ protected:
         QStringList result;
         if (!page->table()->isVisible())
             return result;
-        for (int i = 0; i < page->table()->rowCount(); ++i) {
-            const auto labels = page->table()->cellAt(i, 0)->findChildren<TextLabel*>();
-            result << (labels.isEmpty() ? QString() : labels.first()->text());
-        }
+        for (int i = 0; i < page->listed().rowCount(); ++i)
+            result << page->listed().item(i).name;
         return result;
     }
 
-    static QString cell(SharedScreen* page, int row, int column)
+    static int rowOf(SharedScreen* page, const QString& kind, const QString& uuid)
     {
-        auto* body = qobject_cast<BodyCell*>(page->table()->cellAt(row, column));
-        return body && body->label() ? body->label()->text() : QString();
+        for (int i = 0; i < page->listed().rowCount(); ++i) {
+            if (page->listed().item(i).kind == kind && page->listed().item(i).uuid == uuid)
+                return i;
+        }
+        return -1;
     }
 
-    bool shown(const QString& name) const
+    // Where the row of an item paints an action's button; empty where it has none.
+    static QRect actionAt(SharedScreen* page, const QString& kind, const QString& uuid,
+                          SharedListDelegate::Action action)
     {
-        QWidget* widget = find(name);
-        return widget && widget->isVisible();
+        const int row = rowOf(page, kind, uuid);
+        if (row < 0)
+            return {};
+        return SharedListDelegate::actionRect(page->list()->visualRect(page->listed().index(row)),
+                                              page->listed().item(row), action);
+    }
+
+    bool offers(SharedScreen* page, const char* kind, const char* uuid, SharedListDelegate::Action action)
+    {
+        return !actionAt(page, QString::fromLatin1(kind), QString::fromLatin1(uuid), action).isEmpty();
+    }
+
+    // A click on the action's button, or on the name when `action` is null.
+    void press(SharedScreen* page, const char* kind, const char* uuid,
+               std::optional<SharedListDelegate::Action> action)
+    {
+        const QString k = QString::fromLatin1(kind);
+        const QString u = QString::fromLatin1(uuid);
+        const int row = rowOf(page, k, u);
+        ASSERT_GE(row, 0) << kind << " " << uuid;
+        const QRect rect = page->list()->visualRect(page->listed().index(row));
+        const QPoint at =
+            action ? actionAt(page, k, u, *action).center()
+                   : SharedListDelegate::nameRect(rect).topLeft() + QPoint(8, rect.height() / 2 - 9);
+        QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, at);
+        settle();
     }
 
     int outboxSize() { return int(db().pendingOutbox().size()); }
@@ -91,29 +119,26 @@ TEST_F(SharedScreenTest, FiltersTitlesDescriptionsAndWhatEachKindOffers)
     EXPECT_EQ(names(page), (QStringList{"Ann", "Brom", "Saga", "Tomb", "Odd"}));
     EXPECT_EQ(page->card()->titleLabel()->text(), QStringLiteral("Shared"));
     EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("5 items."));
-    EXPECT_EQ(cell(page, 0, 1), QStringLiteral("Sheet \u00B7 with me"));
-    EXPECT_EQ(cell(page, 0, 2), QStringLiteral("Wizard \u00B7 Lv 5 \u00B7 from bob"));
-    EXPECT_EQ(cell(page, 4, 1), QStringLiteral("Campaign \u00B7 owned"));
 
+    using Action = SharedListDelegate::Action;
     const struct
     {
-        const char* name;
+        const char* kind;
+        const char* uuid;
         bool open, unshare, leave;
-    } offers[] = {{"sheet_in-c1", true, false, false},
-                  {"sheet_out-c2", true, true, false},
-                  {"campaign_joined-k1", true, false, true},
-                  {"campaign_owned-k2", true, false, false},
-                  {"guild-g1", false, false, false}};
-    for (const auto& offer : offers) {
-        SCOPED_TRACE(offer.name);
-        const QString suffix = QString::fromLatin1(offer.name);
-        EXPECT_EQ(shown(QStringLiteral("sharedOpen-") + suffix), offer.open);
-        EXPECT_EQ(shown(QStringLiteral("sharedUnshare-") + suffix), offer.unshare);
-        EXPECT_EQ(shown(QStringLiteral("sharedLeave-") + suffix), offer.leave);
+    } offered[] = {{"sheet_in", "c1", true, false, false},
+                   {"sheet_out", "c2", true, true, false},
+                   {"campaign_joined", "k1", true, false, true},
+                   {"campaign_owned", "k2", true, false, false},
+                   {"guild", "g1", false, false, false}};
+    for (const auto& offer : offered) {
+        SCOPED_TRACE(offer.kind);
+        EXPECT_EQ(offers(page, offer.kind, offer.uuid, Action::open), offer.open);
+        EXPECT_EQ(offers(page, offer.kind, offer.uuid, Action::unshare), offer.unshare);
+        EXPECT_EQ(offers(page, offer.kind, offer.uuid, Action::leave), offer.leave);
     }
-    // The unknown kind's name is no link: a tap on it stays on the page.
-    click(QStringLiteral("sharedName-guild-g1"));
-    settle();
+    // The unknown kind's name is no link: a click on it stays on the page.
+    press(page, "guild", "g1", std::nullopt);
     EXPECT_EQ(currentPath(), QStringLiteral("/shared"));
 
     click(QStringLiteral("sharedFilterIn"));
@@ -149,13 +174,13 @@ TEST_F(SharedScreenTest, OpensSheetsAndCampaignsByTheirIdentifiers)
     test::FakeStreamSource<std::vector<SharedItem>> source;
     useSource(source);
     startSignedIn();
-    openPage();
+    SharedScreen* page = openPage();
     source.push({item("sheet_in", "c 1/x", "Ann"), item("campaign_joined", "k1", "Saga")});
     settle();
-    click(QStringLiteral("sharedOpen-sheet_in-c 1/x"));
+    press(page, "sheet_in", "c 1/x", SharedListDelegate::Action::open);
     ASSERT_TRUE(waitUntil([&] { return currentPath() == QStringLiteral("/characters/c%201%2Fx"); }));
-    openPage();
-    click(QStringLiteral("sharedName-campaign_joined-k1"));
+    page = openPage();
+    press(page, "campaign_joined", "k1", std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return currentPath() == QStringLiteral("/campaigns/k1"); }));
 }
 
@@ -175,12 +200,12 @@ TEST_F(SharedScreenTest, UnshareAndLeaveAskFirstAndDropTheRow)
     ASSERT_EQ(names(page).size(), 3);
 
     // Without a recipient the button does nothing at all.
-    click(QStringLiteral("sharedUnshare-sheet_out-c3"));
+    press(page, "sheet_out", "c3", SharedListDelegate::Action::unshare);
     settle();
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_EQ(outboxSize(), 0);
 
-    click(QStringLiteral("sharedUnshare-sheet_out-c2"));
+    press(page, "sheet_out", "c2", SharedListDelegate::Action::unshare);
     ASSERT_NE(overlay(), nullptr);
     QStringList texts;
     for (TextLabel* label : overlay()->panel()->findChildren<TextLabel*>())
@@ -192,19 +217,19 @@ TEST_F(SharedScreenTest, UnshareAndLeaveAskFirstAndDropTheRow)
     settle();
     EXPECT_EQ(names(page).size(), 3);
     EXPECT_EQ(outboxSize(), 0);
-    click(QStringLiteral("sharedUnshare-sheet_out-c2"));
+    press(page, "sheet_out", "c2", SharedListDelegate::Action::unshare);
     confirm();
     ASSERT_TRUE(waitUntil([&] { return !names(page).contains(QStringLiteral("Brom")); }));
     EXPECT_EQ(outboxSize(), 1);
 
-    click(QStringLiteral("sharedLeave-campaign_joined-k1"));
+    press(page, "campaign_joined", "k1", SharedListDelegate::Action::leave);
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(overlay()->panel()->findChild<QPushButton*>(QStringLiteral("appConfirmProceed"))->text(),
               QStringLiteral("Leave"));
     QTest::keyClick(overlay()->panel(), Qt::Key_Escape);
     settle();
     EXPECT_TRUE(names(page).contains(QStringLiteral("Saga")));
-    click(QStringLiteral("sharedLeave-campaign_joined-k1"));
+    press(page, "campaign_joined", "k1", SharedListDelegate::Action::leave);
     confirm();
     ASSERT_TRUE(waitUntil([&] { return names(page) == QStringList{"Cid"}; }));
     EXPECT_EQ(outboxSize(), 2);

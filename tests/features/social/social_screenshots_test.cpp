@@ -2,6 +2,8 @@
 #include "data/json_util.h"
 #include "features/contacts/contact_list_delegate.h"
 #include "features/contacts/contacts_screen.h"
+#include "features/shared/shared_list_delegate.h"
+#include "features/shared/shared_screen.h"
 #include "state/preference_controllers.h"
 #include "support/ui/screen_fixture.h"
 #include "ui/list_row_view.h"
@@ -107,6 +109,19 @@ protected:
         }
     }
 
+    // Presses an action of the shared item's row, where the row paints it.
+    void pressShared(const QString& uuid, SharedListDelegate::Action action)
+    {
+        auto* page = get<SharedScreen>(QStringLiteral("SharedScreen"));
+        for (int i = 0; i < page->listed().rowCount(); ++i) {
+            if (page->listed().item(i).uuid != uuid)
+                continue;
+            const QRect row = page->list()->visualRect(page->listed().index(i));
+            QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {},
+                              SharedListDelegate::actionRect(row, page->listed().item(i), action).center());
+        }
+    }
+
     void grabDialog(const QString& page, const QString& button, const QString& name)
     {
         grabDialog(
@@ -153,10 +168,14 @@ TEST_F(SocialPictures, DialogsGallery)
                               ContactListDelegate::removeRect(row).center());
         },
         QStringLiteral("remove_contact"));
-    grabDialog(QStringLiteral("/shared"), QStringLiteral("sharedUnshare-sheet_out-c2"),
-               QStringLiteral("unshare"));
-    grabDialog(QStringLiteral("/shared"), QStringLiteral("sharedLeave-campaign_joined-k1"),
-               QStringLiteral("leave"));
+    grabDialog(
+        QStringLiteral("/shared"),
+        [this] { pressShared(QStringLiteral("c2"), SharedListDelegate::Action::unshare); },
+        QStringLiteral("unshare"));
+    grabDialog(
+        QStringLiteral("/shared"),
+        [this] { pressShared(QStringLiteral("k1"), SharedListDelegate::Action::leave); },
+        QStringLiteral("leave"));
 }
 
 } // namespace
