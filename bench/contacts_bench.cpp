@@ -33,10 +33,10 @@ namespace {
 
 constexpr int kContacts = 500;
 
-Json contactsSnapshot()
+Json contactsSnapshot(int count)
 {
     Json contacts = Json::array();
-    for (int i = 0; i < kContacts; ++i) {
+    for (int i = 0; i < count; ++i) {
         const std::string n = std::to_string(i);
         contacts.push_back(
             Json{{"uuid", "u" + n},
@@ -55,9 +55,9 @@ Json contactsSnapshot()
 class Scene
 {
 public:
-    explicit Scene(bool page) : db(&container.read(databaseProvider).get())
+    explicit Scene(bool page, int count = kContacts) : db(&container.read(databaseProvider).get())
     {
-        db->applyRemotePull(contactsSnapshot());
+        db->applyRemotePull(contactsSnapshot(count));
         if (page) {
             window = std::make_unique<QWidget>();
             window->resize(1280, 900);
@@ -137,7 +137,7 @@ void BM_StarWithPage(benchmark::State& state)
 // "7" keeps about one contact in five.
 void BM_FilterKeystrokeNarrow(benchmark::State& state)
 {
-    Scene scene(true);
+    Scene scene(true, int(state.range(0)));
     scene.screen->filterField()->lineEdit()->setFocus();
     for (auto _ : state) {
         scene.key(Qt::Key_7, '7');
@@ -149,7 +149,7 @@ void BM_FilterKeystrokeNarrow(benchmark::State& state)
 
 void BM_FilterKeystrokeWiden(benchmark::State& state)
 {
-    Scene scene(true);
+    Scene scene(true, int(state.range(0)));
     scene.screen->filterField()->lineEdit()->setFocus();
     for (auto _ : state) {
         state.PauseTiming();
@@ -163,8 +163,9 @@ void BM_FilterKeystrokeWiden(benchmark::State& state)
 
 BENCHMARK(BM_StarWithBareListener)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_StarWithPage)->Unit(benchmark::kMicrosecond)->Iterations(200);
-BENCHMARK(BM_FilterKeystrokeNarrow)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_FilterKeystrokeWiden)->Unit(benchmark::kMillisecond)->Iterations(30);
+// 500 contacts, and 2,000 for a list far longer than most.
+BENCHMARK(BM_FilterKeystrokeNarrow)->Unit(benchmark::kMillisecond)->Iterations(30)->Arg(kContacts)->Arg(2000);
+BENCHMARK(BM_FilterKeystrokeWiden)->Unit(benchmark::kMillisecond)->Iterations(30)->Arg(kContacts)->Arg(2000);
 
 int main(int argc, char** argv)
 {
