@@ -47,6 +47,7 @@ public:
 
 protected:
     void render() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildBody();

@@ -7,7 +7,6 @@
 #include "theme/button_style.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
-#include "theme/type_role.h"
 #include "ui/list_row_view.h"
 #include "ui/list_table_header.h"
 #include "ui/write_failure.h"
@@ -20,13 +19,11 @@
 #include "widgets/section_card.h"
 #include "widgets/wrap_layout.h"
 
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <functional>
 
 namespace rurevuru {
 
@@ -148,6 +145,8 @@ QWidget* SharedScreen::buildCardBody()
     m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setProperty("inCard", true);
+    // Enter opens the current item from the keyboard.
+    m_list->installEventFilter(this);
     tableColumn->addWidget(m_list);
     connect(delegate, &SharedListDelegate::actionClicked, this, &SharedScreen::act);
 
@@ -182,6 +181,19 @@ QWidget* SharedScreen::buildCardBody()
         column->addWidget(part);
     }
     return body;
+}
+
+bool SharedScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            act(m_model.item(current.row()), SharedListDelegate::Action::open);
+            return true;
+        }
+    }
+    return RoutePage::eventFilter(watched, event);
 }
 
 void SharedScreen::act(const SharedItem& item, SharedListDelegate::Action action)

@@ -42,6 +42,7 @@ public:
 
 protected:
     void render() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildBody();

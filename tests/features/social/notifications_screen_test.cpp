@@ -125,6 +125,20 @@ TEST_F(NotificationsScreenTest, DeleteAsksNothingAndTheLastOneLeavesTheEmptyStat
     EXPECT_FALSE(page->markAllButton()->isVisible());
 }
 
+TEST_F(NotificationsScreenTest, TheKeyboardMarksReadAndDeletes)
+{
+    NotificationsScreen* page =
+        openWith(Json::array({note(1, "Join Saga", "", false, "2025-03-07T21:05:00Z"),
+                              note(2, "Sheet shared", "", false, "2025-03-06T21:05:00Z")}));
+    page->list()->setFocus();
+    page->list()->setCurrentIndex(page->listed().index(0));
+    QTest::keyClick(page->list(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return page->listed().item(0).isRead; }));
+    page->list()->setCurrentIndex(page->listed().index(1));
+    QTest::keyClick(page->list(), Qt::Key_Delete);
+    ASSERT_TRUE(waitUntil([&] { return titles(page) == QStringList{"Join Saga"}; }));
+}
+
 TEST_F(NotificationsScreenTest, SpinnerOnlyBeforeTheFirstListAndAFailedListIsEmpty)
 {
     test::FakeStreamSource<std::vector<AppNotification>> source;

@@ -184,6 +184,24 @@ TEST_F(SharedScreenTest, OpensSheetsAndCampaignsByTheirIdentifiers)
     ASSERT_TRUE(waitUntil([&] { return currentPath() == QStringLiteral("/campaigns/k1"); }));
 }
 
+TEST_F(SharedScreenTest, EnterOpensTheCurrentItem)
+{
+    test::FakeStreamSource<std::vector<SharedItem>> source;
+    useSource(source);
+    startSignedIn();
+    SharedScreen* page = openPage();
+    source.push({item("guild", "g1", "Odd"), item("campaign_owned", "k2", "Tomb")});
+    settle();
+    page->list()->setFocus();
+    page->list()->setCurrentIndex(page->listed().index(0));
+    QTest::keyClick(page->list(), Qt::Key_Return); // opens nothing
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/shared"));
+    page->list()->setCurrentIndex(page->listed().index(1));
+    QTest::keyClick(page->list(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return currentPath() == QStringLiteral("/campaigns/k2"); }));
+}
+
 TEST_F(SharedScreenTest, UnshareAndLeaveAskFirstAndDropTheRow)
 {
     startSignedIn();
