@@ -150,6 +150,26 @@ QWidget* ContactsScreen::buildCard()
     m_spinner->setObjectName(QStringLiteral("contactsSpinner"));
     spinnerRow->addWidget(m_spinner, 0, Qt::AlignCenter);
 
+    buildTable();
+    buildEmptyStates();
+
+    auto* cardBody = new QWidget;
+    auto* cardColumn = new QVBoxLayout(cardBody);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(0);
+    cardColumn->addWidget(tools);
+    for (QWidget* body : {m_spinnerBox, static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_noContacts),
+                          static_cast<QWidget*>(m_noFavorites), static_cast<QWidget*>(m_noMatch)}) {
+        body->hide();
+        cardColumn->addWidget(body);
+    }
+    auto* card = new AppCard(cardBody, QMargins());
+    card->setObjectName(QStringLiteral("contactsCard"));
+    return card;
+}
+
+void ContactsScreen::buildTable()
+{
     m_table = new QWidget;
     m_table->setObjectName(QStringLiteral("contactsTable"));
     auto* tableColumn = new QVBoxLayout(m_table);
@@ -190,7 +210,10 @@ QWidget* ContactsScreen::buildCard()
         if (const Contact* shown = latest(uuid))
             confirmRemove(*shown);
     });
+}
 
+void ContactsScreen::buildEmptyStates()
+{
     auto* addAgain = appButton(QStringLiteral("Add contact"), {.variant = ButtonVariant::Filled,
                                                                .icon = IconId("user-plus"),
                                                                .name = QStringLiteral("contactsEmptyAdd")});
@@ -214,20 +237,6 @@ QWidget* ContactsScreen::buildCard()
     });
     m_noMatch = emptyState(IconId("search-x"), QStringLiteral("No matching players"), QString(), clearFilter,
                            QStringLiteral("contactsNoMatch"));
-
-    auto* cardBody = new QWidget;
-    auto* cardColumn = new QVBoxLayout(cardBody);
-    cardColumn->setContentsMargins(0, 0, 0, 0);
-    cardColumn->setSpacing(0);
-    cardColumn->addWidget(tools);
-    for (QWidget* body : {m_spinnerBox, static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_noContacts),
-                          static_cast<QWidget*>(m_noFavorites), static_cast<QWidget*>(m_noMatch)}) {
-        body->hide();
-        cardColumn->addWidget(body);
-    }
-    auto* card = new AppCard(cardBody, QMargins());
-    card->setObjectName(QStringLiteral("contactsCard"));
-    return card;
 }
 
 const Contact* ContactsScreen::latest(const QString& uuid) const

@@ -52,6 +52,8 @@ protected:
 private:
     QWidget* buildBody();
     QWidget* buildCard();
+    void buildTable();
+    void buildEmptyStates();
     void renderContacts(const std::vector<Contact>& contacts);
     void setFavoritesOnly(bool on);
     void paintSwitch();
