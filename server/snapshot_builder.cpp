@@ -117,17 +117,28 @@ Json SnapshotBuilder::contacts(const std::vector<ShareRecord>& outgoing,
         Json sharedOut = Json::array();
         for (const ShareRecord& share : outgoing)
             if (share.recipientUuid == uuid)
-                sharedOut.push_back(share.characterUuid.toStdString());
+                appendSheet(sharedOut, m_account.uuid, share.characterUuid);
         Json sharedIn = Json::array();
         for (const ShareRecord& share : incoming)
             if (share.ownerUuid == uuid)
-                sharedIn.push_back(share.characterUuid.toStdString());
+                appendSheet(sharedIn, share.ownerUuid, share.characterUuid);
         contact["campaigns"] = Json::array();
         contact["shared_out"] = sharedOut;
         contact["shared_in"] = sharedIn;
         rows.push_back(std::move(contact));
     }
     return rows;
+}
+
+// A connection names the sheet as its owner keeps it now; a share of a sheet its owner has
+// since deleted names nothing and is left out.
+void SnapshotBuilder::appendSheet(Json& list, const QString& ownerUuid, const QString& characterUuid)
+{
+    const std::optional<Json> sheet =
+        m_storage.document(ownerUuid, QStringLiteral("characters"), characterUuid);
+    if (!sheet)
+        return;
+    list.push_back(Json{{"uuid", characterUuid.toStdString()}, {"name", json::member(*sheet, "name")}});
 }
 
 Json SnapshotBuilder::outgoingSheets(const std::vector<ShareRecord>& outgoing)

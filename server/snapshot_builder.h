@@ -32,6 +32,8 @@ private:
     Member rawList(const char* kind);
     static QByteArray joined(const std::string& user, const std::vector<Member>& members);
     Json contacts(const std::vector<ShareRecord>& outgoing, const std::vector<ShareRecord>& incoming);
+    // Adds {uuid, name} of the owner's sheet to a contact's connection list.
+    void appendSheet(Json& list, const QString& ownerUuid, const QString& characterUuid);
     Json outgoingSheets(const std::vector<ShareRecord>& outgoing);
     Json incomingSheets(const std::vector<ShareRecord>& incoming);
     QString usernameOf(const QString& uuid);

@@ -362,7 +362,18 @@ set(sources
 
   combat/combat_screen.h
 
+  contacts/add_contact_dialog.cpp
+  contacts/add_contact_dialog.h
+  contacts/contact_connections.cpp
+  contacts/contact_connections.h
+  contacts/contact_list_delegate.cpp
+  contacts/contact_list_delegate.h
+  contacts/contacts_filter.cpp
+  contacts/contacts_filter.h
+  contacts/contacts_screen.cpp
   contacts/contacts_screen.h
+  contacts/favorite_star.cpp
+  contacts/favorite_star.h
 
   dashboard/dashboard_screen.h
 
@@ -441,6 +452,9 @@ set(sources
 
   help/help_screen.h
 
+  notifications/notification_list_delegate.cpp
+  notifications/notification_list_delegate.h
+  notifications/notifications_screen.cpp
   notifications/notifications_screen.h
 
   npcs/npc_detail_screen.h
@@ -530,6 +544,11 @@ set(sources
   settings/settings_toc.cpp
   settings/settings_toc.h
 
+  shared/shared_item_view.cpp
+  shared/shared_item_view.h
+  shared/shared_list_delegate.cpp
+  shared/shared_list_delegate.h
+  shared/shared_screen.cpp
   shared/shared_screen.h
 
   shell/app_shell.cpp

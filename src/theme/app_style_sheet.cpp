@@ -166,6 +166,9 @@ QTableView, QTreeView, QListView {
     gridline-color: ${border}; outline: 0px;
     selection-background-color: ${accent}; selection-color: ${accentForeground};
 }
+/* A list that is part of a card's body (a table's rows under its header row) takes the
+   card's surface and frame. */
+QListView[inCard="true"] { background: transparent; border: none; }
 QTableView::item, QTreeView::item, QListView::item { border-radius: 6px; padding: 0px 8px; }
 QTableView::item:hover, QTreeView::item:hover, QListView::item:hover { background: ${accent}; }
 QTableView::item:selected, QTreeView::item:selected, QListView::item:selected {

@@ -12,6 +12,8 @@ set(sources
   list_row_roles.h
   list_row_view.cpp
   list_row_view.h
+  list_table_header.cpp
+  list_table_header.h
   live_list_model.h
   music_player.cpp
   music_player.h
@@ -27,6 +29,8 @@ set(sources
   run_guarded.h
   theme_toggle_button.cpp
   theme_toggle_button.h
+  wrapped_text.cpp
+  wrapped_text.h
   write_failure.cpp
   write_failure.h
 )

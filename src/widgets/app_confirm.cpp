@@ -29,7 +29,7 @@ constexpr int kWindowInset = 24;
 class ConfirmPanel : public QWidget
 {
 public:
-    explicit ConfirmPanel(const QString& message)
+    ConfirmPanel(const QString& title, const QString& message, const QString& actionLabel)
     {
         setObjectName(QStringLiteral("appConfirm"));
         auto* column = new QVBoxLayout(this);
@@ -40,9 +40,9 @@ public:
         titleRow->setContentsMargins(24, 24, 24, 0);
         titleRow->setSpacing(10);
         titleRow->addWidget(new IconView(IconId(IconName::alert), 20, &AppTokens::foreground));
-        auto* title = new TextLabel(QStringLiteral("Confirm"), TextRole::TitleMedium);
-        title->setTextFont(appFont(14, 700, -0.28));
-        titleRow->addWidget(title, 1);
+        auto* heading = new TextLabel(title, TextRole::TitleMedium);
+        heading->setTextFont(appFont(14, 700, -0.28));
+        titleRow->addWidget(heading, 1);
         column->addLayout(titleRow);
 
         m_message = new TextLabel(message, TextRole::BodyMedium);
@@ -55,8 +55,10 @@ public:
         column->addLayout(body);
 
         cancel = new QPushButton(QStringLiteral("Cancel"));
+        cancel->setObjectName(QStringLiteral("appConfirmCancel"));
         setButtonVariant(cancel, ButtonVariant::Outlined);
-        proceed = new QPushButton(QStringLiteral("Continue"));
+        proceed = new QPushButton(actionLabel);
+        proceed->setObjectName(QStringLiteral("appConfirmProceed"));
         setButtonVariant(proceed, ButtonVariant::Filled);
         auto* actions = new QHBoxLayout();
         actions->setContentsMargins(16, 0, 16, 16);
@@ -100,7 +102,14 @@ private:
 
 OverlayLayer* showAppConfirm(QWidget* context, const QString& message, std::function<void(bool)> onResult)
 {
-    auto* panel = new ConfirmPanel(message);
+    return showAppActionConfirm(context, QStringLiteral("Confirm"), message, QStringLiteral("Continue"),
+                                std::move(onResult));
+}
+
+OverlayLayer* showAppActionConfirm(QWidget* context, const QString& title, const QString& message,
+                                   const QString& actionLabel, std::function<void(bool)> onResult)
+{
+    auto* panel = new ConfirmPanel(title, message, actionLabel);
     OverlayOptions options;
     options.scrim = dialogBarrierColor();
     options.barrierDismissible = true;

@@ -98,4 +98,10 @@ set(sources
   sidebar_nav_test.cpp
   sidebar_screenshots_test.cpp
   sidebar_test.cpp
+
+  social/contacts_screen_test.cpp
+  social/notifications_screen_test.cpp
+  social/shared_screen_test.cpp
+  social/social_screenshots_test.cpp
+  social/social_texts_test.cpp
 )

@@ -128,12 +128,11 @@ bool answerConfirm(QWidget* context, bool proceed)
         ADD_FAILURE() << "No confirmation is open";
         return false;
     }
-    const QString label = proceed ? QStringLiteral("Continue") : QStringLiteral("Cancel");
-    for (QPushButton* button : layer->panel()->findChildren<QPushButton*>()) {
-        if (button->text() == label)
-            return click(button);
-    }
-    ADD_FAILURE() << "The confirmation has no " << label.toStdString() << " button";
+    // The confirming button bears the action's name, so it is found by its role.
+    const QString name = proceed ? QStringLiteral("appConfirmProceed") : QStringLiteral("appConfirmCancel");
+    if (auto* button = layer->panel()->findChild<QPushButton*>(name))
+        return click(button);
+    ADD_FAILURE() << "The confirmation has no " << name.toStdString() << " button";
     return false;
 }
 

@@ -35,7 +35,7 @@ bool clearText(QWidget* widget);
 
 // The overlay on top of the window of the widget, null when none is open.
 OverlayLayer* topOverlay(QWidget* context);
-// Presses "Continue" (proceed) or "Cancel" in the confirmation on top.
+// Presses the confirming button ("Continue", or the action's name) or "Cancel" in the confirmation on top.
 bool answerConfirm(QWidget* context, bool proceed);
 // Clicks the entry with this label in the menu on top, scrolling it into view first.
 bool pickMenuEntry(QWidget* context, const QString& label);

@@ -1,0 +1,294 @@
+#include "features/shared/shared_screen.h"
+
+#include "data/app_database.h"
+#include "state/social_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/button_style.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "ui/list_row_view.h"
+#include "ui/list_table_header.h"
+#include "ui/write_failure.h"
+#include "widgets/admin_empty.h"
+#include "widgets/app_button.h"
+#include "widgets/app_confirm.h"
+#include "widgets/app_spinner.h"
+#include "widgets/page_header.h"
+#include "widgets/page_scroll_bar.h"
+#include "widgets/section_card.h"
+#include "widgets/wrap_layout.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace rurevuru {
+
+namespace {
+
+using Filter = SharedItemView::Filter;
+
+QString keyOf(const SharedItem& item)
+{
+    return item.kind + QLatin1Char(':') + item.uuid;
+}
+
+bool sameItem(const SharedItem& a, const SharedItem& b)
+{
+    return a.kind == b.kind && a.uuid == b.uuid && a.name == b.name && a.metaJson == b.metaJson &&
+           a.updatedAt == b.updatedAt;
+}
+
+} // namespace
+
+SharedScreen::SharedScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : RoutePage(container, std::move(route), parent),
+      m_model({.key = keyOf, .same = sameItem, .data = [](const SharedItem& item, int role) -> QVariant {
+                   return role == Qt::DisplayRole ? QVariant(item.name) : QVariant();
+               }})
+{
+    setObjectName(QStringLiteral("SharedScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildBody());
+    m_items.follow(this->container(), sharedItemsProvider, this, [this] { requestRender(); });
+    renderNow();
+}
+
+SharedScreen::~SharedScreen() = default;
+
+QWidget* SharedScreen::buildBody()
+{
+    auto* header = new PageHeader(
+        QStringLiteral("Everything shared with you, and everything you have shared with other players."));
+    header->setObjectName(QStringLiteral("sharedHeader"));
+    m_card = new SectionCard(SharedItemView::title(m_filter), QString(), buildCardBody());
+    m_card->setObjectName(QStringLiteral("sharedCard"));
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addSpacing(space::xl);
+    column->addWidget(buildFilters());
+    column->addSpacing(space::xl);
+    column->addWidget(m_card);
+    column->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("sharedScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget* SharedScreen::buildFilters()
+{
+    auto* filters = new QWidget;
+    auto* wrap = new WrapLayout(filters, space::md, space::md);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    const struct
+    {
+        Filter filter;
+        const char* label;
+        const char* name;
+    } kFilters[] = {{Filter::all, "All", "sharedFilterAll"},
+                    {Filter::in, "Shared with me", "sharedFilterIn"},
+                    {Filter::out, "Shared by me", "sharedFilterOut"}};
+    for (const auto& entry : kFilters) {
+        auto* button = appButton(QString::fromLatin1(entry.label),
+                                 {.size = ButtonSize::Small, .name = QString::fromLatin1(entry.name)});
+        const Filter filter = entry.filter;
+        connect(button, &QPushButton::clicked, this, [this, filter] { setFilter(filter); });
+        wrap->addWidget(button);
+        m_filterButtons.append(button);
+    }
+    paintFilters();
+    return filters;
+}
+
+QWidget* SharedScreen::buildCardBody()
+{
+    m_spinnerBox = new QWidget;
+    auto* spinnerRow = new QHBoxLayout(m_spinnerBox);
+    spinnerRow->setContentsMargins(space::xxxl, space::xxxl, space::xxxl, space::xxxl);
+    auto* spinner = new AppSpinner;
+    spinner->setObjectName(QStringLiteral("sharedSpinner"));
+    spinnerRow->addWidget(spinner, 0, Qt::AlignCenter);
+
+    m_table = new QWidget;
+    m_table->setObjectName(QStringLiteral("sharedTable"));
+    auto* tableColumn = new QVBoxLayout(m_table);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(0);
+    tableColumn->addWidget(
+        new ListTableHeader({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Details"),
+                             QStringLiteral("Updated"), QStringLiteral("Actions")},
+                            [](int width) {
+                                const SharedListDelegate::Columns c = SharedListDelegate::columns(width);
+                                return QList<int>{c.name, c.type, c.details, c.updated, c.actions};
+                            }));
+    // The rows are painted: a long list makes no widget per item. The list is as tall as its
+    // rows, so the page scrolls as one.
+    m_list = new ListRowView;
+    m_list->setObjectName(QStringLiteral("sharedList"));
+    auto* delegate = new SharedListDelegate(m_model);
+    m_list->setRowDelegate(delegate);
+    m_list->setModel(&m_model);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setProperty("inCard", true);
+    // Enter opens the current item from the keyboard.
+    m_list->installEventFilter(this);
+    tableColumn->addWidget(m_list);
+    connect(delegate, &SharedListDelegate::actionClicked, this, &SharedScreen::act);
+
+    auto* characters =
+        appButton(QStringLiteral("Open characters"), {.name = QStringLiteral("sharedOpenCharacters")});
+    connect(characters, &QPushButton::clicked, this, [this] { go(QStringLiteral("/characters")); });
+    auto* campaigns =
+        appButton(QStringLiteral("Open campaigns"),
+                  {.variant = ButtonVariant::Filled, .name = QStringLiteral("sharedOpenCampaigns")});
+    connect(campaigns, &QPushButton::clicked, this, [this] { go(QStringLiteral("/campaigns")); });
+    auto* actions = new QWidget;
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(space::md);
+    actionRow->addStretch(1);
+    actionRow->addWidget(characters);
+    actionRow->addWidget(campaigns);
+    actionRow->addStretch(1);
+    m_empty =
+        new AdminEmpty(IconId("share-2"), QStringLiteral("Nothing shared yet"),
+                       QStringLiteral("When someone shares a sheet with you, or you share a sheet or invite "
+                                      "players to a campaign, it will show up here after sync."),
+                       actions);
+    m_empty->setObjectName(QStringLiteral("sharedEmpty"));
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (QWidget* part : {m_spinnerBox, static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_empty)}) {
+        part->hide();
+        column->addWidget(part);
+    }
+    return body;
+}
+
+bool SharedScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            act(m_model.item(current.row()), SharedListDelegate::Action::open);
+            return true;
+        }
+    }
+    return RoutePage::eventFilter(watched, event);
+}
+
+void SharedScreen::act(const SharedItem& item, SharedListDelegate::Action action)
+{
+    switch (action) {
+    case SharedListDelegate::Action::open:
+        if (const QString route = SharedItemView::route(item); !route.isEmpty())
+            go(route);
+        return;
+    case SharedListDelegate::Action::unshare:
+        unshare(item);
+        return;
+    case SharedListDelegate::Action::leave:
+        leave(item);
+        return;
+    }
+}
+
+void SharedScreen::setFilter(Filter filter)
+{
+    m_filter = filter;
+    paintFilters();
+    requestRender();
+}
+
+void SharedScreen::paintFilters()
+{
+    for (int i = 0; i < m_filterButtons.size(); ++i)
+        setButtonVariant(m_filterButtons[i],
+                         int(m_filter) == i ? ButtonVariant::Filled : ButtonVariant::Outlined);
+}
+
+void SharedScreen::render()
+{
+    m_card->titleLabel()->setText(SharedItemView::title(m_filter));
+    if (!m_items)
+        return;
+    const auto& state = m_items->state();
+    // Only the first load shows the spinner; a failed list reads as nothing shared.
+    const bool waiting = state.isLoading() && !state.latest();
+    m_spinnerBox->setVisible(waiting);
+    if (waiting) {
+        m_table->hide();
+        m_empty->hide();
+        m_card->setDescription(QString());
+        return;
+    }
+    static const std::vector<SharedItem> none;
+    renderItems(state.hasError() || !state.latest() ? none : *state.latest());
+}
+
+void SharedScreen::renderItems(const std::vector<SharedItem>& items)
+{
+    std::vector<SharedItem> listed;
+    for (const SharedItem& item : items) {
+        if (SharedItemView::keeps(m_filter, item))
+            listed.push_back(item);
+    }
+    m_model.apply(listed);
+    m_card->setDescription(SharedItemView::description(m_filter, int(listed.size())));
+    m_table->setVisible(!listed.empty());
+    m_empty->setVisible(listed.empty());
+}
+
+void SharedScreen::unshare(const SharedItem& item)
+{
+    // Without the recipient there is nothing the server could withdraw.
+    const QString recipient = SharedItemView::recipientUuid(item);
+    if (recipient.isEmpty())
+        return;
+    QPointer<SharedScreen> self(this);
+    showAppActionConfirm(
+        this, QStringLiteral("Unshare sheet"), SharedItemView::unshareQuestion(item),
+        QStringLiteral("Unshare"), [self, item, recipient](bool confirmed) {
+            if (!confirmed || !self)
+                return;
+            runWrite(self, WriteFailure::snackBar(), [&] {
+                self->container().read(databaseProvider).get().unshareSheet(item.uuid, recipient);
+            });
+        });
+}
+
+void SharedScreen::leave(const SharedItem& item)
+{
+    QPointer<SharedScreen> self(this);
+    showAppActionConfirm(
+        this, QStringLiteral("Leave campaign"), QStringLiteral("Leave ") + item.name + QLatin1Char('?'),
+        QStringLiteral("Leave"), [self, item](bool confirmed) {
+            if (!confirmed || !self)
+                return;
+            runWrite(self, WriteFailure::snackBar(),
+                     [&] { self->container().read(databaseProvider).get().leaveSharedCampaign(item.uuid); });
+        });
+}
+
+} // namespace rurevuru
+
+#include "moc_shared_screen.cpp"

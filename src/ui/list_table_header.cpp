@@ -1,0 +1,53 @@
+#include "ui/list_table_header.h"
+
+#include "theme/theme_controller.h"
+#include "ui/list_row_delegate.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace rurevuru {
+
+namespace {
+
+QFont headFont()
+{
+    return appFont(14, 500);
+}
+
+} // namespace
+
+ListTableHeader::ListTableHeader(const QStringList& titles, ColumnStarts starts, QWidget* parent)
+    : QWidget(parent), m_titles(titles), m_starts(std::move(starts))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize ListTableHeader::sizeHint() const
+{
+    return {320, QFontMetrics(headFont()).height() + 2 * kPaddingY + 1};
+}
+
+void ListTableHeader::paintEvent(QPaintEvent*)
+{
+    const AppTokens& tokens = tokensFor(this);
+    QPainter painter(this);
+    // The same content box as a row of the list below, so the titles stand over their columns.
+    const int inset = ListRowDelegate::kInsetX + ListRowDelegate::kPaddingX;
+    const int contentWidth = std::max(0, width() - 2 * inset);
+    const QList<int> starts = m_starts(contentWidth);
+    const QFontMetrics metrics(headFont());
+    painter.setFont(headFont());
+    painter.setPen(tokens.mutedForeground);
+    for (qsizetype i = 0; i < m_titles.size() && i < starts.size(); ++i) {
+        const int end = i + 1 < starts.size() ? starts[i + 1] : contentWidth;
+        const QRect box(inset + starts[i], kPaddingY, std::max(0, end - starts[i]), metrics.height());
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(m_titles[i], Qt::ElideRight, box.width()));
+    }
+    painter.fillRect(QRect(0, height() - 1, width(), 1), tokens.border);
+}
+
+} // namespace rurevuru
+
+#include "moc_list_table_header.cpp"

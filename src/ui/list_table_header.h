@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+namespace rurevuru {
+
+// The header row of a table whose rows a ListRowDelegate paints: each column's title over
+// where the delegate draws that column, in the header style of the design system's tables,
+// with a hairline under it.
+class ListTableHeader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPaddingY = 10;
+    // Where each column starts, from the left of a row's content, for a content width.
+    using ColumnStarts = std::function<QList<int>(int contentWidth)>;
+
+    ListTableHeader(const QStringList& titles, ColumnStarts starts, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QStringList m_titles;
+    ColumnStarts m_starts;
+};
+
+} // namespace rurevuru

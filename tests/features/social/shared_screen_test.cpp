@@ -1,0 +1,257 @@
+#include "data/app_database.h"
+#include "data/json_util.h"
+#include "features/shared/shared_screen.h"
+#include "state/social_providers.h"
+#include "state/state_container.h"
+#include "support/fake_stream_source.h"
+#include "support/ui/screen_fixture.h"
+#include "theme/text_label.h"
+#include "ui/list_row_view.h"
+#include "widgets/admin_empty.h"
+#include "widgets/overlay_host.h"
+#include "widgets/section_card.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <optional>
+
+namespace rurevuru {
+namespace {
+
+SharedItem item(const char* kind, const char* uuid, const char* name, const char* meta = "{}")
+{
+    SharedItem result;
+    result.kind = QString::fromLatin1(kind);
+    result.uuid = QString::fromLatin1(uuid);
+    result.name = QString::fromLatin1(name);
+    result.metaJson = QString::fromUtf8(meta);
+    result.updatedAt = *Timestamp::parse(QStringLiteral("2025-03-07T12:00:00Z"));
+    return result;
+}
+
+class SharedScreenTest : public test::ScreenFixture
+{
+protected:
+    SharedScreen* openPage()
+    {
+        go(QStringLiteral("/shared"));
+        settle();
+        return get<SharedScreen>(QStringLiteral("SharedScreen"));
+    }
+
+    // The names listed, top to bottom; none while the table is hidden.
+    static QStringList names(SharedScreen* page)
+    {
+        QStringList result;
+        if (!page->table()->isVisible())
+            return result;
+        for (int i = 0; i < page->listed().rowCount(); ++i)
+            result << page->listed().item(i).name;
+        return result;
+    }
+
+    static int rowOf(SharedScreen* page, const QString& kind, const QString& uuid)
+    {
+        for (int i = 0; i < page->listed().rowCount(); ++i) {
+            if (page->listed().item(i).kind == kind && page->listed().item(i).uuid == uuid)
+                return i;
+        }
+        return -1;
+    }
+
+    // Where the row of an item paints an action's button; empty where it has none.
+    static QRect actionAt(SharedScreen* page, const QString& kind, const QString& uuid,
+                          SharedListDelegate::Action action)
+    {
+        const int row = rowOf(page, kind, uuid);
+        if (row < 0)
+            return {};
+        return SharedListDelegate::actionRect(page->list()->visualRect(page->listed().index(row)),
+                                              page->listed().item(row), action);
+    }
+
+    bool offers(SharedScreen* page, const char* kind, const char* uuid, SharedListDelegate::Action action)
+    {
+        return !actionAt(page, QString::fromLatin1(kind), QString::fromLatin1(uuid), action).isEmpty();
+    }
+
+    // A click on the action's button, or on the name when `action` is null.
+    void press(SharedScreen* page, const char* kind, const char* uuid,
+               std::optional<SharedListDelegate::Action> action)
+    {
+        const QString k = QString::fromLatin1(kind);
+        const QString u = QString::fromLatin1(uuid);
+        const int row = rowOf(page, k, u);
+        ASSERT_GE(row, 0) << kind << " " << uuid;
+        const QRect rect = page->list()->visualRect(page->listed().index(row));
+        const QPoint at =
+            action ? actionAt(page, k, u, *action).center()
+                   : SharedListDelegate::nameRect(rect).topLeft() + QPoint(8, rect.height() / 2 - 9);
+        QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, at);
+        settle();
+    }
+
+    int outboxSize() { return int(db().pendingOutbox().size()); }
+
+    void useSource(test::FakeStreamSource<std::vector<SharedItem>>& source)
+    {
+        state().override(sharedItemsProvider, [&source](StateContainer&) {
+            return std::make_unique<StreamValue<std::vector<SharedItem>>>(source.source());
+        });
+    }
+};
+
+TEST_F(SharedScreenTest, FiltersTitlesDescriptionsAndWhatEachKindOffers)
+{
+    test::FakeStreamSource<std::vector<SharedItem>> source;
+    useSource(source);
+    startSignedIn();
+    SharedScreen* page = openPage();
+    EXPECT_TRUE(page->spinnerBox()->isVisible());
+    source.push(
+        {item("sheet_in", "c1", "Ann", R"({"class_name":"Wizard","level":5,"owner_username":"bob"})"),
+         item("sheet_out", "c2", "Brom", R"({"shared_with_uuid":"u-b","shared_with_username":"bob"})"),
+         item("campaign_joined", "k1", "Saga"), item("campaign_owned", "k2", "Tomb"),
+         item("guild", "g1", "Odd")});
+    settle();
+    EXPECT_FALSE(page->spinnerBox()->isVisible());
+    EXPECT_EQ(names(page), (QStringList{"Ann", "Brom", "Saga", "Tomb", "Odd"}));
+    EXPECT_EQ(page->card()->titleLabel()->text(), QStringLiteral("Shared"));
+    EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("5 items."));
+
+    using Action = SharedListDelegate::Action;
+    const struct
+    {
+        const char* kind;
+        const char* uuid;
+        bool open, unshare, leave;
+    } offered[] = {{"sheet_in", "c1", true, false, false},
+                   {"sheet_out", "c2", true, true, false},
+                   {"campaign_joined", "k1", true, false, true},
+                   {"campaign_owned", "k2", true, false, false},
+                   {"guild", "g1", false, false, false}};
+    for (const auto& offer : offered) {
+        SCOPED_TRACE(offer.kind);
+        EXPECT_EQ(offers(page, offer.kind, offer.uuid, Action::open), offer.open);
+        EXPECT_EQ(offers(page, offer.kind, offer.uuid, Action::unshare), offer.unshare);
+        EXPECT_EQ(offers(page, offer.kind, offer.uuid, Action::leave), offer.leave);
+    }
+    // The unknown kind's name is no link: a click on it stays on the page.
+    press(page, "guild", "g1", std::nullopt);
+    EXPECT_EQ(currentPath(), QStringLiteral("/shared"));
+
+    click(QStringLiteral("sharedFilterIn"));
+    settle();
+    EXPECT_EQ(names(page), (QStringList{"Ann", "Saga"}));
+    EXPECT_EQ(page->card()->titleLabel()->text(), QStringLiteral("Shared with me"));
+    EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("2 items."));
+    click(QStringLiteral("sharedFilterOut"));
+    settle();
+    EXPECT_EQ(names(page), (QStringList{"Brom", "Tomb"}));
+    EXPECT_EQ(page->card()->titleLabel()->text(), QStringLiteral("Shared by me"));
+
+    source.push({item("sheet_in", "c1", "Ann")});
+    settle();
+    EXPECT_TRUE(page->emptyState()->isVisible());
+    EXPECT_EQ(page->card()->descriptionLabel()->text(),
+              QStringLiteral("You have not shared any sheets or campaign tables yet."));
+    click(QStringLiteral("sharedFilterIn"));
+    settle();
+    EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("1 item."));
+
+    // A failed list shows the empty state, never an error.
+    source.fail(QStringLiteral("The store is closed."));
+    settle();
+    EXPECT_TRUE(page->emptyState()->isVisible());
+    EXPECT_FALSE(page->spinnerBox()->isVisible());
+    click(QStringLiteral("sharedOpenCampaigns"));
+    ASSERT_TRUE(waitUntil([&] { return currentPath() == QStringLiteral("/campaigns"); }));
+}
+
+TEST_F(SharedScreenTest, OpensSheetsAndCampaignsByTheirIdentifiers)
+{
+    test::FakeStreamSource<std::vector<SharedItem>> source;
+    useSource(source);
+    startSignedIn();
+    SharedScreen* page = openPage();
+    source.push({item("sheet_in", "c 1/x", "Ann"), item("campaign_joined", "k1", "Saga")});
+    settle();
+    press(page, "sheet_in", "c 1/x", SharedListDelegate::Action::open);
+    ASSERT_TRUE(waitUntil([&] { return currentPath() == QStringLiteral("/characters/c%201%2Fx"); }));
+    page = openPage();
+    press(page, "campaign_joined", "k1", std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return currentPath() == QStringLiteral("/campaigns/k1"); }));
+}
+
+TEST_F(SharedScreenTest, EnterOpensTheCurrentItem)
+{
+    test::FakeStreamSource<std::vector<SharedItem>> source;
+    useSource(source);
+    startSignedIn();
+    SharedScreen* page = openPage();
+    source.push({item("guild", "g1", "Odd"), item("campaign_owned", "k2", "Tomb")});
+    settle();
+    page->list()->setFocus();
+    page->list()->setCurrentIndex(page->listed().index(0));
+    QTest::keyClick(page->list(), Qt::Key_Return); // opens nothing
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/shared"));
+    page->list()->setCurrentIndex(page->listed().index(1));
+    QTest::keyClick(page->list(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return currentPath() == QStringLiteral("/campaigns/k2"); }));
+}
+
+TEST_F(SharedScreenTest, UnshareAndLeaveAskFirstAndDropTheRow)
+{
+    startSignedIn();
+    SharedScreen* page = openPage();
+    db().applyRemotePull(Json{
+        {"shared", Json{{"outgoing_sheets",
+                         Json::array({Json{{"uuid", "c2"},
+                                           {"name", "Brom"},
+                                           {"shared_with_uuid", "u-b"},
+                                           {"shared_with_username", "bob"}},
+                                      Json{{"uuid", "c3"}, {"name", "Cid"}, {"shared_with_uuid", "  "}}})},
+                        {"joined_campaigns", Json::array({Json{{"uuid", "k1"}, {"name", "Saga"}}})}}}});
+    settle();
+    ASSERT_EQ(names(page).size(), 3);
+
+    // Without a recipient the button does nothing at all.
+    press(page, "sheet_out", "c3", SharedListDelegate::Action::unshare);
+    settle();
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(outboxSize(), 0);
+
+    press(page, "sheet_out", "c2", SharedListDelegate::Action::unshare);
+    ASSERT_NE(overlay(), nullptr);
+    QStringList texts;
+    for (TextLabel* label : overlay()->panel()->findChildren<TextLabel*>())
+        texts << label->text();
+    EXPECT_EQ(texts, (QStringList{"Unshare sheet", "Remove bob\u2019s access to Brom?"}));
+    EXPECT_EQ(overlay()->panel()->findChild<QPushButton*>(QStringLiteral("appConfirmProceed"))->text(),
+              QStringLiteral("Unshare"));
+    cancelConfirm();
+    settle();
+    EXPECT_EQ(names(page).size(), 3);
+    EXPECT_EQ(outboxSize(), 0);
+    press(page, "sheet_out", "c2", SharedListDelegate::Action::unshare);
+    confirm();
+    ASSERT_TRUE(waitUntil([&] { return !names(page).contains(QStringLiteral("Brom")); }));
+    EXPECT_EQ(outboxSize(), 1);
+
+    press(page, "campaign_joined", "k1", SharedListDelegate::Action::leave);
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(overlay()->panel()->findChild<QPushButton*>(QStringLiteral("appConfirmProceed"))->text(),
+              QStringLiteral("Leave"));
+    QTest::keyClick(overlay()->panel(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(names(page).contains(QStringLiteral("Saga")));
+    press(page, "campaign_joined", "k1", SharedListDelegate::Action::leave);
+    confirm();
+    ASSERT_TRUE(waitUntil([&] { return names(page) == QStringList{"Cid"}; }));
+    EXPECT_EQ(outboxSize(), 2);
+}
+
+} // namespace
+} // namespace rurevuru
