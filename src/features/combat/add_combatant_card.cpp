@@ -17,7 +17,7 @@ AddCombatantCard::AddCombatantCard(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("addCombatantCard"));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(space::xl, 0, space::xl, space::xl);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(0);
     AppTextFieldOptions nameOptions;
     nameOptions.label = QStringLiteral("Name");

@@ -87,7 +87,7 @@ CombatLogCard::CombatLogCard(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("combatLogCard"));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(space::xl, 0, space::xl, space::xl);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(0);
 
     m_frame = new LogFrame;
@@ -107,8 +107,11 @@ CombatLogCard::CombatLogCard(QWidget* parent) : QWidget(parent)
     innerColumn->setContentsMargins(kBoxSide - 1, kBoxEnd - 1, kBoxSide - 1, kBoxEnd - 1);
     innerColumn->setSpacing(0);
     m_empty = mutedText(QString(), TypeRole::Detail, QStringLiteral("combatLogEmpty"));
-    m_empty->setContentsMargins(0, space::md, 0, space::md);
-    innerColumn->addWidget(m_empty);
+    m_emptyBox = new QWidget;
+    auto* emptyColumn = new QVBoxLayout(m_emptyBox);
+    emptyColumn->setContentsMargins(0, space::md, 0, space::md);
+    emptyColumn->addWidget(m_empty);
+    innerColumn->addWidget(m_emptyBox);
     m_rowsHost = new QWidget;
     auto* stack = new RowStackLayout(m_rowsHost);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -202,8 +205,15 @@ void CombatLogCard::show(const Encounter& encounter, const std::vector<CombatLog
         for (CombatLogRow* row : m_rows->rows())
             row->setCurrentRound(m_round);
     }
-    m_empty->setVisible(lines.empty());
+    m_emptyBox->setVisible(lines.empty());
     m_rowsHost->setVisible(!lines.empty());
+    // New rows would show only once the event loop comes round; the box measures them now.
+    if (m_rowsHost->isVisible()) {
+        for (CombatLogRow* row : m_rows->rows()) {
+            if (!row->isVisible())
+                row->show();
+        }
+    }
     fitBox();
 }
 
@@ -216,12 +226,13 @@ bool CombatLogCard::eventFilter(QObject* watched, QEvent* event)
 
 void CombatLogCard::fitBox()
 {
-    // The box is as tall as its lines, up to its limit, and scrolls within that.
-    QWidget* inner = m_scroll->widget();
-    const int width = m_scroll->viewport()->width();
-    const int content = inner->layout()->totalHeightForWidth(width);
-    const int height = std::min(content, m_limit) + 2;
-    if (m_frame->height() != height || m_frame->minimumHeight() != height)
+    // The box is as tall as its lines, up to its limit, and scrolls within that. The rows
+    // are measured directly: the box's own layout may not have caught up with them yet.
+    const int width = m_scroll->viewport()->width() - 2 * (kBoxSide - 1);
+    const int content = m_rowsHost->isHidden() ? m_empty->heightForWidth(width) + 2 * space::md
+                                               : m_rowsHost->layout()->totalHeightForWidth(width);
+    const int height = std::min(content + 2 * (kBoxEnd - 1), m_limit) + 2;
+    if (m_frame->minimumHeight() != height || m_frame->maximumHeight() != height)
         m_frame->setFixedHeight(height);
 }
 

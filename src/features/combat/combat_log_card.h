@@ -76,6 +76,7 @@ private:
     QWidget* m_frame;
     QScrollArea* m_scroll;
     QWidget* m_rowsHost;
+    QWidget* m_emptyBox;
     TextLabel* m_empty;
     AppTextField* m_note;
     TextLabel* m_hint;

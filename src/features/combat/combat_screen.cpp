@@ -100,6 +100,10 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
     m_campaigns.follow(state, campaignsProvider, this, [this] { requestRender(); });
     m_pins.follow(state, pinsProvider, this, [this] { requestRender(); });
     m_counts.follow(state, combatantCountsProvider, this, [this] { requestRender(); });
+    // Nothing on screen shows these lists: they only have to be at hand for a press.
+    m_characters.follow(state, charactersProvider, this, [] {});
+    m_members.follow(state, campaignMembersProvider, this, [] {});
+    m_npcs.follow(state, npcsProvider, this, [] {});
     renderNow();
 }
 

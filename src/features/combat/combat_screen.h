@@ -83,6 +83,10 @@ private:
     WatchMember<StreamValue<std::map<QString, std::int64_t>>> m_counts;
     WatchMember<StreamValue<std::vector<Combatant>>> m_combatants;
     WatchMember<StreamValue<std::vector<CombatLog>>> m_log;
+    // What "Add party roster" reads when pressed, kept current meanwhile.
+    WatchMember<StreamValue<std::vector<Character>>> m_characters;
+    WatchMember<StreamValue<std::vector<CampaignMember>>> m_members;
+    WatchMember<StreamValue<std::vector<Npc>>> m_npcs;
     QString m_followed;
 
     std::optional<QString> m_selected;

@@ -20,7 +20,7 @@ CombatSidebar::CombatSidebar(QWidget* parent) : QWidget(parent)
 
     auto* othersBody = new QWidget;
     auto* othersColumn = new QVBoxLayout(othersBody);
-    othersColumn->setContentsMargins(space::xl - space::sm, 0, space::xl, space::xl);
+    othersColumn->setContentsMargins(space::xl - space::sm, space::md, space::xl, space::xl);
     othersColumn->setSpacing(space::lg);
     m_links = new EncounterLinks;
     m_links->setObjectName(QStringLiteral("otherEncounterLinks"));

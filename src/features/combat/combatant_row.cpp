@@ -43,8 +43,9 @@ CombatantRow::CombatantRow(QWidget* parent) : QWidget(parent)
 
     auto* nameLine = new CachedBoxLayout(QBoxLayout::LeftToRight);
     nameLine->setSpacing(space::md);
-    nameLine->addWidget(m_name, 1);
+    nameLine->addWidget(m_name, 0);
     nameLine->addWidget(m_turn, 0, Qt::AlignTop);
+    nameLine->addStretch(1);
     auto* column = new CachedBoxLayout(QBoxLayout::TopToBottom);
     column->setSpacing(space::xs);
     column->addLayout(nameLine);

@@ -20,7 +20,7 @@ QWidget* rosterBody(QWidget*& rowsHost, TextLabel*& empty)
 {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(space::xl, 0, space::xl, space::xl);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(0);
     empty = mutedText(QStringLiteral("No combatants yet. Add the party roster or a custom foe."),
                       TypeRole::Body, QStringLiteral("rosterEmpty"));

@@ -16,7 +16,7 @@ NoActiveEncounter::NoActiveEncounter(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("noActiveEncounter"));
     auto* form = new QWidget;
     auto* formColumn = new QVBoxLayout(form);
-    formColumn->setContentsMargins(space::xl, 0, space::xl, space::xl);
+    formColumn->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     formColumn->setSpacing(space::lg);
     auto* limit = new QWidget;
     limit->setMaximumWidth(kFormMaxWidth);
@@ -46,7 +46,7 @@ NoActiveEncounter::NoActiveEncounter(QWidget* parent) : QWidget(parent)
 
     auto* linksBox = new QWidget;
     auto* linksColumn = new QVBoxLayout(linksBox);
-    linksColumn->setContentsMargins(space::xl - space::sm, 0, space::xl, space::xl);
+    linksColumn->setContentsMargins(space::xl - space::sm, space::md, space::xl, space::xl);
     m_links = new EncounterLinks;
     m_links->setObjectName(QStringLiteral("savedEncounterLinks"));
     linksColumn->addWidget(m_links);
