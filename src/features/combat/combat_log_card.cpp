@@ -100,9 +100,7 @@ CombatLogCard::CombatLogCard(QWidget* parent) : QWidget(parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QString());
     auto* inner = new QWidget;
-    inner->setAutoFillBackground(false);
     auto* innerColumn = new QVBoxLayout(inner);
     innerColumn->setContentsMargins(kBoxSide - 1, kBoxEnd - 1, kBoxSide - 1, kBoxEnd - 1);
     innerColumn->setSpacing(0);
@@ -119,6 +117,7 @@ CombatLogCard::CombatLogCard(QWidget* parent) : QWidget(parent)
     innerColumn->addWidget(m_rowsHost);
     innerColumn->addStretch(1);
     m_scroll->setWidget(inner);
+    inner->setAutoFillBackground(false); // setWidget turned it on
     frameColumn->addWidget(m_scroll);
     m_scroll->viewport()->installEventFilter(this);
     inner->installEventFilter(this);

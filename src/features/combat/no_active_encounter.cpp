@@ -6,6 +6,7 @@
 #include "widgets/app_text_field.h"
 #include "widgets/section_card.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,7 +34,10 @@ NoActiveEncounter::NoActiveEncounter(QWidget* parent) : QWidget(parent)
     start->setObjectName(QStringLiteral("startEncounter"));
     limitColumn->addWidget(m_name);
     limitColumn->addWidget(start, 0, Qt::AlignLeft);
-    formColumn->addWidget(limit, 0, Qt::AlignLeft);
+    auto* limitRow = new QHBoxLayout;
+    limitRow->addWidget(limit, 1);
+    limitRow->addStretch(0);
+    formColumn->addLayout(limitRow);
     auto* startCard = new SectionCard(
         QStringLiteral("No active encounter"),
         QStringLiteral(
