@@ -182,7 +182,7 @@ CombatLogCard::CombatLogCard(QWidget* parent) : QWidget(parent)
 
 CombatLogCard::~CombatLogCard() = default;
 
-void CombatLogCard::show(const Encounter& encounter, const std::vector<CombatLog>& lines)
+void CombatLogCard::show(const Encounter& encounter, const std::vector<CombatLog>& lines, bool linesChanged)
 {
     const bool live = encounter.isActive;
     m_card->titleLabel()->setText(live ? QStringLiteral("Combat log") : QStringLiteral("Combat history"));
@@ -199,7 +199,8 @@ void CombatLogCard::show(const Encounter& encounter, const std::vector<CombatLog
     const bool roundChanged = encounter.round != m_round;
     m_round = encounter.round;
     const bool hadRows = !m_rows->isEmpty();
-    m_rows->apply(lines);
+    if (linesChanged)
+        m_rows->apply(lines);
     if (roundChanged && hadRows) {
         for (CombatLogRow* row : m_rows->rows())
             row->setCurrentRound(m_round);
@@ -207,7 +208,7 @@ void CombatLogCard::show(const Encounter& encounter, const std::vector<CombatLog
     m_emptyBox->setVisible(lines.empty());
     m_rowsHost->setVisible(!lines.empty());
     // New rows would show only once the event loop comes round; the box measures them now.
-    if (m_rowsHost->isVisible()) {
+    if (linesChanged && m_rowsHost->isVisible()) {
         for (CombatLogRow* row : m_rows->rows()) {
             if (!row->isVisible())
                 row->show();

@@ -54,7 +54,8 @@ public:
     ~CombatLogCard() override;
 
     // Lines in time order; rows are kept by their stored id, so new lines are appended.
-    void show(const Encounter& encounter, const std::vector<CombatLog>& lines);
+    // Unchanged lines (`linesChanged` false) are not walked again.
+    void show(const Encounter& encounter, const std::vector<CombatLog>& lines, bool linesChanged = true);
 
     AppTextField* noteField() const { return m_note; }
     QScrollArea* box() const { return m_scroll; }

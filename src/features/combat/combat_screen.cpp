@@ -198,9 +198,14 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
         return;
     }
     m_roster = listOr(m_combatants);
-    m_lines = listOr(m_log);
+    // Most renders come from the encounter's own row (a turn step); the long log is walked
+    // again only when it delivered.
+    const bool linesChanged = m_logDelivered;
+    if (linesChanged)
+        m_lines = listOr(m_log);
+    m_logDelivered = false;
     m_main->show(*d.shown, m_roster);
-    m_sidebar->show(*d.shown, d.others, m_lines, counts, pins);
+    m_sidebar->show(*d.shown, d.others, m_lines, linesChanged, counts, pins);
 }
 
 void CombatScreen::followShown(const QString& uuid)
@@ -208,6 +213,7 @@ void CombatScreen::followShown(const QString& uuid)
     if (uuid == m_followed)
         return;
     m_followed = uuid;
+    m_logDelivered = true;
     if (uuid.isEmpty()) {
         m_combatants.reset();
         m_log.reset();
@@ -215,7 +221,10 @@ void CombatScreen::followShown(const QString& uuid)
     }
     StateContainer& state = container();
     m_combatants.follow(state, combatantsProvider(uuid), this, [this] { requestRender(); });
-    m_log.follow(state, combatLogProvider(uuid), this, [this] { requestRender(); });
+    m_log.follow(state, combatLogProvider(uuid), this, [this] {
+        m_logDelivered = true;
+        requestRender();
+    });
 }
 
 void CombatScreen::startEncounter(const QString& typedName)

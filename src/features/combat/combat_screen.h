@@ -88,6 +88,7 @@ private:
     WatchMember<StreamValue<std::vector<CampaignMember>>> m_members;
     WatchMember<StreamValue<std::vector<Npc>>> m_npcs;
     QString m_followed;
+    bool m_logDelivered = true;
 
     std::optional<QString> m_selected;
     std::optional<Encounter> m_shown;

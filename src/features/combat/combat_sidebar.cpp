@@ -45,10 +45,10 @@ CombatSidebar::CombatSidebar(QWidget* parent) : QWidget(parent)
 }
 
 void CombatSidebar::show(const Encounter& shown, const std::vector<Encounter>& others,
-                         const std::vector<CombatLog>& lines, const std::map<QString, std::int64_t>& counts,
-                         const std::vector<EntityPin>& pins)
+                         const std::vector<CombatLog>& lines, bool linesChanged,
+                         const std::map<QString, std::int64_t>& counts, const std::vector<EntityPin>& pins)
 {
-    m_log->show(shown, lines);
+    m_log->show(shown, lines, linesChanged);
     m_add->setVisible(shown.isActive);
     m_others->setVisible(!others.empty());
     m_links->show(others, counts, pins);
