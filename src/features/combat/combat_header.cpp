@@ -63,8 +63,8 @@ CombatHeader::CombatHeader(QWidget* parent) : QWidget(parent)
     m_box->addWidget(m_actions, 0, Qt::AlignTop);
 }
 
-void CombatHeader::show(const QString& campaignName, const std::optional<Encounter>& shown, bool pinned,
-                        bool liveAvailable)
+void CombatHeader::apply(const QString& campaignName, const std::optional<Encounter>& shown, bool pinned,
+                         bool liveAvailable)
 {
     const bool active = shown && shown->isActive;
     const QString tail = shown && !active

@@ -27,8 +27,8 @@ public:
 
     // Shows only the actions that apply: the pin with an encounter, the turn buttons for an
     // active one, "Live combat" beside an ended one while another is live.
-    void show(const QString& campaignName, const std::optional<Encounter>& shown, bool pinned,
-              bool liveAvailable);
+    void apply(const QString& campaignName, const std::optional<Encounter>& shown, bool pinned,
+               bool liveAvailable);
 
     TextLabel* description() const { return m_description; }
     QWidget* actions() const { return m_actions; }

@@ -182,7 +182,7 @@ CombatLogCard::CombatLogCard(QWidget* parent) : QWidget(parent)
 
 CombatLogCard::~CombatLogCard() = default;
 
-void CombatLogCard::show(const Encounter& encounter, const std::vector<CombatLog>& lines, bool linesChanged)
+void CombatLogCard::apply(const Encounter& encounter, const std::vector<CombatLog>& lines, bool linesChanged)
 {
     const bool live = encounter.isActive;
     m_card->titleLabel()->setText(live ? QStringLiteral("Combat log") : QStringLiteral("Combat history"));

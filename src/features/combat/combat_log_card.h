@@ -55,7 +55,7 @@ public:
 
     // Lines in time order; rows are kept by their stored id, so new lines are appended.
     // Unchanged lines (`linesChanged` false) are not walked again.
-    void show(const Encounter& encounter, const std::vector<CombatLog>& lines, bool linesChanged = true);
+    void apply(const Encounter& encounter, const std::vector<CombatLog>& lines, bool linesChanged = true);
 
     AppTextField* noteField() const { return m_note; }
     QScrollArea* box() const { return m_scroll; }

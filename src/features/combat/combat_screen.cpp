@@ -190,11 +190,11 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
     m_firstActive = d.active.empty() ? std::nullopt : std::optional<QString>(d.active.front().uuid);
     followShown(d.shown ? d.shown->uuid : QString());
 
-    m_header->show(d.campaignName(), d.shown, d.pinned, d.liveAvailable);
+    m_header->apply(d.campaignName(), d.shown, d.pinned, d.liveAvailable);
     m_start->setVisible(!d.shown);
     m_area->setVisible(d.shown.has_value());
     if (!d.shown) {
-        m_start->show(d.others, counts, pins);
+        m_start->apply(d.others, counts, pins);
         return;
     }
     m_roster = listOr(m_combatants);
@@ -204,8 +204,8 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
     if (linesChanged)
         m_lines = listOr(m_log);
     m_logDelivered = false;
-    m_main->show(*d.shown, m_roster);
-    m_sidebar->show(*d.shown, d.others, m_lines, linesChanged, counts, pins);
+    m_main->apply(*d.shown, m_roster);
+    m_sidebar->apply(*d.shown, d.others, m_lines, linesChanged, counts, pins);
 }
 
 void CombatScreen::followShown(const QString& uuid)
@@ -404,6 +404,9 @@ void CombatScreen::showEvent(QShowEvent* event)
 bool CombatScreen::isTurnKey(QObject* receiver, const QKeyEvent* event) const
 {
     if (event->key() != Qt::Key_Space || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // Without a live fight there is no turn to step: a focused button keeps its Space.
+    if (!m_shown || !m_shown->isActive)
         return false;
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget || (widget != this && !isAncestorOf(widget)))

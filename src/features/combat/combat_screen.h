@@ -72,8 +72,8 @@ private:
     void renderData(const std::vector<Encounter>& encounters);
     // Follows the roster and log of the encounter on screen (none: lets them go).
     void followShown(const QString& uuid);
-    // A Space for the turn: no modifier, sent to the page or a control of it that is not a
-    // text input.
+    // A Space for the turn: no modifier, a live encounter on screen, and sent to the page
+    // or a control of it that is not a text input.
     bool isTurnKey(QObject* receiver, const QKeyEvent* event) const;
     AppDatabase& db() const;
 

@@ -44,14 +44,14 @@ CombatSidebar::CombatSidebar(QWidget* parent) : QWidget(parent)
     column->addStretch(1);
 }
 
-void CombatSidebar::show(const Encounter& shown, const std::vector<Encounter>& others,
-                         const std::vector<CombatLog>& lines, bool linesChanged,
-                         const std::map<QString, std::int64_t>& counts, const std::vector<EntityPin>& pins)
+void CombatSidebar::apply(const Encounter& shown, const std::vector<Encounter>& others,
+                          const std::vector<CombatLog>& lines, bool linesChanged,
+                          const std::map<QString, std::int64_t>& counts, const std::vector<EntityPin>& pins)
 {
-    m_log->show(shown, lines, linesChanged);
+    m_log->apply(shown, lines, linesChanged);
     m_add->setVisible(shown.isActive);
     m_others->setVisible(!others.empty());
-    m_links->show(others, counts, pins);
+    m_links->apply(others, counts, pins);
     m_live->setVisible(!shown.isActive);
 }
 

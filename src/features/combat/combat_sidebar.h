@@ -28,9 +28,9 @@ public:
     explicit CombatSidebar(QWidget* parent = nullptr);
 
     // `linesChanged` says whether the log may differ from the one shown last.
-    void show(const Encounter& shown, const std::vector<Encounter>& others,
-              const std::vector<CombatLog>& lines, bool linesChanged,
-              const std::map<QString, std::int64_t>& counts, const std::vector<EntityPin>& pins);
+    void apply(const Encounter& shown, const std::vector<Encounter>& others,
+               const std::vector<CombatLog>& lines, bool linesChanged,
+               const std::map<QString, std::int64_t>& counts, const std::vector<EntityPin>& pins);
 
     CombatLogCard* logCard() const { return m_log; }
     AddCombatantCard* addCard() const { return m_add; }

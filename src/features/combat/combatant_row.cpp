@@ -58,7 +58,7 @@ CombatantRow::CombatantRow(QWidget* parent) : QWidget(parent)
     row->addLayout(column, 1);
 }
 
-void CombatantRow::show(const Combatant& combatant, bool current, const Encounter&)
+void CombatantRow::apply(const Combatant& combatant, bool current, const Encounter&)
 {
     m_initiative->setText(QString::number(combatant.initiative));
     m_name->setText(combatant.name);

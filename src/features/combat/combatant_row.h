@@ -20,7 +20,7 @@ class CombatantRow : public QWidget
 public:
     explicit CombatantRow(QWidget* parent = nullptr);
 
-    void show(const Combatant& combatant, bool current, const Encounter& encounter);
+    void apply(const Combatant& combatant, bool current, const Encounter& encounter);
 
     TextLabel* nameLabel() const { return m_name; }
     AppBadge* turnBadge() const { return m_turn; }

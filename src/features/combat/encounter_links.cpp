@@ -140,8 +140,8 @@ EncounterLinks::EncounterLinks(QWidget* parent)
 
 EncounterLinks::~EncounterLinks() = default;
 
-void EncounterLinks::show(const std::vector<Encounter>& encounters,
-                          const std::map<QString, std::int64_t>& counts, const std::vector<EntityPin>& pins)
+void EncounterLinks::apply(const std::vector<Encounter>& encounters,
+                           const std::map<QString, std::int64_t>& counts, const std::vector<EntityPin>& pins)
 {
     const std::vector<Encounter> first(
         encounters.begin(), encounters.begin() + std::min<std::size_t>(encounters.size(), kMaxRows));

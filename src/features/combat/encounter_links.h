@@ -71,8 +71,8 @@ public:
     ~EncounterLinks() override;
 
     // Updates the rows in place; counts by encounter uuid, pins as stored.
-    void show(const std::vector<Encounter>& encounters, const std::map<QString, std::int64_t>& counts,
-              const std::vector<EntityPin>& pins);
+    void apply(const std::vector<Encounter>& encounters, const std::map<QString, std::int64_t>& counts,
+               const std::vector<EntityPin>& pins);
     int rowCount() const { return m_rows.size(); }
 
 signals:

@@ -62,7 +62,7 @@ EncounterMain::EncounterMain(QWidget* parent) : QWidget(parent)
 
 EncounterMain::~EncounterMain() = default;
 
-void EncounterMain::show(const Encounter& encounter, const std::vector<Combatant>& roster)
+void EncounterMain::apply(const Encounter& encounter, const std::vector<Combatant>& roster)
 {
     const auto count = std::int64_t(roster.size());
     m_card->titleLabel()->setText(encounter.isActive ? encounter.name : QStringLiteral("Final roster"));
@@ -76,8 +76,8 @@ void EncounterMain::show(const Encounter& encounter, const std::vector<Combatant
     m_rows->apply(roster);
     // The turn is a position: whoever stands at it now is marked.
     for (int i = 0; i < m_rows->size(); ++i)
-        m_rows->row(i)->show(roster[std::size_t(i)], encounter.isActive && i == encounter.turnIndex,
-                             encounter);
+        m_rows->row(i)->apply(roster[std::size_t(i)], encounter.isActive && i == encounter.turnIndex,
+                              encounter);
 }
 
 } // namespace rurevuru

@@ -27,7 +27,7 @@ public:
     ~EncounterMain() override;
 
     // The roster in roster order; empty until it has been read.
-    void show(const Encounter& encounter, const std::vector<Combatant>& roster);
+    void apply(const Encounter& encounter, const std::vector<Combatant>& roster);
 
     SectionCard* card() const { return m_card; }
     QPushButton* addPartyButton() const { return m_addParty; }

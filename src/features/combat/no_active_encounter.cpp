@@ -67,12 +67,12 @@ NoActiveEncounter::NoActiveEncounter(QWidget* parent) : QWidget(parent)
     column->addWidget(m_saved);
 }
 
-void NoActiveEncounter::show(const std::vector<Encounter>& others,
-                             const std::map<QString, std::int64_t>& counts,
-                             const std::vector<EntityPin>& pins)
+void NoActiveEncounter::apply(const std::vector<Encounter>& others,
+                              const std::map<QString, std::int64_t>& counts,
+                              const std::vector<EntityPin>& pins)
 {
     m_saved->setVisible(!others.empty());
-    m_links->show(others, counts, pins);
+    m_links->apply(others, counts, pins);
 }
 
 } // namespace rurevuru

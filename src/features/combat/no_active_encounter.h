@@ -24,8 +24,8 @@ public:
 
     explicit NoActiveEncounter(QWidget* parent = nullptr);
 
-    void show(const std::vector<Encounter>& others, const std::map<QString, std::int64_t>& counts,
-              const std::vector<EntityPin>& pins);
+    void apply(const std::vector<Encounter>& others, const std::map<QString, std::int64_t>& counts,
+               const std::vector<EntityPin>& pins);
 
     AppTextField* nameField() const { return m_name; }
     EncounterLinks* links() const { return m_links; }

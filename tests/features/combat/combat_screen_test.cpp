@@ -346,6 +346,11 @@ TEST_F(CombatScreenTest, EndingShowsTheStartCardAndASavedEncounterTakesOnlyNotes
     const int before = int(log(uuid).size());
     space(page);
     EXPECT_EQ(int(log(uuid).size()), before) << "Space steps only a live fight";
+    // ...and a focused button of a saved fight presses itself as usual.
+    space(get(QStringLiteral("combatCampaign")));
+    EXPECT_EQ(currentPath(), QStringLiteral("/campaigns"));
+    ASSERT_EQ(open(), page) << "the combat branch keeps its page";
+    EXPECT_EQ(page->selectedUuid(), uuid) << "and its selection";
 
     card->noteField()->setText(QStringLiteral("  They fled\nnorth  "));
     click(QStringLiteral("combatAddNote"));
@@ -556,6 +561,54 @@ TEST_F(CombatScreenTest, TheEncounterAreaSplitsAt960)
             EXPECT_EQ(sidebar->width(), width) << width;
         }
     }
+}
+
+TEST_F(CombatScreenTest, TheHeaderLeadsToTheCampaignAndWrapsBelow720)
+{
+    startSignedIn();
+    open();
+    click(QStringLiteral("combatCampaign"));
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/campaigns")) << "no campaign: the list";
+    const Campaign saga = db().createCampaign(QStringLiteral("Saga"), QString());
+    open();
+    click(QStringLiteral("combatCampaign"));
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/campaigns/") + saga.uuid);
+
+    CombatHeader header;
+    header.apply(QStringLiteral("Saga"), std::nullopt, false, false);
+    for (const auto& [width, row] : std::vector<std::pair<int, bool>>{{719, false}, {720, true}}) {
+        header.resize(width, 200);
+        header.show();
+        settle();
+        EXPECT_EQ(header.isRowLayout(), row) << width;
+        EXPECT_EQ(header.actions()->y() > 0, !row) << width;
+    }
+}
+
+TEST_F(CombatScreenTest, SavedListsShowTheEightNewestWithTheirCounts)
+{
+    std::vector<Encounter> ten;
+    for (int i = 0; i < 10; ++i) {
+        Encounter e;
+        e.uuid = QStringLiteral("e%1").arg(i);
+        e.name = QStringLiteral("Fight %1").arg(i);
+        e.round = i + 1;
+        ten.push_back(e);
+    }
+    EncounterLinks links;
+    links.apply(ten, {{QStringLiteral("e0"), 1}, {QStringLiteral("e1"), 3}}, {});
+    EXPECT_EQ(links.rowCount(), EncounterLinks::kMaxRows);
+    auto* first = links.findChild<EncounterLinkButton*>(QStringLiteral("openEncounter-e0"));
+    auto* second = links.findChild<EncounterLinkButton*>(QStringLiteral("openEncounter-e1"));
+    auto* third = links.findChild<EncounterLinkButton*>(QStringLiteral("openEncounter-e2"));
+    ASSERT_TRUE(first && second && third);
+    EXPECT_TRUE(first->detailLabel()->text().startsWith(QStringLiteral("Ended · Round 1 · 1 combatant · ")));
+    EXPECT_TRUE(
+        second->detailLabel()->text().startsWith(QStringLiteral("Ended · Round 2 · 3 combatants · ")));
+    EXPECT_TRUE(third->detailLabel()->text().startsWith(QStringLiteral("Ended · Round 3 · 0 combatants · ")));
+    EXPECT_EQ(links.findChild<QWidget*>(QStringLiteral("openEncounter-e8")), nullptr);
 }
 
 TEST_F(CombatScreenTest, ALoadFailureShowsItsText)
