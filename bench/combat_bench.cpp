@@ -107,6 +107,21 @@ void BM_TurnWritesWithoutPage(benchmark::State& state)
         scene.bareStep();
 }
 
+// The same writes with the page's live queries (encounters, roster, log) followed but no
+// page: what reading again costs, apart from drawing.
+void BM_TurnWritesWithPageQueries(benchmark::State& state)
+{
+    Scene scene(false);
+    std::vector<std::unique_ptr<LiveQueryBase>> queries;
+    queries.push_back(scene.db->watchEncounters());
+    queries.push_back(scene.db->watchCombatants(scene.encounter.uuid));
+    queries.push_back(scene.db->watchCombatLog(scene.encounter.uuid));
+    for (const auto& query : queries)
+        query->start();
+    for (auto _ : state)
+        scene.bareStep();
+}
+
 void BM_NextTurnOnPage(benchmark::State& state)
 {
     Scene scene(true);
@@ -117,6 +132,7 @@ void BM_NextTurnOnPage(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_TurnWritesWithoutPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
+BENCHMARK(BM_TurnWritesWithPageQueries)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
 BENCHMARK(BM_NextTurnOnPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
 
 int main(int argc, char** argv)
