@@ -259,6 +259,8 @@ TEST_F(CombatScreenTest, NextTurnByButtonAndSpace)
 {
     startSignedIn();
     CombatScreen* page = open();
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_EQ(focused, page) << "the page takes focus as it shows";
     const QString uuid = liveEncounter(page, {{"Ada", 20}, {"Bram", 15}, {"Cyl", 10}});
     const auto turn = [&] {
         const Encounter e = stored(uuid);
