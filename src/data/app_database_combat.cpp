@@ -192,12 +192,14 @@ void AppDatabase::removeCombatant(std::int64_t combatantId)
     notify({StoreTable::combatants});
 }
 
+// The turn is a position in this order, so equal initiatives must keep one order (the order
+// of addition) whatever else is written meanwhile.
 std::unique_ptr<LiveQuery<std::vector<Combatant>>> AppDatabase::watchCombatants(const QString& encounterUuid)
 {
     return watch({StoreTable::combatants}, [this, encounterUuid] {
         return readRecords<Combatant>(ready(),
                                       "SELECT * FROM combatants WHERE encounter_uuid = ? "
-                                      "ORDER BY initiative DESC, sort_order ASC",
+                                      "ORDER BY initiative DESC, sort_order ASC, id ASC",
                                       encounterUuid);
     });
 }

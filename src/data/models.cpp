@@ -367,10 +367,10 @@ Combatant Combatant::fromMap(const RowMap& row)
 CombatLog CombatLog::fromMap(const RowMap& row)
 {
     const RowReader r(row, "CombatLog");
-    r.requiredInt("id");
     r.requiredText("encounter_uuid");
     r.requiredTime("at");
     CombatLog l;
+    l.id = r.requiredInt("id");
     l.message = r.requiredText("message");
     return l;
 }

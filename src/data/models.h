@@ -194,6 +194,7 @@ struct Combatant
 
 struct CombatLog
 {
+    std::int64_t id = 0; // the row id: lines are kept apart by it, their texts may repeat
     QString message;
 
     static CombatLog fromMap(const RowMap& row);

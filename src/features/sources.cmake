@@ -360,7 +360,34 @@ set(sources
   characters/sheet/view/weapons_card.cpp
   characters/sheet/view/weapons_card.h
 
+  combat/add_combatant_card.cpp
+  combat/add_combatant_card.h
+  combat/combat_derived.cpp
+  combat/combat_derived.h
+  combat/combat_header.cpp
+  combat/combat_header.h
+  combat/combat_log_card.cpp
+  combat/combat_log_card.h
+  combat/combat_log_text.cpp
+  combat/combat_log_text.h
+  combat/combat_screen.cpp
   combat/combat_screen.h
+  combat/combat_sidebar.cpp
+  combat/combat_sidebar.h
+  combat/combatant_row.cpp
+  combat/combatant_row.h
+  combat/encounter_area.cpp
+  combat/encounter_area.h
+  combat/encounter_links.cpp
+  combat/encounter_links.h
+  combat/encounter_main.cpp
+  combat/encounter_main.h
+  combat/no_active_encounter.cpp
+  combat/no_active_encounter.h
+  combat/party_roster.cpp
+  combat/party_roster.h
+  combat/turn_step.cpp
+  combat/turn_step.h
 
   contacts/add_contact_dialog.cpp
   contacts/add_contact_dialog.h

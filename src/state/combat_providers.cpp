@@ -13,4 +13,24 @@ const Provider<StreamValue<std::vector<Encounter>>> encountersProvider(
     },
     Keep::whileWatched);
 
+const Family<StreamValue<std::vector<Combatant>>, QString>
+    combatantsProvider("combatantsProvider", [](StateContainer& c, const QString& encounterUuid) {
+        return storeStream<std::vector<Combatant>>(
+            c, [encounterUuid](AppDatabase& db) { return db.watchCombatants(encounterUuid); });
+    });
+
+const Family<StreamValue<std::vector<CombatLog>>, QString>
+    combatLogProvider("combatLogProvider", [](StateContainer& c, const QString& encounterUuid) {
+        return storeStream<std::vector<CombatLog>>(
+            c, [encounterUuid](AppDatabase& db) { return db.watchCombatLog(encounterUuid); });
+    });
+
+const Provider<StreamValue<std::map<QString, std::int64_t>>> combatantCountsProvider(
+    "combatantCountsProvider",
+    [](StateContainer& c) {
+        return storeStream<std::map<QString, std::int64_t>>(
+            c, [](AppDatabase& db) { return db.watchCombatantCounts(); });
+    },
+    Keep::whileWatched);
+
 } // namespace rurevuru

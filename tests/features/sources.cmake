@@ -66,6 +66,10 @@ set(sources
   characters/sheet/view/sheet_spell_resource_cards_test.cpp
   characters/sheet/view/sheet_view_cards_test.cpp
 
+  combat/combat_rules_test.cpp
+  combat/combat_screen_test.cpp
+  combat/combat_screenshots_test.cpp
+
   command_palette_test.cpp
 
   games/game_catalog_test.cpp

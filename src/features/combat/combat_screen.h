@@ -1,15 +1,109 @@
 #pragma once
 
-#include "ui/placeholder_page.h"
+#include "data/models.h"
+#include "state/stream_value.h"
+#include "state/watch_member.h"
+#include "ui/route_page.h"
+
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QKeyEvent;
 
 namespace rurevuru {
 
-class CombatScreen : public PlaceholderPage
+class AppDatabase;
+class AsyncStateView;
+class CombatHeader;
+class CombatSidebar;
+class EncounterArea;
+class EncounterMain;
+class NoActiveEncounter;
+struct CustomFoeInput;
+
+// The page of /combat: one encounter at a time with its roster, turns and log, the start
+// card while none is on screen, and the campaign's saved encounters. The space bar steps
+// the turn while the page or one of its controls (not a text field) has focus. The page
+// keeps its selection and typed texts for as long as the program runs.
+class CombatScreen : public RoutePage
 {
+    Q_OBJECT
+
 public:
-    explicit CombatScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
-        : PlaceholderPage(container, std::move(route), QStringLiteral("CombatScreen"), {}, parent)
-    {}
+    explicit CombatScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
+    ~CombatScreen() override;
+
+    // The encounter the user chose to show; none shows the first active one.
+    const std::optional<QString>& selectedUuid() const { return m_selected; }
+    // The encounter on screen, as last drawn.
+    const std::optional<Encounter>& shownEncounter() const { return m_shown; }
+
+    void startEncounter(const QString& typedName);
+    void endEncounter();
+    // Steps the shown encounter on from its stored round and turn, so that presses made
+    // before the last one came back each take one step.
+    void nextTurn();
+    void addPartyRoster();
+    void addCustomFoe(const CustomFoeInput& input);
+    void addNote(const QString& trimmedText);
+    void downloadLog();
+    void copyLog();
+    void togglePin(const QString& encounterUuid);
+    void openEncounter(const QString& encounterUuid);
+
+    AsyncStateView* stateView() const { return m_view; }
+    CombatHeader* header() const { return m_header; }
+    NoActiveEncounter* startCard() const { return m_start; }
+    EncounterArea* encounterArea() const { return m_area; }
+    EncounterMain* roster() const { return m_main; }
+    CombatSidebar* sidebar() const { return m_sidebar; }
+
+protected:
+    void render() override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildBody();
+    void connectActions();
+    void renderData(const std::vector<Encounter>& encounters);
+    // Follows the roster and log of the encounter on screen (none: lets them go).
+    void followShown(const QString& uuid);
+    // A Space for the turn: no modifier, a live encounter on screen, and sent to the page
+    // or a control of it that is not a text input.
+    bool isTurnKey(QObject* receiver, const QKeyEvent* event) const;
+    AppDatabase& db() const;
+
+    WatchMember<StreamValue<std::vector<Encounter>>> m_encounters;
+    WatchMember<StreamValue<std::vector<Campaign>>> m_campaigns;
+    WatchMember<StreamValue<std::vector<EntityPin>>> m_pins;
+    WatchMember<StreamValue<std::map<QString, std::int64_t>>> m_counts;
+    WatchMember<StreamValue<std::vector<Combatant>>> m_combatants;
+    WatchMember<StreamValue<std::vector<CombatLog>>> m_log;
+    // What "Add party roster" reads when pressed, kept current meanwhile.
+    WatchMember<StreamValue<std::vector<Character>>> m_characters;
+    WatchMember<StreamValue<std::vector<CampaignMember>>> m_members;
+    WatchMember<StreamValue<std::vector<Npc>>> m_npcs;
+    QString m_followed;
+    bool m_logDelivered = true;
+
+    std::optional<QString> m_selected;
+    std::optional<Encounter> m_shown;
+    std::optional<QString> m_scopeId;
+    std::optional<QString> m_scopeCampaign;
+    std::optional<QString> m_firstActive;
+    std::vector<Combatant> m_roster;
+    std::vector<CombatLog> m_lines;
+
+    AsyncStateView* m_view = nullptr;
+    CombatHeader* m_header = nullptr;
+    NoActiveEncounter* m_start = nullptr;
+    EncounterArea* m_area = nullptr;
+    EncounterMain* m_main = nullptr;
+    CombatSidebar* m_sidebar = nullptr;
 };
 
 } // namespace rurevuru

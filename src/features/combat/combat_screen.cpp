@@ -1,0 +1,437 @@
+#include "features/combat/combat_screen.h"
+
+#include "data/app_database.h"
+#include "features/combat/add_combatant_card.h"
+#include "features/combat/combat_derived.h"
+#include "features/combat/combat_header.h"
+#include "features/combat/combat_log_card.h"
+#include "features/combat/combat_log_text.h"
+#include "features/combat/combat_sidebar.h"
+#include "features/combat/encounter_area.h"
+#include "features/combat/encounter_main.h"
+#include "features/combat/no_active_encounter.h"
+#include "features/combat/party_roster.h"
+#include "features/combat/turn_step.h"
+#include "platform/file_dialogs.h"
+#include "platform/random_source.h"
+#include "state/campaign_providers.h"
+#include "state/character_providers.h"
+#include "state/combat_providers.h"
+#include "state/platform.h"
+#include "state/shell_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/spacing.h"
+#include "ui/async_state_view.h"
+#include "ui/write_failure.h"
+#include "widgets/app_text_field.h"
+#include "widgets/page_scroll_bar.h"
+#include "widgets/snack_bar.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace rurevuru {
+namespace {
+
+constexpr int kPageBottom = 28;
+const QString kPinType = QStringLiteral("encounter");
+
+// The first result of a live query, read at once: what the store holds right now.
+template <typename Query> auto readOnce(std::unique_ptr<Query> query)
+{
+    query->start();
+    if (query->error())
+        std::rethrow_exception(query->error());
+    if (!query->hasResult())
+        throw std::runtime_error("The store is closed");
+    return query->result();
+}
+
+template <typename T> T listOr(const WatchMember<StreamValue<T>>& member)
+{
+    if (!member || !member->state().hasData())
+        return T();
+    return member->state().data();
+}
+
+bool isTextInput(const QObject* object)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(object))
+        return !line->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(object))
+        return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(object))
+        return !rich->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(object))
+        return combo->isEditable();
+    return qobject_cast<const QAbstractSpinBox*>(object) != nullptr;
+}
+
+} // namespace
+
+CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : RoutePage(container, std::move(route), parent)
+{
+    setObjectName(QStringLiteral("CombatScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_view = new AsyncStateView(buildBody());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    connectActions();
+    // Space reaches whichever control has focus; the page looks at every key on its way.
+    qApp->installEventFilter(this);
+
+    StateContainer& state = this->container();
+    m_encounters.follow(state, encountersProvider, this, [this] { requestRender(); });
+    m_campaigns.follow(state, campaignsProvider, this, [this] { requestRender(); });
+    m_pins.follow(state, pinsProvider, this, [this] { requestRender(); });
+    m_counts.follow(state, combatantCountsProvider, this, [this] { requestRender(); });
+    // Nothing on screen shows these lists: they only have to be at hand for a press.
+    m_characters.follow(state, charactersProvider, this, [] {});
+    m_members.follow(state, campaignMembersProvider, this, [] {});
+    m_npcs.follow(state, npcsProvider, this, [] {});
+    renderNow();
+}
+
+CombatScreen::~CombatScreen() = default;
+
+QWidget* CombatScreen::buildBody()
+{
+    m_header = new CombatHeader;
+    m_start = new NoActiveEncounter;
+    m_main = new EncounterMain;
+    m_sidebar = new CombatSidebar;
+    m_area = new EncounterArea(m_main, m_sidebar);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("combatContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(space::xl, space::xl, space::xl, kPageBottom);
+    column->setSpacing(space::xl);
+    column->addWidget(m_header);
+    column->addWidget(m_start);
+    column->addWidget(m_area);
+    column->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("combatScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+void CombatScreen::connectActions()
+{
+    connect(m_header, &CombatHeader::campaignClicked, this, [this] {
+        go(m_scopeCampaign ? QStringLiteral("/campaigns/") + *m_scopeCampaign : QStringLiteral("/campaigns"));
+    });
+    connect(m_header, &CombatHeader::liveClicked, this, [this] {
+        if (m_firstActive)
+            openEncounter(*m_firstActive);
+    });
+    connect(m_header, &CombatHeader::pinClicked, this, [this] {
+        if (m_shown)
+            togglePin(m_shown->uuid);
+    });
+    connect(m_header, &CombatHeader::nextTurnClicked, this, &CombatScreen::nextTurn);
+    connect(m_header, &CombatHeader::endClicked, this, &CombatScreen::endEncounter);
+    connect(m_start, &NoActiveEncounter::startRequested, this, &CombatScreen::startEncounter);
+    connect(m_start, &NoActiveEncounter::opened, this, &CombatScreen::openEncounter);
+    connect(m_start, &NoActiveEncounter::pinToggled, this, &CombatScreen::togglePin);
+    connect(m_main, &EncounterMain::addPartyRequested, this, &CombatScreen::addPartyRoster);
+    connect(m_sidebar, &CombatSidebar::opened, this, &CombatScreen::openEncounter);
+    connect(m_sidebar, &CombatSidebar::pinToggled, this, &CombatScreen::togglePin);
+    connect(m_sidebar, &CombatSidebar::liveClicked, this, [this] {
+        m_selected = m_firstActive;
+        renderNow();
+    });
+    connect(m_sidebar->addCard(), &AddCombatantCard::addRequested, this, &CombatScreen::addCustomFoe);
+    connect(m_sidebar->logCard(), &CombatLogCard::noteRequested, this, &CombatScreen::addNote);
+    connect(m_sidebar->logCard(), &CombatLogCard::downloadRequested, this, &CombatScreen::downloadLog);
+    connect(m_sidebar->logCard(), &CombatLogCard::copyRequested, this, &CombatScreen::copyLog);
+}
+
+AppDatabase& CombatScreen::db() const
+{
+    return container().read(databaseProvider).get();
+}
+
+void CombatScreen::render()
+{
+    if (!m_encounters)
+        return;
+    m_view->show(m_encounters->state(),
+                 [this](const std::vector<Encounter>& encounters) { renderData(encounters); });
+}
+
+void CombatScreen::renderData(const std::vector<Encounter>& encounters)
+{
+    const std::vector<EntityPin> pins = listOr(m_pins);
+    const std::map<QString, std::int64_t> counts = listOr(m_counts);
+    const CombatDerived d = CombatDerived::derive(encounters, listOr(m_campaigns), pins, m_selected);
+    m_shown = d.shown;
+    m_scopeId = d.scopeId;
+    m_scopeCampaign = d.scopeCampaign ? std::optional<QString>(d.scopeCampaign->uuid) : std::nullopt;
+    m_firstActive = d.active.empty() ? std::nullopt : std::optional<QString>(d.active.front().uuid);
+    followShown(d.shown ? d.shown->uuid : QString());
+
+    m_header->apply(d.campaignName(), d.shown, d.pinned, d.liveAvailable);
+    m_start->setVisible(!d.shown);
+    m_area->setVisible(d.shown.has_value());
+    if (!d.shown) {
+        m_start->apply(d.others, counts, pins);
+        return;
+    }
+    m_roster = listOr(m_combatants);
+    // Most renders come from the encounter's own row (a turn step); the long log is walked
+    // again only when it delivered.
+    const bool linesChanged = m_logDelivered;
+    if (linesChanged)
+        m_lines = listOr(m_log);
+    m_logDelivered = false;
+    m_main->apply(*d.shown, m_roster);
+    m_sidebar->apply(*d.shown, d.others, m_lines, linesChanged, counts, pins);
+}
+
+void CombatScreen::followShown(const QString& uuid)
+{
+    if (uuid == m_followed)
+        return;
+    m_followed = uuid;
+    m_logDelivered = true;
+    if (uuid.isEmpty()) {
+        m_combatants.reset();
+        m_log.reset();
+        return;
+    }
+    StateContainer& state = container();
+    m_combatants.follow(state, combatantsProvider(uuid), this, [this] { requestRender(); });
+    m_log.follow(state, combatLogProvider(uuid), this, [this] {
+        m_logDelivered = true;
+        requestRender();
+    });
+}
+
+void CombatScreen::startEncounter(const QString& typedName)
+{
+    QString name = typedName.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Encounter");
+    // The start card shows only while nothing is on screen: the page then works for the
+    // first campaign by name.
+    const std::optional<QString> campaign = m_scopeCampaign;
+    std::optional<Encounter> created;
+    runWrite(this, WriteFailure::snackBar(), [&] {
+        AppDatabase& store = db();
+        created = store.createEncounter(name, campaign);
+        store.setActiveEncounter(created->uuid);
+        store.logCombat(created->uuid, combatLine::started());
+    });
+    // A start that failed half-way still shows what it made.
+    if (created) {
+        m_selected = created->uuid;
+        renderNow();
+    }
+}
+
+void CombatScreen::endEncounter()
+{
+    if (!m_shown || !m_shown->isActive)
+        return;
+    const QString uuid = m_shown->uuid;
+    if (runWrite(this, WriteFailure::snackBar(), [&] { db().endEncounter(uuid); })) {
+        m_selected.reset();
+        renderNow();
+    }
+}
+
+void CombatScreen::nextTurn()
+{
+    if (!m_shown || !m_shown->isActive)
+        return;
+    const QString uuid = m_shown->uuid;
+    runWrite(this, WriteFailure::snackBar(), [&] {
+        AppDatabase& store = db();
+        // Writes are synchronous, so the store already holds every step pressed before this
+        // one, even those whose change has not come back to the page yet.
+        std::optional<Encounter> encounter;
+        for (const Encounter& stored : readOnce(store.watchEncounters())) {
+            if (stored.uuid == uuid)
+                encounter = stored;
+        }
+        if (!encounter || !encounter->isActive)
+            return;
+        const std::optional<TurnStep> step =
+            TurnStep::next(*encounter, readOnce(store.watchCombatants(uuid)));
+        if (!step)
+            return;
+        store.updateEncounter(uuid, std::nullopt, step->round, step->turnIndex);
+        store.logCombat(uuid, step->line);
+    });
+}
+
+void CombatScreen::addPartyRoster()
+{
+    if (!m_shown || !m_shown->isActive)
+        return;
+    const Encounter encounter = *m_shown;
+    const std::vector<Combatant> roster = m_roster;
+    StateContainer& state = container();
+    // Read once, as each list stands now; one still loading counts as empty.
+    const auto current = [&state](const auto& provider) {
+        auto& value = state.read(provider);
+        return value.state().hasData() ? value.state().data()
+                                       : std::decay_t<decltype(value.state().data())>();
+    };
+    const PartyRoster::Sources sources{current(charactersProvider), current(campaignMembersProvider),
+                                       current(npcsProvider)};
+    std::optional<int> added;
+    QPointer<CombatScreen> self(this);
+    runWrite(this, WriteFailure::snackBar(), [&] {
+        added = PartyRoster::add(db(), state.read(platformProvider).random(), encounter, roster, sources);
+    });
+    if (!self || !added || !m_main->isVisible())
+        return;
+    showSnackBar(this, *added == 0 ? QStringLiteral("Roster is already in the encounter.")
+                                   : QStringLiteral("Added ") + combatantCountText(*added) +
+                                         QStringLiteral(" from the roster."));
+}
+
+void CombatScreen::addCustomFoe(const CustomFoeInput& input)
+{
+    if (!m_shown || !m_shown->isActive)
+        return;
+    const Encounter encounter = *m_shown;
+    QString name = input.name.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Foe");
+    RandomSource& random = container().read(platformProvider).random();
+    const std::optional<std::int64_t> typed = typedWholeNumber(input.initiative);
+    const std::int64_t initiative = typed ? *typed : PartyRoster::d20(random);
+    const std::int64_t ac = typedWholeNumber(input.ac).value_or(12);
+    const std::int64_t hp = typedWholeNumber(input.hp).value_or(7);
+    bool added = false;
+    runWrite(this, WriteFailure::snackBar(), [&] {
+        AppDatabase& store = db();
+        store.addCombatant(encounter.uuid, name, QStringLiteral("custom"), initiative, ac, hp, hp,
+                           input.hidden);
+        added = true;
+        store.logCombat(encounter.uuid, combatLine::joined(encounter.round, name, initiative, hp, hp));
+    });
+    if (added)
+        m_sidebar->addCard()->clearAfterAdd();
+}
+
+void CombatScreen::addNote(const QString& trimmedText)
+{
+    if (!m_shown || trimmedText.isEmpty())
+        return;
+    const Encounter encounter = *m_shown;
+    if (runWrite(this, WriteFailure::snackBar(),
+                 [&] { db().logCombat(encounter.uuid, combatLine::note(encounter.round, trimmedText)); }))
+        m_sidebar->logCard()->noteField()->setText(QString());
+}
+
+void CombatScreen::downloadLog()
+{
+    if (!m_shown)
+        return;
+    const QString text = logText(m_lines);
+    const QString suggested = combatLogFileName(m_shown->name);
+    QPointer<CombatScreen> self(this);
+    QPointer<CombatLogCard> card(m_sidebar->logCard());
+    FileDialogs& dialogs = container().read(fileDialogsProvider).get();
+    // The dialog waits for the user; the page may be gone when it answers.
+    const std::optional<QString> path =
+        dialogs.saveFile(QStringLiteral("Download combat log"), suggested, {QStringLiteral("txt")});
+    if (!self || !path)
+        return;
+    const bool saved = runWrite(this, WriteFailure::snackBar(), [&] {
+        QSaveFile file(*path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error("Could not save the combat log: " + file.errorString().toStdString());
+        const QByteArray bytes = text.toUtf8();
+        if (file.write(bytes) != bytes.size() || !file.commit())
+            throw std::runtime_error("Could not save the combat log: " + file.errorString().toStdString());
+    });
+    if (saved && card && card->isVisible())
+        showSnackBar(this, QStringLiteral("Combat log saved"));
+}
+
+void CombatScreen::copyLog()
+{
+    if (!m_shown)
+        return;
+    QGuiApplication::clipboard()->setText(logText(m_lines));
+    showSnackBar(this, QStringLiteral("Log copied"));
+}
+
+void CombatScreen::togglePin(const QString& encounterUuid)
+{
+    runWrite(this, WriteFailure::snackBar(), [&] { db().togglePin(kPinType, encounterUuid); });
+}
+
+void CombatScreen::openEncounter(const QString& encounterUuid)
+{
+    m_selected = encounterUuid;
+    renderNow();
+}
+
+void CombatScreen::showEvent(QShowEvent* event)
+{
+    RoutePage::showEvent(event);
+    // Space works at once: the page takes focus unless one of its controls has it already.
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || (focused != this && !isAncestorOf(focused)))
+        setFocus(Qt::OtherFocusReason);
+}
+
+bool CombatScreen::isTurnKey(QObject* receiver, const QKeyEvent* event) const
+{
+    if (event->key() != Qt::Key_Space || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // Without a live fight there is no turn to step: a focused button keeps its Space.
+    if (!m_shown || !m_shown->isActive)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return false;
+    return !isTextInput(widget);
+}
+
+bool CombatScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return RoutePage::eventFilter(watched, event);
+    if (!isTurnKey(watched, static_cast<QKeyEvent*>(event)))
+        return RoutePage::eventFilter(watched, event);
+    // A focused button or check box would press itself on Space: the key is the turn's,
+    // from the override that claims it to the release, and each held-down repeat steps.
+    if (type == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (type == QEvent::KeyPress)
+        nextTurn();
+    return true;
+}
+
+} // namespace rurevuru
+
+#include "moc_combat_screen.cpp"

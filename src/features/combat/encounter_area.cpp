@@ -1,0 +1,50 @@
+#include "features/combat/encounter_area.h"
+
+#include "features/combat/combat_sidebar.h"
+#include "features/combat/encounter_main.h"
+#include "theme/spacing.h"
+
+#include <QBoxLayout>
+#include <QResizeEvent>
+
+namespace rurevuru {
+
+EncounterArea::EncounterArea(EncounterMain* main, CombatSidebar* sidebar, QWidget* parent)
+    : QWidget(parent), m_main(main), m_sidebar(sidebar)
+{
+    setObjectName(QStringLiteral("encounterArea"));
+    m_box = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_box->setContentsMargins(0, 0, 0, 0);
+    m_box->setSpacing(space::xl);
+    m_box->addWidget(m_main, 1, Qt::AlignTop);
+    m_box->addWidget(m_sidebar, 0, Qt::AlignTop);
+    m_sidebar->setFixedWidth(CombatSidebar::kWidth);
+}
+
+void EncounterArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange(event->size().width());
+}
+
+void EncounterArea::arrange(int width)
+{
+    const bool sideBySide = width >= kSideBySideMinWidth;
+    if (sideBySide == m_sideBySide)
+        return;
+    m_sideBySide = sideBySide;
+    m_box->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_box->setStretchFactor(m_main, sideBySide ? 1 : 0);
+    m_box->setAlignment(m_main, sideBySide ? Qt::AlignTop : Qt::Alignment());
+    m_box->setAlignment(m_sidebar, sideBySide ? Qt::AlignTop : Qt::Alignment());
+    if (sideBySide) {
+        m_sidebar->setFixedWidth(CombatSidebar::kWidth);
+    } else {
+        m_sidebar->setMinimumWidth(0);
+        m_sidebar->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+} // namespace rurevuru
+
+#include "moc_encounter_area.cpp"

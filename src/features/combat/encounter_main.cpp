@@ -1,0 +1,85 @@
+#include "features/combat/encounter_main.h"
+
+#include "features/combat/combat_derived.h"
+#include "features/combat/combatant_row.h"
+#include "theme/muted_text.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "widgets/app_button.h"
+#include "widgets/row_stack_layout.h"
+#include "widgets/section_card.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rurevuru {
+namespace {
+
+// The rows' own layout, so that the card's list measures one row per change.
+QWidget* rosterBody(QWidget*& rowsHost, TextLabel*& empty)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    column->setSpacing(0);
+    empty = mutedText(QStringLiteral("No combatants yet. Add the party roster or a custom foe."),
+                      TypeRole::Body, QStringLiteral("rosterEmpty"));
+    column->addWidget(empty);
+    rowsHost = new QWidget;
+    rowsHost->setObjectName(QStringLiteral("rosterRows"));
+    column->addWidget(rowsHost);
+    return body;
+}
+
+} // namespace
+
+EncounterMain::EncounterMain(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("encounterMain"));
+    QWidget* rowsHost = nullptr;
+    QWidget* body = rosterBody(rowsHost, m_empty);
+    auto* stack = new RowStackLayout(rowsHost);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(space::mdLg);
+    m_rows = std::make_unique<KeyedRowList<Combatant, CombatantRow>>(
+        stack, KeyedRowList<Combatant, CombatantRow>::Recipe{
+                   .key = [](const Combatant& c) { return c.uuid; },
+                   .make = [](const Combatant&, int) { return new CombatantRow; },
+                   .update = {},
+                   .leave = {},
+                   .same = [](const Combatant&, const Combatant&) { return true; }});
+    m_addParty =
+        appButton(QStringLiteral("Add party roster"), {.size = ButtonSize::Small, .icon = IconId("users")});
+    m_addParty->setObjectName(QStringLiteral("addPartyRoster"));
+    connect(m_addParty, &QPushButton::clicked, this, &EncounterMain::addPartyRequested);
+    m_card = new SectionCard(QString(), QString(), body, m_addParty);
+    m_card->setObjectName(QStringLiteral("rosterCard"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_card);
+    column->addStretch(1);
+}
+
+EncounterMain::~EncounterMain() = default;
+
+void EncounterMain::apply(const Encounter& encounter, const std::vector<Combatant>& roster)
+{
+    const auto count = std::int64_t(roster.size());
+    m_card->titleLabel()->setText(encounter.isActive ? encounter.name : QStringLiteral("Final roster"));
+    QStringList description{QStringLiteral("Round ") + QString::number(encounter.round),
+                            combatantCountText(count)};
+    if (!encounter.isActive)
+        description << QStringLiteral("ended ") + endedFmt(encounter.updatedAt);
+    m_card->setDescription(description.join(QStringLiteral(" · ")));
+    m_addParty->setVisible(encounter.isActive);
+    m_empty->setVisible(roster.empty());
+    m_rows->apply(roster);
+    // The turn is a position: whoever stands at it now is marked.
+    for (int i = 0; i < m_rows->size(); ++i)
+        m_rows->row(i)->apply(roster[std::size_t(i)], encounter.isActive && i == encounter.turnIndex,
+                              encounter);
+}
+
+} // namespace rurevuru
+
+#include "moc_encounter_main.cpp"

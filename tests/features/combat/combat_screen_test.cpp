@@ -1,0 +1,626 @@
+#include "data/app_database.h"
+#include "data/json_util.h"
+#include "data/sheet/sheet_data.h"
+#include "data/sqlite_statement.h"
+#include "features/combat/add_combatant_card.h"
+#include "features/combat/combat_header.h"
+#include "features/combat/combat_log_card.h"
+#include "features/combat/combat_screen.h"
+#include "features/combat/combat_sidebar.h"
+#include "features/combat/combatant_row.h"
+#include "features/combat/encounter_area.h"
+#include "features/combat/encounter_links.h"
+#include "features/combat/encounter_main.h"
+#include "features/combat/no_active_encounter.h"
+#include "state/combat_providers.h"
+#include "support/store_fixture.h"
+#include "support/ui/screen_fixture.h"
+#include "theme/text_label.h"
+#include "ui/async_state_view.h"
+#include "widgets/app_check_item.h"
+#include "widgets/app_text_field.h"
+#include "widgets/pin_toggle_button.h"
+#include "widgets/section_card.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace rurevuru {
+namespace {
+
+using Turn = std::pair<std::int64_t, std::int64_t>;
+
+template <typename T> T readNow(std::unique_ptr<LiveQuery<T>> query)
+{
+    query->start();
+    return query->result();
+}
+
+class CombatScreenTest : public test::ScreenFixture
+{
+protected:
+    CombatScreen* open()
+    {
+        go(QStringLiteral("/combat"));
+        settle();
+        return get<CombatScreen>(QStringLiteral("CombatScreen"));
+    }
+
+    std::vector<Encounter> encounters() { return readNow(db().watchEncounters()); }
+    Encounter stored(const QString& uuid)
+    {
+        for (const Encounter& e : encounters()) {
+            if (e.uuid == uuid)
+                return e;
+        }
+        ADD_FAILURE() << "no encounter " << uuid.toStdString();
+        return {};
+    }
+    std::vector<Combatant> roster(const QString& uuid) { return readNow(db().watchCombatants(uuid)); }
+    QStringList log(const QString& uuid)
+    {
+        QStringList lines;
+        for (const CombatLog& line : readNow(db().watchCombatLog(uuid)))
+            lines << line.message;
+        return lines;
+    }
+    // Every roll from now on answers these d20 faces in turn (the last one again after).
+    void rolls(std::deque<int> faces)
+    {
+        for (int& face : faces)
+            face -= 1;
+        random = test::FakeRandomSource(std::move(faces));
+    }
+    // An active encounter with these custom foes, shown on the page.
+    QString liveEncounter(CombatScreen* page, const std::vector<std::pair<QString, int>>& foes)
+    {
+        page->startEncounter(QStringLiteral("Bridge"));
+        const QString uuid = *page->selectedUuid();
+        for (const auto& [name, initiative] : foes)
+            db().addCombatant(uuid, name, QStringLiteral("custom"), initiative, 12, 7, 7);
+        settle();
+        return uuid;
+    }
+    void space(QWidget* target, bool autoRepeat = false)
+    {
+        for (const QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), autoRepeat);
+            QApplication::sendEvent(target, &event);
+        }
+        settle();
+    }
+    QString visibleButtons()
+    {
+        QStringList names;
+        for (QWidget* w : get(QStringLiteral("combatActions"))->findChildren<QWidget*>()) {
+            if (w->isVisibleTo(w->parentWidget()) && !w->objectName().isEmpty())
+                names << w->objectName();
+        }
+        return names.join(QLatin1Char(','));
+    }
+};
+
+TEST_F(CombatScreenTest, StartsInTheFirstCampaignByNameWithABlankName)
+{
+    startSignedIn();
+    const Campaign brine = db().createCampaign(QStringLiteral("brine"), QString());
+    const Campaign ashes = db().createCampaign(QStringLiteral("Ashes"), QString());
+    for (const auto& [name, campaignUuid] :
+         std::vector<std::pair<QString, QString>>{{"Old ashes", ashes.uuid}, {"Old brine", brine.uuid}}) {
+        const Encounter e = db().createEncounter(name, campaignUuid);
+        db().endEncounter(e.uuid);
+    }
+    CombatScreen* page = open();
+    EXPECT_EQ(
+        get<TextLabel>(QStringLiteral("combatDescription"))->text(),
+        QStringLiteral("Initiative tracker and combat log for Ashes. HP here is a scratchpad-sheets stay "
+                       "unchanged."));
+    EXPECT_EQ(page->startCard()->links()->rowCount(), 1) << "only the scope campaign's saved fights";
+
+    clear(QStringLiteral("encounterName"));
+    type(QStringLiteral("encounterName"), QStringLiteral("   "));
+    click(QStringLiteral("startEncounter"));
+    settle();
+    ASSERT_TRUE(page->selectedUuid());
+    const Encounter started = stored(*page->selectedUuid());
+    EXPECT_EQ(started.name, QStringLiteral("Encounter"));
+    EXPECT_EQ(started.campaignUuid, ashes.uuid);
+    EXPECT_TRUE(started.isActive);
+    EXPECT_EQ(log(started.uuid), QStringList{QStringLiteral("R1 Encounter started")});
+    EXPECT_FALSE(page->startCard()->isVisible());
+    EXPECT_EQ(page->roster()->card()->titleLabel()->text(), QStringLiteral("Encounter"));
+    EXPECT_EQ(page->roster()->card()->descriptionLabel()->text(), QStringLiteral("Round 1 · 0 combatants"));
+
+    // Enter in the name field starts one too, the name trimmed.
+    click(QStringLiteral("combatEnd"));
+    settle();
+    ASSERT_TRUE(page->startCard()->isVisible());
+    clear(QStringLiteral("encounterName"));
+    type(QStringLiteral("encounterName"), QStringLiteral("  Ambush at dawn "));
+    QTest::keyClick(page->startCard()->nameField()->lineEdit(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(page->selectedUuid());
+    EXPECT_EQ(stored(*page->selectedUuid()).name, QStringLiteral("Ambush at dawn"));
+}
+
+TEST_F(CombatScreenTest, AStartDeactivatesEveryOtherCampaignsEncounterSilently)
+{
+    startSignedIn();
+    const Encounter elsewhere = db().createEncounter(QStringLiteral("Elsewhere"), std::nullopt);
+    db().setActiveEncounter(elsewhere.uuid);
+    CombatScreen* page = open();
+    page->startEncounter(QStringLiteral("Next"));
+    settle();
+    EXPECT_FALSE(stored(elsewhere.uuid).isActive);
+    EXPECT_TRUE(log(elsewhere.uuid).isEmpty());
+    EXPECT_TRUE(stored(*page->selectedUuid()).isActive);
+}
+
+TEST_F(CombatScreenTest, AddsThePartyOncePerCharacterAndReportsIt)
+{
+    startSignedIn();
+    const Campaign saga = db().createCampaign(QStringLiteral("Saga"), QString());
+    SheetData adaSheet(json::parse(
+        std::string_view(R"({"abilities":{"dex":14},"combat":{"initiative":2,"hp":9,"max_hp":12}})")));
+    const Character ada = db().createCharacter(false, QStringLiteral("Ada"), adaSheet);
+    SheetData bramSheet;
+    const Character bram = db().createCharacter(false, QStringLiteral("Bram"), bramSheet);
+    SheetData outsiderSheet;
+    db().createCharacter(false, QStringLiteral("Outsider"), outsiderSheet);
+    db().addMember(saga.uuid, QStringLiteral("Ada"), ada.uuid);
+    db().addMember(saga.uuid, QStringLiteral("Ada again"), ada.uuid);
+    db().addMember(saga.uuid, QStringLiteral("Bram"), bram.uuid);
+    db().createNpc(QStringLiteral("Guard"),
+                   QStringLiteral(R"({"campaign_uuid":"%1","hp":11,"ac":16})").arg(saga.uuid));
+    db().createNpc(QStringLiteral("Broken"),
+                   QStringLiteral(R"({"campaign_uuid":"%1","hp":"many"})").arg(saga.uuid));
+    db().createNpc(QStringLiteral("Stranger"), QStringLiteral(R"({"campaign_uuid":"other"})"));
+    CombatScreen* page = open();
+    page->startEncounter(QStringLiteral("Raid"));
+    const QString uuid = *page->selectedUuid();
+    // Bram already fights.
+    db().addCombatant(uuid, QStringLiteral("Bram"), QStringLiteral("character"), 5, 10, 10, 10, false,
+                      bram.uuid);
+    settle();
+
+    rolls({11, 4, 6});
+    click(QStringLiteral("addPartyRoster"));
+    settle();
+    EXPECT_EQ(snackBarText(), QStringLiteral("Added 2 combatants from the roster."));
+    QStringList names;
+    for (const Combatant& c : roster(uuid))
+        names << c.name + QLatin1Char('/') + QString::number(c.initiative);
+    EXPECT_EQ(names, (QStringList{"Ada/15", "Bram/5", "Guard/4"}));
+    EXPECT_TRUE(log(uuid).contains(QStringLiteral("R1 Ada joined (Initiative 15, HP 9/12)")));
+    EXPECT_TRUE(log(uuid).contains(QStringLiteral("R1 Guard joined (Initiative 4, HP 11/11)")));
+
+    advance(std::chrono::milliseconds(4100));
+    click(QStringLiteral("addPartyRoster"));
+    settle();
+    EXPECT_EQ(snackBarText(), QStringLiteral("Roster is already in the encounter."));
+    EXPECT_EQ(roster(uuid).size(), 3u) << "all linked characters present: no outsiders join";
+}
+
+TEST_F(CombatScreenTest, WithoutCampaignTheFirstEightCharactersAndFourNpcsJoin)
+{
+    startSignedIn();
+    for (int i = 0; i < 10; ++i) {
+        SheetData sheet;
+        db().createCharacter(false, QStringLiteral("Hero %1").arg(i), sheet);
+    }
+    db().createNpc(QStringLiteral("A list"), QStringLiteral("[1,2]"));
+    db().createNpc(QStringLiteral("B not json"), QStringLiteral("{nope"));
+    for (const char* name : {"C", "D", "E", "F"})
+        db().createNpc(QLatin1String(name), QStringLiteral("{}"));
+    CombatScreen* page = open();
+    page->startEncounter(QStringLiteral("Loose"));
+    settle();
+    click(QStringLiteral("addPartyRoster"));
+    settle();
+    EXPECT_EQ(snackBarText(), QStringLiteral("Added 12 combatants from the roster."));
+    QStringList npcs;
+    for (const Combatant& c : roster(*page->selectedUuid())) {
+        if (c.sourceType == QLatin1String("npc"))
+            npcs << c.name + QLatin1Char('/') + QString::number(c.hp);
+    }
+    npcs.sort();
+    EXPECT_EQ(npcs, (QStringList{"A list/10", "C/10", "D/10", "E/10"}));
+}
+
+TEST_F(CombatScreenTest, APartyCharacterThatFailsEndsThePressSilently)
+{
+    startSignedIn();
+    SheetData good;
+    db().createCharacter(false, QStringLiteral("Able"), good);
+    SheetData bad(json::parse(std::string_view(R"({"combat":{"ac":"x"}})")));
+    db().createCharacter(false, QStringLiteral("Broken"), bad);
+    SheetData later;
+    db().createCharacter(false, QStringLiteral("Cato"), later);
+    CombatScreen* page = open();
+    page->startEncounter(QStringLiteral("Oops"));
+    settle();
+    click(QStringLiteral("addPartyRoster"));
+    settle();
+    EXPECT_EQ(snackBarText(), QString());
+    ASSERT_EQ(roster(*page->selectedUuid()).size(), 1u);
+    EXPECT_EQ(roster(*page->selectedUuid()).front().name, QStringLiteral("Able"));
+}
+
+TEST_F(CombatScreenTest, NextTurnByButtonAndSpace)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_EQ(focused, page) << "the page takes focus as it shows";
+    const QString uuid = liveEncounter(page, {{"Ada", 20}, {"Bram", 15}, {"Cyl", 10}});
+    const auto turn = [&] {
+        const Encounter e = stored(uuid);
+        return std::make_pair(e.round, e.turnIndex);
+    };
+    EXPECT_TRUE(page->roster()->rows().at(0)->isCurrent());
+
+    click(QStringLiteral("combatNextTurn"));
+    settle();
+    EXPECT_EQ(turn(), Turn(1, 1));
+    EXPECT_TRUE(page->roster()->rows().at(1)->isCurrent());
+
+    // Space on a focused "End encounter" steps the turn instead of ending the fight.
+    space(get(QStringLiteral("combatEnd")));
+    EXPECT_EQ(turn(), Turn(1, 2));
+    EXPECT_TRUE(stored(uuid).isActive);
+    EXPECT_EQ(log(uuid).last(), QString::fromUtf8("R1 Cyl\u2019s turn"));
+
+    // The check box of the foe form does not toggle either.
+    space(page->sidebar()->addCard()->hiddenItem());
+    EXPECT_FALSE(page->sidebar()->addCard()->hiddenItem()->value());
+    EXPECT_EQ(turn(), Turn(2, 0));
+    EXPECT_EQ(log(uuid).last(), QString::fromUtf8("R2 Ada\u2019s turn"));
+
+    // A text field keeps its spaces.
+    QLineEdit* name = page->sidebar()->addCard()->nameField()->lineEdit();
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(name->text(), QStringLiteral(" "));
+    EXPECT_EQ(turn(), Turn(2, 0));
+
+    // Held down: every repeat is a step; Space with a modifier is not.
+    space(page, false);
+    space(page, true);
+    space(page, true);
+    EXPECT_EQ(turn(), Turn(3, 0));
+    QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
+    QApplication::sendEvent(page, &shifted);
+    settle();
+    EXPECT_EQ(turn(), Turn(3, 0));
+
+    // Two presses before the first came back are two steps.
+    page->nextTurn();
+    page->nextTurn();
+    settle();
+    EXPECT_EQ(turn(), Turn(3, 2));
+}
+
+TEST_F(CombatScreenTest, EndingShowsTheStartCardAndASavedEncounterTakesOnlyNotes)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    const QString uuid = liveEncounter(page, {{"Ada", 20}, {"Orc", 3}});
+    page->nextTurn();
+    page->nextTurn();
+    settle();
+    click(QStringLiteral("combatEnd"));
+    settle();
+    EXPECT_FALSE(stored(uuid).isActive);
+    EXPECT_EQ(log(uuid).last(), QStringLiteral("Encounter ended"));
+    EXPECT_TRUE(page->startCard()->isVisible());
+    EXPECT_FALSE(page->selectedUuid());
+
+    click(QStringLiteral("openEncounter-") + uuid);
+    settle();
+    EXPECT_EQ(page->selectedUuid(), uuid);
+    EXPECT_FALSE(stored(uuid).isActive) << "opening writes nothing";
+    EXPECT_EQ(visibleButtons(), QStringLiteral("combatCampaign,combatPin"));
+    EXPECT_TRUE(
+        get<TextLabel>(QStringLiteral("combatDescription"))->text().endsWith(". Viewing a saved encounter."));
+    EXPECT_EQ(page->roster()->card()->titleLabel()->text(), QStringLiteral("Final roster"));
+    EXPECT_TRUE(page->roster()->card()->descriptionLabel()->text().startsWith(
+        QStringLiteral("Round 2 · 2 combatants · ended ")));
+    EXPECT_FALSE(page->roster()->addPartyButton()->isVisible());
+    EXPECT_FALSE(page->sidebar()->addCard()->isVisible());
+    for (CombatantRow* row : page->roster()->rows())
+        EXPECT_FALSE(row->isCurrent());
+    CombatLogCard* card = page->sidebar()->logCard();
+    EXPECT_EQ(card->card()->titleLabel()->text(), QStringLiteral("Combat history"));
+    EXPECT_FALSE(find(QStringLiteral("combatLogHint"))->isVisible());
+    // The end line shows under the round the fight ended in.
+    EXPECT_EQ(card->rows().last()->label()->text(), QStringLiteral("R2"));
+
+    const int before = int(log(uuid).size());
+    space(page);
+    EXPECT_EQ(int(log(uuid).size()), before) << "Space steps only a live fight";
+    // ...and a focused button of a saved fight presses itself as usual.
+    space(get(QStringLiteral("combatCampaign")));
+    EXPECT_EQ(currentPath(), QStringLiteral("/campaigns"));
+    ASSERT_EQ(open(), page) << "the combat branch keeps its page";
+    EXPECT_EQ(page->selectedUuid(), uuid) << "and its selection";
+
+    card->noteField()->setText(QStringLiteral("  They fled\nnorth  "));
+    click(QStringLiteral("combatAddNote"));
+    settle();
+    EXPECT_EQ(log(uuid).last(), QStringLiteral("R2 They fled\nnorth"));
+    EXPECT_EQ(card->noteField()->text(), QString());
+    EXPECT_EQ(card->rows().last()->text()->text(), QStringLiteral("They fled\nnorth"));
+    click(QStringLiteral("combatAddNote"));
+    settle();
+    EXPECT_EQ(int(log(uuid).size()), before + 1) << "an empty note writes nothing";
+}
+
+TEST_F(CombatScreenTest, BothLiveCombatButtons)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    const QString ended = liveEncounter(page, {});
+    page->endEncounter();
+    settle();
+    page->openEncounter(ended);
+    settle();
+    EXPECT_FALSE(find(QStringLiteral("combatHeaderLive"))->isVisible()) << "nothing is live";
+    ASSERT_FALSE(page->sidebar()->othersCard()->isVisible()) << "no other encounter to list yet";
+
+    // Another fight starts elsewhere (the pins rail, say) while the saved one stays shown.
+    const Encounter second = db().createEncounter(QStringLiteral("Second"), std::nullopt);
+    const Encounter third = db().createEncounter(QStringLiteral("Third"), std::nullopt);
+    db().endEncounter(third.uuid);
+    db().setActiveEncounter(second.uuid);
+    settle();
+    EXPECT_EQ(page->shownEncounter()->uuid, ended);
+    EXPECT_TRUE(find(QStringLiteral("combatHeaderLive"))->isVisible());
+    click(QStringLiteral("combatHeaderLive"));
+    settle();
+    EXPECT_EQ(page->shownEncounter()->uuid, second.uuid);
+
+    page->openEncounter(third.uuid);
+    settle();
+    ASSERT_TRUE(find(QStringLiteral("combatSidebarLive"))->isVisible());
+    db().endEncounter(second.uuid);
+    settle();
+    click(QStringLiteral("combatSidebarLive"));
+    settle();
+    EXPECT_FALSE(page->selectedUuid());
+    EXPECT_TRUE(page->startCard()->isVisible()) << "nothing live: back to the start card";
+}
+
+TEST_F(CombatScreenTest, AnOlderCombatPinCountsAndTogglesOff)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    const QString uuid = liveEncounter(page, {});
+    execSql(db().ready(), "INSERT INTO entity_pins (entity_type, entity_id, sort_order) VALUES ('combat', '" +
+                              uuid.toStdString() + "', 0)");
+    db().notify();
+    settle();
+    auto* pin = get<PinToggleButton>(QStringLiteral("combatPin"));
+    EXPECT_TRUE(pin->isPinned());
+    click(QStringLiteral("combatPin"));
+    settle();
+    EXPECT_FALSE(pin->isPinned());
+    EXPECT_FALSE(db().isPinned(QStringLiteral("combat"), uuid));
+    EXPECT_FALSE(db().isPinned(QStringLiteral("encounter"), uuid));
+    click(QStringLiteral("combatPin"));
+    settle();
+    EXPECT_TRUE(pin->isPinned());
+}
+
+TEST_F(CombatScreenTest, CustomFoesFallBackToRollsAndDefaults)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    const QString uuid = liveEncounter(page, {});
+    AddCombatantCard* card = page->sidebar()->addCard();
+    rolls({9});
+    struct Case
+    {
+        QString name, init, ac, hp;
+        QString expected;
+    };
+    const QString longName(500, QLatin1Char('x'));
+    const std::vector<Case> cases = {
+        {"", "", "", "", "Foe/9/12/7"},
+        {" Goblin ", "-2", "15", "30", "Goblin/-2/15/30"},
+        {"<b>Boss</b>", "1.5", "x", "", "<b>Boss</b>/9/12/7"},
+        {"Line\nbreak", "+", "-1", "0", "Line\nbreak/9/-1/0"},
+        {longName, "123456789012345678901234567890", "12", "7", longName + "/9/12/7"},
+    };
+    for (const Case& c : cases) {
+        card->nameField()->setText(c.name);
+        card->initiativeField()->setText(c.init);
+        card->acField()->setText(c.ac);
+        card->hpField()->setText(c.hp);
+        click(QStringLiteral("foeAdd"));
+        settle();
+        const std::vector<Combatant> list = roster(uuid);
+        bool found = false;
+        for (const Combatant& f : list) {
+            found = found ||
+                    f.name + QStringLiteral("/%1/%2/%3").arg(f.initiative).arg(f.ac).arg(f.hp) == c.expected;
+        }
+        EXPECT_TRUE(found) << c.expected.left(40).toStdString();
+        EXPECT_EQ(card->nameField()->text(), QString());
+        EXPECT_EQ(card->initiativeField()->text(), QString());
+        EXPECT_EQ(card->acField()->text(), c.ac) << "AC and HP stay for the next foe";
+    }
+    EXPECT_TRUE(log(uuid).contains(QStringLiteral("R1 Foe joined (Initiative 9, HP 7/7)")));
+    // A hidden foe is stored hidden, and the flag starts over.
+    card->nameField()->setText(QStringLiteral("Spy"));
+    click(QStringLiteral("foeHidden"));
+    click(QStringLiteral("foeAdd"));
+    settle();
+    EXPECT_FALSE(card->hiddenItem()->value());
+    bool hidden = false;
+    for (const Combatant& f : roster(uuid))
+        hidden = hidden || (f.name == QLatin1String("Spy") && f.isHidden);
+    EXPECT_TRUE(hidden);
+}
+
+TEST_F(CombatScreenTest, DownloadAndCopyTheLog)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    page->startEncounter(QStringLiteral("Caf\u00e9 brawl!"));
+    const QString uuid = *page->selectedUuid();
+    db().logCombat(uuid, QStringLiteral("R1 \u00c9lodie\u2019s turn"));
+    settle();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older, longer file that must be replaced whole");
+    }
+
+    fileDialogs.saveAnswer = std::nullopt;
+    click(QStringLiteral("combatDownload"));
+    settle();
+    EXPECT_EQ(snackBarText(), QString()) << "a cancelled save does nothing";
+
+    fileDialogs.saveAnswer = path;
+    click(QStringLiteral("combatDownload"));
+    settle();
+    const auto& request = fileDialogs.last();
+    EXPECT_EQ(request.title, QStringLiteral("Download combat log"));
+    EXPECT_EQ(request.suggestedName, QStringLiteral("Caf brawl-log.txt"));
+    EXPECT_EQ(request.extensions, QStringList{QStringLiteral("txt")});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QStringLiteral("R1 Encounter started\nR1 \u00c9lodie\u2019s turn").toUtf8());
+    EXPECT_EQ(snackBarText(), QStringLiteral("Combat log saved"));
+
+    advance(std::chrono::milliseconds(4100));
+    fileDialogs.saveAnswer = dir.filePath(QStringLiteral("missing/folder/out.txt"));
+    click(QStringLiteral("combatDownload"));
+    settle();
+    EXPECT_TRUE(snackBarText().startsWith(QStringLiteral("Could not save the combat log")))
+        << snackBarText().toStdString();
+
+    advance(std::chrono::milliseconds(4100));
+    QApplication::clipboard()->clear();
+    click(QStringLiteral("combatCopy"));
+    settle();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("R1 Encounter started\nR1 \u00c9lodie\u2019s turn"));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Log copied"));
+}
+
+TEST_F(CombatScreenTest, LogRowsAppendInPlaceAndTheBoxStaysWhereItWas)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    const QString uuid = liveEncounter(page, {});
+    for (int i = 0; i < 40; ++i)
+        db().logCombat(uuid, QStringLiteral("R1 line %1").arg(i));
+    settle();
+    CombatLogCard* card = page->sidebar()->logCard();
+    const QList<CombatLogRow*> before = card->rows();
+    ASSERT_EQ(before.size(), 41);
+    EXPECT_LE(card->box()->height(), CombatLogCard::kLiveBoxLimit + 2);
+    ASSERT_GT(card->box()->verticalScrollBar()->maximum(), 40);
+    card->box()->verticalScrollBar()->setValue(40);
+    db().logCombat(uuid, QStringLiteral("R1 line 40"));
+    db().logCombat(uuid, QStringLiteral("R1 line 40")); // the same text twice is two lines
+    settle();
+    const QList<CombatLogRow*> after = card->rows();
+    ASSERT_EQ(after.size(), 43);
+    EXPECT_EQ(after.mid(0, 41), before) << "rows already there are kept";
+    EXPECT_EQ(card->box()->verticalScrollBar()->value(), 40) << "no jump to the newest line";
+}
+
+TEST_F(CombatScreenTest, TheEncounterAreaSplitsAt960)
+{
+    auto* main = new EncounterMain;
+    auto* sidebar = new CombatSidebar;
+    EncounterArea area(main, sidebar);
+    for (const auto& [width, sideBySide] :
+         std::vector<std::pair<int, bool>>{{959, false}, {960, true}, {1400, true}}) {
+        area.resize(width, 900);
+        area.show();
+        settle();
+        EXPECT_EQ(area.isSideBySide(), sideBySide) << width;
+        if (sideBySide) {
+            EXPECT_EQ(sidebar->width(), CombatSidebar::kWidth) << width;
+            EXPECT_EQ(sidebar->x(), main->geometry().right() + 1 + 16) << width;
+        } else {
+            EXPECT_GT(sidebar->y(), main->y()) << width;
+            EXPECT_EQ(sidebar->width(), width) << width;
+        }
+    }
+}
+
+TEST_F(CombatScreenTest, TheHeaderLeadsToTheCampaignAndWrapsBelow720)
+{
+    startSignedIn();
+    open();
+    click(QStringLiteral("combatCampaign"));
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/campaigns")) << "no campaign: the list";
+    const Campaign saga = db().createCampaign(QStringLiteral("Saga"), QString());
+    open();
+    click(QStringLiteral("combatCampaign"));
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/campaigns/") + saga.uuid);
+
+    CombatHeader header;
+    header.apply(QStringLiteral("Saga"), std::nullopt, false, false);
+    for (const auto& [width, row] : std::vector<std::pair<int, bool>>{{719, false}, {720, true}}) {
+        header.resize(width, 200);
+        header.show();
+        settle();
+        EXPECT_EQ(header.isRowLayout(), row) << width;
+        EXPECT_EQ(header.actions()->y() > 0, !row) << width;
+    }
+}
+
+TEST_F(CombatScreenTest, SavedListsShowTheEightNewestWithTheirCounts)
+{
+    std::vector<Encounter> ten;
+    for (int i = 0; i < 10; ++i) {
+        Encounter e;
+        e.uuid = QStringLiteral("e%1").arg(i);
+        e.name = QStringLiteral("Fight %1").arg(i);
+        e.round = i + 1;
+        ten.push_back(e);
+    }
+    EncounterLinks links;
+    links.apply(ten, {{QStringLiteral("e0"), 1}, {QStringLiteral("e1"), 3}}, {});
+    EXPECT_EQ(links.rowCount(), EncounterLinks::kMaxRows);
+    auto* first = links.findChild<EncounterLinkButton*>(QStringLiteral("openEncounter-e0"));
+    auto* second = links.findChild<EncounterLinkButton*>(QStringLiteral("openEncounter-e1"));
+    auto* third = links.findChild<EncounterLinkButton*>(QStringLiteral("openEncounter-e2"));
+    ASSERT_TRUE(first && second && third);
+    EXPECT_TRUE(first->detailLabel()->text().startsWith(QStringLiteral("Ended · Round 1 · 1 combatant · ")));
+    EXPECT_TRUE(
+        second->detailLabel()->text().startsWith(QStringLiteral("Ended · Round 2 · 3 combatants · ")));
+    EXPECT_TRUE(third->detailLabel()->text().startsWith(QStringLiteral("Ended · Round 3 · 0 combatants · ")));
+    EXPECT_EQ(links.findChild<QWidget*>(QStringLiteral("openEncounter-e8")), nullptr);
+}
+
+TEST_F(CombatScreenTest, ALoadFailureShowsItsText)
+{
+    failQuery(encountersProvider, QStringLiteral("disk on fire"));
+    startSignedIn();
+    CombatScreen* page = open();
+    EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::error);
+    EXPECT_EQ(page->stateView()->errorLabel()->text(), QStringLiteral("disk on fire"));
+}
+
+} // namespace
+} // namespace rurevuru
