@@ -28,15 +28,19 @@ bool loadAppFonts()
             QStringLiteral(":/fonts/noto-sans-devanagari-bold.ttf"),
             QStringLiteral(":/fonts/noto-sans-thai.ttf"),
             QStringLiteral(":/fonts/noto-sans-thai-bold.ttf"),
+            QStringLiteral(":/fonts/noto-sans-cjk-sc-ui-regular.otf"),
+            QStringLiteral(":/fonts/noto-sans-cjk-sc-ui-bold.otf"),
         };
         bool ok = true;
         for (const QString& file : files)
             ok = QFontDatabase::addApplicationFont(file) >= 0 && ok;
-        // Inter and Playfair Display cover Latin only. Hindi and Thai, which the language
-        // menu offers, take their glyphs from these before any system font, so they read
-        // the same on a machine that has no font for those scripts.
+        // Inter and Playfair Display cover Latin only. Hindi, Thai and Chinese, which the
+        // language menu offers, take their glyphs from these before any system font, so
+        // they read the same on a machine that has no font for those scripts. The Chinese
+        // face holds only the characters of the program's own Chinese texts; other Chinese
+        // text falls back to the system's fonts.
         const QStringList otherScripts{QStringLiteral("Noto Sans Devanagari"),
-                                       QStringLiteral("Noto Sans Thai")};
+                                       QStringLiteral("Noto Sans Thai"), QStringLiteral("Noto Sans CJK SC")};
         for (const QString& family : {QStringLiteral("Inter"), QStringLiteral("Playfair Display")})
             QFont::insertSubstitutions(family, otherScripts);
         return ok;

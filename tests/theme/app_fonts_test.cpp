@@ -35,13 +35,15 @@ std::pair<QStringList, bool> shape(const QString& text, const QFont& font)
 
 // Every language of the language menu must read, also on a machine with no system font
 // for its script: the vendored fonts stand behind the interface families.
-TEST(AppFonts, HindiAndThaiDrawWithTheVendoredFontsBehindTheInterfaceFamilies)
+TEST(AppFonts, HindiThaiAndChineseDrawWithTheVendoredFontsBehindTheInterfaceFamilies)
 {
     ASSERT_TRUE(loadAppFonts());
     const ScriptCase cases[] = {
         {"हिन्दी", "Inter", "Noto Sans Devanagari"},
         {"ไทย", "Inter", "Noto Sans Thai"},
         {"ภาษาไทย", "Playfair Display", "Noto Sans Thai"},
+        {"中文", "Inter", "Noto Sans CJK SC"},
+        {"欢迎回来", "Playfair Display", "Noto Sans CJK SC"},
         {"English", "Inter", "Inter"},
     };
     for (const ScriptCase& c : cases) {
