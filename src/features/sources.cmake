@@ -175,6 +175,14 @@ set(sources
 
   characters/action_guild_screen.cpp
   characters/action_guild_screen.h
+
+  characters/builder/builder_map_layout.cpp
+  characters/builder/builder_map_layout.h
+  characters/builder/character_builder_screen_state.cpp
+  characters/builder/character_builder_screen_state.h
+  characters/builder/option_map_layout.cpp
+  characters/builder/option_map_layout.h
+
   characters/character_builder_screen.h
   characters/character_creator_dialog.cpp
   characters/character_creator_dialog.h
