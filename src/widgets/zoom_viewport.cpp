@@ -102,6 +102,8 @@ protected:
             return;
         if (!m_dragging && movedFar(event->position())) {
             m_dragging = true;
+            // The pan follows the pointer from the press, not from where it passed the threshold.
+            m_last = *m_press;
             viewport()->setCursor(Qt::ClosedHandCursor);
         }
         if (m_dragging && m_grabbed) {
@@ -255,7 +257,7 @@ QTransform ZoomViewport::matrix() const
 
 QTransform ZoomViewport::transform() const
 {
-    return m_proxy->sceneTransform() * m_view->viewportTransform();
+    return m_view->viewportTransform();
 }
 
 QString ZoomViewport::percentText(double scale)
@@ -321,12 +323,12 @@ bool ZoomViewport::zoomBy(double factor)
 
 QPoint ZoomViewport::viewPointOf(const QPointF& contentPoint) const
 {
-    return m_view->mapFromScene(m_proxy->mapToScene(contentPoint));
+    return m_view->mapFromScene(contentPoint);
 }
 
 QPointF ZoomViewport::contentPointAt(const QPointF& viewPoint) const
 {
-    return m_proxy->mapFromScene(m_view->viewportTransform().inverted().map(viewPoint));
+    return m_view->viewportTransform().inverted().map(viewPoint);
 }
 
 void ZoomViewport::layoutContent()
@@ -338,7 +340,8 @@ void ZoomViewport::layoutContent()
     } else {
         size = m_content->sizeHint();
     }
-    m_proxy->setGeometry(QRectF(QPointF(0, 0), size));
+    const double bleed = m_options.bleed;
+    m_proxy->setGeometry(QRectF(QPointF(0, 0), size).adjusted(-bleed, -bleed, bleed, bleed));
     if (!m_view)
         return;
     const double margin = m_options.panMargin;

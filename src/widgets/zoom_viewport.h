@@ -23,6 +23,10 @@ struct ZoomViewportOptions
     double step = 1.25;
     // How far past each edge of the content a pan may go, in content units.
     double panMargin = 0;
+    // How far the content widget reaches past each edge of its size hint, for what it
+    // draws outside it; the widget's own origin then lies this far up and left of the
+    // content's.
+    double bleed = 0;
     // The content takes the view's unzoomed width and its own heightForWidth; otherwise it
     // keeps its own size hint.
     bool fitWidth = false;
@@ -83,6 +87,7 @@ public:
     QPoint viewPointOf(const QPointF& contentPoint) const;
     // The spot of the content under a point of the view's viewport.
     QPointF contentPointAt(const QPointF& viewPoint) const;
+    // Content coordinates are scene coordinates; the content widget sits at (-bleed, -bleed).
     // Sizes the content again (after its size hint or height for width changed).
     void layoutContent();
 
