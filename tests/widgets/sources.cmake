@@ -15,4 +15,5 @@ set(sources
   primitives_test.cpp
   widget_driver_test.cpp
   widget_screenshots_test.cpp
+  zoom_viewport_test.cpp
 )

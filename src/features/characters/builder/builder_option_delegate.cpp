@@ -5,6 +5,7 @@
 #include "theme/theme_controller.h"
 #include "ui/list_row_roles.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -37,24 +38,32 @@ void BuilderOptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->restore();
 }
 
+int BuilderOptionDelegate::contentHeight(const QModelIndex&, int width) const
+{
+    return titleHeight(QStringLiteral("X"), width) + kDetailGap + detailHeight(QStringLiteral("X"), width);
+}
+
 void BuilderOptionDelegate::paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
                                          const RowColors& colors) const
 {
-    const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
     QFont title = AppTheme::textFont(TextRole::BodyMedium);
     title.setWeight(QFont::Bold);
+    const QFontMetrics titleMetrics(title);
     painter.setFont(title);
     painter.setPen(colors.text);
-    QRect used;
-    painter.drawText(rect, flags, index.data(Qt::DisplayRole).toString(), &used);
-    const QString detail = index.data(ListRowDetailRole).toString();
-    if (detail.isEmpty())
-        return;
-    const int top = used.bottom() + 1 + kDetailGap;
-    painter.setFont(AppTheme::textFont(TextRole::BodySmall));
+    const QRect titleBox(rect.left(), rect.top(), rect.width(),
+                         titleHeight(QStringLiteral("X"), rect.width()));
+    painter.drawText(
+        titleBox, Qt::AlignLeft | Qt::AlignVCenter,
+        titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, rect.width()));
+    const QFont detail = AppTheme::textFont(TextRole::BodySmall);
+    painter.setFont(detail);
     painter.setPen(colors.muted);
-    painter.drawText(QRect(rect.left(), top, rect.width(), std::max(0, rect.bottom() - top + 1)), flags,
-                     detail);
+    const QRect detailBox(rect.left(), titleBox.bottom() + 1 + kDetailGap, rect.width(),
+                          detailHeight(QStringLiteral("X"), rect.width()));
+    painter.drawText(detailBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(detail).elidedText(index.data(ListRowDetailRole).toString(), Qt::ElideRight,
+                                                     rect.width()));
 }
 
 } // namespace rurevuru::builder

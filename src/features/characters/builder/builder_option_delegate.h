@@ -8,8 +8,10 @@
 
 namespace rurevuru::builder {
 
-// The builder panel's option rows: the name in bold over its subtitle, each row on the
-// background colour with a border; the picked row tinted and outlined in the primary colour.
+// The builder panel's option rows: the name in bold over its subtitle, one line each with an
+// ellipsis, so every row has the same height and a hub's hundreds of options lay out without
+// measuring each; each row on the background colour with a border, the picked row tinted and
+// outlined in the primary colour.
 class BuilderOptionDelegate : public ListRowDelegate
 {
     Q_OBJECT
@@ -26,6 +28,7 @@ public:
                const QModelIndex& index) const override;
 
 protected:
+    int contentHeight(const QModelIndex& index, int width) const override;
     void paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
                       const RowColors& colors) const override;
 

@@ -59,6 +59,7 @@ BuilderPanel::BuilderPanel(QWidget* parent) : QWidget(parent)
     m_list->setModel(m_model.get());
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setSpacing(kRowSpacing);
+    m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_empty = mutedText(QStringLiteral("No options for this filter."), TypeRole::Body,
                         QStringLiteral("builderOptionsEmpty"));

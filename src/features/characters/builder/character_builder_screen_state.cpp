@@ -97,6 +97,18 @@ std::vector<CatalogEntry> CharacterBuilderScreenState::catalogOf(const QString& 
     return kept;
 }
 
+int CharacterBuilderScreenState::countOf(const QString& kind) const
+{
+    const auto list = m_catalogs.find(kind);
+    if (list == m_catalogs.end())
+        return 0;
+    if (source == QLatin1String("both"))
+        return int(list->second.size());
+    const bool homebrew = source == QLatin1String("homebrew");
+    return int(std::count_if(list->second.begin(), list->second.end(),
+                             [homebrew](const CatalogEntry& entry) { return entry.isHomebrew == homebrew; }));
+}
+
 std::vector<CatalogEntry> CharacterBuilderScreenState::hubItems(const QString& hubId) const
 {
     for (const BuilderHubRow& row : builderHubs()) {
@@ -287,7 +299,7 @@ BuilderView CharacterBuilderScreenState::derive() const
     const Character* character = chosen();
     view.centreLabel = character ? character->name : QStringLiteral("You");
     for (const BuilderHubRow& row : builderHubs())
-        view.hubCounts[row.hub.id] = int(hubItems(row.hub.id).size());
+        view.hubCounts[row.hub.id] = countOf(row.catalogKind);
     view.subraces = subracesOf(view.selectedEntry);
     return view;
 }

@@ -76,6 +76,8 @@ public:
 
     std::optional<QString> selectedForHub(const QString& hubId) const;
     std::vector<CatalogEntry> catalogOf(const QString& kind) const;
+    // How many entries catalogOf would give.
+    int countOf(const QString& kind) const;
     std::vector<CatalogEntry> hubItems(const QString& hubId) const;
     static QStringList subracesOf(const std::optional<CatalogEntry>& entry);
     static QString optionSubtitle(const CatalogEntry& entry);
