@@ -232,12 +232,12 @@ void CharacterBuilderScreen::placePanel()
     m_body->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_body->setStretchFactor(m_mapCard, beside ? 1 : kMapShare);
     m_body->setStretchFactor(m_panel, beside ? 0 : kPanelShare);
-    if (beside)
+    if (beside) {
         m_panel->setFixedWidth(kPanelWidth);
-    else
-        m_panel->setFixedWidth(QWIDGETSIZE_MAX);
-    if (!beside)
+    } else {
         m_panel->setMinimumWidth(0);
+        m_panel->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
 }
 
 } // namespace rurevuru

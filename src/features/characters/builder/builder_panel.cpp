@@ -100,6 +100,9 @@ BuilderPanel::~BuilderPanel() = default;
 void BuilderPanel::show(const BuilderHubRow& hub, const std::vector<BuilderOption>& options,
                         const std::optional<QString>& pick)
 {
+    // Another hub's options start from their top.
+    const bool otherHub = hub.hub.id != m_hubId;
+    m_hubId = hub.hub.id;
     m_title->setText(hub.hub.label);
     m_hint->setText(hub.hub.hint);
     const bool pickChanged = m_delegate->pick() != pick;
@@ -108,6 +111,8 @@ void BuilderPanel::show(const BuilderHubRow& hub, const std::vector<BuilderOptio
     if (pickChanged)
         m_list->viewport()->update();
     m_body->setCurrentIndex(options.empty() ? 1 : 0);
+    if (otherHub)
+        m_list->scrollToTop();
 }
 
 int BuilderPanel::rowOf(const QString& name) const

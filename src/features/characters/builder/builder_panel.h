@@ -66,6 +66,7 @@ private:
     BuilderOptionDelegate* m_delegate;
     TextLabel* m_empty;
     QStackedLayout* m_body;
+    QString m_hubId;
 };
 
 } // namespace rurevuru::builder

@@ -8,6 +8,7 @@
 #include "features/characters/character_builder_screen.h"
 #include "features/characters/creator/character_creator_screen.h"
 #include "server/seed_catalog_record.h"
+#include "state/router_state.h"
 #include "theme/text_label.h"
 #include "ui/list_row_roles.h"
 #include "ui/list_row_view.h"
@@ -325,6 +326,31 @@ TEST_F(CharacterBuilderScreenTest, CatalogOnlySaveOpensTheCreatorWithThePicks)
     EXPECT_EQ(options.initialBackground, QStringLiteral("Sage"));
     EXPECT_FALSE(options.asNpc);
     EXPECT_EQ(currentPageName(), QStringLiteral("CharacterBuilderScreen"));
+}
+
+TEST_F(CharacterBuilderScreenTest, NewCharacterAndActionGuildLeaveThePicksAsTheyAre)
+{
+    startSignedIn();
+    const Character ayla = makeCharacter(QStringLiteral("Ayla"), R"({"race":"Elf"})");
+    open();
+    ASSERT_TRUE(click(QStringLiteral("builderNewCharacter")));
+    auto* creator = find<CharacterCreatorScreen>(QStringLiteral("characterCreatorScreen"));
+    ASSERT_TRUE(creator);
+    EXPECT_FALSE(creator->state().options().initialRace);
+    creator->cancel();
+    settle();
+
+    ASSERT_TRUE(click(QStringLiteral("builderActionGuild")));
+    ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/characters/action-guild"); }));
+    EXPECT_FALSE(state().read(routerProvider).location().queryValue(QStringLiteral("id")));
+
+    CharacterBuilderScreen* screen = open();
+    ASSERT_TRUE(choose(QStringLiteral("builderCharacterSelect"), QStringLiteral("Ayla")));
+    settle();
+    ASSERT_EQ(screen->screenState().characterUuid, ayla.uuid);
+    ASSERT_TRUE(click(QStringLiteral("builderActionGuild")));
+    ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/characters/action-guild"); }));
+    EXPECT_EQ(state().read(routerProvider).location().queryValue(QStringLiteral("id")), ayla.uuid);
 }
 
 } // namespace
