@@ -175,6 +175,37 @@ set(sources
 
   characters/action_guild_screen.cpp
   characters/action_guild_screen.h
+
+  characters/builder/builder_card.cpp
+  characters/builder/builder_card.h
+  characters/builder/builder_header.cpp
+  characters/builder/builder_header.h
+  characters/builder/builder_map.cpp
+  characters/builder/builder_map.h
+  characters/builder/builder_map_canvas.cpp
+  characters/builder/builder_map_canvas.h
+  characters/builder/builder_map_layout.cpp
+  characters/builder/builder_map_layout.h
+  characters/builder/builder_option_delegate.cpp
+  characters/builder/builder_option_delegate.h
+  characters/builder/builder_panel.cpp
+  characters/builder/builder_panel.h
+  characters/builder/character_builder_screen_state.cpp
+  characters/builder/character_builder_screen_state.h
+  characters/builder/edges_painter.cpp
+  characters/builder/edges_painter.h
+  characters/builder/map_card.cpp
+  characters/builder/map_card.h
+  characters/builder/map_node_painter.cpp
+  characters/builder/map_node_painter.h
+  characters/builder/option_map_layout.cpp
+  characters/builder/option_map_layout.h
+  characters/builder/source_group.cpp
+  characters/builder/source_group.h
+  characters/builder/zoom_fab.cpp
+  characters/builder/zoom_fab.h
+
+  characters/character_builder_screen.cpp
   characters/character_builder_screen.h
   characters/character_creator_dialog.cpp
   characters/character_creator_dialog.h

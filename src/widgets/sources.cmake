@@ -85,4 +85,6 @@ set(sources
   toc_link.h
   wrap_layout.cpp
   wrap_layout.h
+  zoom_viewport.cpp
+  zoom_viewport.h
 )

@@ -36,6 +36,11 @@ set(sources
   campaigns/list/campaigns_layout_test.cpp
   campaigns/list/campaigns_screen_test.cpp
 
+  characters/builder/character_builder_screen_test.cpp
+  characters/builder/character_builder_screenshots_test.cpp
+  characters/builder/character_builder_state_test.cpp
+  characters/builder/option_map_layout_test.cpp
+
   characters/creator/character_creator_screen_test.cpp
   characters/creator/character_creator_screenshots_test.cpp
   characters/creator/character_creator_state_test.cpp

@@ -16,4 +16,5 @@ set(sources
   text_runs_label_test.cpp
   widget_driver_test.cpp
   widget_screenshots_test.cpp
+  zoom_viewport_test.cpp
 )

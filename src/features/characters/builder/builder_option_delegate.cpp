@@ -1,0 +1,71 @@
+#include "features/characters/builder/builder_option_delegate.h"
+
+#include "theme/app_theme.h"
+#include "theme/app_tokens.h"
+#include "theme/theme_controller.h"
+#include "ui/list_row_roles.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace rurevuru::builder {
+
+void BuilderOptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
+{
+    const AppTokens& tokens = tokensFor(option.widget);
+    const bool picked = m_pick && index.data(Qt::DisplayRole).toString() == *m_pick;
+    const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF box =
+        QRectF(option.rect).adjusted(kInsetX + 0.5, kInsetY + 0.5, -kInsetX - 0.5, -kInsetY - 0.5);
+    QPainterPath surface;
+    surface.addRoundedRect(box, kRadius, kRadius);
+    QColor fill = picked ? withOpacity(tokens.primary, kPickedOpacity) : tokens.background;
+    if (hovered && !picked)
+        fill = tokens.accent;
+    painter->fillPath(surface, fill);
+    painter->setPen(QPen(picked ? tokens.primary : tokens.border, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(surface);
+    const QRect content = option.rect.adjusted(kInsetX + kPaddingX, kInsetY + kPaddingY,
+                                               -(kInsetX + kPaddingX), -(kInsetY + kPaddingY));
+    paintContent(
+        *painter, content, index,
+        RowColors{hovered && !picked ? tokens.accentForeground : tokens.foreground, tokens.mutedForeground});
+    painter->restore();
+}
+
+int BuilderOptionDelegate::contentHeight(const QModelIndex&, int width) const
+{
+    return titleHeight(QStringLiteral("X"), width) + kDetailGap + detailHeight(QStringLiteral("X"), width);
+}
+
+void BuilderOptionDelegate::paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
+                                         const RowColors& colors) const
+{
+    QFont title = AppTheme::textFont(TextRole::BodyMedium);
+    title.setWeight(QFont::Bold);
+    const QFontMetrics titleMetrics(title);
+    painter.setFont(title);
+    painter.setPen(colors.text);
+    const QRect titleBox(rect.left(), rect.top(), rect.width(),
+                         titleHeight(QStringLiteral("X"), rect.width()));
+    painter.drawText(
+        titleBox, Qt::AlignLeft | Qt::AlignVCenter,
+        titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, rect.width()));
+    const QFont detail = AppTheme::textFont(TextRole::BodySmall);
+    painter.setFont(detail);
+    painter.setPen(colors.muted);
+    const QRect detailBox(rect.left(), titleBox.bottom() + 1 + kDetailGap, rect.width(),
+                          detailHeight(QStringLiteral("X"), rect.width()));
+    painter.drawText(detailBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(detail).elidedText(index.data(ListRowDetailRole).toString(), Qt::ElideRight,
+                                                     rect.width()));
+}
+
+} // namespace rurevuru::builder
+
+#include "moc_builder_option_delegate.cpp"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "features/characters/builder/option_map_layout.h"
+
+#include <QColor>
+
+class QPainter;
+
+namespace rurevuru {
+struct AppTokens;
+}
+
+namespace rurevuru::builder {
+
+// Draws MapNode boxes: a rounded box tinted by its kind, the label in bold and the sublabel
+// muted under it, each on one line with an ellipsis.
+class MapNodePainter
+{
+public:
+    static constexpr double kRadius = 14;
+    static constexpr int kPaddingX = 10;
+
+    // The border colour: primary for the "you" node and a selected one, else the kind's
+    // own colour taken at 55 %, the border token for a kind without one.
+    static QColor stroke(const QString& kind, bool selected, const AppTokens& tokens);
+    static void paint(QPainter& painter, const MapNode& node, const AppTokens& tokens);
+};
+
+} // namespace rurevuru::builder
