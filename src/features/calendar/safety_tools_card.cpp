@@ -147,7 +147,7 @@ void SafetyMessageList::fitHeight()
     int total = 0;
     for (int row = 0; row < m_model.rowCount(); ++row)
         total += rowDelegate()->sizeHint(option, m_model.index(row)).height();
-    setFixedHeight(total);
+    setFixedHeight(total + 2 * frameWidth());
 }
 
 SafetyToolsCard::SafetyToolsCard(SessionToolHost& host, QWidget* parent) : QWidget(parent), m_host(host)
@@ -185,7 +185,7 @@ SafetyToolsCard::SafetyToolsCard(SessionToolHost& host, QWidget* parent) : QWidg
 
     auto* form = new QWidget;
     auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(space::xl, space::xl, space::xl, 0);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(space::lg);
     column->addWidget(heading);
     column->addWidget(m_grid);
@@ -193,20 +193,13 @@ SafetyToolsCard::SafetyToolsCard(SessionToolHost& host, QWidget* parent) : QWidg
     column->addWidget(sendButton, 0, Qt::AlignLeft);
     column->addWidget(mutedText(kSentText));
     column->addWidget(m_empty);
-
-    auto* body = new QWidget;
-    auto* bodyColumn = new QVBoxLayout(body);
-    // The rows bring their own inset, which lines their text up with the form's.
-    bodyColumn->setContentsMargins(0, 0, 0, space::lg);
-    bodyColumn->setSpacing(space::sm);
-    bodyColumn->addWidget(form);
-    bodyColumn->addWidget(m_messages);
+    column->addWidget(m_messages);
 
     m_card = new SessionCard(
         QStringLiteral("Safety tools"),
         QStringLiteral("Private message to the GM only-not shared with the table. Use this if "
                        "you feel uncomfortable, need a pause, redo, or fade to black."),
-        body);
+        form);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_card);
@@ -244,6 +237,7 @@ void SafetyToolsCard::render(const SessionView& view)
     m_shown = view.meta.safety;
     m_messages->apply(messagesOf(m_shown));
     m_empty->setVisible(m_shown.empty());
+    m_messages->setVisible(!m_shown.empty());
 }
 
 void SafetyToolsCard::select(const QString& label)

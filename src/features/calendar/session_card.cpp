@@ -18,6 +18,8 @@ SessionCard::SessionCard(const QString& title, const QString& description, QWidg
     Q_ASSERT(texts != nullptr);
     const int at = texts->indexOf(titleLabel());
     texts->removeWidget(titleLabel());
+    // Beside a badge the title keeps to one line; titles are a few words.
+    titleLabel()->setWordWrap(false);
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(space::md);

@@ -88,7 +88,8 @@ void SignalTile::paintEvent(QPaintEvent*)
 
 SignalTileGrid::SignalTileGrid(QWidget* parent) : QWidget(parent)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not Fixed: a fixed height would be capped at the size hint's, measured at another width.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }

@@ -493,3 +493,29 @@ TEST_F(SessionDetailScreenTest, AnOutsideEditReachesUntouchedFieldsAndIsNeverWri
 
 } // namespace
 } // namespace rurevuru
+
+namespace rurevuru {
+namespace {
+
+TEST_F(SessionDetailScreenTest, SignalTilesStandInsideTheirGridAtEveryWidth)
+{
+    startSignedIn();
+    SessionDetailScreen* page = open(addSession().uuid);
+    ASSERT_NE(page, nullptr);
+    SignalTileGrid* grid = page->safetyCard()->tileGrid();
+    for (const int width : {1440, 1100, 900, 700, 560, 420, 360}) {
+        resizeWindow(width, 900);
+        settle();
+        const int columns = SignalTileGrid::columnsFor(grid->width());
+        const double tile = SignalTileGrid::tileWidthFor(grid->width());
+        for (int index = 0; index < grid->tiles().size(); ++index) {
+            const QRect box = grid->tiles()[index]->geometry();
+            EXPECT_TRUE(grid->rect().contains(box)) << width << " tile " << index;
+            EXPECT_NEAR(box.width(), tile, 1.0) << width;
+            EXPECT_EQ(box.left() == 0, index % columns == 0) << width << " tile " << index;
+        }
+    }
+}
+
+} // namespace
+} // namespace rurevuru
