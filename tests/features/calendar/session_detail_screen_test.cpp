@@ -459,6 +459,16 @@ TEST_F(SessionDetailScreenTest, ADeliveryAndTenTicksKeepWidgetsFocusAndCaret)
     EXPECT_EQ(recap->text(), QStringLiteral("half a thought"));
     EXPECT_EQ(field(QStringLiteral("sessionPrepNotes"))->text(), QStringLiteral("co-GM prep"));
     EXPECT_EQ(page->timerCard()->face()->text(), QStringLiteral("00:02"));
+
+    // The page's own repaint runs while it is open and ends with it.
+    const auto repaints = [this] {
+        const std::vector<std::int64_t> intervals = timers.pendingIntervals();
+        return std::count(intervals.begin(), intervals.end(), SessionDetailScreen::kRepaint.count());
+    };
+    EXPECT_EQ(repaints(), 1);
+    go(QStringLiteral("/calendar"));
+    settle();
+    EXPECT_EQ(repaints(), 0);
 }
 
 TEST_F(SessionDetailScreenTest, AnOutsideEditReachesUntouchedFieldsAndIsNeverWrittenBack)
