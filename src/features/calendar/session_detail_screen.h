@@ -10,6 +10,7 @@
 #include "ui/route_page.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     SessionDetailScreenState& screenState() { return m_state; }
     const SessionHubMeta& currentDocument() const { return m_meta; }
 
+    // What a tool's card is made with: the page's state, its document and its one write.
+    SessionToolHost& toolHost() { return *this; }
     // Places a tool's card in its slot; a card that is a SessionToolCard draws with the page.
     void placeToolCard(SessionToolSlot slot, QWidget* card);
     QWidget* toolSlot(SessionToolSlot slot) const { return m_slots[std::size_t(slot)]; }

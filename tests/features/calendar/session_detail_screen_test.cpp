@@ -529,3 +529,47 @@ TEST_F(SessionDetailScreenTest, SignalTilesStandInsideTheirGridAtEveryWidth)
 
 } // namespace
 } // namespace rurevuru
+
+namespace rurevuru {
+namespace {
+
+// A tool card as the session tools make theirs: it draws from each delivery and writes
+// through the page.
+class CountingToolCard : public QWidget, public SessionToolCard
+{
+public:
+    void render(const SessionView& view) override
+    {
+        ++draws;
+        links = int(view.meta.links.size());
+    }
+    int draws = 0;
+    int links = -1;
+};
+
+TEST_F(SessionDetailScreenTest, AToolCardPlacedInItsSlotDrawsAndWritesWithThePage)
+{
+    startSignedIn();
+    const CalendarSession session = addSession();
+    SessionDetailScreen* page = open(session.uuid);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->toolSlot(SessionToolSlot::polls)->isVisible());
+    auto* card = new CountingToolCard;
+    page->placeToolCard(SessionToolSlot::polls, card);
+    settle();
+    EXPECT_TRUE(page->toolSlot(SessionToolSlot::polls)->isVisible());
+    EXPECT_EQ(card->links, 0);
+
+    SessionToolHost& host = page->toolHost();
+    Json link = Json::object();
+    link["kind"] = "npc";
+    link["uuid"] = "n1";
+    host.document().links.push_back(link);
+    ASSERT_TRUE(host.persist());
+    settle();
+    EXPECT_EQ(card->links, 1);
+    EXPECT_EQ(row(session.uuid).linkCount, 1);
+}
+
+} // namespace
+} // namespace rurevuru
