@@ -67,6 +67,8 @@ set(sources
   seed_catalog_monsters.cpp
   seed_catalog_spells.cpp
   seed_catalog_tables.h
+  session_hub_meta.cpp
+  session_hub_meta.h
   session_token_store.cpp
   session_token_store.h
 

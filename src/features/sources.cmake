@@ -57,7 +57,23 @@ set(sources
   calendar/filter_chip.h
   calendar/legend_row.cpp
   calendar/legend_row.h
+  calendar/safety_tools_card.cpp
+  calendar/safety_tools_card.h
+  calendar/session_card.cpp
+  calendar/session_card.h
+  calendar/session_detail_screen.cpp
   calendar/session_detail_screen.h
+  calendar/session_detail_screen_state.cpp
+  calendar/session_detail_screen_state.h
+  calendar/session_header.cpp
+  calendar/session_header.h
+  calendar/session_notes_card.cpp
+  calendar/session_notes_card.h
+  calendar/session_tool_card.h
+  calendar/signal_tile.cpp
+  calendar/signal_tile.h
+  calendar/table_timer_card.cpp
+  calendar/table_timer_card.h
   calendar/tone_dot.cpp
   calendar/tone_dot.h
   calendar/upcoming_item.cpp

@@ -28,6 +28,7 @@ set(sources
   schema_upgrade_test.cpp
   scoped_changes_test.cpp
   seed_catalog_test.cpp
+  session_hub_meta_test.cpp
   session_token_store_test.cpp
   sheet_actions_test.cpp
   sheet_data_test.cpp

@@ -16,6 +16,8 @@ set(sources
   calendar/calendar_screen_test.cpp
   calendar/calendar_screenshots_test.cpp
   calendar/event_form_test.cpp
+  calendar/session_detail_screen_test.cpp
+  calendar/session_screenshots_test.cpp
 
   campaigns/hub/campaign_detail_screen_test.cpp
   campaigns/hub/campaign_hub_sections_test.cpp
