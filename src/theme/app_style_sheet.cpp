@@ -111,6 +111,7 @@ QLineEdit[variant="bare"], QLineEdit[variant="bare"]:focus {
 QLineEdit[variant="timer"], QLineEdit[variant="timer"]:focus {
     border: none; background: transparent; padding: 0px; font-size: 27px; font-weight: 600;
 }
+QLineEdit[filled="true"] { background: ${background}; }
 QLineEdit[variant="tile"] {
     background: ${secondary}; color: ${secondaryForeground}; border: 1px solid transparent;
     padding: 0px 4px; min-height: 46px; max-height: 46px; font-size: 18px; font-weight: 700;

@@ -240,6 +240,8 @@ QWidget* CombatantCard::buildTapRow()
     m_amount = new AppTextField(amountOptions);
     m_amount->setObjectName(QStringLiteral("combatantAmount"));
     m_amount->setFixedWidth(kAmountWidth);
+    // The current card's tint is close to an input's outline: the field keeps its own ground.
+    m_amount->lineEdit()->setProperty("filled", true);
     QPushButton* damage = smallButton(QStringLiteral("Dmg"), "combatantDamage");
     QPushButton* heal = smallButton(QStringLiteral("Heal"), "combatantHeal");
     connect(minus, &QPushButton::clicked, this, [this] { adjust(-1, CombatantCardState::took); });
@@ -361,7 +363,11 @@ void CombatantCard::apply(const Combatant& combatant, bool current, const Encoun
 void CombatantCard::showTexts()
 {
     const Combatant& c = m_combatant;
-    m_name->setText(c.name);
+    // One line: a stored line break shows as a space, the whole name in the tooltip when cut.
+    QString name = c.name;
+    name.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    name.replace(QChar(0x2028), QLatin1Char(' '));
+    m_name->setText(name);
     m_turn->setVisible(m_current);
     m_hidden->setVisible(c.isHidden);
     m_source->setText(CombatantCardState::sourceLabel(c.sourceType));
