@@ -263,12 +263,15 @@ QWidget* CombatantCard::buildControls()
     QPushButton* success = smallButton(QStringLiteral("+ Success"), "combatantSuccess");
     QPushButton* failure = smallButton(QStringLiteral("+ Failure"), "combatantFailure");
     QPushButton* reset = smallButton(QStringLiteral("Reset saves"), "combatantResetSaves");
-    connect(success, &QPushButton::clicked, this,
-            [this] { write([c = m_combatant](AppDatabase& db) { CombatantCardState::addSuccess(db, c); }); });
-    connect(failure, &QPushButton::clicked, this,
-            [this] { write([c = m_combatant](AppDatabase& db) { CombatantCardState::addFailure(db, c); }); });
-    connect(reset, &QPushButton::clicked, this,
-            [this] { write([c = m_combatant](AppDatabase& db) { CombatantCardState::resetSaves(db, c); }); });
+    connect(success, &QPushButton::clicked, this, [this] {
+        act([](AppDatabase& db, const Combatant& c) { CombatantCardState::addSuccess(db, c); });
+    });
+    connect(failure, &QPushButton::clicked, this, [this] {
+        act([](AppDatabase& db, const Combatant& c) { CombatantCardState::addFailure(db, c); });
+    });
+    connect(reset, &QPushButton::clicked, this, [this] {
+        act([](AppDatabase& db, const Combatant& c) { CombatantCardState::resetSaves(db, c); });
+    });
     WrapLayout* saves = nullptr;
     QWidget* savesHost = wrapRow(space::sm, saves);
     saves->addWidget(success);
@@ -505,9 +508,25 @@ bool CombatantCard::write(const std::function<void(AppDatabase&)>& action)
     return runWrite(this, WriteFailure::snackBar(), [&] { action(db); });
 }
 
+bool CombatantCard::act(const std::function<void(AppDatabase&, const Combatant&)>& action)
+{
+    const QString encounterUuid = m_encounter.uuid;
+    const std::int64_t id = m_combatant.id;
+    return write([&](AppDatabase& db) {
+        // Writes are synchronous: the store already holds every press made before this one,
+        // even those whose change has not come back to the card yet.
+        for (const Combatant& stored : readOnce(db.watchCombatants(encounterUuid))) {
+            if (stored.id == id) {
+                action(db, stored);
+                return;
+            }
+        }
+    });
+}
+
 void CombatantCard::adjust(std::int64_t signedAmount, const QString& verb)
 {
-    write([&, encounter = m_encounter, combatant = m_combatant](AppDatabase& db) {
+    act([&, encounter = m_encounter](AppDatabase& db, const Combatant& combatant) {
         CombatantCardState::adjust(db, encounter, combatant, signedAmount, verb);
     });
 }
@@ -526,7 +545,7 @@ void CombatantCard::pressHeal()
 
 void CombatantCard::toggleCondition(const QString& name)
 {
-    write([&, combatant = m_combatant](AppDatabase& db) {
+    act([&](AppDatabase& db, const Combatant& combatant) {
         CombatantCardState::toggleCondition(db, combatant, name);
     });
 }
@@ -564,7 +583,7 @@ void CombatantCard::editCombatant()
 
 void CombatantCard::removeCombatant()
 {
-    write([encounter = m_encounter, combatant = m_combatant](AppDatabase& db) {
+    act([encounter = m_encounter](AppDatabase& db, const Combatant& combatant) {
         CombatantCardState::remove(db, encounter, combatant);
     });
 }
@@ -577,10 +596,10 @@ void CombatantCard::pushToSheet()
     const Encounter encounter = m_encounter;
     CombatantPush::Outcome outcome = CombatantPush::Outcome::nothingToPush;
     QPointer<CombatantCard> self(this);
-    const bool wrote = write([&](AppDatabase& db) {
+    const bool wrote = act([&](AppDatabase& db, const Combatant& stored) {
         const Clock& clock = m_container->read(platformProvider).clock();
         // The NPCs as stored now: one archived a moment ago must not be written to.
-        outcome = CombatantPush::push(db, clock, readOnce(db.watchNpcs()), encounter, combatant);
+        outcome = CombatantPush::push(db, clock, readOnce(db.watchNpcs()), encounter, stored);
     });
     if (!wrote || !self || !isVisible())
         return;

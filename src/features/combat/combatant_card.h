@@ -113,6 +113,8 @@ private:
     // Runs a write on the store; false when it failed (the user has seen why) or the card
     // has no store.
     bool write(const std::function<void(AppDatabase&)>& action);
+    // Runs a write on this card's combatant as the store holds it now; nothing when it is gone.
+    bool act(const std::function<void(AppDatabase&, const Combatant&)>& action);
 
     StateContainer* m_container = nullptr;
     Combatant m_combatant;

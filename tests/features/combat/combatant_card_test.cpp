@@ -168,10 +168,17 @@ TEST_F(CombatantCardTest, HealingStopsAtTheCapButLogsTheAsk)
     EXPECT_EQ(stored(QStringLiteral("Giant")).hp, 9999);
     EXPECT_EQ(log().mid(log().size() - 2),
               (QStringList{"R1 Giant healed 1 (HP 9999/9999)", "R1 Giant healed 1 (HP 9999/9999)"}));
+    // Presses faster than the store's news each count.
+    ASSERT_TRUE(press(card(0), "combatantMinus"));
+    card(0)->adjust(-1, QStringLiteral("took"));
+    card(0)->adjust(-1, QStringLiteral("took"));
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("Giant")).hp, 9996);
+    EXPECT_EQ(log().last(), QStringLiteral("R1 Giant took 1 (HP 9996/9999)"));
     // A number past 64 bits does not read: nothing happens.
     amount(card(0), QStringLiteral("1234567890123456789012345"));
     ASSERT_TRUE(press(card(0), "combatantDamage"));
-    EXPECT_EQ(stored(QStringLiteral("Giant")).hp, 9999);
+    EXPECT_EQ(stored(QStringLiteral("Giant")).hp, 9996);
 }
 
 TEST_F(CombatantCardTest, ConditionsToggleFromThePanel)
