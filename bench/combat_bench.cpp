@@ -1,7 +1,7 @@
-// One "Next turn" on the combat page, with every page update it causes, against the same
-// two writes (updateEncounter + logCombat) with no page open. 30 combatants, 500 log lines,
-// and the sidebar's catalog counts watched over the seed catalog plus 5,000 entries: a combat
-// write must not make the catalog read again.
+// One "Next turn" (and one "Dmg" press) on the combat page, with every page update it causes, against the
+// same two writes (updateEncounter + logCombat) with no page open. 30 combatants, 500 log lines, and the
+// sidebar's catalog counts watched over the seed catalog plus 5,000 entries: a combat write must not make the
+// catalog read again.
 //
 // The press may cost at most three times the bare writes, and one frame (16 ms); run it by
 // hand, interleaved:
@@ -11,6 +11,8 @@
 #include "bench_container.h"
 #include "data/app_database.h"
 #include "features/combat/combat_screen.h"
+#include "features/combat/combatant_card.h"
+#include "features/combat/encounter_main.h"
 #include "state/catalog_type_counts.h"
 #include "state/computed_value.h"
 #include "state/state_container.h"
@@ -19,6 +21,7 @@
 #include "support/store_fixture.h"
 #include "theme/app_theme.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_text_field.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -38,7 +41,7 @@ constexpr int kPresses = 300;
 class Scene
 {
 public:
-    explicit Scene(bool page) : db(&container.read(databaseProvider).get())
+    explicit Scene(bool page, bool withTarget = false) : db(&container.read(databaseProvider).get())
     {
         for (int i = 0; i < kCatalogEntries; ++i)
             db->addHomebrew(QStringLiteral(R"({"desc":"Entry %1"})").arg(i), i % 2 ? "spell" : "item",
@@ -49,6 +52,10 @@ public:
         for (int i = 0; i < kCombatants; ++i)
             db->addCombatant(encounter.uuid, QStringLiteral("Foe %1").arg(i), QStringLiteral("custom"),
                              i % 20, 12, 7, 7);
+        // The one every "Dmg" press hits, at the top of the roster with HP to spare.
+        if (withTarget)
+            db->addCombatant(encounter.uuid, QStringLiteral("Target"), QStringLiteral("custom"), 30, 12, 9999,
+                             9999);
         for (int i = 0; i < kLogLines; ++i)
             db->logCombat(encounter.uuid, QStringLiteral("R1 Line %1 of the fight so far").arg(i));
         if (page) {
@@ -84,6 +91,36 @@ public:
         settle();
     }
 
+    // The writes of one "Dmg" press of 1 on the target, with no page open.
+    void bareDamage()
+    {
+        --targetHp;
+        AppDatabase::CombatantChanges changes;
+        changes.hp = targetHp;
+        db->updateCombatant(targetId(), changes);
+        db->logCombat(encounter.uuid, QStringLiteral("R1 Target took 1 (HP %1/9999)").arg(targetHp));
+        settle();
+    }
+
+    void pressDamage()
+    {
+        CombatantCard* card = screen->roster()->rows().front();
+        if (card->amountField()->text().isEmpty())
+            card->amountField()->setText(QStringLiteral("1"));
+        card->pressDamage();
+        settle();
+    }
+
+    std::int64_t targetId()
+    {
+        if (target == 0) {
+            auto query = db->watchCombatants(encounter.uuid);
+            query->start();
+            target = query->result().front().id;
+        }
+        return target;
+    }
+
     void pressNextTurn()
     {
         screen->nextTurn();
@@ -96,6 +133,8 @@ public:
     Encounter encounter;
     std::int64_t round = 1;
     std::int64_t turn = 0;
+    std::int64_t target = 0;
+    std::int64_t targetHp = 9999;
     std::unique_ptr<WatchHandle> counts;
     std::unique_ptr<CombatScreen> screen;
 };
@@ -129,8 +168,26 @@ void BM_NextTurnOnPage(benchmark::State& state)
         scene.pressNextTurn();
 }
 
+// One "Dmg" press on the page (its card's writes and every update they cause) against the
+// same two writes with no page open: a delivery that changes one combatant redraws one card.
+void BM_DamageWritesWithoutPage(benchmark::State& state)
+{
+    Scene scene(false, true);
+    for (auto _ : state)
+        scene.bareDamage();
+}
+
+void BM_DamageOnPage(benchmark::State& state)
+{
+    Scene scene(true, true);
+    for (auto _ : state)
+        scene.pressDamage();
+}
+
 } // namespace
 
+BENCHMARK(BM_DamageWritesWithoutPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
+BENCHMARK(BM_DamageOnPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
 BENCHMARK(BM_TurnWritesWithoutPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
 BENCHMARK(BM_TurnWritesWithPageQueries)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
 BENCHMARK(BM_NextTurnOnPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);

@@ -421,14 +421,24 @@ set(sources
   combat/combat_screen.h
   combat/combat_sidebar.cpp
   combat/combat_sidebar.h
-  combat/combatant_row.cpp
-  combat/combatant_row.h
+  combat/combatant_card.cpp
+  combat/combatant_card.h
+  combat/combatant_card_state.cpp
+  combat/combatant_card_state.h
+  combat/combatant_edit_dialog.cpp
+  combat/combatant_edit_dialog.h
+  combat/combatant_push.cpp
+  combat/combatant_push.h
+  combat/death_marks.cpp
+  combat/death_marks.h
   combat/encounter_area.cpp
   combat/encounter_area.h
   combat/encounter_links.cpp
   combat/encounter_links.h
   combat/encounter_main.cpp
   combat/encounter_main.h
+  combat/hp_bar.cpp
+  combat/hp_bar.h
   combat/no_active_encounter.cpp
   combat/no_active_encounter.h
   combat/party_roster.cpp

@@ -67,6 +67,7 @@ QPushButton[variant="text"]:hover, QPushButton[variant="text"]:pressed {
     background: ${accent}; color: ${accentForeground};
 }
 QPushButton[small="true"] { padding: 0px 11px; min-height: 30px; max-height: 30px; }
+QPushButton[small="true"][tap="true"] { padding: 0px 9px; min-width: 24px; min-height: 36px; max-height: 36px; }
 QPushButton[variant="icon"], QToolButton {
     background: transparent; color: ${foreground};
     border: 1px solid transparent; border-radius: 8px;
@@ -110,6 +111,13 @@ QLineEdit[variant="bare"], QLineEdit[variant="bare"]:focus {
 QLineEdit[variant="timer"], QLineEdit[variant="timer"]:focus {
     border: none; background: transparent; padding: 0px; font-size: 27px; font-weight: 600;
 }
+QLineEdit[filled="true"] { background: ${background}; }
+QLineEdit[variant="tile"] {
+    background: ${secondary}; color: ${secondaryForeground}; border: 1px solid transparent;
+    padding: 0px 4px; min-height: 46px; max-height: 46px; font-size: 18px; font-weight: 700;
+}
+QLineEdit[variant="tile"]:focus { border-color: ${ring}; }
+QLineEdit[variant="tile"]:disabled { color: ${secondaryForeground}; }
 QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 0px; border: none; }
 
 QComboBox {

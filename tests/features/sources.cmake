@@ -76,6 +76,8 @@ set(sources
   combat/combat_rules_test.cpp
   combat/combat_screen_test.cpp
   combat/combat_screenshots_test.cpp
+  combat/combatant_card_rules_test.cpp
+  combat/combatant_card_test.cpp
 
   command_palette_test.cpp
 

@@ -61,5 +61,23 @@ QString note(std::int64_t round, const QString& trimmedText)
     return QStringLiteral("R") + QString::number(round) + QLatin1Char(' ') + trimmedText;
 }
 
+QString adjusted(std::int64_t round, const QString& name, const QString& verb, std::int64_t amount,
+                 std::int64_t newHp, std::int64_t maxHp)
+{
+    return QStringLiteral("R") + QString::number(round) + QLatin1Char(' ') + name + QLatin1Char(' ') + verb +
+           QLatin1Char(' ') + QString::number(amount) + QStringLiteral(" (HP ") + QString::number(newHp) +
+           QLatin1Char('/') + QString::number(maxHp) + QLatin1Char(')');
+}
+
+QString removed(const QString& name)
+{
+    return QStringLiteral("Removed ") + name;
+}
+
+QString pushed(const QString& name)
+{
+    return QStringLiteral("Pushed HP to ") + name;
+}
+
 } // namespace combatLine
 } // namespace rurevuru

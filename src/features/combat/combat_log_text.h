@@ -34,6 +34,12 @@ QString turn(std::int64_t round, const QString& name);
 QString joined(std::int64_t round, const QString& name, std::int64_t initiative, std::int64_t hp,
                std::int64_t maxHp);
 QString note(std::int64_t round, const QString& trimmedText);
+// Damage ("took") or healing ("healed"): the amount as asked, without its sign, and the HP
+// it left.
+QString adjusted(std::int64_t round, const QString& name, const QString& verb, std::int64_t amount,
+                 std::int64_t newHp, std::int64_t maxHp);
+QString removed(const QString& name);
+QString pushed(const QString& name);
 } // namespace combatLine
 
 } // namespace rurevuru

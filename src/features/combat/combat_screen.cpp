@@ -114,6 +114,7 @@ QWidget* CombatScreen::buildBody()
     m_header = new CombatHeader;
     m_start = new NoActiveEncounter;
     m_main = new EncounterMain;
+    m_main->setContainer(&container());
     m_sidebar = new CombatSidebar;
     m_area = new EncounterArea(m_main, m_sidebar);
 

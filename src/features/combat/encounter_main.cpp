@@ -1,7 +1,7 @@
 #include "features/combat/encounter_main.h"
 
 #include "features/combat/combat_derived.h"
-#include "features/combat/combatant_row.h"
+#include "features/combat/combatant_card.h"
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -41,10 +41,16 @@ EncounterMain::EncounterMain(QWidget* parent) : QWidget(parent)
     auto* stack = new RowStackLayout(rowsHost);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(space::mdLg);
-    m_rows = std::make_unique<KeyedRowList<Combatant, CombatantRow>>(
-        stack, KeyedRowList<Combatant, CombatantRow>::Recipe{
-                   .key = [](const Combatant& c) { return c.uuid; },
-                   .make = [](const Combatant&, int) { return new CombatantRow; },
+    // Without a key the rows belong to positions; each card takes its item itself below.
+    m_rows = std::make_unique<KeyedRowList<Combatant, CombatantCard>>(
+        stack, KeyedRowList<Combatant, CombatantCard>::Recipe{
+                   .key = {},
+                   .make =
+                       [this](const Combatant&, int) {
+                           auto* card = new CombatantCard;
+                           card->setContainer(m_container);
+                           return card;
+                       },
                    .update = {},
                    .leave = {},
                    .same = [](const Combatant&, const Combatant&) { return true; }});
@@ -61,6 +67,13 @@ EncounterMain::EncounterMain(QWidget* parent) : QWidget(parent)
 }
 
 EncounterMain::~EncounterMain() = default;
+
+void EncounterMain::setContainer(StateContainer* container)
+{
+    m_container = container;
+    for (CombatantCard* card : m_rows->rows())
+        card->setContainer(container);
+}
 
 void EncounterMain::apply(const Encounter& encounter, const std::vector<Combatant>& roster)
 {

@@ -11,7 +11,8 @@ class QPushButton;
 
 namespace rurevuru {
 
-class CombatantRow;
+class CombatantCard;
+class StateContainer;
 class SectionCard;
 class TextLabel;
 
@@ -26,12 +27,15 @@ public:
     explicit EncounterMain(QWidget* parent = nullptr);
     ~EncounterMain() override;
 
+    // Where the cards' writes go.
+    void setContainer(StateContainer* container);
+
     // The roster in roster order; empty until it has been read.
     void apply(const Encounter& encounter, const std::vector<Combatant>& roster);
 
     SectionCard* card() const { return m_card; }
     QPushButton* addPartyButton() const { return m_addParty; }
-    QList<CombatantRow*> rows() const { return m_rows->rows(); }
+    QList<CombatantCard*> rows() const { return m_rows->rows(); }
 
 signals:
     void addPartyRequested();
@@ -40,7 +44,10 @@ private:
     SectionCard* m_card;
     QPushButton* m_addParty;
     TextLabel* m_empty;
-    std::unique_ptr<KeyedRowList<Combatant, CombatantRow>> m_rows;
+    StateContainer* m_container = nullptr;
+    // One card per place in the roster, not per combatant: what a card holds (a typed amount,
+    // an open panel) is about the place, and a re-sort must not carry it to another creature.
+    std::unique_ptr<KeyedRowList<Combatant, CombatantCard>> m_rows;
 };
 
 } // namespace rurevuru

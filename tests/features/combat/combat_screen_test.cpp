@@ -7,7 +7,7 @@
 #include "features/combat/combat_log_card.h"
 #include "features/combat/combat_screen.h"
 #include "features/combat/combat_sidebar.h"
-#include "features/combat/combatant_row.h"
+#include "features/combat/combatant_card.h"
 #include "features/combat/encounter_area.h"
 #include "features/combat/encounter_links.h"
 #include "features/combat/encounter_main.h"
@@ -337,7 +337,7 @@ TEST_F(CombatScreenTest, EndingShowsTheStartCardAndASavedEncounterTakesOnlyNotes
         QStringLiteral("Round 2 · 2 combatants · ended ")));
     EXPECT_FALSE(page->roster()->addPartyButton()->isVisible());
     EXPECT_FALSE(page->sidebar()->addCard()->isVisible());
-    for (CombatantRow* row : page->roster()->rows())
+    for (CombatantCard* row : page->roster()->rows())
         EXPECT_FALSE(row->isCurrent());
     CombatLogCard* card = page->sidebar()->logCard();
     EXPECT_EQ(card->card()->titleLabel()->text(), QStringLiteral("Combat history"));

@@ -1,6 +1,12 @@
 #include "data/app_database.h"
 #include "features/combat/combat_screen.h"
+#include "features/combat/combatant_card.h"
+#include "features/combat/encounter_main.h"
+#include "widgets/app_text_field.h"
+
 #include "support/ui/screen_fixture.h"
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace rurevuru {
 namespace {
@@ -28,6 +34,8 @@ protected:
             }
         }
     }
+
+    QString cardStates(CombatScreen* page);
 
     // Two ended fights of the campaign, to list.
     void savedFights(const Campaign& campaign)
@@ -100,6 +108,77 @@ TEST_F(CombatScreenshotsTest, GalleryStartCard)
     CombatScreen* page = open();
     ASSERT_FALSE(page->shownEncounter());
     grabAll(QStringLiteral("start"));
+}
+
+// A fight with a card in every state: the current one, a hidden one, one down with two
+// saves and three conditions (one not in the table) and its panel open, one without a
+// maximum, and a name that holds markup and a line break.
+QString CombatScreenshotsTest::cardStates(CombatScreen* page)
+{
+    page->startEncounter(QStringLiteral("Bridge at Karsk"));
+    const QString uuid = *page->selectedUuid();
+    AppDatabase& db = this->db();
+    db.addCombatant(uuid, QStringLiteral("Ada Brightwater"), QStringLiteral("character"), 19, 16, 24, 31,
+                    false, QStringLiteral("c-1"));
+    db.addCombatant(uuid, QStringLiteral("Shadow mastiff"), QStringLiteral("custom"), 17, 12, 33, 33, true);
+    db.addCombatant(uuid, QStringLiteral("Bram"), QStringLiteral("npc"), 12, 13, 0, 22, false,
+                    QStringLiteral("n-1"));
+    db.addCombatant(uuid, QStringLiteral("Wisp <b>lantern</b>\nsecond line"), QStringLiteral("custom"), 4, 11,
+                    5, 0);
+    settle();
+    for (const Combatant& c : [&] {
+             auto q = db.watchCombatants(uuid);
+             q->start();
+             return q->result();
+         }()) {
+        if (c.name != QLatin1String("Bram"))
+            continue;
+        AppDatabase::CombatantChanges changes;
+        changes.deathSavesSuccess = 2;
+        changes.deathSavesFail = 1;
+        changes.conditions = QStringLiteral(R"(["Prone","Poisoned","Hexed by the Grey Witch"])");
+        db.updateCombatant(c.id, changes);
+    }
+    settle();
+    CombatantCard* bram = page->roster()->rows().at(2);
+    bram->setConditionsOpen(true);
+    bram->amountField()->setText(QStringLiteral("7"));
+    return uuid;
+}
+
+TEST_F(CombatScreenshotsTest, GalleryCombatantCards)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    cardStates(page);
+    test::finishAnimations(&window());
+    ASSERT_TRUE(page->roster()->rows().at(0)->isCurrent());
+    grabAll(QStringLiteral("cards"));
+}
+
+TEST_F(CombatScreenshotsTest, GalleryCombatantCardsEnded)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    const QString uuid = cardStates(page);
+    page->endEncounter();
+    page->openEncounter(uuid);
+    settle();
+    test::finishAnimations(&window());
+    ASSERT_FALSE(page->roster()->rows().at(0)->isLive());
+    grabAll(QStringLiteral("cards_ended"));
+}
+
+TEST_F(CombatScreenshotsTest, GalleryEditCombatant)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    cardStates(page);
+    ASSERT_TRUE(
+        test::click(page->roster()->rows().at(1)->findChild<QPushButton*>(QStringLiteral("combatantEdit"))));
+    settle();
+    test::finishAnimations(&window());
+    grabAll(QStringLiteral("edit_combatant"));
 }
 
 } // namespace

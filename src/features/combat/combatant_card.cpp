@@ -1,0 +1,629 @@
+#include "features/combat/combatant_card.h"
+
+#include "data/app_database.h"
+#include "features/combat/combatant_card_state.h"
+#include "features/combat/combatant_edit_dialog.h"
+#include "features/combat/combatant_push.h"
+#include "features/combat/death_marks.h"
+#include "features/combat/hp_bar.h"
+#include "state/platform.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/muted_text.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "theme/type_role.h"
+#include "ui/write_failure.h"
+#include "widgets/app_badge.h"
+#include "widgets/app_button.h"
+#include "widgets/app_text_field.h"
+#include "widgets/snack_bar.h"
+#include "widgets/wrap_layout.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace rurevuru {
+namespace {
+
+constexpr int kRadius = 8;
+constexpr int kMarginX = 15;
+constexpr int kMarginY = 14;
+constexpr int kBoxWidth = 68;
+constexpr int kBoxHeight = 48;
+constexpr int kAmountWidth = 68;
+constexpr int kTapWidth = 44;
+constexpr int kTapHeight = 38;
+constexpr int kStatsGap = 4;
+constexpr int kBarGap = 7;
+constexpr double kDownOpacity = 0.72;
+
+// A widget shown with a gap above it that goes away with it.
+QWidget* withGap(QWidget* child, int gap)
+{
+    auto* host = new QWidget;
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, gap, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(child);
+    return host;
+}
+
+QWidget* wrapRow(int spacing, WrapLayout*& layout)
+{
+    auto* host = new QWidget;
+    layout = new WrapLayout(host, spacing, spacing);
+    layout->setLineAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return host;
+}
+
+QPushButton* smallButton(const QString& text, const char* name,
+                         ButtonVariant variant = ButtonVariant::Outlined)
+{
+    return appButton(text, {.variant = variant, .size = ButtonSize::Small, .name = QLatin1String(name)});
+}
+
+bool sameCombatant(const Combatant& a, const Combatant& b)
+{
+    return a.id == b.id && a.uuid == b.uuid && a.name == b.name && a.sourceType == b.sourceType &&
+           a.sourceUuid == b.sourceUuid && a.initiative == b.initiative && a.ac == b.ac && a.hp == b.hp &&
+           a.maxHp == b.maxHp && a.conditions == b.conditions && a.deathSavesSuccess == b.deathSavesSuccess &&
+           a.deathSavesFail == b.deathSavesFail && a.isHidden == b.isHidden;
+}
+
+template <typename T> T readOnce(std::unique_ptr<LiveQuery<T>> query)
+{
+    query->start();
+    if (query->error())
+        std::rethrow_exception(query->error());
+    return query->hasResult() ? query->result() : T();
+}
+
+} // namespace
+
+CombatantCard::Look CombatantCard::lookFor(const AppTokens& tokens, bool hidden, bool current, bool down)
+{
+    Look look;
+    if (hidden)
+        look.border = withOpacity(tokens.mutedForeground, 0.55);
+    else if (current)
+        look.border = lerpColor(tokens.ring, tokens.border, 0.45);
+    else
+        look.border = tokens.border;
+    look.borderWidth = current ? 1.5 : 1.0;
+    look.fill = current ? lerpColor(tokens.card, tokens.primary, 0.08) : withOpacity(tokens.muted, 0.22);
+    look.opacity = down ? kDownOpacity : 1.0;
+    return look;
+}
+
+CombatantCard::Look CombatantCard::mix(const Look& from, const Look& to, double t)
+{
+    return {lerpColor(from.border, to.border, t), lerpColor(from.fill, to.fill, t),
+            from.borderWidth + (to.borderWidth - from.borderWidth) * t,
+            from.opacity + (to.opacity - from.opacity) * t};
+}
+
+CombatantCard::CombatantCard(QWidget* parent) : QWidget(parent), m_fade(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("combatantCard"));
+    m_fade->setObjectName(QStringLiteral("combatantLookAnimation"));
+    m_fade->setDuration(kAnimationMs);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this] {
+        applyOpacity();
+        update();
+    });
+    connect(m_fade, &QVariantAnimation::finished, this, &CombatantCard::applyOpacity);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kMarginX, kMarginY, kMarginX, kMarginY);
+    column->setSpacing(0);
+    column->addWidget(buildSummary());
+    m_controls = buildControls();
+    column->addWidget(m_controls);
+}
+
+CombatantCard::~CombatantCard()
+{
+    // The box loses its focus as it goes; that is no commit.
+    m_init->lineEdit()->removeEventFilter(this);
+}
+
+QWidget* CombatantCard::buildSummary()
+{
+    AppTextFieldOptions boxOptions;
+    boxOptions.numeric = true;
+    boxOptions.validator =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*")), this);
+    m_init = new AppTextField(boxOptions);
+    m_init->setObjectName(QStringLiteral("combatantInit"));
+    QLineEdit* box = m_init->lineEdit();
+    box->setProperty("variant", QStringLiteral("tile"));
+    box->setFixedSize(kBoxWidth, kBoxHeight);
+    box->setAlignment(Qt::AlignCenter);
+    box->installEventFilter(this);
+
+    m_name = new TextLabel;
+    m_name->setObjectName(QStringLiteral("combatantName"));
+    applyRole(m_name, TypeRole::Title);
+    m_name->setToolTipWhenCut(true);
+    m_turn = new AppBadge(QStringLiteral("Turn"), AppBadgeVariant::secondary);
+    m_turn->setObjectName(QStringLiteral("combatantTurn"));
+    m_hidden = new AppBadge(QStringLiteral("Hidden"), AppBadgeVariant::secondary);
+    m_hidden->setObjectName(QStringLiteral("combatantHidden"));
+    m_source = captionText(QString(), QStringLiteral("combatantSource"));
+    WrapLayout* nameLine = nullptr;
+    QWidget* nameRow = wrapRow(space::md, nameLine);
+    nameLine->addWidget(m_name);
+    nameLine->addWidget(m_turn);
+    nameLine->addWidget(m_hidden);
+    nameLine->addWidget(m_source);
+
+    m_stats = mutedText(QString(), TypeRole::Body, QStringLiteral("combatantAc"));
+    m_stats->setTabularFigures(true);
+    m_hpText = mutedText(QString(), TypeRole::Body, QStringLiteral("combatantHp"));
+    m_hpText->setTabularFigures(true);
+    auto* statsLine = new QWidget;
+    auto* statsLayout = new QHBoxLayout(statsLine);
+    statsLayout->setContentsMargins(0, 0, 0, 0);
+    statsLayout->setSpacing(space::lg);
+    statsLayout->addWidget(m_stats);
+    statsLayout->addWidget(m_hpText);
+    statsLayout->addStretch(1);
+    m_bar = new HpBar;
+
+    auto* deathLine = new QWidget;
+    auto* deathLayout = new QHBoxLayout(deathLine);
+    deathLayout->setContentsMargins(0, 0, 0, 0);
+    deathLayout->setSpacing(space::lg);
+    deathLayout->addWidget(mutedText(QStringLiteral("Death saves"), TypeRole::Detail));
+    m_successes = new DeathMarks(QStringLiteral("S"));
+    m_successes->setObjectName(QStringLiteral("combatantSuccesses"));
+    m_failures = new DeathMarks(QStringLiteral("F"));
+    m_failures->setObjectName(QStringLiteral("combatantFailures"));
+    deathLayout->addWidget(m_successes);
+    deathLayout->addWidget(m_failures);
+    deathLayout->addStretch(1);
+    m_deathRow = withGap(deathLine, space::md);
+    m_deathRow->setObjectName(QStringLiteral("combatantDeathRow"));
+
+    QWidget* badgesHost = wrapRow(space::sm, m_badgesLayout);
+    m_badgesRow = withGap(badgesHost, space::md);
+    m_badgesRow->setObjectName(QStringLiteral("combatantConditionBadges"));
+
+    auto* details = new QVBoxLayout;
+    details->setContentsMargins(0, 0, 0, 0);
+    details->setSpacing(0);
+    details->addWidget(nameRow);
+    details->addWidget(withGap(statsLine, kStatsGap));
+    details->addWidget(withGap(m_bar, kBarGap));
+    details->addWidget(m_deathRow);
+    details->addWidget(m_badgesRow);
+
+    auto* summary = new QWidget;
+    auto* row = new QHBoxLayout(summary);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(space::lg);
+    row->addWidget(m_init, 0, Qt::AlignTop);
+    row->addLayout(details, 1);
+    return summary;
+}
+
+QWidget* CombatantCard::buildTapRow()
+{
+    const auto tap = [](const QString& text, const char* name) {
+        QPushButton* button = smallButton(text, name);
+        button->setProperty("tap", true);
+        setButtonSize(button, ButtonSize::Small);
+        button->setMinimumSize(kTapWidth, kTapHeight);
+        return button;
+    };
+    QPushButton* minus = tap(QStringLiteral("\u22121"), "combatantMinus");
+    QPushButton* plus = tap(QStringLiteral("+1"), "combatantPlus");
+    AppTextFieldOptions amountOptions;
+    amountOptions.hint = QStringLiteral("#");
+    amountOptions.numeric = true;
+    amountOptions.validator =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
+    m_amount = new AppTextField(amountOptions);
+    m_amount->setObjectName(QStringLiteral("combatantAmount"));
+    m_amount->setFixedWidth(kAmountWidth);
+    // The current card's tint is close to an input's outline: the field keeps its own ground.
+    m_amount->lineEdit()->setProperty("filled", true);
+    QPushButton* damage = smallButton(QStringLiteral("Dmg"), "combatantDamage");
+    QPushButton* heal = smallButton(QStringLiteral("Heal"), "combatantHeal");
+    connect(minus, &QPushButton::clicked, this, [this] { adjust(-1, CombatantCardState::took); });
+    connect(plus, &QPushButton::clicked, this, [this] { adjust(1, CombatantCardState::healed); });
+    connect(damage, &QPushButton::clicked, this, &CombatantCard::pressDamage);
+    connect(heal, &QPushButton::clicked, this, &CombatantCard::pressHeal);
+
+    WrapLayout* layout = nullptr;
+    QWidget* row = wrapRow(space::sm, layout);
+    for (QWidget* each :
+         {static_cast<QWidget*>(minus), static_cast<QWidget*>(plus), static_cast<QWidget*>(m_amount),
+          static_cast<QWidget*>(damage), static_cast<QWidget*>(heal)})
+        layout->addWidget(each);
+    return withGap(row, space::lg);
+}
+
+QWidget* CombatantCard::buildControls()
+{
+    QPushButton* success = smallButton(QStringLiteral("+ Success"), "combatantSuccess");
+    QPushButton* failure = smallButton(QStringLiteral("+ Failure"), "combatantFailure");
+    QPushButton* reset = smallButton(QStringLiteral("Reset saves"), "combatantResetSaves");
+    connect(success, &QPushButton::clicked, this, [this] {
+        act([](AppDatabase& db, const Combatant& c) { CombatantCardState::addSuccess(db, c); });
+    });
+    connect(failure, &QPushButton::clicked, this, [this] {
+        act([](AppDatabase& db, const Combatant& c) { CombatantCardState::addFailure(db, c); });
+    });
+    connect(reset, &QPushButton::clicked, this, [this] {
+        act([](AppDatabase& db, const Combatant& c) { CombatantCardState::resetSaves(db, c); });
+    });
+    WrapLayout* saves = nullptr;
+    QWidget* savesHost = wrapRow(space::sm, saves);
+    saves->addWidget(success);
+    saves->addWidget(failure);
+    saves->addWidget(reset);
+    m_savesRow = withGap(savesHost, space::md);
+    m_savesRow->setObjectName(QStringLiteral("combatantSavesRow"));
+
+    m_conditionsButton =
+        smallButton(QStringLiteral("Conditions"), "combatantConditions", ButtonVariant::Text);
+    connect(m_conditionsButton, &QPushButton::clicked, this,
+            [this] { setConditionsOpen(!m_conditionsOpen); });
+    auto* toggleHost = new QWidget;
+    auto* toggleRow = new QHBoxLayout(toggleHost);
+    toggleRow->setContentsMargins(0, space::xs, 0, 0);
+    toggleRow->addWidget(m_conditionsButton);
+    toggleRow->addStretch(1);
+
+    m_panel = new QWidget;
+    m_panel->setObjectName(QStringLiteral("combatantConditionsPanel"));
+    m_panel->setVisible(false);
+
+    m_push = smallButton(QStringLiteral("Push to sheet"), "combatantPush");
+    QPushButton* edit = smallButton(QStringLiteral("Edit"), "combatantEdit");
+    QPushButton* remove = smallButton(QStringLiteral("Remove"), "combatantRemove");
+    connect(m_push, &QPushButton::clicked, this, &CombatantCard::pushToSheet);
+    connect(edit, &QPushButton::clicked, this, &CombatantCard::editCombatant);
+    connect(remove, &QPushButton::clicked, this, &CombatantCard::removeCombatant);
+    auto* actionsHost = new QWidget;
+    auto* actions = new QHBoxLayout(actionsHost);
+    actions->setContentsMargins(0, space::xs, 0, 0);
+    actions->setSpacing(space::xs);
+    actions->addWidget(m_push);
+    actions->addWidget(edit);
+    actions->addWidget(remove);
+    actions->addStretch(1);
+
+    auto* controls = new QWidget;
+    controls->setObjectName(QStringLiteral("combatantControls"));
+    auto* column = new QVBoxLayout(controls);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTapRow());
+    column->addWidget(m_savesRow);
+    column->addWidget(toggleHost);
+    column->addWidget(m_panel);
+    column->addWidget(actionsHost);
+    return controls;
+}
+
+void CombatantCard::buildPanel()
+{
+    auto* layout = new WrapLayout(m_panel, space::sm, space::sm);
+    layout->setContentsMargins(0, space::xs, 0, 0);
+    for (const QString& name : CombatantCardState::combatConditionNames()) {
+        QPushButton* button = smallButton(name, "combatantCondition");
+        button->setAccessibleName(name);
+        connect(button, &QPushButton::clicked, this, [this, name] { toggleCondition(name); });
+        layout->addWidget(button);
+        m_conditionButtons << button;
+    }
+}
+
+void CombatantCard::apply(const Combatant& combatant, bool current, const Encounter& encounter)
+{
+    const bool arrived = !m_applied || combatant.id != m_combatant.id;
+    const bool live = encounter.isActive;
+    const bool unchanged =
+        !arrived && current == m_current && live == m_live && sameCombatant(combatant, m_combatant);
+    m_encounter = encounter;
+    if (unchanged)
+        return;
+    const bool initChanged = arrived || combatant.initiative != m_combatant.initiative;
+    m_combatant = combatant;
+    m_current = current;
+    m_live = live;
+    if (arrived) {
+        // What was typed for the one who stood here stays with that place's last occupant.
+        m_amount->setText(QString());
+        setConditionsOpen(false);
+    }
+    if (initChanged && (arrived || !m_init->lineEdit()->hasFocus()))
+        m_init->setText(QString::number(combatant.initiative));
+    m_init->setEnabled(live);
+    showTexts();
+    showConditions();
+    showControls();
+    setLookState(combatant.isHidden, current, CombatantCardState::isDown(combatant), m_applied);
+    m_applied = true;
+}
+
+void CombatantCard::showTexts()
+{
+    const Combatant& c = m_combatant;
+    // One line: a stored line break shows as a space, the whole name in the tooltip when cut.
+    QString name = c.name;
+    name.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    name.replace(QChar(0x2028), QLatin1Char(' '));
+    m_name->setText(name);
+    m_turn->setVisible(m_current);
+    m_hidden->setVisible(c.isHidden);
+    m_source->setText(CombatantCardState::sourceLabel(c.sourceType));
+    m_stats->setText(QStringLiteral("AC ") + QString::number(c.ac));
+    m_hpText->setText(QStringLiteral("HP ") + QString::number(c.hp) + QStringLiteral(" / ") +
+                      QString::number(c.maxHp));
+    m_bar->setShare(CombatantCardState::hpShare(c));
+    const bool down = CombatantCardState::isDown(c);
+    m_deathRow->setVisible(down);
+    m_successes->setCount(c.deathSavesSuccess);
+    m_failures->setCount(c.deathSavesFail);
+}
+
+void CombatantCard::showConditions()
+{
+    const QStringList names = CombatantCardState::conditions(m_combatant.conditions);
+    if (names == m_shownConditions)
+        return;
+    m_shownConditions = names;
+    WrapLayout* layout = m_badgesLayout;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i < m_badges.size()) {
+            m_badges[i]->setText(names[i]);
+            continue;
+        }
+        auto* badge = new AppBadge(names[i], AppBadgeVariant::secondary);
+        badge->setObjectName(QStringLiteral("combatantConditionBadge"));
+        layout->addWidget(badge);
+        m_badges << badge;
+    }
+    while (m_badges.size() > names.size()) {
+        AppBadge* extra = m_badges.takeLast();
+        layout->removeWidget(extra);
+        delete extra;
+    }
+    m_badgesRow->setVisible(!names.isEmpty());
+    for (QPushButton* button : m_conditionButtons)
+        setButtonVariant(button, names.contains(button->accessibleName()) ? ButtonVariant::Filled
+                                                                          : ButtonVariant::Outlined);
+}
+
+void CombatantCard::showControls()
+{
+    m_controls->setVisible(m_live);
+    m_savesRow->setVisible(CombatantCardState::isDown(m_combatant));
+    m_push->setVisible(CombatantCardState::canPush(m_combatant));
+}
+
+void CombatantCard::setConditionsOpen(bool open)
+{
+    if (open == m_conditionsOpen)
+        return;
+    m_conditionsOpen = open;
+    if (open && m_conditionButtons.isEmpty()) {
+        buildPanel();
+        m_shownConditions.clear();
+        showConditions();
+    }
+    m_panel->setVisible(open);
+}
+
+QList<AppBadge*> CombatantCard::conditionBadges() const
+{
+    return m_badges;
+}
+
+// --- The look ---
+
+void CombatantCard::setLookState(bool hidden, bool current, bool down, bool animate)
+{
+    if (m_applied && hidden == m_lookHidden && current == m_lookCurrent && down == m_lookDown)
+        return;
+    m_from = currentLook();
+    m_lookHidden = hidden;
+    m_lookCurrent = current;
+    m_lookDown = down;
+    m_fade->stop();
+    if (animate)
+        m_fade->start();
+    applyOpacity();
+    update();
+}
+
+CombatantCard::Look CombatantCard::currentLook() const
+{
+    const Look to = lookFor(tokensFor(this), m_lookHidden, m_lookCurrent, m_lookDown);
+    if (m_fade->state() != QAbstractAnimation::Running)
+        return to;
+    return mix(m_from, to, m_fade->currentValue().toDouble());
+}
+
+void CombatantCard::applyOpacity()
+{
+    const qreal opacity = currentLook().opacity;
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    // An opaque card draws straight to the page: the effect costs an offscreen pass.
+    if (opacity >= 1.0) {
+        if (effect)
+            setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+void CombatantCard::paintEvent(QPaintEvent*)
+{
+    const Look look = currentLook();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal inset = look.borderWidth / 2;
+    const QRectF frame = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    painter.setPen(QPen(look.border, look.borderWidth));
+    painter.setBrush(look.fill);
+    painter.drawRoundedRect(frame, kRadius, kRadius);
+}
+
+void CombatantCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        update();
+}
+
+// --- Actions ---
+
+bool CombatantCard::write(const std::function<void(AppDatabase&)>& action)
+{
+    if (!m_container || !m_live)
+        return false;
+    AppDatabase& db = m_container->read(databaseProvider).get();
+    return runWrite(this, WriteFailure::snackBar(), [&] { action(db); });
+}
+
+bool CombatantCard::act(const std::function<void(AppDatabase&, const Combatant&)>& action)
+{
+    const QString encounterUuid = m_encounter.uuid;
+    const std::int64_t id = m_combatant.id;
+    return write([&](AppDatabase& db) {
+        // Writes are synchronous: the store already holds every press made before this one,
+        // even those whose change has not come back to the card yet.
+        for (const Combatant& stored : readOnce(db.watchCombatants(encounterUuid))) {
+            if (stored.id == id) {
+                action(db, stored);
+                return;
+            }
+        }
+    });
+}
+
+void CombatantCard::adjust(std::int64_t signedAmount, const QString& verb)
+{
+    act([&, encounter = m_encounter](AppDatabase& db, const Combatant& combatant) {
+        CombatantCardState::adjust(db, encounter, combatant, signedAmount, verb);
+    });
+}
+
+void CombatantCard::pressDamage()
+{
+    if (const std::optional<std::int64_t> amount = CombatantCardState::pressAmount(m_amount->text()))
+        adjust(-*amount, CombatantCardState::took);
+}
+
+void CombatantCard::pressHeal()
+{
+    if (const std::optional<std::int64_t> amount = CombatantCardState::pressAmount(m_amount->text()))
+        adjust(*amount, CombatantCardState::healed);
+}
+
+void CombatantCard::toggleCondition(const QString& name)
+{
+    act([&](AppDatabase& db, const Combatant& combatant) {
+        CombatantCardState::toggleCondition(db, combatant, name);
+    });
+}
+
+void CombatantCard::commitInit()
+{
+    if (!m_applied || !m_live)
+        return;
+    const std::optional<std::int64_t> value =
+        CombatantCardState::initiativeToStore(m_init->text(), m_combatant.initiative);
+    if (!value) {
+        m_init->setText(QString::number(m_combatant.initiative));
+        return;
+    }
+    write([combatant = m_combatant, value](AppDatabase& db) {
+        CombatantCardState::setInitiative(db, combatant, *value);
+    });
+}
+
+void CombatantCard::editCombatant()
+{
+    if (!m_live || !m_container)
+        return;
+    QPointer<CombatantCard> self(this);
+    // The answer belongs to the combatant the dialog was opened for, wherever it stands by then.
+    CombatantEditDialog::open(
+        this, m_combatant, [self, stored = m_combatant](const CombatantEditTexts& texts) {
+            if (!self)
+                return;
+            self->write([&](AppDatabase& db) {
+                db.updateCombatant(stored.id, CombatantCardState::editedChanges(stored, texts));
+            });
+        });
+}
+
+void CombatantCard::removeCombatant()
+{
+    act([encounter = m_encounter](AppDatabase& db, const Combatant& combatant) {
+        CombatantCardState::remove(db, encounter, combatant);
+    });
+}
+
+void CombatantCard::pushToSheet()
+{
+    if (!CombatantCardState::canPush(m_combatant))
+        return;
+    const Combatant combatant = m_combatant;
+    const Encounter encounter = m_encounter;
+    CombatantPush::Outcome outcome = CombatantPush::Outcome::nothingToPush;
+    QPointer<CombatantCard> self(this);
+    const bool wrote = act([&](AppDatabase& db, const Combatant& stored) {
+        const Clock& clock = m_container->read(platformProvider).clock();
+        // The NPCs as stored now: one archived a moment ago must not be written to.
+        outcome = CombatantPush::push(db, clock, readOnce(db.watchNpcs()), encounter, stored);
+    });
+    if (!wrote || !self || !isVisible())
+        return;
+    if (outcome == CombatantPush::Outcome::pushed)
+        showSnackBar(this, QStringLiteral("Pushed HP to ") + combatant.name);
+    else if (outcome == CombatantPush::Outcome::unreadableNpc)
+        showSnackBar(this, QStringLiteral("Could not push HP to ") + combatant.name +
+                               QStringLiteral(": its NPC data is not readable."));
+}
+
+bool CombatantCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_init->lineEdit()) {
+        if (event->type() == QEvent::FocusOut) {
+            commitInit();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                commitInit();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace rurevuru
+
+#include "moc_combatant_card.cpp"

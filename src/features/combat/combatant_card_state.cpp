@@ -1,0 +1,194 @@
+#include "features/combat/combatant_card_state.h"
+
+#include "data/json_util.h"
+#include "features/combat/combat_log_text.h"
+#include "features/combat/party_roster.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace rurevuru {
+namespace {
+
+constexpr std::int64_t kMaxHp = 9999;
+constexpr std::int64_t kMaxSaves = 3;
+
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
+{
+    constexpr std::int64_t high = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t low = std::numeric_limits<std::int64_t>::min();
+    if (b > 0 && a > high - b)
+        return high;
+    if (b < 0 && a < low - b)
+        return low;
+    return a + b;
+}
+
+} // namespace
+
+const QString CombatantCardState::took = QStringLiteral("took");
+const QString CombatantCardState::healed = QStringLiteral("healed");
+
+const QStringList& CombatantCardState::combatConditionNames()
+{
+    static const QStringList names{
+        QStringLiteral("Blinded"),       QStringLiteral("Charmed"),    QStringLiteral("Concentrating"),
+        QStringLiteral("Deafened"),      QStringLiteral("Frightened"), QStringLiteral("Grappled"),
+        QStringLiteral("Incapacitated"), QStringLiteral("Invisible"),  QStringLiteral("Paralyzed"),
+        QStringLiteral("Petrified"),     QStringLiteral("Poisoned"),   QStringLiteral("Prone"),
+        QStringLiteral("Restrained"),    QStringLiteral("Stunned"),    QStringLiteral("Unconscious")};
+    return names;
+}
+
+QStringList CombatantCardState::conditions(const QString& storedText)
+{
+    const std::optional<Json> parsed = json::tryParse(storedText);
+    QStringList names;
+    if (!parsed || !parsed->is_array())
+        return names;
+    for (const Json& element : *parsed)
+        names << json::textOf(element);
+    return names;
+}
+
+QString CombatantCardState::toggledConditions(const QString& storedText, const QString& name)
+{
+    QStringList names = conditions(storedText);
+    const qsizetype at = names.indexOf(name);
+    if (at >= 0)
+        names.removeAt(at);
+    else
+        names << name;
+    Json list = Json::array();
+    for (const QString& each : names)
+        list.push_back(each.toStdString());
+    return json::dumpCompactQ(list);
+}
+
+std::int64_t CombatantCardState::adjustedHp(std::int64_t hp, std::int64_t signedAmount)
+{
+    return std::clamp<std::int64_t>(saturatingAdd(hp, signedAmount), 0, kMaxHp);
+}
+
+std::optional<std::int64_t> CombatantCardState::pressAmount(const QString& amountText)
+{
+    const std::optional<std::int64_t> amount = typedWholeNumber(amountText);
+    if (!amount || *amount <= 0)
+        return std::nullopt;
+    return amount;
+}
+
+std::optional<std::int64_t> CombatantCardState::initiativeToStore(const QString& boxText, std::int64_t stored)
+{
+    const std::optional<std::int64_t> typed = typedWholeNumber(boxText);
+    if (!typed || *typed == stored)
+        return std::nullopt;
+    return typed;
+}
+
+AppDatabase::CombatantChanges CombatantCardState::editedChanges(const Combatant& stored,
+                                                                const CombatantEditTexts& texts)
+{
+    const QString name = texts.name.trimmed();
+    AppDatabase::CombatantChanges changes;
+    changes.name = name.isEmpty() ? stored.name : name;
+    changes.initiative = typedWholeNumber(texts.initiative).value_or(stored.initiative);
+    changes.ac = typedWholeNumber(texts.ac).value_or(stored.ac);
+    changes.hp = typedWholeNumber(texts.hp).value_or(stored.hp);
+    changes.maxHp = typedWholeNumber(texts.maxHp).value_or(stored.maxHp);
+    changes.isHidden = texts.hidden;
+    return changes;
+}
+
+bool CombatantCardState::canPush(const Combatant& combatant)
+{
+    const bool source =
+        combatant.sourceType == QLatin1String("character") || combatant.sourceType == QLatin1String("npc");
+    return source && combatant.sourceUuid && !combatant.sourceUuid->isEmpty();
+}
+
+QString CombatantCardState::sourceLabel(const QString& sourceType)
+{
+    if (sourceType == QLatin1String("npc"))
+        return QStringLiteral("Lite NPC");
+    if (sourceType == QLatin1String("character"))
+        return QStringLiteral("Sheet");
+    return QStringLiteral("Custom");
+}
+
+double CombatantCardState::hpShare(const Combatant& combatant)
+{
+    if (combatant.maxHp <= 0)
+        return 0.0;
+    return std::clamp(double(combatant.hp) / double(combatant.maxHp), 0.0, 1.0);
+}
+
+void CombatantCardState::adjust(AppDatabase& db, const Encounter& encounter, const Combatant& combatant,
+                                std::int64_t signedAmount, const QString& verb)
+{
+    const std::int64_t hp = adjustedHp(combatant.hp, signedAmount);
+    AppDatabase::CombatantChanges changes;
+    changes.hp = hp;
+    db.updateCombatant(combatant.id, changes);
+    // The line names what was asked, not what the clamp left of it.
+    const std::uint64_t asked =
+        signedAmount < 0 ? std::uint64_t(0) - std::uint64_t(signedAmount) : std::uint64_t(signedAmount);
+    db.logCombat(encounter.uuid, combatLine::adjusted(encounter.round, combatant.name, verb,
+                                                      std::int64_t(std::min<std::uint64_t>(
+                                                          asked, std::numeric_limits<std::int64_t>::max())),
+                                                      hp, combatant.maxHp));
+}
+
+void CombatantCardState::toggleCondition(AppDatabase& db, const Combatant& combatant, const QString& name)
+{
+    AppDatabase::CombatantChanges changes;
+    changes.conditions = toggledConditions(combatant.conditions, name);
+    db.updateCombatant(combatant.id, changes);
+}
+
+void CombatantCardState::addSuccess(AppDatabase& db, const Combatant& combatant)
+{
+    const std::int64_t next =
+        std::clamp<std::int64_t>(saturatingAdd(combatant.deathSavesSuccess, 1), 0, kMaxSaves);
+    if (next == combatant.deathSavesSuccess)
+        return;
+    AppDatabase::CombatantChanges changes;
+    changes.deathSavesSuccess = next;
+    db.updateCombatant(combatant.id, changes);
+}
+
+void CombatantCardState::addFailure(AppDatabase& db, const Combatant& combatant)
+{
+    const std::int64_t next =
+        std::clamp<std::int64_t>(saturatingAdd(combatant.deathSavesFail, 1), 0, kMaxSaves);
+    if (next == combatant.deathSavesFail)
+        return;
+    AppDatabase::CombatantChanges changes;
+    changes.deathSavesFail = next;
+    db.updateCombatant(combatant.id, changes);
+}
+
+void CombatantCardState::resetSaves(AppDatabase& db, const Combatant& combatant)
+{
+    if (combatant.deathSavesSuccess == 0 && combatant.deathSavesFail == 0)
+        return;
+    AppDatabase::CombatantChanges changes;
+    changes.deathSavesSuccess = 0;
+    changes.deathSavesFail = 0;
+    db.updateCombatant(combatant.id, changes);
+}
+
+void CombatantCardState::setInitiative(AppDatabase& db, const Combatant& combatant, std::int64_t initiative)
+{
+    AppDatabase::CombatantChanges changes;
+    changes.initiative = initiative;
+    db.updateCombatant(combatant.id, changes);
+}
+
+void CombatantCardState::remove(AppDatabase& db, const Encounter& encounter, const Combatant& combatant)
+{
+    db.removeCombatant(combatant.id);
+    db.logCombat(encounter.uuid, combatLine::removed(combatant.name));
+}
+
+} // namespace rurevuru

@@ -1,0 +1,405 @@
+#include "data/app_database.h"
+#include "data/sheet/sheet_data.h"
+#include "features/combat/combat_screen.h"
+#include "features/combat/combatant_card.h"
+#include "features/combat/combatant_edit_dialog.h"
+#include "features/combat/death_marks.h"
+#include "features/combat/encounter_main.h"
+#include "features/combat/hp_bar.h"
+#include "support/store_fixture.h"
+#include "support/ui/screen_fixture.h"
+#include "theme/app_tokens.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "widgets/app_badge.h"
+#include "widgets/app_check_item.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_text_field.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVariantAnimation>
+
+namespace rurevuru {
+namespace {
+
+template <typename T> T readNow(std::unique_ptr<LiveQuery<T>> query)
+{
+    query->start();
+    return query->result();
+}
+
+class CombatantCardTest : public test::ScreenFixture
+{
+protected:
+    // A live encounter with these custom foes (name, initiative, HP, max HP), on screen.
+    void fight(const std::vector<std::tuple<QString, int, int, int>>& foes)
+    {
+        startSignedIn();
+        go(QStringLiteral("/combat"));
+        settle();
+        page = get<CombatScreen>(QStringLiteral("CombatScreen"));
+        page->startEncounter(QStringLiteral("Bridge"));
+        uuid = *page->selectedUuid();
+        for (const auto& [name, init, hp, max] : foes)
+            db().addCombatant(uuid, name, QStringLiteral("custom"), init, 12, hp, max);
+        settle();
+    }
+    CombatantCard* card(int position) { return page->roster()->rows().at(position); }
+    QPushButton* button(CombatantCard* c, const char* name)
+    {
+        return c->findChild<QPushButton*>(QLatin1String(name));
+    }
+    bool press(CombatantCard* c, const char* name)
+    {
+        QPushButton* b = button(c, name);
+        return b && test::click(b);
+    }
+    QPushButton* conditionButton(CombatantCard* c, const QString& name)
+    {
+        for (QPushButton* b : c->conditionButtons()) {
+            if (b->text() == name)
+                return b;
+        }
+        return nullptr;
+    }
+    std::vector<Combatant> roster() { return readNow(db().watchCombatants(uuid)); }
+    Combatant stored(const QString& name)
+    {
+        for (const Combatant& c : roster()) {
+            if (c.name == name)
+                return c;
+        }
+        ADD_FAILURE() << "no combatant " << name.toStdString();
+        return {};
+    }
+    QStringList log()
+    {
+        QStringList lines;
+        for (const CombatLog& line : readNow(db().watchCombatLog(uuid)))
+            lines << line.message;
+        return lines;
+    }
+    void change(const QString& name, const std::function<void(AppDatabase::CombatantChanges&)>& set)
+    {
+        AppDatabase::CombatantChanges changes;
+        set(changes);
+        db().updateCombatant(stored(name).id, changes);
+        settle();
+    }
+    void amount(CombatantCard* c, const QString& text)
+    {
+        test::clearText(c->amountField()->lineEdit());
+        test::typeText(c->amountField()->lineEdit(), text);
+    }
+    void retypeInit(CombatantCard* c, const QString& text)
+    {
+        test::clearText(c->initiativeBox()->lineEdit());
+        test::typeText(c->initiativeBox()->lineEdit(), text);
+    }
+    void enter(QWidget* target)
+    {
+        QTest::keyClick(target, Qt::Key_Return);
+        settle();
+    }
+    qreal opacity(CombatantCard* c)
+    {
+        test::finishAnimations(c);
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(c->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    }
+
+    CombatScreen* page = nullptr;
+    QString uuid;
+};
+
+TEST_F(CombatantCardTest, DamageDownsAndShowsTheSaves)
+{
+    fight({{QStringLiteral("Goblin"), 10, 3, 10}});
+    CombatantCard* goblin = card(0);
+    EXPECT_FALSE(goblin->deathRow()->isVisible());
+    EXPECT_FALSE(goblin->savesRow()->isVisible());
+    EXPECT_DOUBLE_EQ(opacity(goblin), 1.0);
+
+    // Nothing happens at 0 or empty.
+    ASSERT_TRUE(press(goblin, "combatantDamage"));
+    amount(goblin, QStringLiteral("0"));
+    ASSERT_TRUE(press(goblin, "combatantHeal"));
+    EXPECT_EQ(stored(QStringLiteral("Goblin")).hp, 3);
+
+    amount(goblin, QStringLiteral("5"));
+    ASSERT_TRUE(press(goblin, "combatantDamage"));
+    EXPECT_EQ(stored(QStringLiteral("Goblin")).hp, 0);
+    EXPECT_EQ(log().last(), QStringLiteral("R1 Goblin took 5 (HP 0/10)"));
+    EXPECT_EQ(goblin->amountField()->text(), QStringLiteral("5")) << "the amount is kept for the next press";
+    EXPECT_EQ(goblin->hpLabel()->text(), QStringLiteral("HP 0 / 10"));
+    EXPECT_TRUE(goblin->deathRow()->isVisible());
+    EXPECT_TRUE(goblin->savesRow()->isVisible());
+    EXPECT_NEAR(opacity(goblin), 0.72, 1e-9);
+
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(press(goblin, "combatantFailure"));
+    ASSERT_TRUE(press(goblin, "combatantSuccess"));
+    EXPECT_EQ(goblin->failureMarks()->count(), 3);
+    EXPECT_EQ(goblin->successMarks()->count(), 1);
+    EXPECT_EQ(stored(QStringLiteral("Goblin")).deathSavesFail, 3);
+
+    // Healing keeps the marks, hidden until down again.
+    ASSERT_TRUE(press(goblin, "combatantPlus"));
+    EXPECT_FALSE(goblin->deathRow()->isVisible());
+    EXPECT_EQ(stored(QStringLiteral("Goblin")).deathSavesFail, 3);
+    EXPECT_DOUBLE_EQ(opacity(goblin), 1.0);
+    ASSERT_TRUE(press(goblin, "combatantMinus"));
+    EXPECT_EQ(goblin->failureMarks()->count(), 3);
+    ASSERT_TRUE(press(goblin, "combatantResetSaves"));
+    EXPECT_EQ(goblin->failureMarks()->count(), 0);
+    EXPECT_EQ(log().mid(log().size() - 2),
+              (QStringList{"R1 Goblin healed 1 (HP 1/10)", "R1 Goblin took 1 (HP 0/10)"}));
+}
+
+TEST_F(CombatantCardTest, HealingStopsAtTheCapButLogsTheAsk)
+{
+    fight({{QStringLiteral("Giant"), 10, 9998, 9999}});
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(press(card(0), "combatantPlus"));
+    EXPECT_EQ(stored(QStringLiteral("Giant")).hp, 9999);
+    EXPECT_EQ(log().mid(log().size() - 2),
+              (QStringList{"R1 Giant healed 1 (HP 9999/9999)", "R1 Giant healed 1 (HP 9999/9999)"}));
+    // Presses faster than the store's news each count.
+    ASSERT_TRUE(press(card(0), "combatantMinus"));
+    card(0)->adjust(-1, QStringLiteral("took"));
+    card(0)->adjust(-1, QStringLiteral("took"));
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("Giant")).hp, 9996);
+    EXPECT_EQ(log().last(), QStringLiteral("R1 Giant took 1 (HP 9996/9999)"));
+    // A number past 64 bits does not read: nothing happens.
+    amount(card(0), QStringLiteral("1234567890123456789012345"));
+    ASSERT_TRUE(press(card(0), "combatantDamage"));
+    EXPECT_EQ(stored(QStringLiteral("Giant")).hp, 9996);
+}
+
+TEST_F(CombatantCardTest, ConditionsToggleFromThePanel)
+{
+    fight({{QStringLiteral("Bram"), 10, 5, 10}});
+    change(QStringLiteral("Bram"), [](auto& c) { c.conditions = QStringLiteral(R"(["Hexed"])"); });
+    CombatantCard* bram = card(0);
+    ASSERT_EQ(bram->conditionBadges().size(), 1);
+    EXPECT_EQ(bram->conditionBadges().front()->text(), QStringLiteral("Hexed"));
+    EXPECT_FALSE(bram->conditionsPanel()->isVisible());
+    ASSERT_TRUE(press(bram, "combatantConditions"));
+    ASSERT_TRUE(bram->conditionsPanel()->isVisible());
+    ASSERT_EQ(bram->conditionButtons().size(), 15);
+
+    ASSERT_TRUE(test::click(conditionButton(bram, QStringLiteral("Prone"))));
+    EXPECT_EQ(stored(QStringLiteral("Bram")).conditions, QStringLiteral(R"(["Hexed","Prone"])"));
+    EXPECT_EQ(conditionButton(bram, QStringLiteral("Prone"))->property("variant").toString(),
+              QStringLiteral("filled"));
+    EXPECT_EQ(bram->conditionBadges().size(), 2);
+    ASSERT_TRUE(test::click(conditionButton(bram, QStringLiteral("Prone"))));
+    EXPECT_EQ(stored(QStringLiteral("Bram")).conditions, QStringLiteral(R"(["Hexed"])"));
+    EXPECT_EQ(conditionButton(bram, QStringLiteral("Prone"))->property("variant").toString(),
+              QStringLiteral("outlined"));
+
+    change(QStringLiteral("Bram"), [](auto& c) { c.conditions = QStringLiteral("not json"); });
+    EXPECT_TRUE(bram->conditionBadges().isEmpty());
+    EXPECT_FALSE(bram->findChild<QWidget*>(QStringLiteral("combatantConditionBadges"))->isVisible());
+    ASSERT_TRUE(test::click(conditionButton(bram, QStringLiteral("Stunned"))));
+    EXPECT_EQ(stored(QStringLiteral("Bram")).conditions, QStringLiteral(R"(["Stunned"])"));
+}
+
+TEST_F(CombatantCardTest, InitiativeBoxRestoresWhatDoesNotRead)
+{
+    fight({{QStringLiteral("Ada"), 15, 20, 20}, {QStringLiteral("Bram"), 10, 20, 20}});
+    test::ChangeCounter changes(db());
+    QLineEdit* box = card(0)->initiativeBox()->lineEdit();
+    EXPECT_EQ(box->text(), QStringLiteral("15"));
+    // Only a leading minus and digits go in.
+    retypeInit(card(0), QStringLiteral("+a-"));
+    EXPECT_EQ(box->text(), QStringLiteral("-")) << "only the minus passes, at the start";
+    ASSERT_TRUE(test::click(card(1)->amountField()->lineEdit())); // focus leaves the box
+    EXPECT_EQ(box->text(), QStringLiteral("15"));
+    retypeInit(card(0), QStringLiteral("15"));
+    enter(box);
+    retypeInit(card(0), QString());
+    enter(box);
+    EXPECT_EQ(box->text(), QStringLiteral("15"));
+    retypeInit(card(0), QStringLiteral("99999999999999999999"));
+    enter(box);
+    EXPECT_EQ(box->text(), QStringLiteral("15"));
+    EXPECT_EQ(changes.take(), 0) << "nothing written";
+    retypeInit(card(0), QStringLiteral("-2"));
+    enter(box);
+    EXPECT_EQ(stored(QStringLiteral("Ada")).initiative, -2);
+    EXPECT_EQ(card(1)->combatant().name, QStringLiteral("Ada")) << "re-sorted";
+}
+
+TEST_F(CombatantCardTest, TypedAmountNeverFollowsAnotherCreature)
+{
+    fight({{QStringLiteral("Ada"), 15, 20, 20}, {QStringLiteral("Bram"), 10, 20, 20}});
+    amount(card(1), QStringLiteral("7"));
+    ASSERT_TRUE(press(card(1), "combatantConditions"));
+    retypeInit(card(1), QStringLiteral("18"));
+    enter(card(1)->initiativeBox()->lineEdit());
+    EXPECT_EQ(card(0)->combatant().name, QStringLiteral("Bram"));
+    EXPECT_EQ(card(1)->combatant().name, QStringLiteral("Ada"));
+    EXPECT_EQ(card(0)->amountField()->text(), QString());
+    EXPECT_EQ(card(1)->amountField()->text(), QString()) << "the place's amount empties for its new occupant";
+    EXPECT_FALSE(card(1)->conditionsOpen());
+    EXPECT_EQ(card(0)->initiativeBox()->text(), QStringLiteral("18"));
+    EXPECT_EQ(card(1)->initiativeBox()->text(), QStringLiteral("15"));
+    // A press now lands on whoever the card shows.
+    amount(card(1), QStringLiteral("3"));
+    ASSERT_TRUE(press(card(1), "combatantDamage"));
+    EXPECT_EQ(stored(QStringLiteral("Ada")).hp, 17);
+    EXPECT_EQ(stored(QStringLiteral("Bram")).hp, 20);
+}
+
+TEST_F(CombatantCardTest, TypingSurvivesAnotherCardsWrite)
+{
+    fight({{QStringLiteral("Ada"), 15, 20, 20}, {QStringLiteral("Bram"), 10, 20, 20}});
+    QLineEdit* box = card(1)->initiativeBox()->lineEdit();
+    retypeInit(card(1), QStringLiteral("1"));
+    ASSERT_TRUE(box->hasFocus());
+    // Bram's own initiative changes elsewhere while the box is being typed in.
+    change(QStringLiteral("Ada"), [](auto& c) { c.hp = 3; });
+    change(QStringLiteral("Bram"), [](auto& c) { c.initiative = 11; });
+    EXPECT_EQ(box->text(), QStringLiteral("1"));
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->cursorPosition(), 1);
+    // Without focus the box follows.
+    ASSERT_TRUE(test::click(card(1)->amountField()->lineEdit()));
+    EXPECT_EQ(stored(QStringLiteral("Bram")).initiative, 1) << "leaving the box stores it";
+    change(QStringLiteral("Bram"), [](auto& c) { c.initiative = 4; });
+    EXPECT_EQ(box->text(), QStringLiteral("4"));
+}
+
+TEST_F(CombatantCardTest, MaxHpZeroShowsAnEmptyBar)
+{
+    fight({{QStringLiteral("Wisp"), 10, 5, 0}, {QStringLiteral("Shade"), 9, 5, -4}});
+    EXPECT_EQ(card(0)->hpLabel()->text(), QStringLiteral("HP 5 / 0"));
+    EXPECT_DOUBLE_EQ(card(0)->hpBar()->share(), 0.0);
+    EXPECT_EQ(card(1)->hpLabel()->text(), QStringLiteral("HP 5 / -4"));
+    EXPECT_DOUBLE_EQ(card(1)->hpBar()->share(), 0.0);
+}
+
+TEST_F(CombatantCardTest, EditStoresOnlyOnSave)
+{
+    fight({{QStringLiteral("Goblin"), 10, 7, 7}});
+    const auto openEdit = [this] {
+        EXPECT_TRUE(press(card(0), "combatantEdit"));
+        return get<CombatantEditDialog>(QStringLiteral("combatantEditDialog"));
+    };
+    CombatantEditDialog* dialog = openEdit();
+    ASSERT_EQ(dialog->hpField()->text(), QStringLiteral("7"));
+    test::clearText(dialog->hpField()->lineEdit());
+    test::typeText(dialog->initiativeField()->lineEdit(), QStringLiteral("5"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("Goblin")).initiative, 10) << "Escape stores nothing";
+
+    dialog = openEdit();
+    test::clearText(dialog->hpField()->lineEdit());
+    test::clearText(dialog->nameField()->lineEdit());
+    test::typeText(dialog->nameField()->lineEdit(), QStringLiteral("<b>Boss</b>"));
+    test::click(dialog->hiddenItem());
+    ASSERT_TRUE(click(QStringLiteral("editCombatantSave")));
+    Combatant boss = stored(QStringLiteral("<b>Boss</b>"));
+    EXPECT_EQ(boss.hp, 7) << "an emptied HP keeps the stored one";
+    EXPECT_TRUE(boss.isHidden);
+    EXPECT_TRUE(card(0)->hiddenBadge()->isVisible());
+    EXPECT_EQ(card(0)->nameLabel()->text(), QStringLiteral("<b>Boss</b>"));
+
+    dialog = openEdit();
+    test::clearText(dialog->hpField()->lineEdit());
+    test::typeText(dialog->hpField()->lineEdit(), QStringLiteral("-12"));
+    test::clearText(dialog->maxHpField()->lineEdit());
+    test::typeText(dialog->maxHpField()->lineEdit(), QStringLiteral("20000"));
+    ASSERT_TRUE(click(QStringLiteral("editCombatantSave")));
+    boss = stored(QStringLiteral("<b>Boss</b>"));
+    EXPECT_EQ(boss.hp, -12);
+    EXPECT_EQ(boss.maxHp, 20000);
+    EXPECT_TRUE(card(0)->deathRow()->isVisible());
+    EXPECT_EQ(log(), QStringList{QStringLiteral("R1 Encounter started")}) << "editing writes no line";
+}
+
+TEST_F(CombatantCardTest, RemovingTheCurrentOneMovesTheTurnToTheNext)
+{
+    fight({{QStringLiteral("Ada"), 15, 20, 20},
+           {QStringLiteral("Bram"), 10, 20, 20},
+           {QStringLiteral("Cyl"), 5, 9, 9}});
+    page->nextTurn();
+    settle();
+    ASSERT_TRUE(card(1)->isCurrent());
+    ASSERT_TRUE(press(card(1), "combatantRemove"));
+    ASSERT_EQ(page->roster()->rows().size(), 2);
+    EXPECT_EQ(card(1)->combatant().name, QStringLiteral("Cyl"));
+    EXPECT_TRUE(card(1)->isCurrent());
+    EXPECT_TRUE(card(1)->turnBadge()->isVisible());
+    EXPECT_EQ(log().last(), QStringLiteral("Removed Bram"));
+}
+
+TEST_F(CombatantCardTest, InactiveEncounterShowsNoControls)
+{
+    fight({{QStringLiteral("Ada"), 15, 0, 20}});
+    page->endEncounter();
+    page->openEncounter(uuid);
+    settle();
+    CombatantCard* ada = card(0);
+    EXPECT_FALSE(ada->isLive());
+    EXPECT_FALSE(ada->controls()->isVisible());
+    EXPECT_FALSE(ada->initiativeBox()->lineEdit()->isEnabled());
+    EXPECT_TRUE(ada->deathRow()->isVisible());
+}
+
+TEST_F(CombatantCardTest, PushReportsInASnackBar)
+{
+    fight({});
+    SheetData sheet;
+    const Character ada = db().createCharacter(false, QStringLiteral("Ada"), sheet);
+    const Npc orc = db().createNpc(QStringLiteral("Orc"), QStringLiteral("{broken"));
+    db().addCombatant(uuid, QStringLiteral("Ada"), QStringLiteral("character"), 15, 12, 20000, 31, false,
+                      ada.uuid);
+    db().addCombatant(uuid, QStringLiteral("Orc"), QStringLiteral("npc"), 10, 12, 4, 15, false, orc.uuid);
+    db().addCombatant(uuid, QStringLiteral("Wolf"), QStringLiteral("custom"), 5, 12, 4, 15);
+    settle();
+    EXPECT_FALSE(button(card(2), "combatantPush")->isVisible());
+    ASSERT_TRUE(press(card(0), "combatantPush"));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Pushed HP to Ada"));
+    EXPECT_EQ(SheetData::decode(db().characterByUuid(ada.uuid)->sheetJson).toJson()["combat"]["hp"], 9999);
+    advance(std::chrono::milliseconds(4500)); // the first snack bar has gone
+    ASSERT_TRUE(press(card(1), "combatantPush"));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Could not push HP to Orc: its NPC data is not readable."));
+    EXPECT_EQ(readNow(db().watchNpcs()).front().dataJson, QStringLiteral("{broken"));
+    EXPECT_EQ(log().filter(QStringLiteral("Pushed")), QStringList{QStringLiteral("Pushed HP to Ada")});
+}
+
+TEST_F(CombatantCardTest, LookFollowsTheState)
+{
+    fight({{QStringLiteral("Ada"), 15, 20, 20}, {QStringLiteral("Bram"), 10, 20, 20}});
+    test::finishAnimations(&window());
+    const AppTokens& tokens = tokensFor(card(0));
+    const CombatantCard::Look current = card(0)->currentLook();
+    EXPECT_EQ(current.borderWidth, 1.5);
+    EXPECT_EQ(current.border, lerpColor(tokens.ring, tokens.border, 0.45));
+    EXPECT_EQ(current.fill, lerpColor(tokens.card, tokens.primary, 0.08));
+    EXPECT_EQ(card(1)->currentLook().fill, withOpacity(tokens.muted, 0.22));
+    change(QStringLiteral("Bram"), [](auto& c) { c.isHidden = true; });
+    QVariantAnimation* fade = card(1)->lookAnimation();
+    EXPECT_EQ(fade->duration(), 160);
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Running);
+    test::finishAnimations(&window());
+    EXPECT_EQ(card(1)->currentLook().border, withOpacity(tokens.mutedForeground, 0.55));
+    EXPECT_EQ(card(1)->currentLook().borderWidth, 1.0);
+
+    // The box and the tap buttons keep their sizes.
+    EXPECT_EQ(card(0)->initiativeBox()->lineEdit()->size(), QSize(68, 48));
+    EXPECT_GE(button(card(0), "combatantMinus")->width(), 44);
+    EXPECT_GE(button(card(0), "combatantMinus")->height(), 38);
+    EXPECT_EQ(button(card(0), "combatantMinus")->text(), QStringLiteral("\u22121"));
+}
+
+} // namespace
+} // namespace rurevuru
