@@ -84,7 +84,8 @@ ArchiveItem ArchivePage::sheetArchiveRow(const Character& character, const QStri
 
 ArchiveItem ArchivePage::liteArchiveRow(const Npc& npc)
 {
-    const Json& value = json::member(json::readObject(npc.dataJson), "npc_type");
+    const Json data = json::readObject(npc.dataJson);
+    const Json& value = json::member(data, "npc_type");
     const QString type = value.is_null() ? QString() : json::textOf(value);
     return {npc.uuid, npc.name, dash(type), pageDateFmt().format(npc.updatedAt.toDateTime())};
 }
@@ -135,7 +136,8 @@ ArchiveRowCells* ArchivePage::makeRow(const ArchiveItem& item, bool npcRecord)
     muted.muted = true;
     muted.centered = true;
     muted.oneLine = true;
-    QPushButton* button = appButton(QStringLiteral("Restore"), {.size = ButtonSize::Small, .name = kRestoreName});
+    QPushButton* button =
+        appButton(QStringLiteral("Restore"), {.size = ButtonSize::Small, .name = kRestoreName});
     const QString uuid = item.uuid;
     connect(button, &QPushButton::clicked, this, [this, uuid, npcRecord] { restore(uuid, npcRecord); });
     auto* actions = new RowActions({button});

@@ -78,8 +78,8 @@ ExportPage::~ExportPage() = default;
 
 QWidget* ExportPage::buildObsidianCard()
 {
-    m_noCampaigns = new SettingsNote(
-        QStringLiteral("No campaigns yet\u2014the ZIP will still include your characters and NPCs if you have any."));
+    m_noCampaigns = new SettingsNote(QStringLiteral(
+        "No campaigns yet\u2014the ZIP will still include your characters and NPCs if you have any."));
     m_noCampaigns->setObjectName(QStringLiteral("export-no-campaigns"));
     m_campaignSelectAll = new ExportSelectAll(QStringLiteral("Select campaigns"));
     m_campaignSelectAll->setObjectName(QStringLiteral("export-select-campaigns"));
@@ -93,8 +93,9 @@ QWidget* ExportPage::buildObsidianCard()
         m_state.tickCampaign(uuid, ticked, m_campaignList->model().rowCount());
         render();
     });
-    QPushButton* all = appButton(QStringLiteral("Download all for Obsidian"),
-                                 {.variant = ButtonVariant::Filled, .name = QStringLiteral("export-obsidian-all")});
+    QPushButton* all =
+        appButton(QStringLiteral("Download all for Obsidian"),
+                  {.variant = ButtonVariant::Filled, .name = QStringLiteral("export-obsidian-all")});
     connect(all, &QPushButton::clicked, this, [this] { exportObsidian(true); });
     m_downloadSelectedCampaigns = appButton(QStringLiteral("Download selected campaigns"),
                                             {.name = QStringLiteral("export-obsidian-selected")});
@@ -111,10 +112,11 @@ QWidget* ExportPage::buildObsidianCard()
                                                    "Start from README.md.")));
     return new SectionCard(
         QStringLiteral("Export to Obsidian"),
-        QStringLiteral("Download a ZIP of Markdown notes you can drop into an Obsidian vault. Includes your "
-                       "characters, NPCs, and campaign world content (notes, lore, places, timeline, quests, "
-                       "sessions, scholarships/botany/horoscopes/astrology). GM-only fields are included only "
-                       "for campaigns you own."),
+        QStringLiteral(
+            "Download a ZIP of Markdown notes you can drop into an Obsidian vault. Includes your "
+            "characters, NPCs, and campaign world content (notes, lore, places, timeline, quests, "
+            "sessions, scholarships/botany/horoscopes/astrology). GM-only fields are included only "
+            "for campaigns you own."),
         body);
 }
 
@@ -153,8 +155,9 @@ QWidget* ExportPage::buildJsonBody()
         m_state.tickItem(uuid, ticked, m_itemList->model().rowCount());
         render();
     });
-    QPushButton* selected = appButton(QStringLiteral("Download selected"),
-                                      {.variant = ButtonVariant::Filled, .name = QStringLiteral("export-json-selected")});
+    QPushButton* selected =
+        appButton(QStringLiteral("Download selected"),
+                  {.variant = ButtonVariant::Filled, .name = QStringLiteral("export-json-selected")});
     connect(selected, &QPushButton::clicked, this, [this] { exportJson(false); });
     m_downloadAll = appButton(QString(), {.name = QStringLiteral("export-json-all")});
     connect(m_downloadAll, &QPushButton::clicked, this, [this] { exportJson(true); });
@@ -166,9 +169,10 @@ QWidget* ExportPage::buildJsonBody()
         render();
     });
     m_sheetAppBlock = settingsStack(
-        {m_sheetApp, new SettingsNote(QStringLiteral(
-                         "Check one or more characters, then Fifth Edition Character Sheet to download a .json "
-                         "file the app can import. Several characters download as a zip of those .json files."))},
+        {m_sheetApp,
+         new SettingsNote(QStringLiteral(
+             "Check one or more characters, then Fifth Edition Character Sheet to download a .json "
+             "file the app can import. Several characters download as a zip of those .json files."))},
         space::sm);
 
     m_jsonBody = settingsStack({settingsStack({m_itemSelectAll, m_itemList}, space::md),
@@ -211,7 +215,8 @@ std::vector<ExportItem> ExportPage::currentItems()
         const std::vector<Character>& characters = listOf(m_container.read(charactersProvider));
         items.reserve(characters.size());
         for (const Character& c : characters)
-            items.push_back({c.uuid, ExportPageState::title(c.name), characterMetaOf(c), ticked.contains(c.uuid)});
+            items.push_back(
+                {c.uuid, ExportPageState::title(c.name), characterMetaOf(c), ticked.contains(c.uuid)});
         break;
     }
     case ExportKind::campaign: {
@@ -226,7 +231,8 @@ std::vector<ExportItem> ExportPage::currentItems()
         for (const Campaign& c : listOf(m_container.read(campaignsProvider))) {
             const std::pair<int, int> count = seats.value(c.uuid);
             items.push_back({c.uuid, ExportPageState::title(c.name),
-                             ExportPageState::campaignMeta(count.first, count.second), ticked.contains(c.uuid)});
+                             ExportPageState::campaignMeta(count.first, count.second),
+                             ticked.contains(c.uuid)});
         }
         break;
     }
@@ -256,7 +262,8 @@ void ExportPage::renderCampaigns(const std::vector<Campaign>& campaigns)
     std::vector<ExportItem> rows;
     rows.reserve(campaigns.size());
     for (const Campaign& c : campaigns)
-        rows.push_back({c.uuid, ExportPageState::title(c.name), QString(), m_state.campaignSelection.contains(c.uuid)});
+        rows.push_back(
+            {c.uuid, ExportPageState::title(c.name), QString(), m_state.campaignSelection.contains(c.uuid)});
     m_campaignList->setItems(rows);
     m_campaignSelectAll->setValue(m_state.campaignSelectAllShown(int(campaigns.size())));
 }
@@ -342,8 +349,8 @@ void ExportPage::exportObsidian(bool all)
             characters.push_back(c);
     }
     const std::vector<Npc> npcs = listOf(m_container.read(npcsProvider));
-    const std::vector<Campaign> campaigns = ExportPageState::chosen(
-        listOf(m_container.read(campaignsProvider)), m_state.campaignSelection, all);
+    const std::vector<Campaign> campaigns =
+        ExportPageState::chosen(listOf(m_container.read(campaignsProvider)), m_state.campaignSelection, all);
     if (!all && campaigns.empty()) {
         toast(this, exportKindNothingChosen(ExportKind::campaign));
         return;

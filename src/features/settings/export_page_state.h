@@ -52,7 +52,8 @@ public:
 
     // The records, in list order, that an export takes: all, or those ticked in `chosen`.
     template <typename Record>
-    static std::vector<Record> chosen(const std::vector<Record>& listed, const QSet<QString>& chosen, bool all)
+    static std::vector<Record> chosen(const std::vector<Record>& listed, const QSet<QString>& chosen,
+                                      bool all)
     {
         if (all)
             return listed;

@@ -60,8 +60,9 @@ ImportPage::ImportPage(StateContainer& container, QWidget* parent) : QWidget(par
                      {QStringLiteral(" / XML.")}});
 
     m_notes = new SettingsMutedList(
-        {{{QStringLiteral("Characters restore full sheets and page preferences. Fifth Edition Character "
-                          "Sheet exports become new characters. To review mapped fields before saving, use ")},
+        {{{QStringLiteral(
+              "Characters restore full sheets and page preferences. Fifth Edition Character "
+              "Sheet exports become new characters. To review mapped fields before saving, use ")},
           {QStringLiteral("Characters \u2192 Import JSON"), false, false, kCharactersPath},
           {QStringLiteral(".")}},
          {{QStringLiteral("NPCs restore lite sheets (campaign links from the file are not reused).")}},
@@ -72,16 +73,18 @@ ImportPage::ImportPage(StateContainer& container, QWidget* parent) : QWidget(par
             [this](const QString& location) { goTo(this, location); });
 
     auto* body = new SettingsCardBody;
-    body->addChild(settingsStack({new SettingsLabel(QStringLiteral("JSON file")), m_fileRow, m_hint}, space::md));
+    body->addChild(
+        settingsStack({new SettingsLabel(QStringLiteral("JSON file")), m_fileRow, m_hint}, space::md));
     body->addChild(m_notes);
     body->addChild(buildImportButtons(), Qt::AlignLeft);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new SectionCard(QStringLiteral("Import JSON"),
-                                      QStringLiteral("Upload a file from Export or a Fifth Edition Character "
-                                                     "Sheet .json. Imports always create new copies and never "
-                                                     "overwrite existing records."),
-                                      body));
+    column->addWidget(
+        new SectionCard(QStringLiteral("Import JSON"),
+                        QStringLiteral("Upload a file from Export or a Fifth Edition Character "
+                                       "Sheet .json. Imports always create new copies and never "
+                                       "overwrite existing records."),
+                        body));
     showChoice();
 }
 
@@ -93,8 +96,8 @@ QWidget* ImportPage::buildImportButtons()
     connect(m_import, &QPushButton::clicked, this, &ImportPage::import);
 
     // While the file is read, the same button with a turning ring where the icon was.
-    m_busyButton = appButton(QString(), {.variant = ButtonVariant::Filled,
-                                         .name = QStringLiteral("settings-import-busy")});
+    m_busyButton = appButton(
+        QString(), {.variant = ButtonVariant::Filled, .name = QStringLiteral("settings-import-busy")});
     m_busyButton->setEnabled(false);
     m_spinner = new AppSpinner(kSpinnerSize);
     m_spinner->setColorToken(&AppTokens::primaryForeground);
