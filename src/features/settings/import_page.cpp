@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace rurevuru {
@@ -109,7 +110,6 @@ QWidget* ImportPage::buildImportButtons()
     inside->setSpacing(space::md);
     inside->addWidget(m_spinner, 0, Qt::AlignVCenter);
     inside->addWidget(label, 0, Qt::AlignVCenter);
-    m_busyButton->setMinimumWidth(m_import->sizeHint().width());
     m_busyButton->hide();
 
     auto* holder = new QWidget;
@@ -194,6 +194,10 @@ void ImportPage::runImport(const QString& path)
 void ImportPage::setBusy(bool busy)
 {
     m_busy = busy;
+    // The busy face takes the place of the button without moving anything around it.
+    if (busy)
+        m_busyButton->setFixedSize(std::max(m_import->width(), m_busyButton->layout()->minimumSize().width()),
+                                   m_import->height());
     m_fileRow->setEnabled(!busy);
     m_import->setVisible(!busy);
     m_busyButton->setVisible(busy);

@@ -2,9 +2,15 @@
 #include "data/sheet/sheet_data.h"
 #include "features/screen_rig.h"
 #include "features/settings/import_page.h"
+#include "features/settings/settings_layout.h"
+#include "features/settings/settings_screen.h"
+#include "support/ui/screenshot.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace rurevuru {
@@ -18,16 +24,25 @@ protected:
     {
         return GetParam() == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
     }
+    void scrollToBottom()
+    {
+        QScrollBar* bar = page<SettingsScreen>()->layoutFrame()->panelScrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        settle();
+    }
+    // Wide, then narrow; each also scrolled to the end of the panel.
     void shoot(const QString& section, const QString& name)
     {
+        for (int width : {1440, 600}) {
+            resizeWindow(width, 900);
+            go(QStringLiteral("/settings/") + section);
+            settle();
+            grab(QStringLiteral("settings-%1-%2-%3").arg(name).arg(width).arg(theme()));
+            scrollToBottom();
+            grab(QStringLiteral("settings-%1-%2-end-%3").arg(name).arg(width).arg(theme()));
+        }
         resizeWindow(1440, 900);
-        go(QStringLiteral("/settings/") + section);
         settle();
-        grab(QStringLiteral("settings-%1-1440-%2").arg(name, theme()));
-        resizeWindow(600, 900);
-        settle();
-        grab(QStringLiteral("settings-%1-600-%2").arg(name, theme()));
-        resizeWindow(1440, 900);
     }
     void addContent()
     {
@@ -80,14 +95,20 @@ TEST_P(BackupGallery, ArchiveExportAndImport)
     grab(QStringLiteral("settings-import-chosen-1440-") + theme());
     resizeWindow(600, 900);
     settle();
-    grab(QStringLiteral("settings-import-chosen-600-") + theme());
+    scrollToBottom();
+    grab(QStringLiteral("settings-import-chosen-600-end-") + theme());
     resizeWindow(1440, 900);
     settle();
-    // The busy face, grabbed before the import that follows it runs.
-    auto* page = get<ImportPage>(QStringLiteral("ImportPage"));
-    page->importButton()->click();
-    ASSERT_TRUE(get<ImportPage>(QStringLiteral("ImportPage"))->isBusy());
-    grab(QStringLiteral("settings-import-busy-1440-") + theme());
+    // The busy face, drawn before the import that follows it runs: only the layout's own
+    // events are let through.
+    auto* import = get<ImportPage>(QStringLiteral("ImportPage"));
+    import->importButton()->click();
+    ASSERT_TRUE(import->isBusy());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_FALSE(
+        test::saveScreenshot(&window(), QStringLiteral("settings-import-busy-1440-") + theme()).isEmpty());
+    settle();
+    EXPECT_FALSE(import->isBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, BackupGallery, ::testing::Values(ThemeMode::light, ThemeMode::dark),
