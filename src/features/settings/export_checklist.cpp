@@ -127,8 +127,11 @@ ExportChecklist::ExportChecklist(QWidget* parent) : QWidget(parent), m_model(ite
 
 void ExportChecklist::setItems(const std::vector<ExportItem>& items)
 {
+    const int before = m_model.rowCount();
     m_model.apply(items);
-    m_view->updateGeometry();
+    // Rows keep their height, so only a new number of rows changes what the box asks for.
+    if (m_model.rowCount() != before)
+        m_view->updateGeometry();
 }
 
 QRect ExportChecklist::rowRect(int row) const
@@ -223,6 +226,11 @@ QPushButton* exportKindTab(const QString& name)
 
 void setExportKindTabSelected(QPushButton* tab, bool selected)
 {
+    // Polishing a button again costs a style sheet pass: only a tab that changes pays it.
+    const char* const key = "exportTabSelected";
+    if (tab->property(key).isValid() && tab->property(key).toBool() == selected)
+        return;
+    tab->setProperty(key, selected);
     setButtonVariant(tab, selected ? ButtonVariant::Filled : ButtonVariant::Outlined);
 }
 
