@@ -112,12 +112,14 @@ void ExportPageState::seedCampaigns(const QStringList& campaigns)
 
 QString ExportPageState::characterMeta(const Character& character)
 {
-    SheetData sheet;
-    try {
-        sheet = SheetData::decode(character.sheetJson);
-    } catch (const std::exception&) {
-        // A sheet that is not JSON reads as the default one, like a blank sheet.
-    }
+    SheetData sheet = [&character] {
+        try {
+            return SheetData::decode(character.sheetJson);
+        } catch (const std::exception&) {
+            // A sheet that is not JSON reads as the default one, like a blank sheet.
+            return SheetData();
+        }
+    }();
     const std::vector<ClassLevel> classes = sheet.classLevels();
     QStringList parts;
     parts << (classes.empty() ? QStringLiteral("Character") : classes.front().name);
