@@ -10,6 +10,7 @@
 #include "ui/run_guarded.h"
 #include "widgets/admin_empty.h"
 #include "widgets/admin_table_cells.h"
+#include "widgets/app_alert.h"
 #include "widgets/app_button.h"
 #include "widgets/page_helpers.h"
 #include "widgets/section_card.h"
@@ -17,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace rurevuru {
 
@@ -26,10 +29,21 @@ const QString kCharacterType = QStringLiteral("Character");
 const QString kNpcSheetType = QStringLiteral("Full NPC sheet");
 const QString kRestoreName = QStringLiteral("archive-restore");
 
+// The list as last delivered: empty before the first delivery, kept through a reload or
+// a later failure (which the page's alert then names).
 template <typename T> const std::vector<T>& listOf(StreamValue<std::vector<T>>& value)
 {
     static const std::vector<T> none;
-    return value.state().hasData() ? value.state().data() : none;
+    const std::optional<std::vector<T>>& latest = value.state().latest();
+    return latest ? *latest : none;
+}
+
+// The first failure among the lists, empty when every one was read.
+template <typename... Values> QString firstFailure(Values&... values)
+{
+    QString failure;
+    ((failure = failure.isEmpty() && values.state().hasError() ? values.state().error() : failure), ...);
+    return failure;
 }
 
 AdminTable* archiveTable(const QString& name)
@@ -65,6 +79,10 @@ ArchivePage::ArchivePage(StateContainer& container, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(space::xl);
+    m_failure = new AppAlert(QString());
+    m_failure->setObjectName(QStringLiteral("archive-failure"));
+    m_failure->hide();
+    column->addWidget(m_failure);
     column->addWidget(buildSheetsCard());
     column->addWidget(buildLiteCard());
     m_sheetRows = rowsFor(m_sheetsTable, false);
@@ -162,6 +180,11 @@ void ArchivePage::show(Rows& rows, AdminTable* table, const std::vector<ArchiveI
 
 void ArchivePage::render()
 {
+    const QString failure =
+        firstFailure(m_container.read(archivedCharactersProvider),
+                     m_container.read(archivedNpcSheetsProvider), m_container.read(archivedNpcsProvider));
+    m_failure->setMessage(failure);
+    m_failure->setVisible(!failure.isEmpty());
     const std::vector<Character>& characters = listOf(m_container.read(archivedCharactersProvider));
     const std::vector<Character>& npcSheets = listOf(m_container.read(archivedNpcSheetsProvider));
     m_npcs = listOf(m_container.read(archivedNpcsProvider));

@@ -14,6 +14,7 @@
 namespace rurevuru {
 
 class AdminEmpty;
+class AppAlert;
 class RenderScheduler;
 class StateContainer;
 
@@ -67,6 +68,7 @@ private:
 
     StateContainer& m_container;
     RenderScheduler* m_render;
+    AppAlert* m_failure = nullptr;
     std::vector<Character> m_sheets;
     std::vector<Npc> m_npcs;
     AdminTable* m_sheetsTable = nullptr;

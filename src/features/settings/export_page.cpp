@@ -12,6 +12,7 @@
 #include "ui/render_scheduler.h"
 #include "ui/run_guarded.h"
 #include "widgets/admin_empty.h"
+#include "widgets/app_alert.h"
 #include "widgets/app_button.h"
 #include "widgets/section_card.h"
 #include "widgets/wrap_layout.h"
@@ -32,10 +33,21 @@ const QString kNotAvailable =
     QStringLiteral("Fifth Edition Character Sheet export isn\u2019t available in the desktop app yet.");
 constexpr ExportKind kKinds[] = {ExportKind::character, ExportKind::campaign, ExportKind::npc};
 
+// The list as last delivered: empty before the first delivery, kept through a reload or
+// a later failure (which the page's alert then names).
 template <typename T> const std::vector<T>& listOf(StreamValue<std::vector<T>>& value)
 {
     static const std::vector<T> none;
-    return value.state().hasData() ? value.state().data() : none;
+    const std::optional<std::vector<T>>& latest = value.state().latest();
+    return latest ? *latest : none;
+}
+
+// The first failure among the lists, empty when every one was read.
+template <typename... Values> QString firstFailure(Values&... values)
+{
+    QString failure;
+    ((failure = failure.isEmpty() && values.state().hasError() ? values.state().error() : failure), ...);
+    return failure;
 }
 
 template <typename Record> QStringList uuidsOf(const std::vector<Record>& records)
@@ -64,6 +76,10 @@ ExportPage::ExportPage(StateContainer& container, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(space::xl);
+    m_failure = new AppAlert(QString());
+    m_failure->setObjectName(QStringLiteral("export-failure"));
+    m_failure->hide();
+    column->addWidget(m_failure);
     column->addWidget(buildObsidianCard());
     column->addWidget(buildJsonCard());
     const auto request = [this] { m_render->request(); };
@@ -247,6 +263,11 @@ std::vector<ExportItem> ExportPage::currentItems()
 
 void ExportPage::render()
 {
+    const QString failure =
+        firstFailure(m_container.read(charactersProvider), m_container.read(campaignsProvider),
+                     m_container.read(npcsProvider), m_container.read(campaignMembersProvider));
+    m_failure->setMessage(failure);
+    m_failure->setVisible(!failure.isEmpty());
     const std::vector<Campaign>& campaigns = listOf(m_container.read(campaignsProvider));
     renderCampaigns(campaigns);
     ensureCampaignsSeeded(campaigns);

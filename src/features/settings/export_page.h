@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace rurevuru {
 
+class AppAlert;
 class ExportChecklist;
 class ExportSelectAll;
 class RenderScheduler;
@@ -68,6 +69,7 @@ private:
     StateContainer& m_container;
     ExportPageState m_state;
     RenderScheduler* m_render;
+    AppAlert* m_failure = nullptr;
     bool m_seedScheduled = false;
     // A character's meta line, kept while its sheet text is unchanged: decoding a sheet is
     // most of what a row costs.

@@ -2,10 +2,12 @@
 #include "data/sheet/sheet_data.h"
 #include "features/screen_rig.h"
 #include "features/settings/archive_page.h"
+#include "state/character_providers.h"
 #include "support/scoped_time_zone.h"
 #include "theme/text_label.h"
 #include "widgets/admin_empty.h"
 #include "widgets/admin_table_cells.h"
+#include "widgets/app_alert.h"
 
 #include <QPushButton>
 
@@ -149,6 +151,18 @@ TEST_F(ArchivePageTest, RestoringAnNpcStampsTheRestore)
     stamp.bindAll(npc.uuid);
     ASSERT_TRUE(stamp.step());
     EXPECT_EQ(*Timestamp::parse(stamp.column(0).toText()), clock.utcNow());
+}
+
+TEST_F(ArchivePageTest, AListThatCannotBeReadIsNamedNotShownAsEmpty)
+{
+    failQuery(archivedNpcsProvider, QStringLiteral("disk I/O error"));
+    startSignedIn();
+    archivedSheet(QStringLiteral("Bree"), false);
+    ArchivePage* page = open();
+    auto* failure = get<AppAlert>(QStringLiteral("archive-failure"));
+    EXPECT_TRUE(failure->isVisible());
+    EXPECT_EQ(failure->message(), QStringLiteral("disk I/O error"));
+    EXPECT_EQ(column(page->sheetsTable(), 0), QStringList({"Bree"})) << "the lists that were read still show";
 }
 
 } // namespace

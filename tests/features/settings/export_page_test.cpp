@@ -5,9 +5,11 @@
 #include "features/screen_rig.h"
 #include "features/settings/export_checklist.h"
 #include "features/settings/export_page.h"
+#include "state/character_providers.h"
 #include "theme/text_label.h"
 #include "ui/list_row_view.h"
 #include "widgets/admin_empty.h"
+#include "widgets/app_alert.h"
 
 #include <QDir>
 #include <QFile>
@@ -403,6 +405,17 @@ TEST_F(ExportPageTest, ProblemsFollowTheExportedPath)
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Exported ") + savedPath(QStringLiteral("npcs.json")) +
                                  QStringLiteral(" \u2014 ")))
         << shown.toStdString();
+}
+
+TEST_F(ExportPageTest, AListThatCannotBeReadIsNamed)
+{
+    failQuery(npcsProvider, QStringLiteral("disk I/O error"));
+    startSignedIn();
+    ExportPage* page = open();
+    auto* failure = get<AppAlert>(QStringLiteral("export-failure"));
+    EXPECT_TRUE(failure->isVisible());
+    EXPECT_EQ(failure->message(), QStringLiteral("disk I/O error"));
+    EXPECT_EQ(page->kindTab(ExportKind::character)->text(), QStringLiteral("Characters (0)"));
 }
 
 } // namespace
