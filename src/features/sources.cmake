@@ -597,6 +597,16 @@ set(sources
   settings/about_page.h
   settings/account_page.cpp
   settings/account_page.h
+  settings/archive_page.cpp
+  settings/archive_page.h
+  settings/export_checklist.cpp
+  settings/export_checklist.h
+  settings/export_page.cpp
+  settings/export_page.h
+  settings/export_page_state.cpp
+  settings/export_page_state.h
+  settings/import_page.cpp
+  settings/import_page.h
   settings/language_page.cpp
   settings/language_page.h
   settings/mobile_page.cpp

@@ -15,7 +15,6 @@ namespace {
 constexpr int kRowHeight = 36;
 constexpr int kSidePadding = 8;
 constexpr int kButtonPaddingX = 10;
-constexpr int kGap = 8;
 
 QFont buttonFont()
 {
@@ -56,6 +55,19 @@ void AppFileRow::setEmptyLabel(const QString& label)
     update();
 }
 
+void AppFileRow::setGap(int gap)
+{
+    m_gap = gap;
+    updateGeometry();
+    update();
+}
+
+void AppFileRow::setFilled(bool filled)
+{
+    m_filled = filled;
+    update();
+}
+
 bool AppFileRow::hasFile() const
 {
     return !m_fileName.trimmed().isEmpty();
@@ -70,13 +82,13 @@ QSize AppFileRow::sizeHint() const
 {
     const qreal button = QFontMetricsF(buttonFont()).horizontalAdvance(m_buttonLabel);
     const qreal text = QFontMetricsF(fileFont()).horizontalAdvance(shownText());
-    return {int(std::ceil(2 * kSidePadding + 2 * kButtonPaddingX + 2 + button + kGap + text)), kRowHeight};
+    return {int(std::ceil(2 * kSidePadding + 2 * kButtonPaddingX + 2 + button + m_gap + text)), kRowHeight};
 }
 
 QSize AppFileRow::minimumSizeHint() const
 {
     const qreal button = QFontMetricsF(buttonFont()).horizontalAdvance(m_buttonLabel);
-    return {int(std::ceil(2 * kSidePadding + 2 * kButtonPaddingX + 2 + button + kGap)), kRowHeight};
+    return {int(std::ceil(2 * kSidePadding + 2 * kButtonPaddingX + 2 + button + m_gap)), kRowHeight};
 }
 
 void AppFileRow::enterEvent(QEnterEvent* event)
@@ -99,9 +111,10 @@ void AppFileRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect());
-    const bool highlighted = m_hovered || isDown();
+    const bool highlighted = isEnabled() && (m_hovered || isDown());
     const QColor border = hasFocus() ? tokens.ring : tokens.input;
-    paintRoundedBox(painter, frame, 8, highlighted ? tokens.accent : QColor(Qt::transparent), border);
+    const QColor rest = m_filled ? tokens.background : QColor(Qt::transparent);
+    paintRoundedBox(painter, frame, 8, highlighted ? tokens.accent : rest, border);
 
     // The button part: drawn only, the row takes the click.
     const QFontMetricsF buttonMetrics(buttonFont());
@@ -109,12 +122,15 @@ void AppFileRow::paintEvent(QPaintEvent*)
     const qreal buttonWidth = buttonMetrics.horizontalAdvance(m_buttonLabel) + 2 * kButtonPaddingX;
     const qreal buttonHeight = buttonTextHeight + 8 + 2;
     const QRectF button(kSidePadding, (frame.height() - buttonHeight) / 2, buttonWidth + 2, buttonHeight);
+    // Disabled (while the file is being read), the button part fades like a disabled button.
+    painter.setOpacity(isEnabled() ? 1.0 : kDisabledOpacity);
     paintRoundedBox(painter, button, 4, tokens.secondary, tokens.border);
     painter.setFont(buttonFont());
     painter.setPen(tokens.secondaryForeground);
     painter.drawText(button, Qt::AlignCenter, m_buttonLabel);
+    painter.setOpacity(1.0);
 
-    const qreal textLeft = button.right() + kGap;
+    const qreal textLeft = button.right() + m_gap;
     const QRectF textBox(textLeft, 0, frame.width() - kSidePadding - textLeft, frame.height());
     const QFontMetricsF metrics(fileFont());
     painter.setFont(fileFont());

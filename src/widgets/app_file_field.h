@@ -18,6 +18,10 @@ public:
     void setFileName(const QString& fileName);
     void setButtonLabel(const QString& label);
     void setEmptyLabel(const QString& label);
+    // The space between the button part and the file name; 8 unless set.
+    void setGap(int gap);
+    // Fills the row with the page background instead of leaving it clear.
+    void setFilled(bool filled);
     // True when the file name has any character besides white space.
     bool hasFile() const;
     // The text shown in the file part right now.
@@ -35,6 +39,8 @@ private:
     QString m_fileName;
     QString m_buttonLabel;
     QString m_emptyLabel;
+    int m_gap = 8;
+    bool m_filled = false;
     bool m_hovered = false;
 };
 

@@ -2,11 +2,14 @@
 
 #include "theme/theme_controller.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace rurevuru {
 namespace {
@@ -34,8 +37,12 @@ void TextRunsLabel::setRuns(const QList<TextRun>& runs)
         return;
     m_runs = runs;
     m_text.clear();
-    for (const TextRun& run : m_runs)
+    bool links = false;
+    for (const TextRun& run : m_runs) {
         m_text += run.text;
+        links = links || !run.link.isEmpty();
+    }
+    setMouseTracking(links);
     changed();
 }
 
@@ -81,10 +88,18 @@ QTextLayout& TextRunsLabel::shaped() const
     QString text;
     QList<QTextLayout::FormatRange> formats;
     for (const TextRun& run : m_runs) {
-        if (run.bold && !run.text.isEmpty()) {
-            QTextCharFormat bold;
-            bold.setFontWeight(m_boldWeight);
-            formats.append({int(text.size()), int(run.text.size()), bold});
+        if ((run.bold || run.mono || !run.link.isEmpty()) && !run.text.isEmpty()) {
+            QTextCharFormat format;
+            if (run.bold)
+                format.setFontWeight(m_boldWeight);
+            else if (!run.link.isEmpty())
+                format.setFontWeight(QFont::Medium);
+            if (run.mono) {
+                const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+                format.setFontFamilies(mono.families());
+                format.setFontFixedPitch(true);
+            }
+            formats.append({int(text.size()), int(run.text.size()), format});
         }
         text += run.text;
     }
@@ -175,7 +190,75 @@ void TextRunsLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(currentColor());
-    m_layout->draw(&painter, QPointF(0, 0));
+    // Links take the primary colour of the theme in force, so it is given at each paint.
+    QList<QTextLayout::FormatRange> links;
+    int start = 0;
+    for (const TextRun& run : m_runs) {
+        if (!run.link.isEmpty() && !run.text.isEmpty()) {
+            QTextCharFormat format;
+            format.setForeground(tokensFor(this).primary);
+            links.append({start, int(run.text.size()), format});
+        }
+        start += int(run.text.size());
+    }
+    m_layout->draw(&painter, QPointF(0, 0), links);
+}
+
+QString TextRunsLabel::linkAt(const QPoint& point) const
+{
+    if (!hasMouseTracking())
+        return QString();
+    breakAt(width());
+    const QTextLayout& layout = *m_layout;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF box = line.naturalTextRect();
+        if (point.y() < box.top() || point.y() >= box.bottom() || point.x() < box.left() ||
+            point.x() >= box.right())
+            continue;
+        const int at = line.xToCursor(point.x(), QTextLine::CursorOnCharacter);
+        int start = 0;
+        for (const TextRun& run : m_runs) {
+            const int end = start + int(run.text.size());
+            if (at >= start && at < end)
+                return run.link;
+            start = end;
+        }
+    }
+    return QString();
+}
+
+void TextRunsLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    if (linkAt(event->position().toPoint()).isEmpty())
+        unsetCursor();
+    else
+        setCursor(Qt::PointingHandCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void TextRunsLabel::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedLink = event->button() == Qt::LeftButton ? linkAt(event->position().toPoint()) : QString();
+    if (m_pressedLink.isEmpty())
+        QWidget::mousePressEvent(event);
+}
+
+void TextRunsLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QString pressed = std::exchange(m_pressedLink, QString());
+    if (!pressed.isEmpty() && event->button() == Qt::LeftButton &&
+        linkAt(event->position().toPoint()) == pressed) {
+        emit linkActivated(pressed);
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TextRunsLabel::leaveEvent(QEvent* event)
+{
+    unsetCursor();
+    QWidget::leaveEvent(event);
 }
 
 } // namespace rurevuru

@@ -14,11 +14,16 @@ class QTextLayout;
 namespace rurevuru {
 
 // One run of a TextRunsLabel: its text, shown as written (a line feed breaks the line),
-// and whether it is bold.
+// whether it is bold, whether it is set in the fixed-pitch font (a file or format name),
+// and the location it leads to when it is a link.
 struct TextRun
 {
     QString text;
     bool bold = false;
+    bool mono = false;
+    // Not empty for a link: drawn in primary at medium weight under a pointing hand, and
+    // a click on it emits linkActivated with this text.
+    QString link = {};
 
     bool operator==(const TextRun&) const = default;
 };
@@ -61,8 +66,18 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
+    // The link of the run under this point, empty where there is none.
+    QString linkAt(const QPoint& point) const;
+
+signals:
+    void linkActivated(const QString& link);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // The runs shaped once, kept for every width: breaking lines again for another width
@@ -86,6 +101,8 @@ private:
     mutable std::unique_ptr<QTextLayout> m_layout;
     // The width the kept layout's lines are broken for.
     mutable qreal m_linesWidth = -1;
+    // The link pressed and not yet released.
+    QString m_pressedLink;
 };
 
 } // namespace rurevuru

@@ -99,6 +99,10 @@ set(sources
 
   screen_rig.h
 
+  settings/archive_page_test.cpp
+  settings/backup_screenshots_test.cpp
+  settings/export_page_test.cpp
+  settings/import_page_test.cpp
   settings/settings_frame_test.cpp
   settings/settings_panels_test.cpp
   settings/settings_screenshots_test.cpp

@@ -3,6 +3,8 @@
 #include "widgets/text_runs_label.h"
 
 #include <QFontMetricsF>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,41 @@ TEST(TextRunsLabel, BoldRunsTakeTheBoldWidth)
     const int width = int(std::ceil(regular.horizontalAdvance(text))) + 2;
     EXPECT_EQ(plain.lineCountAt(width), 1);
     EXPECT_EQ(bold.lineCountAt(width), 2) << "bold glyphs are wider than regular ones";
+}
+
+TEST(TextRunsLabel, ALinkRunAnswersClicksOnItsOwnTextOnly)
+{
+    TextRunsLabel label;
+    label.setTextFont(appFont(14));
+    label.setRuns({{QStringLiteral("Go to ")},
+                   {QStringLiteral("the list"), false, false, QStringLiteral("/list")},
+                   {QStringLiteral(" now.")}});
+    label.resize(400, label.heightForWidth(400));
+    label.show();
+    const QFontMetricsF metrics(label.textFont());
+    const int y = label.height() / 2;
+    const QPoint before(int(metrics.horizontalAdvance(QStringLiteral("Go"))), y);
+    const QPoint on(int(metrics.horizontalAdvance(QStringLiteral("Go to th"))), y);
+    EXPECT_EQ(label.linkAt(before), QString());
+    EXPECT_EQ(label.linkAt(on), QStringLiteral("/list"));
+    EXPECT_EQ(label.linkAt(QPoint(399, y)), QString()) << "past the end of the text";
+
+    QSignalSpy activated(&label, &TextRunsLabel::linkActivated);
+    QTest::mouseClick(&label, Qt::LeftButton, {}, before);
+    EXPECT_EQ(activated.count(), 0);
+    QTest::mouseClick(&label, Qt::LeftButton, {}, on);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.front().front().toString(), QStringLiteral("/list"));
+    // Pressed on the link and let go beside it: no click.
+    QTest::mousePress(&label, Qt::LeftButton, {}, on);
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, before);
+    EXPECT_EQ(activated.count(), 1);
+
+    // A label without links leaves the mouse alone.
+    TextRunsLabel plain;
+    plain.setRuns({{QStringLiteral("Go to the list"), false, true}});
+    EXPECT_FALSE(plain.hasMouseTracking());
+    EXPECT_EQ(plain.linkAt(QPoint(10, 5)), QString());
 }
 
 } // namespace

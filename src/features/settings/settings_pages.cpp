@@ -2,6 +2,9 @@
 
 #include "features/settings/about_page.h"
 #include "features/settings/account_page.h"
+#include "features/settings/archive_page.h"
+#include "features/settings/export_page.h"
+#include "features/settings/import_page.h"
 #include "features/settings/language_page.h"
 #include "features/settings/mobile_page.h"
 #include "features/settings/password_page.h"
@@ -36,9 +39,9 @@ const QHash<QString, QList<SettingsPanel>>& panelTable()
         {QStringLiteral("mobile"),       {panel<MobilePage>("MobilePage")}},
         {QStringLiteral("sheet-layout"), {unbuilt("SheetLayoutPage")}},
         {QStringLiteral("sidebar"),      {unbuilt("SidebarPage")}},
-        {QStringLiteral("archive"),      {unbuilt("ArchivePage")}},
-        {QStringLiteral("export"),       {unbuilt("ExportPage")}},
-        {QStringLiteral("import"),       {unbuilt("ImportPage")}},
+        {QStringLiteral("archive"),      {panel<ArchivePage>("ArchivePage")}},
+        {QStringLiteral("export"),       {panel<ExportPage>("ExportPage")}},
+        {QStringLiteral("import"),       {panel<ImportPage>("ImportPage")}},
         {QStringLiteral("about"),        {panel<AboutPage>("AboutPage")}},
     };
     // clang-format on

@@ -151,10 +151,10 @@ TEST_F(SettingsFrame, AnotherSectionDropsThePanelAndWhatWasTypedInIt)
     EXPECT_EQ(get<AppTextField>(QStringLiteral("settings-username"))->text(), QString::fromLatin1(kUsername));
     EXPECT_EQ(get<AppTextField>(QStringLiteral("settings-account-password"))->text(), QString());
 
-    // A section whose panel the program does not have yet keeps its header and highlight.
     click(QStringLiteral("settings-toc-archive"));
     EXPECT_EQ(highlighted(), QStringLiteral("archive"));
-    EXPECT_TRUE(frame()->panels().isEmpty());
+    ASSERT_EQ(frame()->panels().size(), 1);
+    EXPECT_EQ(panel()->objectName(), QStringLiteral("ArchivePage"));
 }
 
 TEST_F(SettingsFrame, TheContentsStandBesideThePanelsFrom640PixelsOfBodyWidth)

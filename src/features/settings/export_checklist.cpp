@@ -1,0 +1,239 @@
+#include "features/settings/export_checklist.h"
+
+#include "theme/app_style.h"
+#include "theme/app_theme.h"
+#include "theme/button_style.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "theme/theme_controller.h"
+#include "theme/type_role.h"
+#include "ui/list_row_view.h"
+#include "widgets/app_button.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace rurevuru {
+
+namespace {
+
+constexpr qreal kChecklistRadius = 8;
+constexpr int kMetaGap = 2;
+constexpr int kSelectAllBox = 16;
+
+LiveListModel<ExportItem>::Recipe itemRecipe()
+{
+    return {.key = [](const ExportItem& item) { return item.uuid; },
+            .same = {},
+            .data = [](const ExportItem& item, int role) -> QVariant {
+                switch (role) {
+                case Qt::DisplayRole:
+                    return item.title;
+                case ListRowDetailRole:
+                    return item.meta;
+                case Qt::CheckStateRole:
+                    return item.checked ? Qt::Checked : Qt::Unchecked;
+                default:
+                    return {};
+                }
+            }};
+}
+
+} // namespace
+
+ExportCheckDelegate::ExportCheckDelegate(const LiveListModel<ExportItem>& model, QObject* parent)
+    : ListRowDelegate(parent), m_model(model)
+{}
+
+int ExportCheckDelegate::contentHeight(const QModelIndex& index, int) const
+{
+    const ExportItem& item = m_model.item(index.row());
+    int height = QFontMetrics(roleFont(TypeRole::Strong)).height();
+    if (!item.meta.trimmed().isEmpty())
+        height += kMetaGap + QFontMetrics(roleFont(TypeRole::Detail)).height();
+    return std::max(kBox, height);
+}
+
+void ExportCheckDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const
+{
+    ListRowDelegate::paint(painter, option, index);
+    if (index.row() == 0)
+        return;
+    // The hairline between two rows of the box.
+    painter->save();
+    painter->setPen(QPen(tokensFor(option.widget).border, 1));
+    painter->drawLine(option.rect.left(), option.rect.top(), option.rect.right(), option.rect.top());
+    painter->restore();
+}
+
+void ExportCheckDelegate::paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
+                                       const RowColors& colors) const
+{
+    const ExportItem& item = m_model.item(index.row());
+    const AppTokens& tokens = tokensFor(qobject_cast<const QWidget*>(parent()));
+    const QRectF box(rect.left(), rect.center().y() - kBox / 2.0 + 0.5, kBox, kBox);
+    paintCheckBox(painter, box, item.checked, tokens, 1.5);
+
+    const int left = rect.left() + kBox + kGap;
+    const int width = std::max(1, rect.right() + 1 - left);
+    const QFont titleFont = roleFont(TypeRole::Strong);
+    const QFont metaFont = roleFont(TypeRole::Detail);
+    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics metaMetrics(metaFont);
+    const bool hasMeta = !item.meta.trimmed().isEmpty();
+    const int textHeight = titleMetrics.height() + (hasMeta ? kMetaGap + metaMetrics.height() : 0);
+    int top = rect.top() + (rect.height() - textHeight) / 2;
+    // Names are drawn as the text they hold, on one line.
+    painter.setFont(titleFont);
+    painter.setPen(colors.text);
+    painter.drawText(QRect(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(item.title, Qt::ElideRight, width));
+    if (!hasMeta)
+        return;
+    top += titleMetrics.height() + kMetaGap;
+    painter.setFont(metaFont);
+    painter.setPen(colors.muted);
+    painter.drawText(QRect(left, top, width, metaMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     metaMetrics.elidedText(item.meta, Qt::ElideRight, width));
+}
+
+ExportChecklist::ExportChecklist(QWidget* parent) : QWidget(parent), m_model(itemRecipe())
+{
+    m_view = new ListRowView;
+    m_view->setRowDelegate(new ExportCheckDelegate(m_model, m_view));
+    m_view->setModel(&m_model);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setProperty("inCard", true);
+    m_view->installEventFilter(this);
+    connect(m_view, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { toggleRow(index.row()); });
+    auto* column = new QVBoxLayout(this);
+    // Inside the hairline of the box.
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    column->addWidget(m_view);
+}
+
+void ExportChecklist::setItems(const std::vector<ExportItem>& items)
+{
+    const int before = m_model.rowCount();
+    m_model.apply(items);
+    // Rows keep their height, so only a new number of rows changes what the box asks for.
+    if (m_model.rowCount() != before)
+        m_view->updateGeometry();
+}
+
+QRect ExportChecklist::rowRect(int row) const
+{
+    return m_view->visualRect(m_model.index(row));
+}
+
+void ExportChecklist::toggleRow(int row)
+{
+    if (row < 0 || row >= m_model.rowCount())
+        return;
+    const ExportItem& item = m_model.item(row);
+    emit toggled(item.uuid, !item.checked);
+}
+
+bool ExportChecklist::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        toggleRow(m_view->currentIndex().row());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ExportChecklist::paintEvent(QPaintEvent*)
+{
+    const AppTokens& tokens = tokensFor(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kChecklistRadius, kChecklistRadius);
+    painter.fillPath(box, tokens.background);
+    painter.setPen(QPen(tokens.border, 1));
+    painter.drawPath(box);
+}
+
+ExportSelectAll::ExportSelectAll(const QString& label, QWidget* parent) : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setText(label);
+    m_label = new TextLabel(label, TextRole::BodyMedium);
+    applyRole(m_label, TypeRole::Body);
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kSelectAllBox + space::md, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_label, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] { emit changed(!m_value); });
+}
+
+void ExportSelectAll::setValue(bool value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    update();
+}
+
+QSize ExportSelectAll::sizeHint() const
+{
+    const QSize label = m_label->sizeHint();
+    return {kSelectAllBox + space::md + label.width(), std::max(kSelectAllBox + 4, label.height())};
+}
+
+QSize ExportSelectAll::minimumSizeHint() const
+{
+    return {kSelectAllBox + space::md, sizeHint().height()};
+}
+
+void ExportSelectAll::paintEvent(QPaintEvent*)
+{
+    const AppTokens& tokens = tokensFor(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0.75, (height() - kSelectAllBox) / 2.0, kSelectAllBox, kSelectAllBox);
+    paintCheckBox(painter, box, m_value, tokens, 1.5);
+    if (hasFocus()) {
+        painter.setPen(QPen(tokens.ring, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(-2, -2, 2, 2), 5, 5);
+    }
+}
+
+QPushButton* exportKindTab(const QString& name)
+{
+    return appButton(QString(), {.size = ButtonSize::Small, .name = name});
+}
+
+void setExportKindTabSelected(QPushButton* tab, bool selected)
+{
+    // Polishing a button again costs a style sheet pass: only a tab that changes pays it.
+    const char* const key = "exportTabSelected";
+    if (tab->property(key).isValid() && tab->property(key).toBool() == selected)
+        return;
+    tab->setProperty(key, selected);
+    setButtonVariant(tab, selected ? ButtonVariant::Filled : ButtonVariant::Outlined);
+}
+
+} // namespace rurevuru
+
+#include "moc_export_checklist.cpp"

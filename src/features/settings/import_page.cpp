@@ -1,0 +1,214 @@
+#include "features/settings/import_page.h"
+
+#include "data/futures.h"
+#include "data/json_io.h"
+#include "features/settings/settings_card_body.h"
+#include "features/settings/settings_muted_list.h"
+#include "features/settings/settings_text.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/app_theme.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "theme/type_role.h"
+#include "ui/app_navigation.h"
+#include "widgets/app_button.h"
+#include "widgets/app_file_field.h"
+#include "widgets/app_spinner.h"
+#include "widgets/section_card.h"
+#include "widgets/text_runs_label.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace rurevuru {
+
+namespace {
+
+const QString kCharactersPath = QStringLiteral("/characters");
+constexpr int kFileGap = 12;
+constexpr qreal kSpinnerSize = 16;
+
+} // namespace
+
+ImportPage::ImportPage(StateContainer& container, QWidget* parent) : QWidget(parent), m_container(container)
+{
+    m_fileRow = new AppFileRow;
+    m_fileRow->setObjectName(QStringLiteral("settings-import-file"));
+    m_fileRow->setButtonLabel(QStringLiteral("Choose File"));
+    m_fileRow->setEmptyLabel(QStringLiteral("No file chosen"));
+    m_fileRow->setGap(kFileGap);
+    m_fileRow->setFilled(true);
+    m_fileRow->setAccessibleName(QStringLiteral("Choose File"));
+    connect(m_fileRow, &QAbstractButton::clicked, this, &ImportPage::chooseFile);
+
+    m_hint = new TextRunsLabel;
+    m_hint->setObjectName(QStringLiteral("settings-import-hint"));
+    m_hint->setTextFont(appFont(13));
+    m_hint->setLineHeight(1.4);
+    m_hint->setColorToken(&AppTokens::mutedForeground);
+    m_hint->setRuns({{QStringLiteral("Max 5 MB. Accepts ")},
+                     {QStringLiteral("rurevuru-export"), false, true},
+                     {QStringLiteral(" backups and Fifth Edition Character Sheet ")},
+                     {QStringLiteral(".json"), false, true},
+                     {QStringLiteral(" / XML.")}});
+
+    m_notes = new SettingsMutedList(
+        {{{QStringLiteral(
+              "Characters restore full sheets and page preferences. Fifth Edition Character "
+              "Sheet exports become new characters. To review mapped fields before saving, use ")},
+          {QStringLiteral("Characters \u2192 Import JSON"), false, false, kCharactersPath},
+          {QStringLiteral(".")}},
+         {{QStringLiteral("NPCs restore lite sheets (campaign links from the file are not reused).")}},
+         {{QStringLiteral("Campaigns create a new campaign you own, re-import included full sheets, and "
+                          "attempt to re-invite listed members.")}}});
+    m_notes->setObjectName(QStringLiteral("settings-import-notes"));
+    connect(m_notes->itemLabels().front(), &TextRunsLabel::linkActivated, this,
+            [this](const QString& location) { goTo(this, location); });
+
+    auto* body = new SettingsCardBody;
+    body->addChild(
+        settingsStack({new SettingsLabel(QStringLiteral("JSON file")), m_fileRow, m_hint}, space::md));
+    body->addChild(m_notes);
+    body->addChild(buildImportButtons(), Qt::AlignLeft);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(
+        new SectionCard(QStringLiteral("Import JSON"),
+                        QStringLiteral("Upload a file from Export or a Fifth Edition Character "
+                                       "Sheet .json. Imports always create new copies and never "
+                                       "overwrite existing records."),
+                        body));
+    showChoice();
+}
+
+QWidget* ImportPage::buildImportButtons()
+{
+    m_import = appButton(QStringLiteral("Import"), {.variant = ButtonVariant::Filled,
+                                                    .icon = IconId("upload"),
+                                                    .name = QStringLiteral("settings-import")});
+    connect(m_import, &QPushButton::clicked, this, &ImportPage::import);
+
+    // While the file is read, the same button with a turning ring where the icon was.
+    m_busyButton = appButton(
+        QString(), {.variant = ButtonVariant::Filled, .name = QStringLiteral("settings-import-busy")});
+    m_busyButton->setEnabled(false);
+    m_spinner = new AppSpinner(kSpinnerSize);
+    m_spinner->setColorToken(&AppTokens::primaryForeground);
+    auto* label = new TextLabel(QStringLiteral("Import"), TextRole::LabelLarge);
+    label->setTextFont(roleFont(TypeRole::Label));
+    label->setColorToken(&AppTokens::primaryForeground);
+    auto* inside = new QHBoxLayout(m_busyButton);
+    inside->setContentsMargins(space::xl, 0, space::xl, 0);
+    inside->setSpacing(space::md);
+    inside->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    inside->addWidget(label, 0, Qt::AlignVCenter);
+    m_busyButton->hide();
+
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_import);
+    row->addWidget(m_busyButton);
+    return holder;
+}
+
+QString ImportPage::sizeProblem(qint64 bytes)
+{
+    return bytes > kMaxBytes ? QStringLiteral("File is larger than 5 MB.") : QString();
+}
+
+void ImportPage::chooseFile()
+{
+    if (m_busy)
+        return;
+    QPointer<ImportPage> self(this);
+    FileDialogs& dialogs = m_container.read(fileDialogsProvider).get();
+    const std::optional<QString> path =
+        dialogs.openFile(QStringLiteral("Import JSON"), {QStringLiteral("json"), QStringLiteral("xml")});
+    // The dialog is modal: the page may have gone while it was open.
+    if (!self || !path || path->isEmpty())
+        return;
+    m_path = *path;
+    m_fileName = QFileInfo(*path).fileName();
+    showChoice();
+}
+
+void ImportPage::import()
+{
+    if (m_busy)
+        return;
+    if (!m_path) {
+        toast(this, QStringLiteral("Choose a JSON file first."));
+        return;
+    }
+    const QFileInfo file(*m_path);
+    // A folder put in the file's place is as gone as a deleted file.
+    if (!file.exists() || !file.isFile()) {
+        toast(this, QStringLiteral("File not found."));
+        return;
+    }
+    if (const QString problem = sizeProblem(file.size()); !problem.isEmpty()) {
+        toast(this, problem);
+        return;
+    }
+    setBusy(true);
+    // Reading the file blocks the interface: the busy state paints first. The import is
+    // tied to the store, not the page, so leaving the page does not stop it half way.
+    QPointer<ImportPage> self(this);
+    const QString path = *m_path;
+    QTimer::singleShot(0, &m_container, [self, path] {
+        if (self)
+            self->runImport(path);
+    });
+}
+
+void ImportPage::runImport(const QString& path)
+{
+    QPointer<ImportPage> self(this);
+    ImportResult result;
+    try {
+        result = m_container.read(jsonIoProvider).get().importFile(path);
+    } catch (...) {
+        result.error = futures::failureText(std::current_exception());
+    }
+    if (!self)
+        return;
+    setBusy(false);
+    if (!result.failed() && result.imported > 0) {
+        m_path.reset();
+        m_fileName.clear();
+        showChoice();
+    }
+    toast(this, result.message());
+}
+
+void ImportPage::setBusy(bool busy)
+{
+    m_busy = busy;
+    // The busy face takes the place of the button without moving anything around it.
+    if (busy)
+        m_busyButton->setFixedSize(std::max(m_import->width(), m_busyButton->layout()->minimumSize().width()),
+                                   m_import->height());
+    m_fileRow->setEnabled(!busy);
+    m_import->setVisible(!busy);
+    m_busyButton->setVisible(busy);
+}
+
+void ImportPage::showChoice()
+{
+    m_fileRow->setFileName(m_fileName);
+    m_fileRow->setToolTip(m_fileName);
+}
+
+} // namespace rurevuru
+
+#include "moc_import_page.cpp"

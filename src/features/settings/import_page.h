@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QPushButton;
+
+namespace rurevuru {
+
+class AppFileRow;
+class AppSpinner;
+class SettingsMutedList;
+class StateContainer;
+class TextRunsLabel;
+
+// Reads a JSON backup into the store as new copies. The page chooses the file, checks that
+// it is there and small enough, and says exactly what the import did: a backup that
+// silently failed is how years of play get lost.
+class ImportPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A file of exactly this many bytes is imported; one byte more is refused.
+    static constexpr qint64 kMaxBytes = 5 * 1024 * 1024;
+
+    explicit ImportPage(StateContainer& container, QWidget* parent = nullptr);
+
+    // The refusal for a file of this size, empty when it may be imported.
+    static QString sizeProblem(qint64 bytes);
+
+    bool isBusy() const { return m_busy; }
+    std::optional<QString> chosenPath() const { return m_path; }
+    AppFileRow* fileRow() const { return m_fileRow; }
+    QPushButton* importButton() const { return m_import; }
+    QPushButton* busyButton() const { return m_busyButton; }
+    TextRunsLabel* hint() const { return m_hint; }
+    SettingsMutedList* notes() const { return m_notes; }
+
+private:
+    QWidget* buildImportButtons();
+    void chooseFile();
+    void import();
+    void runImport(const QString& path);
+    void setBusy(bool busy);
+    void showChoice();
+
+    StateContainer& m_container;
+    std::optional<QString> m_path;
+    QString m_fileName;
+    bool m_busy = false;
+    AppFileRow* m_fileRow = nullptr;
+    TextRunsLabel* m_hint = nullptr;
+    SettingsMutedList* m_notes = nullptr;
+    QPushButton* m_import = nullptr;
+    QPushButton* m_busyButton = nullptr;
+    AppSpinner* m_spinner = nullptr;
+};
+
+} // namespace rurevuru

@@ -1,0 +1,422 @@
+#include "data/app_database.h"
+#include "data/json_io.h"
+#include "data/json_util.h"
+#include "data/sheet/sheet_data.h"
+#include "features/screen_rig.h"
+#include "features/settings/export_checklist.h"
+#include "features/settings/export_page.h"
+#include "state/character_providers.h"
+#include "theme/text_label.h"
+#include "ui/list_row_view.h"
+#include "widgets/admin_empty.h"
+#include "widgets/app_alert.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace rurevuru {
+namespace {
+
+Character characterWith(const QString& sheetJson)
+{
+    Character character;
+    character.uuid = QStringLiteral("c1");
+    character.sheetJson = sheetJson;
+    return character;
+}
+
+Npc npcWith(bool lite, const QString& dataJson)
+{
+    Npc npc;
+    npc.uuid = QStringLiteral("n1");
+    npc.isLite = lite;
+    npc.dataJson = dataJson;
+    return npc;
+}
+
+TEST(ExportMeta, CharacterLines)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {R"({"overview":{"classes":[{"name":"Wizard","level":3},{"name":"Cleric","level":2}],"race":"Elf"}})",
+         "Wizard - Level 5 - Elf"},
+        {R"({"overview":{"classes":[{"name":"Wizard","level":5}],"race":" Elf ","subrace":" High Elf "}})",
+         "Wizard - Level 5 - Elf (High Elf)"},
+        {R"({"overview":{"classes":[],"race":""}})", "Character - Level 1"},
+        {R"({"overview":{"classes":[{"name":"Rogue","level":0}],"race":"  "}})", "Rogue - Level 1"},
+        {"", "Fighter - Level 1"},
+        {"   ", "Fighter - Level 1"},
+        {"[1,2]", "Fighter - Level 1"},
+        {"not json", "Fighter - Level 1"},
+        {R"({"overview":{"race":"Dwarf","subrace":""}})", "Fighter - Level 1 - Dwarf"},
+    };
+    for (const auto& [sheet, expected] : cases)
+        EXPECT_EQ(ExportPageState::characterMeta(characterWith(sheet)), expected) << sheet.toStdString();
+}
+
+TEST(ExportMeta, CampaignAndNpcLines)
+{
+    Campaign campaign;
+    campaign.uuid = QStringLiteral("k1");
+    auto member = [](const char* campaignUuid, std::optional<QString> character) {
+        CampaignMember m;
+        m.campaignUuid = QString::fromLatin1(campaignUuid);
+        m.characterUuid = std::move(character);
+        return m;
+    };
+    EXPECT_EQ(ExportPageState::campaignMeta(campaign, {}), QStringLiteral("0 members \u00b7 0 characters"));
+    EXPECT_EQ(ExportPageState::campaignMeta(campaign, {member("k1", std::nullopt), member("k2", "x")}),
+              QStringLiteral("1 member \u00b7 0 characters"));
+    EXPECT_EQ(ExportPageState::campaignMeta(campaign, {member("k1", "a"), member("k1", "b"),
+                                                       member("k1", "c"), member("k1", std::nullopt)}),
+              QStringLiteral("4 members \u00b7 3 characters"));
+    EXPECT_EQ(ExportPageState::campaignMeta(1, 1), QStringLiteral("1 member \u00b7 1 character"));
+
+    const QList<std::tuple<bool, QString, QString>> npcs{
+        {true, R"({"class_name":"Rogue"})", "Lite NPC \u00b7 Rogue"},
+        {false, R"({"class_name":" Bard ","campaign_name":"Tomb"})", "NPC sheet \u00b7 Bard \u00b7 Tomb"},
+        {true, "not json", "Lite NPC"},
+        {true, "[]", "Lite NPC"},
+        {true, R"({"class_name":null,"class":"Monk"})", "Lite NPC \u00b7 Monk"},
+        {true, R"({"class":"Monk"})", "Lite NPC \u00b7 Monk"},
+        // Only an absent or null class_name gives way to class.
+        {true, R"({"class_name":"","class":"Monk"})", "Lite NPC"},
+        {true, R"({"class_name":12})", "Lite NPC \u00b7 12"},
+        {true, R"({"class_name":["a"]})", "Lite NPC \u00b7 [\"a\"]"},
+        {true, R"({"campaign_name":"  "})", "Lite NPC"},
+    };
+    for (const auto& [lite, data, expected] : npcs)
+        EXPECT_EQ(ExportPageState::npcMeta(npcWith(lite, data)), expected) << data.toStdString();
+    EXPECT_EQ(ExportPageState::title(QString()), QStringLiteral("Untitled"));
+    EXPECT_EQ(ExportPageState::title(QStringLiteral("<b>x</b>")), QStringLiteral("<b>x</b>"));
+}
+
+TEST(ExportSelection, SelectAllIsTickedOnlyWhileEveryShownRowIs)
+{
+    ExportPageState state;
+    EXPECT_FALSE(state.itemSelectAllShown(0)) << "the flag starts cleared";
+    state.toggleItemSelectAll({"a", "b", "c"}, true);
+    EXPECT_TRUE(state.itemSelectAllShown(3));
+    EXPECT_FALSE(state.itemSelectAllShown(4)) << "a row added since is not ticked";
+    state.tickItem("b", false, 3);
+    EXPECT_FALSE(state.allItemsSelected);
+    EXPECT_FALSE(state.itemSelectAllShown(3));
+    state.tickItem("b", true, 3);
+    EXPECT_TRUE(state.itemSelectAllShown(3)) << "ticking the last row ticks select all";
+    state.toggleItemSelectAll({"a", "b", "c"}, false);
+    EXPECT_TRUE(state.itemSelection.isEmpty());
+
+    // The campaigns' flag starts set but shows only with every campaign ticked.
+    ExportPageState campaigns;
+    EXPECT_TRUE(campaigns.allCampaignsSelected);
+    EXPECT_FALSE(campaigns.campaignSelectAllShown(3));
+    campaigns.seedCampaigns({"x", "y", "z"});
+    EXPECT_TRUE(campaigns.campaignSelectAllShown(3));
+    campaigns.tickCampaign("y", false, 3);
+    EXPECT_FALSE(campaigns.campaignSelectAllShown(3));
+    campaigns.seedCampaigns({"x", "y", "z", "w"});
+    EXPECT_FALSE(campaigns.campaignSelection.contains("y")) << "seeding happens once";
+
+    // Switching kind forgets the selection and both checks; the same kind changes nothing.
+    state.toggleItemSelectAll({"a"}, true);
+    state.sheetAppFormat = true;
+    EXPECT_FALSE(state.setKind(ExportKind::character));
+    EXPECT_TRUE(state.sheetAppFormat);
+    EXPECT_TRUE(state.setKind(ExportKind::campaign));
+    EXPECT_TRUE(state.itemSelection.isEmpty());
+    EXPECT_FALSE(state.allItemsSelected);
+    EXPECT_FALSE(state.sheetAppFormat);
+}
+
+TEST(ExportSelection, ChosenKeepsListOrderAndIgnoresWhatIsGone)
+{
+    std::vector<Npc> listed(3);
+    listed[0].uuid = "a";
+    listed[1].uuid = "b";
+    listed[2].uuid = "c";
+    const std::vector<Npc> chosen = ExportPageState::chosen(listed, {"c", "a", "gone"}, false);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0].uuid, "a");
+    EXPECT_EQ(chosen[1].uuid, "c");
+    EXPECT_EQ(ExportPageState::chosen(listed, {}, true).size(), 3u);
+}
+
+TEST(ExportSelection, TheOutcomeNamesWhatWentWrong)
+{
+    ExportResult cancelled;
+    EXPECT_EQ(ExportPage::exportedMessage(cancelled), QStringLiteral("Export cancelled"));
+    ExportResult written;
+    written.path = QStringLiteral("/tmp/a.json");
+    EXPECT_EQ(ExportPage::exportedMessage(written), QStringLiteral("Exported /tmp/a.json"));
+    written.problems = QStringList{QStringLiteral("One."), QStringLiteral("Two.")};
+    EXPECT_EQ(ExportPage::exportedMessage(written), QStringLiteral("Exported /tmp/a.json \u2014 One. Two."));
+}
+
+class ExportPageTest : public test::ScreenRig
+{
+protected:
+    ExportPage* open()
+    {
+        go(QStringLiteral("/settings/export"));
+        settle();
+        return get<ExportPage>(QStringLiteral("ExportPage"));
+    }
+    Character addCharacter(const QString& name, const QString& sheetJson = QStringLiteral("{}"))
+    {
+        SheetData sheet(json::readObject(sheetJson));
+        return db().createCharacter(false, name, sheet);
+    }
+    // The toast on screen, then time for it to go so that the next one shows.
+    QString toast()
+    {
+        const QString text = snackBarText();
+        advance(std::chrono::milliseconds(4100));
+        return text;
+    }
+    static QStringList titles(ExportChecklist* list)
+    {
+        QStringList result;
+        for (const ExportItem& item : list->model().items())
+            result << item.title;
+        return result;
+    }
+    static QList<bool> ticks(ExportChecklist* list)
+    {
+        QList<bool> result;
+        for (const ExportItem& item : list->model().items())
+            result << item.checked;
+        return result;
+    }
+    void clickRow(ExportChecklist* list, int row)
+    {
+        QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
+        settle();
+    }
+    void pressButton(const QString& name)
+    {
+        click(name);
+        settle();
+    }
+    Json readJson(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Json();
+        return json::parse(QString::fromUtf8(file.readAll()));
+    }
+    QString savedPath(const QString& name) { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ExportPageTest, CampaignsAreTickedOnceAfterTheFirstListThatHasThem)
+{
+    startSignedIn();
+    db().createCampaign(QStringLiteral("Beta"), QString());
+    db().createCampaign(QStringLiteral("alpha"), QString());
+    db().createCampaign(QString(), QString());
+    ExportPage* page = open();
+    ExportChecklist* list = page->campaignChecklist();
+    EXPECT_EQ(titles(list), QStringList({"Untitled", "alpha", "Beta"}));
+    EXPECT_EQ(ticks(list), QList<bool>({true, true, true}));
+    EXPECT_TRUE(page->campaignSelectAll()->value());
+    EXPECT_FALSE(get(QStringLiteral("export-no-campaigns"))->isVisible());
+
+    clickRow(list, 1);
+    EXPECT_EQ(ticks(list), QList<bool>({true, false, true}));
+    EXPECT_FALSE(page->campaignSelectAll()->value());
+    clickRow(list, 1);
+    EXPECT_TRUE(page->campaignSelectAll()->value());
+
+    // A campaign made while the page is open stays unticked, and select all with it.
+    db().createCampaign(QStringLiteral("Gamma"), QString());
+    settle();
+    EXPECT_EQ(ticks(list), QList<bool>({true, true, true, false}));
+    EXPECT_FALSE(page->campaignSelectAll()->value());
+    click(QStringLiteral("export-select-campaigns"));
+    settle();
+    EXPECT_EQ(ticks(list), QList<bool>({true, true, true, true}));
+    click(QStringLiteral("export-select-campaigns"));
+    settle();
+    EXPECT_EQ(ticks(list), QList<bool>({false, false, false, false}));
+
+    fileDialogs.requests.clear();
+    pressButton(QStringLiteral("export-obsidian-selected"));
+    EXPECT_EQ(toast(), QStringLiteral("Select at least one campaign."));
+    EXPECT_TRUE(fileDialogs.requests.empty());
+}
+
+TEST_F(ExportPageTest, WithoutCampaignsTheZipStillHoldsCharactersAndNpcs)
+{
+    startSignedIn();
+    addCharacter(QStringLiteral("Vex"));
+    db().createNpc(QStringLiteral("Barkeep"), QStringLiteral("{}"));
+    open();
+    EXPECT_TRUE(get(QStringLiteral("export-no-campaigns"))->isVisible());
+    EXPECT_FALSE(get(QStringLiteral("export-campaign-block"))->isVisible());
+    EXPECT_FALSE(get(QStringLiteral("export-obsidian-selected"))->isVisible());
+
+    fileDialogs.saveAnswer = savedPath(QStringLiteral("notes"));
+    pressButton(QStringLiteral("export-obsidian-all"));
+    const QString written = savedPath(QStringLiteral("notes.zip"));
+    EXPECT_EQ(toast(), QStringLiteral("Exported ") + written);
+    QFile zip(written);
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
+    const QByteArray bytes = zip.readAll();
+    EXPECT_TRUE(bytes.startsWith("PK"));
+    EXPECT_TRUE(bytes.contains("Vex")) << "the character's note is in the archive";
+    EXPECT_TRUE(bytes.contains("Barkeep"));
+}
+
+TEST_F(ExportPageTest, TabsCountSwitchAndForgetTheSelection)
+{
+    startSignedIn();
+    addCharacter(
+        QStringLiteral("Vex"),
+        QStringLiteral(R"({"overview":{"classes":[{"name":"Wizard","level":3},{"name":"Cleric","level":2}],)"
+                       R"("race":"Elf"}})"));
+    addCharacter(QStringLiteral("Ash"));
+    ExportPage* page = open();
+    EXPECT_EQ(page->kindTab(ExportKind::character)->text(), QStringLiteral("Characters (2)"));
+    EXPECT_EQ(page->kindTab(ExportKind::campaign)->text(), QStringLiteral("Campaigns (0)"));
+    EXPECT_EQ(page->kindTab(ExportKind::npc)->text(), QStringLiteral("NPCs (0)"));
+    ExportChecklist* list = page->itemChecklist();
+    EXPECT_EQ(titles(list), QStringList({"Ash", "Vex"}));
+    EXPECT_EQ(list->model().item(1).meta, QStringLiteral("Wizard - Level 5 - Elf"));
+    EXPECT_EQ(ticks(list), QList<bool>({false, false}));
+    EXPECT_FALSE(page->itemSelectAll()->value());
+
+    clickRow(list, 0);
+    EXPECT_EQ(ticks(list), QList<bool>({true, false}));
+    clickRow(list, 1);
+    EXPECT_TRUE(page->itemSelectAll()->value()) << "ticking every row ticks select all";
+    click(QStringLiteral("export-sheet-app"));
+    settle();
+    EXPECT_TRUE(page->sheetAppFormat()->value());
+
+    // Pressing the tab shown changes nothing.
+    click(QStringLiteral("export-tab-characters"));
+    settle();
+    EXPECT_EQ(ticks(list), QList<bool>({true, true}));
+    EXPECT_TRUE(page->sheetAppFormat()->value());
+
+    click(QStringLiteral("export-tab-campaigns"));
+    settle();
+    EXPECT_EQ(page->state().kind, ExportKind::campaign);
+    EXPECT_FALSE(get(QStringLiteral("export-json-body"))->isVisible());
+    auto* nothing = get<AdminEmpty>(QStringLiteral("export-nothing"));
+    EXPECT_TRUE(nothing->isVisible());
+    EXPECT_EQ(nothing->messageLabel()->text(), QStringLiteral("You have no campaigns to export."));
+
+    click(QStringLiteral("export-tab-characters"));
+    settle();
+    EXPECT_EQ(ticks(list), QList<bool>({false, false})) << "switching back restores nothing";
+    EXPECT_FALSE(page->itemSelectAll()->value());
+    EXPECT_FALSE(page->sheetAppFormat()->value());
+    EXPECT_EQ(get<QPushButton>(QStringLiteral("export-json-all"))->text(),
+              QStringLiteral("Download all characters"));
+}
+
+TEST_F(ExportPageTest, JsonExportsWriteWhatWasChosenAndSayWhatHappened)
+{
+    startSignedIn();
+    const Character ash = addCharacter(QStringLiteral("Ash"));
+    addCharacter(QStringLiteral("Vex"));
+    db().createNpc(QStringLiteral("Barkeep"), QStringLiteral(R"({"class_name":"Rogue"})"));
+    db().createNpc(QStringLiteral("Guard"), QStringLiteral("{}"));
+    ExportPage* page = open();
+
+    pressButton(QStringLiteral("export-json-selected"));
+    EXPECT_EQ(toast(), QStringLiteral("Select at least one character."));
+
+    clickRow(page->itemChecklist(), 0);
+    fileDialogs.saveAnswer.reset();
+    pressButton(QStringLiteral("export-json-selected"));
+    EXPECT_EQ(toast(), QStringLiteral("Export cancelled"));
+
+    fileDialogs.saveAnswer = savedPath(QStringLiteral("ash.json"));
+    pressButton(QStringLiteral("export-json-selected"));
+    EXPECT_EQ(toast(), QStringLiteral("Exported ") + savedPath(QStringLiteral("ash.json")));
+    Json bundle = readJson(savedPath(QStringLiteral("ash.json")));
+    ASSERT_EQ(bundle["characters"].size(), 1u);
+    EXPECT_EQ(json::stringOr(bundle["characters"][0]["uuid"]), ash.uuid);
+    EXPECT_EQ(page->itemChecklist()->model().item(0).checked, true) << "the selection stays after an export";
+
+    // The sheet-format check stops both buttons before any dialog opens.
+    click(QStringLiteral("export-sheet-app"));
+    settle();
+    fileDialogs.requests.clear();
+    const QString notAvailable =
+        QStringLiteral("Fifth Edition Character Sheet export isn\u2019t available in the desktop app yet.");
+    pressButton(QStringLiteral("export-json-selected"));
+    EXPECT_EQ(toast(), notAvailable);
+    pressButton(QStringLiteral("export-json-all"));
+    EXPECT_EQ(toast(), notAvailable);
+    EXPECT_TRUE(fileDialogs.requests.empty());
+    click(QStringLiteral("export-sheet-app"));
+    settle();
+
+    fileDialogs.saveAnswer = savedPath(QStringLiteral("all.json"));
+    pressButton(QStringLiteral("export-json-all"));
+    EXPECT_EQ(toast(), QStringLiteral("Exported ") + savedPath(QStringLiteral("all.json")));
+    EXPECT_EQ(readJson(savedPath(QStringLiteral("all.json")))["characters"].size(), 2u);
+
+    // Download all NPCs takes every listed record whatever is ticked.
+    click(QStringLiteral("export-tab-npcs"));
+    settle();
+    EXPECT_EQ(page->itemChecklist()->model().item(0).meta, QStringLiteral("Lite NPC \u00b7 Rogue"));
+    pressButton(QStringLiteral("export-json-selected"));
+    EXPECT_EQ(toast(), QStringLiteral("Select at least one NPC."));
+    clickRow(page->itemChecklist(), 1);
+    fileDialogs.saveAnswer = savedPath(QStringLiteral("npcs.json"));
+    pressButton(QStringLiteral("export-json-all"));
+    EXPECT_EQ(readJson(savedPath(QStringLiteral("npcs.json")))["npcs"].size(), 2u);
+}
+
+TEST_F(ExportPageTest, AFileThatCannotBeWrittenIsNeverReportedAsExported)
+{
+    startSignedIn();
+    addCharacter(QStringLiteral("Ash"));
+    open();
+    // A folder where the file should go cannot be replaced by a file.
+    const QString folder = savedPath(QStringLiteral("taken.json"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    fileDialogs.saveAnswer = folder;
+    pressButton(QStringLiteral("export-json-all"));
+    const QString shown = toast();
+    EXPECT_FALSE(shown.startsWith(QStringLiteral("Exported"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(folder)) << shown.toStdString();
+}
+
+TEST_F(ExportPageTest, ProblemsFollowTheExportedPath)
+{
+    startSignedIn();
+    const Npc npc = db().createNpc(QStringLiteral("Broken"), QStringLiteral("{}"));
+    Statement(db().ready(), "UPDATE npcs SET data_json = 'not json' WHERE uuid = ?").bindAll(npc.uuid).run();
+    db().notify();
+    ExportPage* page = open();
+    page->setKind(ExportKind::npc);
+    settle();
+    fileDialogs.saveAnswer = savedPath(QStringLiteral("npcs.json"));
+    pressButton(QStringLiteral("export-json-all"));
+    const QString shown = toast();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Exported ") + savedPath(QStringLiteral("npcs.json")) +
+                                 QStringLiteral(" \u2014 ")))
+        << shown.toStdString();
+}
+
+TEST_F(ExportPageTest, AListThatCannotBeReadIsNamed)
+{
+    failQuery(npcsProvider, QStringLiteral("disk I/O error"));
+    startSignedIn();
+    ExportPage* page = open();
+    auto* failure = get<AppAlert>(QStringLiteral("export-failure"));
+    EXPECT_TRUE(failure->isVisible());
+    EXPECT_EQ(failure->message(), QStringLiteral("disk I/O error"));
+    EXPECT_EQ(page->kindTab(ExportKind::character)->text(), QStringLiteral("Characters (0)"));
+}
+
+} // namespace
+} // namespace rurevuru

@@ -1,0 +1,239 @@
+#include "data/app_database.h"
+#include "features/screen_rig.h"
+#include "features/settings/import_page.h"
+#include "features/settings/settings_muted_list.h"
+#include "widgets/app_file_field.h"
+#include "widgets/text_runs_label.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace rurevuru {
+namespace {
+
+TEST(ImportLimit, FiveMebibytesExactlyIsTheLimit)
+{
+    const QString tooLarge = QStringLiteral("File is larger than 5 MB.");
+    const QList<std::pair<qint64, QString>> cases{
+        {0, {}}, {1, {}}, {5'242'880, {}}, {5'242'881, tooLarge}, {qint64(1) << 40, tooLarge}};
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(ImportPage::sizeProblem(bytes), expected) << bytes;
+}
+
+class ImportPageTest : public test::ScreenRig
+{
+protected:
+    ImportPage* open()
+    {
+        go(QStringLiteral("/settings/import"));
+        settle();
+        return get<ImportPage>(QStringLiteral("ImportPage"));
+    }
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    // The toast on screen, then time for it to go so that the next one shows.
+    QString toast()
+    {
+        const QString text = snackBarText();
+        advance(std::chrono::milliseconds(4100));
+        return text;
+    }
+    void choose(const QString& path)
+    {
+        fileDialogs.openAnswer = path;
+        click(QStringLiteral("settings-import-file"));
+        settle();
+    }
+    // Presses Import and lets the import that follows the busy paint run.
+    void importNow()
+    {
+        click(QStringLiteral("settings-import"));
+        settle();
+    }
+    std::int64_t characters() const { return count("SELECT COUNT(*) FROM characters"); }
+    QString shownFile(ImportPage* page) const { return page->fileRow()->shownText(); }
+
+    static QByteArray bundle()
+    {
+        return R"({"characters":[{"uuid":"a","name":"Ash","sheet_json":"{}"},)"
+               R"({"uuid":"b","name":"Vex","sheet_json":"{}"}],)"
+               R"("campaigns":[{"uuid":"k","name":"Tomb","data_json":"{}"}]})";
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ImportPageTest, ChoosingCancellingAndTheLink)
+{
+    startSignedIn();
+    ImportPage* page = open();
+    EXPECT_EQ(shownFile(page), QStringLiteral("No file chosen"));
+    fileDialogs.requests.clear();
+    importNow();
+    EXPECT_EQ(toast(), QStringLiteral("Choose a JSON file first."));
+    EXPECT_TRUE(fileDialogs.requests.empty());
+
+    const QString first = write(QStringLiteral("first backup.json"), bundle());
+    choose(first);
+    ASSERT_FALSE(fileDialogs.requests.empty());
+    EXPECT_EQ(fileDialogs.last().title, QStringLiteral("Import JSON"));
+    EXPECT_EQ(fileDialogs.last().extensions, QStringList({"json", "xml"}));
+    EXPECT_EQ(shownFile(page), QStringLiteral("first backup.json"));
+    fileDialogs.openAnswer.reset();
+    click(QStringLiteral("settings-import-file"));
+    settle();
+    EXPECT_EQ(page->chosenPath(), first) << "a cancelled dialog keeps the earlier choice";
+
+    EXPECT_EQ(page->hint()->text(),
+              QStringLiteral("Max 5 MB. Accepts rurevuru-export backups and Fifth Edition "
+                             "Character Sheet .json / XML."));
+    TextRunsLabel* note = page->notes()->itemLabels().front();
+    QPoint onLink;
+    for (int x = note->width() - 1; x > 0 && onLink.isNull(); --x) {
+        for (int y = 1; y < note->height(); y += 3) {
+            if (!note->linkAt(QPoint(x, y)).isEmpty()) {
+                onLink = QPoint(x, y);
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(onLink.isNull()) << "the link is drawn somewhere in the note";
+    QTest::mouseClick(note, Qt::LeftButton, {}, onLink);
+    ASSERT_TRUE(waitFor([this] { return path() == QStringLiteral("/characters"); }));
+}
+
+TEST_F(ImportPageTest, SizesMissingFilesAndSuccess)
+{
+    startSignedIn();
+    ImportPage* page = open();
+    const std::int64_t before = characters();
+
+    // Exactly at the limit the file is read (this one holds a bundle padded with blanks).
+    QByteArray padded = bundle();
+    padded.append(QByteArray(5'242'880 - padded.size(), ' '));
+    choose(write(QStringLiteral("limit.json"), padded));
+    importNow();
+    EXPECT_EQ(toast(), QStringLiteral("Imported 3 records (copies)"));
+    EXPECT_EQ(characters(), before + 2);
+    EXPECT_EQ(shownFile(page), QStringLiteral("No file chosen")) << "success clears the choice";
+    EXPECT_FALSE(page->chosenPath());
+
+    padded.append(' ');
+    const QString over = write(QStringLiteral("over.json"), padded);
+    choose(over);
+    importNow();
+    EXPECT_EQ(toast(), QStringLiteral("File is larger than 5 MB."));
+    EXPECT_EQ(page->chosenPath(), over);
+    EXPECT_EQ(characters(), before + 2);
+
+    const QString gone = write(QStringLiteral("gone.json"), bundle());
+    choose(gone);
+    QFile::remove(gone);
+    importNow();
+    EXPECT_EQ(toast(), QStringLiteral("File not found."));
+    EXPECT_EQ(page->chosenPath(), gone);
+    // A folder in the file's place is not a file.
+    ASSERT_TRUE(QDir().mkpath(gone));
+    importNow();
+    EXPECT_EQ(toast(), QStringLiteral("File not found."));
+
+    choose(write(QStringLiteral("one.json"), R"({"npcs":[{"uuid":"n","name":"Barkeep"}]})"));
+    importNow();
+    EXPECT_EQ(toast(), QStringLiteral("Imported 1 records (copies)"));
+}
+
+TEST_F(ImportPageTest, FilesThatImportNothingOrFailSaySoAndKeepTheChoice)
+{
+    startSignedIn();
+    ImportPage* page = open();
+    const std::int64_t before = characters();
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString prefix; // of the toast
+    };
+    const QList<Case> cases{
+        {"list.json", "[1,2,3]", "Nothing was imported."},
+        {"empty-object.json", "{}", "Nothing was imported."},
+        {"empty.json", "", "The file is empty."},
+        {"sheet.xml", "<?xml version=\"1.0\"?><character/>", "The file is not valid JSON"},
+        {"latin1.json", "{\"characters\":[{\"name\":\"Caf\xe9\"}]}", "The file is not UTF-8 text."},
+        {"deep.json", QByteArray(100'000, '[') + QByteArray(100'000, ']'), "The file is nested too deeply"},
+        {"duplicate.json", R"({"characters":[{"uuid":"a","name":"A"},{"uuid":"a","name":"B"}]})",
+         "The file holds two characters"},
+    };
+    for (const Case& c : cases) {
+        const QString file = write(QString::fromLatin1(c.name), c.bytes);
+        choose(file);
+        importNow();
+        const QString shown = toast();
+        EXPECT_TRUE(shown.startsWith(c.prefix)) << c.name << ": " << shown.toStdString();
+        EXPECT_EQ(page->chosenPath(), file) << c.name;
+        EXPECT_FALSE(page->isBusy()) << c.name;
+        EXPECT_TRUE(page->importButton()->isVisible()) << c.name;
+    }
+    EXPECT_EQ(characters(), before) << "nothing was written";
+}
+
+TEST_F(ImportPageTest, AnImportUndoneHalfWaySaysSo)
+{
+    startSignedIn();
+    ImportPage* page = open();
+    const std::int64_t before = characters();
+    // The second character cannot be written: the first one is taken back with it.
+    Statement(db().ready(),
+              "CREATE TEMP TRIGGER refuse_vex BEFORE INSERT ON characters WHEN NEW.name = 'Vex' "
+              "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+        .run();
+    const QString file = write(QStringLiteral("backup.json"), bundle());
+    choose(file);
+    importNow();
+    const QString shown = toast();
+    EXPECT_TRUE(
+        shown.startsWith(QStringLiteral("The import failed and was undone, so nothing was imported: ")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("disk full")));
+    EXPECT_EQ(characters(), before);
+    EXPECT_EQ(page->chosenPath(), file);
+    EXPECT_FALSE(page->isBusy());
+}
+
+TEST_F(ImportPageTest, BusyWhileTheFileIsRead)
+{
+    startSignedIn();
+    ImportPage* page = open();
+    choose(write(QStringLiteral("backup.json"), bundle()));
+    const std::int64_t before = characters();
+    // Pressed, the page shows that it works before the (blocking) import starts: no event
+    // has run yet here.
+    page->importButton()->click();
+    EXPECT_TRUE(page->isBusy());
+    EXPECT_FALSE(page->fileRow()->isEnabled());
+    EXPECT_FALSE(page->importButton()->isVisible());
+    EXPECT_TRUE(page->busyButton()->isVisible());
+    EXPECT_FALSE(page->busyButton()->isEnabled());
+    fileDialogs.requests.clear();
+    page->fileRow()->click();
+    EXPECT_TRUE(fileDialogs.requests.empty()) << "the chooser is disabled while busy";
+    page->importButton()->click(); // a second press while busy
+    settle();
+    EXPECT_FALSE(page->isBusy());
+    EXPECT_EQ(characters(), before + 2) << "one press, one import";
+    EXPECT_TRUE(page->fileRow()->isEnabled());
+    EXPECT_TRUE(page->importButton()->isVisible());
+    EXPECT_EQ(toast(), QStringLiteral("Imported 3 records (copies)"));
+    EXPECT_EQ(toast(), QString()) << "one import, one toast";
+}
+
+} // namespace
+} // namespace rurevuru
