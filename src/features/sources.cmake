@@ -218,7 +218,18 @@ set(sources
   characters/creator/wizard_stepper.cpp
   characters/creator/wizard_stepper.h
 
+  characters/list/archive_message.cpp
+  characters/list/archive_message.h
+  characters/list/characters_screen.cpp
   characters/list/characters_screen.h
+  characters/list/characters_table_cells.cpp
+  characters/list/characters_table_cells.h
+  characters/list/heatmap_data.cpp
+  characters/list/heatmap_data.h
+  characters/list/list_section_card.cpp
+  characters/list/list_section_card.h
+  characters/list/shared_sheet_line.cpp
+  characters/list/shared_sheet_line.h
 
   characters/sheet/character_sheet_screen.cpp
   characters/sheet/character_sheet_screen.h
