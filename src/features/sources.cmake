@@ -371,6 +371,33 @@ set(sources
   characters/sheet/view/weapons_card.cpp
   characters/sheet/view/weapons_card.h
 
+  characters/turn_flow/action_flow_dialog.cpp
+  characters/turn_flow/action_flow_dialog.h
+  characters/turn_flow/action_flow_dialog_state.cpp
+  characters/turn_flow/action_flow_dialog_state.h
+  characters/turn_flow/chart_col.cpp
+  characters/turn_flow/chart_col.h
+  characters/turn_flow/chart_view.cpp
+  characters/turn_flow/chart_view.h
+  characters/turn_flow/choice_tile.cpp
+  characters/turn_flow/choice_tile.h
+  characters/turn_flow/flow_arrow.cpp
+  characters/turn_flow/flow_arrow.h
+  characters/turn_flow/flow_node.cpp
+  characters/turn_flow/flow_node.h
+  characters/turn_flow/guide_btn.cpp
+  characters/turn_flow/guide_btn.h
+  characters/turn_flow/guide_step.cpp
+  characters/turn_flow/guide_step.h
+  characters/turn_flow/guild_link_line.cpp
+  characters/turn_flow/guild_link_line.h
+  characters/turn_flow/pick_chip.cpp
+  characters/turn_flow/pick_chip.h
+  characters/turn_flow/turn_flow_tables.cpp
+  characters/turn_flow/turn_flow_tables.h
+  characters/turn_flow/view_tabs.cpp
+  characters/turn_flow/view_tabs.h
+
   combat/combat_screen.h
 
   contacts/contacts_screen.h
