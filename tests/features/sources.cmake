@@ -40,6 +40,8 @@ set(sources
   characters/creator/character_creator_screenshots_test.cpp
   characters/creator/character_creator_state_test.cpp
 
+  characters/list/characters_list_rules_test.cpp
+
   characters/sheet/character_sheet_screen_test.cpp
 
   characters/sheet/dialogs/sheet_dialogs_test.cpp
@@ -65,6 +67,8 @@ set(sources
   characters/sheet/view/sheet_notes_cards_test.cpp
   characters/sheet/view/sheet_spell_resource_cards_test.cpp
   characters/sheet/view/sheet_view_cards_test.cpp
+
+  characters/turn_flow/action_flow_state_test.cpp
 
   command_palette_test.cpp
 
