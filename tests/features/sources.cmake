@@ -41,6 +41,7 @@ set(sources
   characters/creator/character_creator_state_test.cpp
 
   characters/list/characters_list_rules_test.cpp
+  characters/list/characters_screen_test.cpp
 
   characters/sheet/character_sheet_screen_test.cpp
 
