@@ -69,6 +69,7 @@ set(sources
   characters/sheet/view/sheet_spell_resource_cards_test.cpp
   characters/sheet/view/sheet_view_cards_test.cpp
 
+  characters/turn_flow/action_flow_dialog_test.cpp
   characters/turn_flow/action_flow_state_test.cpp
 
   command_palette_test.cpp

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -58,16 +59,21 @@ QRect GuildLinkLine::linkRect() const
 {
     QTextDocument document;
     fill(document, width());
-    QTextCursor cursor(&document);
-    cursor.setPosition(int(m_before.size()));
-    const QTextLayout* layout = cursor.block().layout();
+    document.documentLayout()->documentSize(); // lays the text out
     const int start = int(m_before.size());
-    const QTextLine line = layout->lineForTextPosition(start);
-    const qreal x = line.cursorToX(start);
-    const qreal top = layout->position().y() + line.y();
-    return QRectF(x, top, line.cursorToX(qMin(start + int(m_link.size()), line.textStart() + line.textLength())) - x,
-                  line.height())
-        .toAlignedRect();
+    const QTextBlock block = document.findBlock(start);
+    const QTextLayout* layout = block.layout();
+    if (!layout)
+        return {};
+    const int inBlock = start - block.position();
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return {};
+    // A link broken over two lines is marked on its first.
+    const int end = qMin(inBlock + int(m_link.size()), line.textStart() + line.textLength());
+    const qreal x = line.cursorToX(inBlock);
+    const QPointF origin = layout->position();
+    return QRectF(origin.x() + x, origin.y() + line.y(), line.cursorToX(end) - x, line.height()).toAlignedRect();
 }
 
 int GuildLinkLine::heightForWidth(int width) const
