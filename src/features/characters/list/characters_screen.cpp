@@ -184,12 +184,14 @@ QWidget* CharactersScreen::buildCharactersCard()
                               QStringLiteral("Class"), QStringLiteral("Level"), QStringLiteral("Background"),
                               QStringLiteral("Updated"), QStringLiteral("Actions")},
                              {},
+                             // A name or class cut to a letter says nothing: the table
+                             // scrolls sideways before its texts get that narrow.
                              {{0, W::fixed(44)},
-                              {1, W::flex(2.4).keeping(120)},
-                              {2, W::flex(1.3)},
-                              {3, W::flex(1.5)},
+                              {1, W::flex(2.4).atLeast(150)},
+                              {2, W::flex(1.3).atLeast(96)},
+                              {3, W::flex(1.5).atLeast(120)},
                               {4, W::fixed(80)},
-                              {5, W::flex(1.4)},
+                              {5, W::flex(1.4).atLeast(110)},
                               {6, W::fixed(120)},
                               {7, W::intrinsic()}});
     m_table->setObjectName(QStringLiteral("charactersTable"));

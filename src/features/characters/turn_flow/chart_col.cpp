@@ -29,9 +29,18 @@ void ChartCol::addChild(QWidget* child)
     m_column->addWidget(child);
 }
 
+QColor ChartCol::fill(const QColor& card, const QColor& tint)
+{
+    // The tints are deep colours: at 55 % over a dark card they read as a shade of it, but
+    // over a light card they would drown the column's muted texts, so a light card takes a
+    // wash of them instead.
+    const bool light = card.lightnessF() > 0.5;
+    return lerpColor(card, tint, light ? 0.16 : 0.55);
+}
+
 void ChartCol::paintEvent(QPaintEvent*)
 {
-    paintRoundedSurface(this, kRadius, lerpColor(tokensFor(this).card, m_tint, 0.55));
+    paintRoundedSurface(this, kRadius, fill(tokensFor(this).card, m_tint));
 }
 
 void ChartCol::resizeEvent(QResizeEvent* event)

@@ -24,6 +24,8 @@ public:
     // The column takes ownership of the child.
     void addChild(QWidget* child);
     QColor tint() const { return m_tint; }
+    // The column's fill on a card of this colour.
+    static QColor fill(const QColor& card, const QColor& tint);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

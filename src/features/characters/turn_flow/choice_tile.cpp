@@ -72,7 +72,7 @@ QSize ChoiceTile::sizeHint() const
 
 QSize ChoiceTile::minimumSizeHint() const
 {
-    return {120, heightForWidth(120)};
+    return {120, sizeHint().height()};
 }
 
 int ChoiceTile::heightForWidth(int width) const

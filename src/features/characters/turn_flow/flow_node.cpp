@@ -65,7 +65,8 @@ QSize FlowNode::minimumSizeHint() const
     const QFontMetricsF metrics(font());
     const int width = qMin(sizeHint().width(), int(std::ceil(metrics.horizontalAdvance(QStringLiteral("Shield")))) +
                                                    2 * kPadX + 2);
-    return {width, heightForWidth(width)};
+    // The height of one line: a layout takes the larger of the two hints.
+    return {width, sizeHint().height()};
 }
 
 int FlowNode::heightForWidth(int width) const

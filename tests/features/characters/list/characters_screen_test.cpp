@@ -347,5 +347,45 @@ TEST_F(CharactersScreenTest, EmptyStateButtonsAndTheListBeneathASheet)
     EXPECT_EQ(page->table()->rowCount(), 2);
 }
 
+TEST_F(CharactersScreenTest, Gallery)
+{
+    startSignedIn();
+    CharactersScreen* page = openList();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        resizeWindow(1280, 900);
+        grab(QStringLiteral("characters_empty_%1").arg(mode == ThemeMode::light ? "light" : "dark"));
+    }
+    setTheme(ThemeMode::light);
+    const Character ash = create(QStringLiteral("Ash Vey"), R"({"overview": {"race": "Human", "background": "Soldier",
+        "classes": [{"name": "Fighter", "level": 3}, {"name": "Wizard", "level": 2}]},
+        "changelog": [{"at": "2024-11-02T10:00:00Z"}, {"at": "2024-11-02T11:00:00Z"},
+                      {"at": "2024-12-12T10:00:00Z"}]})");
+    const Character bryn = create(QStringLiteral("Bryn of the Long Road, Keeper of the Seventh Gate"),
+                                  R"({"overview": {"race": "Elf", "background": "Sage",
+                                      "classes": [{"name": "Cleric", "level": 7}]}})");
+    create(QStringLiteral("Cael"), R"({"overview": {"classes": []}})");
+    db().toggleFavorite(bryn);
+    db().togglePin(QStringLiteral("character"), ash.uuid);
+    for (int i = 1; i <= 9; ++i)
+        insertShared(QStringLiteral("sheet_in"), QStringLiteral("in-%1").arg(i), QStringLiteral("Shared hero %1").arg(i));
+    db().notify();
+    settle();
+    ASSERT_EQ(page->table()->rowCount(), 3);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        const QString theme = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
+        for (const int width : {1280, 600}) {
+            resizeWindow(width, 1000);
+            grab(QStringLiteral("characters_list_%1_%2").arg(width).arg(theme));
+        }
+        resizeWindow(1280, 900);
+        ASSERT_TRUE(click(QStringLiteral("archive-") + ash.uuid));
+        grab(QStringLiteral("characters_archive_%1").arg(theme));
+        ASSERT_TRUE(click(QStringLiteral("archiveCharacterDialogCancel")));
+        settle();
+    }
+}
+
 } // namespace
 } // namespace rurevuru

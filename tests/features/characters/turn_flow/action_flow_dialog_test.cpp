@@ -215,7 +215,7 @@ TEST_F(ActionFlowDialogTest, Gallery)
         dialog->openGuideAt(QStringLiteral("other"), QStringLiteral("Dash"));
         settle();
         grab(QStringLiteral("turn_flow_other_picked_%1").arg(theme));
-        dialog->openGuideAt(QStringLiteral("weapon-adv"));
+        dialog->openGuideAt(QStringLiteral("weapon-adv"), QStringLiteral("Longsword"));
         settle();
         grab(QStringLiteral("turn_flow_weapon_%1").arg(theme));
     }
