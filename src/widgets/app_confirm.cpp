@@ -37,7 +37,8 @@ public:
         m_message->setColorToken(&AppTokens::mutedForeground);
         m_message->setLineHeight(1.4);
         m_message->setWordWrap(true);
-        build(QStringLiteral("Confirm"), true, m_message, QStringLiteral("Cancel"), QStringLiteral("Continue"));
+        build(QStringLiteral("Confirm"), true, m_message, QStringLiteral("Cancel"),
+              QStringLiteral("Continue"));
     }
 
     explicit ConfirmPanel(const AppQuestion& question)

@@ -109,7 +109,7 @@ int WrapLayout::doLayout(const QRect& rect, bool apply) const
             lineHeight = qMax(lineHeight, placed.size.height());
         int x = (m_lineAlignment & Qt::AlignRight)     ? area.right() + 1 - lineWidths[i]
                 : (m_lineAlignment & Qt::AlignHCenter) ? area.left() + (area.width() - lineWidths[i]) / 2
-                                                         : area.left();
+                                                       : area.left();
         if (apply) {
             for (const Placed& placed : lines[i]) {
                 const int dy =

@@ -15,8 +15,8 @@ namespace rurevuru::characterlist {
 namespace {
 
 const QString kBefore = QStringLiteral("Archive ");
-const QString kAfter =
-    QStringLiteral("? It will be hidden from your list. You can restore it later from Settings \u2192 Archive.");
+const QString kAfter = QStringLiteral(
+    "? It will be hidden from your list. You can restore it later from Settings \u2192 Archive.");
 
 // The message laid out at a width; the name is inserted as text, never as markup.
 void fill(QTextDocument& document, const QString& name, const QColor& color, qreal width)

@@ -20,8 +20,8 @@
 #include "state/social_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "theme/spacing.h"
 #include "theme/muted_text.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
 #include "ui/write_failure.h"
@@ -139,12 +139,14 @@ QWidget* CharactersScreen::buildBody()
     exploreButton->setObjectName(QStringLiteral("exploreOptionsButton"));
     auto* guildButton = appButton(QStringLiteral("Action Guild"), {.icon = IconId("swords")});
     guildButton->setObjectName(QStringLiteral("actionGuildButton"));
-    auto* newButton =
-        appButton(QStringLiteral("New character"), {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
+    auto* newButton = appButton(QStringLiteral("New character"),
+                                {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
     newButton->setObjectName(QStringLiteral("newCharacterButton"));
     connect(importButton, &QPushButton::clicked, this, &CharactersScreen::importJson);
-    connect(exploreButton, &QPushButton::clicked, this, [this] { go(QStringLiteral("/characters/builder")); });
-    connect(guildButton, &QPushButton::clicked, this, [this] { go(QStringLiteral("/characters/action-guild")); });
+    connect(exploreButton, &QPushButton::clicked, this,
+            [this] { go(QStringLiteral("/characters/builder")); });
+    connect(guildButton, &QPushButton::clicked, this,
+            [this] { go(QStringLiteral("/characters/action-guild")); });
     connect(newButton, &QPushButton::clicked, this, &CharactersScreen::newCharacter);
     m_header = new PageHeader(
         QStringLiteral("Browse and open character sheets you own or that have been shared with you."),
@@ -201,16 +203,17 @@ QWidget* CharactersScreen::buildCharactersCard()
     explore->setObjectName(QStringLiteral("emptyExploreButton"));
     auto* import = appButton(QStringLiteral("Import JSON"), {.icon = IconId("upload")});
     import->setObjectName(QStringLiteral("emptyImportButton"));
-    auto* create =
-        appButton(QStringLiteral("Create character"), {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
+    auto* create = appButton(QStringLiteral("Create character"),
+                             {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
     create->setObjectName(QStringLiteral("createCharacterButton"));
     connect(explore, &QPushButton::clicked, this, [this] { go(QStringLiteral("/characters/builder")); });
     connect(import, &QPushButton::clicked, this, &CharactersScreen::importJson);
     connect(create, &QPushButton::clicked, this, &CharactersScreen::newCharacter);
-    m_empty = new AdminEmpty(IconId("users"), QStringLiteral("No characters yet"),
-                             QStringLiteral("Create your first sheet to start playing, explore options on the "
-                                            "builder map, or import a Fifth Edition Character Sheet JSON."),
-                             buttonRow({explore, import, create}, Qt::AlignHCenter));
+    m_empty =
+        new AdminEmpty(IconId("users"), QStringLiteral("No characters yet"),
+                       QStringLiteral("Create your first sheet to start playing, explore options on the "
+                                      "builder map, or import a Fifth Edition Character Sheet JSON."),
+                       buttonRow({explore, import, create}, Qt::AlignHCenter));
     m_empty->setObjectName(QStringLiteral("charactersEmpty"));
     column->addWidget(m_empty);
 
@@ -236,9 +239,8 @@ QWidget* CharactersScreen::buildSharedCard()
                        [this](const SharedItem&, int position) {
                            auto* line = new SharedSheetLine;
                            line->setObjectName(QStringLiteral("sharedSheet-%1").arg(position));
-                           connect(line, &SharedSheetLine::clicked, this, [this, line] {
-                               openSheet(line->property("uuid").toString());
-                           });
+                           connect(line, &SharedSheetLine::clicked, this,
+                                   [this, line] { openSheet(line->property("uuid").toString()); });
                            return line;
                        },
                    .update =
@@ -247,16 +249,16 @@ QWidget* CharactersScreen::buildSharedCard()
                            line->setProperty("uuid", item.uuid);
                        },
                    .leave = {},
-                   .same = [](const SharedItem& a, const SharedItem& b) {
-                       return a.uuid == b.uuid && a.name == b.name;
-                   }});
+                   .same = [](const SharedItem& a,
+                              const SharedItem& b) { return a.uuid == b.uuid && a.name == b.name; }});
     m_viewAll = appButton(QString(), {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
     m_viewAll->setObjectName(QStringLiteral("viewAllShared"));
     connect(m_viewAll, &QPushButton::clicked, this, [this] { go(QStringLiteral("/shared")); });
     column->addWidget(m_viewAll, 0, Qt::AlignLeft);
-    auto* empty = mutedText(QStringLiteral("No shared characters yet. When someone shares a sheet with you, it "
-                                           "will show up here after sync."),
-                            TypeRole::Body, QStringLiteral("sharedEmpty"));
+    auto* empty =
+        mutedText(QStringLiteral("No shared characters yet. When someone shares a sheet with you, it "
+                                 "will show up here after sync."),
+                  TypeRole::Body, QStringLiteral("sharedEmpty"));
     empty->setAlignment(Qt::AlignHCenter);
     m_sharedEmpty = empty;
     column->addWidget(empty);
@@ -270,9 +272,8 @@ void CharactersScreen::render()
     if (!m_characters)
         return;
     // Pins and shares that have not delivered yet count as none.
-    m_view->show(m_characters->state(), [this](const std::vector<Character>& characters) {
-        renderData(characters);
-    });
+    m_view->show(m_characters->state(),
+                 [this](const std::vector<Character>& characters) { renderData(characters); });
 }
 
 void CharactersScreen::renderData(const std::vector<Character>& characters)

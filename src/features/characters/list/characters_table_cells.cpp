@@ -31,7 +31,8 @@ QPainterPath starPath(QPointF centre, qreal size)
     for (int i = 0; i < 10; ++i) {
         const qreal radius = i % 2 == 0 ? outer : inner;
         const qreal angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        const QPointF point(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle) + 0.6);
+        const QPointF point(centre.x() + radius * std::cos(angle),
+                            centre.y() + radius * std::sin(angle) + 0.6);
         if (i == 0)
             path.moveTo(point);
         else
@@ -138,7 +139,8 @@ RowActions::RowActions(const QString& uuid, QWidget* parent)
     m_pin->setObjectName(QStringLiteral("pin-") + uuid);
     auto* open = appButton(QStringLiteral("Open"), {.size = ButtonSize::Small});
     open->setObjectName(QStringLiteral("open-") + uuid);
-    auto* edit = appButton(QStringLiteral("Edit"), {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
+    auto* edit =
+        appButton(QStringLiteral("Edit"), {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
     edit->setObjectName(QStringLiteral("edit-") + uuid);
     auto* archive =
         appButton(QStringLiteral("Archive"), {.variant = ButtonVariant::Text, .size = ButtonSize::Small});

@@ -64,9 +64,10 @@ QWidget* ActionFlowDialog::buildHeader()
     title->setTextFont(appFont(18, 700, -0.3));
     title->setColorToken(&AppTokens::cardForeground);
     texts->addWidget(title);
-    m_link = new GuildLinkLine(QStringLiteral("Follow the combat flowchart, or walk through it one question at a "
-                                              "time. Explore more options in the "),
-                               QStringLiteral("Action Guild"), QStringLiteral("."));
+    m_link =
+        new GuildLinkLine(QStringLiteral("Follow the combat flowchart, or walk through it one question at a "
+                                         "time. Explore more options in the "),
+                          QStringLiteral("Action Guild"), QStringLiteral("."));
     m_link->setObjectName(QStringLiteral("actionFlowGuildLink"));
     connect(m_link, &GuildLinkLine::activated, this, &ActionFlowDialog::openGuild);
     texts->addWidget(m_link);
@@ -87,10 +88,9 @@ QWidget* ActionFlowDialog::buildBody()
     m_tabs = new ViewTabs;
     connect(m_tabs, &ViewTabs::viewChosen, this, &ActionFlowDialog::setView);
     column->addWidget(m_tabs);
-    m_chart = new ChartView(m_state.weapons(), m_state.spells(), m_state.sheet().spellAtk(), m_state.sheet().spellDc(),
-                            [this](const QString& step, const std::optional<QString>& pick) {
-                                openGuideAt(step, pick);
-                            });
+    m_chart = new ChartView(
+        m_state.weapons(), m_state.spells(), m_state.sheet().spellAtk(), m_state.sheet().spellDc(),
+        [this](const QString& step, const std::optional<QString>& pick) { openGuideAt(step, pick); });
     column->addWidget(m_chart);
     m_guide = new GuideStep(
         [this](const WalkChoice& choice) {

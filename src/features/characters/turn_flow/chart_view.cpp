@@ -105,7 +105,8 @@ void ChartView::fitColumns(int width)
         m_columnsLayout->setDirection(direction);
 }
 
-QWidget* ChartView::node(const QString& label, int kind, const QString& step, bool stretch, const QString& name)
+QWidget* ChartView::node(const QString& label, int kind, const QString& step, bool stretch,
+                         const QString& name)
 {
     auto* box = new FlowNode(label, NodeKind(kind), true, stretch);
     box->setObjectName(name);
@@ -126,11 +127,11 @@ QWidget* ChartView::openingRow()
     return wrapRow({node(text("Start here"), int(NodeKind::start), QStringLiteral("start"), false,
                          QStringLiteral("chartStart")),
                     new FlowArrow,
-                    node(text("Move now, or hold movement"), int(NodeKind::move), QStringLiteral("start"), false,
-                         QStringLiteral("chartMove")),
+                    node(text("Move now, or hold movement"), int(NodeKind::move), QStringLiteral("start"),
+                         false, QStringLiteral("chartMove")),
                     new FlowArrow,
-                    node(text("Do I still have an action?"), int(NodeKind::move), QStringLiteral("actions"), false,
-                         QStringLiteral("chartActions"))});
+                    node(text("Do I still have an action?"), int(NodeKind::move), QStringLiteral("actions"),
+                         false, QStringLiteral("chartActions"))});
 }
 
 QWidget* ChartView::endRow()
@@ -138,9 +139,10 @@ QWidget* ChartView::endRow()
     auto* note = mutedText(text("You can still use leftover movement, a bonus action, and your reaction."),
                            TypeRole::Body);
     note->setWordWrap(false);
-    return wrapRow({smallLabel(text("No")),
-                    node(text("End turn"), int(NodeKind::end), QStringLiteral("end"), false, QStringLiteral("chartEnd")),
-                    note});
+    return wrapRow(
+        {smallLabel(text("No")),
+         node(text("End turn"), int(NodeKind::end), QStringLiteral("end"), false, QStringLiteral("chartEnd")),
+         note});
 }
 
 ChartCol* ChartView::actionsColumn()
@@ -153,7 +155,8 @@ ChartCol* ChartView::actionsColumn()
     int index = 0;
     for (const FlowAction& action : flowActions()) {
         // Casting leads on to the spells; every other action is explained where it is picked.
-        const QString step = action.next == QLatin1String("spell-pick") ? action.next : QStringLiteral("other");
+        const QString step =
+            action.next == QLatin1String("spell-pick") ? action.next : QStringLiteral("other");
         chips << chip(action.chip, step, action.label, QStringLiteral("chartAction-%1").arg(index++));
     }
     col->addChild(wrapRow(chips));
@@ -170,15 +173,16 @@ ChartCol* ChartView::weaponColumn(const QStringList& weapons)
     } else {
         QList<QWidget*> chips;
         for (int i = 0; i < weapons.size(); ++i)
-            chips << chip(weapons[i], QStringLiteral("weapon-adv"), weapons[i], QStringLiteral("chartWeapon-%1").arg(i));
+            chips << chip(weapons[i], QStringLiteral("weapon-adv"), weapons[i],
+                          QStringLiteral("chartWeapon-%1").arg(i));
         col->addChild(wrapRow(chips));
     }
-    col->addChild(node(text("Do I have advantage?"), int(NodeKind::weapon), QStringLiteral("weapon-adv"), true,
-                       QStringLiteral("chartAdvantage")));
+    col->addChild(node(text("Do I have advantage?"), int(NodeKind::weapon), QStringLiteral("weapon-adv"),
+                       true, QStringLiteral("chartAdvantage")));
     col->addChild(mutedText(text("Yes: roll 2d20, keep the higher. No: roll 1d20. Add your attack bonus."),
                             TypeRole::Detail));
-    col->addChild(node(text("Is the total higher than AC?"), int(NodeKind::weapon), QStringLiteral("weapon-roll"),
-                       true, QStringLiteral("chartToHit")));
+    col->addChild(node(text("Is the total higher than AC?"), int(NodeKind::weapon),
+                       QStringLiteral("weapon-roll"), true, QStringLiteral("chartToHit")));
     auto* outcomes = new QWidget;
     auto* pair = new QHBoxLayout(outcomes);
     pair->setContentsMargins(0, 0, 0, 0);
@@ -205,15 +209,16 @@ ChartCol* ChartView::spellColumn(const QStringList& spells, int spellAtk, int sp
     } else {
         QList<QWidget*> chips;
         for (int i = 0; i < spells.size(); ++i)
-            chips << chip(spells[i], QStringLiteral("spell-pick"), spells[i], QStringLiteral("chartSpell-%1").arg(i));
+            chips << chip(spells[i], QStringLiteral("spell-pick"), spells[i],
+                          QStringLiteral("chartSpell-%1").arg(i));
         col->addChild(wrapRow(chips));
     }
     col->addChild(node(text("Choose a spell"), int(NodeKind::spell), QStringLiteral("spell-pick"), true,
                        QStringLiteral("chartChooseSpell")));
     col->addChild(mutedText(text("Attack: d20 + spell attack bonus vs AC."), TypeRole::Detail));
     col->addChild(mutedText(saveLine(spellAtk, spellDc), TypeRole::Detail, QStringLiteral("chartSaveLine")));
-    col->addChild(node(text("Apply the spell’s effect"), int(NodeKind::spell), QStringLiteral("spell-hit"), true,
-                       QStringLiteral("chartSpellEffect")));
+    col->addChild(node(text("Apply the spell’s effect"), int(NodeKind::spell), QStringLiteral("spell-hit"),
+                       true, QStringLiteral("chartSpellEffect")));
     return col;
 }
 

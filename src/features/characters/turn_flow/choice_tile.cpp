@@ -109,8 +109,9 @@ void ChoiceTile::paintEvent(QPaintEvent*)
         const QFont small = roleFont(TypeRole::Detail);
         painter.setFont(small);
         painter.setPen(tokens.mutedForeground);
-        painter.drawText(QRectF(kPad, kPad + labelHeight + kGap, inner, textHeight(small, m_description, inner)),
-                         kFlags, m_description);
+        painter.drawText(
+            QRectF(kPad, kPad + labelHeight + kGap, inner, textHeight(small, m_description, inner)), kFlags,
+            m_description);
     }
 }
 

@@ -2,7 +2,9 @@
 
 namespace rurevuru {
 
-FlowArrow::FlowArrow(QWidget* parent) : IconView(IconId("chevron-right"), 16, &AppTokens::mutedForeground, parent) {}
+FlowArrow::FlowArrow(QWidget* parent)
+    : IconView(IconId("chevron-right"), 16, &AppTokens::mutedForeground, parent)
+{}
 
 } // namespace rurevuru
 

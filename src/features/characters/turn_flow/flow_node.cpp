@@ -63,8 +63,9 @@ QSize FlowNode::minimumSizeHint() const
 {
     // A long label wraps rather than widening a narrow column.
     const QFontMetricsF metrics(font());
-    const int width = qMin(sizeHint().width(), int(std::ceil(metrics.horizontalAdvance(QStringLiteral("Shield")))) +
-                                                   2 * kPadX + 2);
+    const int width =
+        qMin(sizeHint().width(),
+             int(std::ceil(metrics.horizontalAdvance(QStringLiteral("Shield")))) + 2 * kPadX + 2);
     // The height of one line: a layout takes the larger of the two hints.
     return {width, sizeHint().height()};
 }
@@ -72,7 +73,8 @@ QSize FlowNode::minimumSizeHint() const
 int FlowNode::heightForWidth(int width) const
 {
     const QFontMetricsF metrics(font());
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, qMax(1, width - 2 * kPadX), 10000), kTextFlags, text());
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, qMax(1, width - 2 * kPadX), 10000), kTextFlags, text());
     return int(std::ceil(qMax(bounds.height(), metrics.height()))) + 2 * kPadY;
 }
 

@@ -16,7 +16,8 @@ class FlowNode : public QAbstractButton
 public:
     static constexpr int kRadius = 8;
 
-    FlowNode(const QString& label, NodeKind kind, bool tappable, bool stretch = false, QWidget* parent = nullptr);
+    FlowNode(const QString& label, NodeKind kind, bool tappable, bool stretch = false,
+             QWidget* parent = nullptr);
 
     NodeKind kind() const { return m_kind; }
     bool isTappable() const { return m_tappable; }

@@ -16,7 +16,8 @@ namespace rurevuru {
 GuideStep::GuideStep(std::function<void(const WalkChoice&)> onChoose,
                      std::function<void(const WalkButton&)> onPress, QWidget* parent)
     : QWidget(parent), m_onChoose(std::move(onChoose)), m_onPress(std::move(onPress)),
-      m_badge(new FlowNode(QString(), NodeKind::move, false)), m_heading(new TextLabel(QString(), TextRole::TitleLarge)),
+      m_badge(new FlowNode(QString(), NodeKind::move, false)),
+      m_heading(new TextLabel(QString(), TextRole::TitleLarge)),
       m_text(mutedText(QString(), TypeRole::Body, QStringLiteral("guideText"))),
       m_note(mutedText(QString(), TypeRole::Body, QStringLiteral("guideNote"))),
       m_pick(new TextLabel(QString(), TextRole::BodyMedium)),
@@ -78,7 +79,8 @@ GuideStep::GuideStep(std::function<void(const WalkChoice&)> onChoose,
                    .leave = {},
                    .same =
                        [](const WalkChoice& a, const WalkChoice& b) {
-                           return a.label == b.label && a.description == b.description && a.selected == b.selected;
+                           return a.label == b.label && a.description == b.description &&
+                                  a.selected == b.selected;
                        }});
     m_buttons = std::make_unique<KeyedRowList<WalkButton, GuideBtn>>(
         buttons, KeyedRowList<WalkButton, GuideBtn>::Recipe{

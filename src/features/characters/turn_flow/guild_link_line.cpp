@@ -9,15 +9,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <cmath>
 
 namespace rurevuru {
 
-GuildLinkLine::GuildLinkLine(const QString& before, const QString& link, const QString& after, QWidget* parent)
+GuildLinkLine::GuildLinkLine(const QString& before, const QString& link, const QString& after,
+                             QWidget* parent)
     : QWidget(parent), m_before(before), m_link(link), m_after(after)
 {
     setMouseTracking(true);
@@ -73,7 +74,8 @@ QRect GuildLinkLine::linkRect() const
     const int end = qMin(inBlock + int(m_link.size()), line.textStart() + line.textLength());
     const qreal x = line.cursorToX(inBlock);
     const QPointF origin = layout->position();
-    return QRectF(origin.x() + x, origin.y() + line.y(), line.cursorToX(end) - x, line.height()).toAlignedRect();
+    return QRectF(origin.x() + x, origin.y() + line.y(), line.cursorToX(end) - x, line.height())
+        .toAlignedRect();
 }
 
 int GuildLinkLine::heightForWidth(int width) const

@@ -14,7 +14,8 @@ class GuildLinkLine : public QWidget
     Q_OBJECT
 
 public:
-    GuildLinkLine(const QString& before, const QString& link, const QString& after, QWidget* parent = nullptr);
+    GuildLinkLine(const QString& before, const QString& link, const QString& after,
+                  QWidget* parent = nullptr);
 
     QString plainText() const { return m_before + m_link + m_after; }
     // Where the link is drawn, in the line's coordinates.

@@ -101,7 +101,10 @@ TEST(CharactersListRules, HeatmapCountsRowTimesAndReadableChangelogEntries)
          {{QDate(2024, 12, 10), 1}, {QDate(2024, 12, 11), 1}}},
         {"changelog: at, else created_at; unreadable and missing times skipped; numbers read as text",
          character("c", "2024-12-01T08:00:00Z", "2024-12-01T09:00:00Z", false, changelog),
-         {{QDate(2024, 12, 20), 1}, {QDate(2024, 12, 21), 1}, {QDate(2024, 12, 22), 0}, {QDate(2024, 12, 23), 1}}},
+         {{QDate(2024, 12, 20), 1},
+          {QDate(2024, 12, 21), 1},
+          {QDate(2024, 12, 22), 0},
+          {QDate(2024, 12, 23), 1}}},
         {"an unreadable sheet counts its row times only",
          character("d", "2024-12-05T08:00:00Z", "2024-12-06T08:00:00Z", false, QStringLiteral("{not json")),
          {{QDate(2024, 12, 5), 1}, {QDate(2024, 12, 6), 1}}},
@@ -127,8 +130,8 @@ TEST(CharactersListRules, HeatmapTodayComesFromTheClockAndBusyDaysOutsideTheWind
         {character("old", "2023-01-02T09:00:00Z", "2024-12-30T09:00:00Z", false, busy)}, clock);
     EXPECT_EQ(data.today, QDate(2025, 1, 1));
     EXPECT_EQ(data.dates.size(), 5);
-    const HeatmapGrid grid = gridOf({character("old", "2023-01-02T09:00:00Z", "2024-12-30T09:00:00Z", false, busy)},
-                                    clock);
+    const HeatmapGrid grid =
+        gridOf({character("old", "2023-01-02T09:00:00Z", "2024-12-30T09:00:00Z", false, busy)}, clock);
     EXPECT_EQ(grid.total, 1);
     for (const auto& week : grid.weeks) {
         for (const HeatmapDay& day : week) {

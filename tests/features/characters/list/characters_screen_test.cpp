@@ -131,11 +131,14 @@ TEST_F(CharactersScreenTest, RowsInDisplayOrderWithTheirCellsPinsAndFavourites)
 {
     startSignedIn();
     const Character plain = create(QStringLiteral("Ash"), R"({"overview": {"classes": []}})");
-    const Character multi = create(QStringLiteral("Bryn"), R"({"overview": {"race": " Elf ", "background": "Sage",
+    const Character multi =
+        create(QStringLiteral("Bryn"), R"({"overview": {"race": " Elf ", "background": "Sage",
         "classes": [{"name": "Fighter", "level": 3}, {"name": "Wizard", "level": 2}]}})");
     const Character favourite = create(QStringLiteral("Cael"));
     const Character broken = create(QStringLiteral("Dusk"));
-    Statement(db().ready(), "UPDATE characters SET sheet_json = '{not json' WHERE uuid = ?").bindAll(broken.uuid).run();
+    Statement(db().ready(), "UPDATE characters SET sheet_json = '{not json' WHERE uuid = ?")
+        .bindAll(broken.uuid)
+        .run();
     db().toggleFavorite(favourite);
     db().togglePin(QStringLiteral("character"), multi.uuid);
     db().togglePin(QStringLiteral("campaign"), plain.uuid); // the same id, another type
@@ -145,7 +148,8 @@ TEST_F(CharactersScreenTest, RowsInDisplayOrderWithTheirCellsPinsAndFavourites)
     ASSERT_EQ(page->table()->rowCount(), 4);
     EXPECT_EQ(page->charactersCard()->descriptionLabel()->text(),
               QStringLiteral("4 sheets you created. Favorites stay on top."));
-    const QStringList names{cellText(page, 0, 1), cellText(page, 1, 1), cellText(page, 2, 1), cellText(page, 3, 1)};
+    const QStringList names{cellText(page, 0, 1), cellText(page, 1, 1), cellText(page, 2, 1),
+                            cellText(page, 3, 1)};
     EXPECT_EQ(names, (QStringList{"Cael", "Dusk", "Bryn", "Ash"}));
     EXPECT_EQ(cellText(page, 3, 0), QStringLiteral("4"));
 
@@ -208,8 +212,9 @@ TEST_F(CharactersScreenTest, StarPinAndArchiveOnlyByTheArchiveButton)
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(get<TextLabel>(QStringLiteral("archiveCharacterDialogTitle"))->text(),
               QStringLiteral("Archive character?"));
-    EXPECT_EQ(message->plainText(), QString::fromUtf8("Archive Ash? It will be hidden from your list. You can "
-                                                      "restore it later from Settings → Archive."));
+    EXPECT_EQ(message->plainText(),
+              QString::fromUtf8("Archive Ash? It will be hidden from your list. You can "
+                                "restore it later from Settings → Archive."));
     ASSERT_TRUE(click(QStringLiteral("archiveCharacterDialogCancel")));
     settle();
     EXPECT_EQ(overlay(), nullptr);
@@ -238,7 +243,8 @@ TEST_F(CharactersScreenTest, ImportShowsOnlyWhatWasImported)
     const Character b = create(QStringLiteral("Bryn"));
     const Character c = create(QStringLiteral("Cael"));
     const Json bundle = state().read(jsonIoProvider).get().bundle({a, b, c});
-    const QString good = bundleFile(QStringLiteral("three.json"), QByteArray::fromStdString(json::dumpPretty(bundle)));
+    const QString good =
+        bundleFile(QStringLiteral("three.json"), QByteArray::fromStdString(json::dumpPretty(bundle)));
     const QString bad = bundleFile(QStringLiteral("bad.json"), "this is not JSON");
     CharactersScreen* page = openList();
 
@@ -266,7 +272,8 @@ TEST_F(CharactersScreenTest, SharedSheetsListEightAndOfferTheRest)
 {
     startSignedIn();
     for (int i = 1; i <= 8; ++i)
-        insertShared(QStringLiteral("sheet_in"), QStringLiteral("in-%1").arg(i), QStringLiteral("Shared %1").arg(i));
+        insertShared(QStringLiteral("sheet_in"), QStringLiteral("in-%1").arg(i),
+                     QStringLiteral("Shared %1").arg(i));
     insertShared(QStringLiteral("sheet_out"), QStringLiteral("out-1"), QStringLiteral("Mine, shared out"));
     insertShared(QStringLiteral("campaign_joined"), QStringLiteral("camp-1"), QStringLiteral("A campaign"));
     db().notify();
@@ -357,7 +364,8 @@ TEST_F(CharactersScreenTest, Gallery)
         grab(QStringLiteral("characters_empty_%1").arg(mode == ThemeMode::light ? "light" : "dark"));
     }
     setTheme(ThemeMode::light);
-    const Character ash = create(QStringLiteral("Ash Vey"), R"({"overview": {"race": "Human", "background": "Soldier",
+    const Character ash =
+        create(QStringLiteral("Ash Vey"), R"({"overview": {"race": "Human", "background": "Soldier",
         "classes": [{"name": "Fighter", "level": 3}, {"name": "Wizard", "level": 2}]},
         "changelog": [{"at": "2024-11-02T10:00:00Z"}, {"at": "2024-11-02T11:00:00Z"},
                       {"at": "2024-12-12T10:00:00Z"}]})");
@@ -368,7 +376,8 @@ TEST_F(CharactersScreenTest, Gallery)
     db().toggleFavorite(bryn);
     db().togglePin(QStringLiteral("character"), ash.uuid);
     for (int i = 1; i <= 9; ++i)
-        insertShared(QStringLiteral("sheet_in"), QStringLiteral("in-%1").arg(i), QStringLiteral("Shared hero %1").arg(i));
+        insertShared(QStringLiteral("sheet_in"), QStringLiteral("in-%1").arg(i),
+                     QStringLiteral("Shared hero %1").arg(i));
     db().notify();
     settle();
     ASSERT_EQ(page->table()->rowCount(), 3);

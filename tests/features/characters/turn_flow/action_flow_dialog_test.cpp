@@ -36,10 +36,7 @@ protected:
     }
 
     QString heading() const { return get<TextLabel>(QStringLiteral("guideHeading"))->text(); }
-    GuideBtn* button(int index) const
-    {
-        return get<GuideBtn>(QStringLiteral("guideButton-%1").arg(index));
-    }
+    GuideBtn* button(int index) const { return get<GuideBtn>(QStringLiteral("guideButton-%1").arg(index)); }
     bool press(int index) { return click(QStringLiteral("guideButton-%1").arg(index)); }
     ChoiceTile* tile(int index) const { return get<ChoiceTile>(QStringLiteral("guideChoice-%1").arg(index)); }
 
@@ -157,7 +154,9 @@ TEST_F(ActionFlowDialogTest, ChartShowsTheSheetAndStacksBelow800)
     const SheetData& sheet = dialog->state().sheet();
     EXPECT_EQ(get<TextLabel>(QStringLiteral("chartSaveLine"))->text(),
               ChartView::saveLine(sheet.spellAtk(), sheet.spellDc()));
-    EXPECT_TRUE(get<TextLabel>(QStringLiteral("chartSaveLine"))->text().endsWith(QStringLiteral("(DC 13, attack +5).")));
+    EXPECT_TRUE(get<TextLabel>(QStringLiteral("chartSaveLine"))
+                    ->text()
+                    .endsWith(QStringLiteral("(DC 13, attack +5).")));
 
     ChartView bare({}, {}, 0, 0, [](const QString&, const std::optional<QString>&) {});
     bare.show();
