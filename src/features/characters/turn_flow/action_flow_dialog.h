@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/characters/turn_flow/action_flow_dialog_state.h"
+#include "widgets/overlay_host.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +11,6 @@ namespace rurevuru {
 class ChartView;
 class GuideStep;
 class GuildLinkLine;
-class OverlayLayer;
 class RoundedOutline;
 class ViewTabs;
 
