@@ -67,7 +67,9 @@ void ChoiceTile::setSelected(bool selected)
 
 QSize ChoiceTile::sizeHint() const
 {
-    return {360, heightForWidth(360)};
+    // The height of a label and a description on one line each: a layout takes a fixed
+    // height's hint as its least, and the height at the real width comes from heightForWidth.
+    return {360, heightForWidth(QWIDGETSIZE_MAX / 2)};
 }
 
 QSize ChoiceTile::minimumSizeHint() const

@@ -92,7 +92,8 @@ QSize GuildLinkLine::sizeHint() const
 
 QSize GuildLinkLine::minimumSizeHint() const
 {
-    return {120, heightForWidth(120)};
+    // The height at its natural width; a narrower place asks heightForWidth.
+    return {120, heightForWidth(600)};
 }
 
 void GuildLinkLine::paintEvent(QPaintEvent*)

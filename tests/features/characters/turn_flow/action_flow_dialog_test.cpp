@@ -17,6 +17,8 @@
 #include "theme/text_label.h"
 #include "widgets/overlay_host.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace rurevuru {
@@ -214,6 +216,11 @@ TEST_F(ActionFlowDialogTest, Gallery)
         dialog->openGuideAt(QStringLiteral("other"), QStringLiteral("Dash"));
         settle();
         grab(QStringLiteral("turn_flow_other_picked_%1").arg(theme));
+        auto* scroll = get<QScrollArea>(QStringLiteral("actionFlowScroll"));
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        settle();
+        grab(QStringLiteral("turn_flow_other_picked_end_%1").arg(theme));
+        scroll->verticalScrollBar()->setValue(0);
         dialog->openGuideAt(QStringLiteral("weapon-adv"), QStringLiteral("Longsword"));
         settle();
         grab(QStringLiteral("turn_flow_weapon_%1").arg(theme));
