@@ -142,6 +142,26 @@ TEST(CharactersListRules, HeatmapTodayComesFromTheClockAndBusyDaysOutsideTheWind
     }
 }
 
+TEST(CharactersListRules, HeatmapDatesAfterTodayOnlyRaiseTheMaximum)
+{
+    test::ScopedTimeZone zone("UTC");
+    test::FakeClock clock; // Wednesday 1 January 2025
+    // A clock set back: four edits tomorrow, one today.
+    const QString ahead = QStringLiteral(R"({"changelog": [
+        {"at": "2025-01-02T10:00:00Z"}, {"at": "2025-01-02T11:00:00Z"}, {"at": "2025-01-02T12:00:00Z"}]})");
+    const HeatmapGrid grid =
+        gridOf({character("ahead", "2025-01-01T09:00:00Z", "2025-01-02T09:00:00Z", false, ahead)}, clock);
+    EXPECT_EQ(grid.total, 1);
+    const auto& lastWeek = grid.weeks.last();
+    EXPECT_EQ(lastWeek[3].date, QDate(2025, 1, 1));
+    EXPECT_EQ(lastWeek[3].level, 1) << "one edit against a busiest day of four";
+    for (int k = 4; k < 7; ++k) {
+        EXPECT_TRUE(lastWeek[std::size_t(k)].future);
+        EXPECT_EQ(lastWeek[std::size_t(k)].level, 0);
+        EXPECT_TRUE(lastWeek[std::size_t(k)].tooltip.isEmpty());
+    }
+}
+
 TEST(CharactersListRules, HeatmapCountsOnTheLocalDateAcrossDaylightSaving)
 {
     // New York: summer time began on 10 March 2024 and ended on 3 November 2024.
