@@ -265,7 +265,18 @@ set(sources
   characters/creator/wizard_stepper.cpp
   characters/creator/wizard_stepper.h
 
+  characters/list/archive_message.cpp
+  characters/list/archive_message.h
+  characters/list/characters_screen.cpp
   characters/list/characters_screen.h
+  characters/list/characters_table_cells.cpp
+  characters/list/characters_table_cells.h
+  characters/list/heatmap_data.cpp
+  characters/list/heatmap_data.h
+  characters/list/list_section_card.cpp
+  characters/list/list_section_card.h
+  characters/list/shared_sheet_line.cpp
+  characters/list/shared_sheet_line.h
 
   characters/sheet/character_sheet_screen.cpp
   characters/sheet/character_sheet_screen.h
@@ -406,6 +417,33 @@ set(sources
   characters/sheet/view/text_pair_row.h
   characters/sheet/view/weapons_card.cpp
   characters/sheet/view/weapons_card.h
+
+  characters/turn_flow/action_flow_dialog.cpp
+  characters/turn_flow/action_flow_dialog.h
+  characters/turn_flow/action_flow_dialog_state.cpp
+  characters/turn_flow/action_flow_dialog_state.h
+  characters/turn_flow/chart_col.cpp
+  characters/turn_flow/chart_col.h
+  characters/turn_flow/chart_view.cpp
+  characters/turn_flow/chart_view.h
+  characters/turn_flow/choice_tile.cpp
+  characters/turn_flow/choice_tile.h
+  characters/turn_flow/flow_arrow.cpp
+  characters/turn_flow/flow_arrow.h
+  characters/turn_flow/flow_node.cpp
+  characters/turn_flow/flow_node.h
+  characters/turn_flow/guide_btn.cpp
+  characters/turn_flow/guide_btn.h
+  characters/turn_flow/guide_step.cpp
+  characters/turn_flow/guide_step.h
+  characters/turn_flow/guild_link_line.cpp
+  characters/turn_flow/guild_link_line.h
+  characters/turn_flow/pick_chip.cpp
+  characters/turn_flow/pick_chip.h
+  characters/turn_flow/turn_flow_tables.cpp
+  characters/turn_flow/turn_flow_tables.h
+  characters/turn_flow/view_tabs.cpp
+  characters/turn_flow/view_tabs.h
 
   combat/add_combatant_card.cpp
   combat/add_combatant_card.h

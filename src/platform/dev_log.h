@@ -5,7 +5,8 @@
 namespace rurevuru {
 
 // The developer log: lines for whoever runs the program from a terminal, never shown to
-// the user. Only sync writes to it.
+// the user. Sync writes to it, and so does a failure the user is deliberately not shown (a
+// character import that found nothing it could read).
 class DevLog
 {
 public:

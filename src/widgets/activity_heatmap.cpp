@@ -247,9 +247,18 @@ void ActivityHeatmap::setDates(const QList<QDateTime>& dates, const QDate& today
     recompute();
 }
 
+void ActivityHeatmap::setSingularTotal(bool singular)
+{
+    if (singular == m_singularTotal)
+        return;
+    m_singularTotal = singular;
+    m_summary->setTotalText(totalText());
+}
+
 QString ActivityHeatmap::totalText() const
 {
-    return QStringLiteral("%1 %2 in the last year").arg(m_grid.total).arg(m_pluralNoun);
+    const QString& noun = m_singularTotal && m_grid.total == 1 ? m_noun : m_pluralNoun;
+    return QStringLiteral("%1 %2 in the last year").arg(m_grid.total).arg(noun);
 }
 
 QWidget* ActivityHeatmap::gridView() const

@@ -33,6 +33,9 @@ public:
                     const QDate& today, QWidget* parent = nullptr);
 
     void setDates(const QList<QDateTime>& dates, const QDate& today);
+    // Whether the total line says the singular noun for a total of one ("1 sheet edit in the
+    // last year"); by default it always uses the plural.
+    void setSingularTotal(bool singular);
     const HeatmapGrid& grid() const { return m_grid; }
     QString totalText() const;
     bool showsWeekdayLabels() const { return m_weekdays; }
@@ -60,6 +63,7 @@ private:
     QString m_noun;
     QString m_pluralNoun;
     QDate m_today;
+    bool m_singularTotal = false;
     HeatmapGrid m_grid;
     bool m_weekdays = true;
     int m_step = kStep;

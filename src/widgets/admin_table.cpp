@@ -219,7 +219,7 @@ private:
                 }
             }
             measures.intrinsic.append(widest);
-            measures.minimum.append(m_head[c]->sizeHint().width());
+            measures.minimum.append(qMax(m_head[c]->sizeHint().width(), m_rules[c].least));
             measures.floor.append(floor);
         }
         for (int width : AdminTable::computeColumnWidths(0, m_rules, measures.intrinsic, measures.minimum,

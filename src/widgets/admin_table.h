@@ -15,6 +15,8 @@ struct AdminColumnWidth
     qreal value = 1; // pixels for Fixed, the share for Flex
     // For a flexible column: the width it keeps while the other columns can still give way.
     int keep = 0;
+    // For a flexible column: the width it never goes below (the table scrolls sideways first).
+    int least = 0;
 
     static AdminColumnWidth fixed(qreal pixels) { return {Kind::Fixed, pixels}; }
     static AdminColumnWidth flex(qreal factor) { return {Kind::Flex, factor}; }
@@ -23,6 +25,12 @@ struct AdminColumnWidth
     {
         AdminColumnWidth rule = *this;
         rule.keep = pixels;
+        return rule;
+    }
+    AdminColumnWidth atLeast(int pixels) const
+    {
+        AdminColumnWidth rule = *this;
+        rule.least = pixels;
         return rule;
     }
 };

@@ -107,7 +107,9 @@ int WrapLayout::doLayout(const QRect& rect, bool apply) const
         int lineHeight = 0;
         for (const Placed& placed : lines[i])
             lineHeight = qMax(lineHeight, placed.size.height());
-        int x = (m_lineAlignment & Qt::AlignRight) ? area.right() + 1 - lineWidths[i] : area.left();
+        int x = (m_lineAlignment & Qt::AlignRight)     ? area.right() + 1 - lineWidths[i]
+                : (m_lineAlignment & Qt::AlignHCenter) ? area.left() + (area.width() - lineWidths[i]) / 2
+                                                       : area.left();
         if (apply) {
             for (const Placed& placed : lines[i]) {
                 const int dy =

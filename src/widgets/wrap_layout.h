@@ -13,7 +13,7 @@ public:
     explicit WrapLayout(QWidget* parent = nullptr, int spacing = 8, int runSpacing = 8);
     ~WrapLayout() override;
 
-    // Qt::AlignLeft (default) or Qt::AlignRight for every line, optionally with
+    // Qt::AlignLeft (default), Qt::AlignHCenter or Qt::AlignRight for every line, optionally with
     // Qt::AlignVCenter to centre the items of a line on each other.
     void setLineAlignment(Qt::Alignment alignment);
 

@@ -47,6 +47,9 @@ set(sources
   characters/creator/character_creator_screenshots_test.cpp
   characters/creator/character_creator_state_test.cpp
 
+  characters/list/characters_list_rules_test.cpp
+  characters/list/characters_screen_test.cpp
+
   characters/sheet/character_sheet_screen_test.cpp
 
   characters/sheet/dialogs/sheet_dialogs_test.cpp
@@ -72,6 +75,9 @@ set(sources
   characters/sheet/view/sheet_notes_cards_test.cpp
   characters/sheet/view/sheet_spell_resource_cards_test.cpp
   characters/sheet/view/sheet_view_cards_test.cpp
+
+  characters/turn_flow/action_flow_dialog_test.cpp
+  characters/turn_flow/action_flow_state_test.cpp
 
   combat/combat_rules_test.cpp
   combat/combat_screen_test.cpp

@@ -6,6 +6,7 @@
 #include "widgets/app_popup_menu.h"
 #include "widgets/snack_bar.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -346,6 +347,49 @@ TEST_F(AppConfirmTest, NoAnswerReachesAContextThatIsGone)
     QTest::mouseClick(buttonIn(layer->panel(), QStringLiteral("Continue")), Qt::LeftButton);
     settle();
     EXPECT_FALSE(called);
+}
+
+TEST_F(AppConfirmTest, AQuestionNamesItsButtonAndTellsCancelFromDismissal)
+{
+    makeWindow();
+    showWindow();
+    enum Way { Confirm, Cancel, Escape, Barrier };
+    const std::pair<Way, std::optional<bool>> cases[] = {
+        {Confirm, true}, {Cancel, false}, {Escape, std::nullopt}, {Barrier, std::nullopt}};
+    for (const auto& [way, expected] : cases) {
+        std::optional<bool> answer = false;
+        int heard = 0;
+        AppQuestion question;
+        question.title = QStringLiteral("Remove contact?");
+        question.body = new QLabel(QStringLiteral("Remove kai from your contacts?"));
+        question.confirmLabel = QStringLiteral("Remove");
+        showAppQuestion(window.get(), question, [&](std::optional<bool> result) {
+            answer = result;
+            ++heard;
+        });
+        settle();
+        OverlayLayer* layer = topLayer();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(buttonIn(layer->panel(), QStringLiteral("Continue")), nullptr);
+        switch (way) {
+        case Confirm:
+            QTest::mouseClick(buttonIn(layer->panel(), QStringLiteral("Remove")), Qt::LeftButton);
+            break;
+        case Cancel:
+            QTest::mouseClick(buttonIn(layer->panel(), QStringLiteral("Cancel")), Qt::LeftButton);
+            break;
+        case Escape:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            break;
+        case Barrier:
+            QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(3, 3));
+            break;
+        }
+        settle();
+        EXPECT_EQ(topLayer(), nullptr);
+        EXPECT_EQ(heard, 1);
+        EXPECT_EQ(answer, expected) << int(way);
+    }
 }
 
 TEST_F(AppConfirmTest, PanelStaysInsideANarrowWindow)

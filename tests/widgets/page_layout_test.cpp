@@ -418,6 +418,13 @@ TEST_F(PageLayoutTest, HeatmapWeekdayLabelsFollowTheWindowWidth)
     layout->addStretch(1);
     showWindow();
     EXPECT_EQ(heatmap->totalText(), QStringLiteral("1 campaign updates in the last year"));
+    // A list that asks for it says the singular for one, and only for one.
+    heatmap->setSingularTotal(true);
+    EXPECT_EQ(heatmap->totalText(), QStringLiteral("1 campaign update in the last year"));
+    heatmap->setDates({QDateTime(today, QTime(10, 0)), QDateTime(today, QTime(11, 0))}, today);
+    EXPECT_EQ(heatmap->totalText(), QStringLiteral("2 campaign updates in the last year"));
+    heatmap->setSingularTotal(false);
+    heatmap->setDates({QDateTime(today, QTime(10, 0))}, today);
     EXPECT_TRUE(heatmap->showsWeekdayLabels());
     EXPECT_EQ(heatmap->gridView()->width(), 53 * 11 + 28);
     window->resize(639, 400);

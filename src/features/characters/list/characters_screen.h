@@ -1,15 +1,123 @@
 #pragma once
 
-#include "ui/placeholder_page.h"
+#include "data/models.h"
+#include "rules/rules.h"
+#include "state/stream_value.h"
+#include "state/watch_member.h"
+#include "ui/route_page.h"
+#include "widgets/keyed_row_list.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+class QPushButton;
+class QVBoxLayout;
 
 namespace rurevuru {
 
-class CharactersScreen : public PlaceholderPage
+class ActivityHeatmap;
+class AdminEmpty;
+class AdminTable;
+class AsyncStateView;
+class PageHeader;
+struct CharacterListRow;
+
+namespace characterlist {
+class SectionCard;
+class SharedSheetLine;
+} // namespace characterlist
+
+// The page of /characters: the user's own player characters, favourites first and then the
+// latest change, under a year of sheet activity; the sheets others shared with the user; and
+// the ways to start a character (the creator, a JSON import, the builder and the guild maps).
+// It stays beneath the sheets it opens and catches up when shown again.
+class CharactersScreen : public RoutePage
 {
+    Q_OBJECT
+
 public:
-    explicit CharactersScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
-        : PlaceholderPage(container, std::move(route), QStringLiteral("CharactersScreen"), {}, parent)
-    {}
+    // At most this many shared sheets are listed; the rest are on the shared page.
+    static constexpr int kSharedLines = 8;
+
+    CharactersScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
+    ~CharactersScreen() override;
+
+    // Favourites first; among equals the later change first.
+    static std::vector<Character> displayOrder(std::vector<Character> characters);
+    // The Class cell: the class names joined with " / ", or an em dash.
+    static QString classText(const std::vector<ClassLevel>& classes);
+
+    AsyncStateView* stateView() const { return m_view; }
+    PageHeader* header() const { return m_header; }
+    characterlist::SectionCard* charactersCard() const { return m_card; }
+    characterlist::SectionCard* sharedCard() const { return m_sharedCard; }
+    ActivityHeatmap* heatmap() const { return m_heatmap; }
+    AdminTable* table() const { return m_table; }
+    AdminEmpty* emptyState() const { return m_empty; }
+    QList<characterlist::SharedSheetLine*> sharedLines() const { return m_sharedRows->rows(); }
+
+    // The page's actions, as its buttons run them.
+    void newCharacter();
+    void importJson();
+    void archive(const Character& character);
+
+protected:
+    void render() override;
+
+private:
+    // What a row and the heat map need of one character, worked out once per sheet text and
+    // row times, so that a delivery decodes only the sheets that changed.
+    struct Memo
+    {
+        QString sheetJson;
+        bool sheetKnown = false;
+        QString race;
+        QString classes;
+        QString level;
+        QString background;
+        QList<QDateTime> changelogDates;
+        bool timesKnown = false;
+        Timestamp createdAt;
+        Timestamp updatedAt;
+        QList<QDateTime> rowDates;
+        QString updatedText;
+    };
+
+    QWidget* buildBody();
+    QWidget* buildCharactersCard();
+    QWidget* buildSharedCard();
+    void renderData(const std::vector<Character>& characters);
+    void renderRows(const std::vector<Character>& sorted);
+    void renderHeatmap(const std::vector<Character>& sorted);
+    void renderShared();
+    const Memo& memoFor(const Character& character);
+    CharacterListRow* makeRow(const QString& uuid);
+    void toggleFavorite(const Character& character);
+    void togglePin(const QString& uuid);
+    void openSheet(const QString& uuid);
+
+    WatchMember<StreamValue<std::vector<Character>>> m_characters;
+    WatchMember<StreamValue<std::vector<EntityPin>>> m_pins;
+    WatchMember<StreamValue<std::vector<SharedItem>>> m_shared;
+
+    AsyncStateView* m_view = nullptr;
+    PageHeader* m_header = nullptr;
+    characterlist::SectionCard* m_card = nullptr;
+    characterlist::SectionCard* m_sharedCard = nullptr;
+    ActivityHeatmap* m_heatmap = nullptr;
+    AdminTable* m_table = nullptr;
+    AdminEmpty* m_empty = nullptr;
+    QWidget* m_sharedEmpty = nullptr;
+    QPushButton* m_viewAll = nullptr;
+    KeyedRowList<QString, CharacterListRow> m_rows;
+    std::unique_ptr<KeyedRowList<SharedItem, characterlist::SharedSheetLine>> m_sharedRows;
+    QHash<QString, Memo> m_memos;
+    QList<QDateTime> m_heatmapDates;
+    QDate m_heatmapToday;
 };
 
 } // namespace rurevuru

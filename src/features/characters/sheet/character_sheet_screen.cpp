@@ -597,7 +597,7 @@ void CharacterSheetScreen::levelUp()
 void CharacterSheetScreen::showActionsFlow()
 {
     if (m_hasSheet)
-        openActionFlowDialog(this);
+        showActionFlowDialog(this, m_uuid, m_sheet);
 }
 
 void CharacterSheetScreen::clearWorkingCopy()

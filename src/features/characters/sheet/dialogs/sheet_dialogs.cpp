@@ -1,5 +1,7 @@
 #include "features/characters/sheet/dialogs/sheet_dialogs.h"
 
+#include "features/characters/turn_flow/action_flow_dialog.h"
+
 #include "data/sheet/sheet_data.h"
 #include "rules/rules.h"
 #include "theme/button_style.h"
@@ -203,14 +205,9 @@ openLevelUpDialog(QWidget* context, const std::map<QString, int>& scores, bool h
     return dialog;
 }
 
-AppDialog* openActionFlowDialog(QWidget* context)
+ActionFlowDialog* showActionFlowDialog(QWidget* context, const QString& uuid, const SheetData& sheet)
 {
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("actionFlowBody"));
-    auto* dialog = new AppDialog(QStringLiteral("Your turn"), body, 560, true);
-    dialog->setObjectName(QStringLiteral("actionFlowDialog"));
-    dialog->open(context);
-    return dialog;
+    return ActionFlowDialog::open(context, uuid, sheet);
 }
 
 } // namespace rurevuru

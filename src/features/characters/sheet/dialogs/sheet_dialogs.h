@@ -10,6 +10,7 @@ class QWidget;
 
 namespace rurevuru {
 
+class ActionFlowDialog;
 class AppDialog;
 class SheetData;
 
@@ -34,7 +35,8 @@ AppDialog*
 openLevelUpDialog(QWidget* context, const std::map<QString, int>& scores, bool hasClass,
                   std::function<void(bool average, const std::optional<QString>& className)> onLevelUp);
 
-// The entry to the turn flow: a "Your turn" dialog that the flow fills.
-AppDialog* openActionFlowDialog(QWidget* context);
+// "Your turn" for the character of uuid, over a copy of its sheet as the page shows it; the
+// page does not wait for it.
+ActionFlowDialog* showActionFlowDialog(QWidget* context, const QString& uuid, const SheetData& sheet);
 
 } // namespace rurevuru

@@ -5,6 +5,7 @@
 #include "data/sheet/sheet_data.h"
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
+#include "features/characters/turn_flow/action_flow_dialog.h"
 #include "state/preference_providers.h"
 #include "state/sheet_layout_order.h"
 #include "state/state_container.h"
@@ -197,8 +198,11 @@ TEST_F(SheetDialogsTest, TheActionFlowOpensYourTurn)
 {
     CharacterSheetScreen* page = openNew(sheetWith("{}", R"([{"name": "Fighter", "level": 1}])"));
     page->showActionsFlow();
-    auto* dialog = get<AppDialog>(QStringLiteral("actionFlowDialog"));
-    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Your turn"));
+    auto* dialog = get<ActionFlowDialog>(QStringLiteral("actionFlowDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(get<TextLabel>(QStringLiteral("actionFlowTitle"))->text(), QStringLiteral("Your turn"));
+    EXPECT_EQ(dialog->state().uuid(), m_uuid);
+    EXPECT_EQ(dialog->state().sheet().name(), page->sheet().name()) << "the page's working copy";
     clickOutside();
     EXPECT_EQ(overlay(), nullptr);
 }

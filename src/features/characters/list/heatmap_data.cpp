@@ -1,0 +1,56 @@
+#include "features/characters/list/heatmap_data.h"
+
+#include "data/json_util.h"
+#include "data/sheet/sheet_data.h"
+#include "platform/clock.h"
+#include "platform/timestamp.h"
+
+namespace rurevuru {
+
+HeatmapData HeatmapData::fromCharacters(const std::vector<Character>& characters, const Clock& clock)
+{
+    HeatmapData data;
+    data.today = clock.localNow().toDateTime().date();
+    for (const Character& character : characters)
+        data.dates += datesOf(character);
+    return data;
+}
+
+QList<QDateTime> HeatmapData::datesOf(const Character& character)
+{
+    QList<QDateTime> dates = rowDatesOf(character);
+    try {
+        dates += changelogDatesOf(SheetData::decode(character.sheetJson));
+    } catch (...) {
+        // An unreadable sheet still has its row times.
+    }
+    return dates;
+}
+
+QList<QDateTime> HeatmapData::rowDatesOf(const Character& character)
+{
+    const QDateTime created = character.createdAt.toLocal().toDateTime();
+    const QDateTime updated = character.updatedAt.toLocal().toDateTime();
+    QList<QDateTime> dates{created};
+    // Saving a sheet the day it was made is one day's work, not two.
+    if (updated.date() != created.date())
+        dates.append(updated);
+    return dates;
+}
+
+QList<QDateTime> HeatmapData::changelogDatesOf(const SheetData& sheet)
+{
+    QList<QDateTime> dates;
+    for (const Json& entry : sheet.changelog()) {
+        const Json& at = json::member(entry, "at");
+        const Json& createdAt = json::member(entry, "created_at");
+        const Json& value = !at.is_null() ? at : createdAt;
+        if (value.is_null())
+            continue;
+        if (const std::optional<Timestamp> time = Timestamp::parse(json::textOf(value)))
+            dates.append(time->toLocal().toDateTime());
+    }
+    return dates;
+}
+
+} // namespace rurevuru
