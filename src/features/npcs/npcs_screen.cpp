@@ -200,8 +200,8 @@ QWidget* NpcsScreen::buildSheetCard()
                                   {},
                                   {{0, W::fixed(48)},
                                    {1, W::flex(2).keeping(120)}, // the name is what a row is found by
-                                   {2, W::flex(1.3)},
-                                   {3, W::flex(1.5)},
+                                   {2, W::flex(1.3).keeping(80)},
+                                   {3, W::flex(1.5).keeping(96)},
                                    {4, W::fixed(80)},
                                    {5, W::fixed(118)},
                                    {6, W::intrinsic()}});
@@ -347,8 +347,8 @@ NpcSheetRow* NpcsScreen::makeSheetRow(const QString& uuid)
     auto* row = new NpcSheetRow;
     row->position = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
     row->name = new BodyCell(QString(), Options{.emphasized = true});
-    row->race = new BodyCell(QString());
-    row->classes = new BodyCell(QString());
+    row->race = new BodyCell(QString(), Options{.oneLine = true});
+    row->classes = new BodyCell(QString(), Options{.oneLine = true});
     row->level = new BodyCell(QString(), Options{.oneLine = true});
     row->updated = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
     row->pin = new PinToggleButton(false);
@@ -381,11 +381,11 @@ NpcLiteRow* NpcsScreen::makeLiteRow(const QString& uuid)
     auto* row = new NpcLiteRow;
     row->position = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
     row->name = new BodyCell(QString(), Options{.emphasized = true});
-    row->type = new BodyCell(QString());
-    row->race = new BodyCell(QString());
-    row->role = new BodyCell(QString());
+    row->type = new BodyCell(QString(), Options{.oneLine = true});
+    row->race = new BodyCell(QString(), Options{.oneLine = true});
+    row->role = new BodyCell(QString(), Options{.oneLine = true});
     row->acHp = new BodyCell(QString(), Options{.oneLine = true});
-    row->campaign = new BodyCell(QString(), Options{.muted = true});
+    row->campaign = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
     row->updated = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
     row->pin = new PinToggleButton(false);
     row->pin->setObjectName(QStringLiteral("npcPin-") + uuid);
