@@ -4,6 +4,7 @@
 #include "data/models.h"
 
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>

@@ -172,7 +172,9 @@ void NpcDetailScreen::renderCard(const Npc& npc, const Json& document)
         line.front() = QStringLiteral("NPC");
     if (campaign != campaigns.end())
         line << campaign->name;
-    m_header->setDescription(line.join(QStringLiteral(" · ")));
+    // A new description lays the page out again; most deliveries leave it as it is.
+    if (const QString description = line.join(QStringLiteral(" · ")); description != m_header->description())
+        m_header->setDescription(description);
 
     const std::vector<EntityPin>& pins = listOr(m_pins);
     const bool pinned = std::any_of(pins.begin(), pins.end(), [&](const EntityPin& pin) {

@@ -3,6 +3,7 @@
 #include "data/lite_npc.h"
 #include "data/models.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>

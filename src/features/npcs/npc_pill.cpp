@@ -36,6 +36,8 @@ NpcPill::NpcPill(const QString& label, const QString& value, QWidget* parent)
 
 void NpcPill::setValue(const QString& value)
 {
+    if (value == m_value->text())
+        return;
     m_value->setText(value);
     updateGeometry();
 }
