@@ -68,7 +68,8 @@ public:
         if (pages) {
             stack = std::make_unique<QStackedWidget>();
             stack->resize(1280, 900);
-            stack->addWidget(new NpcsScreen(container, PageRoute{}));
+            registerPage = new NpcsScreen(container, PageRoute{});
+            stack->addWidget(registerPage);
             PageRoute route;
             route.params.uuid = target.uuid;
             route.params.editing = true;
@@ -123,10 +124,25 @@ public:
     WatchMember<StreamValue<std::vector<Npc>>> cards;
     std::unique_ptr<QStackedWidget> stack;
     NpcDetailScreen* detail = nullptr;
+    NpcsScreen* registerPage = nullptr;
 
 private:
     int m_hp = 0;
 };
+
+// Back on the register after a save made above it: the catch-up of one changed row among
+// all the others, then the detail page shown again.
+void BM_RegisterCatchUpAfterSave(benchmark::State& state)
+{
+    Scene scene(true);
+    for (auto _ : state) {
+        scene.saveFromPage();
+        scene.stack->setCurrentWidget(scene.registerPage);
+        scene.settle();
+        scene.stack->setCurrentWidget(scene.detail);
+        scene.settle();
+    }
+}
 
 void BM_SaveWithBareListener(benchmark::State& state)
 {
@@ -146,6 +162,7 @@ void BM_SaveFromDetailOverRegister(benchmark::State& state)
 
 BENCHMARK(BM_SaveWithBareListener)->Unit(benchmark::kMicrosecond)->Iterations(kSaves);
 BENCHMARK(BM_SaveFromDetailOverRegister)->Unit(benchmark::kMicrosecond)->Iterations(kSaves);
+BENCHMARK(BM_RegisterCatchUpAfterSave)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 int main(int argc, char** argv)
 {
