@@ -34,6 +34,8 @@ set(sources
   json_io.h
   json_util.cpp
   json_util.h
+  lite_npc.cpp
+  lite_npc.h
   live_query.cpp
   live_query.h
   map_records.cpp

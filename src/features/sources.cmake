@@ -579,7 +579,21 @@ set(sources
   notifications/notifications_screen.cpp
   notifications/notifications_screen.h
 
+  npcs/ability_box.cpp
+  npcs/ability_box.h
+  npcs/ability_grid_layout.cpp
+  npcs/ability_grid_layout.h
+  npcs/lite_npc_dialog.cpp
+  npcs/lite_npc_dialog.h
+  npcs/npc_detail_screen.cpp
   npcs/npc_detail_screen.h
+  npcs/npc_edit_form.cpp
+  npcs/npc_edit_form.h
+  npcs/npc_pill.cpp
+  npcs/npc_pill.h
+  npcs/npc_view_card.cpp
+  npcs/npc_view_card.h
+  npcs/npcs_screen.cpp
   npcs/npcs_screen.h
 
   one_shot/one_shot_screen.h

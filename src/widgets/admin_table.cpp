@@ -3,6 +3,7 @@
 #include "theme/theme_controller.h"
 #include "widgets/admin_table_cells.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
 #include <QPainter>
@@ -78,6 +79,21 @@ void giveWay(QList<double>& widths, int offered, const QList<AdminColumnWidth>& 
 } // namespace
 
 // The table itself, laid out by column rules; the scroll area around it moves it sideways.
+// The widget holding one body row's cells; a cell's new size is the grid's business.
+class AdminTableRowStrip : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && parentWidget())
+            QCoreApplication::postEvent(parentWidget(), new QEvent(QEvent::LayoutRequest));
+        return QWidget::event(event);
+    }
+};
+
 class AdminTableGrid : public QWidget
 {
 public:
@@ -117,21 +133,47 @@ public:
         }
         m_rows = next;
         forget();
-        for (const AdminTableRow& row : m_rows) {
-            for (qsizetype c = 0; c < row.cells.size(); ++c) {
-                QWidget* cell = row.cells[c];
-                // A cell that stays is left alone: re-parenting would take its focus.
-                if (cell->parentWidget() != this) {
-                    cell->setParent(this);
-                    cell->setVisible(c < m_head.size());
-                }
-            }
-        }
+        placeInStrips();
         updateGeometry();
         return true;
     }
 
     const QList<AdminTableRow>& rows() const { return m_rows; }
+
+    // Each body row's cells live in a strip of their own: Qt walks every sibling above a
+    // widget whenever it is shown, moved or repainted, so thousands of cells side by side
+    // under the grid made showing a long table cost seconds.
+    void placeInStrips()
+    {
+        QList<QWidget*> strips;
+        QSet<QWidget*> claimed;
+        for (const AdminTableRow& row : m_rows) {
+            // A row keeps the strip its first cell is in, so a reorder moves strips, not cells.
+            QWidget* strip = row.cells.isEmpty() ? nullptr : row.cells.first()->parentWidget();
+            if (!strip || strip->parentWidget() != this || !m_strips.contains(strip) ||
+                claimed.contains(strip)) {
+                strip = new AdminTableRowStrip(this);
+                strip->show();
+            }
+            claimed.insert(strip);
+            strips.append(strip);
+            for (qsizetype c = 0; c < row.cells.size(); ++c) {
+                QWidget* cell = row.cells[c];
+                // A cell that stays is left alone: re-parenting would take its focus.
+                if (cell->parentWidget() != strip) {
+                    cell->setParent(strip);
+                    cell->setVisible(c < m_head.size());
+                }
+            }
+        }
+        for (QWidget* strip : std::as_const(m_strips)) {
+            if (!claimed.contains(strip)) {
+                strip->hide();
+                strip->deleteLater();
+            }
+        }
+        m_strips = strips;
+    }
 
     QList<int> widthsFor(int offered) const
     {
@@ -238,8 +280,9 @@ private:
 
     // overflow: how far each cell but the last reaches into the next column (header cells
     // draw nothing there but their text, and the next one's text starts after its padding).
-    int layoutRow(const QList<QWidget*>& cells, const QList<int>& widths, int y, bool apply,
-                  int overflow = 0) const
+    // strip: the widget that holds a body row's cells (placed at y), or null for the header.
+    int layoutRow(const QList<QWidget*>& cells, const QList<int>& widths, int y, bool apply, int overflow = 0,
+                  QWidget* strip = nullptr) const
     {
         const int count = int(qMin(cells.size(), widths.size()));
         const auto widthOf = [&](int c) { return widths[c] + (c + 1 < count ? overflow : 0); };
@@ -249,9 +292,11 @@ private:
         if (apply) {
             int x = 0;
             for (int c = 0; c < count; ++c) {
-                cells[c]->setGeometry(x, y, widthOf(c), height);
+                cells[c]->setGeometry(x, strip ? 0 : y, widthOf(c), height);
                 x += widths[c];
             }
+            if (strip)
+                strip->setGeometry(0, y, qMax(x, width()), height);
         }
         return height;
     }
@@ -262,8 +307,9 @@ private:
         QList<QWidget*> head(m_head.begin(), m_head.end());
         int y = layoutRow(head, widths, 0, apply, HeadCell::kOverflow);
         lines.append(y - 1);
-        for (const AdminTableRow& row : m_rows) {
-            y += layoutRow(row.cells, widths, y, apply);
+        for (qsizetype r = 0; r < m_rows.size(); ++r) {
+            const AdminTableRow& row = m_rows[r];
+            y += layoutRow(row.cells, widths, y, apply, 0, m_strips.value(r));
             if (row.bottomBorder)
                 lines.append(y - 1);
         }
@@ -278,6 +324,7 @@ private:
     QList<AdminColumnWidth> m_rules;
     QList<AdminTableRow> m_given; // as given, to tell a repeated delivery
     QList<AdminTableRow> m_rows;  // with a cell for every column
+    QList<QWidget*> m_strips;     // the widget holding each row's cells
     mutable QList<int> m_lines;
     mutable ColumnMeasures m_measures;
     mutable QHash<int, int> m_heights; // the grid's height by its width

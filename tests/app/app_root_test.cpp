@@ -169,7 +169,7 @@ TEST_F(AppRootTest, ScreenshotsMatchTheirReferences)
         container->read(themeModeProvider).setMode(mode);
         timers.advance(std::chrono::milliseconds(ThemeController::kTransitionMs + ThemeController::kFrameMs));
         const QString suffix = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
-        router.go(QStringLiteral("/npcs/5f1c2a?edit=1"));
+        router.go(QStringLiteral("/characters/builder"));
         settle();
         EXPECT_TRUE(test::matchesReference(window.get(), QStringLiteral("app"),
                                            QStringLiteral("app_placeholder_") + suffix));

@@ -13,6 +13,7 @@ set(sources
   json_import_test.cpp
   json_io_test_support.h
   json_util_test.cpp
+  lite_npc_test.cpp
   live_query_test.cpp
   map_records_test.cpp
   models_test.cpp

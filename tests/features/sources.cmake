@@ -93,6 +93,10 @@ set(sources
   games/jeopardy_game_state_test.cpp
   games/party_game_states_test.cpp
 
+  npcs/npc_detail_screen_test.cpp
+  npcs/npcs_screen_test.cpp
+  npcs/npcs_test_support.h
+
   online_pill_test.cpp
   palette_screenshots_test.cpp
   palette_search_test.cpp

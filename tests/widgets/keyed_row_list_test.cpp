@@ -322,7 +322,7 @@ TEST_F(KeyedTableRowsTest, OneChangedItemReplacesOneRowAndTheFocusStays)
     EXPECT_TRUE(reordered.moved);
     EXPECT_EQ(table->cellAt(0, 0), cName.data());
     EXPECT_EQ(table->cellAt(1, 1), bField.data());
-    EXPECT_LT(cName->y(), bName->y());
+    EXPECT_LT(cName->mapTo(table->grid(), QPoint()).y(), bName->mapTo(table->grid(), QPoint()).y());
     EXPECT_TRUE(bField->hasFocus());
 
     // A key that goes takes its row with it; a repeated key is shown once.

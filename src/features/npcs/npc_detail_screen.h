@@ -1,16 +1,89 @@
 #pragma once
 
-#include "ui/placeholder_page.h"
+#include "data/json_util.h"
+#include "data/models.h"
+#include "state/stream_value.h"
+#include "state/watch_member.h"
+#include "ui/route_page.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class QPushButton;
 
 namespace rurevuru {
 
-class NpcDetailScreen : public PlaceholderPage
+class NpcEditForm;
+class NpcViewCard;
+class PageHeader;
+class PinToggleButton;
+
+// The page of /npcs/<uuid>: one lite NPC card, read in the view card or edited in the form
+// ("?edit=1"). The page is kept across "?edit=1", so the form keeps its typing; it fills
+// once per edit session and takes newer values of the card only in the fields the user has
+// not changed since.
+class NpcDetailScreen : public RoutePage
 {
+    Q_OBJECT
+
 public:
-    explicit NpcDetailScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
-        : PlaceholderPage(container, std::move(route), QStringLiteral("NpcDetailScreen"),
-                          {QStringLiteral("uuid"), QStringLiteral("editing")}, parent)
-    {}
+    NpcDetailScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
+    ~NpcDetailScreen() override;
+
+    // The card's document; an empty object when it cannot be read.
+    static Json data(const Npc& npc);
+    // A member read as a whole number, else the fallback.
+    static int wholeNumber(const Json& document, std::string_view key, int fallback);
+
+    const QString& uuid() const { return m_uuid; }
+    bool editMode() const { return m_editMode; }
+    bool filled() const { return m_filled; }
+    PageHeader* header() const { return m_header; }
+    PageHeader* notFoundHeader() const { return m_notFound; }
+    NpcViewCard* viewCard() const { return m_viewCard; }
+    NpcEditForm* editForm() const { return m_form; }
+    PinToggleButton* pinButton() const { return m_pin; }
+
+    // The form written to the card, then back to the view; nothing while the name is blank.
+    void save();
+
+protected:
+    void render() override;
+    void routeChanged() override;
+
+private:
+    QWidget* buildCardPage();
+    QWidget* buildNotFound();
+    void renderCard(const Npc& npc, const Json& document);
+    void fillForm(const Npc& npc, const Json& document);
+    void startEditing();
+    void cancelEditing();
+    void archive();
+    void togglePin();
+    QString cardPath() const;
+
+    QString m_uuid;
+    bool m_editMode = false;
+    bool m_filled = false;
+    // The editing flag of the route last handed in.
+    bool m_routeEditing = false;
+    // The card and its document as last delivered: what a save builds on.
+    std::optional<Npc> m_npc;
+    Json m_document;
+
+    WatchMember<StreamValue<std::vector<Npc>>> m_npcs;
+    WatchMember<StreamValue<std::vector<Campaign>>> m_campaigns;
+    WatchMember<StreamValue<std::vector<EntityPin>>> m_pins;
+
+    QWidget* m_cardPage = nullptr;
+    PageHeader* m_header = nullptr;
+    PageHeader* m_notFound = nullptr;
+    PinToggleButton* m_pin = nullptr;
+    QPushButton* m_edit = nullptr;
+    QPushButton* m_cancel = nullptr;
+    NpcViewCard* m_viewCard = nullptr;
+    NpcEditForm* m_form = nullptr;
 };
 
 } // namespace rurevuru

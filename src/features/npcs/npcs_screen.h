@@ -1,15 +1,109 @@
 #pragma once
 
-#include "ui/placeholder_page.h"
+#include "data/json_util.h"
+#include "data/models.h"
+#include "state/stream_value.h"
+#include "state/watch_member.h"
+#include "ui/route_page.h"
+#include "widgets/admin_table.h"
+#include "widgets/keyed_row_list.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <vector>
 
 namespace rurevuru {
 
-class NpcsScreen : public PlaceholderPage
+class AdminEmpty;
+class AsyncStateView;
+struct NpcLiteRow;
+struct NpcSheetRow;
+
+// The page of /npcs: the user's full NPC sheets and lite NPC cards in two tables, where
+// both kinds are created, opened, edited, pinned and archived.
+class NpcsScreen : public RoutePage
 {
+    Q_OBJECT
+
 public:
-    explicit NpcsScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
-        : PlaceholderPage(container, std::move(route), QStringLiteral("NpcsScreen"), {}, parent)
-    {}
+    NpcsScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
+    ~NpcsScreen() override;
+
+    // A card's document; an empty object when it cannot be read.
+    static Json liteData(const Npc& npc);
+
+    AsyncStateView* stateView() const { return m_view; }
+    AdminTable* sheetTable() const { return m_sheetTable; }
+    AdminTable* liteTable() const { return m_liteTable; }
+    AdminEmpty* sheetEmpty() const { return m_sheetEmpty; }
+    AdminEmpty* liteEmpty() const { return m_liteEmpty; }
+
+    // Asks for a lite card in the dialog, creates it and opens its page.
+    void createLite();
+    // Opens the character creator for an NPC sheet.
+    void createSheet();
+
+protected:
+    void render() override;
+
+private:
+    QWidget* buildBody();
+    QWidget* buildSheetCard();
+    QWidget* buildLiteCard();
+    void renderData(const std::vector<Npc>& npcs);
+    void renderSheets(const QSet<QString>& pinned);
+    void renderLite(const std::vector<Npc>& npcs, const QSet<QString>& pinned);
+    void liteDialog(const Json& initial, const std::vector<Campaign>& campaigns);
+
+    NpcSheetRow* makeSheetRow(const QString& uuid);
+    NpcLiteRow* makeLiteRow(const QString& uuid);
+    AdminTableRow sheetRow(NpcSheetRow* row, int position, const Character& sheet, bool pinned, bool last);
+    AdminTableRow liteRow(NpcLiteRow* row, int position, const Npc& npc,
+                          const QHash<QString, QString>& campaigns, bool pinned, bool last);
+
+    void togglePin(const QString& type, const QString& uuid);
+    void archiveSheet(const QString& uuid);
+    void archiveLite(const QString& uuid);
+
+    // What was worked out from a row's document and time, so that a delivery only decodes
+    // what changed.
+    struct SheetMemo
+    {
+        QString sheetJson;
+        QString race;
+        QString classes;
+        QString level;
+    };
+    struct LiteMemo
+    {
+        QString dataJson;
+        Json document;
+    };
+    struct DateMemo
+    {
+        Timestamp at;
+        QString text;
+    };
+    const SheetMemo& sheetMemo(const Character& sheet);
+    const LiteMemo& liteMemo(const Npc& npc);
+    QString dateText(const QString& uuid, const Timestamp& at);
+
+    WatchMember<StreamValue<std::vector<Npc>>> m_npcs;
+    WatchMember<StreamValue<std::vector<Character>>> m_sheets;
+    WatchMember<StreamValue<std::vector<EntityPin>>> m_pins;
+    WatchMember<StreamValue<std::vector<Campaign>>> m_campaigns;
+
+    AsyncStateView* m_view = nullptr;
+    AdminTable* m_sheetTable = nullptr;
+    AdminEmpty* m_sheetEmpty = nullptr;
+    AdminTable* m_liteTable = nullptr;
+    AdminEmpty* m_liteEmpty = nullptr;
+    KeyedRowList<QString, NpcSheetRow> m_sheetRows;
+    KeyedRowList<QString, NpcLiteRow> m_liteRows;
+    QHash<QString, SheetMemo> m_sheetMemos;
+    QHash<QString, LiteMemo> m_liteMemos;
+    QHash<QString, DateMemo> m_dates;
 };
 
 } // namespace rurevuru

@@ -1,0 +1,297 @@
+#include "features/npcs/npc_detail_screen.h"
+
+#include "data/app_database.h"
+#include "data/lite_npc.h"
+#include "features/npcs/npc_edit_form.h"
+#include "features/npcs/npc_view_card.h"
+#include "router/location.h"
+#include "state/campaign_providers.h"
+#include "state/character_providers.h"
+#include "state/shell_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/spacing.h"
+#include "ui/write_failure.h"
+#include "widgets/app_button.h"
+#include "widgets/page_header.h"
+#include "widgets/page_scroll_bar.h"
+#include "widgets/pin_toggle_button.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace rurevuru {
+
+namespace {
+
+const QString kPinType = QStringLiteral("npc");
+
+template <typename T> const std::vector<T>& listOr(const WatchMember<StreamValue<std::vector<T>>>& value)
+{
+    static const std::vector<T> empty;
+    if (!value || !value->state().latest())
+        return empty;
+    return *value->state().latest();
+}
+
+QPushButton* allNpcsButton(const QString& name)
+{
+    QPushButton* button = appButton(QStringLiteral("All NPCs"));
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+NpcDetailScreen::NpcDetailScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : RoutePage(container, std::move(route), parent), m_uuid(params().uuid.value_or(QString())),
+      m_editMode(params().editing), m_routeEditing(params().editing)
+{
+    setObjectName(QStringLiteral("NpcDetailScreen"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    column->setSpacing(0);
+    column->addWidget(buildNotFound());
+    column->addWidget(buildCardPage());
+    column->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("npcDetailScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+
+    StateContainer& state = this->container();
+    m_npcs.follow(state, npcsProvider, this, [this] { requestRender(); });
+    m_campaigns.follow(state, campaignsProvider, this, [this] { requestRender(); });
+    m_pins.follow(state, pinsProvider, this, [this] { requestRender(); });
+    renderNow();
+}
+
+NpcDetailScreen::~NpcDetailScreen() = default;
+
+Json NpcDetailScreen::data(const Npc& npc)
+{
+    return liteNpc::decode(npc.dataJson);
+}
+
+int NpcDetailScreen::wholeNumber(const Json& document, std::string_view key, int fallback)
+{
+    return liteNpc::intOr(document, key, fallback);
+}
+
+QWidget* NpcDetailScreen::buildNotFound()
+{
+    QPushButton* all = allNpcsButton(QStringLiteral("npcNotFoundAll"));
+    connect(all, &QPushButton::clicked, this, [this] { go(QStringLiteral("/npcs")); });
+    m_notFound = new PageHeader(QStringLiteral("This lite NPC is not on this device."), all);
+    m_notFound->setObjectName(QStringLiteral("npcNotFound"));
+    return m_notFound;
+}
+
+QWidget* NpcDetailScreen::buildCardPage()
+{
+    m_pin = new PinToggleButton(false);
+    m_pin->setObjectName(QStringLiteral("npcPin"));
+    connect(m_pin, &PinToggleButton::clicked, this, &NpcDetailScreen::togglePin);
+    m_cancel = appButton(QStringLiteral("Cancel"));
+    m_cancel->setObjectName(QStringLiteral("npcHeaderCancel"));
+    connect(m_cancel, &QPushButton::clicked, this, &NpcDetailScreen::cancelEditing);
+    m_edit = appButton(QStringLiteral("Edit"), {.variant = ButtonVariant::Filled, .icon = IconId("pencil")});
+    m_edit->setObjectName(QStringLiteral("npcEdit"));
+    connect(m_edit, &QPushButton::clicked, this, &NpcDetailScreen::startEditing);
+    QPushButton* all = allNpcsButton(QStringLiteral("npcAll"));
+    connect(all, &QPushButton::clicked, this, [this] { go(QStringLiteral("/npcs")); });
+    auto* actions = new QWidget;
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(space::md);
+    actionRow->addStretch(1);
+    actionRow->addWidget(m_pin);
+    actionRow->addWidget(m_cancel);
+    actionRow->addWidget(m_edit);
+    actionRow->addWidget(all);
+    m_header = new PageHeader(QString(), actions);
+    m_header->setObjectName(QStringLiteral("npcHeader"));
+
+    m_viewCard = new NpcViewCard;
+    m_form = new NpcEditForm;
+    connect(m_form, &NpcEditForm::saveRequested, this, &NpcDetailScreen::save);
+    connect(m_form, &NpcEditForm::cancelRequested, this, &NpcDetailScreen::cancelEditing);
+    connect(m_form, &NpcEditForm::archiveRequested, this, &NpcDetailScreen::archive);
+
+    m_cardPage = new QWidget;
+    auto* column = new QVBoxLayout(m_cardPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_header);
+    column->addSpacing(space::xxl);
+    column->addWidget(m_viewCard);
+    column->addWidget(m_form);
+    return m_cardPage;
+}
+
+void NpcDetailScreen::render()
+{
+    const std::vector<Npc>& npcs = listOr(m_npcs);
+    auto found =
+        std::find_if(npcs.begin(), npcs.end(), [this](const Npc& npc) { return npc.uuid == m_uuid; });
+    if (found == npcs.end()) {
+        m_npc.reset();
+        m_document = Json::object();
+        m_cardPage->hide();
+        m_notFound->show();
+        return;
+    }
+    if (!m_npc || m_npc->dataJson != found->dataJson)
+        m_document = data(*found);
+    m_npc = *found;
+    renderCard(*m_npc, m_document);
+    m_notFound->hide();
+    m_cardPage->show();
+}
+
+void NpcDetailScreen::renderCard(const Npc& npc, const Json& document)
+{
+    const std::vector<Campaign>& campaigns = listOr(m_campaigns);
+    const QString campaignKey = liteNpc::campaignKey(document, liteNpc::CampaignMatch::trimmed);
+    auto campaign = std::find_if(campaigns.begin(), campaigns.end(), [&](const Campaign& c) {
+        return !campaignKey.isEmpty() && c.uuid == campaignKey;
+    });
+    QStringList line = {liteNpc::text(document, "npc_type").trimmed()};
+    if (line.front().isEmpty())
+        line.front() = QStringLiteral("NPC");
+    if (campaign != campaigns.end())
+        line << campaign->name;
+    // A new description lays the page out again; most deliveries leave it as it is.
+    if (const QString description = line.join(QStringLiteral(" · ")); description != m_header->description())
+        m_header->setDescription(description);
+
+    const std::vector<EntityPin>& pins = listOr(m_pins);
+    const bool pinned = std::any_of(pins.begin(), pins.end(), [&](const EntityPin& pin) {
+        return pin.entityId == npc.uuid && AppDatabase::normalizePinType(pin.entityType) == kPinType;
+    });
+    if (m_pin->isPinned() != pinned)
+        m_pin->setPinned(pinned);
+    m_edit->setVisible(!m_editMode);
+    m_cancel->setVisible(m_editMode);
+
+    if (m_editMode) {
+        m_form->setCampaigns(campaigns);
+        if (!m_filled)
+            fillForm(npc, document);
+        else
+            m_form->refresh(NpcFormValues::of(npc, document));
+    } else {
+        m_viewCard->show(npc, document);
+    }
+    m_viewCard->setVisible(!m_editMode);
+    m_form->setVisible(m_editMode);
+}
+
+void NpcDetailScreen::fillForm(const Npc& npc, const Json& document)
+{
+    m_form->setCampaigns(listOr(m_campaigns));
+    m_form->fill(NpcFormValues::of(npc, document));
+    m_filled = true;
+}
+
+void NpcDetailScreen::routeChanged()
+{
+    const QString uuid = params().uuid.value_or(QString());
+    const bool editing = params().editing;
+    if (uuid != m_uuid) {
+        m_uuid = uuid;
+        m_editMode = editing;
+        m_filled = false;
+        m_npc.reset();
+    } else if (editing != m_routeEditing) {
+        m_editMode = editing;
+        if (!editing)
+            m_filled = false;
+    }
+    m_routeEditing = editing;
+    renderNow();
+}
+
+QString NpcDetailScreen::cardPath() const
+{
+    return QStringLiteral("/npcs/") + pathSegment(m_uuid);
+}
+
+void NpcDetailScreen::startEditing()
+{
+    if (!m_npc)
+        return;
+    fillForm(*m_npc, m_document);
+    m_editMode = true;
+    renderNow();
+    go(cardPath() + QStringLiteral("?edit=1"));
+}
+
+void NpcDetailScreen::cancelEditing()
+{
+    // What was typed goes; the next "Edit" loads the card again.
+    m_filled = false;
+    m_editMode = false;
+    renderNow();
+    go(cardPath());
+}
+
+void NpcDetailScreen::save()
+{
+    if (!m_npc)
+        return;
+    const NpcFormValues values = m_form->values();
+    const QString name = values.name.trimmed();
+    if (name.isEmpty())
+        return;
+    // Built on the card as last delivered, so keys written elsewhere meanwhile stay.
+    Json document = m_document;
+    liteNpc::applyDetailForm(document, values.form);
+    const QString text = liteNpc::encode(document);
+    const Npc npc = *m_npc;
+    AppDatabase& db = container().read(databaseProvider).get();
+    QPointer<NpcDetailScreen> self(this);
+    if (!runWrite(this, WriteFailure::snackBar(), [&] { db.saveNpc(npc, text, name); }) || !self)
+        return;
+    // The view shows what was stored before the store's delivery arrives.
+    m_npc->name = name;
+    m_npc->dataJson = text;
+    m_document = std::move(document);
+    m_editMode = false;
+    m_filled = false;
+    renderNow();
+    go(cardPath());
+}
+
+void NpcDetailScreen::archive()
+{
+    if (!m_npc)
+        return;
+    const Npc npc = *m_npc;
+    AppDatabase& db = container().read(databaseProvider).get();
+    QPointer<NpcDetailScreen> self(this);
+    if (runWrite(this, WriteFailure::snackBar(), [&] { db.archiveNpc(npc); }) && self)
+        go(QStringLiteral("/npcs"));
+}
+
+void NpcDetailScreen::togglePin()
+{
+    AppDatabase& db = container().read(databaseProvider).get();
+    const QString uuid = m_uuid;
+    runWrite(this, WriteFailure::snackBar(), [&] { db.togglePin(kPinType, uuid); });
+}
+
+} // namespace rurevuru
+
+#include "moc_npc_detail_screen.cpp"

@@ -1,0 +1,372 @@
+#include "data/lite_npc.h"
+#include "features/characters/creator/character_creator_screen.h"
+#include "features/npcs/lite_npc_dialog.h"
+#include "features/npcs/npc_detail_screen.h"
+#include "features/npcs/npcs_screen.h"
+#include "features/npcs/npcs_test_support.h"
+#include "state/character_providers.h"
+#include "ui/async_state_view.h"
+#include "widgets/admin_empty.h"
+#include "widgets/app_select.h"
+#include "widgets/app_text_field.h"
+#include "widgets/overlay_host.h"
+#include "widgets/pin_toggle_button.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace rurevuru {
+namespace {
+
+class NpcsScreenTest : public test::NpcsFixture
+{
+protected:
+    NpcsScreen* openRegister()
+    {
+        go(QStringLiteral("/npcs"));
+        settle();
+        return get<NpcsScreen>(QStringLiteral("NpcsScreen"));
+    }
+
+    // Whichever opened: the creator for an NPC sheet or the lite dialog; closed again.
+    void expectCreatorForNpc(const QString& button)
+    {
+        ASSERT_TRUE(click(button)) << button.toStdString();
+        settle();
+        auto* creator = find<CharacterCreatorScreen>(QStringLiteral("characterCreatorScreen"));
+        ASSERT_NE(creator, nullptr) << button.toStdString();
+        EXPECT_TRUE(creator->state().asNpc());
+        overlay()->dismiss();
+        settle();
+        EXPECT_EQ(find<CharacterCreatorScreen>(QStringLiteral("characterCreatorScreen")), nullptr);
+    }
+    void expectLiteDialog(const QString& button)
+    {
+        ASSERT_TRUE(click(button)) << button.toStdString();
+        settle();
+        ASSERT_NE(find<LiteNpcDialog>(QStringLiteral("liteNpcDialog")), nullptr) << button.toStdString();
+        ASSERT_TRUE(click(QStringLiteral("liteNpcCancel")));
+        settle();
+        EXPECT_EQ(find<LiteNpcDialog>(QStringLiteral("liteNpcDialog")), nullptr);
+    }
+};
+
+TEST_F(NpcsScreenTest, SpinnerThenErrorDecidedByTheCardsAlone)
+{
+    failQuery(npcsProvider, QStringLiteral("The store is closed."));
+    startSignedIn();
+    NpcsScreen* page = openRegister();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::error);
+    EXPECT_EQ(page->stateView()->errorLabel()->text(), QStringLiteral("The store is closed."));
+}
+
+TEST_F(NpcsScreenTest, BothEmptyStatesAndEveryCreateButton)
+{
+    startSignedIn();
+    NpcsScreen* page = openRegister();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::body);
+    EXPECT_TRUE(page->sheetEmpty()->isVisible());
+    EXPECT_FALSE(page->sheetTable()->isVisible());
+    EXPECT_EQ(page->sheetEmpty()->titleLabel()->text(), QStringLiteral("No full NPC sheets yet"));
+    EXPECT_TRUE(page->liteEmpty()->isVisible());
+    EXPECT_FALSE(page->liteTable()->isVisible());
+    EXPECT_EQ(page->liteEmpty()->messageLabel()->text(), QStringLiteral("No lite NPCs yet."));
+
+    for (const char* button : {"fullNpcButton", "newFullSheetButton", "createFullNpcButton"})
+        expectCreatorForNpc(QString::fromLatin1(button));
+    for (const char* button : {"liteNpcButton", "newLiteNpcButton", "createLiteNpcButton"})
+        expectLiteDialog(QString::fromLatin1(button));
+    EXPECT_EQ(currentPath(), QStringLiteral("/npcs"));
+}
+
+TEST_F(NpcsScreenTest, ALiteCardIsCreatedTrimmedWithItsCampaignAndOpens)
+{
+    startSignedIn();
+    db().createCampaign(QStringLiteral("Alpha"), QString());
+    const Campaign salt = db().createCampaign(QStringLiteral("Salt Road"), QString());
+    openRegister();
+    ASSERT_TRUE(click(QStringLiteral("liteNpcButton")));
+    auto* dialog = get<LiteNpcDialog>(QStringLiteral("liteNpcDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->nameField()->lineEdit()->hasFocus());
+
+    // A blank name keeps the dialog open and creates nothing, by button or by Enter.
+    type(QStringLiteral("liteNpcName"), QStringLiteral("   "));
+    ASSERT_TRUE(click(QStringLiteral("liteNpcCreate")));
+    QTest::keyClick(dialog->nameField()->lineEdit(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(find<LiteNpcDialog>(QStringLiteral("liteNpcDialog")), dialog);
+    EXPECT_TRUE(state().read(npcsProvider).state().latestOr({}).empty());
+
+    clear(QStringLiteral("liteNpcName"));
+    type(QStringLiteral("liteNpcName"), QString(130, QLatin1Char('x')));
+    EXPECT_EQ(dialog->nameField()->text().size(), LiteNpcDialog::kNameLimit);
+    clear(QStringLiteral("liteNpcName"));
+    type(QStringLiteral("liteNpcName"), QStringLiteral("  Gundren  "));
+    type(QStringLiteral("liteNpcRole"), QStringLiteral(" Innkeeper "));
+    ASSERT_TRUE(choose(QStringLiteral("liteNpcCampaign"), QStringLiteral("Salt Road")));
+    QTest::keyClick(dialog->nameField()->lineEdit(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(find<LiteNpcDialog>(QStringLiteral("liteNpcDialog")), nullptr);
+
+    const std::vector<Npc> npcs = state().read(npcsProvider).state().latestOr({});
+    ASSERT_EQ(npcs.size(), 1u);
+    EXPECT_EQ(npcs[0].name, QStringLiteral("Gundren"));
+    EXPECT_TRUE(npcs[0].isLite);
+    EXPECT_FALSE(npcs[0].characterUuid.has_value());
+    EXPECT_EQ(npcs[0].dataJson,
+              QStringLiteral(R"({"npc_type":"","class_name":"Innkeeper","campaign_uuid":")") + salt.uuid +
+                  QStringLiteral(R"(","hp":12,"ac":13})"));
+    EXPECT_EQ(currentPath(), QStringLiteral("/npcs/") + npcs[0].uuid);
+    EXPECT_EQ(currentPageName(), QStringLiteral("NpcDetailScreen"));
+
+    go(QStringLiteral("/npcs"));
+    settle();
+    NpcsScreen* page = get<NpcsScreen>(QStringLiteral("NpcsScreen"));
+    ASSERT_EQ(page->liteTable()->rowCount(), 1);
+    EXPECT_EQ(cellText(page->liteTable(), 0, 1), QStringLiteral("Gundren"));
+    EXPECT_EQ(cellText(page->liteTable(), 0, 2), QStringLiteral("—"));
+    EXPECT_EQ(cellText(page->liteTable(), 0, 4), QStringLiteral("Innkeeper"));
+    EXPECT_EQ(cellText(page->liteTable(), 0, 5), QStringLiteral("13 / 12"));
+    EXPECT_EQ(cellText(page->liteTable(), 0, 6), QStringLiteral("Salt Road"));
+}
+
+TEST_F(NpcsScreenTest, LiteRowsShowRawValuesAndCampaignsAsStored)
+{
+    startSignedIn();
+    const Campaign camp = db().createCampaign(QStringLiteral("Hollow Crown"), QString());
+    card(QStringLiteral("Abe"), "[]");
+    card(QStringLiteral("bo"), R"({"hp":"15"})");
+    card(QStringLiteral("Cy"), R"({"hp_current":7,"hp_max":20,"npc_type":" Villain ","race":"Orc"})");
+    db().createNpc(QStringLiteral("Di"), QStringLiteral(R"({"ac":13,"hp":8,"hp_max":12,"campaign_uuid":")") +
+                                             camp.uuid + QStringLiteral(R"("})"));
+    db().createNpc(QStringLiteral("Ed"), QStringLiteral(R"({"campaign_uuid":" )") + camp.uuid +
+                                             QStringLiteral(R"( ","max_hp":40})"));
+    card(QStringLiteral("Fay"), R"({"campaign_uuid":"gone"})");
+    NpcsScreen* page = openRegister();
+    AdminTable* table = page->liteTable();
+    ASSERT_EQ(table->rowCount(), 6);
+    struct Row
+    {
+        const char* name;
+        const char* type;
+        const char* race;
+        const char* acHp;
+        const char* campaign;
+    };
+    const Row rows[] = {
+        {"Abe", "—", "—", "10 / 10", "—"},          {"bo", "—", "—", "10 / 15", "—"},
+        {"Cy", "Villain", "Orc", "10 / 7/20", "—"}, {"Di", "—", "—", "13 / 8/12", "Hollow Crown"},
+        {"Ed", "—", "—", "10 / 10", "—"},           {"Fay", "—", "—", "10 / 10", "—"},
+    };
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(cellText(table, i, 0), QString::number(i + 1));
+        EXPECT_EQ(cellText(table, i, 1), QString::fromUtf8(rows[i].name));
+        EXPECT_EQ(cellText(table, i, 2), QString::fromUtf8(rows[i].type)) << i;
+        EXPECT_EQ(cellText(table, i, 3), QString::fromUtf8(rows[i].race)) << i;
+        EXPECT_EQ(cellText(table, i, 5), QString::fromUtf8(rows[i].acHp)) << i;
+        EXPECT_EQ(cellText(table, i, 6), QString::fromUtf8(rows[i].campaign)) << i;
+    }
+}
+
+TEST_F(NpcsScreenTest, PinsOfBothKindsAreToldApartByType)
+{
+    startSignedIn();
+    const Character villain = sheet(QStringLiteral("Vex"));
+    const Npc extra = card(QStringLiteral("Guard"));
+    // A pin of the other kind under the same identifier pins nothing here.
+    db().pin(QStringLiteral("npc"), villain.uuid);
+    NpcsScreen* page = openRegister();
+    ASSERT_NE(page, nullptr);
+    auto* sheetPin = get<PinToggleButton>(QStringLiteral("sheetPin-") + villain.uuid);
+    auto* cardPin = get<PinToggleButton>(QStringLiteral("npcPin-") + extra.uuid);
+    EXPECT_FALSE(sheetPin->isPinned());
+    EXPECT_FALSE(cardPin->isPinned());
+
+    ASSERT_TRUE(test::click(sheetPin));
+    settle();
+    EXPECT_TRUE(db().isPinned(QStringLiteral("character"), villain.uuid));
+    EXPECT_TRUE(sheetPin->isPinned());
+    EXPECT_FALSE(cardPin->isPinned());
+
+    ASSERT_TRUE(test::click(cardPin));
+    settle();
+    EXPECT_TRUE(db().isPinned(QStringLiteral("npc"), extra.uuid));
+    EXPECT_EQ(get<PinToggleButton>(QStringLiteral("npcPin-") + extra.uuid), cardPin) << "updated in place";
+    EXPECT_TRUE(cardPin->isPinned());
+    ASSERT_TRUE(test::click(cardPin));
+    settle();
+    EXPECT_FALSE(cardPin->isPinned());
+}
+
+TEST_F(NpcsScreenTest, SheetsShowFavouritesFirstAndOpenOnTheSheetPage)
+{
+    startSignedIn();
+    const Character abe = sheet(QStringLiteral("Abe"),
+                                Json{{"overview",
+                                      {{"race", "Dwarf"},
+                                       {"classes", Json::array({Json{{"name", "Fighter"}, {"level", 3}},
+                                                                Json{{"name", "Cleric"}, {"level", 2}}})}}}});
+    const Character zed = sheet(QStringLiteral("Zed"));
+    db().toggleFavorite(zed);
+    NpcsScreen* page = openRegister();
+    AdminTable* table = page->sheetTable();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(cellText(table, 0, 1), QStringLiteral("Zed"));
+    EXPECT_EQ(cellText(table, 1, 1), QStringLiteral("Abe"));
+    EXPECT_EQ(cellText(table, 1, 2), QStringLiteral("Dwarf"));
+    EXPECT_EQ(cellText(table, 1, 3), QStringLiteral("Fighter / Cleric"));
+    EXPECT_EQ(cellText(table, 1, 4), QStringLiteral("5"));
+    EXPECT_EQ(cellText(table, 0, 2), QStringLiteral("—"));
+
+    ASSERT_TRUE(click(QStringLiteral("sheetEdit-") + abe.uuid));
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/characters/") + abe.uuid);
+    go(QStringLiteral("/npcs"));
+    settle();
+    ASSERT_TRUE(click(QStringLiteral("sheetOpen-") + zed.uuid));
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/characters/") + zed.uuid);
+}
+
+TEST_F(NpcsScreenTest, OneUnreadableSheetKeepsItsRowAndTheRest)
+{
+    startSignedIn();
+    const Character first = sheet(QStringLiteral("Ada"), Json{{"overview", {{"race", "Elf"}}}});
+    const Character broken = sheet(QStringLiteral("Bram"));
+    const Character deep = sheet(QStringLiteral("Cole"));
+    const Character last = sheet(QStringLiteral("Dara"), Json{{"overview", {{"race", "Gnome"}}}});
+    storeSheetText(broken.uuid, QStringLiteral("this is not JSON"));
+    storeSheetText(deep.uuid, QString(700, QLatin1Char('[')) + QString(700, QLatin1Char(']')));
+    NpcsScreen* page = openRegister();
+    AdminTable* table = page->sheetTable();
+    ASSERT_EQ(page->stateView()->face(), AsyncStateView::Face::body);
+    ASSERT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(cellText(table, 0, 2), QStringLiteral("Elf"));
+    for (int row : {1, 2}) {
+        EXPECT_FALSE(cellText(table, row, 1).isEmpty());
+        for (int column : {2, 3, 4})
+            EXPECT_EQ(cellText(table, row, column), QStringLiteral("—")) << row << column;
+        EXPECT_FALSE(cellText(table, row, 5).isEmpty()) << "its date";
+    }
+    EXPECT_EQ(cellText(table, 3, 2), QStringLiteral("Gnome"));
+    // Every action still works on the broken row.
+    ASSERT_NE(find<QPushButton>(QStringLiteral("sheetOpen-") + broken.uuid), nullptr);
+    ASSERT_TRUE(click(QStringLiteral("sheetArchive-") + broken.uuid));
+    settle();
+    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(cellText(table, 1, 1), QStringLiteral("Cole"));
+    (void)first;
+    (void)last;
+}
+
+TEST_F(NpcsScreenTest, ArchiveActsAtOnce)
+{
+    startSignedIn();
+    const Character villain = sheet(QStringLiteral("Vex"));
+    const Npc extra = card(QStringLiteral("Guard"));
+    const Npc other = card(QStringLiteral("Hound"));
+    NpcsScreen* page = openRegister();
+    ASSERT_TRUE(click(QStringLiteral("npcArchive-") + extra.uuid));
+    settle();
+    EXPECT_EQ(overlay(), nullptr) << "nothing is asked";
+    EXPECT_TRUE(storedNpc(extra.uuid)->archived);
+    ASSERT_EQ(page->liteTable()->rowCount(), 1);
+    EXPECT_EQ(cellText(page->liteTable(), 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(cellText(page->liteTable(), 0, 1), QStringLiteral("Hound"));
+
+    ASSERT_TRUE(click(QStringLiteral("sheetArchive-") + villain.uuid));
+    settle();
+    EXPECT_TRUE(page->sheetEmpty()->isVisible());
+    EXPECT_TRUE(state().read(sheetNpcsProvider).state().latestOr({}).empty());
+
+    ASSERT_TRUE(click(QStringLiteral("npcEdit-") + other.uuid));
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/npcs/") + other.uuid);
+    auto* detail = get<NpcDetailScreen>(QStringLiteral("NpcDetailScreen"));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->editMode());
+    EXPECT_TRUE(detail->filled());
+}
+
+TEST_F(NpcsScreenTest, TheRegisterBeneathTheDetailPageCatchesUpWhenShown)
+{
+    startSignedIn();
+    const Npc extra = card(QStringLiteral("Guard"), R"({"ac":11})");
+    NpcsScreen* page = openRegister();
+    go(QStringLiteral("/npcs/") + extra.uuid);
+    settle();
+    ASSERT_EQ(currentPageName(), QStringLiteral("NpcDetailScreen"));
+    EXPECT_TRUE(page->beneathAnotherPage());
+    db().saveNpc(extra, QStringLiteral(R"({"ac":17})"), QStringLiteral("Captain"));
+    card(QStringLiteral("Archer"));
+    settle();
+    EXPECT_EQ(cellText(page->liteTable(), 0, 1), QStringLiteral("Guard")) << "no render beneath";
+
+    go(QStringLiteral("/npcs"));
+    settle();
+    EXPECT_EQ(get<NpcsScreen>(QStringLiteral("NpcsScreen")), page);
+    ASSERT_EQ(page->liteTable()->rowCount(), 2);
+    EXPECT_EQ(cellText(page->liteTable(), 0, 1), QStringLiteral("Archer"));
+    EXPECT_EQ(cellText(page->liteTable(), 1, 1), QStringLiteral("Captain"));
+    EXPECT_EQ(cellText(page->liteTable(), 1, 5), QStringLiteral("17 / 10"));
+}
+
+TEST_F(NpcsScreenTest, Gallery)
+{
+    startSignedIn();
+    for (const int width : {1280, 700}) {
+        resizeWindow(width, 800);
+        openRegister();
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            setTheme(mode);
+            const QString suffix =
+                QStringLiteral("_%1_%2").arg(width).arg(mode == ThemeMode::light ? "light" : "dark");
+            grab(QStringLiteral("npcs_empty") + suffix);
+        }
+    }
+    const Campaign camp = db().createCampaign(QStringLiteral("Curse of the Hollow Crown"), QString());
+    const Character vex = sheet(
+        QStringLiteral("Vex the Unbroken"),
+        Json{{"overview",
+              {{"race", "Tiefling"}, {"classes", Json::array({Json{{"name", "Warlock"}, {"level", 7}}})}}}});
+    db().toggleFavorite(vex);
+    db().pin(QStringLiteral("character"), vex.uuid);
+    sheet(QStringLiteral("Brother Aldo"), Json{{"overview", {{"race", "Human"}}}});
+    const Npc gundren = db().createNpc(
+        QStringLiteral("Gundren Rockseeker"),
+        QStringLiteral(
+            R"({"npc_type":"Ally","class_name":"Merchant","race":"Dwarf","ac":12,"hp":9,"hp_max":14,"campaign_uuid":")") +
+            camp.uuid + QStringLiteral(R"("})"));
+    db().pin(QStringLiteral("npc"), gundren.uuid);
+    card(QStringLiteral("Sildar Hallwinter"), R"({"npc_type":"Ally","class_name":"Knight","ac":16,"hp":27})");
+    card(QStringLiteral("Goblin boss"), R"({"npc_type":"Villain","ac":"15","hp":21})");
+    settle();
+    for (const int width : {1280, 700}) {
+        resizeWindow(width, 800);
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            setTheme(mode);
+            const QString suffix =
+                QStringLiteral("_%1_%2").arg(width).arg(mode == ThemeMode::light ? "light" : "dark");
+            grab(QStringLiteral("npcs_filled") + suffix);
+        }
+    }
+    resizeWindow(1280, 800);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        ASSERT_TRUE(click(QStringLiteral("liteNpcButton")));
+        type(QStringLiteral("liteNpcName"), QStringLiteral("Toblen Stonehill"));
+        type(QStringLiteral("liteNpcType"), QStringLiteral("Ally"));
+        grab(QStringLiteral("npcs_dialog_") +
+             QString::fromLatin1(mode == ThemeMode::light ? "light" : "dark"));
+        ASSERT_TRUE(click(QStringLiteral("liteNpcCancel")));
+        settle();
+    }
+}
+
+} // namespace
+} // namespace rurevuru
