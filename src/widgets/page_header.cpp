@@ -25,7 +25,9 @@ PageHeader::PageHeader(const QString& description, QWidget* actions, QWidget* pa
     m_text->setWordWrap(true);
     if (m_actions)
         m_actions->setParent(this);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height comes from its width: a fixed vertical policy would hold it to the height
+    // of its widest, single-line form.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
@@ -113,7 +115,11 @@ QSize PageHeader::minimumSizeHint() const
         width = qMax(width, m_title->minimumSizeHint().width());
     if (m_actions)
         width = qMax(width, m_actions->minimumSizeHint().width());
-    return {width, compute(width).height};
+    // The height at the narrowest width is a column of single letters: as a minimum it made
+    // windows and scrolled pages that hold a header far taller than they need. Layouts give
+    // the header its height for the width it gets; the minimum is its height when it has
+    // the width it asks for.
+    return {width, compute(sizeHint().width()).height};
 }
 
 bool PageHeader::event(QEvent* event)

@@ -169,10 +169,11 @@ TEST_F(AppRootTest, ScreenshotsMatchTheirReferences)
         container->read(themeModeProvider).setMode(mode);
         timers.advance(std::chrono::milliseconds(ThemeController::kTransitionMs + ThemeController::kFrameMs));
         const QString suffix = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
-        router.go(QStringLiteral("/characters/builder"));
+        // A page whose content does not depend on stored data, inside the whole shell.
+        router.go(QStringLiteral("/settings/about"));
         settle();
         EXPECT_TRUE(test::matchesReference(window.get(), QStringLiteral("app"),
-                                           QStringLiteral("app_placeholder_") + suffix));
+                                           QStringLiteral("app_shell_") + suffix));
         router.go(QStringLiteral("/characters/abc/more"));
         settle();
         EXPECT_TRUE(test::matchesReference(window.get(), QStringLiteral("app"),
