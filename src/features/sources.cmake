@@ -336,8 +336,33 @@ set(sources
 
   games/content/bingo_prompts.cpp
   games/content/bingo_prompts.h
+  games/content/duel_symbols.cpp
+  games/content/duel_symbols.h
+  games/content/encounter_foes.cpp
+  games/content/encounter_foes.h
+  games/content/encounter_terrains.cpp
+  games/content/encounter_terrains.h
+  games/content/encounter_twists.cpp
+  games/content/encounter_twists.h
+  games/content/hangman_words.cpp
+  games/content/hangman_words.h
   games/content/jeopardy_categories.cpp
   games/content/jeopardy_categories.h
+  games/content/keyed_texts.h
+  games/content/loot_tables.cpp
+  games/content/loot_tables.h
+  games/content/matching_words.cpp
+  games/content/matching_words.h
+  games/content/name_lists.cpp
+  games/content/name_lists.h
+  games/content/oracle_answers.cpp
+  games/content/oracle_answers.h
+  games/content/prompt_decks.cpp
+  games/content/prompt_decks.h
+  games/content/scramble_words.cpp
+  games/content/scramble_words.h
+  games/content/simon_pads.cpp
+  games/content/simon_pads.h
   games/content/trivia_questions.cpp
   games/content/trivia_questions.h
   games/content/two_truths_sets.cpp
@@ -350,6 +375,7 @@ set(sources
   games/game_colors.h
   games/game_components.cpp
   games/game_components.h
+  games/game_font.h
   games/game_hub_card.cpp
   games/game_hub_card.h
   games/game_play_screen.cpp
@@ -399,8 +425,19 @@ set(sources
   games/party/would_you_rather_game_state.cpp
   games/party/would_you_rather_game_state.h
 
+  games/tile_grid.cpp
+  games/tile_grid.h
   games/unknown_game.cpp
   games/unknown_game.h
+
+  games/warmup/matching_game.cpp
+  games/warmup/matching_game.h
+  games/warmup/matching_game_state.cpp
+  games/warmup/matching_game_state.h
+  games/warmup/puzzle_game.cpp
+  games/warmup/puzzle_game.h
+  games/warmup/puzzle_game_state.cpp
+  games/warmup/puzzle_game_state.h
 
   help/help_screen.h
 

@@ -107,7 +107,11 @@ int WrapLayout::doLayout(const QRect& rect, bool apply) const
         int lineHeight = 0;
         for (const Placed& placed : lines[i])
             lineHeight = qMax(lineHeight, placed.size.height());
-        int x = (m_lineAlignment & Qt::AlignRight) ? area.right() + 1 - lineWidths[i] : area.left();
+        int x = area.left();
+        if (m_lineAlignment & Qt::AlignRight)
+            x = area.right() + 1 - lineWidths[i];
+        else if (m_lineAlignment & Qt::AlignHCenter)
+            x = area.left() + (area.width() - lineWidths[i]) / 2;
         if (apply) {
             for (const Placed& placed : lines[i]) {
                 const int dy =

@@ -6,14 +6,14 @@
 namespace rurevuru {
 
 // Lays its items out in lines, left to right, starting a new line when the next item does
-// not fit. Lines are aligned to the start or the end; the height follows the width.
+// not fit. Lines are aligned to the start, the centre or the end; the height follows the width.
 class WrapLayout : public QLayout
 {
 public:
     explicit WrapLayout(QWidget* parent = nullptr, int spacing = 8, int runSpacing = 8);
     ~WrapLayout() override;
 
-    // Qt::AlignLeft (default) or Qt::AlignRight for every line, optionally with
+    // Qt::AlignLeft (default), Qt::AlignHCenter or Qt::AlignRight for every line, optionally with
     // Qt::AlignVCenter to centre the items of a line on each other.
     void setLineAlignment(Qt::Alignment alignment);
 

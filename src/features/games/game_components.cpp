@@ -6,6 +6,8 @@
 #include "features/games/party/two_truths_game.h"
 #include "features/games/party/would_you_rather_game.h"
 #include "features/games/unknown_game.h"
+#include "features/games/warmup/matching_game.h"
+#include "features/games/warmup/puzzle_game.h"
 
 namespace rurevuru {
 
@@ -16,6 +18,22 @@ namespace {
 template <typename Game> QWidget* framed(const GameContext& context)
 {
     return new Game(context.info, context.random);
+}
+
+// The games that wait or measure time: made with the games' timers and clock as well.
+template <typename Game> QWidget* withTimers(const GameContext& context)
+{
+    return new Game(context.info, context.random, context.timers);
+}
+
+template <typename Game> QWidget* withClock(const GameContext& context)
+{
+    return new Game(context.info, context.random, context.clock);
+}
+
+template <typename Game> QWidget* withTimersAndClock(const GameContext& context)
+{
+    return new Game(context.info, context.random, context.timers, context.clock);
 }
 
 QWidget* jeopardy(const GameContext& context)
@@ -37,6 +55,8 @@ const QList<GameComponent>& gameComponents()
         {"would-you-rather", framed<WouldYouRatherGame>},
         {"two-truths",       framed<TwoTruthsGame>},
         {"trivia-lightning", framed<TriviaLightningGame>},
+        {"puzzle-builder",   withClock<PuzzleGame>},
+        {"matching",         withTimers<MatchingGame>},
     };
     // clang-format on
     return components;
