@@ -430,6 +430,10 @@ set(sources
   games/unknown_game.cpp
   games/unknown_game.h
 
+  games/warmup/hangman_game.cpp
+  games/warmup/hangman_game.h
+  games/warmup/hangman_game_state.cpp
+  games/warmup/hangman_game_state.h
   games/warmup/matching_game.cpp
   games/warmup/matching_game.h
   games/warmup/matching_game_state.cpp
@@ -438,6 +442,14 @@ set(sources
   games/warmup/puzzle_game.h
   games/warmup/puzzle_game_state.cpp
   games/warmup/puzzle_game_state.h
+  games/warmup/simon_game.cpp
+  games/warmup/simon_game.h
+  games/warmup/simon_game_state.cpp
+  games/warmup/simon_game_state.h
+  games/warmup/word_scramble_game.cpp
+  games/warmup/word_scramble_game.h
+  games/warmup/word_scramble_game_state.cpp
+  games/warmup/word_scramble_game_state.h
 
   help/help_screen.h
 

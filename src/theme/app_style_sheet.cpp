@@ -59,6 +59,7 @@ QPushButton[variant="text"]:hover, QPushButton[variant="text"]:pressed {
     background: ${accent}; color: ${accentForeground};
 }
 QPushButton[small="true"] { padding: 0px 11px; min-height: 30px; max-height: 30px; }
+QPushButton[square="true"] { padding: 0px; min-width: 34px; max-width: 34px; }
 QPushButton[variant="icon"], QToolButton {
     background: transparent; color: ${foreground};
     border: 1px solid transparent; border-radius: 8px;

@@ -6,8 +6,11 @@
 #include "features/games/party/two_truths_game.h"
 #include "features/games/party/would_you_rather_game.h"
 #include "features/games/unknown_game.h"
+#include "features/games/warmup/hangman_game.h"
 #include "features/games/warmup/matching_game.h"
 #include "features/games/warmup/puzzle_game.h"
+#include "features/games/warmup/simon_game.h"
+#include "features/games/warmup/word_scramble_game.h"
 
 namespace rurevuru {
 
@@ -57,6 +60,9 @@ const QList<GameComponent>& gameComponents()
         {"trivia-lightning", framed<TriviaLightningGame>},
         {"puzzle-builder",   withClock<PuzzleGame>},
         {"matching",         withTimers<MatchingGame>},
+        {"word-scramble",    framed<WordScrambleGame>},
+        {"hangman",          framed<HangmanGame>},
+        {"simon",            withTimers<SimonGame>},
     };
     // clang-format on
     return components;

@@ -2,6 +2,10 @@
 #include "features/games/jeopardy/jeopardy_game.h"
 #include "features/games/party/trivia_lightning_game.h"
 #include "features/games/party/two_truths_game.h"
+#include "features/games/warmup/hangman_game.h"
+#include "features/games/warmup/matching_game.h"
+#include "features/games/warmup/puzzle_game.h"
+#include "features/games/warmup/simon_game.h"
 #include "state/preference_controllers.h"
 #include "support/ui/screen_fixture.h"
 #include "support/ui/widget_driver.h"
@@ -89,6 +93,73 @@ TEST_F(GamesPictures, PartyGallery)
         click(QStringLiteral("two-truths-claim-%1").arg((truths->state().lieIndex() + 1) % 3));
     });
     grabBoth(QStringLiteral("would_you_rather"), 1100, 700, QStringLiteral("/games/would-you-rather"));
+}
+
+TEST_F(GamesPictures, WarmupGallery)
+{
+    const auto solve4 = [this] {
+        // The 4 × 4 goal with the empty cell one step left of its corner: Fisher–Yates swaps
+        // the last two cells and then leaves every cell in place.
+        const test::FakeRandomSource saved = random;
+        random = test::FakeRandomSource({14, -1});
+        choose(QStringLiteral("puzzle-size"), QString::fromUtf8("4\u00d74"));
+        random = saved; // a board that deals in order forever would never be dealt
+        clock.advanceMillis(37'000);
+        click(QStringLiteral("puzzle-tile-15"));
+    };
+    for (const int width : {1280, 500}) {
+        const QString w = QString::number(width);
+        grabBoth(QStringLiteral("puzzle_3_") + w, width, 900, QStringLiteral("/games/puzzle-builder"));
+        grabBoth(QStringLiteral("puzzle_4_solved_") + w, width, 900, QStringLiteral("/games/puzzle-builder"),
+                 solve4);
+        grabBoth(QStringLiteral("matching_mid_") + w, width, 900, QStringLiteral("/games/matching"), [this] {
+            auto* game = find<MatchingGame>(QStringLiteral("MatchingGame"));
+            const QList<QString> cards = game->state().cards();
+            click(QStringLiteral("matching-card-%1").arg(cards.indexOf(cards[3])));
+            click(QStringLiteral("matching-card-%1").arg(cards.lastIndexOf(cards[3])));
+            click(QStringLiteral("matching-card-0"));
+            click(QStringLiteral("matching-card-%1").arg(cards[1] == cards[0] ? 2 : 1));
+        });
+        grabBoth(QStringLiteral("matching_won_") + w, width, 900, QStringLiteral("/games/matching"), [this] {
+            auto* game = find<MatchingGame>(QStringLiteral("MatchingGame"));
+            const QList<QString> cards = game->state().cards();
+            for (const QString& word : cards) {
+                click(QStringLiteral("matching-card-%1").arg(cards.indexOf(word)));
+                click(QStringLiteral("matching-card-%1").arg(cards.lastIndexOf(word)));
+            }
+        });
+        grabBoth(QStringLiteral("scramble_feedback_") + w, width, 700, QStringLiteral("/games/word-scramble"),
+                 [this] {
+                     type(QStringLiteral("scramble-guess"), QStringLiteral("owl bear"));
+                     click(QStringLiteral("scramble-check"));
+                 });
+        grabBoth(QStringLiteral("hangman_lost_") + w, width, 800, QStringLiteral("/games/hangman"), [this] {
+            const QString word = find<HangmanGame>(QStringLiteral("HangmanGame"))->state().word();
+            int misses = 0;
+            for (char c = 'Z'; c >= 'A' && misses < 6; --c) {
+                if (word.contains(QLatin1Char(c))) {
+                    if (c == word.at(0))
+                        click(QStringLiteral("hangman-letter-%1").arg(QLatin1Char(c)));
+                    continue;
+                }
+                click(QStringLiteral("hangman-letter-%1").arg(QLatin1Char(c)));
+                ++misses;
+            }
+        });
+        grabBoth(QStringLiteral("simon_lit_") + w, width, 700, QStringLiteral("/games/simon"), [this] {
+            click(QStringLiteral("simon-start"));
+            advance(std::chrono::milliseconds(400));
+        });
+        grabBoth(QStringLiteral("simon_missed_") + w, width, 700, QStringLiteral("/games/simon"), [this] {
+            click(QStringLiteral("simon-start"));
+            advance(std::chrono::milliseconds(980));
+            const int pad = find<SimonGame>(QStringLiteral("SimonGame"))->state().sequence().at(0);
+            click(QStringLiteral("simon-pad-%1").arg(pad));
+            advance(std::chrono::milliseconds(160 + 450 + 980 + 580));
+            click(QStringLiteral("simon-pad-%1").arg((pad + 1) % 4));
+            advance(std::chrono::milliseconds(160));
+        });
+    }
 }
 
 } // namespace

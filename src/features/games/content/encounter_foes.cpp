@@ -5,12 +5,9 @@ namespace rurevuru {
 const QStringList& encounterFoes()
 {
     static const QStringList texts = {
-        QStringLiteral("Bandits with a stolen wagon"),
-        QStringLiteral("A wounded owlbear and its mate"),
-        QStringLiteral("Cultists arguing over a ritual"),
-        QStringLiteral("A knight enforcing an old toll"),
-        QStringLiteral("Goblin scouts planting traps"),
-        QStringLiteral("A mimic posing as a milestone"),
+        QStringLiteral("Bandits with a stolen wagon"),    QStringLiteral("A wounded owlbear and its mate"),
+        QStringLiteral("Cultists arguing over a ritual"), QStringLiteral("A knight enforcing an old toll"),
+        QStringLiteral("Goblin scouts planting traps"),   QStringLiteral("A mimic posing as a milestone"),
     };
     return texts;
 }

@@ -5,12 +5,9 @@ namespace rurevuru {
 const QStringList& encounterTerrains()
 {
     static const QStringList texts = {
-        QStringLiteral("Foggy crossroads"),
-        QStringLiteral("Collapsed bridge"),
-        QStringLiteral("Moonlit orchard"),
-        QStringLiteral("Salt marsh boardwalk"),
-        QStringLiteral("Ruined watchtower"),
-        QStringLiteral("Crowded market alley"),
+        QStringLiteral("Foggy crossroads"),  QStringLiteral("Collapsed bridge"),
+        QStringLiteral("Moonlit orchard"),   QStringLiteral("Salt marsh boardwalk"),
+        QStringLiteral("Ruined watchtower"), QStringLiteral("Crowded market alley"),
     };
     return texts;
 }

@@ -40,8 +40,8 @@ MatchingGame::MatchingGame(const GameInfo& info, RandomSource& random, TimerSour
     : QWidget(parent), m_state(random, timers)
 {
     setObjectName(QStringLiteral("MatchingGame"));
-    QPushButton* newGame =
-        appButton(QStringLiteral("New game"), {.size = ButtonSize::Small, .name = QStringLiteral("matching-new")});
+    QPushButton* newGame = appButton(QStringLiteral("New game"),
+                                     {.size = ButtonSize::Small, .name = QStringLiteral("matching-new")});
     connect(newGame, &QPushButton::clicked, this, [this] { m_state.deal(); });
 
     m_grid = new TileGrid(kColumns, kGap, kAspect);
@@ -82,7 +82,8 @@ void MatchingGame::refresh()
         cell->label()->setColorToken(shown ? &AppTokens::foreground : &AppTokens::mutedForeground);
         cell->setLook(m_state.matched(position) ? Matched : (shown ? FaceUp : FaceDown));
     }
-    m_card->titleLabel()->setText(m_state.won() ? QStringLiteral("All matched!") : QStringLiteral("Matching game"));
+    m_card->titleLabel()->setText(m_state.won() ? QStringLiteral("All matched!")
+                                                : QStringLiteral("Matching game"));
     m_card->setDescription(QStringLiteral("Moves: %1").arg(m_state.moves()));
 }
 

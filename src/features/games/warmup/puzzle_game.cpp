@@ -50,8 +50,8 @@ PuzzleGame::PuzzleGame(const GameInfo& info, RandomSource& random, const Clock& 
         m_state.setSize(value.toInt());
         rebuildBoard();
     });
-    QPushButton* shuffle =
-        appButton(QStringLiteral("Shuffle"), {.size = ButtonSize::Small, .name = QStringLiteral("puzzle-shuffle")});
+    QPushButton* shuffle = appButton(QStringLiteral("Shuffle"),
+                                     {.size = ButtonSize::Small, .name = QStringLiteral("puzzle-shuffle")});
     connect(shuffle, &QPushButton::clicked, this, [this] {
         m_state.deal();
         refresh();
@@ -113,9 +113,11 @@ void PuzzleGame::refresh()
         cell->setFocusPolicy(value == 0 ? Qt::NoFocus : Qt::StrongFocus);
     }
     m_select->setValue(m_state.size());
-    m_card->titleLabel()->setText(m_state.finished() ? QStringLiteral("Solved!") : QStringLiteral("Slide puzzle"));
+    m_card->titleLabel()->setText(m_state.finished() ? QStringLiteral("Solved!")
+                                                     : QStringLiteral("Slide puzzle"));
     if (m_state.finished())
-        m_card->setDescription(QStringLiteral("Finished in %1 moves (%2).").arg(m_state.moves()).arg(m_state.elapsed()));
+        m_card->setDescription(
+            QStringLiteral("Finished in %1 moves (%2).").arg(m_state.moves()).arg(m_state.elapsed()));
     else
         m_card->setDescription(
             QString::fromUtf8("Moves: %1 \u00b7 Elapsed: %2").arg(m_state.moves()).arg(m_state.elapsed()));
