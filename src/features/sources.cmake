@@ -425,6 +425,29 @@ set(sources
   games/party/would_you_rather_game_state.cpp
   games/party/would_you_rather_game_state.h
 
+  games/randomizer/choice_draw_panel.cpp
+  games/randomizer/choice_draw_panel.h
+  games/randomizer/encounter_builder_game.cpp
+  games/randomizer/encounter_builder_game.h
+  games/randomizer/encounter_builder_game_state.cpp
+  games/randomizer/encounter_builder_game_state.h
+  games/randomizer/loot_spinner_game.cpp
+  games/randomizer/loot_spinner_game.h
+  games/randomizer/loot_spinner_game_state.cpp
+  games/randomizer/loot_spinner_game_state.h
+  games/randomizer/name_generator_game.cpp
+  games/randomizer/name_generator_game.h
+  games/randomizer/name_generator_game_state.cpp
+  games/randomizer/name_generator_game_state.h
+  games/randomizer/oracle_game.cpp
+  games/randomizer/oracle_game.h
+  games/randomizer/oracle_game_state.cpp
+  games/randomizer/oracle_game_state.h
+  games/randomizer/pick_card_game.cpp
+  games/randomizer/pick_card_game.h
+  games/randomizer/pick_card_game_state.cpp
+  games/randomizer/pick_card_game_state.h
+
   games/tile_grid.cpp
   games/tile_grid.h
   games/unknown_game.cpp

@@ -58,15 +58,15 @@ void ChoiceChip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool checked = isChecked();
-    QColor fill = checked ? t.accent : t.card;
+    QColor fill = checked ? t.primary : t.card;
     if (!checked && m_hovered && isEnabled())
-        fill = lerpColor(t.card, t.accent, 0.35);
+        fill = t.accent;
     QColor border = checked ? QColor(Qt::transparent) : t.border;
     if (hasFocus())
         border = t.ring;
     paintRoundedBox(painter, QRectF(rect()), kRadius, fill, border);
     painter.setFont(roleFont(TypeRole::Label));
-    QColor text = checked ? t.accentForeground : t.foreground;
+    QColor text = checked ? t.primaryForeground : t.foreground;
     if (!isEnabled())
         text = t.mutedForeground;
     painter.setPen(text);

@@ -5,7 +5,8 @@
 namespace rurevuru {
 
 // A chip that stands for one choice of a few (a deck, a kind, a tier): checked, it is filled
-// with the accent; otherwise it shows the card colour with a border. It takes keyboard focus
+// with the primary colour; otherwise it shows the card colour with a border (the accent
+// while hovered). It takes keyboard focus
 // and shows it with the ring. Clicking it always reports the click, checked or not: the owner
 // decides what a choice does and sets the checked state itself.
 class ChoiceChip : public QAbstractButton

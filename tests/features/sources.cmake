@@ -69,6 +69,8 @@ set(sources
   games/games_screenshots_test.cpp
   games/jeopardy_game_state_test.cpp
   games/party_game_states_test.cpp
+  games/randomizer_game_states_test.cpp
+  games/randomizer_games_screen_test.cpp
   games/warmup_game_states_test.cpp
   games/warmup_games_screen_test.cpp
 

@@ -5,6 +5,11 @@
 #include "features/games/party/trivia_lightning_game.h"
 #include "features/games/party/two_truths_game.h"
 #include "features/games/party/would_you_rather_game.h"
+#include "features/games/randomizer/encounter_builder_game.h"
+#include "features/games/randomizer/loot_spinner_game.h"
+#include "features/games/randomizer/name_generator_game.h"
+#include "features/games/randomizer/oracle_game.h"
+#include "features/games/randomizer/pick_card_game.h"
 #include "features/games/unknown_game.h"
 #include "features/games/warmup/hangman_game.h"
 #include "features/games/warmup/matching_game.h"
@@ -63,6 +68,11 @@ const QList<GameComponent>& gameComponents()
         {"word-scramble",    framed<WordScrambleGame>},
         {"hangman",          framed<HangmanGame>},
         {"simon",            withTimers<SimonGame>},
+        {"pick-card",         framed<PickCardGame>},
+        {"oracle",            framed<OracleGame>},
+        {"encounter-builder", framed<EncounterBuilderGame>},
+        {"name-generator",    framed<NameGeneratorGame>},
+        {"loot-spinner",      framed<LootSpinnerGame>},
     };
     // clang-format on
     return components;

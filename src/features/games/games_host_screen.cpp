@@ -8,8 +8,8 @@
 #include "state/router_state.h"
 #include "state/session_providers.h"
 #include "state/session_seams.h"
-#include "state/store_providers.h"
 #include "state/state_container.h"
+#include "state/store_providers.h"
 
 #include <QVBoxLayout>
 

@@ -162,5 +162,29 @@ TEST_F(GamesPictures, WarmupGallery)
     }
 }
 
+TEST_F(GamesPictures, RandomizerGallery)
+{
+    for (const int width : {1280, 500}) {
+        const QString w = QString::number(width);
+        grabBoth(QStringLiteral("pick_card_") + w, width, 700, QStringLiteral("/games/pick-card"), [this] {
+            click(QStringLiteral("pick-card-chip-twist"));
+            click(QStringLiteral("pick-card-draw"));
+        });
+        grabBoth(QStringLiteral("oracle_") + w, width, 700, QStringLiteral("/games/oracle"), [this] {
+            type(QStringLiteral("oracle-question"), QStringLiteral("Will the duke honor the bargain?"));
+            click(QStringLiteral("oracle-ask"));
+        });
+        grabBoth(QStringLiteral("encounter_") + w, width, 800, QStringLiteral("/games/encounter-builder"),
+                 [this] { click(QStringLiteral("encounter-roll")); });
+        grabBoth(QStringLiteral("name_generator_") + w, width, 700, QStringLiteral("/games/name-generator"),
+                 [this] {
+                     click(QStringLiteral("name-generator-chip-npc"));
+                     click(QStringLiteral("name-generator-generate"));
+                 });
+        grabBoth(QStringLiteral("loot_spinner_") + w, width, 700, QStringLiteral("/games/loot-spinner"),
+                 [this] { click(QStringLiteral("loot-spinner-spin")); });
+    }
+}
+
 } // namespace
 } // namespace rurevuru
