@@ -334,6 +334,25 @@ set(sources
   games/breakpoint_layout.cpp
   games/breakpoint_layout.h
 
+  games/competitive/card_rank.cpp
+  games/competitive/card_rank.h
+  games/competitive/dice_poker_game.cpp
+  games/competitive/dice_poker_game.h
+  games/competitive/dice_poker_game_state.cpp
+  games/competitive/dice_poker_game_state.h
+  games/competitive/higher_lower_game.cpp
+  games/competitive/higher_lower_game.h
+  games/competitive/higher_lower_game_state.cpp
+  games/competitive/higher_lower_game_state.h
+  games/competitive/reaction_duel_game.cpp
+  games/competitive/reaction_duel_game.h
+  games/competitive/reaction_duel_game_state.cpp
+  games/competitive/reaction_duel_game_state.h
+  games/competitive/war_game.cpp
+  games/competitive/war_game.h
+  games/competitive/war_game_state.cpp
+  games/competitive/war_game_state.h
+
   games/content/bingo_prompts.cpp
   games/content/bingo_prompts.h
   games/content/duel_symbols.cpp

@@ -1,5 +1,9 @@
 #include "features/games/game_components.h"
 
+#include "features/games/competitive/dice_poker_game.h"
+#include "features/games/competitive/higher_lower_game.h"
+#include "features/games/competitive/reaction_duel_game.h"
+#include "features/games/competitive/war_game.h"
 #include "features/games/jeopardy/jeopardy_game.h"
 #include "features/games/party/bingo_game.h"
 #include "features/games/party/trivia_lightning_game.h"
@@ -73,6 +77,10 @@ const QList<GameComponent>& gameComponents()
         {"encounter-builder", framed<EncounterBuilderGame>},
         {"name-generator",    framed<NameGeneratorGame>},
         {"loot-spinner",      framed<LootSpinnerGame>},
+        {"war",               framed<WarGame>},
+        {"higher-lower",      framed<HigherLowerGame>},
+        {"reaction-duel",     withTimersAndClock<ReactionDuelGame>},
+        {"dice-poker",        framed<DicePokerGame>},
     };
     // clang-format on
     return components;

@@ -49,7 +49,6 @@ TEST_F(GamesPictures, HubGallery)
     grabBoth(QStringLiteral("hub_1280"), 1280, 900, QStringLiteral("/games"));
     grabBoth(QStringLiteral("hub_500"), 500, 900, QStringLiteral("/games"));
     grabBoth(QStringLiteral("not_found"), 1100, 700, QStringLiteral("/games/Jeopardy"));
-    grabBoth(QStringLiteral("unknown"), 1100, 700, QStringLiteral("/games/war"));
 }
 
 TEST_F(GamesPictures, JeopardyGallery)
