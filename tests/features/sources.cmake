@@ -65,6 +65,7 @@ set(sources
   command_palette_test.cpp
 
   games/competitive_game_states_test.cpp
+  games/competitive_games_screen_test.cpp
   games/game_catalog_test.cpp
   games/games_screen_test.cpp
   games/games_screenshots_test.cpp

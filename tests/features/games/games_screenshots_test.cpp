@@ -1,3 +1,4 @@
+#include "features/games/competitive/reaction_duel_game.h"
 #include "features/games/content/trivia_questions.h"
 #include "features/games/jeopardy/jeopardy_game.h"
 #include "features/games/party/trivia_lightning_game.h"
@@ -182,6 +183,36 @@ TEST_F(GamesPictures, RandomizerGallery)
                  });
         grabBoth(QStringLiteral("loot_spinner_") + w, width, 700, QStringLiteral("/games/loot-spinner"),
                  [this] { click(QStringLiteral("loot-spinner-spin")); });
+    }
+}
+
+TEST_F(GamesPictures, CompetitiveGallery)
+{
+    const auto live = [this] {
+        random = test::FakeRandomSource({2, 4, 400, 0, 3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3});
+        click(QStringLiteral("duel-start"));
+        advance(std::chrono::milliseconds(1000));
+    };
+    for (const int width : {1280, 500}) {
+        const QString w = QString::number(width);
+        grabBoth(QStringLiteral("war_") + w, width, 700, QStringLiteral("/games/war"), [this] {
+            click(QStringLiteral("war-flip"));
+            click(QStringLiteral("war-flip"));
+        });
+        grabBoth(QStringLiteral("higher_lower_") + w, width, 700, QStringLiteral("/games/higher-lower"),
+                 [this] { click(QStringLiteral("higher-lower-lower")); });
+        grabBoth(QStringLiteral("duel_live_") + w, width, 700, QStringLiteral("/games/reaction-duel"), live);
+        grabBoth(QStringLiteral("duel_hit_") + w, width, 700, QStringLiteral("/games/reaction-duel"),
+                 [this, live] {
+                     live();
+                     advance(std::chrono::milliseconds(212));
+                     click(QStringLiteral("duel-player-a"));
+                 });
+        grabBoth(QStringLiteral("dice_held_") + w, width, 700, QStringLiteral("/games/dice-poker"), [this] {
+            click(QStringLiteral("dice-die-0"));
+            click(QStringLiteral("dice-die-3"));
+            click(QStringLiteral("dice-reroll"));
+        });
     }
 }
 
