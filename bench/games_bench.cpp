@@ -107,7 +107,8 @@ public:
     DuelScene()
     {
         timers.moveAlong(clock);
-        game = std::make_unique<ReactionDuelGame>(*gameById(QStringLiteral("reaction-duel")), random, timers, clock);
+        game = std::make_unique<ReactionDuelGame>(*gameById(QStringLiteral("reaction-duel")), random, timers,
+                                                  clock);
         game->resize(1440, 900);
         game->show();
         Scene::settle();

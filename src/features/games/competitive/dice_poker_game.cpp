@@ -53,6 +53,7 @@ QWidget* DicePokerGame::buildContent()
         die->setObjectName(QStringLiteral("dice-die-%1").arg(i));
         die->setFixedSize(kDieSide, kDieSide);
         die->setPadding(space::xs);
+        die->setFocusPolicy(Qt::TabFocus); // a tapped die keeps no ring
         die->label()->setTextFont(gameFont(22, QFont::Bold));
         die->label()->setAlignment(Qt::AlignCenter);
         connect(die, &QAbstractButton::clicked, this, [this, i] {

@@ -51,6 +51,7 @@ MatchingGame::MatchingGame(const GameInfo& info, RandomSource& random, TimerSour
         auto* cell = new GameTile(cardColors, 10);
         cell->setObjectName(QStringLiteral("matching-card-%1").arg(position));
         cell->setPadding(space::xs);
+        cell->setFocusPolicy(Qt::TabFocus); // a tapped card keeps no ring
         cell->label()->setAlignment(Qt::AlignCenter);
         connect(cell, &QAbstractButton::clicked, this, [this, position] { m_state.flip(position); });
         cells.append(cell);

@@ -110,7 +110,8 @@ void PuzzleGame::refresh()
         cell->setText(value == 0 ? QString() : QString::number(value));
         cell->setLook(value == 0 ? Empty : Numbered);
         cell->setReactive(value != 0 && !m_state.finished());
-        cell->setFocusPolicy(value == 0 ? Qt::NoFocus : Qt::StrongFocus);
+        // Reached by Tab only: a tapped tile must not keep a ring that reads as a selection.
+        cell->setFocusPolicy(value == 0 ? Qt::NoFocus : Qt::TabFocus);
     }
     m_select->setValue(m_state.size());
     m_card->titleLabel()->setText(m_state.finished() ? QStringLiteral("Solved!")

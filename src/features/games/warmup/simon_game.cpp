@@ -13,7 +13,6 @@
 #include "widgets/wrap_layout.h"
 
 #include <QAbstractButton>
-#include <QFocusEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,7 +36,7 @@ public:
         setAccessibleName(pad.label);
         setFixedSize(kWidth, kHeight);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
+        setFocusPolicy(Qt::TabFocus);
     }
     void setLit(bool lit)
     {
@@ -55,7 +54,7 @@ protected:
         const QColor color = QColor::fromRgba(m_pad.color);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(hasFocus() && m_keyboardFocus ? QPen(t.ring, 2.0) : QPen(Qt::NoPen));
+        painter.setPen(hasFocus() ? QPen(t.ring, 2.0) : QPen(Qt::NoPen));
         painter.setBrush(m_lit ? color : lerpColor(t.card, color, 0.28));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRadius, kRadius);
         painter.setFont(gameFont(15, QFont::Bold));
@@ -63,18 +62,9 @@ protected:
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
 
-    void focusInEvent(QFocusEvent* event) override
-    {
-        // A ring only for focus that came by keyboard: a pad lit by the game or just
-        // pressed must not look chosen.
-        m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-        QAbstractButton::focusInEvent(event);
-    }
-
 private:
     SimonPad m_pad;
     bool m_lit = false;
-    bool m_keyboardFocus = false;
 };
 
 } // namespace
@@ -127,6 +117,10 @@ QWidget* SimonGame::buildContent()
 void SimonGame::refresh()
 {
     m_start->setText(m_state.sequence().isEmpty() ? QStringLiteral("Start") : QStringLiteral("Restart"));
+    // Focus leaves the button before it is disabled, so that it does not pass on to a pad
+    // and ring it while the sequence plays.
+    if (m_state.playing() && m_start->hasFocus())
+        setFocus(Qt::OtherFocusReason);
     m_start->setEnabled(!m_state.playing());
     QString title = QStringLiteral("Sequence memory");
     if (m_state.failed())
