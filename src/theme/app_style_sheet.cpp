@@ -59,7 +59,6 @@ QPushButton[variant="text"]:hover, QPushButton[variant="text"]:pressed {
     background: ${accent}; color: ${accentForeground};
 }
 QPushButton[small="true"] { padding: 0px 11px; min-height: 30px; max-height: 30px; }
-QPushButton[square="true"] { padding: 0px; min-width: 34px; max-width: 34px; }
 QPushButton[variant="icon"], QToolButton {
     background: transparent; color: ${foreground};
     border: 1px solid transparent; border-radius: 8px;
@@ -73,6 +72,7 @@ QToolButton:hover, QToolButton:pressed, QToolButton:checked {
 QPushButton[variant="icon"]:disabled, QToolButton:disabled {
     background: transparent; color: ${foreground@38};
 }
+QPushButton[square="true"] { padding: 0px; min-width: 34px; max-width: 34px; }
 QPushButton[variant="icon"][small="true"], QToolButton[small="true"] {
     min-width: 30px; max-width: 30px; min-height: 30px; max-height: 30px;
 }
