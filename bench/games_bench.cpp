@@ -1,20 +1,28 @@
 // One keystroke in a player's name field of the quiz board game, against one full repaint of
 // its window, at 1440 × 900 with the board shown. A keystroke must cost the interface thread
-// at most twice a full repaint, and stay within one 60 Hz frame (16 ms). Run it by hand:
+// at most twice a full repaint, and stay within one 60 Hz frame (16 ms).
+// One timer step of the reaction duel (a decoy shown, the card repainted), against one full
+// repaint of its window, at 1440 × 900: at most one full repaint, and within one 60 Hz frame,
+// since it counts in a player's time. Run it by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_games --benchmark_repetitions=6
 //   --benchmark_enable_random_interleaving=true
 
+#include "features/games/competitive/reaction_duel_game.h"
+#include "features/games/game_catalog.h"
 #include "features/games/jeopardy/jeopardy_game.h"
 #include "theme/theme_controller.h"
 
 #include "support/fake_seams.h"
+#include "support/fake_timer_source.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 using namespace rurevuru;
 
@@ -80,6 +88,62 @@ void BM_FullRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+// Hands out a fixed cycle of values, each taken modulo the bound.
+class CyclingRandom final : public RandomSource
+{
+public:
+    explicit CyclingRandom(std::vector<int> values) : m_values(std::move(values)) {}
+    int nextInt(int bound) override { return m_values[m_next++ % m_values.size()] % bound; }
+
+private:
+    std::vector<int> m_values;
+    std::size_t m_next = 0;
+};
+
+class DuelScene
+{
+public:
+    DuelScene()
+    {
+        timers.moveAlong(clock);
+        game = std::make_unique<ReactionDuelGame>(*gameById(QStringLiteral("reaction-duel")), random, timers,
+                                                  clock);
+        game->resize(1440, 900);
+        game->show();
+        Scene::settle();
+        game->findChild<QAbstractButton*>(QStringLiteral("duel-start"))->click();
+        Scene::settle();
+    }
+
+    // Target 4; every step is a decoy (10 and 11 of 20 are past the 9 that bring the target),
+    // alternating between symbols 5 and 3, each 600 ms after the last.
+    CyclingRandom random{{10, 3, 0, 11, 4, 0}};
+    test::FakeClock clock;
+    test::FakeTimerSource timers;
+    std::unique_ptr<ReactionDuelGame> game;
+};
+
+void BM_DuelStep(benchmark::State& state)
+{
+    DuelScene scene;
+    for (auto _ : state) {
+        // The step, the texts and the box it changes, and the repaint it asks for.
+        scene.timers.advance(std::chrono::milliseconds(600));
+        Scene::settle();
+    }
+    if (!scene.game->state().running() || scene.game->state().live())
+        state.SkipWithError("the round did not stay on decoys");
+}
+BENCHMARK(BM_DuelStep)->Unit(benchmark::kMicrosecond);
+
+void BM_DuelFullRepaint(benchmark::State& state)
+{
+    DuelScene scene;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.game->grab());
+}
+BENCHMARK(BM_DuelFullRepaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

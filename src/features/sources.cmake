@@ -504,10 +504,54 @@ set(sources
   games/breakpoint_layout.cpp
   games/breakpoint_layout.h
 
+  games/competitive/card_rank.cpp
+  games/competitive/card_rank.h
+  games/competitive/dice_poker_game.cpp
+  games/competitive/dice_poker_game.h
+  games/competitive/dice_poker_game_state.cpp
+  games/competitive/dice_poker_game_state.h
+  games/competitive/higher_lower_game.cpp
+  games/competitive/higher_lower_game.h
+  games/competitive/higher_lower_game_state.cpp
+  games/competitive/higher_lower_game_state.h
+  games/competitive/reaction_duel_game.cpp
+  games/competitive/reaction_duel_game.h
+  games/competitive/reaction_duel_game_state.cpp
+  games/competitive/reaction_duel_game_state.h
+  games/competitive/war_game.cpp
+  games/competitive/war_game.h
+  games/competitive/war_game_state.cpp
+  games/competitive/war_game_state.h
+
   games/content/bingo_prompts.cpp
   games/content/bingo_prompts.h
+  games/content/duel_symbols.cpp
+  games/content/duel_symbols.h
+  games/content/encounter_foes.cpp
+  games/content/encounter_foes.h
+  games/content/encounter_terrains.cpp
+  games/content/encounter_terrains.h
+  games/content/encounter_twists.cpp
+  games/content/encounter_twists.h
+  games/content/hangman_words.cpp
+  games/content/hangman_words.h
   games/content/jeopardy_categories.cpp
   games/content/jeopardy_categories.h
+  games/content/keyed_texts.h
+  games/content/loot_tables.cpp
+  games/content/loot_tables.h
+  games/content/matching_words.cpp
+  games/content/matching_words.h
+  games/content/name_lists.cpp
+  games/content/name_lists.h
+  games/content/oracle_answers.cpp
+  games/content/oracle_answers.h
+  games/content/prompt_decks.cpp
+  games/content/prompt_decks.h
+  games/content/scramble_words.cpp
+  games/content/scramble_words.h
+  games/content/simon_pads.cpp
+  games/content/simon_pads.h
   games/content/trivia_questions.cpp
   games/content/trivia_questions.h
   games/content/two_truths_sets.cpp
@@ -520,6 +564,7 @@ set(sources
   games/game_colors.h
   games/game_components.cpp
   games/game_components.h
+  games/game_font.h
   games/game_hub_card.cpp
   games/game_hub_card.h
   games/game_play_screen.cpp
@@ -569,8 +614,54 @@ set(sources
   games/party/would_you_rather_game_state.cpp
   games/party/would_you_rather_game_state.h
 
+  games/randomizer/choice_draw_panel.cpp
+  games/randomizer/choice_draw_panel.h
+  games/randomizer/encounter_builder_game.cpp
+  games/randomizer/encounter_builder_game.h
+  games/randomizer/encounter_builder_game_state.cpp
+  games/randomizer/encounter_builder_game_state.h
+  games/randomizer/loot_spinner_game.cpp
+  games/randomizer/loot_spinner_game.h
+  games/randomizer/loot_spinner_game_state.cpp
+  games/randomizer/loot_spinner_game_state.h
+  games/randomizer/name_generator_game.cpp
+  games/randomizer/name_generator_game.h
+  games/randomizer/name_generator_game_state.cpp
+  games/randomizer/name_generator_game_state.h
+  games/randomizer/oracle_game.cpp
+  games/randomizer/oracle_game.h
+  games/randomizer/oracle_game_state.cpp
+  games/randomizer/oracle_game_state.h
+  games/randomizer/pick_card_game.cpp
+  games/randomizer/pick_card_game.h
+  games/randomizer/pick_card_game_state.cpp
+  games/randomizer/pick_card_game_state.h
+
+  games/tile_grid.cpp
+  games/tile_grid.h
   games/unknown_game.cpp
   games/unknown_game.h
+
+  games/warmup/hangman_game.cpp
+  games/warmup/hangman_game.h
+  games/warmup/hangman_game_state.cpp
+  games/warmup/hangman_game_state.h
+  games/warmup/matching_game.cpp
+  games/warmup/matching_game.h
+  games/warmup/matching_game_state.cpp
+  games/warmup/matching_game_state.h
+  games/warmup/puzzle_game.cpp
+  games/warmup/puzzle_game.h
+  games/warmup/puzzle_game_state.cpp
+  games/warmup/puzzle_game_state.h
+  games/warmup/simon_game.cpp
+  games/warmup/simon_game.h
+  games/warmup/simon_game_state.cpp
+  games/warmup/simon_game_state.h
+  games/warmup/word_scramble_game.cpp
+  games/warmup/word_scramble_game.h
+  games/warmup/word_scramble_game_state.cpp
+  games/warmup/word_scramble_game_state.h
 
   help/help_screen.h
 

@@ -81,6 +81,7 @@ QToolButton:hover, QToolButton:pressed, QToolButton:checked {
 QPushButton[variant="icon"]:disabled, QToolButton:disabled {
     background: transparent; color: ${foreground@38};
 }
+QPushButton[square="true"] { padding: 0px; min-width: 34px; max-width: 34px; }
 QPushButton[variant="icon"][small="true"], QToolButton[small="true"] {
     min-width: 30px; max-width: 30px; min-height: 30px; max-height: 30px;
 }

@@ -49,4 +49,10 @@ void setButtonSize(QAbstractButton* button, ButtonSize size)
     repolish(button);
 }
 
+void setButtonSquare(QAbstractButton* button, bool square)
+{
+    button->setProperty("square", square);
+    repolish(button);
+}
+
 } // namespace rurevuru

@@ -17,5 +17,8 @@ enum class ButtonSize { Regular, Small };
 
 void setButtonVariant(QAbstractButton* button, ButtonVariant variant);
 void setButtonSize(QAbstractButton* button, ButtonSize size);
+// A regular text button as wide as it is tall (36), without side padding, for a single
+// character: the keys of an on-screen letter row.
+void setButtonSquare(QAbstractButton* button, bool square);
 
 } // namespace rurevuru

@@ -48,6 +48,8 @@ set(sources
   brand_mark.h
   cached_box_layout.cpp
   cached_box_layout.h
+  choice_chip.cpp
+  choice_chip.h
   date_picker.cpp
   date_picker.h
   heatmap_grid.cpp

@@ -6,7 +6,7 @@
 namespace rurevuru {
 
 // Lays its items out in lines, left to right, starting a new line when the next item does
-// not fit. Lines are aligned to the start or the end; the height follows the width.
+// not fit. Lines are aligned to the start, the centre or the end; the height follows the width.
 class WrapLayout : public QLayout
 {
 public:

@@ -87,11 +87,17 @@ set(sources
 
   command_palette_test.cpp
 
+  games/competitive_game_states_test.cpp
+  games/competitive_games_screen_test.cpp
   games/game_catalog_test.cpp
   games/games_screen_test.cpp
   games/games_screenshots_test.cpp
   games/jeopardy_game_state_test.cpp
   games/party_game_states_test.cpp
+  games/randomizer_game_states_test.cpp
+  games/randomizer_games_screen_test.cpp
+  games/warmup_game_states_test.cpp
+  games/warmup_games_screen_test.cpp
 
   npcs/npc_detail_screen_test.cpp
   npcs/npcs_screen_test.cpp

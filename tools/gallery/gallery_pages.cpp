@@ -16,7 +16,9 @@
 #include "widgets/app_text_field.h"
 #include "widgets/auth_wordmark.h"
 #include "widgets/brand_mark.h"
+#include "widgets/choice_chip.h"
 #include "widgets/meta_stat_card.h"
+#include "widgets/wrap_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <string_view>
 
 namespace rurevuru::gallery {
 namespace {
@@ -231,6 +234,21 @@ std::vector<GalleryPage> galleryPages()
          },
          360},
         {QStringLiteral("app_spinner"), [] { return new AppSpinner(20); }, 0},
+        {QStringLiteral("choice_chip"),
+         [] {
+             auto* chips = new QWidget;
+             auto* wrap = new WrapLayout(chips, 8, 8);
+             for (const char* label : {"Hook", "Twist", "NPC", "Loot"}) {
+                 auto* chip = new ChoiceChip(QString::fromLatin1(label));
+                 chip->setChecked(label == std::string_view("Twist"));
+                 wrap->addWidget(chip);
+             }
+             auto* disabled = new ChoiceChip(QStringLiteral("Unavailable"));
+             disabled->setEnabled(false);
+             wrap->addWidget(disabled);
+             return chips;
+         },
+         360},
         {QStringLiteral("meta_stat_card"),
          [] {
              return row({new MetaStatCard(IconId("user"), QStringLiteral("Player"), QStringLiteral("Mira")),

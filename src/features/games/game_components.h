@@ -8,13 +8,18 @@ class QWidget;
 
 namespace rurevuru {
 
+class Clock;
 class RandomSource;
+class TimerSource;
 
-// What a game's widget is made with: its catalog entry and the games' one random source.
+// What a game's widget is made with: its catalog entry, the games' one random source, and
+// the timers and clock that the timed games wait and measure with.
 struct GameContext
 {
     GameInfo info;
     RandomSource& random;
+    TimerSource& timers;
+    const Clock& clock;
 };
 
 // One row of the dispatcher: a game id and how its widget is made. A game keeps all its

@@ -13,14 +13,15 @@
 
 namespace rurevuru {
 
-GamePlayScreen::GamePlayScreen(const QString& id, RandomSource& random, QWidget* parent)
+GamePlayScreen::GamePlayScreen(const QString& id, RandomSource& random, TimerSource& timers,
+                               const Clock& clock, QWidget* parent)
     : QWidget(parent), m_id(id)
 {
     setObjectName(QStringLiteral("GamePlayScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (const std::optional<GameInfo> info = gameById(id)) {
-        m_game = makeGameWidget(GameContext{*info, random});
+        m_game = makeGameWidget(GameContext{*info, random, timers, clock});
         layout->addWidget(m_game);
         return;
     }

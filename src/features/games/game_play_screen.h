@@ -5,7 +5,9 @@
 
 namespace rurevuru {
 
+class Clock;
 class RandomSource;
+class TimerSource;
 
 // The page of one game: the game of that id from the catalog (exact, case-sensitive), or
 // "Game not found" with the way back to the hub.
@@ -14,7 +16,8 @@ class GamePlayScreen : public QWidget
     Q_OBJECT
 
 public:
-    GamePlayScreen(const QString& id, RandomSource& random, QWidget* parent = nullptr);
+    GamePlayScreen(const QString& id, RandomSource& random, TimerSource& timers, const Clock& clock,
+                   QWidget* parent = nullptr);
 
     const QString& gameId() const { return m_id; }
     bool found() const { return m_game != nullptr; }

@@ -4,8 +4,12 @@
 #include "features/games/game_random.h"
 #include "features/games/games_hub_screen.h"
 #include "router/location.h"
+#include "state/platform.h"
 #include "state/router_state.h"
+#include "state/session_providers.h"
+#include "state/session_seams.h"
 #include "state/state_container.h"
+#include "state/store_providers.h"
 
 #include <QVBoxLayout>
 
@@ -69,7 +73,8 @@ void GamesHostScreen::show(const QString& path)
     clear();
     m_shownGame = id;
     if (id)
-        m_content = new GamePlayScreen(*id, rng(container()));
+        m_content = new GamePlayScreen(*id, rng(container()), container().read(sessionSeamsProvider).timers(),
+                                       container().read(platformProvider).clock());
     else
         m_content = new GamesHubScreen;
     layout()->addWidget(m_content);

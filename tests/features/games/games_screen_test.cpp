@@ -107,7 +107,8 @@ TEST_F(GamesScreenTest, ShowsTheGameOfTheSecondPieceOrGameNotFound)
         {"/games/two%2Dtruths", "TwoTruthsGame"},
         {"/games/trivia-lightning", "TriviaLightningGame"},
         {"/games/would-you-rather", "WouldYouRatherGame"},
-        {"/games/war", "UnknownGame"},
+        {"/games/war", "WarGame"},
+        {"/games/dice-poker", "DicePokerGame"},
     };
     for (const auto& c : cases) {
         go(QString::fromUtf8(c.location));

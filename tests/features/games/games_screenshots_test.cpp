@@ -1,7 +1,12 @@
+#include "features/games/competitive/reaction_duel_game.h"
 #include "features/games/content/trivia_questions.h"
 #include "features/games/jeopardy/jeopardy_game.h"
 #include "features/games/party/trivia_lightning_game.h"
 #include "features/games/party/two_truths_game.h"
+#include "features/games/warmup/hangman_game.h"
+#include "features/games/warmup/matching_game.h"
+#include "features/games/warmup/puzzle_game.h"
+#include "features/games/warmup/simon_game.h"
 #include "state/preference_controllers.h"
 #include "support/ui/screen_fixture.h"
 #include "support/ui/widget_driver.h"
@@ -45,7 +50,6 @@ TEST_F(GamesPictures, HubGallery)
     grabBoth(QStringLiteral("hub_1280"), 1280, 900, QStringLiteral("/games"));
     grabBoth(QStringLiteral("hub_500"), 500, 900, QStringLiteral("/games"));
     grabBoth(QStringLiteral("not_found"), 1100, 700, QStringLiteral("/games/Jeopardy"));
-    grabBoth(QStringLiteral("unknown"), 1100, 700, QStringLiteral("/games/war"));
 }
 
 TEST_F(GamesPictures, JeopardyGallery)
@@ -89,6 +93,127 @@ TEST_F(GamesPictures, PartyGallery)
         click(QStringLiteral("two-truths-claim-%1").arg((truths->state().lieIndex() + 1) % 3));
     });
     grabBoth(QStringLiteral("would_you_rather"), 1100, 700, QStringLiteral("/games/would-you-rather"));
+}
+
+TEST_F(GamesPictures, WarmupGallery)
+{
+    const auto solve4 = [this] {
+        // The 4 × 4 goal with the empty cell one step left of its corner: Fisher–Yates swaps
+        // the last two cells and then leaves every cell in place.
+        const test::FakeRandomSource saved = random;
+        random = test::FakeRandomSource({14, -1});
+        choose(QStringLiteral("puzzle-size"), QString::fromUtf8("4\u00d74"));
+        random = saved; // a board that deals in order forever would never be dealt
+        clock.advanceMillis(37'000);
+        click(QStringLiteral("puzzle-tile-15"));
+    };
+    for (const int width : {1280, 500}) {
+        const QString w = QString::number(width);
+        grabBoth(QStringLiteral("puzzle_3_") + w, width, 900, QStringLiteral("/games/puzzle-builder"));
+        grabBoth(QStringLiteral("puzzle_4_solved_") + w, width, 900, QStringLiteral("/games/puzzle-builder"),
+                 solve4);
+        grabBoth(QStringLiteral("matching_mid_") + w, width, 900, QStringLiteral("/games/matching"), [this] {
+            auto* game = find<MatchingGame>(QStringLiteral("MatchingGame"));
+            const QList<QString> cards = game->state().cards();
+            click(QStringLiteral("matching-card-%1").arg(cards.indexOf(cards[3])));
+            click(QStringLiteral("matching-card-%1").arg(cards.lastIndexOf(cards[3])));
+            click(QStringLiteral("matching-card-0"));
+            click(QStringLiteral("matching-card-%1").arg(cards[1] == cards[0] ? 2 : 1));
+        });
+        grabBoth(QStringLiteral("matching_won_") + w, width, 900, QStringLiteral("/games/matching"), [this] {
+            auto* game = find<MatchingGame>(QStringLiteral("MatchingGame"));
+            const QList<QString> cards = game->state().cards();
+            for (const QString& word : cards) {
+                click(QStringLiteral("matching-card-%1").arg(cards.indexOf(word)));
+                click(QStringLiteral("matching-card-%1").arg(cards.lastIndexOf(word)));
+            }
+        });
+        grabBoth(QStringLiteral("scramble_feedback_") + w, width, 700, QStringLiteral("/games/word-scramble"),
+                 [this] {
+                     type(QStringLiteral("scramble-guess"), QStringLiteral("owl bear"));
+                     click(QStringLiteral("scramble-check"));
+                 });
+        grabBoth(QStringLiteral("hangman_lost_") + w, width, 800, QStringLiteral("/games/hangman"), [this] {
+            const QString word = find<HangmanGame>(QStringLiteral("HangmanGame"))->state().word();
+            int misses = 0;
+            for (char c = 'Z'; c >= 'A' && misses < 6; --c) {
+                if (word.contains(QLatin1Char(c))) {
+                    if (c == word.at(0))
+                        click(QStringLiteral("hangman-letter-%1").arg(QLatin1Char(c)));
+                    continue;
+                }
+                click(QStringLiteral("hangman-letter-%1").arg(QLatin1Char(c)));
+                ++misses;
+            }
+        });
+        grabBoth(QStringLiteral("simon_lit_") + w, width, 700, QStringLiteral("/games/simon"), [this] {
+            click(QStringLiteral("simon-start"));
+            advance(std::chrono::milliseconds(400));
+        });
+        grabBoth(QStringLiteral("simon_missed_") + w, width, 700, QStringLiteral("/games/simon"), [this] {
+            click(QStringLiteral("simon-start"));
+            advance(std::chrono::milliseconds(980));
+            const int pad = find<SimonGame>(QStringLiteral("SimonGame"))->state().sequence().at(0);
+            click(QStringLiteral("simon-pad-%1").arg(pad));
+            advance(std::chrono::milliseconds(160 + 450 + 980 + 580));
+            click(QStringLiteral("simon-pad-%1").arg((pad + 1) % 4));
+            advance(std::chrono::milliseconds(160));
+        });
+    }
+}
+
+TEST_F(GamesPictures, RandomizerGallery)
+{
+    for (const int width : {1280, 500}) {
+        const QString w = QString::number(width);
+        grabBoth(QStringLiteral("pick_card_") + w, width, 700, QStringLiteral("/games/pick-card"), [this] {
+            click(QStringLiteral("pick-card-chip-twist"));
+            click(QStringLiteral("pick-card-draw"));
+        });
+        grabBoth(QStringLiteral("oracle_") + w, width, 700, QStringLiteral("/games/oracle"), [this] {
+            type(QStringLiteral("oracle-question"), QStringLiteral("Will the duke honor the bargain?"));
+            click(QStringLiteral("oracle-ask"));
+        });
+        grabBoth(QStringLiteral("encounter_") + w, width, 800, QStringLiteral("/games/encounter-builder"),
+                 [this] { click(QStringLiteral("encounter-roll")); });
+        grabBoth(QStringLiteral("name_generator_") + w, width, 700, QStringLiteral("/games/name-generator"),
+                 [this] {
+                     click(QStringLiteral("name-generator-chip-npc"));
+                     click(QStringLiteral("name-generator-generate"));
+                 });
+        grabBoth(QStringLiteral("loot_spinner_") + w, width, 700, QStringLiteral("/games/loot-spinner"),
+                 [this] { click(QStringLiteral("loot-spinner-spin")); });
+    }
+}
+
+TEST_F(GamesPictures, CompetitiveGallery)
+{
+    const auto live = [this] {
+        random = test::FakeRandomSource({2, 4, 400, 0, 3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3});
+        click(QStringLiteral("duel-start"));
+        advance(std::chrono::milliseconds(1000));
+    };
+    for (const int width : {1280, 500}) {
+        const QString w = QString::number(width);
+        grabBoth(QStringLiteral("war_") + w, width, 700, QStringLiteral("/games/war"), [this] {
+            click(QStringLiteral("war-flip"));
+            click(QStringLiteral("war-flip"));
+        });
+        grabBoth(QStringLiteral("higher_lower_") + w, width, 700, QStringLiteral("/games/higher-lower"),
+                 [this] { click(QStringLiteral("higher-lower-lower")); });
+        grabBoth(QStringLiteral("duel_live_") + w, width, 700, QStringLiteral("/games/reaction-duel"), live);
+        grabBoth(QStringLiteral("duel_hit_") + w, width, 700, QStringLiteral("/games/reaction-duel"),
+                 [this, live] {
+                     live();
+                     advance(std::chrono::milliseconds(212));
+                     click(QStringLiteral("duel-player-a"));
+                 });
+        grabBoth(QStringLiteral("dice_held_") + w, width, 700, QStringLiteral("/games/dice-poker"), [this] {
+            click(QStringLiteral("dice-die-0"));
+            click(QStringLiteral("dice-die-3"));
+            click(QStringLiteral("dice-reroll"));
+        });
+    }
 }
 
 } // namespace

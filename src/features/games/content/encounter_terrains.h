@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+namespace rurevuru {
+
+// Where a roadside encounter happens.
+const QStringList& encounterTerrains();
+
+} // namespace rurevuru
