@@ -48,7 +48,7 @@ FavoritesHub::FavoritesHub(QWidget* parent) : QWidget(parent), m_columns(new Hub
 
 HubCard* FavoritesHub::makeCard(const QString& kind)
 {
-    auto* card = new HubCard(kindIcon(kind), kindLabel(kind), QString());
+    auto* card = new HubCard(referenceKindIcon(kind), kindLabel(kind), QString());
     card->setObjectName(QStringLiteral("favoritesCard_") + kind);
     auto* view = ghostLink(QStringLiteral("View in list"), QStringLiteral("favoritesViewInList_") + kind);
     connect(view, &QPushButton::clicked, this, [this, kind] { goTo(this, listOf(kind)); });

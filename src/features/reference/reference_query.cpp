@@ -150,7 +150,7 @@ QString kindSingular(const QString& kind)
     return catalogKindSingular(kind);
 }
 
-IconId kindIcon(const QString& kind)
+IconId referenceKindIcon(const QString& kind)
 {
     for (const KindIcon& named : kKindIcons) {
         if (kind == QLatin1String(named.kind))

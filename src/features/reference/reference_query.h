@@ -51,7 +51,7 @@ const QStringList& homebrewKinds();
 // Plural and singular label and icon of a kind; the empty kind is the whole catalog.
 QString kindLabel(const QString& kind);
 QString kindSingular(const QString& kind);
-IconId kindIcon(const QString& kind);
+IconId referenceKindIcon(const QString& kind);
 
 // What the table mode hands its page.
 struct CatalogTableInputs
