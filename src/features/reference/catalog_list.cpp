@@ -181,6 +181,7 @@ CatalogList::CatalogList(FavoriteToggle toggle, QWidget* parent)
     m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setSpacing(space::xxs);
+    m_list->setProperty("inCard", true);
     connect(delegate, &CatalogListDelegate::starClicked, this, [this](const QString& uuid) {
         const int row = m_model.rowOf(uuid);
         if (row >= 0 && m_toggle)
@@ -192,7 +193,13 @@ CatalogList::CatalogList(FavoriteToggle toggle, QWidget* parent)
     auto* emptyLayout = new QVBoxLayout(emptyBox);
     emptyLayout->setContentsMargins(space::huge, space::huge, space::huge, space::huge);
     emptyLayout->addWidget(m_empty);
-    m_faces->addWidget(m_list);
+    // The rows are as tall as they need; the page scrolls as one.
+    auto* listBox = new QWidget;
+    auto* listColumn = new QVBoxLayout(listBox);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->addWidget(m_list);
+    listColumn->addStretch(1);
+    m_faces->addWidget(listBox);
     m_faces->addWidget(emptyBox);
 }
 

@@ -173,6 +173,7 @@ QWidget* CatalogTablePage::buildTable()
     m_headRow = new RuledRow;
     m_headRow->setObjectName(QStringLiteral("catalogTableHead"));
     m_headRow->setFixedHeight(QFontMetrics(roleFont(TypeRole::Label)).height() + 2 * space::mdLg + 1);
+    m_headRow->installEventFilter(this);
     column->addWidget(m_headRow);
     // Painted rows: a page of a hundred entries makes no widget per cell. The list is as
     // tall as its rows, so the page scrolls as one.
@@ -380,7 +381,7 @@ void CatalogTablePage::refreshHeads()
 void CatalogTablePage::placeHeads()
 {
     const int inset = ListRowDelegate::kInsetX + ListRowDelegate::kPaddingX;
-    const int contentWidth = std::max(0, m_list->viewport()->width() - 2 * inset);
+    const int contentWidth = std::max(0, m_headRow->width() - 2 * inset);
     const std::vector<CatalogColumn> shown = m_state.shownColumns();
     const bool lastIsDescription = !shown.empty() && shown.back().key == QLatin1String("description");
     const CatalogTableGeometry g = CatalogTableGeometry::of(contentWidth, int(shown.size()), lastIsDescription);
@@ -394,11 +395,12 @@ void CatalogTablePage::placeHeads()
     }
 }
 
-void CatalogTablePage::resizeEvent(QResizeEvent* event)
+bool CatalogTablePage::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    // The list takes its new width in the same layout pass; place the heads after it.
-    QTimer::singleShot(0, this, [this] { placeHeads(); });
+    // The heads stand over the columns the rows are painted in, which follow the row width.
+    if (watched == m_headRow && event->type() == QEvent::Resize)
+        placeHeads();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CatalogTablePage::paintFavoritesButton()

@@ -82,7 +82,7 @@ public:
     QRect rowRect(const QString& uuid) const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildHeader();

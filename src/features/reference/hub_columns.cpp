@@ -50,6 +50,10 @@ void HubColumns::resizeEvent(QResizeEvent* event)
 void HubColumns::deal(int columns)
 {
     m_columns = columns;
+    // One column takes the whole width.
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->setStretch(1, columns == 2 ? 1 : 0);
+    row->setSpacing(columns == 2 ? space::xl : 0);
     // Taken out and put back in order; a card keeps its widget and its state.
     for (QVBoxLayout* column : {m_left, m_right}) {
         while (column->count() > 1)

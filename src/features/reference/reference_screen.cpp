@@ -13,6 +13,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/button_style.h"
+#include "theme/icon_view.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "ui/async_state_view.h"
@@ -101,9 +102,13 @@ QWidget* ReferenceScreen::buildHeaders()
     options.hint = QStringLiteral("Search catalogs");
     m_search = new AppTextField(options);
     m_search->setObjectName(QStringLiteral("referenceSearch"));
-    if (QLineEdit* line = m_search->lineEdit())
-        line->addAction(Icons::icon(IconId("search"), Icons::kDefaultSize, tokensFor(this).mutedForeground),
-                        QLineEdit::LeadingPosition);
+    if (QLineEdit* line = m_search->lineEdit()) {
+        // The search glyph sits inside the field, before the text.
+        m_searchIcon = new IconView(IconId("search"), Icons::kDefaultSize, &AppTokens::mutedForeground, line);
+        m_searchIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->setTextMargins(Icons::kDefaultSize + space::sm, 0, 0, 0);
+        line->installEventFilter(this);
+    }
     connect(m_search, &AppTextField::textChanged, this, [this](const QString& text) {
         if (text == m_searchText)
             return;
@@ -235,6 +240,16 @@ void ReferenceScreen::renderBody(const std::vector<CatalogEntry>& entries)
                        starred);
         break;
     }
+}
+
+bool ReferenceScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search->lineEdit() && event->type() == QEvent::Resize) {
+        const QWidget* line = m_search->lineEdit();
+        m_searchIcon->setGeometry(space::mdLg, (line->height() - Icons::kDefaultSize) / 2, Icons::kDefaultSize,
+                                  Icons::kDefaultSize);
+    }
+    return RoutePage::eventFilter(watched, event);
 }
 
 bool ReferenceScreen::toggleFavorite(const QString& uuid, bool favored)

@@ -22,6 +22,7 @@ class CatalogHub;
 class CatalogList;
 class CatalogTablePage;
 class FavoritesHub;
+class IconView;
 class PageHeader;
 
 // The reference catalog at /reference: the hub, the favourites hub, a source's table or
@@ -54,6 +55,7 @@ public:
 protected:
     void render() override;
     void routeChanged() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildHeaders();
@@ -78,6 +80,7 @@ private:
     PageHeader* m_listHeader = nullptr;
     QWidget* m_searchRow = nullptr;
     AppTextField* m_search = nullptr;
+    IconView* m_searchIcon = nullptr;
     AsyncStateView* m_view = nullptr;
     QStackedLayout* m_bodies = nullptr;
     CatalogHub* m_hub = nullptr;
