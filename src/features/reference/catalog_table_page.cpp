@@ -21,6 +21,7 @@
 #include "widgets/page_helpers.h"
 #include "widgets/sort_head.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
