@@ -23,6 +23,7 @@
 #include "widgets/page_header.h"
 #include "widgets/page_scroll_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
