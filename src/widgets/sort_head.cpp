@@ -33,7 +33,8 @@ void SortHead::setSort(bool active, bool ascending)
 QSize SortHead::sizeHint() const
 {
     const QFontMetrics metrics(roleFont(TypeRole::Label));
-    return {metrics.horizontalAdvance(text()) + kIconGap + kIconSize, std::max(metrics.height(), kIconSize)};
+    // A pixel to spare: the advance is rounded, the elision measures exactly.
+    return {metrics.horizontalAdvance(text()) + 2 + kIconGap + kIconSize, std::max(metrics.height(), kIconSize)};
 }
 
 QSize SortHead::minimumSizeHint() const

@@ -180,7 +180,6 @@ CatalogList::CatalogList(FavoriteToggle toggle, QWidget* parent)
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setSpacing(space::xxs);
     m_list->setProperty("inCard", true);
     connect(delegate, &CatalogListDelegate::starClicked, this, [this](const QString& uuid) {
         const int row = m_model.rowOf(uuid);
