@@ -34,7 +34,8 @@ QSize SortHead::sizeHint() const
 {
     const QFontMetrics metrics(roleFont(TypeRole::Label));
     // A pixel to spare: the advance is rounded, the elision measures exactly.
-    return {metrics.horizontalAdvance(text()) + 2 + kIconGap + kIconSize, std::max(metrics.height(), kIconSize)};
+    return {metrics.horizontalAdvance(text()) + 2 + kIconGap + kIconSize,
+            std::max(metrics.height(), kIconSize)};
 }
 
 QSize SortHead::minimumSizeHint() const

@@ -90,6 +90,7 @@ set(sources
   reference/catalog_table_state_test.cpp
   reference/reference_catalog.h
   reference/reference_query_test.cpp
+  reference/reference_screen_test.cpp
   reference/reference_screenshots_test.cpp
 
   screen_rig.h

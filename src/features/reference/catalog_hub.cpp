@@ -31,7 +31,8 @@ CatalogHub::CatalogHub(std::function<void()> addHomebrew, QWidget* parent)
                               QStringLiteral("Recently starred catalog entries"));
     m_favorites->setObjectName(QStringLiteral("hubFavoritesCard"));
     auto* allFavorites = ghostLink(QStringLiteral("View all"), QStringLiteral("hubFavoritesViewAll"));
-    connect(allFavorites, &QPushButton::clicked, this, [this] { go(QStringLiteral("/reference?filter=favorites")); });
+    connect(allFavorites, &QPushButton::clicked, this,
+            [this] { go(QStringLiteral("/reference?filter=favorites")); });
     m_favorites->addFooterAction(allFavorites);
     m_favorites->hide();
 
@@ -39,7 +40,8 @@ CatalogHub::CatalogHub(std::function<void()> addHomebrew, QWidget* parent)
                              QStringLiteral("Custom and third-party catalog lists"));
     m_homebrew->setObjectName(QStringLiteral("hubHomebrewCard"));
     auto* allHomebrew = ghostLink(QStringLiteral("View all"), QStringLiteral("hubHomebrewViewAll"));
-    connect(allHomebrew, &QPushButton::clicked, this, [this] { go(QStringLiteral("/reference?filter=homebrew")); });
+    connect(allHomebrew, &QPushButton::clicked, this,
+            [this] { go(QStringLiteral("/reference?filter=homebrew")); });
     auto* add = outlineLink(QStringLiteral("hubHomebrewAdd"));
     connect(add, &QPushButton::clicked, this, [this] {
         if (m_addHomebrew)
@@ -71,11 +73,13 @@ CatalogHub::CatalogHub(std::function<void()> addHomebrew, QWidget* parent)
 HubCard* CatalogHub::groupCard(const CatalogGroup& group, bool homebrew)
 {
     const qsizetype resources = qsizetype(group.resources.size());
-    const QString subtitle = homebrew ? QStringLiteral("Homebrew")
-                                      : QString::number(resources) +
-                                            (resources == 1 ? QStringLiteral(" catalog") : QStringLiteral(" catalogs"));
+    const QString subtitle =
+        homebrew ? QStringLiteral("Homebrew")
+                 : QString::number(resources) +
+                       (resources == 1 ? QStringLiteral(" catalog") : QStringLiteral(" catalogs"));
     auto* card = new HubCard(IconId(group.icon), group.title, subtitle);
-    card->setObjectName((homebrew ? QStringLiteral("hubHomebrewGroup_") : QStringLiteral("hubSrdGroup_")) + group.key);
+    card->setObjectName((homebrew ? QStringLiteral("hubHomebrewGroup_") : QStringLiteral("hubSrdGroup_")) +
+                        group.key);
     if (!homebrew) {
         auto* view = ghostLink(QStringLiteral("View group"), QStringLiteral("hubViewGroup_") + group.key);
         const QString key = group.key;
@@ -107,9 +111,9 @@ void CatalogHub::update(const std::vector<CatalogEntry>& entries, const QSet<QSt
     if (hadFavorites != !starred.isEmpty())
         m_columns->setCards(m_cards);
 
-    m_homebrew->setLinks({{IconId("flask-conical"), QStringLiteral("All homebrew"), entriesText(homebrewCount),
-                           false, [this] { go(QStringLiteral("/reference?filter=homebrew")); },
-                           QStringLiteral("hubAllHomebrew")}});
+    m_homebrew->setLinks(
+        {{IconId("flask-conical"), QStringLiteral("All homebrew"), entriesText(homebrewCount), false,
+          [this] { go(QStringLiteral("/reference?filter=homebrew")); }, QStringLiteral("hubAllHomebrew")}});
     const auto& groups = catalogGroups();
     for (std::size_t g = 0; g < groups.size(); ++g) {
         QList<HubLinkSpec> homebrewLinks;

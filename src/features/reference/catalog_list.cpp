@@ -79,7 +79,8 @@ void CatalogListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     // Each entry is a bordered card, with a gap between cards.
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(option.rect).adjusted(kInsetX + 0.5, kInsetY + 0.5, -kInsetX - 0.5, -kInsetY - 0.5);
+    const QRectF card =
+        QRectF(option.rect).adjusted(kInsetX + 0.5, kInsetY + 0.5, -kInsetX - 0.5, -kInsetY - 0.5);
     painter->setPen(QPen(tokens.border, 1));
     painter->setBrush(tokens.card);
     painter->drawRoundedRect(card, kRadius, kRadius);
@@ -143,12 +144,13 @@ bool CatalogListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     return handled;
 }
 
-bool CatalogListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                    const QModelIndex& index)
+bool CatalogListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                    const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     if (event->type() == QEvent::ToolTip && index.isValid() && starRect(option.rect).contains(event->pos())) {
         QToolTip::showText(event->globalPos(),
-                           rowAt(index).favored ? QStringLiteral("Remove favorite") : QStringLiteral("Favorite"),
+                           rowAt(index).favored ? QStringLiteral("Remove favorite")
+                                                : QStringLiteral("Favorite"),
                            view->viewport(), starRect(option.rect));
         return true;
     }
@@ -156,8 +158,7 @@ bool CatalogListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, 
 }
 
 CatalogList::CatalogList(FavoriteToggle toggle, QWidget* parent)
-    : QWidget(parent),
-      m_toggle(std::move(toggle)),
+    : QWidget(parent), m_toggle(std::move(toggle)),
       m_model({.key = [](const CatalogListRow& row) { return row.entry.uuid; },
                .same = {},
                .data = [](const CatalogListRow& row, int role) -> QVariant {
@@ -186,7 +187,8 @@ CatalogList::CatalogList(FavoriteToggle toggle, QWidget* parent)
         if (row >= 0 && m_toggle)
             m_toggle(uuid, m_model.item(row).favored);
     });
-    m_empty = mutedText(QStringLiteral("No catalog entries"), TypeRole::Body, QStringLiteral("catalogListEmpty"));
+    m_empty =
+        mutedText(QStringLiteral("No catalog entries"), TypeRole::Body, QStringLiteral("catalogListEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     auto* emptyBox = new QWidget;
     auto* emptyLayout = new QVBoxLayout(emptyBox);

@@ -23,7 +23,8 @@ public:
 
     // The star as the button draws it, centred in box: filled in `color` when favoured, the
     // outlined glyph otherwise. Painted lists draw their stars with it.
-    static void paintStar(QPainter& painter, const QRectF& box, int iconSize, bool favored, const QColor& color);
+    static void paintStar(QPainter& painter, const QRectF& box, int iconSize, bool favored,
+                          const QColor& color);
 
     QSize sizeHint() const override { return {kSize, kSize}; }
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -86,9 +86,11 @@ const std::vector<CatalogColumn>& catalogColumnsForKind(const QString& kind)
                                                   description()};
     static const std::vector<CatalogColumn> item{shown("category", "Category"), shown("detail", "Detail"),
                                                  description()};
-    static const std::vector<CatalogColumn> monster{shown("ac", "AC"), shown("hp", "HP"),
-                                                    {QStringLiteral("attack"), QStringLiteral("Attack"), false},
-                                                    description()};
+    static const std::vector<CatalogColumn> monster{
+        shown("ac", "AC"),
+        shown("hp", "HP"),
+        {QStringLiteral("attack"), QStringLiteral("Attack"), false},
+        description()};
     static const std::vector<CatalogColumn> skill{shown("ability", "Ability"), description()};
     static const std::vector<CatalogColumn> other{description()};
     if (kind.isEmpty())

@@ -132,7 +132,8 @@ void CatalogTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                                  row.favored ? m_favoriteTone : tokens.mutedForeground);
     Icons::paint(*painter, QRectF(menu), IconId("ellipsis"), tokens.mutedForeground);
     if (index.row() + 1 < m_model.rowCount())
-        painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), tokens.border);
+        painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1),
+                          tokens.border);
     painter->restore();
 }
 
@@ -199,7 +200,8 @@ bool CatalogTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     const QRect menu = menuRect(option.rect);
     if (star.contains(event->pos())) {
         QToolTip::showText(event->globalPos(),
-                           rowAt(index).favored ? QStringLiteral("Remove favorite") : QStringLiteral("Favorite"),
+                           rowAt(index).favored ? QStringLiteral("Remove favorite")
+                                                : QStringLiteral("Favorite"),
                            view->viewport(), star);
         return true;
     }
@@ -215,7 +217,8 @@ bool CatalogTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         const QRect cell(content.left() + g.starts[i], content.top(), g.widths[i], content.height());
         if (!cell.contains(event->pos()))
             continue;
-        const QString text = i == 0 ? row.entry.name : (i - 1 < row.cells.size() ? row.cells[i - 1] : QString());
+        const QString text =
+            i == 0 ? row.entry.name : (i - 1 < row.cells.size() ? row.cells[i - 1] : QString());
         const QFont font = roleFont(i == 0 ? TypeRole::Label : TypeRole::Body);
         if (QFontMetrics(font).horizontalAdvance(text) > cell.width()) {
             QToolTip::showText(event->globalPos(), text, view->viewport(), cell);

@@ -69,12 +69,11 @@ QString countText(std::size_t count)
 } // namespace
 
 CatalogTablePage::CatalogTablePage(QWidget* parent)
-    : QWidget(parent),
-      m_model({.key = [](const CatalogTableRow& row) { return row.entry.uuid; },
-               .same = {},
-               .data = [](const CatalogTableRow& row, int role) -> QVariant {
-                   return role == Qt::DisplayRole ? QVariant(row.entry.name) : QVariant();
-               }})
+    : QWidget(parent), m_model({.key = [](const CatalogTableRow& row) { return row.entry.uuid; },
+                                .same = {},
+                                .data = [](const CatalogTableRow& row, int role) -> QVariant {
+                                    return role == Qt::DisplayRole ? QVariant(row.entry.name) : QVariant();
+                                }})
 {
     setObjectName(QStringLiteral("catalogTablePage"));
     auto* column = new QVBoxLayout(this);
@@ -218,7 +217,8 @@ QWidget* CatalogTablePage::buildFooter()
     m_pageSize = new AppSelect(sizes, options);
     m_pageSize->setObjectName(QStringLiteral("catalogTablePageSize"));
     m_pageSize->setToolTip(QStringLiteral("Rows per page"));
-    connect(m_pageSize, &AppSelect::changed, this, [this](const QVariant& value) { setPageSize(value.toInt()); });
+    connect(m_pageSize, &AppSelect::changed, this,
+            [this](const QVariant& value) { setPageSize(value.toInt()); });
     row->addWidget(m_pageSize);
     m_previous = appButton(QStringLiteral("Previous"),
                            {.size = ButtonSize::Small, .name = QStringLiteral("catalogTablePrevious")});
@@ -226,7 +226,8 @@ QWidget* CatalogTablePage::buildFooter()
         m_state.previousPage();
         refresh();
     });
-    m_next = appButton(QStringLiteral("Next"), {.size = ButtonSize::Small, .name = QStringLiteral("catalogTableNext")});
+    m_next = appButton(QStringLiteral("Next"),
+                       {.size = ButtonSize::Small, .name = QStringLiteral("catalogTableNext")});
     connect(m_next, &QPushButton::clicked, this, [this] {
         m_state.nextPage();
         refresh();
@@ -370,8 +371,8 @@ void CatalogTablePage::refreshHeads()
         const bool lastIsDescription = !shown.empty() && shown.back().key == QLatin1String("description");
         m_delegate->setLayout(int(shown.size()), lastIsDescription);
         const int inset = 2 * (ListRowDelegate::kInsetX + ListRowDelegate::kPaddingX);
-        m_table->setMinimumWidth(CatalogTableGeometry::minimumContentWidth(int(shown.size()), lastIsDescription) +
-                                 inset);
+        m_table->setMinimumWidth(
+            CatalogTableGeometry::minimumContentWidth(int(shown.size()), lastIsDescription) + inset);
         m_list->viewport()->update();
     }
     for (SortHead* head : std::as_const(m_heads))
@@ -385,7 +386,8 @@ void CatalogTablePage::placeHeads()
     const int contentWidth = std::max(0, m_headRow->width() - 2 * inset);
     const std::vector<CatalogColumn> shown = m_state.shownColumns();
     const bool lastIsDescription = !shown.empty() && shown.back().key == QLatin1String("description");
-    const CatalogTableGeometry g = CatalogTableGeometry::of(contentWidth, int(shown.size()), lastIsDescription);
+    const CatalogTableGeometry g =
+        CatalogTableGeometry::of(contentWidth, int(shown.size()), lastIsDescription);
     const int height = m_headRow->height() - 1;
     for (int i = 0; i < m_headOrder.size() && i < g.starts.size(); ++i) {
         SortHead* head = m_heads.value(m_headOrder[i]);
@@ -475,8 +477,9 @@ void CatalogTablePage::openMenuOf(const QString& uuid, const QRect& rect)
     anchor->setAttribute(Qt::WA_TransparentForMouseEvents);
     anchor->show();
     m_menuAnchor = anchor;
-    const QList<AppMenuEntry> entries{AppMenuEntry::plain(QStringLiteral("View"), IconId("eye")),
-                                      AppMenuEntry::plain(QStringLiteral("Open page"), IconId("external-link"))};
+    const QList<AppMenuEntry> entries{
+        AppMenuEntry::plain(QStringLiteral("View"), IconId("eye")),
+        AppMenuEntry::plain(QStringLiteral("Open page"), IconId("external-link"))};
     AppPopupMenu::open(
         anchor, entries, {.minWidth = 160},
         [this, uuid](int index) {
@@ -486,9 +489,10 @@ void CatalogTablePage::openMenuOf(const QString& uuid, const QRect& rect)
             if (index == 0) {
                 showEntry(*entry);
             } else if (index == 1) {
-                goTo(this, catalogEntryPath(entry->uuid,
-                                            entry->isHomebrew ? QStringLiteral("homebrew") : QStringLiteral("srd"),
-                                            kindFor(*entry)));
+                goTo(this,
+                     catalogEntryPath(entry->uuid,
+                                      entry->isHomebrew ? QStringLiteral("homebrew") : QStringLiteral("srd"),
+                                      kindFor(*entry)));
             }
         },
         [anchor = QPointer<QWidget>(anchor)] {

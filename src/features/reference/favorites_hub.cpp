@@ -36,8 +36,9 @@ FavoritesHub::FavoritesHub(QWidget* parent) : QWidget(parent), m_columns(new Hub
     row->addStretch(1);
     row->addWidget(browse);
     row->addStretch(1);
-    auto* empty = new AdminEmpty(IconId("star"), QStringLiteral("No reference favorites yet"),
-                                 QStringLiteral("Open any catalog or homebrew entry and click the star."), holder);
+    auto* empty =
+        new AdminEmpty(IconId("star"), QStringLiteral("No reference favorites yet"),
+                       QStringLiteral("Open any catalog or homebrew entry and click the star."), holder);
     m_empty = new AppCard(empty);
     m_empty->setObjectName(QStringLiteral("favoritesEmpty"));
     auto* column = new QVBoxLayout(this);
@@ -65,7 +66,8 @@ void FavoritesHub::update(const std::vector<CatalogEntry>& starred)
             kinds.append(entry.kind);
         const QString to = listOf(entry.kind);
         links[entry.kind].append({IconId("star"), entry.name, kindSingular(entry.kind), true,
-                                  [this, to] { goTo(this, to); }, QStringLiteral("favoritesLink_") + entry.uuid});
+                                  [this, to] { goTo(this, to); },
+                                  QStringLiteral("favoritesLink_") + entry.uuid});
     }
     m_empty->setVisible(starred.empty());
     m_columns->setVisible(!starred.empty());

@@ -38,7 +38,8 @@ HomebrewDialog::HomebrewDialog(const QString& kind)
     column->addWidget(m_name);
     m_cancel = appButton(QStringLiteral("Cancel"),
                          {.variant = ButtonVariant::Text, .name = QStringLiteral("homebrewCancel")});
-    m_save = appButton(QStringLiteral("Save"), {.variant = ButtonVariant::Filled, .name = QStringLiteral("homebrewSave")});
+    m_save = appButton(QStringLiteral("Save"),
+                       {.variant = ButtonVariant::Filled, .name = QStringLiteral("homebrewSave")});
     connect(m_cancel, &QPushButton::clicked, this, &HomebrewDialog::cancelled);
     const auto save = [this] { emit saved({m_kind->value().toString(), m_name->text()}); };
     connect(m_save, &QPushButton::clicked, this, save);
@@ -59,7 +60,8 @@ AppDialog* HomebrewDialog::open(QWidget* context, const QString& presetKind,
     auto* dialog = new AppDialog(QStringLiteral("Homebrew entry"), body, kWidth, false, options);
     dialog->setObjectName(QStringLiteral("homebrewAppDialog"));
     const AppDialogResult<HomebrewDraft> result(dialog, context, std::move(onResult));
-    connect(body, &HomebrewDialog::saved, dialog, [result](const HomebrewDraft& draft) { result.accept(draft); });
+    connect(body, &HomebrewDialog::saved, dialog,
+            [result](const HomebrewDraft& draft) { result.accept(draft); });
     connect(body, &HomebrewDialog::cancelled, dialog, [result] { result.dismiss(); });
     dialog->open(context);
     return dialog;

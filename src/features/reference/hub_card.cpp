@@ -15,7 +15,8 @@
 
 namespace rurevuru {
 
-HubCard::HubCard(IconId icon, const QString& title, const QString& subtitle, QWidget* parent) : QWidget(parent)
+HubCard::HubCard(IconId icon, const QString& title, const QString& subtitle, QWidget* parent)
+    : QWidget(parent)
 {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);

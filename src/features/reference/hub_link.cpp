@@ -55,7 +55,8 @@ void HubLink::paintEvent(QPaintEvent*)
     paintFill(painter, tokens, isActive());
     const QRect box = rect().adjusted(space::md, space::md, -space::md, -space::md);
     const QColor iconColor = m_spec.favoriteIcon ? favoriteTone(this) : tokens.mutedForeground;
-    Icons::paint(painter, QRectF(box.left(), box.top(), kIconSize, box.height()), m_spec.icon, iconColor, kIconSize);
+    Icons::paint(painter, QRectF(box.left(), box.top(), kIconSize, box.height()), m_spec.icon, iconColor,
+                 kIconSize);
     const int chevron = kIconSize;
     const int left = box.left() + kIconSize + space::lg;
     const int room = std::max(0, box.right() - chevron - space::md - left);
@@ -70,8 +71,9 @@ void HubLink::paintEvent(QPaintEvent*)
                      titleMetrics.elidedText(m_spec.title, Qt::ElideRight, room));
     painter.setFont(detailFont);
     painter.setPen(tokens.mutedForeground);
-    painter.drawText(QRect(left, box.top() + titleMetrics.height() + space::xxs, room, detailMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(m_spec.detail, Qt::ElideRight, room));
+    painter.drawText(
+        QRect(left, box.top() + titleMetrics.height() + space::xxs, room, detailMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(m_spec.detail, Qt::ElideRight, room));
     Icons::paint(painter, QRectF(box.right() - chevron, box.top(), chevron, box.height()),
                  IconId(IconName::chevronRight), tokens.mutedForeground, kIconSize);
 }

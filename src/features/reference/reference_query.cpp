@@ -130,9 +130,9 @@ std::vector<CatalogEntry> filteredRows(const std::vector<CatalogEntry>& entries,
 
 const QStringList& homebrewKinds()
 {
-    static const QStringList kinds{QStringLiteral("race"),  QStringLiteral("class"),
+    static const QStringList kinds{QStringLiteral("race"),       QStringLiteral("class"),
                                    QStringLiteral("background"), QStringLiteral("skill"),
-                                   QStringLiteral("spell"), QStringLiteral("item"),
+                                   QStringLiteral("spell"),      QStringLiteral("item"),
                                    QStringLiteral("monster"),    QStringLiteral("condition")};
     return kinds;
 }
@@ -168,7 +168,8 @@ QString catalogAddLabel(const QString& kind)
     return QStringLiteral("Add homebrew");
 }
 
-CatalogTableInputs catalogTableInputs(const ReferenceAddress& address, const std::vector<CatalogEntry>& entries,
+CatalogTableInputs catalogTableInputs(const ReferenceAddress& address,
+                                      const std::vector<CatalogEntry>& entries,
                                       const QSet<QString>& favorites)
 {
     const QString filter = address.filter.value_or(QString());

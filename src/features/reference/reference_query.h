@@ -69,7 +69,8 @@ struct CatalogTableInputs
 // "Add spell" for the kinds a homebrew entry is made as, "Add homebrew" otherwise.
 QString catalogAddLabel(const QString& kind);
 
-CatalogTableInputs catalogTableInputs(const ReferenceAddress& address, const std::vector<CatalogEntry>& entries,
+CatalogTableInputs catalogTableInputs(const ReferenceAddress& address,
+                                      const std::vector<CatalogEntry>& entries,
                                       const QSet<QString>& favorites);
 
 } // namespace rurevuru

@@ -41,7 +41,8 @@ const QString kEmptyNotes = QStringLiteral(R"({"notes":""})");
 bool isReferenceList(const Location& location)
 {
     const QStringList segments = location.segments();
-    return segments.size() == 1 && segments.first().compare(QLatin1String("reference"), Qt::CaseInsensitive) == 0;
+    return segments.size() == 1 &&
+           segments.first().compare(QLatin1String("reference"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -79,17 +80,19 @@ QWidget* ReferenceScreen::buildHeaders()
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(space::lg);
-    m_hubHeader = new PageHeader(QStringLiteral("Browse game catalogs \u2014 tools, spells, races, and more."));
+    m_hubHeader =
+        new PageHeader(QStringLiteral("Browse game catalogs \u2014 tools, spells, races, and more."));
     m_hubHeader->setObjectName(QStringLiteral("referenceHubHeader"));
-    auto* allCatalogs = appButton(QStringLiteral("All catalogs"), {.name = QStringLiteral("favoritesAllCatalogs")});
+    auto* allCatalogs =
+        appButton(QStringLiteral("All catalogs"), {.name = QStringLiteral("favoritesAllCatalogs")});
     connect(allCatalogs, &QPushButton::clicked, this, [this] { go(QStringLiteral("/reference")); });
     m_favoritesHeader = new PageHeader(
         QStringLiteral("Catalog and homebrew entries you starred. Open a list and use Favorites to filter."),
         allCatalogs);
     m_favoritesHeader->setObjectName(QStringLiteral("referenceFavoritesHeader"));
-    auto* add = appButton(QStringLiteral("Homebrew"), {.variant = ButtonVariant::Filled,
-                                                       .icon = IconId("plus"),
-                                                       .name = QStringLiteral("listHomebrew")});
+    auto* add = appButton(
+        QStringLiteral("Homebrew"),
+        {.variant = ButtonVariant::Filled, .icon = IconId("plus"), .name = QStringLiteral("listHomebrew")});
     connect(add, &QPushButton::clicked, this, [this] { homebrew(); });
     m_listHeader =
         new PageHeader(QStringLiteral("Browse SRD catalogs and the homebrew you add on this device."), add);
@@ -213,7 +216,8 @@ void ReferenceScreen::render()
 {
     if (!m_catalog)
         return;
-    m_view->show(m_catalog->state(), [this](const std::vector<CatalogEntry>& entries) { renderBody(entries); });
+    m_view->show(m_catalog->state(),
+                 [this](const std::vector<CatalogEntry>& entries) { renderBody(entries); });
 }
 
 void ReferenceScreen::renderBody(const std::vector<CatalogEntry>& entries)
@@ -237,7 +241,8 @@ void ReferenceScreen::renderBody(const std::vector<CatalogEntry>& entries)
         break;
     case ReferenceMode::List:
         m_list->update(filteredRows(entries, m_address.category.value_or(QString()), starred,
-                                    m_address.filter.value_or(QString()), m_address.group.value_or(QString())),
+                                    m_address.filter.value_or(QString()),
+                                    m_address.group.value_or(QString())),
                        starred);
         break;
     }
@@ -247,8 +252,8 @@ bool ReferenceScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_search->lineEdit() && event->type() == QEvent::Resize) {
         const QWidget* line = m_search->lineEdit();
-        m_searchIcon->setGeometry(space::mdLg, (line->height() - Icons::kDefaultSize) / 2, Icons::kDefaultSize,
-                                  Icons::kDefaultSize);
+        m_searchIcon->setGeometry(space::mdLg, (line->height() - Icons::kDefaultSize) / 2,
+                                  Icons::kDefaultSize, Icons::kDefaultSize);
     }
     return RoutePage::eventFilter(watched, event);
 }

@@ -14,8 +14,8 @@ std::vector<CatalogEntry> numbered(int count)
 {
     std::vector<CatalogEntry> rows;
     for (int i = 1; i <= count; ++i)
-        rows.push_back(entry(QString::number(i), QStringLiteral("monster"), QStringLiteral("Beast %1").arg(i, 3, 10, QChar('0')),
-                             QStringLiteral("{}")));
+        rows.push_back(entry(QString::number(i), QStringLiteral("monster"),
+                             QStringLiteral("Beast %1").arg(i, 3, 10, QChar('0')), QStringLiteral("{}")));
     return rows;
 }
 
@@ -76,9 +76,10 @@ TEST(CatalogTableState, SortsTextByCodeUnitAndKeepsNameOrderForTies)
 {
     CatalogTableState state;
     state.setKind(QStringLiteral("monster"));
-    state.setRows({entry("1", "monster", "Ape", R"({"ac": 12})"), entry("2", "monster", "Bat", R"({"ac": 9})"),
-                   entry("3", "monster", "Cat", R"({"ac": "12"})"), entry("4", "monster", "Dog", R"({"ac": 10})"),
-                   entry("5", "monster", "Eel", "not json")});
+    state.setRows({entry("1", "monster", "Ape", R"({"ac": 12})"),
+                   entry("2", "monster", "Bat", R"({"ac": 9})"),
+                   entry("3", "monster", "Cat", R"({"ac": "12"})"),
+                   entry("4", "monster", "Dog", R"({"ac": 10})"), entry("5", "monster", "Eel", "not json")});
     state.toggleSort(QStringLiteral("ac"));
     EXPECT_TRUE(state.ascending());
     EXPECT_EQ(names(state), (QStringList{"Eel", "Dog", "Ape", "Cat", "Bat"}));

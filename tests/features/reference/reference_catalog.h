@@ -74,7 +74,8 @@ inline Json sampleCatalog()
     Json sword = Json::object();
     sword["category"] = "weapon";
     sword["detail"] = "1d8 slashing";
-    rows.push_back(catalogRow(QStringLiteral("srd-item-1"), QStringLiteral("item"), QStringLiteral("Longsword"), sword));
+    rows.push_back(
+        catalogRow(QStringLiteral("srd-item-1"), QStringLiteral("item"), QStringLiteral("Longsword"), sword));
     Json reply = Json::object();
     reply["catalog_entries"] = rows;
     reply["catalog_favorites"] = Json::array();

@@ -63,7 +63,8 @@ TEST(ReferenceModes, EveryAddressPicksItsModeAndQuery)
         EXPECT_EQ(address.mode(), c.mode) << c.address;
         const CatalogQuery query = address.catalogQuery(QStringLiteral("fire"));
         EXPECT_EQ(query.kind, c.kind) << c.address;
-        EXPECT_EQ(query.query, c.mode == ReferenceMode::List ? QStringLiteral("fire") : QString()) << c.address;
+        EXPECT_EQ(query.query, c.mode == ReferenceMode::List ? QStringLiteral("fire") : QString())
+            << c.address;
     }
 }
 
@@ -78,7 +79,8 @@ TEST(ReferenceRows, FilterGroupAndCategoryNarrowTheList)
         entry("f", "monster", "Goblin", true),
     };
     const QSet<QString> favorites{"b", "f"};
-    EXPECT_EQ(uuids(filteredRows(entries, {}, favorites, {}, {})), (QStringList{"a", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(uuids(filteredRows(entries, {}, favorites, {}, {})),
+              (QStringList{"a", "b", "c", "d", "e", "f"}));
     EXPECT_EQ(uuids(filteredRows(entries, {}, favorites, "favorites", {})), (QStringList{"b", "f"}));
     EXPECT_EQ(uuids(filteredRows(entries, {}, favorites, "homebrew", {})), (QStringList{"b", "f"}));
     EXPECT_EQ(uuids(filteredRows(entries, {}, favorites, "srd", {})), (QStringList{"a", "c", "d", "e"}));
@@ -116,7 +118,8 @@ TEST(ReferenceLabels, KindsAddLabelsTitlesAndHints)
     EXPECT_EQ(catalogKindTitle(QStringLiteral("potion"), true), QStringLiteral("Homebrew Potion"));
     EXPECT_EQ(catalogKindTitle(QStringLiteral("deity"), false), QStringLiteral("Deities"));
     EXPECT_EQ(catalogFilterHint(QStringLiteral("potion")), QStringLiteral("Filter potion\u2026"));
-    EXPECT_EQ(catalogFilterHint(QStringLiteral("character_name")), QStringLiteral("Filter character names\u2026"));
+    EXPECT_EQ(catalogFilterHint(QStringLiteral("character_name")),
+              QStringLiteral("Filter character names\u2026"));
     EXPECT_EQ(catalogFilterHint(QString()), QStringLiteral("Filter catalogs\u2026"));
 }
 
@@ -127,9 +130,11 @@ TEST(ReferenceColumns, ColumnsHiddenDefaultsAndCells)
     EXPECT_EQ(catalogDefaultHiddenColumns(monster), (QStringList{"description", "attack"}));
     EXPECT_EQ(catalogColumnsForKind(QString()).front().label, QStringLiteral("Type"));
     EXPECT_EQ(catalogColumnsForKind(QStringLiteral("condition")).size(), 1u);
-    EXPECT_EQ(catalogColumnsForKind(QStringLiteral("potion")), catalogColumnsForKind(QStringLiteral("condition")));
+    EXPECT_EQ(catalogColumnsForKind(QStringLiteral("potion")),
+              catalogColumnsForKind(QStringLiteral("condition")));
 
-    const CatalogEntry blankNotes = entry("x", "item", "Rope", false, R"({"notes": "  ", "detail": " 50 ft "})");
+    const CatalogEntry blankNotes =
+        entry("x", "item", "Rope", false, R"({"notes": "  ", "detail": " 50 ft "})");
     EXPECT_EQ(catalogCellValue(blankNotes, QStringLiteral("description")), QStringLiteral("50 ft"));
     const CatalogEntry bothBlank = entry("y", "item", "Rope", false, R"({"notes": "", "detail": " "})");
     EXPECT_EQ(catalogCellValue(bothBlank, QStringLiteral("description")), QString());
@@ -157,7 +162,8 @@ TEST(ReferenceTableInputs, TheAddressShapesTheTable)
         entry("c1", "spell", "Light", false, R"({"level": 0})"),
     };
     const QSet<QString> none;
-    CatalogTableInputs srd = catalogTableInputs(at("/reference?filter=srd&kind=spell&q=%20fire%20"), entries, none);
+    CatalogTableInputs srd =
+        catalogTableInputs(at("/reference?filter=srd&kind=spell&q=%20fire%20"), entries, none);
     EXPECT_EQ(srd.title, QStringLiteral("Spells"));
     EXPECT_EQ(srd.kind, std::optional<QString>(QStringLiteral("spell")));
     EXPECT_EQ(uuids(srd.rows), (QStringList{"s1", "s2", "c1"}));
@@ -165,7 +171,8 @@ TEST(ReferenceTableInputs, TheAddressShapesTheTable)
     EXPECT_EQ(srd.subtitleNote, QStringLiteral(" \u00b7 read-only reference"));
     EXPECT_EQ(srd.initialFilter, std::optional<QString>(QStringLiteral("fire")));
 
-    CatalogTableInputs subrace = catalogTableInputs(at("/reference?filter=homebrew&kind=subrace"), entries, none);
+    CatalogTableInputs subrace =
+        catalogTableInputs(at("/reference?filter=homebrew&kind=subrace"), entries, none);
     EXPECT_TRUE(subrace.canAdd);
     EXPECT_EQ(subrace.addLabel, QStringLiteral("Add homebrew"));
     EXPECT_TRUE(subrace.subtitleNote.isEmpty());
@@ -173,8 +180,8 @@ TEST(ReferenceTableInputs, TheAddressShapesTheTable)
 
     // An entry named by the address is put first when its category hides it, but never
     // across sources.
-    CatalogTableInputs cantrips =
-        catalogTableInputs(at("/reference?filter=srd&kind=spell&category=leveled&uuid=%20c1%20"), entries, none);
+    CatalogTableInputs cantrips = catalogTableInputs(
+        at("/reference?filter=srd&kind=spell&category=leveled&uuid=%20c1%20"), entries, none);
     EXPECT_EQ(cantrips.uuid, QStringLiteral("c1"));
     EXPECT_EQ(uuids(cantrips.rows), (QStringList{"c1", "s1", "s2"}));
     CatalogTableInputs other = catalogTableInputs(at("/reference?filter=srd&uuid=h1"), entries, none);

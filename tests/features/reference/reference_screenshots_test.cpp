@@ -1,7 +1,7 @@
 #include "data/app_database.h"
-#include "reference_catalog.h"
 #include "features/reference/catalog_table_page.h"
 #include "features/reference/reference_screen.h"
+#include "reference_catalog.h"
 #include "state/catalog_providers.h"
 #include "support/ui/screen_fixture.h"
 #include "support/ui/screenshot.h"
