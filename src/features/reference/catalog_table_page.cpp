@@ -291,6 +291,14 @@ void CatalogTablePage::setInputs(const CatalogTableInputs& inputs, const QSet<QS
         scheduleOpen();
 }
 
+void CatalogTablePage::setFavorites(const QSet<QString>& favorites)
+{
+    if (favorites == m_state.favorites())
+        return;
+    m_state.setFavorites(favorites);
+    refresh();
+}
+
 void CatalogTablePage::setActive(bool active)
 {
     m_active = active;

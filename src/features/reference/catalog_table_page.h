@@ -45,6 +45,8 @@ public:
     void setOnAdd(std::function<void()> add) { m_onAdd = std::move(add); }
     // The page's inputs, as the reference screen reads them from its address and lists.
     void setInputs(const CatalogTableInputs& inputs, const QSet<QString>& favorites);
+    // Only the starred entries changed.
+    void setFavorites(const QSet<QString>& favorites);
     // Whether the page is what the screen shows: the entry of the address opens only then.
     void setActive(bool active);
 

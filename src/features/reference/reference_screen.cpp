@@ -158,7 +158,9 @@ void ReferenceScreen::routeChanged()
 
 void ReferenceScreen::readAddress()
 {
-    m_address = ReferenceAddress::of(location());
+    // Made beneath an entry page, the screen starts at the hub until it has an address of its own.
+    m_address = isReferenceList(location()) ? ReferenceAddress::of(location()) : ReferenceAddress{};
+    m_inputsChanged = true;
     if (m_address.mode() == ReferenceMode::List && m_search->text() != m_searchText) {
         // The field shows the search the list is filtered by.
         m_search->setText(m_searchText);
@@ -174,7 +176,11 @@ void ReferenceScreen::followCatalog()
         return;
     m_query = query;
     m_following = true;
-    m_catalog.follow(container(), catalogProvider(m_query), this, [this] { requestRender(); });
+    m_catalog.follow(container(), catalogProvider(m_query), this, [this] {
+        m_inputsChanged = true;
+        requestRender();
+    });
+    m_inputsChanged = true;
     requestRender();
 }
 
@@ -216,8 +222,10 @@ void ReferenceScreen::render()
 {
     if (!m_catalog)
         return;
-    m_view->show(m_catalog->state(),
-                 [this](const std::vector<CatalogEntry>& entries) { renderBody(entries); });
+    m_view->show(m_catalog->state(), [this](const std::vector<CatalogEntry>& entries) {
+        renderBody(entries);
+        m_inputsChanged = false;
+    });
 }
 
 void ReferenceScreen::renderBody(const std::vector<CatalogEntry>& entries)
@@ -237,7 +245,11 @@ void ReferenceScreen::renderBody(const std::vector<CatalogEntry>& entries)
         break;
     }
     case ReferenceMode::Table:
-        m_table->setInputs(catalogTableInputs(m_address, entries, starred), starred);
+        // A new star alone leaves the rows as they are: the table only repaints its stars.
+        if (m_inputsChanged)
+            m_table->setInputs(catalogTableInputs(m_address, entries, starred), starred);
+        else
+            m_table->setFavorites(starred);
         break;
     case ReferenceMode::List:
         m_list->update(filteredRows(entries, m_address.category.value_or(QString()), starred,

@@ -71,6 +71,8 @@ private:
     QString m_searchText;
     CatalogQuery m_query;
     bool m_following = false;
+    // Whether the address or the catalog changed since the body was last drawn.
+    bool m_inputsChanged = true;
     WatchMember<StreamValue<std::vector<CatalogEntry>>> m_catalog;
     WatchMember<StreamValue<std::vector<CatalogFavorite>>> m_favorites;
 
