@@ -36,6 +36,7 @@ HomebrewDialog::HomebrewDialog(const QString& kind)
     m_name = new AppTextField(name);
     m_name->setObjectName(QStringLiteral("homebrewName"));
     column->addWidget(m_name);
+    column->addStretch(1);
     m_cancel = appButton(QStringLiteral("Cancel"),
                          {.variant = ButtonVariant::Text, .name = QStringLiteral("homebrewCancel")});
     m_save = appButton(QStringLiteral("Save"),
@@ -57,7 +58,7 @@ AppDialog* HomebrewDialog::open(QWidget* context, const QString& presetKind,
     auto* body = new HomebrewDialog(startKind(presetKind));
     AppDialog::Options options;
     options.actions = {body->m_cancel, body->m_save};
-    auto* dialog = new AppDialog(QStringLiteral("Homebrew entry"), body, kWidth, false, options);
+    auto* dialog = new AppDialog(QStringLiteral("Homebrew entry"), body, kWidth, true, options);
     dialog->setObjectName(QStringLiteral("homebrewAppDialog"));
     const AppDialogResult<HomebrewDraft> result(dialog, context, std::move(onResult));
     connect(body, &HomebrewDialog::saved, dialog,

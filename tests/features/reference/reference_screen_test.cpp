@@ -177,6 +177,9 @@ TEST_F(ReferenceScreenTest, TheListSearchIsKeptAcrossModesAndStarsAnEntry)
 
     // "%" and "_" are the store's wildcards: a search of "_" matches every name.
     ASSERT_TRUE(clear(QStringLiteral("referenceSearch")));
+    ASSERT_TRUE(type(QStringLiteral("referenceSearch"), QStringLiteral("_")));
+    ASSERT_TRUE(waitUntil([this] { return screen()->list()->shown().rowCount() == 6; }));
+    ASSERT_TRUE(clear(QStringLiteral("referenceSearch")));
     ASSERT_TRUE(type(QStringLiteral("referenceSearch"), QStringLiteral("zzz")));
     ASSERT_TRUE(waitUntil([this] { return screen()->list()->emptyLabel()->isVisible(); }));
     EXPECT_EQ(screen()->list()->emptyLabel()->text(), QStringLiteral("No catalog entries"));

@@ -77,6 +77,9 @@ TEST_F(ReferenceGallery, MonsterTableWithEveryColumn)
     }
     ASSERT_EQ(screen()->tablePage()->state().hidden().size(), 0);
     grabAll(QStringLiteral("monster_table"));
+    ASSERT_TRUE(click(QStringLiteral("catalogTableFavorites")));
+    ASSERT_TRUE(screen()->tablePage()->state().favoritesOnly());
+    grabAll(QStringLiteral("monster_table_favorites"));
 }
 
 TEST_F(ReferenceGallery, EmptyHomebrewTableAndTheList)
@@ -87,6 +90,11 @@ TEST_F(ReferenceGallery, EmptyHomebrewTableAndTheList)
     ASSERT_TRUE(waitUntil([this] { return screen() && screen()->mode() == ReferenceMode::Table; }));
     settle();
     grabAll(QStringLiteral("homebrew_empty"));
+    ASSERT_TRUE(click(QStringLiteral("catalogTableCreateFirst")));
+    settle();
+    grabAll(QStringLiteral("homebrew_dialog"));
+    ASSERT_TRUE(click(QStringLiteral("homebrewCancel")));
+    settle();
     starFirst(QStringLiteral("spell"), 2);
     db().addHomebrew(QStringLiteral(R"({"notes":""})"), QStringLiteral("spell"), QStringLiteral("Hex Bolt"));
     go(QStringLiteral("/reference?kind=spell"));
