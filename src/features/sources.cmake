@@ -708,22 +708,46 @@ set(sources
   reference/catalog_entry_route_page.h
   reference/catalog_favorite_toggle.cpp
   reference/catalog_favorite_toggle.h
+  reference/catalog_hub.cpp
+  reference/catalog_hub.h
+  reference/catalog_list.cpp
+  reference/catalog_list.h
   reference/catalog_star_button.cpp
   reference/catalog_star_button.h
   reference/catalog_stat_grid.cpp
   reference/catalog_stat_grid.h
+  reference/catalog_table_columns.cpp
+  reference/catalog_table_columns.h
+  reference/catalog_table_delegate.cpp
+  reference/catalog_table_delegate.h
+  reference/catalog_table_page.cpp
+  reference/catalog_table_page.h
+  reference/catalog_table_state.cpp
+  reference/catalog_table_state.h
   reference/catalog_view_fields.cpp
   reference/catalog_view_fields.h
   reference/catalog_view_grid.cpp
   reference/catalog_view_grid.h
   reference/catalog_view_row.cpp
   reference/catalog_view_row.h
+  reference/favorites_hub.cpp
+  reference/favorites_hub.h
+  reference/homebrew_dialog.cpp
+  reference/homebrew_dialog.h
+  reference/hub_card.cpp
+  reference/hub_card.h
+  reference/hub_columns.cpp
+  reference/hub_columns.h
+  reference/hub_link.cpp
+  reference/hub_link.h
   reference/markdown_block.cpp
   reference/markdown_block.h
   reference/markdownish_model.cpp
   reference/markdownish_model.h
   reference/markdownish_text.cpp
   reference/markdownish_text.h
+  reference/reference_query.cpp
+  reference/reference_query.h
   reference/reference_screen.cpp
   reference/reference_screen.h
 

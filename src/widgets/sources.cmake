@@ -79,6 +79,8 @@ set(sources
   section_card.h
   snack_bar.cpp
   snack_bar.h
+  sort_head.cpp
+  sort_head.h
   text_runs_label.cpp
   text_runs_label.h
   time_picker.cpp

@@ -112,6 +112,11 @@ set(sources
   reference/catalog_entry_model_test.cpp
   reference/catalog_entry_screen_test.cpp
   reference/catalog_entry_screenshots_test.cpp
+  reference/catalog_table_state_test.cpp
+  reference/reference_catalog.h
+  reference/reference_query_test.cpp
+  reference/reference_screen_test.cpp
+  reference/reference_screenshots_test.cpp
 
   screen_rig.h
 

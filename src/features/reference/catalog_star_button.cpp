@@ -59,14 +59,23 @@ void CatalogStarButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintFill(painter, tokens, isActive());
-    if (m_favored) {
-        const QColor tone = glyphColor(favoriteTone(this));
-        painter.setPen(QPen(tone, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(tone);
-        painter.drawPath(starPath(QRectF(rect()).center(), m_iconSize - 2));
+    const QColor color = glyphColor(m_favored ? favoriteTone(this) : tokens.mutedForeground);
+    paintStar(painter, QRectF(rect()), m_iconSize, m_favored, color);
+}
+
+void CatalogStarButton::paintStar(QPainter& painter, const QRectF& box, int iconSize, bool favored,
+                                  const QColor& color)
+{
+    if (!favored) {
+        Icons::paint(painter, box, IconId("star"), color, iconSize);
         return;
     }
-    Icons::paint(painter, QRectF(rect()), IconId("star"), glyphColor(tokens.mutedForeground), m_iconSize);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(color);
+    painter.drawPath(starPath(box.center(), iconSize - 2));
+    painter.restore();
 }
 
 } // namespace rurevuru

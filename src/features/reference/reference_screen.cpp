@@ -1,20 +1,293 @@
 #include "features/reference/reference_screen.h"
 
+#include "data/app_database.h"
+#include "features/reference/catalog_favorite_toggle.h"
+#include "features/reference/catalog_hub.h"
+#include "features/reference/catalog_list.h"
+#include "features/reference/catalog_table_page.h"
+#include "features/reference/favorites_hub.h"
+#include "features/reference/homebrew_dialog.h"
+#include "features/reference/hub_card.h"
+#include "state/catalog_providers.h"
+#include "state/catalog_type_counts.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/button_style.h"
+#include "theme/icon_view.h"
+#include "theme/spacing.h"
+#include "theme/theme_controller.h"
+#include "ui/async_state_view.h"
+#include "ui/write_failure.h"
+#include "widgets/app_button.h"
+#include "widgets/app_text_field.h"
+#include "widgets/page_header.h"
+#include "widgets/page_scroll_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
 namespace rurevuru {
 
-ReferenceScreen::ReferenceScreen(StateContainer& container, PageRoute route, QWidget* parent)
-    : PlaceholderPage(container, std::move(route), QStringLiteral("ReferenceScreen"), {}, parent)
+namespace {
+
+const QString kEmptyNotes = QStringLiteral(R"({"notes":""})");
+
+bool isReferenceList(const Location& location)
 {
-    refreshRows();
+    const QStringList segments = location.segments();
+    return segments.size() == 1 &&
+           segments.first().compare(QLatin1String("reference"), Qt::CaseInsensitive) == 0;
 }
 
-QList<QPair<QString, QString>> ReferenceScreen::extraValues() const
+} // namespace
+
+ReferenceScreen::ReferenceScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : RoutePage(container, std::move(route), parent)
 {
-    QList<QPair<QString, QString>> values;
-    for (const QString& key : {QStringLiteral("kind"), QStringLiteral("filter"), QStringLiteral("group"),
-                               QStringLiteral("category"), QStringLiteral("uuid")})
-        values.append({key, location().queryValue(key).value_or(QStringLiteral("none"))});
-    return values;
+    setObjectName(QStringLiteral("ReferenceScreen"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    column->setSpacing(space::xxl);
+    column->addWidget(buildHeaders());
+    m_view = new AsyncStateView(buildBodies());
+    column->addWidget(m_view, 1);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("referenceScroll"));
+    usePageScrollBars(m_scroll);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+
+    m_favorites.follow(this->container(), catalogFavoritesProvider, this, [this] { requestRender(); });
+    this->container().watch(catalogTypeCountsProvider, this, [this] { requestRender(); });
+    readAddress();
+    renderNow();
+}
+
+QWidget* ReferenceScreen::buildHeaders()
+{
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(space::lg);
+    m_hubHeader =
+        new PageHeader(QStringLiteral("Browse game catalogs \u2014 tools, spells, races, and more."));
+    m_hubHeader->setObjectName(QStringLiteral("referenceHubHeader"));
+    auto* allCatalogs =
+        appButton(QStringLiteral("All catalogs"), {.name = QStringLiteral("favoritesAllCatalogs")});
+    connect(allCatalogs, &QPushButton::clicked, this, [this] { go(QStringLiteral("/reference")); });
+    m_favoritesHeader = new PageHeader(
+        QStringLiteral("Catalog and homebrew entries you starred. Open a list and use Favorites to filter."),
+        allCatalogs);
+    m_favoritesHeader->setObjectName(QStringLiteral("referenceFavoritesHeader"));
+    auto* add = appButton(
+        QStringLiteral("Homebrew"),
+        {.variant = ButtonVariant::Filled, .icon = IconId("plus"), .name = QStringLiteral("listHomebrew")});
+    connect(add, &QPushButton::clicked, this, [this] { homebrew(); });
+    m_listHeader =
+        new PageHeader(QStringLiteral("Browse SRD catalogs and the homebrew you add on this device."), add);
+    m_listHeader->setObjectName(QStringLiteral("referenceListHeader"));
+
+    m_searchRow = new QWidget;
+    auto* search = new QVBoxLayout(m_searchRow);
+    search->setContentsMargins(0, 0, 0, 0);
+    search->setSpacing(space::sm);
+    AppTextFieldOptions options;
+    options.hint = QStringLiteral("Search catalogs");
+    m_search = new AppTextField(options);
+    m_search->setObjectName(QStringLiteral("referenceSearch"));
+    if (QLineEdit* line = m_search->lineEdit()) {
+        // The search glyph sits inside the field, before the text.
+        m_searchIcon = new IconView(IconId("search"), Icons::kDefaultSize, &AppTokens::mutedForeground, line);
+        m_searchIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->setTextMargins(Icons::kDefaultSize + space::sm, 0, 0, 0);
+        line->installEventFilter(this);
+    }
+    connect(m_search, &AppTextField::textChanged, this, [this](const QString& text) {
+        if (text == m_searchText)
+            return;
+        m_searchText = text;
+        followCatalog();
+    });
+    auto* back = ghostLink(QStringLiteral("All catalogs"), QStringLiteral("listAllCatalogs"));
+    connect(back, &QPushButton::clicked, this, [this] { go(QStringLiteral("/reference")); });
+    search->addWidget(m_search);
+    search->addWidget(back, 0, Qt::AlignLeft);
+
+    for (QWidget* part : {static_cast<QWidget*>(m_hubHeader), static_cast<QWidget*>(m_favoritesHeader),
+                          static_cast<QWidget*>(m_listHeader), m_searchRow})
+        column->addWidget(part);
+    return holder;
+}
+
+QWidget* ReferenceScreen::buildBodies()
+{
+    auto* bodies = new QWidget;
+    m_bodies = new QStackedLayout(bodies);
+    m_hub = new CatalogHub([this] { homebrew(); });
+    m_favoritesHub = new FavoritesHub;
+    m_table = new CatalogTablePage;
+    m_table->setOnToggleFavorite(
+        [this](const QString& uuid, bool favored) { return toggleFavorite(uuid, favored); });
+    m_table->setOnAdd([this] { homebrew(m_address.kind.value_or(QString())); });
+    m_list = new CatalogList([this](const QString& uuid, bool favored) { toggleFavorite(uuid, favored); });
+    for (QWidget* body : {static_cast<QWidget*>(m_hub), static_cast<QWidget*>(m_favoritesHub),
+                          static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_list)})
+        m_bodies->addWidget(body);
+    return bodies;
+}
+
+void ReferenceScreen::routeChanged()
+{
+    // Beneath an entry page this screen is handed the entry's address: it keeps its view.
+    if (!isReferenceList(location()))
+        return;
+    readAddress();
+    renderNow();
+}
+
+void ReferenceScreen::readAddress()
+{
+    // Made beneath an entry page, the screen starts at the hub until it has an address of its own.
+    m_address = isReferenceList(location()) ? ReferenceAddress::of(location()) : ReferenceAddress{};
+    m_inputsChanged = true;
+    if (m_address.mode() == ReferenceMode::List && m_search->text() != m_searchText) {
+        // The field shows the search the list is filtered by.
+        m_search->setText(m_searchText);
+    }
+    showMode();
+    followCatalog();
+}
+
+void ReferenceScreen::followCatalog()
+{
+    const CatalogQuery query = m_address.catalogQuery(m_searchText);
+    if (m_following && query == m_query)
+        return;
+    m_query = query;
+    m_following = true;
+    m_catalog.follow(container(), catalogProvider(m_query), this, [this] {
+        m_inputsChanged = true;
+        requestRender();
+    });
+    m_inputsChanged = true;
+    requestRender();
+}
+
+void ReferenceScreen::showMode()
+{
+    const ReferenceMode mode = m_address.mode();
+    m_hubHeader->setVisible(mode == ReferenceMode::Hub);
+    m_favoritesHeader->setVisible(mode == ReferenceMode::FavoritesHub);
+    m_listHeader->setVisible(mode == ReferenceMode::List);
+    m_searchRow->setVisible(mode == ReferenceMode::List);
+    m_table->setActive(mode == ReferenceMode::Table);
+    switch (mode) {
+    case ReferenceMode::Hub:
+        m_bodies->setCurrentWidget(m_hub);
+        break;
+    case ReferenceMode::FavoritesHub:
+        m_bodies->setCurrentWidget(m_favoritesHub);
+        break;
+    case ReferenceMode::Table:
+        m_bodies->setCurrentWidget(m_table);
+        break;
+    case ReferenceMode::List:
+        m_bodies->setCurrentWidget(m_list);
+        break;
+    }
+}
+
+QSet<QString> ReferenceScreen::favorites() const
+{
+    QSet<QString> uuids;
+    if (!m_favorites || !m_favorites->state().hasData())
+        return uuids;
+    for (const CatalogFavorite& favorite : m_favorites->state().data())
+        uuids.insert(favorite.catalogUuid);
+    return uuids;
+}
+
+void ReferenceScreen::render()
+{
+    if (!m_catalog)
+        return;
+    m_view->show(m_catalog->state(), [this](const std::vector<CatalogEntry>& entries) {
+        renderBody(entries);
+        m_inputsChanged = false;
+    });
+}
+
+void ReferenceScreen::renderBody(const std::vector<CatalogEntry>& entries)
+{
+    const QSet<QString> starred = favorites();
+    switch (m_address.mode()) {
+    case ReferenceMode::Hub:
+        m_hub->update(entries, starred, container().read(catalogTypeCountsProvider).get());
+        break;
+    case ReferenceMode::FavoritesHub: {
+        std::vector<CatalogEntry> rows;
+        for (const CatalogEntry& entry : entries) {
+            if (starred.contains(entry.uuid))
+                rows.push_back(entry);
+        }
+        m_favoritesHub->update(rows);
+        break;
+    }
+    case ReferenceMode::Table:
+        // A new star alone leaves the rows as they are: the table only repaints its stars.
+        if (m_inputsChanged)
+            m_table->setInputs(catalogTableInputs(m_address, entries, starred), starred);
+        else
+            m_table->setFavorites(starred);
+        break;
+    case ReferenceMode::List:
+        m_list->update(filteredRows(entries, m_address.category.value_or(QString()), starred,
+                                    m_address.filter.value_or(QString()),
+                                    m_address.group.value_or(QString())),
+                       starred);
+        break;
+    }
+}
+
+bool ReferenceScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search->lineEdit() && event->type() == QEvent::Resize) {
+        const QWidget* line = m_search->lineEdit();
+        m_searchIcon->setGeometry(space::mdLg, (line->height() - Icons::kDefaultSize) / 2,
+                                  Icons::kDefaultSize, Icons::kDefaultSize);
+    }
+    return RoutePage::eventFilter(watched, event);
+}
+
+bool ReferenceScreen::toggleFavorite(const QString& uuid, bool favored)
+{
+    return catalogFavoriteToggle(this, uuid)(favored);
+}
+
+AppDialog* ReferenceScreen::homebrew(const QString& presetKind)
+{
+    return HomebrewDialog::open(this, presetKind, [this](std::optional<HomebrewDraft> draft) {
+        if (!draft)
+            return;
+        const QString name = draft->name.trimmed();
+        if (name.isEmpty())
+            return;
+        const QString kind = draft->kind;
+        // The new entry shows up through the store's change, wherever it belongs.
+        runWrite(this, WriteFailure::snackBar(),
+                 [&] { container().read(databaseProvider).get().addHomebrew(kEmptyNotes, kind, name); });
+    });
 }
 
 } // namespace rurevuru

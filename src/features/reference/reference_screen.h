@@ -1,19 +1,94 @@
 #pragma once
 
-#include "ui/placeholder_page.h"
+#include "data/models.h"
+#include "features/reference/reference_query.h"
+#include "state/stream_value.h"
+#include "state/watch_member.h"
+#include "ui/route_page.h"
+
+#include <optional>
+#include <vector>
+
+class QPushButton;
+class QScrollArea;
+class QStackedLayout;
 
 namespace rurevuru {
 
-// Reads its filters from the location on every build.
-class ReferenceScreen : public PlaceholderPage
+class AppDialog;
+class AppTextField;
+class AsyncStateView;
+class CatalogHub;
+class CatalogList;
+class CatalogTablePage;
+class FavoritesHub;
+class IconView;
+class PageHeader;
+
+// The reference catalog at /reference: the hub, the favourites hub, a source's table or
+// the plain list, as the address says. One screen serves every /reference address and
+// keeps its list search and its table's state across them.
+class ReferenceScreen : public RoutePage
 {
     Q_OBJECT
 
 public:
     explicit ReferenceScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
 
+    ReferenceMode mode() const { return m_address.mode(); }
+    const ReferenceAddress& address() const { return m_address; }
+    const QString& searchText() const { return m_searchText; }
+    // The catalog list read for the current mode.
+    const CatalogQuery& catalogQuery() const { return m_query; }
+
+    // Opens the homebrew dialog and adds the entry it answers.
+    AppDialog* homebrew(const QString& presetKind = QString());
+
+    AsyncStateView* view() const { return m_view; }
+    AppTextField* searchField() const { return m_search; }
+    CatalogHub* hub() const { return m_hub; }
+    FavoritesHub* favoritesHub() const { return m_favoritesHub; }
+    CatalogTablePage* tablePage() const { return m_table; }
+    CatalogList* list() const { return m_list; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+
 protected:
-    QList<QPair<QString, QString>> extraValues() const override;
+    void render() override;
+    void routeChanged() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildHeaders();
+    QWidget* buildBodies();
+    void readAddress();
+    void followCatalog();
+    void showMode();
+    void renderBody(const std::vector<CatalogEntry>& entries);
+    QSet<QString> favorites() const;
+    bool toggleFavorite(const QString& uuid, bool favored);
+
+    ReferenceAddress m_address;
+    QString m_searchText;
+    CatalogQuery m_query;
+    bool m_following = false;
+    // Whether the address or the catalog changed since the body was last drawn.
+    bool m_inputsChanged = true;
+    WatchMember<StreamValue<std::vector<CatalogEntry>>> m_catalog;
+    WatchMember<StreamValue<std::vector<CatalogFavorite>>> m_favorites;
+
+    QScrollArea* m_scroll = nullptr;
+    PageHeader* m_hubHeader = nullptr;
+    PageHeader* m_favoritesHeader = nullptr;
+    PageHeader* m_listHeader = nullptr;
+    QWidget* m_searchRow = nullptr;
+    AppTextField* m_search = nullptr;
+    IconView* m_searchIcon = nullptr;
+    AsyncStateView* m_view = nullptr;
+    QStackedLayout* m_bodies = nullptr;
+    CatalogHub* m_hub = nullptr;
+    FavoritesHub* m_favoritesHub = nullptr;
+    CatalogTablePage* m_table = nullptr;
+    CatalogList* m_list = nullptr;
 };
 
 } // namespace rurevuru

@@ -1,0 +1,174 @@
+// The reference screen's table of homebrew monsters with 5,000 entries of about 1 KB of
+// document each, beside the seed catalog, open in a desktop-sized window in the program's
+// theme.
+//
+// "Keystroke" is one character typed into the table's filter (filter, sort and a page of
+// 50 drawn) and "KeystrokeBack" the one that brings every row back; "Star" is one
+// toggleCatalogFavorite as the row's star makes it with every update it causes. Each must stay
+// within a frame (16 ms). Run by hand:
+//   QT_QPA_PLATFORM=offscreen build-test/bench/bench_reference_table
+
+#include "bench_container.h"
+#include "data/app_database.h"
+#include "data/json_util.h"
+#include "features/reference/catalog_table_page.h"
+#include "features/reference/reference_screen.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "support/store_fixture.h"
+#include "theme/app_theme.h"
+#include "theme/theme_controller.h"
+#include "ui/list_row_view.h"
+#include "widgets/app_text_field.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace rurevuru;
+
+namespace {
+
+constexpr int kMonsters = 5000;
+
+QString monsterDocument(int i)
+{
+    Json data = Json::object();
+    data["ac"] = 10 + i % 12;
+    data["hp"] = std::to_string(5 + i % 200) + " (" + std::to_string(1 + i % 20) + "d8)";
+    data["attack"] = "Claw. Melee Weapon Attack: +" + std::to_string(i % 9) + " to hit, reach 5 ft.";
+    std::string notes;
+    while (notes.size() < 900)
+        notes += "A creature of the deep places that hunts by night and sleeps by day. ";
+    data["notes"] = notes;
+    return json::dumpCompactQ(data);
+}
+
+class Scene
+{
+public:
+    Scene() : db(&container.read(databaseProvider).get())
+    {
+        for (int i = 0; i < kMonsters; ++i)
+            db->addHomebrew(monsterDocument(i), QStringLiteral("monster"),
+                            QStringLiteral("Monster %1").arg(i));
+        window = std::make_unique<QWidget>();
+        window->resize(1280, 900);
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        screen = new ReferenceScreen(
+            container,
+            PageRoute{{}, Location::parse(QStringLiteral("/reference?filter=homebrew&kind=monster"))});
+        layout->addWidget(screen);
+        window->show();
+        settle();
+        table = screen->tablePage();
+    }
+
+    ~Scene()
+    {
+        window.reset();
+        settle();
+        container.teardown();
+    }
+
+    void settle()
+    {
+        test::letEventsArrive(*db);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void key(Qt::Key key, char text = 0)
+    {
+        QLineEdit* edit = table->filterField()->lineEdit();
+        if (text)
+            QTest::keyClick(edit, text);
+        else
+            QTest::keyClick(edit, key);
+        // The page is drawn as part of the keystroke.
+        window->repaint();
+    }
+
+    // The write the row's star makes, with the delivery and the page's update it causes.
+    void star()
+    {
+        const QString uuid = table->shownRows().keyAt(3);
+        db->toggleCatalogFavorite(uuid, table->state().isFavorite(uuid));
+        settle();
+        window->repaint();
+    }
+
+    bench::BenchContainer fakes;
+    StateContainer& container = fakes.container;
+    AppDatabase* db;
+    std::unique_ptr<QWidget> window;
+    ReferenceScreen* screen = nullptr;
+    CatalogTablePage* table = nullptr;
+};
+
+// "7" keeps about one monster in five.
+void BM_Keystroke(benchmark::State& state)
+{
+    Scene scene;
+    scene.table->filterField()->lineEdit()->setFocus();
+    for (auto _ : state) {
+        scene.key(Qt::Key_7, '7');
+        state.PauseTiming();
+        scene.key(Qt::Key_Backspace);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(scene.table->state().rows().size());
+}
+
+void BM_KeystrokeBack(benchmark::State& state)
+{
+    Scene scene;
+    scene.table->filterField()->lineEdit()->setFocus();
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.key(Qt::Key_7, '7');
+        state.ResumeTiming();
+        scene.key(Qt::Key_Backspace);
+    }
+}
+
+void BM_SortByColumn(benchmark::State& state)
+{
+    Scene scene;
+    for (auto _ : state) {
+        scene.table->toggleSort(QStringLiteral("hp"));
+        scene.window->repaint();
+    }
+}
+
+void BM_Star(benchmark::State& state)
+{
+    Scene scene;
+    for (auto _ : state)
+        scene.star();
+    state.counters["starred"] = double(scene.table->state().favorites().size());
+}
+
+} // namespace
+
+BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Star)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The program's own style and style sheet: what a user's edit really repaints with.
+    ThemeController theme;
+    theme.setTheme(AppTheme::light(), false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

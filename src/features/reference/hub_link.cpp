@@ -1,0 +1,83 @@
+#include "features/reference/hub_link.h"
+
+#include "theme/spacing.h"
+#include "theme/theme_controller.h"
+#include "theme/type_role.h"
+#include "widgets/page_helpers.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace rurevuru {
+
+HubLink::HubLink(const HubLinkSpec& spec, QWidget* parent) : PaintedButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // Copied: the action may navigate and so replace this row's spec.
+        const auto action = m_spec.action;
+        if (action)
+            action();
+    });
+    setSpec(spec);
+}
+
+void HubLink::setSpec(const HubLinkSpec& spec)
+{
+    m_spec = spec;
+    if (!spec.name.isEmpty())
+        setObjectName(spec.name);
+    setText(spec.title);
+    setAccessibleName(spec.title);
+    setAccessibleDescription(spec.detail);
+    update();
+}
+
+QSize HubLink::sizeHint() const
+{
+    const int lines = QFontMetrics(roleFont(TypeRole::Label)).height() + space::xxs +
+                      QFontMetrics(roleFont(TypeRole::Caption)).height();
+    return {240, lines + 2 * space::md};
+}
+
+QSize HubLink::minimumSizeHint() const
+{
+    return {120, sizeHint().height()};
+}
+
+void HubLink::paintEvent(QPaintEvent*)
+{
+    const AppTokens& tokens = tokensFor(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintFill(painter, tokens, isActive());
+    const QRect box = rect().adjusted(space::md, space::md, -space::md, -space::md);
+    const QColor iconColor = m_spec.favoriteIcon ? favoriteTone(this) : tokens.mutedForeground;
+    Icons::paint(painter, QRectF(box.left(), box.top(), kIconSize, box.height()), m_spec.icon, iconColor,
+                 kIconSize);
+    const int chevron = kIconSize;
+    const int left = box.left() + kIconSize + space::lg;
+    const int room = std::max(0, box.right() - chevron - space::md - left);
+    const QFont titleFont = roleFont(TypeRole::Label);
+    const QFont detailFont = roleFont(TypeRole::Caption);
+    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics detailMetrics(detailFont);
+    const QColor text = isActive() ? tokens.accentForeground : tokens.foreground;
+    painter.setFont(titleFont);
+    painter.setPen(text);
+    painter.drawText(QRect(left, box.top(), room, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(m_spec.title, Qt::ElideRight, room));
+    painter.setFont(detailFont);
+    painter.setPen(tokens.mutedForeground);
+    painter.drawText(
+        QRect(left, box.top() + titleMetrics.height() + space::xxs, room, detailMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(m_spec.detail, Qt::ElideRight, room));
+    Icons::paint(painter, QRectF(box.right() - chevron, box.top(), chevron, box.height()),
+                 IconId(IconName::chevronRight), tokens.mutedForeground, kIconSize);
+}
+
+} // namespace rurevuru
+
+#include "moc_hub_link.cpp"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "theme/icons.h"
+#include "widgets/painted_button.h"
+
+#include <functional>
+
+namespace rurevuru {
+
+// What one link row of a hub card shows and does.
+struct HubLinkSpec
+{
+    IconId icon;
+    QString title;
+    QString detail;
+    // The icon in the favourites' amber instead of the muted text colour.
+    bool favoriteIcon = false;
+    std::function<void()> action;
+    QString name;
+};
+
+// One link row of a hub card: the icon, the title over a muted second line, and a
+// chevron; the whole row performs the action.
+class HubLink : public PaintedButton
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kIconSize = 16;
+
+    explicit HubLink(const HubLinkSpec& spec, QWidget* parent = nullptr);
+
+    // Takes another link's texts and action in place.
+    void setSpec(const HubLinkSpec& spec);
+    const HubLinkSpec& spec() const { return m_spec; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    HubLinkSpec m_spec;
+};
+
+} // namespace rurevuru

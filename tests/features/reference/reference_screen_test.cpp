@@ -1,0 +1,397 @@
+#include "data/app_database.h"
+#include "data/json_util.h"
+#include "features/reference/catalog_entry_dialog.h"
+#include "features/reference/catalog_entry_route_page.h"
+#include "features/reference/catalog_hub.h"
+#include "features/reference/catalog_list.h"
+#include "features/reference/catalog_table_page.h"
+#include "features/reference/homebrew_dialog.h"
+#include "features/reference/hub_card.h"
+#include "features/reference/hub_columns.h"
+#include "features/reference/reference_screen.h"
+#include "reference_catalog.h"
+#include "support/ui/screen_fixture.h"
+#include "support/ui/widget_driver.h"
+#include "theme/text_label.h"
+#include "ui/list_row_view.h"
+#include "widgets/admin_empty.h"
+#include "widgets/app_popup_menu.h"
+#include "widgets/app_select.h"
+#include "widgets/app_text_field.h"
+#include "widgets/overlay_host.h"
+#include "widgets/sort_head.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace rurevuru {
+namespace {
+
+class ReferenceScreenTest : public test::ScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        startSignedIn();
+        test::loadSampleCatalog(db());
+    }
+
+    ReferenceScreen* screen() const { return qobject_cast<ReferenceScreen*>(currentPage()); }
+    CatalogTablePage* table() const { return screen()->tablePage(); }
+
+    QString address() const { return currentPage()->location().toString(); }
+
+    std::vector<CatalogEntry> catalog(const std::optional<QString>& kind = std::nullopt)
+    {
+        auto query = db().watchCatalog(kind, QString());
+        query->start();
+        return query->result();
+    }
+
+    QSet<QString> storedFavorites()
+    {
+        auto query = db().watchCatalogFavorites();
+        query->start();
+        QSet<QString> uuids;
+        for (const CatalogFavorite& favorite : query->result())
+            uuids.insert(favorite.catalogUuid);
+        return uuids;
+    }
+
+    QStringList tableNames() const
+    {
+        QStringList names;
+        for (const CatalogTableRow& row : table()->shownRows().items())
+            names << row.entry.name;
+        return names;
+    }
+
+    void openTable(const QString& location)
+    {
+        go(location);
+        ASSERT_TRUE(waitUntil([this] { return screen() && screen()->mode() == ReferenceMode::Table; }));
+        settle();
+    }
+
+    void clickRow(ListRowView* list, const QRect& target)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, target.center());
+        settle();
+    }
+
+    CatalogEntryDialog* entryDialog() const
+    {
+        return find<CatalogEntryDialog>(QStringLiteral("catalogEntryBody"));
+    }
+};
+
+TEST_F(ReferenceScreenTest, TheHubsLinksGoToTheirAddressesOnOneScreen)
+{
+    db().toggleCatalogFavorite(QStringLiteral("srd-spell-4"), false);
+    go(QStringLiteral("/reference"));
+    ASSERT_TRUE(waitUntil([this] { return screen() && screen()->mode() == ReferenceMode::Hub; }));
+    settle();
+    ReferenceScreen* first = screen();
+    ASSERT_TRUE(waitUntil([this] { return screen()->hub()->favoritesCard()->isVisible(); }));
+    EXPECT_EQ(get<HubLink>(QStringLiteral("hubSrdLink_monsters"))->spec().detail,
+              QStringLiteral("10 entries"));
+    EXPECT_EQ(get<HubLink>(QStringLiteral("hubSrdLink_weapons"))->spec().detail, QStringLiteral("1 entries"));
+
+    const struct
+    {
+        const char* control;
+        const char* to;
+    } moves[] = {
+        {"hubFavoritesViewAll", "/reference?filter=favorites"},
+        {"hubFavorite_srd-spell-4", "/reference?filter=favorites&kind=spell"},
+        {"hubAllHomebrew", "/reference?filter=homebrew"},
+        {"hubHomebrewViewAll", "/reference?filter=homebrew"},
+        {"hubHomebrewLink_subraces", "/reference?filter=homebrew&kind=subrace"},
+        {"hubEditionViewAll", "/reference?filter=srd"},
+        {"hubSrdLink_weapons", "/reference?filter=srd&kind=item&category=weapon"},
+        {"hubViewGroup_magic", "/reference?filter=srd&group=magic"},
+    };
+    for (const auto& move : moves) {
+        go(QStringLiteral("/reference"));
+        settle();
+        ASSERT_TRUE(click(QString::fromLatin1(move.control))) << move.control;
+        settle();
+        EXPECT_EQ(address(), QString::fromLatin1(move.to)) << move.control;
+        EXPECT_EQ(screen(), first) << "one screen serves every reference address";
+    }
+
+    go(QStringLiteral("/reference?filter=favorites"));
+    settle();
+    EXPECT_EQ(get<HubCard>(QStringLiteral("favoritesCard_spell"))->subtitleLabel()->text(),
+              QStringLiteral("1 favorite"));
+    ASSERT_TRUE(click(QStringLiteral("favoritesViewInList_spell")));
+    settle();
+    EXPECT_EQ(address(), QStringLiteral("/reference?filter=favorites&kind=spell"));
+    EXPECT_EQ(screen()->mode(), ReferenceMode::List);
+    EXPECT_EQ(screen()->list()->shown().rowCount(), 1);
+
+    db().toggleCatalogFavorite(QStringLiteral("srd-spell-4"), true);
+    go(QStringLiteral("/reference?filter=favorites"));
+    ASSERT_TRUE(waitUntil([this] { return get(QStringLiteral("favoritesEmpty"))->isVisible(); }));
+    ASSERT_TRUE(click(QStringLiteral("favoritesBrowse")));
+    settle();
+    EXPECT_EQ(address(), QStringLiteral("/reference"));
+}
+
+TEST(HubColumnsLayout, TwoColumnsFrom900Wide)
+{
+    HubColumns columns;
+    QList<QWidget*> cards;
+    for (int i = 0; i < 5; ++i) {
+        cards << new QWidget;
+        cards.last()->setMinimumHeight(40);
+    }
+    columns.setCards(cards);
+    columns.resize(900, 600);
+    columns.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(columns.columnCount(), 2);
+    EXPECT_EQ(columns.columnOf(cards[0]), 0);
+    EXPECT_EQ(columns.columnOf(cards[1]), 1);
+    EXPECT_EQ(columns.columnOf(cards[4]), 0);
+    columns.resize(899, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(columns.columnCount(), 1);
+    for (QWidget* card : cards)
+        EXPECT_EQ(columns.columnOf(card), 0);
+}
+
+TEST_F(ReferenceScreenTest, TheListSearchIsKeptAcrossModesAndStarsAnEntry)
+{
+    go(QStringLiteral("/reference?kind=spell"));
+    ASSERT_TRUE(waitUntil([this] { return screen() && screen()->list()->shown().rowCount() == 6; }));
+    ASSERT_TRUE(type(QStringLiteral("referenceSearch"), QStringLiteral("fire")));
+    ASSERT_TRUE(waitUntil([this] { return screen()->list()->shown().rowCount() == 2; }));
+    go(QStringLiteral("/reference"));
+    settle();
+    EXPECT_FALSE(get(QStringLiteral("referenceSearch"))->isVisible());
+    go(QStringLiteral("/reference?kind=spell"));
+    settle();
+    EXPECT_EQ(screen()->searchField()->text(), QStringLiteral("fire"));
+    EXPECT_EQ(screen()->list()->shown().rowCount(), 2);
+
+    // "%" and "_" are the store's wildcards: a search of "_" matches every name.
+    ASSERT_TRUE(clear(QStringLiteral("referenceSearch")));
+    ASSERT_TRUE(type(QStringLiteral("referenceSearch"), QStringLiteral("_")));
+    ASSERT_TRUE(waitUntil([this] { return screen()->list()->shown().rowCount() == 6; }));
+    ASSERT_TRUE(clear(QStringLiteral("referenceSearch")));
+    ASSERT_TRUE(type(QStringLiteral("referenceSearch"), QStringLiteral("zzz")));
+    ASSERT_TRUE(waitUntil([this] { return screen()->list()->emptyLabel()->isVisible(); }));
+    EXPECT_EQ(screen()->list()->emptyLabel()->text(), QStringLiteral("No catalog entries"));
+    ASSERT_TRUE(clear(QStringLiteral("referenceSearch")));
+    ASSERT_TRUE(waitUntil([this] { return screen()->list()->shown().rowCount() == 6; }));
+
+    CatalogList* list = screen()->list();
+    clickRow(list->list(), CatalogListDelegate::starRect(list->rowRect(QStringLiteral("srd-spell-2"))));
+    EXPECT_TRUE(storedFavorites().contains(QStringLiteral("srd-spell-2")));
+    ASSERT_TRUE(waitUntil([list] { return list->shown().item(list->shown().rowOf("srd-spell-2")).favored; }));
+}
+
+TEST_F(ReferenceScreenTest, TheHomebrewDialogPresetsItsKindAndSavesATrimmedName)
+{
+    openTable(QStringLiteral("/reference?filter=homebrew&kind=monster"));
+    EXPECT_EQ(table()->addButton()->text(), QStringLiteral("Add monster"));
+    EXPECT_TRUE(get(QStringLiteral("catalogTableNoRows"))->isVisible());
+    EXPECT_EQ(table()->noRowsFace()->messageLabel()->text(), QStringLiteral("No monsters yet."));
+    ASSERT_TRUE(click(QStringLiteral("catalogTableCreateFirst")));
+    settle();
+    auto* kind = get<AppSelect>(QStringLiteral("homebrewKind"));
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->value().toString(), QStringLiteral("monster"));
+    QStringList labels;
+    for (const AppSelectOption& option : kind->options())
+        labels << option.label;
+    EXPECT_EQ(labels, homebrewKinds());
+    ASSERT_TRUE(type(QStringLiteral("homebrewName"), QStringLiteral("  Owlbear  ")));
+    ASSERT_TRUE(click(QStringLiteral("homebrewSave")));
+    ASSERT_TRUE(waitUntil([this] { return table()->shownRows().rowCount() == 1; }));
+    const CatalogEntry owlbear = table()->shownRows().item(0).entry;
+    EXPECT_EQ(owlbear.name, QStringLiteral("Owlbear"));
+    EXPECT_EQ(owlbear.kind, QStringLiteral("monster"));
+    EXPECT_TRUE(owlbear.isHomebrew);
+    EXPECT_EQ(owlbear.dataJson, QStringLiteral(R"({"notes":""})"));
+    EXPECT_EQ(table()->countLabel()->text(), QStringLiteral("1 entry"));
+
+    // A blank name, or Cancel, adds nothing; a kind that is not a homebrew kind starts as spell.
+    const std::size_t before = catalog().size();
+    openTable(QStringLiteral("/reference?filter=homebrew&kind=subrace"));
+    EXPECT_EQ(table()->addButton()->text(), QStringLiteral("Add homebrew"));
+    ASSERT_TRUE(click(QStringLiteral("catalogTableAdd")));
+    settle();
+    EXPECT_EQ(get<AppSelect>(QStringLiteral("homebrewKind"))->value().toString(), QStringLiteral("spell"));
+    ASSERT_TRUE(choose(QStringLiteral("homebrewKind"), QStringLiteral("item")));
+    ASSERT_TRUE(type(QStringLiteral("homebrewName"), QStringLiteral("   ")));
+    ASSERT_TRUE(click(QStringLiteral("homebrewSave")));
+    settle();
+    ASSERT_TRUE(click(QStringLiteral("catalogTableAdd")));
+    settle();
+    ASSERT_TRUE(type(QStringLiteral("homebrewName"), QStringLiteral("Rope")));
+    ASSERT_TRUE(click(QStringLiteral("homebrewCancel")));
+    settle();
+    EXPECT_EQ(catalog().size(), before);
+}
+
+TEST_F(ReferenceScreenTest, TheTableSortsFiltersPagesAndChoosesColumns)
+{
+    // Sixty more monsters make two pages of fifty.
+    Json reply = test::sampleCatalog();
+    for (int i = 1; i <= 60; ++i) {
+        Json data = Json::object();
+        data["ac"] = 10 + i % 9;
+        data["attack"] = i == 7 ? "Breath of frost" : "Claw";
+        reply["catalog_entries"].push_back(
+            test::catalogRow(QStringLiteral("extra-%1").arg(i), "monster",
+                             QStringLiteral("Yeti %1").arg(i, 2, 10, QChar('0')), data));
+    }
+    db().applyCatalogPull(reply);
+    openTable(QStringLiteral("/reference?filter=srd&kind=monster"));
+    EXPECT_EQ(table()->titleLabel()->text(), QStringLiteral("Monsters"));
+    EXPECT_EQ(table()->countLabel()->text(), QStringLiteral("70 entries \u00b7 read-only reference"));
+    EXPECT_FALSE(table()->addButton()->isVisible());
+    EXPECT_EQ(table()->footerLabel()->text(), QStringLiteral("1\u201350 of 70"));
+    EXPECT_FALSE(table()->previousButton()->isEnabled());
+    ASSERT_TRUE(click(QStringLiteral("catalogTableNext")));
+    EXPECT_EQ(table()->footerLabel()->text(), QStringLiteral("51\u201370 of 70"));
+    EXPECT_FALSE(table()->nextButton()->isEnabled());
+    ASSERT_TRUE(choose(QStringLiteral("catalogTablePageSize"), QStringLiteral("100")));
+    settle();
+    EXPECT_EQ(table()->footerLabel()->text(), QStringLiteral("1\u201370 of 70"));
+    EXPECT_EQ(table()->shownRows().rowCount(), 70);
+
+    // Text order: "10" comes before "9"; again reverses; another column starts ascending.
+    ASSERT_TRUE(click(QStringLiteral("catalogSort_ac")));
+    EXPECT_EQ(tableNames().first(), QStringLiteral("Yeti 09"));
+    EXPECT_EQ(tableNames().last(), QStringLiteral("Zombie"));
+    EXPECT_TRUE(get<SortHead>(QStringLiteral("catalogSort_ac"))->isSortColumn());
+    ASSERT_TRUE(click(QStringLiteral("catalogSort_ac")));
+    EXPECT_EQ(tableNames().first(), QStringLiteral("Zombie"));
+    ASSERT_TRUE(click(QStringLiteral("catalogSort_name")));
+    EXPECT_EQ(tableNames().first(), QStringLiteral("Ape"));
+
+    // The hidden attack column is searched too; the column menu shows it after the frame.
+    ASSERT_TRUE(type(QStringLiteral("catalogTableFilter"), QStringLiteral("FROST")));
+    EXPECT_EQ(tableNames(), QStringList{QStringLiteral("Yeti 07")});
+    EXPECT_EQ(table()->footerLabel()->text(), QStringLiteral("1\u20131 of 1 matching \u201cFROST\u201d"));
+    ASSERT_TRUE(click(QStringLiteral("catalogTableColumns")));
+    settle();
+    auto* menu = qobject_cast<AppPopupMenu*>(overlay()->panel());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->entries().size(), 4);
+    EXPECT_FALSE(menu->entries()[2].selected);
+    menu->choose(2);
+    EXPECT_TRUE(table()->state().hidden().contains(QStringLiteral("attack"))) << "not before the frame";
+    settle();
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_FALSE(table()->state().hidden().contains(QStringLiteral("attack")));
+    EXPECT_EQ(table()->shownRows().item(0).cells, (QStringList{"17", "", "Breath of frost"}));
+    EXPECT_NE(find(QStringLiteral("catalogSort_attack")), nullptr);
+
+    ASSERT_TRUE(clear(QStringLiteral("catalogTableFilter")));
+    ASSERT_TRUE(type(QStringLiteral("catalogTableFilter"), QStringLiteral("nothing like it")));
+    EXPECT_EQ(table()->noMatchFace()->messageLabel()->text(),
+              QStringLiteral("No entries match \u201cnothing like it\u201d."));
+    ASSERT_TRUE(click(QStringLiteral("catalogTableClearFilter")));
+    EXPECT_EQ(table()->filterField()->text(), QString());
+    EXPECT_EQ(table()->shownRows().rowCount(), 70);
+
+    // Favourites only: none starred, then the starred one; the star of a row writes it.
+    ASSERT_TRUE(click(QStringLiteral("catalogTableFavorites")));
+    EXPECT_EQ(table()->noMatchFace()->messageLabel()->text(),
+              QStringLiteral("No favorites yet. Star an entry to save it here."));
+    ASSERT_TRUE(click(QStringLiteral("catalogTableClearFilter")));
+    EXPECT_FALSE(table()->state().favoritesOnly());
+    CatalogTableDelegate* delegate = table()->delegate();
+    clickRow(table()->list(), delegate->starRect(table()->rowRect(QStringLiteral("srd-monster-4"))));
+    EXPECT_TRUE(storedFavorites().contains(QStringLiteral("srd-monster-4")));
+    ASSERT_TRUE(click(QStringLiteral("catalogTableFavorites")));
+    ASSERT_TRUE(waitUntil([this] { return tableNames() == QStringList{QStringLiteral("Dire Wolf")}; }));
+
+    // A kind change starts afresh but keeps the page size.
+    openTable(QStringLiteral("/reference?filter=srd&kind=spell&q=%20evocation"));
+    EXPECT_FALSE(table()->state().favoritesOnly());
+    EXPECT_EQ(table()->state().pageSize(), 100);
+    EXPECT_EQ(table()->filterField()->text(), QStringLiteral("evocation"));
+    EXPECT_EQ(tableNames(), (QStringList{"Fire Bolt", "Fireball"}));
+}
+
+TEST_F(ReferenceScreenTest, ViewOpenPageAndAnEntryNamedByTheAddress)
+{
+    openTable(QStringLiteral("/reference?filter=srd&kind=monster"));
+    ASSERT_TRUE(type(QStringLiteral("catalogTableFilter"), QStringLiteral("wolf")));
+    CatalogTableDelegate* delegate = table()->delegate();
+    clickRow(table()->list(), delegate->menuRect(table()->rowRect(QStringLiteral("srd-monster-4"))));
+    ASSERT_TRUE(pickMenu(QStringLiteral("View")));
+    settle();
+    ASSERT_NE(entryDialog(), nullptr);
+    EXPECT_EQ(entryDialog()->entry().uuid, QStringLiteral("srd-monster-4"));
+    EXPECT_EQ(entryDialog()->kind(), QStringLiteral("monster"));
+    ASSERT_TRUE(test::click(entryDialog()->closeButton()));
+    settle();
+
+    clickRow(table()->list(), delegate->menuRect(table()->rowRect(QStringLiteral("srd-monster-4"))));
+    ASSERT_TRUE(pickMenu(QStringLiteral("Open page")));
+    ASSERT_TRUE(waitUntil([this] { return qobject_cast<CatalogEntryRoutePage*>(currentPage()) != nullptr; }));
+    EXPECT_EQ(currentPage()->location().toString(),
+              QStringLiteral("/reference/entry/srd-monster-4?filter=srd&kind=monster"));
+    go(QStringLiteral("/reference?filter=srd&kind=monster"));
+    settle();
+    EXPECT_EQ(table()->filterField()->text(), QStringLiteral("wolf"))
+        << "the table kept its state beneath the page";
+
+    // The name opens the dialog as well.
+    clickRow(table()->list(),
+             delegate->nameRect(table()->rowRect(QStringLiteral("srd-monster-9")),
+                                table()->shownRows().index(table()->shownRows().rowOf("srd-monster-9"))));
+    ASSERT_NE(entryDialog(), nullptr);
+    EXPECT_EQ(entryDialog()->entry().name, QStringLiteral("Wolf"));
+    ASSERT_TRUE(test::click(entryDialog()->closeButton()));
+    settle();
+
+    // An entry that arrives after the rows opens once; a later delivery does not reopen it.
+    // The same kind on the other source keeps the filter, so it is emptied first.
+    openTable(QStringLiteral("/reference?filter=homebrew&kind=monster&uuid=%20late%20"));
+    EXPECT_EQ(table()->filterField()->text(), QStringLiteral("wolf"));
+    ASSERT_TRUE(clear(QStringLiteral("catalogTableFilter")));
+    EXPECT_EQ(entryDialog(), nullptr);
+    db().addHomebrew(QStringLiteral("{}"), QStringLiteral("monster"), QStringLiteral("Latecomer"),
+                     QStringLiteral("Homebrew"), QStringLiteral("late"));
+    ASSERT_TRUE(waitUntil([this] { return entryDialog() != nullptr; }));
+    EXPECT_EQ(entryDialog()->entry().name, QStringLiteral("Latecomer"));
+    ASSERT_TRUE(test::click(entryDialog()->closeButton()));
+    settle();
+    db().addHomebrew(QStringLiteral("{}"), QStringLiteral("monster"), QStringLiteral("Another"));
+    ASSERT_TRUE(waitUntil([this] { return table()->shownRows().rowCount() == 2; }));
+    settle();
+    EXPECT_EQ(entryDialog(), nullptr);
+    EXPECT_EQ(table()->openedUuid(), QStringLiteral("late"));
+
+    // A built-in entry named on the homebrew table opens nothing.
+    openTable(QStringLiteral("/reference?filter=homebrew&uuid=srd-monster-1"));
+    settle();
+    EXPECT_EQ(entryDialog(), nullptr);
+    EXPECT_EQ(table()->titleLabel()->text(), QStringLiteral("Homebrew"));
+    EXPECT_EQ(table()->state().columns().front().label, QStringLiteral("Type"));
+}
+
+TEST_F(ReferenceScreenTest, AnEmptyKindListsEveryKindOfTheSource)
+{
+    db().addHomebrew(QStringLiteral("[1]"), QStringLiteral("spell"), QStringLiteral("<b>Hex</b>"));
+    openTable(QStringLiteral("/reference?filter=homebrew&kind="));
+    EXPECT_FALSE(screen()->catalogQuery().kind.has_value());
+    ASSERT_TRUE(waitUntil([this] { return table()->shownRows().rowCount() == 1; }));
+    EXPECT_EQ(table()->titleLabel()->text(), QStringLiteral("Homebrew"));
+    EXPECT_EQ(table()->shownRows().item(0).entry.name, QStringLiteral("<b>Hex</b>"));
+    EXPECT_EQ(table()->shownRows().item(0).cells, QStringList{QStringLiteral("spell")});
+    go(QStringLiteral("/reference?kind="));
+    settle();
+    EXPECT_EQ(screen()->mode(), ReferenceMode::List);
+    EXPECT_EQ(screen()->list()->shown().rowCount(), int(catalog().size()));
+}
+
+} // namespace
+} // namespace rurevuru
