@@ -25,6 +25,8 @@ namespace {
 
 // Half the 6 between rows: QListView spaces every side of a row; the rows' own insets add 2.
 constexpr int kRowSpacing = 2;
+// Two rows stay in view when the panel shares a narrow window's height with the map.
+constexpr int kMinListHeight = 112;
 
 class Divider final : public QWidget
 {
@@ -101,6 +103,7 @@ GuildPanel::GuildPanel(QWidget* parent) : QWidget(parent)
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setSpacing(kRowSpacing);
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMinimumHeight(kMinListHeight);
     m_empty = mutedText(QStringLiteral("No matching options."), TypeRole::Body,
                         QStringLiteral("guildOptionsEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
