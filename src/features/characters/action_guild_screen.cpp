@@ -213,11 +213,18 @@ void ActionGuildScreen::placePanel()
     m_body->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_body->setStretchFactor(m_mapCard, beside ? 1 : kMapShare);
     m_body->setStretchFactor(m_panel, beside ? 0 : kPanelShare);
+    // In the column the two share the height by their stretch alone, not by what they would
+    // like; the panel keeps room for its controls and two option rows.
+    const QSizePolicy::Policy vertical = beside ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    m_mapCard->setSizePolicy(QSizePolicy::Preferred, vertical);
+    m_panel->setSizePolicy(QSizePolicy::Preferred, vertical);
     if (beside) {
         m_panel->setFixedWidth(kPanelWidth);
+        m_panel->setMinimumHeight(0);
     } else {
         m_panel->setMinimumWidth(0);
         m_panel->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_panel->setMinimumHeight(m_panel->minimumSizeHint().height());
     }
 }
 

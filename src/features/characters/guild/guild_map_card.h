@@ -28,6 +28,9 @@ public:
 
     explicit GuildMapCard(const QString& source, QWidget* parent = nullptr);
 
+    // Its height is the map's to give, never its wrapped header text's.
+    bool hasHeightForWidth() const override { return false; }
+
     void setHubLabel(const QString& label);
     void setSource(const QString& source);
 

@@ -35,6 +35,10 @@ public:
     explicit GuildPanel(QWidget* parent = nullptr);
     ~GuildPanel() override;
 
+    // Its height comes from its parts' least heights, never from its wrapped texts: in a
+    // column the map then gives way before the option list does.
+    bool hasHeightForWidth() const override { return false; }
+
     // Updates in place: the select keeps its menu, the filter its text and caret, the list
     // its scroll position within a hub.
     void setCharacters(const QList<AppSelectOption>& options, const QString& value);

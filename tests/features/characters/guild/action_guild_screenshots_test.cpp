@@ -60,7 +60,6 @@ TEST_F(ActionGuildGallery, TimingActionsAndConditions)
         settle();
         const QString size = QString::number(width);
         grabBoth(QStringLiteral("timing_") + size);
-
         screen->togglePin(QStringLiteral("move"), QStringLiteral("dodge"));
         showHub(screen, 1);
         settle();
