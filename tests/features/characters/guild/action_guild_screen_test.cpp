@@ -136,6 +136,13 @@ TEST_F(ActionGuildScreenTest, TheRouteIdNamesTheCentreWhenListed)
     ASSERT_TRUE(click(QStringLiteral("guildOpenBuilderButton")));
     ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/characters/builder"); }));
     EXPECT_EQ(routedId(), QStringLiteral("not-listed"));
+
+    // Whatever the address held reaches the builder as the one id, never as another key.
+    open(QStringLiteral("/characters/action-guild?id=a%26edit%3D1%23top"));
+    ASSERT_TRUE(click(QStringLiteral("guildBuilderButton")));
+    ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/characters/builder"); }));
+    EXPECT_EQ(routedId(), QStringLiteral("a&edit=1#top"));
+    EXPECT_FALSE(state().read(routerProvider).location().queryValue(QStringLiteral("edit")));
 }
 
 TEST_F(ActionGuildScreenTest, HubTapsAndPinsShowOnTheMapAndInThePanel)
@@ -154,6 +161,13 @@ TEST_F(ActionGuildScreenTest, HubTapsAndPinsShowOnTheMapAndInThePanel)
     EXPECT_EQ(screen->screenState().activeHub, QStringLiteral("condition"));
     EXPECT_EQ(screen->panel()->titleLabel()->text(), QStringLiteral("Conditions"));
     EXPECT_EQ(screen->panel()->itemAt(screen->panel()->rowOf(QStringLiteral("stunned"))).meta, QString());
+    // A condition without moves shows no second line, so its row is shorter.
+    ListRowView* list = screen->panel()->list();
+    const auto rowHeight = [&](const char* id) {
+        return list->visualRect(list->model()->index(screen->panel()->rowOf(QString::fromLatin1(id)), 0))
+            .height();
+    };
+    EXPECT_LT(rowHeight("stunned"), rowHeight("blinded"));
 
     // Pinned in the panel, shown on the map; pinned again, gone from both.
     ASSERT_TRUE(tapOption(screen, QStringLiteral("blinded")));
