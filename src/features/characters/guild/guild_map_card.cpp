@@ -67,7 +67,7 @@ GuildMapCard::GuildMapCard(const QString& source, QWidget* parent) : QWidget(par
     header->setContentsMargins(space::lgXl, space::mdLg, space::lgXl, space::mdLg);
     header->setSpacing(space::lg);
     header->addWidget(m_hint, 1, Qt::AlignVCenter);
-    header->addWidget(tools, 3, Qt::AlignVCenter);
+    header->addWidget(tools, 0, Qt::AlignVCenter);
 
     m_map = new GuildMap;
     auto* column = new QVBoxLayout(card);
