@@ -94,25 +94,7 @@ GuildPanel::GuildPanel(QWidget* parent) : QWidget(parent)
     m_filter = new AppTextField(filter);
     m_filter->setObjectName(QStringLiteral("guildFilter"));
 
-    m_model = itemModel();
-    m_list = new ListRowView;
-    m_list->setObjectName(QStringLiteral("guildOptions"));
-    m_delegate = new GuildOptionDelegate;
-    m_list->setRowDelegate(m_delegate);
-    m_list->setModel(m_model.get());
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setSpacing(kRowSpacing);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setMinimumHeight(kMinListHeight);
-    m_empty = mutedText(QStringLiteral("No matching options."), TypeRole::Body,
-                        QStringLiteral("guildOptionsEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    auto* emptyBox = new QWidget;
-    (new QVBoxLayout(emptyBox))->addWidget(m_empty, 0, Qt::AlignCenter);
-    auto* bodyBox = new QWidget;
-    m_body = new QStackedLayout(bodyBox);
-    m_body->addWidget(m_list);
-    m_body->addWidget(emptyBox);
+    QWidget* bodyBox = buildList();
 
     TextLabel* footer =
         mutedText(QStringLiteral("Open Timing or Situation on the map. Or pick a weapon, spell, or "
@@ -154,6 +136,30 @@ GuildPanel::GuildPanel(QWidget* parent) : QWidget(parent)
 }
 
 GuildPanel::~GuildPanel() = default;
+
+QWidget* GuildPanel::buildList()
+{
+    m_model = itemModel();
+    m_list = new ListRowView;
+    m_list->setObjectName(QStringLiteral("guildOptions"));
+    m_delegate = new GuildOptionDelegate;
+    m_list->setRowDelegate(m_delegate);
+    m_list->setModel(m_model.get());
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setSpacing(kRowSpacing);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMinimumHeight(kMinListHeight);
+    m_empty = mutedText(QStringLiteral("No matching options."), TypeRole::Body,
+                        QStringLiteral("guildOptionsEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    auto* emptyBox = new QWidget;
+    (new QVBoxLayout(emptyBox))->addWidget(m_empty, 0, Qt::AlignCenter);
+    auto* bodyBox = new QWidget;
+    m_body = new QStackedLayout(bodyBox);
+    m_body->addWidget(m_list);
+    m_body->addWidget(emptyBox);
+    return bodyBox;
+}
 
 void GuildPanel::setCharacters(const QList<AppSelectOption>& options, const QString& value)
 {

@@ -63,6 +63,9 @@ signals:
     void optionTapped(const QString& itemId);
 
 private:
+    // The option rows over the empty-state text; returns their box.
+    QWidget* buildList();
+
     AppSelect* m_select;
     QPushButton* m_builder;
     QPushButton* m_openBuilder;
