@@ -265,6 +265,23 @@ set(sources
   characters/creator/wizard_stepper.cpp
   characters/creator/wizard_stepper.h
 
+  characters/guild/action_guild_screen_state.cpp
+  characters/guild/action_guild_screen_state.h
+  characters/guild/guild_hub.cpp
+  characters/guild/guild_hub.h
+  characters/guild/guild_map.cpp
+  characters/guild/guild_map.h
+  characters/guild/guild_map_canvas.cpp
+  characters/guild/guild_map_canvas.h
+  characters/guild/guild_map_card.cpp
+  characters/guild/guild_map_card.h
+  characters/guild/guild_map_layout.cpp
+  characters/guild/guild_map_layout.h
+  characters/guild/guild_option_delegate.cpp
+  characters/guild/guild_option_delegate.h
+  characters/guild/guild_panel.cpp
+  characters/guild/guild_panel.h
+
   characters/list/archive_message.cpp
   characters/list/archive_message.h
   characters/list/characters_screen.cpp

@@ -47,6 +47,11 @@ set(sources
   characters/creator/character_creator_screenshots_test.cpp
   characters/creator/character_creator_state_test.cpp
 
+  characters/guild/action_guild_screen_test.cpp
+  characters/guild/action_guild_screenshots_test.cpp
+  characters/guild/action_guild_state_test.cpp
+  characters/guild/guild_map_layout_test.cpp
+
   characters/list/characters_list_rules_test.cpp
   characters/list/characters_screen_test.cpp
 

@@ -15,7 +15,7 @@ void BuilderOptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                                   const QModelIndex& index) const
 {
     const AppTokens& tokens = tokensFor(option.widget);
-    const bool picked = m_pick && index.data(Qt::DisplayRole).toString() == *m_pick;
+    const bool isPicked = picked(index);
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -23,19 +23,24 @@ void BuilderOptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         QRectF(option.rect).adjusted(kInsetX + 0.5, kInsetY + 0.5, -kInsetX - 0.5, -kInsetY - 0.5);
     QPainterPath surface;
     surface.addRoundedRect(box, kRadius, kRadius);
-    QColor fill = picked ? withOpacity(tokens.primary, kPickedOpacity) : tokens.background;
-    if (hovered && !picked)
+    QColor fill = isPicked ? withOpacity(tokens.primary, kPickedOpacity) : tokens.background;
+    if (hovered && !isPicked)
         fill = tokens.accent;
     painter->fillPath(surface, fill);
-    painter->setPen(QPen(picked ? tokens.primary : tokens.border, 1));
+    painter->setPen(QPen(isPicked ? tokens.primary : tokens.border, 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(surface);
     const QRect content = option.rect.adjusted(kInsetX + kPaddingX, kInsetY + kPaddingY,
                                                -(kInsetX + kPaddingX), -(kInsetY + kPaddingY));
-    paintContent(
-        *painter, content, index,
-        RowColors{hovered && !picked ? tokens.accentForeground : tokens.foreground, tokens.mutedForeground});
+    paintContent(*painter, content, index,
+                 RowColors{hovered && !isPicked ? tokens.accentForeground : tokens.foreground,
+                           tokens.mutedForeground});
     painter->restore();
+}
+
+bool BuilderOptionDelegate::picked(const QModelIndex& index) const
+{
+    return m_pick && index.data(Qt::DisplayRole).toString() == *m_pick;
 }
 
 int BuilderOptionDelegate::contentHeight(const QModelIndex&, int width) const

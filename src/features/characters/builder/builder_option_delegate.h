@@ -28,6 +28,8 @@ public:
                const QModelIndex& index) const override;
 
 protected:
+    // Whether the row is drawn tinted and outlined: by default the row named like the pick.
+    virtual bool picked(const QModelIndex& index) const;
     int contentHeight(const QModelIndex& index, int width) const override;
     void paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
                       const RowColors& colors) const override;

@@ -54,9 +54,14 @@ QColor MapNodePainter::stroke(const QString& kind, bool selected, const AppToken
 
 void MapNodePainter::paint(QPainter& painter, const MapNode& node, const AppTokens& tokens)
 {
+    paint(painter, node, node.rect(), stroke(node.kind, node.selected, tokens), tokens);
+}
+
+void MapNodePainter::paint(QPainter& painter, const MapNode& node, const QRectF& box, const QColor& border,
+                           const AppTokens& tokens)
+{
     const bool you = node.kind == QLatin1String("you");
     const bool strong = you || node.selected;
-    const QRectF box = node.rect();
     const double width = strong ? 2 : 1;
     QPainterPath path;
     path.addRoundedRect(box.adjusted(width / 2, width / 2, -width / 2, -width / 2), kRadius, kRadius);
@@ -64,7 +69,7 @@ void MapNodePainter::paint(QPainter& painter, const MapNode& node, const AppToke
     painter.fillPath(path, tokens.card);
     if (strong)
         painter.fillPath(path, withOpacity(tokens.primary, kFillOpacity));
-    painter.setPen(QPen(stroke(node.kind, node.selected, tokens), width));
+    painter.setPen(QPen(border, width));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
 

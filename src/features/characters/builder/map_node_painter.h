@@ -24,6 +24,10 @@ public:
     // own colour taken at 55 %, the border token for a kind without one.
     static QColor stroke(const QString& kind, bool selected, const AppTokens& tokens);
     static void paint(QPainter& painter, const MapNode& node, const AppTokens& tokens);
+    // The same box for a map with sizes and kind colours of its own: drawn in box, with
+    // border as its outline.
+    static void paint(QPainter& painter, const MapNode& node, const QRectF& box, const QColor& border,
+                      const AppTokens& tokens);
 };
 
 } // namespace rurevuru::builder

@@ -1,0 +1,284 @@
+#include "support/ui/screen_fixture.h"
+
+#include "data/app_database.h"
+#include "data/sheet/sheet_data.h"
+#include "features/characters/action_guild_screen.h"
+#include "features/characters/builder/source_group.h"
+#include "features/characters/guild/guild_map.h"
+#include "features/characters/guild/guild_map_card.h"
+#include "features/characters/guild/guild_panel.h"
+#include "server/seed_catalog_record.h"
+#include "state/router_state.h"
+#include "theme/text_label.h"
+#include "ui/list_row_view.h"
+#include "widgets/app_select.h"
+#include "widgets/zoom_viewport.h"
+
+#include <QGraphicsView>
+#include <QTest>
+
+namespace rurevuru {
+namespace {
+
+using guild::MapNode;
+
+class ActionGuildScreenTest : public test::ScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        const server::CatalogRecord seed = server::seedCatalogRecord();
+        server.service().setCatalog(seed.entries, seed.favorites, QStringLiteral("2"));
+    }
+
+    ActionGuildScreen* open(const QString& location = QStringLiteral("/characters/action-guild"))
+    {
+        go(location);
+        EXPECT_TRUE(waitUntil([this] { return currentPageName() == QStringLiteral("ActionGuildScreen"); }));
+        auto* screen = qobject_cast<ActionGuildScreen*>(currentPage());
+        EXPECT_TRUE(waitUntil([screen] { return !screen->catalogOf(QStringLiteral("spell")).empty(); }));
+        settle();
+        return screen;
+    }
+
+    static const MapNode* node(ActionGuildScreen* screen, const QString& label)
+    {
+        for (const MapNode& n : screen->map()->scene().nodes) {
+            if (n.label == label)
+                return &n;
+        }
+        return nullptr;
+    }
+
+    static QString centre(ActionGuildScreen* screen) { return screen->map()->scene().nodes.back().label; }
+
+    // A click at a content point, panning it into the middle of the view when it lies outside.
+    bool tapAt(ActionGuildScreen* screen, const QPointF& contentPoint)
+    {
+        ZoomViewport* viewport = screen->map()->viewport();
+        QWidget* surface = viewport->view()->viewport();
+        if (!surface->rect().contains(viewport->viewPointOf(contentPoint))) {
+            const QPointF middle = QRectF(surface->rect()).center();
+            viewport->setTransform(
+                QTransform::fromTranslate(middle.x() - contentPoint.x(), middle.y() - contentPoint.y()));
+            settle();
+        }
+        const QPoint at = viewport->viewPointOf(contentPoint);
+        if (!surface->rect().contains(at)) {
+            ADD_FAILURE() << "drawn at " << at.x() << "," << at.y() << " outside the view";
+            return false;
+        }
+        QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+        settle();
+        return true;
+    }
+
+    // A click on a part of the node that no node drawn later covers.
+    bool tapNode(ActionGuildScreen* screen, const QString& label)
+    {
+        const MapNode* target = node(screen, label);
+        if (!target)
+            return false;
+        const QRectF box = guild::guildNodeRect(*target);
+        for (double y = box.top() + 2; y < box.bottom(); y += 4) {
+            for (double x = box.left() + 2; x < box.right(); x += 4) {
+                if (guild::nodeAt(screen->map()->scene(), {x, y}) == target)
+                    return tapAt(screen, {x, y});
+            }
+        }
+        ADD_FAILURE() << label.toStdString() << " is covered whole";
+        return false;
+    }
+
+    bool tapOption(ActionGuildScreen* screen, const QString& itemId)
+    {
+        guild::GuildPanel* panel = screen->panel();
+        const int row = panel->rowOf(itemId);
+        if (row < 0)
+            return false;
+        ListRowView* list = panel->list();
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        settle();
+        return true;
+    }
+
+    Character makeCharacter(const QString& name)
+    {
+        SheetData sheet(Json::parse(R"({"overview":{}})"));
+        return db().createCharacter(false, name, sheet);
+    }
+
+    QString routedId()
+    {
+        return state().read(routerProvider).location().queryValue(QStringLiteral("id")).value_or("none");
+    }
+};
+
+TEST_F(ActionGuildScreenTest, TheRouteIdNamesTheCentreWhenListed)
+{
+    startSignedIn();
+    const Character ayla = makeCharacter(QStringLiteral("Ayla"));
+    ActionGuildScreen* screen = open(QStringLiteral("/characters/action-guild?id=%20") + ayla.uuid);
+    ASSERT_TRUE(waitUntil([&] { return centre(screen) == QStringLiteral("Ayla"); }));
+    EXPECT_EQ(screen->panel()->characterSelect()->value().toString(), ayla.uuid);
+
+    for (const QString& location : {QStringLiteral("/characters/action-guild?id=%20%20"),
+                                    QStringLiteral("/characters/action-guild?id=not-listed")}) {
+        go(QStringLiteral("/characters"));
+        screen = open(location);
+        EXPECT_EQ(centre(screen), QStringLiteral("Your turn")) << location.toStdString();
+    }
+    // An unlisted id matches no option yet still reaches the builder.
+    EXPECT_EQ(screen->screenState().characterUuid, QStringLiteral("not-listed"));
+    EXPECT_EQ(screen->panel()->characterSelect()->value().toString(), QStringLiteral("not-listed"));
+    ASSERT_TRUE(click(QStringLiteral("guildOpenBuilderButton")));
+    ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/characters/builder"); }));
+    EXPECT_EQ(routedId(), QStringLiteral("not-listed"));
+
+    // Whatever the address held reaches the builder as the one id, never as another key.
+    open(QStringLiteral("/characters/action-guild?id=a%26edit%3D1%23top"));
+    ASSERT_TRUE(click(QStringLiteral("guildBuilderButton")));
+    ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/characters/builder"); }));
+    EXPECT_EQ(routedId(), QStringLiteral("a&edit=1#top"));
+    EXPECT_FALSE(state().read(routerProvider).location().queryValue(QStringLiteral("edit")));
+}
+
+TEST_F(ActionGuildScreenTest, HubTapsAndPinsShowOnTheMapAndInThePanel)
+{
+    startSignedIn();
+    resizeWindow(1600, 1000);
+    ActionGuildScreen* screen = open();
+    ASSERT_TRUE(screen->panelBeside());
+    EXPECT_EQ(node(screen, QStringLiteral("Timing"))->sublabel, QStringLiteral("4 options"));
+    EXPECT_EQ(screen->mapCard()->hintLabel()->text(),
+              QStringLiteral("Timing — pinned tags stay. Tap more options to add paths."));
+
+    ASSERT_TRUE(tapNode(screen, QStringLiteral("Your turn")));
+    EXPECT_EQ(screen->screenState().activeHub, QStringLiteral("timing"));
+    ASSERT_TRUE(tapNode(screen, QStringLiteral("Conditions")));
+    EXPECT_EQ(screen->screenState().activeHub, QStringLiteral("condition"));
+    EXPECT_EQ(screen->panel()->titleLabel()->text(), QStringLiteral("Conditions"));
+    EXPECT_EQ(screen->panel()->itemAt(screen->panel()->rowOf(QStringLiteral("stunned"))).meta, QString());
+    // A condition without moves shows no second line, so its row is shorter.
+    ListRowView* list = screen->panel()->list();
+    const auto rowHeight = [&](const char* id) {
+        return list->visualRect(list->model()->index(screen->panel()->rowOf(QString::fromLatin1(id)), 0))
+            .height();
+    };
+    EXPECT_LT(rowHeight("stunned"), rowHeight("blinded"));
+
+    // Pinned in the panel, shown on the map; pinned again, gone from both.
+    ASSERT_TRUE(tapOption(screen, QStringLiteral("blinded")));
+    EXPECT_TRUE(node(screen, QStringLiteral("Blinded"))->selected);
+    ASSERT_TRUE(tapNode(screen, QStringLiteral("Blinded")));
+    EXPECT_FALSE(node(screen, QStringLiteral("Blinded"))->selected);
+    EXPECT_TRUE(screen->screenState().pinsOf(QStringLiteral("condition")).isEmpty());
+    ASSERT_TRUE(tapNode(screen, QStringLiteral("Charmed")));
+    EXPECT_EQ(screen->screenState().pinsOf(QStringLiteral("condition")), QSet<QString>{"charmed"});
+
+    // Another hub shows its own pins only; the ninth action is pinned from the panel.
+    ASSERT_TRUE(tapNode(screen, QStringLiteral("Actions")));
+    EXPECT_EQ(node(screen, QStringLiteral("Actions"))->sublabel, QStringLiteral("16 options"));
+    EXPECT_TRUE(node(screen, QStringLiteral("Ready")));
+    EXPECT_FALSE(node(screen, QStringLiteral("Search")));
+    ASSERT_TRUE(tapOption(screen, QStringLiteral("search")));
+    EXPECT_EQ(screen->screenState().pinsOf(QStringLiteral("move")), QSet<QString>{"search"});
+    EXPECT_FALSE(node(screen, QStringLiteral("Search")));
+    ASSERT_TRUE(tapNode(screen, QStringLiteral("Conditions")));
+    EXPECT_TRUE(node(screen, QStringLiteral("Charmed"))->selected);
+}
+
+TEST_F(ActionGuildScreenTest, OverlappingOptionsGiveTheTapToTheLaterOne)
+{
+    startSignedIn();
+    resizeWindow(1600, 1000);
+    ActionGuildScreen* screen = open();
+    screen->openHub(QStringLiteral("move"));
+    settle();
+    const MapNode* dodge = node(screen, QStringLiteral("Dodge"));
+    const MapNode* help = node(screen, QStringLiteral("Help"));
+    ASSERT_TRUE(dodge && help);
+    ASSERT_TRUE(tapAt(screen, (dodge->position + help->position) / 2));
+    EXPECT_EQ(screen->screenState().pinsOf(QStringLiteral("move")), QSet<QString>{"help"});
+}
+
+TEST_F(ActionGuildScreenTest, FilterSourceAndCharacterKeepTheRestAsItWas)
+{
+    startSignedIn();
+    const Character bo = makeCharacter(QStringLiteral("Bo"));
+    db().addHomebrew(QStringLiteral("{}"), QStringLiteral("item"), QStringLiteral("Dash Whip"));
+    ActionGuildScreen* screen = open();
+    screen->togglePin(QStringLiteral("move"), QStringLiteral("dash"));
+    settle();
+
+    ASSERT_TRUE(type(QStringLiteral("guildFilter"), QStringLiteral("dash")));
+    settle();
+    EXPECT_EQ(node(screen, QStringLiteral("Actions"))->sublabel, QStringLiteral("1 options"));
+    EXPECT_EQ(node(screen, QStringLiteral("Timing"))->sublabel, QStringLiteral("0 options"));
+    EXPECT_EQ(node(screen, QStringLiteral("Weapons"))->sublabel, QStringLiteral("0 options"));
+    EXPECT_TRUE(node(screen, QStringLiteral("Dash"))->selected);
+
+    auto* group = get<builder::SourceGroup>(QStringLiteral("guildSourceGroup"));
+    QTest::mouseClick(group, Qt::LeftButton, {}, group->segmentRect(1).center());
+    settle();
+    EXPECT_EQ(screen->screenState().source, QStringLiteral("homebrew"));
+    EXPECT_EQ(node(screen, QStringLiteral("Weapons"))->sublabel, QStringLiteral("1 options"));
+    screen->openHub(QStringLiteral("weapon"));
+    settle();
+    EXPECT_EQ(screen->panel()->itemAt(0).meta, QStringLiteral("Homebrew"));
+    EXPECT_TRUE(node(screen, QStringLiteral("Dash Whip")));
+
+    ASSERT_TRUE(type(QStringLiteral("guildFilter"), QStringLiteral("zz")));
+    settle();
+    EXPECT_TRUE(screen->panel()->emptyLabel()->isVisible());
+    EXPECT_EQ(screen->panel()->emptyLabel()->text(), QStringLiteral("No matching options."));
+
+    ASSERT_TRUE(choose(QStringLiteral("guildCharacterSelect"), QStringLiteral("Bo")));
+    settle();
+    EXPECT_EQ(centre(screen), QStringLiteral("Bo"));
+    EXPECT_EQ(screen->screenState().filter, QStringLiteral("dashzz"));
+    EXPECT_EQ(screen->screenState().activeHub, QStringLiteral("weapon"));
+    EXPECT_EQ(screen->screenState().pinsOf(QStringLiteral("move")), QSet<QString>{"dash"});
+    ASSERT_TRUE(click(QStringLiteral("guildBuilderButton")));
+    ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/characters/builder"); }));
+    EXPECT_EQ(routedId(), bo.uuid);
+
+    screen = open();
+    ASSERT_TRUE(choose(QStringLiteral("guildCharacterSelect"), QStringLiteral("Bo")));
+    ASSERT_TRUE(choose(QStringLiteral("guildCharacterSelect"), QStringLiteral("Catalog only")));
+    settle();
+    EXPECT_EQ(centre(screen), QStringLiteral("Your turn"));
+    ASSERT_TRUE(click(QStringLiteral("guildOpenBuilderButton")));
+    ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/characters/builder"); }));
+    EXPECT_EQ(routedId(), QStringLiteral("none"));
+}
+
+TEST_F(ActionGuildScreenTest, ZoomButtonsAndReset)
+{
+    startSignedIn();
+    ActionGuildScreen* screen = open();
+    ASSERT_TRUE(click(QStringLiteral("guildZoomIn")));
+    EXPECT_NEAR(screen->transform().m11(), 1.18, 1e-9);
+    ASSERT_TRUE(click(QStringLiteral("guildFabZoomOut")));
+    EXPECT_NEAR(screen->transform().m11(), 1.0, 1e-9);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(click(QStringLiteral("guildZoomOut")));
+    EXPECT_NEAR(screen->transform().m11(), std::pow(1.18, -3), 1e-9);
+    EXPECT_FALSE(screen->zoomBy(1 / 1.18)) << "0.52 is below the least scale";
+    ASSERT_TRUE(click(QStringLiteral("guildResetView")));
+    EXPECT_TRUE(screen->transform().isIdentity());
+}
+
+TEST_F(ActionGuildScreenTest, NarrowWindowsStackThePanelUnderTheMap)
+{
+    startSignedIn();
+    resizeWindow(900, 900);
+    ActionGuildScreen* screen = open();
+    EXPECT_FALSE(screen->panelBeside());
+    EXPECT_GT(screen->panel()->y(), screen->mapCard()->y());
+}
+
+} // namespace
+} // namespace rurevuru
