@@ -113,8 +113,23 @@ protected:
         const int height = ListRowDelegate::contentHeight(index, width);
         // Beside the button a short text stands at the row's middle.
         const int top = rect.top() + std::max(0, (rect.height() - height) / 2);
-        const RowColors shown{colors.text, m_style.detailInBody ? colors.text : colors.muted};
-        ListRowDelegate::paintContent(painter, QRect(rect.left(), top, width, height), index, shown);
+        const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+        QFont title = AppTheme::textFont(TextRole::BodyMedium);
+        if (m_style.strongTitle)
+            title.setWeight(QFont::DemiBold);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        painter.setFont(title);
+        painter.setPen(colors.text);
+        QRect used;
+        painter.drawText(QRect(rect.left(), top, width, height), flags, text, &used);
+        const QString detail = index.data(ListRowDetailRole).toString();
+        if (detail.isEmpty())
+            return;
+        const int detailTop = (text.isEmpty() ? top : used.bottom() + 1) + kDetailGap;
+        painter.setFont(AppTheme::textFont(TextRole::BodySmall));
+        painter.setPen(m_style.detailInBody ? colors.text : colors.muted);
+        painter.drawText(QRect(rect.left(), detailTop, width, std::max(0, top + height - detailTop)), flags,
+                         detail);
     }
 
 private:

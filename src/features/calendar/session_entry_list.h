@@ -35,6 +35,8 @@ public:
         bool removable = false;
         // The second text in the body colour (a reply's lines), else muted.
         bool detailInBody = false;
+        // The title in semibold (a reply's author), else in medium weight.
+        bool strongTitle = false;
     };
 
     explicit SessionEntryList(Style style, QWidget* parent = nullptr);

@@ -79,7 +79,7 @@ QWidget* StarsWishesCard::buildBody()
     auto* shareButton = appButton(QStringLiteral("Share with the table"), {.variant = ButtonVariant::Filled});
     shareButton->setObjectName(QStringLiteral("shareStars"));
     connect(shareButton, &QPushButton::clicked, this, &StarsWishesCard::share);
-    m_replies = new SessionEntryList({.removable = false, .detailInBody = true});
+    m_replies = new SessionEntryList({.removable = false, .detailInBody = true, .strongTitle = true});
     m_replies->setObjectName(QStringLiteral("starsReplies"));
 
     auto* body = new QWidget;
