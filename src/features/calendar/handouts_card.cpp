@@ -30,7 +30,7 @@ QStringList HandoutsCard::pickableExtensions()
 }
 
 HandoutsCard::HandoutsCard(SessionToolHost& host, HandoutSeams seams, QWidget* parent)
-    : QWidget(parent), m_host(host), m_seams(seams)
+    : QWidget(parent), m_host(host), m_seams(std::move(seams))
 {
     setObjectName(QStringLiteral("handoutsCard"));
     m_handouts = new SessionEntryList({.removable = true});
@@ -87,7 +87,7 @@ void HandoutsCard::render(const SessionView& view)
 
 void HandoutsCard::upload()
 {
-    const std::optional<QString> picked = m_seams.dialogs.openFile(QString(), pickableExtensions());
+    const std::optional<QString> picked = m_seams.dialogs().openFile(QString(), pickableExtensions());
     if (!picked || picked->isEmpty())
         return;
     const QString folder = QDir(m_seams.folder.path()).filePath(QStringLiteral("session_handouts"));

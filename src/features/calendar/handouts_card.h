@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace rurevuru {
@@ -19,7 +20,8 @@ class TextLabel;
 // What the handouts card reaches outside the program through.
 struct HandoutSeams
 {
-    FileDialogs& dialogs;
+    // Reached when the user picks, not before: the program hands its dialogs in at start.
+    std::function<FileDialogs&()> dialogs;
     const AppSupportFolder& folder;
     const Clock& clock;
 };

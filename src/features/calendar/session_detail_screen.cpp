@@ -16,6 +16,7 @@
 #include "features/calendar/table_timer_card.h"
 #include "features/characters/sheet/sheet_columns_layout.h"
 #include "platform/clock.h"
+#include "platform/file_dialogs.h"
 #include "platform/timer_source.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
@@ -193,7 +194,8 @@ void SessionDetailScreen::buildTools()
     m_starsCard = new StarsWishesCard(*this, [this] { return author(); });
     m_linksCard = new LinkedReferencesCard(*this);
     m_handoutsCard = new HandoutsCard(
-        *this, {container().read(fileDialogsProvider).get(), platform.folder(), platform.clock()});
+        *this, {[this]() -> FileDialogs& { return container().read(fileDialogsProvider).get(); },
+                platform.folder(), platform.clock()});
     m_relatedCard = new RelatedCard(*this);
     placeToolCard(SessionToolSlot::polls, m_pollsCard);
     placeToolCard(SessionToolSlot::gifts, m_giftsCard);

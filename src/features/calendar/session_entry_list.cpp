@@ -178,7 +178,12 @@ std::vector<SessionEntryRow> SessionEntryList::rowsOf(const SessionHubMeta::Entr
     QHash<QString, int> seen;
     for (const Json& entry : entries) {
         SessionEntryRow row = show(entry);
-        row.key = occurrenceKey(seen, json::dumpCompactQ(entry));
+        // What the row shows and when the entry was made: rows alike are told apart by order,
+        // and no entry is written out whole on every delivery of a long section.
+        const Json& at = json::member(entry, "at");
+        const QString identity = (at.is_string() ? json::textOf(at) : QString()) + QLatin1Char('\x1f') +
+                                 row.title + QLatin1Char('\x1f') + row.detail;
+        row.key = occurrenceKey(seen, identity);
         rows.push_back(std::move(row));
     }
     return rows;
