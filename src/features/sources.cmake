@@ -47,6 +47,8 @@ set(sources
   calendar/calendar_screen.h
   calendar/calendar_screen_state.cpp
   calendar/calendar_screen_state.h
+  calendar/catalog_search_row.cpp
+  calendar/catalog_search_row.h
   calendar/day_cell.cpp
   calendar/day_cell.h
   calendar/event_form_dialog.cpp
@@ -55,8 +57,20 @@ set(sources
   calendar/event_form_state.h
   calendar/filter_chip.cpp
   calendar/filter_chip.h
+  calendar/gifts_card.cpp
+  calendar/gifts_card.h
+  calendar/handouts_card.cpp
+  calendar/handouts_card.h
   calendar/legend_row.cpp
   calendar/legend_row.h
+  calendar/linked_references_card.cpp
+  calendar/linked_references_card.h
+  calendar/new_poll_form.cpp
+  calendar/new_poll_form.h
+  calendar/polls_card.cpp
+  calendar/polls_card.h
+  calendar/related_card.cpp
+  calendar/related_card.h
   calendar/safety_tools_card.cpp
   calendar/safety_tools_card.h
   calendar/session_card.cpp
@@ -65,13 +79,19 @@ set(sources
   calendar/session_detail_screen.h
   calendar/session_detail_screen_state.cpp
   calendar/session_detail_screen_state.h
+  calendar/session_entry_list.cpp
+  calendar/session_entry_list.h
   calendar/session_header.cpp
   calendar/session_header.h
   calendar/session_notes_card.cpp
   calendar/session_notes_card.h
   calendar/session_tool_card.h
+  calendar/session_tools.cpp
+  calendar/session_tools.h
   calendar/signal_tile.cpp
   calendar/signal_tile.h
+  calendar/stars_wishes_card.cpp
+  calendar/stars_wishes_card.h
   calendar/table_timer_card.cpp
   calendar/table_timer_card.h
   calendar/tone_dot.cpp

@@ -18,6 +18,8 @@ set(sources
   calendar/event_form_test.cpp
   calendar/session_detail_screen_test.cpp
   calendar/session_screenshots_test.cpp
+  calendar/session_tools_screenshots_test.cpp
+  calendar/session_tools_test.cpp
 
   campaigns/hub/campaign_detail_screen_test.cpp
   campaigns/hub/campaign_hub_sections_test.cpp

@@ -2,12 +2,21 @@
 
 #include "data/app_database.h"
 #include "features/calendar/calendar_screen_state.h"
+#include "features/calendar/catalog_search_row.h"
+#include "features/calendar/gifts_card.h"
+#include "features/calendar/handouts_card.h"
+#include "features/calendar/linked_references_card.h"
+#include "features/calendar/polls_card.h"
+#include "features/calendar/related_card.h"
 #include "features/calendar/safety_tools_card.h"
 #include "features/calendar/session_header.h"
 #include "features/calendar/session_notes_card.h"
+#include "features/calendar/session_tools.h"
+#include "features/calendar/stars_wishes_card.h"
 #include "features/calendar/table_timer_card.h"
 #include "features/characters/sheet/sheet_columns_layout.h"
 #include "platform/clock.h"
+#include "platform/file_dialogs.h"
 #include "platform/timer_source.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
@@ -64,6 +73,7 @@ SessionDetailScreen::SessionDetailScreen(StateContainer& container, PageRoute ro
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildNotFound());
     layout->addWidget(buildBody());
+    buildTools();
 
     m_sessions.follow(state, sessionsProvider, this, [this] { requestRender(); });
     m_campaigns.follow(state, campaignsProvider, this, [this] { requestRender(); });
@@ -174,6 +184,54 @@ void SessionDetailScreen::placeToolCard(SessionToolSlot slot, QWidget* card)
     if (auto* tool = dynamic_cast<SessionToolCard*>(card))
         m_toolCards.push_back(tool);
     requestRender();
+}
+
+void SessionDetailScreen::buildTools()
+{
+    const Platform& platform = container().read(platformProvider);
+    m_pollsCard = new PollsCard(*this);
+    m_giftsCard = new GiftsCard(*this);
+    m_starsCard = new StarsWishesCard(*this, [this] { return author(); });
+    m_linksCard = new LinkedReferencesCard(*this);
+    m_handoutsCard = new HandoutsCard(
+        *this, {[this]() -> FileDialogs& { return container().read(fileDialogsProvider).get(); },
+                platform.folder(), platform.clock()});
+    m_relatedCard = new RelatedCard(*this);
+    placeToolCard(SessionToolSlot::polls, m_pollsCard);
+    placeToolCard(SessionToolSlot::gifts, m_giftsCard);
+    placeToolCard(SessionToolSlot::starsWishes, m_starsCard);
+    placeToolCard(SessionToolSlot::links, m_linksCard);
+    placeToolCard(SessionToolSlot::handouts, m_handoutsCard);
+    placeToolCard(SessionToolSlot::related, m_relatedCard);
+    joinSearchRows(m_giftsCard->searchRow(), m_linksCard->searchRow());
+}
+
+void SessionDetailScreen::joinSearchRows(CatalogSearchRow* first, CatalogSearchRow* second)
+{
+    m_state.bind(SessionField::catalogQuery, first->queryField());
+    second->setQuery(m_state.text(SessionField::catalogQuery));
+    first->setKind(m_state.catalogKind);
+    second->setKind(m_state.catalogKind);
+    // The row typed in keeps its caret; the other only takes the text.
+    connect(first, &CatalogSearchRow::queryEdited, second, &CatalogSearchRow::setQuery);
+    connect(second, &CatalogSearchRow::queryEdited, this,
+            [this](const QString& query) { m_state.setText(SessionField::catalogQuery, query); });
+    for (CatalogSearchRow* row : {first, second}) {
+        connect(row, &CatalogSearchRow::kindChosen, this, [this, first, second](const QString& kind) {
+            m_state.catalogKind = kind;
+            first->setKind(kind);
+            second->setKind(kind);
+        });
+        connect(row, &CatalogSearchRow::searchRequested, this, [this] {
+            go(SessionTools::catalogSearchLocation(m_state.text(SessionField::catalogQuery)));
+        });
+    }
+}
+
+QString SessionDetailScreen::author() const
+{
+    const std::optional<LocalUser> user = container().read(authProvider).user();
+    return user ? user->displayName() : QStringLiteral("You");
 }
 
 void SessionDetailScreen::routeChanged()

@@ -18,10 +18,17 @@ class QScrollArea;
 
 namespace rurevuru {
 
+class CatalogSearchRow;
 class ControllerTimer;
+class GiftsCard;
+class HandoutsCard;
+class LinkedReferencesCard;
+class PollsCard;
+class RelatedCard;
 class SafetyToolsCard;
 class SessionHeader;
 class SessionNotesCard;
+class StarsWishesCard;
 class TableTimerCard;
 class TextLabel;
 
@@ -61,6 +68,12 @@ public:
     SafetyToolsCard* safetyCard() const { return m_safetyCard; }
     SessionNotesCard* notesCard() const { return m_notesCard; }
     TextLabel* closingLine() const { return m_closing; }
+    PollsCard* pollsCard() const { return m_pollsCard; }
+    GiftsCard* giftsCard() const { return m_giftsCard; }
+    StarsWishesCard* starsWishesCard() const { return m_starsCard; }
+    LinkedReferencesCard* linksCard() const { return m_linksCard; }
+    HandoutsCard* handoutsCard() const { return m_handoutsCard; }
+    RelatedCard* relatedCard() const { return m_relatedCard; }
 
 protected:
     void render() override;
@@ -70,6 +83,10 @@ private:
     QWidget* buildNotFound();
     QWidget* buildBody();
     QWidget* slotWidget(SessionToolSlot slot);
+    void buildTools();
+    // The two catalog search rows share one kind and one query.
+    void joinSearchRows(CatalogSearchRow* first, CatalogSearchRow* second);
+    QString author() const;
     void renderSession(const CalendarSession& session);
     void ensureRepaintTimer();
     void onTimerChanged();
@@ -102,6 +119,12 @@ private:
     SafetyToolsCard* m_safetyCard = nullptr;
     SessionNotesCard* m_notesCard = nullptr;
     TextLabel* m_closing = nullptr;
+    PollsCard* m_pollsCard = nullptr;
+    GiftsCard* m_giftsCard = nullptr;
+    StarsWishesCard* m_starsCard = nullptr;
+    LinkedReferencesCard* m_linksCard = nullptr;
+    HandoutsCard* m_handoutsCard = nullptr;
+    RelatedCard* m_relatedCard = nullptr;
     std::array<QWidget*, 6> m_slots{};
     std::vector<SessionToolCard*> m_toolCards;
 };

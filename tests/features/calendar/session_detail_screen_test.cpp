@@ -1,5 +1,6 @@
 #include "data/app_database.h"
 #include "data/json_util.h"
+#include "features/calendar/polls_card.h"
 #include "features/calendar/safety_tools_card.h"
 #include "features/calendar/session_card.h"
 #include "features/calendar/session_detail_screen.h"
@@ -553,7 +554,9 @@ TEST_F(SessionDetailScreenTest, AToolCardPlacedInItsSlotDrawsAndWritesWithThePag
     const CalendarSession session = addSession();
     SessionDetailScreen* page = open(session.uuid);
     ASSERT_NE(page, nullptr);
-    EXPECT_FALSE(page->toolSlot(SessionToolSlot::polls)->isVisible());
+    // The page's own polls card stands there already; another card joins it.
+    EXPECT_TRUE(page->toolSlot(SessionToolSlot::polls)->isVisible());
+    EXPECT_TRUE(page->toolSlot(SessionToolSlot::polls)->isAncestorOf(page->pollsCard()));
     auto* card = new CountingToolCard;
     page->placeToolCard(SessionToolSlot::polls, card);
     settle();
