@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <limits>
 
 using namespace rurevuru;
 using namespace rurevuru::server;
@@ -195,20 +196,21 @@ TEST_P(ServiceHardening, RepeatedFailuresMakeSignInsWait)
 // takes about as long as a wrong password's.
 TEST_P(ServiceHardening, AnUnknownAccountCostsAsMuchAsAWrongPassword)
 {
-    auto median = [&](const char* login) {
-        std::vector<qint64> times;
-        for (int i = 0; i < 4; ++i) {
-            clock.advanceMillis(SignInThrottle::kLongestWaitMs); // never made to wait
-            QElapsedTimer timer;
-            timer.start();
-            EXPECT_EQ(signInStatus(login, "wrong", ""), 401);
-            times.push_back(timer.nsecsElapsed());
-        }
-        std::sort(times.begin(), times.end());
-        return double(times[1] + times[2]) / 2;
+    // The two are timed in turns and the fastest of each is compared: a busy machine only
+    // ever adds time, so the fastest run is the one closest to the work itself.
+    auto timed = [&](const char* login) {
+        clock.advanceMillis(SignInThrottle::kLongestWaitMs); // never made to wait
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(signInStatus(login, "wrong", ""), 401);
+        return double(timer.nsecsElapsed());
     };
-    const double unknown = median("nobody-at-all");
-    const double wrong = median("bob");
+    double unknown = std::numeric_limits<double>::max();
+    double wrong = std::numeric_limits<double>::max();
+    for (int i = 0; i < 9; ++i) {
+        unknown = std::min(unknown, timed("nobody-at-all"));
+        wrong = std::min(wrong, timed("bob"));
+    }
     EXPECT_GT(unknown, wrong * 0.3);
     EXPECT_LT(unknown, wrong * 3);
 }
