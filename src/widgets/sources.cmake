@@ -81,6 +81,8 @@ set(sources
   snack_bar.h
   sort_head.cpp
   sort_head.h
+  star_path.cpp
+  star_path.h
   text_runs_label.cpp
   text_runs_label.h
   time_picker.cpp

@@ -1,38 +1,11 @@
 #include "features/contacts/favorite_star.h"
 
 #include "theme/icons.h"
+#include "widgets/star_path.h"
 
 #include <QPainter>
-#include <QPainterPath>
-
-#include <cmath>
-#include <numbers>
 
 namespace rurevuru {
-
-namespace {
-
-// The icon font draws outlines only; a filled star is drawn as a path over the same box.
-QPainterPath starPath(QPointF centre, qreal size)
-{
-    QPainterPath path;
-    const qreal outer = size / 2.0;
-    const qreal inner = outer * 0.42;
-    for (int i = 0; i < 10; ++i) {
-        const qreal radius = i % 2 == 0 ? outer : inner;
-        const qreal angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        const QPointF point(centre.x() + radius * std::cos(angle),
-                            centre.y() + radius * std::sin(angle) + 0.6);
-        if (i == 0)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-    }
-    path.closeSubpath();
-    return path;
-}
-
-} // namespace
 
 void FavoriteStar::paint(QPainter& painter, const QRectF& box, qreal size, bool filled, const QColor& color)
 {
@@ -41,7 +14,7 @@ void FavoriteStar::paint(QPainter& painter, const QRectF& box, qreal size, bool 
     if (filled) {
         painter.setPen(QPen(color, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(color);
-        painter.drawPath(starPath(box.center(), size - 2));
+        painter.drawPath(starPath(box.center(), size - 2, 0.6));
     } else {
         Icons::paint(painter, box, IconId("star"), color, size);
     }

@@ -7,40 +7,17 @@
 #include "widgets/app_button.h"
 #include "widgets/page_helpers.h"
 #include "widgets/pin_toggle_button.h"
+#include "widgets/star_path.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
-
-#include <cmath>
-#include <numbers>
 
 namespace rurevuru::characterlist {
 
 namespace {
 
 constexpr int kBarWidth = 3;
-
-// A five-pointed star filling a square of the given size around the centre.
-QPainterPath starPath(QPointF centre, qreal size)
-{
-    QPainterPath path;
-    const qreal outer = size / 2.0;
-    const qreal inner = outer * 0.42;
-    for (int i = 0; i < 10; ++i) {
-        const qreal radius = i % 2 == 0 ? outer : inner;
-        const qreal angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        const QPointF point(centre.x() + radius * std::cos(angle),
-                            centre.y() + radius * std::sin(angle) + 0.6);
-        if (i == 0)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-    }
-    path.closeSubpath();
-    return path;
-}
 
 } // namespace
 
@@ -56,7 +33,7 @@ void FavoriteMark::paintEvent(QPaintEvent*)
     const QColor tone = favoriteTone(this);
     painter.setPen(QPen(tone, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(tone);
-    painter.drawPath(starPath(QRectF(rect()).center(), kSize - 2));
+    painter.drawPath(starPath(QRectF(rect()).center(), kSize - 2, 0.6));
 }
 
 BodyCell::BodyCell(const QString& text, const Options& options, QWidget* parent)
@@ -126,7 +103,7 @@ void FavoriteToggle::paintEvent(QPaintEvent*)
         const QColor tone = glyphColor(favoriteTone(this));
         painter.setPen(QPen(tone, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(tone);
-        painter.drawPath(starPath(QRectF(rect()).center(), 15));
+        painter.drawPath(starPath(QRectF(rect()).center(), 15, 0.6));
         return;
     }
     Icons::paint(painter, QRectF(rect()), IconId("star"), glyphColor(tokens.mutedForeground), 16);
