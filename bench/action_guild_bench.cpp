@@ -15,6 +15,7 @@
 #include "features/characters/action_guild_screen.h"
 #include "features/characters/guild/guild_map.h"
 #include "features/characters/guild/guild_panel.h"
+#include "screen_bench_main.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
 #include "widgets/zoom_viewport.h"
@@ -141,12 +142,5 @@ BENCHMARK(BM_FilterKeystroke)->Arg(8)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's tap really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "data/app_database.h"
 #include "features/calendar/calendar_screen.h"
 #include "features/calendar/session_detail_screen.h"
+#include "screen_bench_main.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
 #include "state/shell_providers.h"
@@ -154,12 +155,5 @@ BENCHMARK(BM_MonthStep)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's step really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

@@ -73,5 +73,5 @@ BENCHMARK(BM_AddEntryWithHubAndList)->Unit(benchmark::kMicrosecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    return bench::runBenchmarks(argc, argv);
+    return bench::runScreenBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "data/json_util.h"
 #include "data/models.h"
 #include "features/reference/catalog_entry_dialog.h"
+#include "screen_bench_main.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_dialog.h"
@@ -116,12 +117,5 @@ BENCHMARK(BM_OpenEntryDialog)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user really sees painted.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

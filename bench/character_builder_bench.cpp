@@ -14,6 +14,7 @@
 #include "features/characters/builder/builder_map.h"
 #include "features/characters/builder/builder_panel.h"
 #include "features/characters/character_builder_screen.h"
+#include "screen_bench_main.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
 #include "widgets/zoom_viewport.h"
@@ -123,12 +124,5 @@ BENCHMARK(BM_FilterKeystroke)->Arg(6)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's tap really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include "features/characters/character_creator_dialog.h"
 #include "features/characters/creator/character_creator_screen.h"
 #include "features/characters/creator/source_pills.h"
+#include "screen_bench_main.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
@@ -149,14 +150,5 @@ BENCHMARK(BM_SourcePill)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's keystroke really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "data/sheet/sheet_data.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/characters/sheet/character_sheet_screen.h"
+#include "screen_bench_main.h"
 #include "state/character_providers.h"
 #include "state/object_value.h"
 #include "state/state_container.h"
@@ -167,12 +168,5 @@ BENCHMARK(BM_SaveWithListShown)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's save really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "features/combat/combat_screen.h"
 #include "features/combat/combatant_card.h"
 #include "features/combat/encounter_main.h"
+#include "screen_bench_main.h"
 #include "state/catalog_type_counts.h"
 #include "state/computed_value.h"
 #include "state/state_container.h"
@@ -194,12 +195,5 @@ BENCHMARK(BM_NextTurnOnPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's press really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

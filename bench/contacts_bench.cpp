@@ -12,6 +12,7 @@
 #include "data/app_database.h"
 #include "data/json_util.h"
 #include "features/contacts/contacts_screen.h"
+#include "screen_bench_main.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -169,12 +170,5 @@ BENCHMARK(BM_FilterKeystrokeWiden)->Unit(benchmark::kMillisecond)->Iterations(30
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's edit really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "data/sheet/sheet_data.h"
 #include "features/settings/export_checklist.h"
 #include "features/settings/export_page.h"
+#include "screen_bench_main.h"
 #include "state/character_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -166,12 +167,5 @@ BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's tick really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "features/games/jeopardy/jeopardy_game.h"
 #include "theme/theme_controller.h"
 
+#include "screen_bench_main.h"
 #include "support/fake_seams.h"
 #include "support/fake_timer_source.h"
 
@@ -149,14 +150,5 @@ BENCHMARK(BM_DuelFullRepaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a keystroke really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

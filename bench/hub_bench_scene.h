@@ -7,6 +7,7 @@
 #include "data/app_database.h"
 #include "data/campaign_hub.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
+#include "screen_bench_main.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "support/store_fixture.h"
@@ -81,17 +82,5 @@ public:
     std::unique_ptr<QStackedWidget> stack;
     CampaignDetailScreen* hub = nullptr;
 };
-
-inline int runBenchmarks(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's edit really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
 
 } // namespace rurevuru::bench

@@ -74,5 +74,5 @@ BENCHMARK(BM_AddEntryWithEverySectionOpen)->Unit(benchmark::kMicrosecond)->Itera
 
 int main(int argc, char** argv)
 {
-    return bench::runBenchmarks(argc, argv);
+    return bench::runScreenBenchmarks(argc, argv);
 }

@@ -25,6 +25,7 @@
 #include "ui/list_row_view.h"
 #include "ui/live_list_model.h"
 
+#include "screen_bench_main.h"
 #include "support/store_fixture.h"
 
 #include <QApplication>
@@ -272,14 +273,5 @@ BENCHMARK(BM_Fill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what the rows really paint with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "data/json_util.h"
 #include "features/reference/catalog_table_page.h"
 #include "features/reference/reference_screen.h"
+#include "screen_bench_main.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "support/store_fixture.h"
@@ -163,12 +164,5 @@ BENCHMARK(BM_Star)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's edit really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

@@ -16,6 +16,7 @@
 #include "features/calendar/safety_tools_card.h"
 #include "features/calendar/session_detail_screen.h"
 #include "features/calendar/table_timer_card.h"
+#include "screen_bench_main.h"
 #include "state/calendar_providers.h"
 #include "state/shell_providers.h"
 #include "state/state_container.h"
@@ -193,12 +194,5 @@ BENCHMARK(BM_RunningTimerRepaint)->Unit(benchmark::kMicrosecond)->Iterations(400
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's action really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

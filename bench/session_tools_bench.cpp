@@ -17,6 +17,7 @@
 #include "features/calendar/polls_card.h"
 #include "features/calendar/session_detail_screen.h"
 #include "features/calendar/session_detail_screen_state.h"
+#include "screen_bench_main.h"
 #include "state/calendar_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -196,12 +197,5 @@ BENCHMARK(BM_SearchKeystrokePair)->Unit(benchmark::kMicrosecond)->Iterations(400
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's action really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

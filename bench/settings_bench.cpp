@@ -10,6 +10,7 @@
 
 #include "bench_container.h"
 #include "features/settings/settings_layout.h"
+#include "screen_bench_main.h"
 #include "theme/theme_controller.h"
 
 #include <QApplication>
@@ -78,12 +79,5 @@ BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's change really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }
