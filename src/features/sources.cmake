@@ -240,6 +240,8 @@ set(sources
   characters/builder/source_group.h
   characters/builder/zoom_fab.cpp
   characters/builder/zoom_fab.h
+  characters/builder/zoomable_map.cpp
+  characters/builder/zoomable_map.h
 
   characters/character_builder_screen.cpp
   characters/character_builder_screen.h

@@ -1,16 +1,7 @@
 #pragma once
 
+#include "features/characters/builder/zoomable_map.h"
 #include "features/characters/guild/guild_map_layout.h"
-
-#include <QWidget>
-
-namespace rurevuru {
-class ZoomViewport;
-}
-
-namespace rurevuru::builder {
-class ZoomFab;
-}
 
 namespace rurevuru::guild {
 
@@ -19,7 +10,7 @@ class GuildMapCanvas;
 // The action guild's map in its pan-and-zoom viewer, with zoom buttons over the bottom-left
 // corner. It holds no state of its own: every input lays the whole diagram out afresh, and
 // taps come back as the hub or the option tapped.
-class GuildMap : public QWidget
+class GuildMap : public builder::ZoomableMap
 {
     Q_OBJECT
 
@@ -40,27 +31,19 @@ public:
     void setInput(const GuildMapInput& input);
     const GuildMapScene& scene() const;
 
-    // The view transform lives in the viewer; the page zooms and resets it there.
-    ZoomViewport* viewport() const { return m_viewport; }
     GuildMapCanvas* canvas() const { return m_canvas; }
-    builder::ZoomFab* zoomInFab() const { return m_zoomIn; }
-    builder::ZoomFab* zoomOutFab() const { return m_zoomOut; }
 
 signals:
     void hubTapped(const QString& hubId);
     void optionToggled(const QString& itemId);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void tapAt(const QPointF& point) override;
 
 private:
-    void tapAt(const QPointF& point);
-    void placeFabs();
+    GuildMap(GuildMapCanvas* canvas, QWidget* parent);
 
     GuildMapCanvas* m_canvas;
-    ZoomViewport* m_viewport;
-    builder::ZoomFab* m_zoomIn;
-    builder::ZoomFab* m_zoomOut;
 };
 
 } // namespace rurevuru::guild

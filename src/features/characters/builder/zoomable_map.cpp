@@ -1,0 +1,51 @@
+#include "features/characters/builder/zoomable_map.h"
+
+#include "features/characters/builder/zoom_fab.h"
+#include "theme/spacing.h"
+#include "widgets/zoom_viewport.h"
+
+#include <QVBoxLayout>
+
+namespace rurevuru::builder {
+
+ZoomableMap::ZoomableMap(QWidget* canvas, const ZoomViewportOptions& options, const QString& name,
+                         QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(name + QStringLiteral("Map"));
+    m_viewport = new ZoomViewport(canvas, options);
+    m_viewport->setObjectName(name + QStringLiteral("MapViewport"));
+    m_viewport->setTapHandler([this](const QPointF& point) { tapAt(point); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_viewport);
+
+    const double step = options.step;
+    m_zoomIn = new ZoomFab(IconId("zoom-in"), QStringLiteral("Zoom in"), this);
+    m_zoomIn->setObjectName(name + QStringLiteral("FabZoomIn"));
+    m_zoomOut = new ZoomFab(IconId("zoom-out"), QStringLiteral("Zoom out"), this);
+    m_zoomOut->setObjectName(name + QStringLiteral("FabZoomOut"));
+    connect(m_zoomIn, &ZoomFab::clicked, this, [this, step] { m_viewport->zoomBy(step); });
+    connect(m_zoomOut, &ZoomFab::clicked, this, [this, step] { m_viewport->zoomBy(1 / step); });
+    placeFabs();
+}
+
+void ZoomableMap::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeFabs();
+}
+
+void ZoomableMap::placeFabs()
+{
+    const int left = space::lg;
+    const int bottom = height() - space::lg;
+    m_zoomOut->move(left, bottom - ZoomFab::kSize);
+    m_zoomIn->move(left, bottom - 2 * ZoomFab::kSize - space::sm);
+    m_zoomOut->raise();
+    m_zoomIn->raise();
+}
+
+} // namespace rurevuru::builder
+
+#include "moc_zoomable_map.cpp"
