@@ -109,6 +109,7 @@ set(sources
 
   screen_rig.h
 
+  settings/appearance_page_test.cpp
   settings/archive_page_test.cpp
   settings/backup_screenshots_test.cpp
   settings/export_page_test.cpp
@@ -116,6 +117,7 @@ set(sources
   settings/settings_frame_test.cpp
   settings/settings_panels_test.cpp
   settings/settings_screenshots_test.cpp
+  settings/sheet_layout_page_test.cpp
 
   shell_frame_test.cpp
   shell_screenshots_test.cpp
