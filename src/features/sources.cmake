@@ -695,6 +695,12 @@ set(sources
   settings/settings_toc.h
   settings/sheet_layout_page.cpp
   settings/sheet_layout_page.h
+  settings/sidebar_edits.cpp
+  settings/sidebar_edits.h
+  settings/sidebar_layout_row.cpp
+  settings/sidebar_layout_row.h
+  settings/sidebar_page.cpp
+  settings/sidebar_page.h
   settings/theme_swatch.cpp
   settings/theme_swatch.h
 

@@ -118,6 +118,7 @@ set(sources
   settings/settings_panels_test.cpp
   settings/settings_screenshots_test.cpp
   settings/sheet_layout_page_test.cpp
+  settings/sidebar_page_test.cpp
 
   shell_frame_test.cpp
   shell_screenshots_test.cpp

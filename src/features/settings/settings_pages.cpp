@@ -11,6 +11,7 @@
 #include "features/settings/password_page.h"
 #include "features/settings/security_page.h"
 #include "features/settings/sheet_layout_page.h"
+#include "features/settings/sidebar_page.h"
 
 #include <QHash>
 
@@ -21,12 +22,6 @@ namespace {
 template <typename Page> SettingsPanel panel(const char* name)
 {
     return {QString::fromLatin1(name), [](StateContainer& container) { return new Page(container); }};
-}
-
-// A section whose panel the program does not have yet: the frame leaves its place empty.
-SettingsPanel unbuilt(const char* name)
-{
-    return {QString::fromLatin1(name), {}};
 }
 
 const QHash<QString, QList<SettingsPanel>>& panelTable()
@@ -40,7 +35,7 @@ const QHash<QString, QList<SettingsPanel>>& panelTable()
         {QStringLiteral("language"),     {panel<LanguagePage>("LanguagePage")}},
         {QStringLiteral("mobile"),       {panel<MobilePage>("MobilePage")}},
         {QStringLiteral("sheet-layout"), {panel<SheetLayoutPage>("SheetLayoutPage")}},
-        {QStringLiteral("sidebar"),      {unbuilt("SidebarPage")}},
+        {QStringLiteral("sidebar"),      {panel<SidebarPage>("SidebarPage")}},
         {QStringLiteral("archive"),      {panel<ArchivePage>("ArchivePage")}},
         {QStringLiteral("export"),       {panel<ExportPage>("ExportPage")}},
         {QStringLiteral("import"),       {panel<ImportPage>("ImportPage")}},
