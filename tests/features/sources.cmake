@@ -114,6 +114,7 @@ set(sources
   settings/backup_screenshots_test.cpp
   settings/export_page_test.cpp
   settings/import_page_test.cpp
+  settings/settings_editors_screenshots_test.cpp
   settings/settings_frame_test.cpp
   settings/settings_panels_test.cpp
   settings/settings_screenshots_test.cpp

@@ -151,7 +151,7 @@ AppDialog* pickCustomColor(QWidget* context, const QColor& start,
     AppDialog::Options options;
     options.actions = {cancel, apply};
     auto* dialog = new AppDialog(QStringLiteral("Custom theme color"), picker,
-                                 CustomColorPicker::kWidth + 2 * AppDialog::kPadding, false, options);
+                                 CustomColorPicker::kWidth + 2 * AppDialog::kPadding, true, options);
     dialog->setObjectName(QStringLiteral("customColorDialog"));
     const AppDialogResult<QColor> result(dialog, context, std::move(done));
     QObject::connect(cancel, &QPushButton::clicked, dialog, [result] { result.dismiss(); });
