@@ -803,8 +803,12 @@ set(sources
   settings/about_page.h
   settings/account_page.cpp
   settings/account_page.h
+  settings/appearance_page.cpp
+  settings/appearance_page.h
   settings/archive_page.cpp
   settings/archive_page.h
+  settings/custom_color_picker.cpp
+  settings/custom_color_picker.h
   settings/export_checklist.cpp
   settings/export_checklist.h
   settings/export_page.cpp
@@ -843,6 +847,16 @@ set(sources
   settings/settings_text.h
   settings/settings_toc.cpp
   settings/settings_toc.h
+  settings/sheet_layout_page.cpp
+  settings/sheet_layout_page.h
+  settings/sidebar_edits.cpp
+  settings/sidebar_edits.h
+  settings/sidebar_layout_row.cpp
+  settings/sidebar_layout_row.h
+  settings/sidebar_page.cpp
+  settings/sidebar_page.h
+  settings/theme_swatch.cpp
+  settings/theme_swatch.h
 
   shared/shared_item_view.cpp
   shared/shared_item_view.h

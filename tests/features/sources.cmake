@@ -127,13 +127,17 @@ set(sources
 
   screen_rig.h
 
+  settings/appearance_page_test.cpp
   settings/archive_page_test.cpp
   settings/backup_screenshots_test.cpp
   settings/export_page_test.cpp
   settings/import_page_test.cpp
+  settings/settings_editors_screenshots_test.cpp
   settings/settings_frame_test.cpp
   settings/settings_panels_test.cpp
   settings/settings_screenshots_test.cpp
+  settings/sheet_layout_page_test.cpp
+  settings/sidebar_page_test.cpp
 
   shell_frame_test.cpp
   shell_screenshots_test.cpp

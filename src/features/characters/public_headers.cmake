@@ -2,5 +2,6 @@
 # in cmake/check_layers.cmake reads this list); paths relative to this folder.
 set(public_headers
   character_creator_dialog.h
+  sheet/dialogs/arrange_sections_dialog.h
   sheet/sheet_columns_layout.h
 )

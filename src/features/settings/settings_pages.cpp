@@ -2,6 +2,7 @@
 
 #include "features/settings/about_page.h"
 #include "features/settings/account_page.h"
+#include "features/settings/appearance_page.h"
 #include "features/settings/archive_page.h"
 #include "features/settings/export_page.h"
 #include "features/settings/import_page.h"
@@ -9,6 +10,8 @@
 #include "features/settings/mobile_page.h"
 #include "features/settings/password_page.h"
 #include "features/settings/security_page.h"
+#include "features/settings/sheet_layout_page.h"
+#include "features/settings/sidebar_page.h"
 
 #include <QHash>
 
@@ -21,12 +24,6 @@ template <typename Page> SettingsPanel panel(const char* name)
     return {QString::fromLatin1(name), [](StateContainer& container) { return new Page(container); }};
 }
 
-// A section whose panel the program does not have yet: the frame leaves its place empty.
-SettingsPanel unbuilt(const char* name)
-{
-    return {QString::fromLatin1(name), {}};
-}
-
 const QHash<QString, QList<SettingsPanel>>& panelTable()
 {
     // clang-format off
@@ -34,11 +31,11 @@ const QHash<QString, QList<SettingsPanel>>& panelTable()
         {QStringLiteral("account"),      {panel<AccountPage>("AccountPage")}},
         {QStringLiteral("password"),     {panel<PasswordPage>("PasswordPage")}},
         {QStringLiteral("security"),     {panel<SecurityPage>("SecurityPage")}},
-        {QStringLiteral("appearance"),   {unbuilt("AppearancePage")}},
+        {QStringLiteral("appearance"),   {panel<AppearancePage>("AppearancePage")}},
         {QStringLiteral("language"),     {panel<LanguagePage>("LanguagePage")}},
         {QStringLiteral("mobile"),       {panel<MobilePage>("MobilePage")}},
-        {QStringLiteral("sheet-layout"), {unbuilt("SheetLayoutPage")}},
-        {QStringLiteral("sidebar"),      {unbuilt("SidebarPage")}},
+        {QStringLiteral("sheet-layout"), {panel<SheetLayoutPage>("SheetLayoutPage")}},
+        {QStringLiteral("sidebar"),      {panel<SidebarPage>("SidebarPage")}},
         {QStringLiteral("archive"),      {panel<ArchivePage>("ArchivePage")}},
         {QStringLiteral("export"),       {panel<ExportPage>("ExportPage")}},
         {QStringLiteral("import"),       {panel<ImportPage>("ImportPage")}},

@@ -23,17 +23,33 @@
 namespace rurevuru {
 namespace {
 
-// One row's box: the background colour, a border, corner radius 8.
+// One row's box: its fill, a border, corner radius 8; outlined in ring while it is dragged.
 class ArrangeRow : public QWidget
 {
+public:
+    explicit ArrangeRow(const TokenRef* fill) : m_fill(fill) {}
+
+    void setDragged(bool dragged)
+    {
+        if (m_dragged == dragged)
+            return;
+        m_dragged = dragged;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         const AppTokens& t = tokensFor(this);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintRoundedBox(painter, QRectF(rect()), 8, t.background, t.border);
+        paintRoundedBox(painter, QRectF(rect()), 8, t.*(*m_fill), m_dragged ? t.ring : t.border,
+                        m_dragged ? 2.0 : 1.0);
     }
+
+private:
+    const TokenRef* m_fill;
+    bool m_dragged = false;
 };
 
 const SheetSectionLabel* labelRow(const QString& id)
@@ -45,6 +61,9 @@ const SheetSectionLabel* labelRow(const QString& id)
     return nullptr;
 }
 
+// The thickness of the line that marks where a dragged row lands.
+constexpr int kDropLine = 2;
+
 } // namespace
 
 ArrangeSectionsList::ArrangeSectionsList(const QStringList& order, QWidget* parent)
@@ -53,48 +72,81 @@ ArrangeSectionsList::ArrangeSectionsList(const QStringList& order, QWidget* pare
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(space::md);
-    for (int i = 0; i < m_order.size(); ++i) {
-        auto* row = new ArrangeRow;
-        row->setObjectName(QStringLiteral("arrangeRow_%1").arg(i));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(space::mdLg, space::mdLg, space::md, space::mdLg);
-        line->setSpacing(space::mdLg);
-        auto* grip = new IconView(IconId("grip-vertical"), 18);
-        grip->setObjectName(QStringLiteral("arrangeGrip_%1").arg(i));
-        grip->setColorToken(&AppTokens::mutedForeground);
-        grip->setCursor(Qt::OpenHandCursor);
-        grip->installEventFilter(this);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(space::xxs);
-        auto* label = new TextLabel(QString(), TextRole::BodyMedium);
-        label->setTextFont(roleFont(TypeRole::Strong));
-        auto* description = new TextLabel(QString(), TextRole::BodySmall);
-        description->setTextFont(appFont(12.5));
-        description->setLineHeight(1.3);
-        description->setColorToken(&AppTokens::mutedForeground);
-        description->setWordWrap(true);
-        texts->addWidget(label);
-        texts->addWidget(description);
-        auto* up = new AppIconButton(IconId("arrow-up"), QStringLiteral("Move up"), 32);
-        up->setObjectName(QStringLiteral("arrangeUp_%1").arg(i));
-        auto* down = new AppIconButton(IconId("arrow-down"), QStringLiteral("Move down"), 32);
-        down->setObjectName(QStringLiteral("arrangeDown_%1").arg(i));
-        connect(up, &QAbstractButton::clicked, this, [this, i] { step(i, -1); });
-        connect(down, &QAbstractButton::clicked, this, [this, i] { step(i, 1); });
-        line->addWidget(grip, 0, Qt::AlignVCenter);
-        line->addLayout(texts, 1);
-        line->addWidget(up, 0, Qt::AlignVCenter);
-        line->addWidget(down, 0, Qt::AlignVCenter);
-        column->addWidget(row);
-        m_rows.append(row);
-        m_grips.append(grip);
-        m_labels.append(label);
-        m_descriptions.append(description);
-        m_up.append(up);
-        m_down.append(down);
-    }
     column->addStretch(1);
+    for (int i = 0; i < m_order.size(); ++i)
+        addRow();
     refresh();
+}
+
+void ArrangeSectionsList::addRow()
+{
+    const int i = int(m_rows.size());
+    auto* row = new ArrangeRow(&m_fill);
+    row->setObjectName(QStringLiteral("arrangeRow_%1").arg(i));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(space::mdLg, space::mdLg, space::md, space::mdLg);
+    line->setSpacing(space::mdLg);
+    auto* grip = new IconView(IconId("grip-vertical"), 18);
+    grip->setObjectName(QStringLiteral("arrangeGrip_%1").arg(i));
+    grip->setColorToken(&AppTokens::mutedForeground);
+    grip->setCursor(Qt::OpenHandCursor);
+    grip->installEventFilter(this);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(space::xxs);
+    auto* label = new TextLabel(QString(), TextRole::BodyMedium);
+    label->setTextFont(roleFont(TypeRole::Strong));
+    auto* description = new TextLabel(QString(), TextRole::BodySmall);
+    description->setTextFont(appFont(12.5));
+    description->setLineHeight(1.3);
+    description->setColorToken(&AppTokens::mutedForeground);
+    description->setWordWrap(true);
+    texts->addWidget(label);
+    texts->addWidget(description);
+    auto* up = new AppIconButton(IconId("arrow-up"), QStringLiteral("Move up"), 32);
+    up->setObjectName(QStringLiteral("arrangeUp_%1").arg(i));
+    auto* down = new AppIconButton(IconId("arrow-down"), QStringLiteral("Move down"), 32);
+    down->setObjectName(QStringLiteral("arrangeDown_%1").arg(i));
+    connect(up, &QAbstractButton::clicked, this, [this, i] { step(i, -1); });
+    connect(down, &QAbstractButton::clicked, this, [this, i] { step(i, 1); });
+    line->addWidget(grip, 0, Qt::AlignVCenter);
+    line->addLayout(texts, 1);
+    line->addWidget(up, 0, Qt::AlignVCenter);
+    line->addWidget(down, 0, Qt::AlignVCenter);
+    // Before the closing stretch.
+    static_cast<QVBoxLayout*>(layout())->insertWidget(i, row);
+    m_rows.append(row);
+    m_grips.append(grip);
+    m_labels.append(label);
+    m_descriptions.append(description);
+    m_up.append(up);
+    m_down.append(down);
+}
+
+void ArrangeSectionsList::setOrder(const QStringList& order)
+{
+    if (order == m_order)
+        return;
+    endDrag();
+    m_order = order;
+    while (m_rows.size() < m_order.size())
+        addRow();
+    while (m_rows.size() > m_order.size()) {
+        // Deleted later: the row may be in the middle of delivering an event.
+        m_rows.takeLast()->deleteLater();
+        m_grips.removeLast();
+        m_labels.removeLast();
+        m_descriptions.removeLast();
+        m_up.removeLast();
+        m_down.removeLast();
+    }
+    refresh();
+}
+
+void ArrangeSectionsList::setRowFill(TokenRef fill)
+{
+    m_fill = fill;
+    for (QWidget* row : std::as_const(m_rows))
+        row->update();
 }
 
 void ArrangeSectionsList::refresh()
@@ -119,6 +171,7 @@ void ArrangeSectionsList::drop(int from, int to)
     const QString id = m_order.takeAt(from);
     m_order.insert(to, id);
     refresh();
+    emit moved(m_order);
 }
 
 void ArrangeSectionsList::step(int index, int by)
@@ -128,6 +181,7 @@ void ArrangeSectionsList::step(int index, int by)
         return;
     m_order.move(index, target);
     refresh();
+    emit moved(m_order);
 }
 
 int ArrangeSectionsList::dropIndexAt(int y) const
@@ -140,26 +194,61 @@ int ArrangeSectionsList::dropIndexAt(int y) const
     return int(m_rows.size());
 }
 
+void ArrangeSectionsList::endDrag()
+{
+    if (m_dragFrom >= 0 && m_dragFrom < m_rows.size()) {
+        static_cast<ArrangeRow*>(m_rows.at(m_dragFrom))->setDragged(false);
+        m_grips.at(m_dragFrom)->setCursor(Qt::OpenHandCursor);
+    }
+    m_dragFrom = -1;
+    m_dropAt = -1;
+    update();
+}
+
+void ArrangeSectionsList::paintEvent(QPaintEvent*)
+{
+    if (m_dropAt < 0 || m_rows.isEmpty())
+        return;
+    // The line sits in the gap before the row at the drop index, or under the last row.
+    const int y = m_dropAt < m_rows.size() ? m_rows.at(m_dropAt)->geometry().top() - space::md / 2
+                                           : m_rows.last()->geometry().bottom() + space::md / 2;
+    QPainter painter(this);
+    painter.fillRect(QRect(0, y - kDropLine / 2, width(), kDropLine), tokensFor(this).primary);
+}
+
 bool ArrangeSectionsList::eventFilter(QObject* watched, QEvent* event)
 {
     const int grip = m_grips.indexOf(qobject_cast<QWidget*>(watched));
-    if (grip >= 0) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton) {
-                m_dragFrom = grip;
-                m_grips.at(grip)->setCursor(Qt::ClosedHandCursor);
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseButtonRelease && m_dragFrom >= 0) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPoint at = m_grips.at(grip)->mapTo(this, mouse->position().toPoint());
-            const int from = m_dragFrom;
-            m_dragFrom = -1;
-            m_grips.at(grip)->setCursor(Qt::OpenHandCursor);
-            drop(from, dropIndexAt(at.y()));
-            return true;
-        }
+    if (grip < 0)
+        return QWidget::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        m_dragFrom = grip;
+        m_dropAt = grip;
+        static_cast<ArrangeRow*>(m_rows.at(grip))->setDragged(true);
+        m_grips.at(grip)->setCursor(Qt::ClosedHandCursor);
+        update();
+        return true;
+    case QEvent::MouseMove:
+        if (m_dragFrom < 0)
+            break;
+        m_dropAt = dropIndexAt(m_grips.at(grip)->mapTo(this, mouse->position().toPoint()).y());
+        update();
+        return true;
+    case QEvent::MouseButtonRelease: {
+        if (m_dragFrom < 0)
+            break;
+        const QPoint at = m_grips.at(grip)->mapTo(this, mouse->position().toPoint());
+        const int from = m_dragFrom;
+        endDrag();
+        drop(from, dropIndexAt(at.y()));
+        return true;
+    }
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/app_tokens.h"
+
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -13,8 +15,10 @@ namespace rurevuru {
 class AppDialog;
 class TextLabel;
 
-// The reorderable list of the arrange dialog. Rows stay in place and show the id at their
-// position; a row is dragged only by its grip, with plain mouse presses and releases.
+// The reorderable list of sheet sections. Rows stay in place and show the id at their
+// position, so a move rewrites texts and never rebuilds a row; a row is dragged only by its
+// grip, with plain mouse presses, moves and releases. While a drag is under way a line marks
+// where the row would land.
 class ArrangeSectionsList : public QWidget
 {
     Q_OBJECT
@@ -23,18 +27,34 @@ public:
     explicit ArrangeSectionsList(const QStringList& order, QWidget* parent = nullptr);
 
     QStringList order() const { return m_order; }
+    // Shows another order, adding or removing rows at the end when its length differs; a drag
+    // under way is dropped.
+    void setOrder(const QStringList& order);
+    // The colour the rows are filled with: background unless set.
+    void setRowFill(TokenRef fill);
     // Moves the id at from to the place before the row now at to (to may be the count).
     void drop(int from, int to);
     void step(int index, int by);
+    // The row a drag started from and where it would land; -1 when no drag is under way.
+    int dragFrom() const { return m_dragFrom; }
+    int dropTarget() const { return m_dropAt; }
+
+signals:
+    // After every move, drag or arrow, with the new order.
+    void moved(const QStringList& order);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void addRow();
     void refresh();
     int dropIndexAt(int y) const;
+    void endDrag();
 
     QStringList m_order;
+    TokenRef m_fill = &AppTokens::background;
     QList<QWidget*> m_rows;
     QList<QWidget*> m_grips;
     QList<TextLabel*> m_labels;
@@ -42,6 +62,7 @@ private:
     QList<QAbstractButton*> m_up;
     QList<QAbstractButton*> m_down;
     int m_dragFrom = -1;
+    int m_dropAt = -1;
 };
 
 // "Arrange sections": onResult gets the new order on "Save order" and the default order

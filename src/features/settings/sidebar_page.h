@@ -1,0 +1,74 @@
+#pragma once
+
+#include "data/sidebar_layout.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace rurevuru {
+
+class SidebarLayoutRow;
+class StateContainer;
+
+// The sidebar's arrangement, edited on a copy: order, the experimental group's children,
+// shown entries and own names. The first edit starts an unsaved layout that the page shows
+// instead of the stored one until "Save sidebar" or a confirmed "Reset default"; the live
+// sidebar changes only then. Leaving the page drops the copy and the typed names.
+class SidebarPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SidebarPage(StateContainer& container, QWidget* parent = nullptr);
+
+    // The unsaved layout when there is one, else the stored layout.
+    SidebarLayout layout() const;
+    bool hasPendingLayout() const { return m_pending.has_value(); }
+    // The row of an entry, top-level or child; null before its first showing.
+    SidebarLayoutRow* rowFor(const QString& id) const { return m_rows.value(id); }
+    // Top-level ids in the order their rows stand.
+    const QStringList& shownOrder() const { return m_shownOrder; }
+    int dropTarget() const { return m_dropAt; }
+
+    void selectAll(bool show);
+    void save();
+    void reset();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // One top-level entry: its row and, for a group, the indented block of its children.
+    struct Item
+    {
+        QWidget* box = nullptr;
+        QWidget* children = nullptr;
+        QVBoxLayout* childColumn = nullptr;
+    };
+
+    QWidget* buildList();
+    SidebarLayoutRow* makeRow(const QString& id, bool topLevel);
+    Item& itemFor(const QString& id);
+    void placeChildren(const QString& group, const SidebarLayout& layout);
+    void edit(const SidebarLayout& next);
+    void render();
+    int dropIndexAt(int y) const;
+    void endDrag();
+
+    StateContainer& m_container;
+    std::optional<SidebarLayout> m_pending;
+    QWidget* m_list = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QHash<QString, Item> m_items;
+    QHash<QString, SidebarLayoutRow*> m_rows;
+    QStringList m_shownOrder;
+    int m_dragFrom = -1;
+    int m_dropAt = -1;
+};
+
+} // namespace rurevuru
