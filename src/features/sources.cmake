@@ -499,6 +499,17 @@ set(sources
 
   dashboard/dashboard_screen.h
 
+  docs/docs_cta_row.cpp
+  docs/docs_cta_row.h
+  docs/docs_guide_section.cpp
+  docs/docs_guide_section.h
+  docs/docs_guide_section_card.cpp
+  docs/docs_guide_section_card.h
+  docs/docs_guide_view.cpp
+  docs/docs_guide_view.h
+  docs/docs_rich_text.cpp
+  docs/docs_rich_text.h
+  docs/docs_screen.cpp
   docs/docs_screen.h
 
   games/breakpoint_layout.cpp

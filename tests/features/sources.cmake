@@ -87,6 +87,9 @@ set(sources
 
   command_palette_test.cpp
 
+  docs/docs_rich_text_test.cpp
+  docs/docs_screen_test.cpp
+
   games/game_catalog_test.cpp
   games/games_screen_test.cpp
   games/games_screenshots_test.cpp
