@@ -583,6 +583,11 @@ set(sources
   games/unknown_game.cpp
   games/unknown_game.h
 
+  help/feedback_card.cpp
+  help/feedback_card.h
+  help/feedback_rules.cpp
+  help/feedback_rules.h
+  help/help_screen.cpp
   help/help_screen.h
 
   notifications/notification_list_delegate.cpp

@@ -96,6 +96,9 @@ set(sources
   games/jeopardy_game_state_test.cpp
   games/party_game_states_test.cpp
 
+  help/feedback_rules_test.cpp
+  help/help_screen_test.cpp
+
   npcs/npc_detail_screen_test.cpp
   npcs/npcs_screen_test.cpp
   npcs/npcs_test_support.h
