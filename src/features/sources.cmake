@@ -614,10 +614,18 @@ set(sources
 
   one_shot/one_shot_screen.h
 
+  public/legal_doc_view.cpp
+  public/legal_doc_view.h
+  public/legal_screen.cpp
   public/legal_screen.h
+  public/legal_texts.cpp
+  public/legal_texts.h
+  public/pledge_screen.cpp
   public/pledge_screen.h
   public/public_page_header.cpp
   public/public_page_header.h
+  public/public_reading_page.cpp
+  public/public_reading_page.h
   public/public_site_chrome.cpp
   public/public_site_chrome.h
   public/public_site_nav.cpp

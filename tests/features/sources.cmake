@@ -109,6 +109,8 @@ set(sources
   pins_rail_test.cpp
   profile_menu_test.cpp
 
+  public/legal_screen_test.cpp
+
   reference/catalog_entry_model_test.cpp
   reference/catalog_entry_screen_test.cpp
   reference/catalog_entry_screenshots_test.cpp
