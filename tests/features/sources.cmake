@@ -89,6 +89,7 @@ set(sources
 
   docs/docs_rich_text_test.cpp
   docs/docs_screen_test.cpp
+  docs/guide_screenshots_test.cpp
 
   games/game_catalog_test.cpp
   games/games_screen_test.cpp

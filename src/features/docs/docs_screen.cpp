@@ -66,7 +66,7 @@ void DocsScreen::applySession()
     if (signedIn && !m_shellHeader) {
         delete m_publicHeader;
         QPushButton* help =
-            appButton(QStringLiteral("Help & feedback"),
+            appButton(QStringLiteral("Help && feedback"),
                       {.icon = IconId("life-buoy"), .name = QStringLiteral("docsHelpButton")});
         connect(help, &QPushButton::clicked, this, [this] { go(QStringLiteral("/help")); });
         m_shellHeader = new PageHeader(kDescription, help);

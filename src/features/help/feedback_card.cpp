@@ -6,6 +6,7 @@
 #include "theme/icons.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "widgets/app_button.h"
 #include "widgets/app_select.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -133,10 +136,9 @@ QWidget* FeedbackCard::buildBody()
     column->addWidget(hintLine(QStringLiteral("A path helps when something is wrong on a specific screen.")));
 
     column->addSpacing(space::xl);
-    QPushButton* send = appButton(QStringLiteral("Send feedback"), {.variant = ButtonVariant::Filled,
-                                                                    .icon = IconId("send"),
-                                                                    .iconSize = kSendIconSize,
-                                                                    .name = QStringLiteral("feedbackSend")});
+    // The icon is managed by the card: while sending, a spinner takes its place.
+    QPushButton* send = appButton(QStringLiteral("Send feedback"),
+                                  {.variant = ButtonVariant::Filled, .name = QStringLiteral("feedbackSend")});
     column->addWidget(send, 0, Qt::AlignLeft);
     return body;
 }
@@ -155,6 +157,9 @@ void FeedbackCard::wire()
     m_spinner->hide();
     m_send->installEventFilter(this);
     showBanners({}, {});
+    applySendIcon();
+    if (ThemeController* theme = ThemeController::instance())
+        connect(theme, &ThemeController::themeChanged, this, [this] { applySendIcon(); });
 
     connect(m_typeSelect, &AppSelect::changed, this, [this](const QVariant& value) {
         if (!value.isValid() || value.toString().isEmpty())
@@ -204,18 +209,26 @@ QString FeedbackCard::pagePath() const
 void FeedbackCard::setSending(bool sending)
 {
     m_sending = sending;
+    // A disabled button hands its focus to the next control, and the page would scroll
+    // there, cards away from the form; the message field is the natural place instead.
+    if (sending && m_send->hasFocus())
+        m_message->input()->setFocus(Qt::OtherFocusReason);
     m_send->setEnabled(!sending);
     m_send->setText(sending ? QStringLiteral("Sending…") : QStringLiteral("Send feedback"));
-    if (sending) {
-        // An empty icon of the same size keeps the label where it was; the spinner covers it.
-        QPixmap blank(Icons::buttonIconSize(kSendIconSize));
-        blank.fill(Qt::transparent);
-        m_send->setIcon(QIcon(blank));
-    } else {
-        paintButtonIcon(m_send, ButtonVariant::Filled, IconId("send"), kSendIconSize);
-    }
+    applySendIcon();
     m_spinner->setVisible(sending);
     placeSpinner();
+}
+
+void FeedbackCard::applySendIcon()
+{
+    paintButtonIcon(m_send, ButtonVariant::Filled, IconId("send"), kSendIconSize);
+    if (m_sending) {
+        // An empty icon of the same size keeps the label where it was; the spinner covers it.
+        QPixmap blank(m_send->iconSize());
+        blank.fill(Qt::transparent);
+        m_send->setIcon(QIcon(blank));
+    }
 }
 
 void FeedbackCard::showBanners(const QString& error, const QString& success)
@@ -238,9 +251,13 @@ void FeedbackCard::placeSpinner()
 {
     if (!m_spinner->isVisible())
         return;
-    const QSize icon = Icons::buttonIconSize(kSendIconSize);
-    const int label = m_send->fontMetrics().horizontalAdvance(m_send->text());
-    const int left = (m_send->width() - icon.width() - label) / 2;
+    QStyleOptionButton option;
+    option.initFrom(m_send);
+    option.text = m_send->text();
+    option.iconSize = m_send->iconSize();
+    const QRect contents = m_send->style()->subElementRect(QStyle::SE_PushButtonContents, &option, m_send);
+    const int label = option.fontMetrics.horizontalAdvance(option.text);
+    const int left = contents.left() + (contents.width() - option.iconSize.width() - label) / 2;
     m_spinner->setGeometry(left + (kSendIconSize - kSpinnerSize) / 2, (m_send->height() - kSpinnerSize) / 2,
                            kSpinnerSize, kSpinnerSize);
 }

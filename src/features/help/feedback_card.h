@@ -52,6 +52,7 @@ private:
     void wire();
     void keepWithinLimit();
     void placeSpinner();
+    void applySendIcon();
 
     QString m_type = QStringLiteral("question");
     bool m_sending = false;
