@@ -110,9 +110,10 @@ QWidget* FeedbackCard::buildBody()
     counter->setObjectName(QStringLiteral("feedbackCounter"));
     counter->setWordWrap(false);
     counter->setTabularFigures(true);
-    // A fixed width, so a changing count never asks the card to lay out again.
-    counter->setFixedWidth(QFontMetrics(counter->textFont()).horizontalAdvance(QStringLiteral("0000/0000")) +
-                           2);
+    // A fixed size, so a changing count never asks the card, and the page, to lay out again.
+    counter->setFixedSize(QFontMetrics(counter->textFont()).horizontalAdvance(QStringLiteral("0000/0000")) +
+                              2,
+                          counter->sizeHint().height());
     counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     under->addWidget(counter, 0, Qt::AlignTop);
     column->addLayout(under);
