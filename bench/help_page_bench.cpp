@@ -4,8 +4,8 @@
 // followed by the event-loop turn that lays out and paints. The page should cost at most
 // twice the bare editor and stay within a frame (16 ms): a keystroke never lays the cards
 // out again. Run by hand, interleaved for a steady ratio:
-//   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_help_page \
-//     --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
+//   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_help_page
+//     --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true (same line)
 
 #include "bench_container.h"
 #include "features/help/feedback_card.h"

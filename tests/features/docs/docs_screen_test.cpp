@@ -171,6 +171,13 @@ TEST_F(DocsPage, StepTwoLinksGoWhereTheySay)
         clickLink(step, c.label);
         ASSERT_TRUE(waitFor([&] { return path() == c.path; })) << path().toStdString();
     }
+
+    // "Create a character" opens the creator over the page, which stays where it is.
+    go(QStringLiteral("/docs"));
+    ASSERT_TRUE(waitFor([this] { return docs() != nullptr; }));
+    ASSERT_TRUE(click(QStringLiteral("docsCta_Create a character")));
+    ASSERT_TRUE(waitFor([this] { return overlay() != nullptr; }));
+    EXPECT_EQ(path(), QStringLiteral("/docs"));
 }
 
 } // namespace
