@@ -7,13 +7,15 @@
 #include "state/session_seams.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "theme/box_shadow_painter.h"
 #include "theme/spacing.h"
-#include "widgets/app_card.h"
+#include "theme/theme_controller.h"
 #include "widgets/toc_link.h"
 
 #include <QBoxLayout>
 #include <QEasingCurve>
 #include <QEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -25,6 +27,28 @@ namespace rurevuru {
 namespace {
 
 constexpr std::chrono::milliseconds kJumpFrame{16};
+constexpr qreal kTocRadius = 14;
+
+// The contents' card: card fill and a hairline border, flush with the section cards beside
+// or under it (no shadow to inset its box).
+class TocCard : public QWidget
+{
+public:
+    explicit TocCard(QWidget* links)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(space::lg, space::lg, space::lg, space::lg);
+        layout->addWidget(links);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTokens& tokens = tokensFor(this);
+        QPainter painter(this);
+        paintRoundedBox(painter, QRectF(rect()), kTocRadius, tokens.card, tokens.border);
+    }
+};
 
 } // namespace
 
@@ -53,7 +77,7 @@ DocsGuideView::DocsGuideView(StateContainer& container, std::function<void(const
         linkColumn->addWidget(link);
         m_links.append({item.id, link});
     }
-    m_tocCard = new AppCard(links, QMargins(space::lg, space::lg, space::lg, space::lg));
+    m_tocCard = new TocCard(links);
     m_tocCard->setObjectName(QStringLiteral("docsTocCard"));
     m_row->addWidget(m_tocCard, 0, Qt::AlignTop);
 
