@@ -538,6 +538,17 @@ set(sources
 
   dashboard/dashboard_screen.h
 
+  docs/docs_cta_row.cpp
+  docs/docs_cta_row.h
+  docs/docs_guide_section.cpp
+  docs/docs_guide_section.h
+  docs/docs_guide_section_card.cpp
+  docs/docs_guide_section_card.h
+  docs/docs_guide_view.cpp
+  docs/docs_guide_view.h
+  docs/docs_rich_text.cpp
+  docs/docs_rich_text.h
+  docs/docs_screen.cpp
   docs/docs_screen.h
 
   games/breakpoint_layout.cpp
@@ -702,6 +713,11 @@ set(sources
   games/warmup/word_scramble_game_state.cpp
   games/warmup/word_scramble_game_state.h
 
+  help/feedback_card.cpp
+  help/feedback_card.h
+  help/feedback_rules.cpp
+  help/feedback_rules.h
+  help/help_screen.cpp
   help/help_screen.h
 
   notifications/notification_list_delegate.cpp
@@ -728,10 +744,18 @@ set(sources
 
   one_shot/one_shot_screen.h
 
+  public/legal_doc_view.cpp
+  public/legal_doc_view.h
+  public/legal_screen.cpp
   public/legal_screen.h
+  public/legal_texts.cpp
+  public/legal_texts.h
+  public/pledge_screen.cpp
   public/pledge_screen.h
   public/public_page_header.cpp
   public/public_page_header.h
+  public/public_reading_page.cpp
+  public/public_reading_page.h
   public/public_site_chrome.cpp
   public/public_site_chrome.h
   public/public_site_nav.cpp

@@ -44,6 +44,8 @@ set(sources
   app_text_field.h
   auth_wordmark.cpp
   auth_wordmark.h
+  banner.cpp
+  banner.h
   brand_mark.cpp
   brand_mark.h
   cached_box_layout.cpp

@@ -58,6 +58,12 @@ void TextRunsLabel::setBoldWeight(int weight)
     changed();
 }
 
+void TextRunsLabel::setLinkWeight(int weight)
+{
+    m_linkWeight = weight;
+    changed();
+}
+
 void TextRunsLabel::setLineHeight(qreal multiple)
 {
     m_lineHeight = multiple;
@@ -93,7 +99,7 @@ QTextLayout& TextRunsLabel::shaped() const
             if (run.bold)
                 format.setFontWeight(m_boldWeight);
             else if (!run.link.isEmpty())
-                format.setFontWeight(QFont::Medium);
+                format.setFontWeight(m_linkWeight);
             if (run.mono) {
                 const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
                 format.setFontFamilies(mono.families());

@@ -21,7 +21,7 @@ struct TextRun
     QString text;
     bool bold = false;
     bool mono = false;
-    // Not empty for a link: drawn in primary at medium weight under a pointing hand, and
+    // Not empty for a link: drawn in primary at the link weight under a pointing hand, and
     // a click on it emits linkActivated with this text.
     QString link = {};
 
@@ -53,6 +53,8 @@ public:
     QFont textFont() const { return m_font; }
     // The weight of bold runs; 700 unless set.
     void setBoldWeight(int weight);
+    // The weight of link runs; medium (500) unless set.
+    void setLinkWeight(int weight);
     void setLineHeight(qreal multiple);
     qreal lineHeight() const { return m_lineHeight; }
     void setColorToken(TokenRef token);
@@ -92,6 +94,7 @@ private:
     QString m_text;
     QFont m_font;
     int m_boldWeight = 700;
+    int m_linkWeight = QFont::Medium;
     qreal m_lineHeight = 1.5;
     TokenRef m_token = &AppTokens::foreground;
     // Layouts ask the height again and again for the same few widths, and breaking a long

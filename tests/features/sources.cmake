@@ -94,6 +94,10 @@ set(sources
 
   command_palette_test.cpp
 
+  docs/docs_rich_text_test.cpp
+  docs/docs_screen_test.cpp
+  docs/guide_screenshots_test.cpp
+
   games/competitive_game_states_test.cpp
   games/competitive_games_screen_test.cpp
   games/game_catalog_test.cpp
@@ -106,6 +110,9 @@ set(sources
   games/warmup_game_states_test.cpp
   games/warmup_games_screen_test.cpp
 
+  help/feedback_rules_test.cpp
+  help/help_screen_test.cpp
+
   npcs/npc_detail_screen_test.cpp
   npcs/npcs_screen_test.cpp
   npcs/npcs_test_support.h
@@ -115,6 +122,8 @@ set(sources
   palette_search_test.cpp
   pins_rail_test.cpp
   profile_menu_test.cpp
+
+  public/legal_screen_test.cpp
 
   reference/catalog_entry_model_test.cpp
   reference/catalog_entry_screen_test.cpp

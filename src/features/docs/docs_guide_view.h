@@ -1,0 +1,86 @@
+#pragma once
+
+#include "features/docs/docs_guide_section.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace rurevuru {
+
+class ControllerTimer;
+class StateContainer;
+class TocLink;
+
+// The guide as the docs and help pages show it: a table of contents and, beside it from a
+// window 960 wide (below it when narrower), an optional leading card and the fourteen
+// section cards. Both scroll with the page; a jump highlights its entry at once and glides
+// the page to the card.
+class DocsGuideView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kSideBySideWidth = 960;
+    static constexpr int kTocWidth = 220;
+    static constexpr int kJumpMs = 240;
+    // Where a jumped-to card's top comes to rest, as a share of the viewport's height.
+    static constexpr double kJumpAlignment = 0.06;
+
+    struct Leading
+    {
+        DocsTocItem item;
+        QWidget* card = nullptr;
+    };
+
+    // leading (optional) goes in front of the guide's entries and cards; the view takes
+    // ownership of its card. go navigates; scroll is the page's scroll area holding the view.
+    DocsGuideView(StateContainer& container, std::function<void(const QString&)> go,
+                  std::optional<Leading> leading = std::nullopt, QWidget* parent = nullptr);
+    ~DocsGuideView() override;
+
+    void setScrollArea(QScrollArea* scroll) { m_scroll = scroll; }
+
+    QString active() const { return m_active; }
+    // Highlights the entry and scrolls its card near the top; an unknown id or a card not on
+    // screen scrolls nothing.
+    void jump(const QString& id);
+
+    QWidget* tocCard() const { return m_tocCard; }
+    QList<TocLink*> tocLinks() const;
+    QWidget* cardOf(const QString& id) const { return m_cards.value(id); }
+    bool isSideBySide() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyWidth();
+    void stepJump();
+
+    StateContainer& m_container;
+    QBoxLayout* m_row;
+    QWidget* m_tocCard;
+    QVBoxLayout* m_content;
+    QList<std::pair<QString, TocLink*>> m_links;
+    QHash<QString, QPointer<QWidget>> m_cards;
+    QString m_active;
+    QPointer<QWidget> m_window;
+    QScrollArea* m_scroll = nullptr;
+    std::unique_ptr<ControllerTimer> m_jumpTimer;
+    std::int64_t m_jumpStartMs = 0;
+    int m_jumpFrom = 0;
+    int m_jumpTarget = 0;
+};
+
+} // namespace rurevuru

@@ -1,0 +1,174 @@
+#include "features/docs/docs_guide_view.h"
+#include "features/help/feedback_card.h"
+#include "features/help/help_screen.h"
+#include "features/screen_rig.h"
+#include "theme/text_label.h"
+#include "widgets/app_select.h"
+#include "widgets/app_text_field.h"
+#include "widgets/banner.h"
+#include "widgets/page_header.h"
+#include "widgets/toc_link.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace rurevuru {
+namespace {
+
+using test::ScriptedReply;
+
+class HelpPage : public test::ScreenRig
+{
+protected:
+    void open(int width = 1440)
+    {
+        startSignedIn();
+        resizeWindow(width, 900);
+        go(QStringLiteral("/help"));
+        ASSERT_NE(help(), nullptr);
+    }
+    HelpScreen* help() const { return page<HelpScreen>(); }
+    FeedbackCard* card() const { return help()->feedbackCard(); }
+    QPlainTextEdit* message() const { return card()->messageField()->plainTextEdit(); }
+    void write(const QString& text) { message()->setPlainText(text); }
+    void send()
+    {
+        ASSERT_TRUE(card()->sendButton()->isEnabled());
+        QTest::mouseClick(card()->sendButton(), Qt::LeftButton);
+    }
+    bool errorShown(const QString& text) const
+    {
+        return card()->errorBanner()->isVisible() && card()->errorBanner()->text() == text;
+    }
+};
+
+TEST_F(HelpPage, ShortMessagesAreRefusedAndTrimmedOnesSent)
+{
+    server.script(QStringLiteral("feedback"), ScriptedReply::json(200, Json{{"ok", true}}));
+    open();
+    EXPECT_EQ(help()->header()->description(), HelpScreen::kDescription);
+    EXPECT_EQ(card()->type(), QStringLiteral("question"));
+    EXPECT_EQ(card()->pagePath(), QStringLiteral("/help"));
+    EXPECT_FALSE(card()->errorBanner()->isVisible());
+
+    for (const QString& shortOne : {QStringLiteral("          "), QStringLiteral("  123456789  ")}) {
+        write(shortOne);
+        send();
+        settle();
+        EXPECT_TRUE(errorShown(QStringLiteral("Write at least 10 characters.")));
+        EXPECT_EQ(requestsTo(QStringLiteral("feedback")), 0);
+    }
+
+    ASSERT_TRUE(choose(QStringLiteral("feedbackType"), QStringLiteral("Bug")));
+    card()->pageField()->lineEdit()->setText(QStringLiteral("   "));
+    write(QStringLiteral("  1234567890  "));
+    send();
+    EXPECT_EQ(card()->sendButton()->text(), QStringLiteral("Sending…"));
+    EXPECT_FALSE(card()->sendButton()->isEnabled());
+    EXPECT_FALSE(card()->errorBanner()->isVisible());
+    ASSERT_TRUE(waitFor([this] { return !card()->isSending(); }));
+    ASSERT_EQ(requestsTo(QStringLiteral("feedback")), 1);
+    const Json body = server.requestsTo(QStringLiteral("feedback")).first().json();
+    EXPECT_EQ(body, (Json{{"category", "bug"}, {"message", "1234567890"}, {"page_url", ""}}));
+    EXPECT_TRUE(card()->successBanner()->isVisible());
+    EXPECT_EQ(card()->successBanner()->text(), HelpScreen::kSent);
+    EXPECT_FALSE(card()->errorBanner()->isVisible());
+    EXPECT_EQ(message()->toPlainText(), QString());
+    EXPECT_EQ(card()->type(), QStringLiteral("bug"));
+    EXPECT_EQ(card()->pagePath(), QStringLiteral("   "));
+    EXPECT_EQ(card()->sendButton()->text(), QStringLiteral("Send feedback"));
+}
+
+TEST_F(HelpPage, FailuresShowTheirTextAndKeepTheMessage)
+{
+    open();
+    const struct
+    {
+        const char* name;
+        ScriptedReply reply;
+        QString text; // empty: whatever the client says, as long as it says something
+    } cases[] = {
+        {"server error text", ScriptedReply::json(500, Json{{"error", "Feedback is closed."}}),
+         QStringLiteral("Feedback is closed.")},
+        {"not JSON", ScriptedReply::text(200, "text/html", "<html>oops</html>"), QString()},
+        {"500 without a text", ScriptedReply::text(500, "text/plain", ""), QString()},
+    };
+    for (const auto& c : cases) {
+        server.scriptOnce(QStringLiteral("feedback"), c.reply);
+        write(QStringLiteral("The map does not load."));
+        send();
+        ASSERT_TRUE(waitFor([this] { return !card()->isSending(); })) << c.name;
+        EXPECT_TRUE(card()->errorBanner()->isVisible()) << c.name;
+        EXPECT_FALSE(card()->errorBanner()->text().isEmpty()) << c.name;
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(card()->errorBanner()->text(), c.text) << c.name;
+        }
+        EXPECT_EQ(message()->toPlainText(), QStringLiteral("The map does not load.")) << c.name;
+        EXPECT_FALSE(card()->successBanner()->isVisible()) << c.name;
+    }
+}
+
+TEST_F(HelpPage, ATimeOutEndsTheSendAndALeftPageDropsTheAnswer)
+{
+    open();
+    server.scriptOnce(QStringLiteral("feedback"), ScriptedReply::hang());
+    write(QStringLiteral("Nothing answers this one."));
+    send();
+    ASSERT_TRUE(waitFor([this] { return requestsTo(QStringLiteral("feedback")) == 1; }));
+    advance(std::chrono::seconds(200));
+    ASSERT_TRUE(waitFor([this] { return !card()->isSending(); }));
+    EXPECT_TRUE(card()->errorBanner()->isVisible());
+    EXPECT_EQ(message()->toPlainText(), QStringLiteral("Nothing answers this one."));
+
+    server.scriptOnce(QStringLiteral("feedback"), ScriptedReply::json(200, Json{{"ok", true}}).delayed(300));
+    send();
+    QPointer<HelpScreen> left(help());
+    go(QStringLiteral("/docs"));
+    ASSERT_TRUE(waitFor([&] { return left.isNull(); }));
+    ASSERT_TRUE(waitFor([this] { return requestsTo(QStringLiteral("feedback")) == 2; }));
+    QTest::qWait(400); // the real reply arrives and finds no page
+    EXPECT_EQ(currentPath(), QStringLiteral("/docs"));
+}
+
+TEST_F(HelpPage, TheMessageStopsAt4000Characters)
+{
+    open();
+    write(QString(3999, QLatin1Char('a')));
+    EXPECT_EQ(card()->counter()->text(), QStringLiteral("3999/4000"));
+    message()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(message(), QStringLiteral("bc"));
+    EXPECT_EQ(message()->toPlainText(), QString(3999, QLatin1Char('a')) + QLatin1Char('b'));
+    EXPECT_EQ(card()->counter()->text(), QStringLiteral("4000/4000"));
+    EXPECT_EQ(message()->textCursor().position(), 4000);
+
+    message()->clear();
+    message()->insertPlainText(QString(4001, QLatin1Char('p')));
+    EXPECT_EQ(message()->toPlainText(), QString(4000, QLatin1Char('p')));
+}
+
+TEST_F(HelpPage, FifteenEntriesFeedbackFirstAndStackedBelow960)
+{
+    open(959);
+    DocsGuideView* guide = help()->guide();
+    const QList<TocLink*> links = guide->tocLinks();
+    ASSERT_EQ(links.size(), 15);
+    EXPECT_EQ(links.first()->objectName(), QStringLiteral("docsToc_feedback"));
+    EXPECT_TRUE(links.first()->isSelected());
+    EXPECT_FALSE(guide->isSideBySide());
+    auto rectOf = [guide](QWidget* w) { return QRect(w->mapTo(guide, QPoint(0, 0)), w->size()); };
+    EXPECT_LT(rectOf(guide->tocCard()).bottom(), rectOf(card()).top());
+    resizeWindow(1440, 900);
+    EXPECT_TRUE(guide->isSideBySide());
+    ASSERT_TRUE(click(QStringLiteral("docsToc_getting-started")));
+    advance(std::chrono::milliseconds(300));
+    EXPECT_GT(help()->scrollArea()->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(links.first()->isSelected());
+}
+
+} // namespace
+} // namespace rurevuru
