@@ -497,7 +497,20 @@ set(sources
   contacts/favorite_star.cpp
   contacts/favorite_star.h
 
+  dashboard/dash_empty.cpp
+  dashboard/dash_empty.h
+  dashboard/dash_list_row.cpp
+  dashboard/dash_list_row.h
+  dashboard/dash_panel.cpp
+  dashboard/dash_panel.h
+  dashboard/dashboard_screen.cpp
   dashboard/dashboard_screen.h
+  dashboard/responsive_grid.cpp
+  dashboard/responsive_grid.h
+  dashboard/stat_card.cpp
+  dashboard/stat_card.h
+  dashboard/welcome_row.cpp
+  dashboard/welcome_row.h
 
   docs/docs_screen.h
 

@@ -87,6 +87,8 @@ set(sources
 
   command_palette_test.cpp
 
+  dashboard/dashboard_screen_test.cpp
+
   games/game_catalog_test.cpp
   games/games_screen_test.cpp
   games/games_screenshots_test.cpp
