@@ -609,7 +609,20 @@ set(sources
   npcs/npcs_screen.cpp
   npcs/npcs_screen.h
 
+  one_shot/date_field.cpp
+  one_shot/date_field.h
+  one_shot/hook_presets.cpp
+  one_shot/hook_presets.h
+  one_shot/level_bands.cpp
+  one_shot/level_bands.h
+  one_shot/one_shot_screen.cpp
   one_shot/one_shot_screen.h
+  one_shot/one_shot_screen_state.cpp
+  one_shot/one_shot_screen_state.h
+  one_shot/party_row_delegate.cpp
+  one_shot/party_row_delegate.h
+  one_shot/plain_check.cpp
+  one_shot/plain_check.h
 
   public/legal_screen.h
   public/pledge_screen.h

@@ -99,6 +99,8 @@ set(sources
   npcs/npcs_screen_test.cpp
   npcs/npcs_test_support.h
 
+  one_shot/one_shot_screen_test.cpp
+
   online_pill_test.cpp
   palette_screenshots_test.cpp
   palette_search_test.cpp
