@@ -49,6 +49,13 @@ IconId launchIcon()
     return IconId("rocket");
 }
 
+// A card's body: its rows 16 in from every edge of the card.
+QWidget* padded(QWidget* body)
+{
+    body->layout()->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    return body;
+}
+
 // Two fields as equal halves side by side on a wide card body, stacked on a narrow one.
 class PairRow : public QWidget
 {
@@ -202,7 +209,7 @@ QWidget* OneShotScreen::buildSetupCard()
     connect(hours, &AppTextField::textChanged, this, [this](const QString& text) { m_state.hours = text; });
     return new SectionCard(QStringLiteral("Table setup"),
                            QStringLiteral("Name the night and pick a level band."),
-                           column({{0, m_title}, {space::xl, new PairRow(level, hours)}}));
+                           padded(column({{0, m_title}, {space::xl, new PairRow(level, hours)}})));
 }
 
 QWidget* OneShotScreen::buildHookCard()
@@ -260,7 +267,7 @@ QWidget* OneShotScreen::buildHookCard()
                             {space::xl, m_createNpc},
                             {space::lg, m_npcPair}});
     return new SectionCard(QStringLiteral("Hook"),
-                           QStringLiteral("Start from a preset or write your own premise."), body);
+                           QStringLiteral("Start from a preset or write your own premise."), padded(body));
 }
 
 QWidget* OneShotScreen::buildSlotCard()
@@ -303,7 +310,7 @@ QWidget* OneShotScreen::buildSlotCard()
             [this](const QString& text) { m_state.location = text; });
     return new SectionCard(QStringLiteral("Session slot"),
                            QStringLiteral("Adds a calendar event on this one-shot campaign."),
-                           column({{0, m_date}, {space::xl, times}, {space::xl, location}}));
+                           padded(column({{0, m_date}, {space::xl, times}, {space::xl, location}})));
 }
 
 QWidget* OneShotScreen::buildPartyCard()
@@ -326,7 +333,7 @@ QWidget* OneShotScreen::buildPartyCard()
     m_partyView->setObjectName(QStringLiteral("oneShotParty"));
     m_partyView->setRowDelegate(new PartyRowDelegate(m_partyView));
     m_partyView->setModel(m_party);
-    m_partyView->setMaximumHeight(kPartyHeight);
+    m_partyView->setFrameShape(QFrame::NoFrame);
     connect(m_partyView, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { toggleMember(index.data(ListRowKeyRole).toString()); });
     TextLabel* none =
@@ -341,7 +348,7 @@ QWidget* OneShotScreen::buildPartyCard()
         QStringLiteral("Party"),
         QStringLiteral("Link sheets you already own as guest / pregen options. Players can join "
                        "the campaign later."),
-        m_partyBody);
+        padded(column({{0, m_partyBody}})));
 }
 
 QWidget* OneShotScreen::buildLaunchRow()
@@ -423,9 +430,12 @@ void OneShotScreen::showParty()
         entry.ticked = m_state.selected.contains(entry.uuid);
     m_party->apply(entries);
     m_partyBody->setCurrentIndex(entries.empty() ? 0 : 1);
-    // Short parties show whole; a long one scrolls within the card.
-    const int rows = m_party->rowCount();
-    m_partyView->setMinimumHeight(std::min(kPartyHeight, rows * 40));
+    // Short parties show whole; a long one scrolls within the card. Rows past the cap are
+    // never measured here.
+    int height = 0;
+    for (int row = 0; row < m_party->rowCount() && height < kPartyHeight; ++row)
+        height += m_partyView->sizeHintForRow(row);
+    m_partyView->setFixedHeight(std::min(kPartyHeight, height));
 }
 
 void OneShotScreen::toggleMember(const QString& uuid)

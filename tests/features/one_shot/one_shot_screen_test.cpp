@@ -12,6 +12,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -306,6 +308,8 @@ TEST_F(OneShotScreenTest, GalleryLightAndDark)
         }
         resizeWindow(1100, 1400);
         settle();
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("oneShotScroll"));
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         page->launch();
         // The launch runs at the next turn: the picture shows it under way.
         test::saveScreenshot(&window(), QStringLiteral("one_shot_launching_%1").arg(theme));
