@@ -289,6 +289,36 @@ TEST_F(OneShotScreenTest, TomorrowSurvivesTheClockChange)
     EXPECT_EQ(page->state().day, QDate(2024, 11, 4));
 }
 
+TEST_F(OneShotScreenTest, PairsStandSideBySideOnAWideCard)
+{
+    startSignedIn();
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    auto* hours = get<AppTextField>(QStringLiteral("oneShotHours"));
+    auto* level = get(QStringLiteral("oneShotLevelBand"));
+    auto* name = get(QStringLiteral("oneShotNpcName"));
+    auto* role = get(QStringLiteral("oneShotNpcRole"));
+    EXPECT_EQ(hours->lineEdit()->maxLength(), 4);
+    for (int width : {1440, 560}) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 900);
+        settle();
+        const bool wide = level->parentWidget()->width() >= 560;
+        EXPECT_EQ(wide, width == 1440);
+        EXPECT_EQ(hours->y() == level->y(), wide);
+        EXPECT_EQ(role->y() == name->y(), wide);
+        if (wide) {
+            EXPECT_EQ(hours->width(), level->width());
+            EXPECT_EQ(hours->x(), level->x() + level->width() + 12);
+        }
+    }
+    // Unticking hides the quest title; typing never remakes a field.
+    click(QStringLiteral("oneShotOpenQuest"));
+    settle();
+    EXPECT_FALSE(get(QStringLiteral("oneShotQuestTitle"))->isVisible());
+    EXPECT_FALSE(page->state().openQuest);
+}
+
 TEST_F(OneShotScreenTest, GalleryLightAndDark)
 {
     startSignedIn();
