@@ -370,6 +370,8 @@ QWidget* OneShotScreen::buildLaunchRow()
 void OneShotScreen::choosePreset(const QString& id)
 {
     m_state.applyPreset(id);
+    if (m_state.hookPreset == QStringLiteral("custom"))
+        return;
     // Only a preset's own texts replace what was typed; "Custom" leaves every field alone.
     const auto show = [](AppTextField* field, const QString& text) {
         if (field->text() != text)

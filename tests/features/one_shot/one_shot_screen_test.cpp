@@ -289,6 +289,45 @@ TEST_F(OneShotScreenTest, TomorrowSurvivesTheClockChange)
     EXPECT_EQ(page->state().day, QDate(2024, 11, 4));
 }
 
+TEST_F(OneShotScreenTest, PresetsChecksAndSlotsShapeWhatIsWritten)
+{
+    startSignedIn();
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    auto* premise = get<AppTextField>(QStringLiteral("oneShotPremise"));
+    clear(QStringLiteral("oneShotPremise"));
+    type(QStringLiteral("oneShotPremise"), QStringLiteral("My own idea"));
+    EXPECT_EQ(page->state().premise, "My own idea");
+    ASSERT_TRUE(choose(QStringLiteral("oneShotPreset"), QStringLiteral("Missing caravan")));
+    EXPECT_EQ(premise->text(), hookPresets()[1].premise);
+    EXPECT_EQ(get<AppTextField>(QStringLiteral("oneShotNpcName"))->text(), "Mistress Halden");
+    clear(QStringLiteral("oneShotPremise"));
+    type(QStringLiteral("oneShotPremise"), QStringLiteral("Typed again"));
+    ASSERT_TRUE(choose(QStringLiteral("oneShotPreset"), QStringLiteral("Custom")));
+    EXPECT_EQ(premise->text(), "Typed again");
+    EXPECT_EQ(get<AppTextField>(QStringLiteral("oneShotQuestTitle"))->text(), "Find the lost caravan");
+
+    click(QStringLiteral("oneShotCreateNpc"));
+    EXPECT_FALSE(get(QStringLiteral("oneShotNpcName"))->isVisible());
+    clear(QStringLiteral("oneShotHours"));
+    type(QStringLiteral("oneShotHours"), QStringLiteral("1x"));
+    EXPECT_EQ(get<AppTextField>(QStringLiteral("oneShotHours"))->text(), "1");
+    ASSERT_TRUE(choose(QStringLiteral("oneShotStart"), QStringLiteral("23:30")));
+    ASSERT_TRUE(choose(QStringLiteral("oneShotEnd"), QStringLiteral("00:30")));
+    ASSERT_TRUE(click(QStringLiteral("oneShotLaunch")));
+    ASSERT_TRUE(waitUntil([&] { return currentPath().startsWith("/campaigns/"); }));
+
+    const QStringList campaign = rowsOf("SELECT notes, data_json FROM campaigns");
+    ASSERT_EQ(campaign.size(), 1);
+    EXPECT_EQ(campaign[0].section('|', 0, 0),
+              "Typed again\n\nExpected length: 1 hour.\n\nLevel band: Levels 1-4.");
+    EXPECT_FALSE(campaign[0].contains("hook_npc_uuid"));
+    EXPECT_TRUE(campaign[0].contains(R"("hook_preset":"custom")"));
+    EXPECT_TRUE(rowsOf("SELECT uuid FROM npcs").isEmpty());
+    EXPECT_EQ(rowsOf("SELECT starts_at, ends_at FROM calendar_sessions"),
+              QStringList({"2025-01-02T23:30:00.000|2025-01-03T00:30:00.000"}));
+}
+
 TEST_F(OneShotScreenTest, PairsStandSideBySideOnAWideCard)
 {
     startSignedIn();
