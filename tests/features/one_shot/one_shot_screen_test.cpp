@@ -1,5 +1,6 @@
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "features/one_shot/date_field.h"
 #include "features/one_shot/hook_presets.h"
 #include "features/one_shot/one_shot_screen.h"
 #include "features/one_shot/one_shot_screen_state.h"
@@ -9,6 +10,8 @@
 #include "ui/list_row_view.h"
 #include "widgets/app_spinner.h"
 #include "widgets/app_text_field.h"
+#include "widgets/date_picker.h"
+#include "widgets/overlay_host.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -326,6 +329,29 @@ TEST_F(OneShotScreenTest, PresetsChecksAndSlotsShapeWhatIsWritten)
     EXPECT_TRUE(rowsOf("SELECT uuid FROM npcs").isEmpty());
     EXPECT_EQ(rowsOf("SELECT starts_at, ends_at FROM calendar_sessions"),
               QStringList({"2025-01-02T23:30:00.000|2025-01-03T00:30:00.000"}));
+}
+
+TEST_F(OneShotScreenTest, DateFieldTakesOnlyAChosenDay)
+{
+    startSignedIn();
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    auto* field = get<DateField>(QStringLiteral("oneShotDate"));
+    EXPECT_EQ(field->value(), "Thu, Jan 2, 2025");
+    for (const bool choose : {false, true}) {
+        ASSERT_TRUE(test::click(field->box()));
+        settle();
+        OverlayLayer* layer = overlay();
+        ASSERT_NE(layer, nullptr);
+        auto* dates = qobject_cast<DatePickerPanel*>(layer->panel());
+        ASSERT_NE(dates, nullptr);
+        EXPECT_EQ(dates->selected(), QDate(2025, 1, 2));
+        ASSERT_TRUE(dates->select(QDate(2025, 3, 8)));
+        ASSERT_TRUE(test::click(choose ? dates->okButton() : dates->cancelButton()));
+        settle();
+        EXPECT_EQ(page->state().day, choose ? QDate(2025, 3, 8) : QDate(2025, 1, 2));
+        EXPECT_EQ(field->value(), choose ? "Sat, Mar 8, 2025" : "Thu, Jan 2, 2025");
+    }
 }
 
 TEST_F(OneShotScreenTest, PairsStandSideBySideOnAWideCard)
