@@ -10,6 +10,7 @@
 #include "bench_container.h"
 #include "features/help/feedback_card.h"
 #include "features/help/help_screen.h"
+#include "screen_bench_main.h"
 #include "state/state_container.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
@@ -97,12 +98,5 @@ BENCHMARK(BM_KeystrokeHelpPage)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The program's own style and style sheet: what a user's keystroke really repaints with.
-    ThemeController theme;
-    theme.setTheme(AppTheme::light(), false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

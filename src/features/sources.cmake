@@ -536,7 +536,20 @@ set(sources
   contacts/favorite_star.cpp
   contacts/favorite_star.h
 
+  dashboard/dash_empty.cpp
+  dashboard/dash_empty.h
+  dashboard/dash_list_row.cpp
+  dashboard/dash_list_row.h
+  dashboard/dash_panel.cpp
+  dashboard/dash_panel.h
+  dashboard/dashboard_screen.cpp
   dashboard/dashboard_screen.h
+  dashboard/responsive_grid.cpp
+  dashboard/responsive_grid.h
+  dashboard/stat_card.cpp
+  dashboard/stat_card.h
+  dashboard/welcome_row.cpp
+  dashboard/welcome_row.h
 
   docs/docs_cta_row.cpp
   docs/docs_cta_row.h
@@ -742,7 +755,20 @@ set(sources
   npcs/npcs_screen.cpp
   npcs/npcs_screen.h
 
+  one_shot/date_field.cpp
+  one_shot/date_field.h
+  one_shot/hook_presets.cpp
+  one_shot/hook_presets.h
+  one_shot/level_bands.cpp
+  one_shot/level_bands.h
+  one_shot/one_shot_screen.cpp
   one_shot/one_shot_screen.h
+  one_shot/one_shot_screen_state.cpp
+  one_shot/one_shot_screen_state.h
+  one_shot/party_row_delegate.cpp
+  one_shot/party_row_delegate.h
+  one_shot/plain_check.cpp
+  one_shot/plain_check.h
 
   public/legal_doc_view.cpp
   public/legal_doc_view.h

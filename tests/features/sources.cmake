@@ -94,6 +94,8 @@ set(sources
 
   command_palette_test.cpp
 
+  dashboard/dashboard_screen_test.cpp
+
   docs/docs_rich_text_test.cpp
   docs/docs_screen_test.cpp
   docs/guide_screenshots_test.cpp
@@ -116,6 +118,8 @@ set(sources
   npcs/npc_detail_screen_test.cpp
   npcs/npcs_screen_test.cpp
   npcs/npcs_test_support.h
+
+  one_shot/one_shot_screen_test.cpp
 
   online_pill_test.cpp
   palette_screenshots_test.cpp

@@ -1,15 +1,103 @@
 #pragma once
 
-#include "ui/placeholder_page.h"
+#include "data/models.h"
+#include "features/one_shot/one_shot_screen_state.h"
+#include "state/stream_value.h"
+#include "state/watch_member.h"
+#include "ui/route_page.h"
+
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+class QPushButton;
+class QStackedWidget;
 
 namespace rurevuru {
 
-class OneShotScreen : public PlaceholderPage
+class AppSelect;
+class AppSpinner;
+class AppTextField;
+class DateField;
+class ListRowView;
+class PlainCheck;
+class TextLabel;
+template <typename Item> class LiveListModel;
+
+// One character the party card offers, and whether it is ticked.
+struct PartyEntry
 {
+    QString uuid;
+    QString label;
+    bool ticked = false;
+    bool operator==(const PartyEntry&) const = default;
+};
+
+// The page of /one-shot: one form that turns an idea into a campaign with its quest, hook
+// NPC, calendar event and party, launched with one button.
+class OneShotScreen : public RoutePage
+{
+    Q_OBJECT
+
 public:
-    explicit OneShotScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr)
-        : PlaceholderPage(container, std::move(route), QStringLiteral("OneShotScreen"), {}, parent)
-    {}
+    explicit OneShotScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
+    ~OneShotScreen() override;
+
+    const OneShotScreenState& state() const { return m_state; }
+    // Ticks or unticks a character of the party card.
+    void toggleMember(const QString& uuid);
+    // Runs the launch (the launch button's action); does nothing while one runs.
+    void launch();
+    ListRowView* partyView() const { return m_partyView; }
+    QPushButton* launchButton() const { return m_launch; }
+    AppSpinner* launchSpinner() const { return m_spinner; }
+
+protected:
+    void render() override;
+
+private:
+    QWidget* buildBody();
+    QWidget* buildSetupCard();
+    QWidget* buildHookCard();
+    QWidget* buildSlotCard();
+    QWidget* buildPartyCard();
+    QWidget* buildLaunchRow();
+    AppTextField* textField(const QString& label, const QString& name, const QString& text, int maxLength);
+    void choosePreset(const QString& id);
+    void showLaunch();
+    void showParty();
+    void finishLaunch();
+    QString labelOf(const Character& character);
+
+    OneShotScreenState m_state;
+    WatchMember<StreamValue<std::vector<Character>>> m_characters;
+
+    AppTextField* m_title = nullptr;
+    AppTextField* m_premise = nullptr;
+    AppTextField* m_questTitle = nullptr;
+    AppTextField* m_npcName = nullptr;
+    AppTextField* m_npcRole = nullptr;
+    PlainCheck* m_openQuest = nullptr;
+    PlainCheck* m_createNpc = nullptr;
+    QWidget* m_npcPair = nullptr;
+    DateField* m_date = nullptr;
+    QStackedWidget* m_partyBody = nullptr;
+    ListRowView* m_partyView = nullptr;
+    LiveListModel<PartyEntry>* m_party = nullptr;
+    QPushButton* m_launch = nullptr;
+    AppSpinner* m_spinner = nullptr;
+
+    // The offered characters in the card's order, kept between deliveries so that a tick
+    // rebuilds no labels.
+    std::vector<PartyEntry> m_offered;
+    struct LabelMemo
+    {
+        QString name;
+        QString sheetJson;
+        QString label;
+    };
+    QHash<QString, LabelMemo> m_labels;
 };
 
 } // namespace rurevuru

@@ -1,0 +1,486 @@
+#include "features/one_shot/one_shot_screen.h"
+
+#include "data/app_database.h"
+#include "features/one_shot/date_field.h"
+#include "features/one_shot/hook_presets.h"
+#include "features/one_shot/level_bands.h"
+#include "features/one_shot/party_row_delegate.h"
+#include "features/one_shot/plain_check.h"
+#include "platform/clock.h"
+#include "state/character_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "theme/muted_text.h"
+#include "theme/spacing.h"
+#include "theme/text_label.h"
+#include "ui/list_row_roles.h"
+#include "ui/list_row_view.h"
+#include "ui/live_list_model.h"
+#include "ui/write_failure.h"
+#include "widgets/app_button.h"
+#include "widgets/app_select.h"
+#include "widgets/app_spinner.h"
+#include "widgets/app_text_field.h"
+#include "widgets/page_header.h"
+#include "widgets/page_scroll_bar.h"
+#include "widgets/section_card.h"
+
+#include <QBoxLayout>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace rurevuru {
+
+namespace {
+
+constexpr int kPairWidth = 560;
+constexpr int kPartyHeight = 320;
+IconId launchIcon()
+{
+    return IconId("rocket");
+}
+
+// A card's body: its rows 16 in from every edge of the card.
+QWidget* padded(QWidget* body)
+{
+    body->layout()->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    return body;
+}
+
+// Two fields as equal halves side by side on a wide card body, stacked on a narrow one.
+class PairRow : public QWidget
+{
+public:
+    PairRow(QWidget* first, QWidget* second)
+    {
+        m_layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(space::xl);
+        first->setSizePolicy(QSizePolicy::Ignored, first->sizePolicy().verticalPolicy());
+        second->setSizePolicy(QSizePolicy::Ignored, second->sizePolicy().verticalPolicy());
+        m_layout->addWidget(first, 1, Qt::AlignTop);
+        m_layout->addWidget(second, 1, Qt::AlignTop);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const bool wide = width() >= kPairWidth;
+        const auto direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_layout->direction() != direction) {
+            m_layout->setDirection(direction);
+            m_layout->setSpacing(wide ? space::lg : space::xl);
+        }
+    }
+
+private:
+    QBoxLayout* m_layout;
+};
+
+QWidget* column(std::initializer_list<std::pair<int, QWidget*>> rows)
+{
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const auto& [gap, widget] : rows) {
+        if (gap > 0)
+            layout->addSpacing(gap);
+        layout->addWidget(widget);
+    }
+    return body;
+}
+
+AppSelect::Options selectOptions(const QString& value, const QString& label)
+{
+    AppSelect::Options options;
+    options.value = value;
+    options.label = label;
+    return options;
+}
+
+QList<AppSelectOption> slotOptions()
+{
+    QList<AppSelectOption> options;
+    for (const QString& slot : OneShotScreenState::timeOptions())
+        options.append({slot, slot});
+    return options;
+}
+
+} // namespace
+
+OneShotScreen::OneShotScreen(StateContainer& container, PageRoute route, QWidget* parent)
+    : RoutePage(container, std::move(route), parent),
+      m_state(container.read(platformProvider).clock().localNow().toDateTime().date())
+{
+    setObjectName(QStringLiteral("OneShotScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildBody());
+    m_characters.follow(this->container(), charactersProvider, this, [this] { requestRender(); });
+    showLaunch();
+    renderNow();
+}
+
+OneShotScreen::~OneShotScreen() = default;
+
+AppTextField* OneShotScreen::textField(const QString& label, const QString& name, const QString& text,
+                                       int maxLength)
+{
+    AppTextFieldOptions options;
+    options.label = label;
+    options.initialValue = text;
+    auto* field = new AppTextField(options);
+    field->setObjectName(name);
+    if (maxLength > 0)
+        field->lineEdit()->setMaxLength(maxLength);
+    return field;
+}
+
+QWidget* OneShotScreen::buildBody()
+{
+    auto* actions = new QWidget;
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(space::md);
+    QPushButton* campaigns =
+        appButton(QStringLiteral("Campaigns"), {.icon = IconId("castle"), .name = "oneShotCampaigns"});
+    QPushButton* calendar =
+        appButton(QStringLiteral("Calendar"), {.icon = IconId("calendar"), .name = "oneShotCalendar"});
+    connect(campaigns, &QPushButton::clicked, this, [this] { go(QStringLiteral("/campaigns")); });
+    connect(calendar, &QPushButton::clicked, this, [this] { go(QStringLiteral("/calendar")); });
+    actionRow->addWidget(campaigns);
+    actionRow->addWidget(calendar);
+    auto* header =
+        new PageHeader(QStringLiteral("Launch a short table in one pass: campaign hub, quest, calendar "
+                                      "session, and optional party links."),
+                       actions);
+
+    QWidget* content = column({{0, header},
+                               {space::xxl, buildSetupCard()},
+                               {space::xl, buildHookCard()},
+                               {space::xl, buildSlotCard()},
+                               {space::xl, buildPartyCard()},
+                               {20, buildLaunchRow()}});
+    auto* outer = static_cast<QVBoxLayout*>(content->layout());
+    outer->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    outer->addSpacing(space::xxl);
+    outer->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("oneShotScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget* OneShotScreen::buildSetupCard()
+{
+    m_title = textField(QStringLiteral("Title"), QStringLiteral("oneShotTitle"), m_state.title, 120);
+    connect(m_title, &AppTextField::textChanged, this, [this](const QString& text) {
+        m_state.title = text;
+        showLaunch();
+    });
+    QList<AppSelectOption> bands;
+    for (const LevelBand& band : levelBands())
+        bands.append({band.id, band.label});
+    auto* level = new AppSelect(bands, selectOptions(m_state.levelBand, QStringLiteral("Level band")));
+    level->setObjectName(QStringLiteral("oneShotLevelBand"));
+    connect(level, &AppSelect::changed, this, [this, level](const QVariant& value) {
+        m_state.levelBand = value.toString();
+        level->setValue(value);
+    });
+    AppTextField* hours = textField(QStringLiteral("Expected length (hours)"), QStringLiteral("oneShotHours"),
+                                    m_state.hours, 4);
+    hours->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,4}")), hours));
+    hours->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(hours, &AppTextField::textChanged, this, [this](const QString& text) { m_state.hours = text; });
+    return new SectionCard(QStringLiteral("Table setup"),
+                           QStringLiteral("Name the night and pick a level band."),
+                           padded(column({{0, m_title}, {space::xl, new PairRow(level, hours)}})));
+}
+
+QWidget* OneShotScreen::buildHookCard()
+{
+    QList<AppSelectOption> presets;
+    for (const HookPreset& preset : hookPresets())
+        presets.append({preset.id, preset.label});
+    auto* preset = new AppSelect(presets, selectOptions(m_state.hookPreset, QStringLiteral("Preset")));
+    preset->setObjectName(QStringLiteral("oneShotPreset"));
+    connect(preset, &AppSelect::changed, this, [this, preset](const QVariant& value) {
+        choosePreset(value.toString());
+        preset->setValue(m_state.hookPreset);
+    });
+    AppTextFieldOptions premiseOptions;
+    premiseOptions.label = QStringLiteral("Premise");
+    premiseOptions.initialValue = m_state.premise;
+    premiseOptions.minLines = 3;
+    premiseOptions.maxLines = 6;
+    m_premise = new AppTextField(premiseOptions);
+    m_premise->setObjectName(QStringLiteral("oneShotPremise"));
+    connect(m_premise, &AppTextField::textChanged, this,
+            [this](const QString& text) { m_state.premise = text; });
+
+    m_openQuest = new PlainCheck(QStringLiteral("Open a quest from this premise"), m_state.openQuest);
+    m_openQuest->setObjectName(QStringLiteral("oneShotOpenQuest"));
+    m_questTitle = textField(QStringLiteral("Quest title"), QStringLiteral("oneShotQuestTitle"),
+                             m_state.questTitle, 120);
+    connect(m_questTitle, &AppTextField::textChanged, this,
+            [this](const QString& text) { m_state.questTitle = text; });
+    connect(m_openQuest, &PlainCheck::changed, this, [this](bool value) {
+        m_state.openQuest = value;
+        m_openQuest->setValue(value);
+        m_questTitle->setVisible(value);
+    });
+
+    m_createNpc = new PlainCheck(QStringLiteral("Create a hook NPC"), m_state.createNpc);
+    m_createNpc->setObjectName(QStringLiteral("oneShotCreateNpc"));
+    m_npcName = textField(QStringLiteral("NPC name"), QStringLiteral("oneShotNpcName"), m_state.npcName, 80);
+    m_npcRole = textField(QStringLiteral("NPC role"), QStringLiteral("oneShotNpcRole"), m_state.npcRole, 80);
+    connect(m_npcName, &AppTextField::textChanged, this,
+            [this](const QString& text) { m_state.npcName = text; });
+    connect(m_npcRole, &AppTextField::textChanged, this,
+            [this](const QString& text) { m_state.npcRole = text; });
+    m_npcPair = new PairRow(m_npcName, m_npcRole);
+    connect(m_createNpc, &PlainCheck::changed, this, [this](bool value) {
+        m_state.createNpc = value;
+        m_createNpc->setValue(value);
+        m_npcPair->setVisible(value);
+    });
+
+    QWidget* body = column({{0, preset},
+                            {space::xl, m_premise},
+                            {space::xl, m_openQuest},
+                            {space::lg, m_questTitle},
+                            {space::xl, m_createNpc},
+                            {space::lg, m_npcPair}});
+    return new SectionCard(QStringLiteral("Hook"),
+                           QStringLiteral("Start from a preset or write your own premise."), padded(body));
+}
+
+QWidget* OneShotScreen::buildSlotCard()
+{
+    m_date = new DateField(m_state.day);
+    m_date->setObjectName(QStringLiteral("oneShotDate"));
+    connect(m_date, &PickerField::tapped, this, [this] {
+        m_date->pick(container().read(platformProvider).clock().localNow().toDateTime().date());
+    });
+    connect(m_date, &DateField::dateChanged, this, [this](QDate date) { m_state.day = date; });
+
+    auto* start = new AppSelect(slotOptions(), selectOptions(m_state.start, QStringLiteral("Start")));
+    start->setObjectName(QStringLiteral("oneShotStart"));
+    auto* end = new AppSelect(slotOptions(), selectOptions(m_state.end, QStringLiteral("End")));
+    end->setObjectName(QStringLiteral("oneShotEnd"));
+    connect(start, &AppSelect::changed, this, [this, start](const QVariant& value) {
+        m_state.start = value.toString();
+        start->setValue(value);
+    });
+    connect(end, &AppSelect::changed, this, [this, end](const QVariant& value) {
+        m_state.end = value.toString();
+        end->setValue(value);
+    });
+    auto* times = new QWidget;
+    auto* row = new QHBoxLayout(times);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(space::lg);
+    start->setSizePolicy(QSizePolicy::Ignored, start->sizePolicy().verticalPolicy());
+    end->setSizePolicy(QSizePolicy::Ignored, end->sizePolicy().verticalPolicy());
+    row->addWidget(start, 1, Qt::AlignTop);
+    row->addWidget(end, 1, Qt::AlignTop);
+
+    AppTextFieldOptions where;
+    where.label = QStringLiteral("Location (optional)");
+    where.hint = QStringLiteral("Discord, living room, VTT\u2026");
+    auto* location = new AppTextField(where);
+    location->setObjectName(QStringLiteral("oneShotLocation"));
+    location->lineEdit()->setMaxLength(160);
+    connect(location, &AppTextField::textChanged, this,
+            [this](const QString& text) { m_state.location = text; });
+    return new SectionCard(QStringLiteral("Session slot"),
+                           QStringLiteral("Adds a calendar event on this one-shot campaign."),
+                           padded(column({{0, m_date}, {space::xl, times}, {space::xl, location}})));
+}
+
+QWidget* OneShotScreen::buildPartyCard()
+{
+    m_party = new LiveListModel<PartyEntry>({.key = [](const PartyEntry& entry) { return entry.uuid; },
+                                             .same = {},
+                                             .data = [](const PartyEntry& entry, int role) -> QVariant {
+                                                 switch (role) {
+                                                 case Qt::DisplayRole:
+                                                 case Qt::AccessibleTextRole:
+                                                     return entry.label;
+                                                 case Qt::CheckStateRole:
+                                                     return entry.ticked ? Qt::Checked : Qt::Unchecked;
+                                                 default:
+                                                     return {};
+                                                 }
+                                             }},
+                                            this);
+    m_partyView = new ListRowView;
+    m_partyView->setObjectName(QStringLiteral("oneShotParty"));
+    m_partyView->setRowDelegate(new PartyRowDelegate(m_partyView));
+    m_partyView->setModel(m_party);
+    m_partyView->setFrameShape(QFrame::NoFrame);
+    connect(m_partyView, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { toggleMember(index.data(ListRowKeyRole).toString()); });
+    TextLabel* none =
+        mutedText(QStringLiteral("No character sheets yet. Create one from Characters, then come back "
+                                 "to pregen the table."),
+                  TypeRole::Body, QStringLiteral("oneShotNoParty"));
+    none->setLineHeight(1.4);
+    m_partyBody = new QStackedWidget;
+    m_partyBody->addWidget(none);
+    m_partyBody->addWidget(m_partyView);
+    return new SectionCard(
+        QStringLiteral("Party"),
+        QStringLiteral("Link sheets you already own as guest / pregen options. Players can join "
+                       "the campaign later."),
+        padded(column({{0, m_partyBody}})));
+}
+
+QWidget* OneShotScreen::buildLaunchRow()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    m_launch = appButton(QStringLiteral("Launch one-shot"),
+                         {.variant = ButtonVariant::Filled, .icon = launchIcon(), .name = "oneShotLaunch"});
+    m_spinner = new AppSpinner(14, m_launch);
+    m_spinner->setColorToken(&AppTokens::primaryForeground);
+    m_spinner->hide();
+    connect(m_launch, &QPushButton::clicked, this, &OneShotScreen::launch);
+    layout->addWidget(m_launch);
+    return row;
+}
+
+void OneShotScreen::choosePreset(const QString& id)
+{
+    m_state.applyPreset(id);
+    if (m_state.hookPreset == QStringLiteral("custom"))
+        return;
+    // Only a preset's own texts replace what was typed; "Custom" leaves every field alone.
+    const auto show = [](AppTextField* field, const QString& text) {
+        if (field->text() != text)
+            field->setText(text);
+    };
+    show(m_premise, m_state.premise);
+    show(m_questTitle, m_state.questTitle);
+    show(m_npcName, m_state.npcName);
+    show(m_npcRole, m_state.npcRole);
+}
+
+void OneShotScreen::showLaunch()
+{
+    m_launch->setEnabled(m_state.canLaunch());
+    const QString text =
+        m_state.launching ? QStringLiteral("Launching\u2026") : QStringLiteral("Launch one-shot");
+    if (m_launch->text() != text) {
+        m_launch->setText(text);
+        paintButtonIcon(m_launch, ButtonVariant::Filled, m_state.launching ? IconId() : launchIcon(), 16);
+    }
+    if (m_state.launching)
+        m_spinner->setGeometry(space::xl, (m_launch->height() - 14) / 2, 14, 14);
+    m_spinner->setVisible(m_state.launching);
+}
+
+QString OneShotScreen::labelOf(const Character& character)
+{
+    auto it = m_labels.find(character.uuid);
+    if (it == m_labels.end() || it->sheetJson != character.sheetJson || it->name != character.name)
+        it = m_labels.insert(
+            character.uuid, {character.name, character.sheetJson, OneShotScreenState::partyLabel(character)});
+    return it->label;
+}
+
+void OneShotScreen::render()
+{
+    std::vector<const Character*> offered;
+    if (m_characters && m_characters->state().hasData()) {
+        for (const Character& character : m_characters->state().data()) {
+            if (!character.isNpc && !character.isArchived)
+                offered.push_back(&character);
+        }
+    }
+    std::stable_sort(offered.begin(), offered.end(), [](const Character* a, const Character* b) {
+        return a->name.toLower() < b->name.toLower();
+    });
+    m_offered.clear();
+    m_offered.reserve(offered.size());
+    for (const Character* character : offered)
+        m_offered.push_back({character->uuid, labelOf(*character), false});
+    showParty();
+}
+
+void OneShotScreen::showParty()
+{
+    std::vector<PartyEntry> entries = m_offered;
+    for (PartyEntry& entry : entries)
+        entry.ticked = m_state.selected.contains(entry.uuid);
+    m_party->apply(entries);
+    m_partyBody->setCurrentIndex(entries.empty() ? 0 : 1);
+    // Short parties show whole; a long one scrolls within the card. Rows past the cap are
+    // never measured here.
+    int height = 0;
+    for (int row = 0; row < m_party->rowCount() && height < kPartyHeight; ++row)
+        height += m_partyView->sizeHintForRow(row);
+    m_partyView->setFixedHeight(std::min(kPartyHeight, height));
+}
+
+void OneShotScreen::toggleMember(const QString& uuid)
+{
+    if (uuid.isEmpty())
+        return;
+    if (m_state.selected.contains(uuid))
+        m_state.selected.removeAll(uuid);
+    else
+        m_state.selected.append(uuid);
+    showParty();
+}
+
+void OneShotScreen::launch()
+{
+    if (!m_state.canLaunch())
+        return;
+    m_state.launching = true;
+    showLaunch();
+    // The button shows its spinner before the writes take the interface thread.
+    QTimer::singleShot(0, this, &OneShotScreen::finishLaunch);
+}
+
+void OneShotScreen::finishLaunch()
+{
+    QString campaign;
+    AppDatabase& db = container().read(databaseProvider).get();
+    std::vector<Character> characters;
+    if (m_characters && m_characters->state().hasData())
+        characters = m_characters->state().data();
+    // A failed step leaves what was written and says nothing: the user sees no hub and may
+    // launch again.
+    const bool done =
+        runWrite(this, WriteFailure::nothing(), [&] { campaign = m_state.launch(db, characters); });
+    QPointer<OneShotScreen> self(this);
+    if (done)
+        go(QStringLiteral("/campaigns/") + QString::fromUtf8(QUrl::toPercentEncoding(campaign)));
+    if (!self)
+        return;
+    m_state.launching = false;
+    showLaunch();
+}
+
+} // namespace rurevuru
+
+#include "moc_one_shot_screen.cpp"

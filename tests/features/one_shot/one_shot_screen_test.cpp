@@ -1,0 +1,416 @@
+#include "data/app_database.h"
+#include "data/sheet/sheet_data.h"
+#include "features/one_shot/date_field.h"
+#include "features/one_shot/hook_presets.h"
+#include "features/one_shot/one_shot_screen.h"
+#include "features/one_shot/one_shot_screen_state.h"
+#include "support/scoped_time_zone.h"
+#include "support/ui/screen_fixture.h"
+#include "support/ui/screenshot.h"
+#include "ui/list_row_view.h"
+#include "widgets/app_spinner.h"
+#include "widgets/app_text_field.h"
+#include "widgets/date_picker.h"
+#include "widgets/overlay_host.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace rurevuru {
+namespace {
+
+TEST(OneShotState, PartyLabelAndParseTime)
+{
+    struct Label
+    {
+        const char* sheet;
+        const char* label;
+    };
+    const Label labels[] = {
+        {R"({"overview":{"race":"Elf","subrace":"High","classes":[{"name":"Wizard","level":3}]}})",
+         "Aria - Elf (High) Wizard 3"},
+        {R"({"overview":{"race":" ","subrace":"High","classes":[{"name":"Wizard","level":3}]}})",
+         "Aria - Wizard 3"},
+        {R"({"overview":{"race":"Dwarf","classes":[]}})", "Aria - Dwarf"},
+        {R"({"overview":{"classes":[]}})", "Aria"},
+        {"{broken", "Aria"},
+    };
+    for (const Label& c : labels) {
+        SCOPED_TRACE(c.sheet);
+        Character character;
+        character.name = QStringLiteral("Aria");
+        character.sheetJson = QString::fromUtf8(c.sheet);
+        EXPECT_EQ(OneShotScreenState::partyLabel(character), QString::fromUtf8(c.label));
+    }
+
+    struct Time
+    {
+        const char* slot;
+        QTime time;
+    };
+    for (const Time& c : {Time{"07:30", QTime(7, 30)}, Time{"x", QTime(19, 0)}, Time{"25:70", QTime(23, 59)},
+                          Time{"9", QTime(9, 0)}, Time{"-3:-1", QTime(0, 0)}, Time{"10:x", QTime(10, 0)}}) {
+        SCOPED_TRACE(c.slot);
+        EXPECT_EQ(OneShotScreenState::parseTime(QString::fromUtf8(c.slot)), c.time);
+    }
+    const QStringList& options = OneShotScreenState::timeOptions();
+    ASSERT_EQ(options.size(), 48);
+    EXPECT_EQ(options.front(), "00:00");
+    EXPECT_EQ(options[1], "00:30");
+    EXPECT_EQ(options.back(), "23:30");
+}
+
+TEST(OneShotState, PresetsReplaceTextsAndCustomKeepsThem)
+{
+    OneShotScreenState state(QDate(2025, 3, 7));
+    EXPECT_EQ(state.day, QDate(2025, 3, 8));
+    EXPECT_EQ(OneShotScreenState::dateFmt(state.day), "Sat, Mar 8, 2025");
+    EXPECT_EQ(state.questTitle, "Steal the sealed crate");
+    state.premise = QStringLiteral("My own idea");
+    state.title = QStringLiteral("Kept");
+    state.applyPreset(QStringLiteral("missing-caravan"));
+    EXPECT_EQ(state.hookPreset, "missing-caravan");
+    EXPECT_EQ(state.premise, hookPresets()[1].premise);
+    EXPECT_EQ(state.npcName, "Mistress Halden");
+    EXPECT_EQ(state.npcRole, "Guild factor");
+    EXPECT_EQ(state.title, "Kept");
+    for (const char* id : {"custom", "no-such-preset"}) {
+        state.premise = QStringLiteral("Typed");
+        state.applyPreset(QString::fromLatin1(id));
+        EXPECT_EQ(state.hookPreset, "custom");
+        EXPECT_EQ(state.premise, "Typed");
+        EXPECT_EQ(state.questTitle, "Find the lost caravan");
+    }
+}
+
+TEST(OneShotState, NotesHubDocumentAndEventTimes)
+{
+    OneShotScreenState state(QDate(2025, 3, 7));
+    const QString premise = hookPresets()[0].premise;
+    EXPECT_EQ(state.notes(), premise + "\n\nExpected length: 3 hours.\n\nLevel band: Levels 1-4.");
+    EXPECT_EQ(
+        json::dumpCompactQ(state.hubDocument()),
+        QStringLiteral(
+            R"({"one_shot":true,"level_band":"1-4","expected_hours":"3","hook_preset":"dockside-heist",)"
+            R"("quests":[{"title":"Steal the sealed crate","status":"open","body":")") +
+            premise + R"("}]})");
+
+    struct Case
+    {
+        const char* hours;
+        bool openQuest;
+        const char* questTitle;
+        const char* lengthLine;
+        std::size_t quests;
+    };
+    for (const Case& c :
+         {Case{"1", true, "Q", "Expected length: 1 hour.", 1},
+          Case{"1.5", true, "  ", "Expected length: 1.5 hours.", 0}, Case{" ", false, "Q", nullptr, 0}}) {
+        SCOPED_TRACE(c.hours);
+        state.hours = QString::fromLatin1(c.hours);
+        state.openQuest = c.openQuest;
+        state.questTitle = QString::fromLatin1(c.questTitle);
+        state.premise = QString();
+        state.levelBand = QStringLiteral("11-16");
+        const QString expected = c.lengthLine
+                                     ? QString::fromLatin1(c.lengthLine) + "\n\nLevel band: Levels 11-16."
+                                     : QStringLiteral("Level band: Levels 11-16.");
+        EXPECT_EQ(state.notes(), expected);
+        const Json hub = state.hubDocument();
+        EXPECT_EQ(hub["expected_hours"], state.hours.trimmed().toStdString());
+        EXPECT_EQ(hub["quests"].size(), c.quests);
+    }
+
+    state.start = QStringLiteral("23:30");
+    state.end = QStringLiteral("00:30");
+    auto [start, end] = state.eventTimes();
+    EXPECT_EQ(start, QDateTime(QDate(2025, 3, 8), QTime(23, 30)));
+    EXPECT_EQ(end, QDateTime(QDate(2025, 3, 9), QTime(0, 30)));
+    state.end = QStringLiteral("23:30");
+    std::tie(start, end) = state.eventTimes();
+    EXPECT_EQ(end, QDateTime(QDate(2025, 3, 9), QTime(23, 30)));
+}
+
+class OneShotScreenTest : public test::ScreenFixture
+{
+protected:
+    OneShotScreen* open()
+    {
+        go(QStringLiteral("/one-shot"));
+        settle();
+        return qobject_cast<OneShotScreen*>(currentPage());
+    }
+
+    Character pc(const QString& name, const Json& document = Json::object())
+    {
+        SheetData sheet(document);
+        return db().createCharacter(false, name, sheet);
+    }
+
+    QStringList rowsOf(const char* sql)
+    {
+        QStringList rows;
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db().ready(), sql, -1, &statement, nullptr), SQLITE_OK);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList cells;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i)
+                cells.append(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i))));
+            rows.append(cells.join(QLatin1Char('|')));
+        }
+        sqlite3_finalize(statement);
+        return rows;
+    }
+
+    void exec(const char* sql)
+    {
+        ASSERT_EQ(sqlite3_exec(db().ready(), sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+
+    void tick(OneShotScreen* page, const QString& uuid) { page->toggleMember(uuid); }
+
+    test::ScopedTimeZone zone{"America/New_York"};
+};
+
+TEST_F(OneShotScreenTest, InitialFormLaunchesEverything)
+{
+    startSignedIn();
+    const Character bran = pc(QStringLiteral("bran"));
+    const Character aria =
+        pc(QStringLiteral("Aria"),
+           Json::parse(R"({"overview":{"race":"Elf","classes":[{"name":"Wizard","level":3}]}})"));
+    const Character gone = pc(QStringLiteral("Cato"));
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->partyView()->model()->rowCount(), 3);
+    EXPECT_EQ(page->partyView()->model()->index(0, 0).data().toString(), "Aria - Elf Wizard 3");
+    EXPECT_EQ(page->partyView()->model()->index(1, 0).data().toString(), "bran - Fighter 1");
+    tick(page, bran.uuid);
+    tick(page, gone.uuid);
+    tick(page, aria.uuid);
+    tick(page, gone.uuid); // unticked again
+    EXPECT_EQ(page->state().selected, QStringList({bran.uuid, aria.uuid}));
+
+    ASSERT_TRUE(click(QStringLiteral("oneShotLaunch")));
+    ASSERT_TRUE(waitUntil([&] { return currentPath().startsWith("/campaigns/"); }));
+    // Read before the sync's pull replaces the members with the server's.
+    const QStringList campaigns = rowsOf("SELECT uuid, name, notes, data_json FROM campaigns");
+    ASSERT_EQ(campaigns.size(), 1);
+    const QStringList campaign = campaigns[0].split('|');
+    EXPECT_EQ(currentPath(), "/campaigns/" + campaign[0]);
+    EXPECT_EQ(campaign[1], "Midnight at Hollowmere");
+    EXPECT_TRUE(campaign[2].endsWith("\n\nExpected length: 3 hours.\n\nLevel band: Levels 1-4."));
+    const Json hub = Json::parse(campaign[3].toStdString());
+    QStringList keys;
+    for (const auto& [key, value] : hub.items())
+        keys.append(QString::fromStdString(key));
+    EXPECT_EQ(keys, QStringList({"one_shot", "level_band", "expected_hours", "hook_preset", "quests",
+                                 "hook_npc_uuid"}));
+
+    const QStringList npcs = rowsOf("SELECT uuid, name, data_json FROM npcs");
+    ASSERT_EQ(npcs.size(), 1);
+    EXPECT_EQ(npcs[0].section('|', 0, 0).toStdString(), hub["hook_npc_uuid"].get<std::string>());
+    EXPECT_EQ(npcs[0].section('|', 1, 1), "Captain Veil");
+    const Json card = Json::parse(npcs[0].section('|', 2).toStdString());
+    EXPECT_EQ(card["class_name"], "Patron");
+    EXPECT_EQ(card["campaign_uuid"], campaign[0].toStdString());
+
+    // 1 January 2025 in the fake clock: tomorrow is the 2nd.
+    EXPECT_EQ(rowsOf("SELECT title, starts_at, ends_at, summary, campaign_uuid FROM calendar_sessions"),
+              QStringList(
+                  {"Midnight at Hollowmere|2025-01-02T19:00:00.000|2025-01-02T22:00:00.000|Steal the sealed "
+                   "crate|" +
+                   campaign[0]}));
+    EXPECT_EQ(rowsOf("SELECT display_name, character_uuid, role FROM campaign_members ORDER BY id"),
+              QStringList({"bran|" + bran.uuid + "|player", "Aria|" + aria.uuid + "|player"}));
+    EXPECT_FALSE(page->state().launching);
+    EXPECT_EQ(page->state().title, "Midnight at Hollowmere"); // a launch keeps the form
+}
+
+TEST_F(OneShotScreenTest, DoubleClickLaunchesOnceAndBlankTitleNever)
+{
+    startSignedIn();
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    auto* title = get<AppTextField>(QStringLiteral("oneShotTitle"));
+    QLineEdit* edit = title->lineEdit();
+    EXPECT_EQ(edit->maxLength(), 120);
+    clear(QStringLiteral("oneShotTitle"));
+    type(QStringLiteral("oneShotTitle"), QStringLiteral("   "));
+    EXPECT_FALSE(page->launchButton()->isEnabled());
+    page->launch();
+    settle();
+    EXPECT_TRUE(rowsOf("SELECT uuid FROM campaigns").isEmpty());
+    type(QStringLiteral("oneShotTitle"), QStringLiteral("Night"));
+    EXPECT_TRUE(page->launchButton()->isEnabled());
+    EXPECT_EQ(page->findChild<AppTextField*>(QStringLiteral("oneShotTitle")), title);
+
+    page->launch();
+    EXPECT_TRUE(page->state().launching);
+    EXPECT_FALSE(page->launchButton()->isEnabled());
+    EXPECT_EQ(page->launchButton()->text(), "Launching…");
+    EXPECT_TRUE(page->launchSpinner()->isVisible());
+    page->launch();
+    QTest::mouseDClick(page->launchButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(rowsOf("SELECT name FROM campaigns"), QStringList({"Night"}));
+}
+
+TEST_F(OneShotScreenTest, FailedSessionKeepsTheCampaignAndFreesTheButton)
+{
+    startSignedIn();
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    exec("CREATE TEMP TRIGGER refuse_sessions BEFORE INSERT ON main.calendar_sessions "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    ASSERT_TRUE(click(QStringLiteral("oneShotLaunch")));
+    settle();
+    EXPECT_EQ(rowsOf("SELECT name FROM campaigns"), QStringList({"Midnight at Hollowmere"}));
+    EXPECT_EQ(rowsOf("SELECT name FROM npcs"), QStringList({"Captain Veil"}));
+    EXPECT_TRUE(rowsOf("SELECT uuid FROM calendar_sessions").isEmpty());
+    EXPECT_EQ(currentPath(), "/one-shot");
+    EXPECT_FALSE(page->state().launching);
+    EXPECT_TRUE(page->launchButton()->isEnabled());
+    EXPECT_EQ(page->launchButton()->text(), "Launch one-shot");
+    EXPECT_TRUE(snackBarText().isEmpty());
+}
+
+TEST_F(OneShotScreenTest, TomorrowSurvivesTheClockChange)
+{
+    // Sunday 3 November 2024, 23:30 in New York: the day the clocks went back.
+    clock.setMicros(1'730'694'600'000'000);
+    startSignedIn();
+    clock.setMicros(1'730'694'600'000'000);
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->state().day, QDate(2024, 11, 4));
+}
+
+TEST_F(OneShotScreenTest, PresetsChecksAndSlotsShapeWhatIsWritten)
+{
+    startSignedIn();
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    auto* premise = get<AppTextField>(QStringLiteral("oneShotPremise"));
+    clear(QStringLiteral("oneShotPremise"));
+    type(QStringLiteral("oneShotPremise"), QStringLiteral("My own idea"));
+    EXPECT_EQ(page->state().premise, "My own idea");
+    ASSERT_TRUE(choose(QStringLiteral("oneShotPreset"), QStringLiteral("Missing caravan")));
+    EXPECT_EQ(premise->text(), hookPresets()[1].premise);
+    EXPECT_EQ(get<AppTextField>(QStringLiteral("oneShotNpcName"))->text(), "Mistress Halden");
+    clear(QStringLiteral("oneShotPremise"));
+    type(QStringLiteral("oneShotPremise"), QStringLiteral("Typed again"));
+    ASSERT_TRUE(choose(QStringLiteral("oneShotPreset"), QStringLiteral("Custom")));
+    EXPECT_EQ(premise->text(), "Typed again");
+    EXPECT_EQ(get<AppTextField>(QStringLiteral("oneShotQuestTitle"))->text(), "Find the lost caravan");
+
+    click(QStringLiteral("oneShotCreateNpc"));
+    EXPECT_FALSE(get(QStringLiteral("oneShotNpcName"))->isVisible());
+    clear(QStringLiteral("oneShotHours"));
+    type(QStringLiteral("oneShotHours"), QStringLiteral("1x"));
+    EXPECT_EQ(get<AppTextField>(QStringLiteral("oneShotHours"))->text(), "1");
+    ASSERT_TRUE(choose(QStringLiteral("oneShotStart"), QStringLiteral("23:30")));
+    ASSERT_TRUE(choose(QStringLiteral("oneShotEnd"), QStringLiteral("00:30")));
+    ASSERT_TRUE(click(QStringLiteral("oneShotLaunch")));
+    ASSERT_TRUE(waitUntil([&] { return currentPath().startsWith("/campaigns/"); }));
+
+    const QStringList campaign = rowsOf("SELECT notes, data_json FROM campaigns");
+    ASSERT_EQ(campaign.size(), 1);
+    EXPECT_EQ(campaign[0].section('|', 0, 0),
+              "Typed again\n\nExpected length: 1 hour.\n\nLevel band: Levels 1-4.");
+    EXPECT_FALSE(campaign[0].contains("hook_npc_uuid"));
+    EXPECT_TRUE(campaign[0].contains(R"("hook_preset":"custom")"));
+    EXPECT_TRUE(rowsOf("SELECT uuid FROM npcs").isEmpty());
+    EXPECT_EQ(rowsOf("SELECT starts_at, ends_at FROM calendar_sessions"),
+              QStringList({"2025-01-02T23:30:00.000|2025-01-03T00:30:00.000"}));
+}
+
+TEST_F(OneShotScreenTest, DateFieldTakesOnlyAChosenDay)
+{
+    startSignedIn();
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    auto* field = get<DateField>(QStringLiteral("oneShotDate"));
+    EXPECT_EQ(field->value(), "Thu, Jan 2, 2025");
+    for (const bool choose : {false, true}) {
+        ASSERT_TRUE(test::click(field->box()));
+        settle();
+        OverlayLayer* layer = overlay();
+        ASSERT_NE(layer, nullptr);
+        auto* dates = qobject_cast<DatePickerPanel*>(layer->panel());
+        ASSERT_NE(dates, nullptr);
+        EXPECT_EQ(dates->selected(), QDate(2025, 1, 2));
+        ASSERT_TRUE(dates->select(QDate(2025, 3, 8)));
+        ASSERT_TRUE(test::click(choose ? dates->okButton() : dates->cancelButton()));
+        settle();
+        EXPECT_EQ(page->state().day, choose ? QDate(2025, 3, 8) : QDate(2025, 1, 2));
+        EXPECT_EQ(field->value(), choose ? "Sat, Mar 8, 2025" : "Thu, Jan 2, 2025");
+    }
+}
+
+TEST_F(OneShotScreenTest, PairsStandSideBySideOnAWideCard)
+{
+    startSignedIn();
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    auto* hours = get<AppTextField>(QStringLiteral("oneShotHours"));
+    auto* level = get(QStringLiteral("oneShotLevelBand"));
+    auto* name = get(QStringLiteral("oneShotNpcName"));
+    auto* role = get(QStringLiteral("oneShotNpcRole"));
+    EXPECT_EQ(hours->lineEdit()->maxLength(), 4);
+    for (int width : {1440, 560}) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 900);
+        settle();
+        const bool wide = level->parentWidget()->width() >= 560;
+        EXPECT_EQ(wide, width == 1440);
+        EXPECT_EQ(hours->y() == level->y(), wide);
+        EXPECT_EQ(role->y() == name->y(), wide);
+        if (wide) {
+            EXPECT_EQ(hours->width(), level->width());
+            EXPECT_EQ(hours->x(), level->x() + level->width() + 12);
+        }
+    }
+    // Unticking hides the quest title; typing never remakes a field.
+    click(QStringLiteral("oneShotOpenQuest"));
+    settle();
+    EXPECT_FALSE(get(QStringLiteral("oneShotQuestTitle"))->isVisible());
+    EXPECT_FALSE(page->state().openQuest);
+}
+
+TEST_F(OneShotScreenTest, GalleryLightAndDark)
+{
+    startSignedIn();
+    pc(QStringLiteral("Aria"),
+       Json::parse(
+           R"({"overview":{"race":"Elf","subrace":"High","classes":[{"name":"Wizard","level":3}]}})"));
+    pc(QStringLiteral("Bran"));
+    for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        const QString theme = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
+        setTheme(mode);
+        OneShotScreen* page = open();
+        ASSERT_NE(page, nullptr);
+        for (int width : {1100, 540}) {
+            resizeWindow(width, 1400);
+            settle();
+            grab(QStringLiteral("one_shot_%1_%2").arg(width).arg(theme));
+        }
+        resizeWindow(1100, 1400);
+        settle();
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("oneShotScroll"));
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        page->launch();
+        // The launch runs at the next turn: the picture shows it under way.
+        test::saveScreenshot(&window(), QStringLiteral("one_shot_launching_%1").arg(theme));
+        settle();
+    }
+}
+
+} // namespace
+} // namespace rurevuru
