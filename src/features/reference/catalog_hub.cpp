@@ -93,7 +93,7 @@ HubCard* CatalogHub::groupCard(const CatalogGroup& group, bool homebrew)
 void CatalogHub::update(const std::vector<CatalogEntry>& entries, const QSet<QString>& favorites,
                         const CatalogTypeCounts& counts)
 {
-    QList<HubLinkSpec> starred;
+    QList<HubLinkEntry> starred;
     int homebrewCount = 0;
     for (const CatalogEntry& entry : entries) {
         if (entry.isHomebrew)
@@ -116,8 +116,8 @@ void CatalogHub::update(const std::vector<CatalogEntry>& entries, const QSet<QSt
           [this] { go(QStringLiteral("/reference?filter=homebrew")); }, QStringLiteral("hubAllHomebrew")}});
     const auto& groups = catalogGroups();
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        QList<HubLinkSpec> homebrewLinks;
-        QList<HubLinkSpec> srdLinks;
+        QList<HubLinkEntry> homebrewLinks;
+        QList<HubLinkEntry> srdLinks;
         for (const CatalogResource& resource : groups[g].resources) {
             const QString hb = resourceHref(QStringLiteral("homebrew"), resource);
             const QString srd = resourceHref(QStringLiteral("srd"), resource);

@@ -60,7 +60,7 @@ HubCard* FavoritesHub::makeCard(const QString& kind)
 void FavoritesHub::update(const std::vector<CatalogEntry>& starred)
 {
     QStringList kinds;
-    QHash<QString, QList<HubLinkSpec>> links;
+    QHash<QString, QList<HubLinkEntry>> links;
     for (const CatalogEntry& entry : starred) {
         if (!links.contains(entry.kind))
             kinds.append(entry.kind);

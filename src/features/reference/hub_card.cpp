@@ -69,11 +69,11 @@ void HubCard::addFooterAction(QWidget* action)
     m_footer->addWidget(action, 0, Qt::AlignTop);
 }
 
-void HubCard::setLinks(const QList<HubLinkSpec>& links)
+void HubCard::setLinks(const QList<HubLinkEntry>& links)
 {
     for (qsizetype i = 0; i < links.size(); ++i) {
         if (i < m_links.size()) {
-            m_links[i]->setSpec(links[i]);
+            m_links[i]->setEntry(links[i]);
             continue;
         }
         auto* link = new HubLink(links[i]);

@@ -29,7 +29,7 @@ public:
     // The card takes the action over.
     void addFooterAction(QWidget* action);
     // Shows these links, reusing the rows already there.
-    void setLinks(const QList<HubLinkSpec>& links);
+    void setLinks(const QList<HubLinkEntry>& links);
 
     TextLabel* titleLabel() const { return m_title; }
     TextLabel* subtitleLabel() const { return m_subtitle; }

@@ -10,28 +10,28 @@
 
 namespace rurevuru {
 
-HubLink::HubLink(const HubLinkSpec& spec, QWidget* parent) : PaintedButton(parent)
+HubLink::HubLink(const HubLinkEntry& entry, QWidget* parent) : PaintedButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        // Copied: the action may navigate and so replace this row's spec.
-        const auto action = m_spec.action;
+        // Copied: the action may navigate and so replace this row's entry.
+        const auto action = m_entry.action;
         if (action)
             action();
     });
-    setSpec(spec);
+    setEntry(entry);
 }
 
-void HubLink::setSpec(const HubLinkSpec& spec)
+void HubLink::setEntry(const HubLinkEntry& entry)
 {
-    m_spec = spec;
-    if (!spec.name.isEmpty())
-        setObjectName(spec.name);
-    setText(spec.title);
-    setAccessibleName(spec.title);
-    setAccessibleDescription(spec.detail);
+    m_entry = entry;
+    if (!entry.name.isEmpty())
+        setObjectName(entry.name);
+    setText(entry.title);
+    setAccessibleName(entry.title);
+    setAccessibleDescription(entry.detail);
     update();
 }
 
@@ -54,8 +54,8 @@ void HubLink::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     paintFill(painter, tokens, isActive());
     const QRect box = rect().adjusted(space::md, space::md, -space::md, -space::md);
-    const QColor iconColor = m_spec.favoriteIcon ? favoriteTone(this) : tokens.mutedForeground;
-    Icons::paint(painter, QRectF(box.left(), box.top(), kIconSize, box.height()), m_spec.icon, iconColor,
+    const QColor iconColor = m_entry.favoriteIcon ? favoriteTone(this) : tokens.mutedForeground;
+    Icons::paint(painter, QRectF(box.left(), box.top(), kIconSize, box.height()), m_entry.icon, iconColor,
                  kIconSize);
     const int chevron = kIconSize;
     const int left = box.left() + kIconSize + space::lg;
@@ -68,12 +68,12 @@ void HubLink::paintEvent(QPaintEvent*)
     painter.setFont(titleFont);
     painter.setPen(text);
     painter.drawText(QRect(left, box.top(), room, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(m_spec.title, Qt::ElideRight, room));
+                     titleMetrics.elidedText(m_entry.title, Qt::ElideRight, room));
     painter.setFont(detailFont);
     painter.setPen(tokens.mutedForeground);
     painter.drawText(
         QRect(left, box.top() + titleMetrics.height() + space::xxs, room, detailMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(m_spec.detail, Qt::ElideRight, room));
+        Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(m_entry.detail, Qt::ElideRight, room));
     Icons::paint(painter, QRectF(box.right() - chevron, box.top(), chevron, box.height()),
                  IconId(IconName::chevronRight), tokens.mutedForeground, kIconSize);
 }

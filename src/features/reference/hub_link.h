@@ -8,7 +8,7 @@
 namespace rurevuru {
 
 // What one link row of a hub card shows and does.
-struct HubLinkSpec
+struct HubLinkEntry
 {
     IconId icon;
     QString title;
@@ -28,11 +28,11 @@ class HubLink : public PaintedButton
 public:
     static constexpr int kIconSize = 16;
 
-    explicit HubLink(const HubLinkSpec& spec, QWidget* parent = nullptr);
+    explicit HubLink(const HubLinkEntry& entry, QWidget* parent = nullptr);
 
     // Takes another link's texts and action in place.
-    void setSpec(const HubLinkSpec& spec);
-    const HubLinkSpec& spec() const { return m_spec; }
+    void setEntry(const HubLinkEntry& entry);
+    const HubLinkEntry& entry() const { return m_entry; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -41,7 +41,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    HubLinkSpec m_spec;
+    HubLinkEntry m_entry;
 };
 
 } // namespace rurevuru

@@ -6,14 +6,14 @@
 
 namespace rurevuru {
 
-AppTextField* settingsTextField(const QString& name, const SettingsFieldSpec& spec)
+AppTextField* settingsTextField(const QString& name, const SettingsFieldOptions& entry)
 {
     AppTextFieldOptions options;
-    options.label = spec.label;
-    options.hint = spec.hint;
-    options.obscureText = spec.obscure;
-    options.required = spec.required;
-    options.description = spec.description;
+    options.label = entry.label;
+    options.hint = entry.hint;
+    options.obscureText = entry.obscure;
+    options.required = entry.required;
+    options.description = entry.description;
     auto* field = new AppTextField(options);
     field->setObjectName(name);
     return field;

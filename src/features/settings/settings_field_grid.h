@@ -42,7 +42,7 @@ private:
 class AppTextField;
 
 // How a settings panel's one-line text field reads.
-struct SettingsFieldSpec
+struct SettingsFieldOptions
 {
     QString label = {};
     bool obscure = false;
@@ -52,7 +52,7 @@ struct SettingsFieldSpec
 };
 
 // A one-line text field of a settings card, named for tests and assistive tools.
-AppTextField* settingsTextField(const QString& name, const SettingsFieldSpec& spec);
+AppTextField* settingsTextField(const QString& name, const SettingsFieldOptions& entry);
 
 // The height a widget wants at a width, for grids that place their children by hand.
 int heightAtWidth(const QWidget* widget, int width);

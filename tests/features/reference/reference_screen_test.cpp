@@ -93,9 +93,10 @@ TEST_F(ReferenceScreenTest, TheHubsLinksGoToTheirAddressesOnOneScreen)
     settle();
     ReferenceScreen* first = screen();
     ASSERT_TRUE(waitUntil([this] { return screen()->hub()->favoritesCard()->isVisible(); }));
-    EXPECT_EQ(get<HubLink>(QStringLiteral("hubSrdLink_monsters"))->spec().detail,
+    EXPECT_EQ(get<HubLink>(QStringLiteral("hubSrdLink_monsters"))->entry().detail,
               QStringLiteral("10 entries"));
-    EXPECT_EQ(get<HubLink>(QStringLiteral("hubSrdLink_weapons"))->spec().detail, QStringLiteral("1 entries"));
+    EXPECT_EQ(get<HubLink>(QStringLiteral("hubSrdLink_weapons"))->entry().detail,
+              QStringLiteral("1 entries"));
 
     const struct
     {

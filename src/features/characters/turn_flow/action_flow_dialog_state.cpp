@@ -41,20 +41,21 @@ void ActionFlowDialogState::openGuideAt(const QString& stepId, const std::option
 
 WalkStep ActionFlowDialogState::walkStep() const
 {
-    const GuideStepSpec& spec = guideStep(step);
+    const GuideStepEntry& entry = guideStep(step);
     WalkStep shown;
-    shown.badge = spec.badge;
-    shown.kind = spec.kind;
-    shown.heading = pick && !spec.headingWithPick.isEmpty() ? spec.headingWithPick.arg(*pick) : spec.heading;
-    shown.text = pick && !spec.textWithPick.isEmpty() ? spec.textWithPick.arg(*pick) : spec.text;
-    if (spec.textIsExplanation)
+    shown.badge = entry.badge;
+    shown.kind = entry.kind;
+    shown.heading =
+        pick && !entry.headingWithPick.isEmpty() ? entry.headingWithPick.arg(*pick) : entry.heading;
+    shown.text = pick && !entry.textWithPick.isEmpty() ? entry.textWithPick.arg(*pick) : entry.text;
+    if (entry.textIsExplanation)
         shown.text = how.value_or(QString());
-    shown.content = spec.content;
-    const QStringList weaponList = spec.content == GuideContent::weapons ? weapons() : QStringList();
-    const QStringList spellList = spec.content == GuideContent::spells ? spells() : QStringList();
-    if (spec.content == GuideContent::spells && spellList.isEmpty())
-        shown.text = spec.textWhenNothing;
-    switch (spec.content) {
+    shown.content = entry.content;
+    const QStringList weaponList = entry.content == GuideContent::weapons ? weapons() : QStringList();
+    const QStringList spellList = entry.content == GuideContent::spells ? spells() : QStringList();
+    if (entry.content == GuideContent::spells && spellList.isEmpty())
+        shown.text = entry.textWhenNothing;
+    switch (entry.content) {
     case GuideContent::actions:
         for (const FlowAction& action : flowActions())
             shown.choices.append({action.label, action.explanation, pick == action.label});
@@ -76,17 +77,17 @@ WalkStep ActionFlowDialogState::walkStep() const
     case GuideContent::none:
         break;
     }
-    for (const GuideButtonSpec& specButton : spec.buttons) {
+    for (const GuideButtonEntry& entryButton : entry.buttons) {
         WalkButton button;
-        button.label = specButton.label;
+        button.label = entryButton.label;
         button.primary = shown.buttons.isEmpty();
-        button.keepsPick = specButton.keepsPick;
-        button.target = specButton.target;
+        button.keepsPick = entryButton.keepsPick;
+        button.target = entryButton.target;
         if (button.target.isEmpty()) {
             const FlowAction* action = pick ? flowActionByLabel(*pick) : nullptr;
             button.target = action ? action->next : QStringLiteral("picked");
         }
-        switch (specButton.enable) {
+        switch (entryButton.enable) {
         case GuideEnable::always:
             break;
         case GuideEnable::withPick:

@@ -97,10 +97,10 @@ GuideStep::GuideStep(std::function<void(const WalkChoice&)> onChoose,
                              return button;
                          },
                      .update =
-                         [](GuideBtn* button, const WalkButton& spec) {
-                             button->setText(spec.label);
-                             button->setPrimary(spec.primary);
-                             button->setEnabled(spec.enabled);
+                         [](GuideBtn* button, const WalkButton& entry) {
+                             button->setText(entry.label);
+                             button->setPrimary(entry.primary);
+                             button->setEnabled(entry.enabled);
                          },
                      .leave = {},
                      .same =

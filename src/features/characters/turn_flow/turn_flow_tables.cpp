@@ -63,14 +63,14 @@ std::vector<FlowAction> makeActions()
     return actions;
 }
 
-using B = GuideButtonSpec;
+using B = GuideButtonEntry;
 using E = GuideEnable;
 
-std::vector<GuideStepSpec> makeSteps()
+std::vector<GuideStepEntry> makeSteps()
 {
     const B anotherAttack{text("Another attack or action?"), QStringLiteral("actions")};
     const B endTurn{text("End turn"), QStringLiteral("end")};
-    std::vector<GuideStepSpec> steps;
+    std::vector<GuideStepEntry> steps;
     steps.push_back(
         {.id = QStringLiteral("start"),
          .badge = text("Start of turn"),
@@ -196,16 +196,16 @@ const FlowAction* flowActionByLabel(const QString& label)
     return nullptr;
 }
 
-const std::vector<GuideStepSpec>& guideSteps()
+const std::vector<GuideStepEntry>& guideSteps()
 {
-    static const std::vector<GuideStepSpec> steps = makeSteps();
+    static const std::vector<GuideStepEntry> steps = makeSteps();
     return steps;
 }
 
-const GuideStepSpec& guideStep(const QString& id)
+const GuideStepEntry& guideStep(const QString& id)
 {
-    const std::vector<GuideStepSpec>& steps = guideSteps();
-    for (const GuideStepSpec& step : steps) {
+    const std::vector<GuideStepEntry>& steps = guideSteps();
+    for (const GuideStepEntry& step : steps) {
         if (step.id == id)
             return step;
     }

@@ -31,7 +31,7 @@ enum class GuideEnable { always, withPick, withPickOrNoWeapons, withPickOrNoSpel
 
 // A walk-through button: its label, the step it leads to ("" for the picked action's own next
 // step), when it is enabled and whether it takes the pick and explanation along.
-struct GuideButtonSpec
+struct GuideButtonEntry
 {
     QString label = {};
     QString target = {};
@@ -44,7 +44,7 @@ enum class GuideContent { none, actions, weapons, spells };
 
 // One walk-through step. Texts that depend on the pick have a form with "%1" for it; the
 // "picked" step shows the explanation as its text.
-struct GuideStepSpec
+struct GuideStepEntry
 {
     QString id = {};
     QString badge = {};
@@ -56,13 +56,13 @@ struct GuideStepSpec
     QString textWhenNothing = {}; // the spell step on a sheet without spells
     bool textIsExplanation = false;
     GuideContent content = GuideContent::none;
-    QList<GuideButtonSpec> buttons = {}; // the first is the primary one
+    QList<GuideButtonEntry> buttons = {}; // the first is the primary one
 };
 
 // The step of this id; any unknown id is the end of the turn.
-const GuideStepSpec& guideStep(const QString& id);
+const GuideStepEntry& guideStep(const QString& id);
 // Every step, in table order.
-const std::vector<GuideStepSpec>& guideSteps();
+const std::vector<GuideStepEntry>& guideSteps();
 
 // The colour of a box of this kind; the end of the turn is laid over the muted colour given.
 QColor nodeColor(NodeKind kind, const QColor& muted);
