@@ -93,6 +93,8 @@ CombatLogCard::CombatLogCard(QWidget* parent)
     frameColumn->addWidget(m_emptyBox);
     m_view = new ListRowView;
     m_view->setObjectName(QStringLiteral("combatLogScroll"));
+    // The box draws the fill and outline; the list only its lines.
+    m_view->setProperty("inCard", true);
     m_view->setRowDelegate(new CombatLogDelegate(kBoxSide - 1, kBoxEnd - 1, m_view));
     m_view->setModel(&m_rows);
     // Lines are read, not picked.
