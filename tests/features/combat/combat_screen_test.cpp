@@ -565,6 +565,30 @@ TEST_F(CombatScreenTest, LogRowsAppendInPlaceAndTheBoxStaysWhereItWas)
     EXPECT_EQ(bar->value(), end);
 }
 
+TEST_F(CombatScreenTest, ALogLineWithoutARoundFollowsTheEncountersRound)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    const QString uuid = liveEncounter(page, {{QStringLiteral("Ada"), 15}, {QStringLiteral("Bram"), 10}});
+    db().logCombat(uuid, QStringLiteral("Lanterns flicker"));
+    settle();
+    CombatLogCard* card = page->sidebar()->logCard();
+    const int free = card->rowCount() - 1;
+    ASSERT_EQ(card->textAt(free), QStringLiteral("Lanterns flicker"));
+    EXPECT_EQ(card->roundLabelAt(free), QStringLiteral("R1"));
+    QSignalSpy changed(&card->rows(), &QAbstractItemModel::dataChanged);
+    for (int i = 0; i < 3; ++i)
+        page->nextTurn();
+    settle();
+    ASSERT_EQ(page->shownEncounter()->round, 2);
+    EXPECT_EQ(card->roundLabelAt(free), QStringLiteral("R2"));
+    EXPECT_EQ(card->roundLabelAt(0), QStringLiteral("R1")) << "a line with its own round keeps it";
+    for (const QList<QVariant>& change : changed) {
+        for (int row = change.at(0).toModelIndex().row(); row <= change.at(1).toModelIndex().row(); ++row)
+            EXPECT_EQ(row, free) << "only the line without a round is repainted for the new round";
+    }
+}
+
 TEST_F(CombatScreenTest, TheEncounterAreaSplitsAt960)
 {
     auto* main = new EncounterMain;
