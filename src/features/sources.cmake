@@ -492,6 +492,8 @@ set(sources
   combat/combat_header.h
   combat/combat_log_card.cpp
   combat/combat_log_card.h
+  combat/combat_log_delegate.cpp
+  combat/combat_log_delegate.h
   combat/combat_log_text.cpp
   combat/combat_log_text.h
   combat/combat_screen.cpp

@@ -26,6 +26,8 @@ set(sources
   tabular_text.h
   text_label.cpp
   text_label.h
+  text_lines.cpp
+  text_lines.h
   theme_controller.cpp
   theme_controller.h
   type_role.cpp

@@ -1,13 +1,13 @@
 #include "theme/text_label.h"
 
 #include "theme/tabular_text.h"
+#include "theme/text_lines.h"
 #include "theme/theme_controller.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QTextLayout>
 #include <QToolTip>
 
 #include <cmath>
@@ -18,45 +18,6 @@ namespace {
 qreal pixelSizeOf(const QFont& font)
 {
     return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
-}
-
-// Breaks the text into lines no wider than width; with maxLines the last kept line
-// carries the rest of the text, cut with an ellipsis.
-QList<QString> breakLines(const QString& source, const QFont& font, qreal width, int maxLines)
-{
-    // The layout breaks only at its own separator, not at a line feed.
-    QString text = source;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QList<QString> lines;
-    const QFontMetricsF metrics(font);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (maxLines > 0 && lines.size() == maxLines - 1) {
-            QString rest = text.mid(line.textStart());
-            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            const QString elided = metrics.elidedText(rest, Qt::ElideRight, width);
-            lines.append(elided);
-            break;
-        }
-        // Only the end is cut (the space or separator a line breaks at): an indent stays.
-        QString shown = text.mid(line.textStart(), line.textLength());
-        while (!shown.isEmpty() && shown.back().isSpace())
-            shown.chop(1);
-        lines.append(shown);
-    }
-    layout.endLayout();
-    if (lines.isEmpty())
-        lines.append(QString());
-    return lines;
 }
 
 } // namespace
@@ -203,7 +164,7 @@ int TextLabel::lineCountFor(qreal width) const
             // The last glyph may reach past its advance, so a little room is added and the
             // width is tried once rather than trusted.
             const qreal roomy = std::ceil(oneLine) + 2;
-            if (breakLines(shownText(), m_font, roomy, m_maxLines).size() == 1)
+            if (breakTextLines(shownText(), m_font, roomy, m_maxLines).size() == 1)
                 m_oneLineFrom = roomy;
         }
     }
@@ -214,7 +175,7 @@ int TextLabel::lineCountFor(qreal width) const
         return *cached;
     if (m_lineCounts.size() >= 16)
         m_lineCounts.clear();
-    const int lines = int(breakLines(shownText(), m_font, qMax<qreal>(1, width), m_maxLines).size());
+    const int lines = int(breakTextLines(shownText(), m_font, qMax<qreal>(1, width), m_maxLines).size());
     m_lineCounts.insert(width, lines);
     return lines;
 }
@@ -281,7 +242,7 @@ bool TextLabel::isCut() const
         return false;
     if (!m_wrap)
         return oneLineWidth() > width();
-    return m_maxLines > 0 && breakLines(shownText(), m_font, qMax(1, width()), 0).size() > m_maxLines;
+    return m_maxLines > 0 && breakTextLines(shownText(), m_font, qMax(1, width()), 0).size() > m_maxLines;
 }
 
 bool TextLabel::event(QEvent* event)
@@ -310,7 +271,7 @@ void TextLabel::paintEvent(QPaintEvent*)
     if (width != m_paintedWidth || m_paintedLines.isEmpty()) {
         m_paintedLines.clear();
         if (m_wrap)
-            m_paintedLines = breakLines(shownText(), m_font, width, m_maxLines);
+            m_paintedLines = breakTextLines(shownText(), m_font, width, m_maxLines);
         else if (m_overflowVisible || m_tabular)
             m_paintedLines.append(shownText());
         else

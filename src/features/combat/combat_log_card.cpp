@@ -1,15 +1,15 @@
 #include "features/combat/combat_log_card.h"
 
+#include "features/combat/combat_log_delegate.h"
 #include "features/combat/combat_log_text.h"
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "ui/list_row_view.h"
 #include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
-#include "widgets/cached_box_layout.h"
-#include "widgets/row_stack_layout.h"
 #include "widgets/section_card.h"
 
 #include <QEvent>
@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace rurevuru {
@@ -27,7 +26,6 @@ constexpr qreal kBoxFillOpacity = 0.28;
 constexpr int kBoxRadius = 8;
 constexpr int kBoxSide = 9;
 constexpr int kBoxEnd = space::sm;
-constexpr int kRowGap = 3;
 
 // The log box's faint fill and outline.
 class LogFrame : public QWidget
@@ -49,40 +47,29 @@ protected:
     }
 };
 
+// A line "R<round> <text>" shows its own round; any other follows the encounter's.
+bool hasOwnRound(const CombatLog& line)
+{
+    return splitLog(line.message, -1).label != QLatin1String("R-1");
+}
+
 } // namespace
 
-CombatLogRow::CombatLogRow(const QString& message, std::int64_t round, QWidget* parent)
-    : QWidget(parent), m_message(message)
-{
-    m_label = new TextLabel;
-    applyRole(m_label, TypeRole::DetailStrong);
-    m_label->setColorToken(&AppTokens::mutedForeground);
-    m_label->setTabularFigures(true);
-    m_label->setFixedWidth(kLabelWidth);
-    m_text = new TextLabel;
-    applyRole(m_text, TypeRole::Detail);
-    m_text->setLineHeight(1.4);
-    m_text->setWordWrap(true);
-    auto* line = new CachedBoxLayout(QBoxLayout::LeftToRight, this);
-    line->setContentsMargins(0, kRowGap, 0, kRowGap);
-    line->setSpacing(space::sm);
-    line->addWidget(m_label, 0, Qt::AlignTop);
-    line->addWidget(m_text, 1);
-    // A round of -1 can only come back for a line without a round of its own, which then
-    // follows the encounter's.
-    const LogSplit split = splitLog(message, -1);
-    m_ownRound = split.label != QLatin1String("R-1");
-    m_label->setText(m_ownRound ? split.label : QStringLiteral("R") + QString::number(round));
-    m_text->setText(split.text);
-}
-
-void CombatLogRow::setCurrentRound(std::int64_t round)
-{
-    if (!m_ownRound)
-        m_label->setText(QStringLiteral("R") + QString::number(round));
-}
-
-CombatLogCard::CombatLogCard(QWidget* parent) : QWidget(parent)
+CombatLogCard::CombatLogCard(QWidget* parent)
+    : QWidget(parent),
+      m_rows({.key = [](const CombatLog& line) { return QString::number(line.id); },
+              .same = [](const CombatLog& a, const CombatLog& b) { return a.message == b.message; },
+              .data = [this](const CombatLog& line, int role) -> QVariant {
+                  if (role != Qt::DisplayRole && role != CombatLogDelegate::kRoundLabelRole &&
+                      role != Qt::AccessibleTextRole)
+                      return {};
+                  const LogSplit split = splitLog(line.message, m_round);
+                  if (role == Qt::DisplayRole)
+                      return split.text;
+                  if (role == CombatLogDelegate::kRoundLabelRole)
+                      return split.label;
+                  return split.label + QLatin1Char(' ') + split.text;
+              }})
 {
     setObjectName(QStringLiteral("combatLogCard"));
     auto* body = new QWidget;
@@ -94,41 +81,33 @@ CombatLogCard::CombatLogCard(QWidget* parent) : QWidget(parent)
     m_frame->setObjectName(QStringLiteral("combatLogBox"));
     auto* frameColumn = new QVBoxLayout(m_frame);
     frameColumn->setContentsMargins(1, 1, 1, 1);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("combatLogScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto* inner = new QWidget;
-    auto* innerColumn = new QVBoxLayout(inner);
-    innerColumn->setContentsMargins(kBoxSide - 1, kBoxEnd - 1, kBoxSide - 1, kBoxEnd - 1);
-    innerColumn->setSpacing(0);
+    frameColumn->setSpacing(0);
     m_empty = mutedText(QString(), TypeRole::Detail, QStringLiteral("combatLogEmpty"));
     m_emptyBox = new QWidget;
     auto* emptyColumn = new QVBoxLayout(m_emptyBox);
-    emptyColumn->setContentsMargins(0, space::md, 0, space::md);
+    emptyColumn->setContentsMargins(kBoxSide - 1, kBoxEnd - 1 + space::md, kBoxSide - 1,
+                                    kBoxEnd - 1 + space::md);
     emptyColumn->addWidget(m_empty);
-    innerColumn->addWidget(m_emptyBox);
-    m_rowsHost = new QWidget;
-    auto* stack = new RowStackLayout(m_rowsHost);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    innerColumn->addWidget(m_rowsHost);
-    innerColumn->addStretch(1);
-    m_scroll->setWidget(inner);
-    inner->setAutoFillBackground(false); // setWidget turned it on
-    frameColumn->addWidget(m_scroll);
-    m_scroll->viewport()->installEventFilter(this);
-    inner->installEventFilter(this);
-    m_rows = std::make_unique<KeyedRowList<CombatLog, CombatLogRow>>(
-        stack,
-        KeyedRowList<CombatLog, CombatLogRow>::Recipe{
-            .key = [](const CombatLog& line) { return QString::number(line.id); },
-            .make = [this](const CombatLog& line, int) { return new CombatLogRow(line.message, m_round); },
-            .update = {},
-            .leave = {},
-            .same = [](const CombatLog& a, const CombatLog& b) { return a.message == b.message; }});
+    emptyColumn->addStretch(1);
+    frameColumn->addWidget(m_emptyBox);
+    m_view = new ListRowView;
+    m_view->setObjectName(QStringLiteral("combatLogScroll"));
+    // The box draws the fill and outline; the list only its lines.
+    m_view->setProperty("inCard", true);
+    m_view->setRowDelegate(new CombatLogDelegate(kBoxSide - 1, kBoxEnd - 1, m_view));
+    m_view->setModel(&m_rows);
+    // Lines are read, not picked.
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setMouseTracking(false);
+    m_view->viewport()->setAttribute(Qt::WA_Hover, false);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setAutoFillBackground(false);
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->hide();
+    frameColumn->addWidget(m_view);
+    m_view->viewport()->installEventFilter(this);
+    m_frame->installEventFilter(this);
 
     AppTextFieldOptions noteOptions;
     noteOptions.minLines = 2;
@@ -198,28 +177,46 @@ void CombatLogCard::apply(const Encounter& encounter, const std::vector<CombatLo
 
     const bool roundChanged = encounter.round != m_round;
     m_round = encounter.round;
-    const bool hadRows = !m_rows->isEmpty();
     if (linesChanged)
-        m_rows->apply(lines);
-    if (roundChanged && hadRows) {
-        for (CombatLogRow* row : m_rows->rows())
-            row->setCurrentRound(m_round);
-    }
+        m_rows.apply(lines);
+    if (roundChanged)
+        relabelRounds();
     m_emptyBox->setVisible(lines.empty());
-    m_rowsHost->setVisible(!lines.empty());
-    // New rows would show only once the event loop comes round; the box measures them now.
-    if (linesChanged && m_rowsHost->isVisible()) {
-        for (CombatLogRow* row : m_rows->rows()) {
-            if (!row->isVisible())
-                row->show();
-        }
-    }
+    m_view->setVisible(!lines.empty());
     fitBox();
+}
+
+QString CombatLogCard::roundLabelAt(int row) const
+{
+    return m_rows.index(row).data(CombatLogDelegate::kRoundLabelRole).toString();
+}
+
+QString CombatLogCard::textAt(int row) const
+{
+    return m_rows.index(row).data(Qt::DisplayRole).toString();
+}
+
+void CombatLogCard::relabelRounds()
+{
+    // Only the lines without a round of their own change; one repaint per run of them.
+    const int count = m_rows.rowCount();
+    int row = 0;
+    while (row < count) {
+        if (hasOwnRound(m_rows.item(row))) {
+            ++row;
+            continue;
+        }
+        const int first = row;
+        while (row < count && !hasOwnRound(m_rows.item(row)))
+            ++row;
+        emit m_rows.dataChanged(m_rows.index(first), m_rows.index(row - 1),
+                                {CombatLogDelegate::kRoundLabelRole, Qt::AccessibleTextRole});
+    }
 }
 
 bool CombatLogCard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::Resize)
         fitBox();
     return QWidget::eventFilter(watched, event);
 }
@@ -227,11 +224,20 @@ bool CombatLogCard::eventFilter(QObject* watched, QEvent* event)
 void CombatLogCard::fitBox()
 {
     // The box is as tall as its lines, up to its limit, and scrolls within that. The rows
-    // are measured directly: the box's own layout may not have caught up with them yet.
-    const int width = m_scroll->viewport()->width() - 2 * (kBoxSide - 1);
-    const int content = m_rowsHost->isHidden() ? m_empty->heightForWidth(width) + 2 * space::md
-                                               : m_rowsHost->layout()->totalHeightForWidth(width);
-    const int height = std::min(content + 2 * (kBoxEnd - 1), m_limit) + 2;
+    // are measured directly (their heights are kept per width), and only until the limit:
+    // the view may not have laid them out yet, and a long log is never summed whole.
+    int content = 0;
+    if (m_view->isHidden()) {
+        const int width = m_frame->width() - 2 - 2 * (kBoxSide - 1);
+        content = m_empty->heightForWidth(width) + 2 * space::md + 2 * (kBoxEnd - 1);
+    } else {
+        QStyleOptionViewItem option;
+        option.widget = m_view;
+        option.rect = QRect(0, 0, m_view->viewport()->width(), 0);
+        for (int row = 0; row < m_rows.rowCount() && content <= m_limit; ++row)
+            content += m_view->rowDelegate()->sizeHint(option, m_rows.index(row)).height();
+    }
+    const int height = std::min(content, m_limit) + 2;
     if (m_frame->minimumHeight() != height || m_frame->maximumHeight() != height)
         m_frame->setFixedHeight(height);
 }

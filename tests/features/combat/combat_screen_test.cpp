@@ -17,6 +17,7 @@
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
+#include "ui/list_row_view.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_text_field.h"
 #include "widgets/pin_toggle_button.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -343,7 +345,7 @@ TEST_F(CombatScreenTest, EndingShowsTheStartCardAndASavedEncounterTakesOnlyNotes
     EXPECT_EQ(card->card()->titleLabel()->text(), QStringLiteral("Combat history"));
     EXPECT_FALSE(find(QStringLiteral("combatLogHint"))->isVisible());
     // The end line shows under the round the fight ended in.
-    EXPECT_EQ(card->rows().last()->label()->text(), QStringLiteral("R2"));
+    EXPECT_EQ(card->roundLabelAt(card->rowCount() - 1), QStringLiteral("R2"));
 
     const int before = int(log(uuid).size());
     space(page);
@@ -359,7 +361,7 @@ TEST_F(CombatScreenTest, EndingShowsTheStartCardAndASavedEncounterTakesOnlyNotes
     settle();
     EXPECT_EQ(log(uuid).last(), QStringLiteral("R2 They fled\nnorth"));
     EXPECT_EQ(card->noteField()->text(), QString());
-    EXPECT_EQ(card->rows().last()->text()->text(), QStringLiteral("They fled\nnorth"));
+    EXPECT_EQ(card->textAt(card->rowCount() - 1), QStringLiteral("They fled\nnorth"));
     click(QStringLiteral("combatAddNote"));
     settle();
     EXPECT_EQ(int(log(uuid).size()), before + 1) << "an empty note writes nothing";
@@ -530,18 +532,61 @@ TEST_F(CombatScreenTest, LogRowsAppendInPlaceAndTheBoxStaysWhereItWas)
         db().logCombat(uuid, QStringLiteral("R1 line %1").arg(i));
     settle();
     CombatLogCard* card = page->sidebar()->logCard();
-    const QList<CombatLogRow*> before = card->rows();
-    ASSERT_EQ(before.size(), 41);
+    ASSERT_EQ(card->rowCount(), 41);
+    QStringList before;
+    for (int row = 0; row < card->rowCount(); ++row)
+        before.append(card->rows().keyAt(row));
     EXPECT_LE(card->box()->height(), CombatLogCard::kLiveBoxLimit + 2);
     ASSERT_GT(card->box()->verticalScrollBar()->maximum(), 40);
     card->box()->verticalScrollBar()->setValue(40);
+    QSignalSpy removed(&card->rows(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&card->rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&card->rows(), &QAbstractItemModel::rowsInserted);
     db().logCombat(uuid, QStringLiteral("R1 line 40"));
     db().logCombat(uuid, QStringLiteral("R1 line 40")); // the same text twice is two lines
     settle();
-    const QList<CombatLogRow*> after = card->rows();
-    ASSERT_EQ(after.size(), 43);
+    ASSERT_EQ(card->rowCount(), 43);
+    QStringList after;
+    for (int row = 0; row < card->rowCount(); ++row)
+        after.append(card->rows().keyAt(row));
     EXPECT_EQ(after.mid(0, 41), before) << "rows already there are kept";
+    EXPECT_EQ(removed.count() + reset.count(), 0) << "nothing is taken away to add a line";
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(card->textAt(42), QStringLiteral("line 40"));
     EXPECT_EQ(card->box()->verticalScrollBar()->value(), 40) << "no jump to the newest line";
+
+    // Scrolled to the end, the box stays there too: it never scrolls by itself.
+    QScrollBar* bar = card->box()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int end = bar->value();
+    db().logCombat(uuid, QStringLiteral("R1 line 41"));
+    settle();
+    EXPECT_GT(bar->maximum(), end);
+    EXPECT_EQ(bar->value(), end);
+}
+
+TEST_F(CombatScreenTest, ALogLineWithoutARoundFollowsTheEncountersRound)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    const QString uuid = liveEncounter(page, {{QStringLiteral("Ada"), 15}, {QStringLiteral("Bram"), 10}});
+    db().logCombat(uuid, QStringLiteral("Lanterns flicker"));
+    settle();
+    CombatLogCard* card = page->sidebar()->logCard();
+    const int free = card->rowCount() - 1;
+    ASSERT_EQ(card->textAt(free), QStringLiteral("Lanterns flicker"));
+    EXPECT_EQ(card->roundLabelAt(free), QStringLiteral("R1"));
+    QSignalSpy changed(&card->rows(), &QAbstractItemModel::dataChanged);
+    for (int i = 0; i < 3; ++i)
+        page->nextTurn();
+    settle();
+    ASSERT_EQ(page->shownEncounter()->round, 2);
+    EXPECT_EQ(card->roundLabelAt(free), QStringLiteral("R2"));
+    EXPECT_EQ(card->roundLabelAt(0), QStringLiteral("R1")) << "a line with its own round keeps it";
+    for (const QList<QVariant>& change : changed) {
+        for (int row = change.at(0).toModelIndex().row(); row <= change.at(1).toModelIndex().row(); ++row)
+            EXPECT_EQ(row, free) << "only the line without a round is repainted for the new round";
+    }
 }
 
 TEST_F(CombatScreenTest, TheEncounterAreaSplitsAt960)

@@ -1,12 +1,17 @@
 #include "data/app_database.h"
+#include "features/combat/combat_log_card.h"
 #include "features/combat/combat_screen.h"
+#include "features/combat/combat_sidebar.h"
 #include "features/combat/combatant_card.h"
 #include "features/combat/encounter_main.h"
 #include "widgets/app_text_field.h"
 
 #include "support/ui/screen_fixture.h"
+#include "support/ui/screenshot.h"
+#include <QAbstractScrollArea>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace rurevuru {
 namespace {
@@ -93,6 +98,50 @@ TEST_F(CombatScreenshotsTest, GallerySavedFight)
     settle();
     ASSERT_TRUE(page->shownEncounter() && !page->shownEncounter()->isActive);
     grabAll(QStringLiteral("saved"));
+}
+
+// The log box alone, live and saved, at its top and scrolled: rounds of their own and a
+// line that follows the current round, a text that wraps and one with a line feed.
+TEST_F(CombatScreenshotsTest, GalleryLogBox)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    page->startEncounter(QStringLiteral("Bridge at Karsk"));
+    const QString uuid = *page->selectedUuid();
+    for (int i = 0; i < 24; ++i)
+        db().logCombat(uuid, QStringLiteral("R%1 Goblin %2 took %3 (HP %4/12)")
+                                 .arg(i / 8 + 1)
+                                 .arg(i)
+                                 .arg(i % 5)
+                                 .arg(12 - i % 5));
+    db().logCombat(uuid, QStringLiteral("Lantern light flickers across the water"));
+    db().logCombat(uuid,
+                   QStringLiteral("R3 The bridge groans; anyone on it next round makes a DC 12 Dexterity "
+                                  "saving throw or falls into the river below and is swept downstream"));
+    db().logCombat(uuid, QStringLiteral("R3 Note:\nthe archer is out of arrows"));
+    settle();
+    for (int i = 0; i < 3; ++i)
+        page->nextTurn();
+    settle();
+    CombatLogCard* card = page->sidebar()->logCard();
+    const auto grabBox = [&](const QString& name) {
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            setTheme(mode);
+            test::saveScreenshot(
+                card,
+                QStringLiteral("combat_log_%1_%2").arg(name, mode == ThemeMode::light ? "light" : "dark"));
+        }
+    };
+    auto* box = card->findChild<QAbstractScrollArea*>(QStringLiteral("combatLogScroll"));
+    ASSERT_TRUE(box);
+    resizeWindow(1440, 1500);
+    grabBox(QStringLiteral("top"));
+    box->verticalScrollBar()->setValue(57);
+    grabBox(QStringLiteral("scrolled"));
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    grabBox(QStringLiteral("end"));
+    resizeWindow(800, 1500);
+    grabBox(QStringLiteral("narrow"));
 }
 
 TEST_F(CombatScreenshotsTest, GalleryStartCard)
