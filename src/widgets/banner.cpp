@@ -6,6 +6,7 @@
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -40,7 +41,8 @@ void Banner::setText(const QString& text)
 void Banner::setError(bool isError)
 {
     m_error = isError;
-    m_label->setFixedColor(textColor());
+    m_textColor = QColor();
+    followTheme();
     update();
 }
 
@@ -53,6 +55,8 @@ QColor Banner::fillColor() const
 
 QColor Banner::textColor() const
 {
+    if (!themeFor(this).isDark())
+        return QColor::fromRgba(m_error ? kErrorFill : kSuccessFill);
     return QColor::fromRgba(m_error ? kErrorText : kSuccessText);
 }
 
@@ -61,8 +65,26 @@ int Banner::heightForWidth(int width) const
     return layout()->totalHeightForWidth(width);
 }
 
+void Banner::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A theme change restyles the window, and the text follows the theme's brightness.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+        followTheme();
+}
+
+void Banner::followTheme()
+{
+    const QColor color = textColor();
+    if (color == m_textColor)
+        return;
+    m_textColor = color;
+    m_label->setFixedColor(color);
+}
+
 void Banner::paintEvent(QPaintEvent*)
 {
+    followTheme(); // the theme may have changed while the banner was hidden
     QPainter painter(this);
     paintRoundedBox(painter, QRectF(rect()), kRadius, fillColor(), tokensFor(this).border);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 namespace rurevuru {
 
 class TextLabel;
 
-// A full-width notice after a form was sent: an error or a success, in fixed colours that
-// read the same on the light and the dark theme.
+// A full-width notice after a form was sent: an error or a success, in a fixed tinted fill
+// on both themes. Its light text reads on the dark theme; on the light theme, where the
+// tint lies over a white card and light text could not be read, the text takes the fill's
+// own deep colour.
 class Banner : public QWidget
 {
     Q_OBJECT
@@ -27,6 +30,7 @@ public:
     bool isError() const { return m_error; }
     void setError(bool isError);
     QColor fillColor() const;
+    // The text colour on the theme the banner is shown in.
     QColor textColor() const;
 
     bool hasHeightForWidth() const override { return true; }
@@ -34,10 +38,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void followTheme();
+
     TextLabel* m_label;
     bool m_error;
+    QColor m_textColor;
 };
 
 } // namespace rurevuru

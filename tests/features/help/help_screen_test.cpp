@@ -3,6 +3,7 @@
 #include "features/help/help_screen.h"
 #include "features/screen_rig.h"
 #include "theme/text_label.h"
+#include "theme/theme_controller.h"
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 #include "widgets/banner.h"
@@ -16,6 +17,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <cmath>
 
 namespace rurevuru {
 namespace {
@@ -82,6 +85,35 @@ TEST_F(HelpPage, ShortMessagesAreRefusedAndTrimmedOnesSent)
     EXPECT_EQ(card()->type(), QStringLiteral("bug"));
     EXPECT_EQ(card()->pagePath(), QStringLiteral("   "));
     EXPECT_EQ(card()->sendButton()->text(), QStringLiteral("Send feedback"));
+}
+
+// The error must be readable where it is shown: its text against its tinted fill laid over
+// the card, in both themes.
+TEST_F(HelpPage, TheErrorBannerReadsOnBothThemes)
+{
+    open();
+    write(QStringLiteral("short"));
+    send();
+    ASSERT_TRUE(errorShown(QStringLiteral("Write at least 10 characters.")));
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](qreal v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        Banner* banner = card()->errorBanner();
+        const QColor fill = banner->fillColor();
+        const QColor card = tokensFor(banner).card;
+        const qreal a = fill.alphaF();
+        const QColor shown = QColor::fromRgbF(fill.redF() * a + card.redF() * (1 - a),
+                                              fill.greenF() * a + card.greenF() * (1 - a),
+                                              fill.blueF() * a + card.blueF() * (1 - a));
+        const qreal lighter = std::max(luminance(shown), luminance(banner->textColor()));
+        const qreal darker = std::min(luminance(shown), luminance(banner->textColor()));
+        EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << (mode == ThemeMode::light ? "light" : "dark");
+    }
 }
 
 TEST_F(HelpPage, FailuresShowTheirTextAndKeepTheMessage)
