@@ -199,7 +199,7 @@ void DayCell::paintEvent(QPaintEvent*)
         painter.setBrush(tokens.primary);
         painter.drawEllipse(number);
     }
-    painter.setFont(appFont(13, 600));
+    painter.setFont(roleFont(TypeRole::DetailStrong));
     painter.setPen(m_data.isToday ? tokens.primaryForeground : tokens.foreground);
     if (m_data.date.isValid())
         painter.drawText(number, Qt::AlignCenter, QString::number(m_data.date.day()));

@@ -5,6 +5,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -20,7 +21,7 @@ constexpr qreal kRadius = 8;
 NpcPill::NpcPill(const QString& label, const QString& value, QWidget* parent)
     : QWidget(parent), m_label(new TextLabel), m_value(new TextLabel)
 {
-    m_label->setTextFont(appFont(13, 600));
+    m_label->setTextFont(roleFont(TypeRole::DetailStrong));
     m_label->setColorToken(&AppTokens::mutedForeground);
     m_label->setText(label);
     m_value->setTextFont(appFont(14, 600));

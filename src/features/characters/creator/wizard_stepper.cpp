@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/painted_button.h"
 #include "widgets/pin_toggle_button.h"
 
@@ -56,7 +57,7 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(circle.adjusted(2.5, 2.5, -2.5, -2.5));
         }
-        painter.setFont(appFont(13, 600));
+        painter.setFont(roleFont(TypeRole::DetailStrong));
         painter.setPen(current ? tokens.primaryForeground : tokens.foreground);
         painter.drawText(QRectF(rect()), Qt::AlignCenter, QString::number(m_number));
     }
