@@ -20,6 +20,14 @@ function(rurevuru_header_check name library)
   add_library(${name} OBJECT ${generated})
   set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_link_libraries(${name} PRIVATE ${library})
+  # With the library's own precompiled header, as every file of the library sees these
+  # headers, a check costs the parse of our headers rather than Qt's again and again. It
+  # still finds a missing include of ours and a missing #pragma once; a missing Qt or
+  # standard include shows in a build without precompiled headers (the sanitizer build
+  # checks the core's headers that way).
+  if(RUREVURU_PCH)
+    target_precompile_headers(${name} REUSE_FROM ${library})
+  endif()
 endfunction()
 
 rurevuru_header_check(rurevuru_core_headers rurevuru_core platform data rules state router i18n)
