@@ -232,6 +232,8 @@ set(sources
   characters/builder/edges_painter.h
   characters/builder/map_card.cpp
   characters/builder/map_card.h
+  characters/builder/map_card_frame.cpp
+  characters/builder/map_card_frame.h
   characters/builder/map_node_painter.cpp
   characters/builder/map_node_painter.h
   characters/builder/option_map_layout.cpp

@@ -6,9 +6,8 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_button.h"
-#include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
-#include "widgets/overlay_host.h"
+#include "widgets/picker_overlay.h"
 #include "widgets/rounded_outline.h"
 
 #include <QBoxLayout>
@@ -16,10 +15,9 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 
-#include <memory>
+#include <utility>
 
 namespace rurevuru {
 namespace {
@@ -274,29 +272,8 @@ void DatePickerPanel::keyPressEvent(QKeyEvent* event)
 OverlayLayer* showDatePicker(QWidget* context, QDate initial, QDate today,
                              std::function<void(std::optional<QDate>)> onResult)
 {
-    auto* panel = new DatePickerPanel(initial, today);
-    OverlayOptions options;
-    options.scrim = dialogBarrierColor();
-    options.radius = DatePickerPanel::kRadius;
-    options.elevation = appOverlayElevation(context).elevation;
-    options.owner = context;
-    OverlayLayer* layer = OverlayHost::of(context)->open(panel, options);
-
-    auto chosen = std::make_shared<std::optional<QDate>>();
-    QObject::connect(panel, &DatePickerPanel::cancelled, layer, [layer] { layer->close(); });
-    QObject::connect(panel, &DatePickerPanel::accepted, layer, [layer, chosen](QDate date) {
-        if (layer->isClosing())
-            return;
-        *chosen = date;
-        layer->close();
-    });
-    QPointer<QObject> guard(context);
-    QObject::connect(layer, &OverlayLayer::finished, [guard, chosen, onResult = std::move(onResult)](bool) {
-        if (guard && onResult)
-            onResult(*chosen);
-    });
-    panel->setFocus(Qt::OtherFocusReason);
-    return layer;
+    return openPickerOverlay<DatePickerPanel, QDate>(context, new DatePickerPanel(initial, today),
+                                                     std::move(onResult));
 }
 
 } // namespace rurevuru

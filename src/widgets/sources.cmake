@@ -71,6 +71,7 @@ set(sources
   painted_button.h
   picker_field.cpp
   picker_field.h
+  picker_overlay.h
   pin_toggle_button.cpp
   pin_toggle_button.h
   rounded_outline.cpp

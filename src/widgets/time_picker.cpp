@@ -5,17 +5,15 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_button.h"
-#include "widgets/app_dialog.h"
-#include "widgets/overlay_host.h"
+#include "widgets/picker_overlay.h"
 #include "widgets/rounded_outline.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimeEdit>
 
-#include <memory>
+#include <utility>
 
 namespace rurevuru {
 namespace {
@@ -113,29 +111,8 @@ void TimePickerPanel::resizeEvent(QResizeEvent* event)
 OverlayLayer* showTimePicker(QWidget* context, QTime initial,
                              std::function<void(std::optional<QTime>)> onResult)
 {
-    auto* panel = new TimePickerPanel(initial);
-    OverlayOptions options;
-    options.scrim = dialogBarrierColor();
-    options.radius = TimePickerPanel::kRadius;
-    options.elevation = appOverlayElevation(context).elevation;
-    options.owner = context;
-    OverlayLayer* layer = OverlayHost::of(context)->open(panel, options);
-
-    auto chosen = std::make_shared<std::optional<QTime>>();
-    QObject::connect(panel, &TimePickerPanel::cancelled, layer, [layer] { layer->close(); });
-    QObject::connect(panel, &TimePickerPanel::accepted, layer, [layer, chosen](QTime time) {
-        if (layer->isClosing())
-            return;
-        *chosen = time;
-        layer->close();
-    });
-    QPointer<QObject> guard(context);
-    QObject::connect(layer, &OverlayLayer::finished, [guard, chosen, onResult = std::move(onResult)](bool) {
-        if (guard && onResult)
-            onResult(*chosen);
-    });
-    panel->setFocus(Qt::OtherFocusReason);
-    return layer;
+    return openPickerOverlay<TimePickerPanel, QTime>(context, new TimePickerPanel(initial),
+                                                     std::move(onResult));
 }
 
 } // namespace rurevuru

@@ -1,79 +1,27 @@
 #include "features/characters/builder/map_card.h"
 
-#include "features/characters/builder/builder_card.h"
 #include "features/characters/builder/builder_map.h"
+#include "features/characters/builder/map_card_frame.h"
 #include "features/characters/builder/source_group.h"
-#include "theme/app_tokens.h"
-#include "theme/muted_text.h"
-#include "theme/spacing.h"
 #include "theme/text_label.h"
-#include "theme/theme_controller.h"
-#include "widgets/app_button.h"
 #include "widgets/app_icon_button.h"
-#include "widgets/wrap_layout.h"
 
-#include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace rurevuru::builder {
-
-namespace {
-
-constexpr int kIconButton = 32;
-
-// The one-pixel line under the card's header.
-class Divider final : public QWidget
-{
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), tokensFor(this).border); }
-};
-
-} // namespace
 
 MapCard::MapCard(const QString& source, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("builderMapCard"));
-    auto* card = new BuilderCard;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(card);
-
-    m_hint = mutedText(QString(), TypeRole::Detail, QStringLiteral("builderMapHint"));
-    m_source = new SourceGroup(source);
-    m_zoomOut = new AppIconButton(IconId("zoom-out"), QStringLiteral("Zoom out"), kIconButton);
-    m_zoomOut->setObjectName(QStringLiteral("builderZoomOut"));
-    m_zoomIn = new AppIconButton(IconId("zoom-in"), QStringLiteral("Zoom in"), kIconButton);
-    m_zoomIn->setObjectName(QStringLiteral("builderZoomIn"));
-    m_reset = appButton(QStringLiteral("Reset view"),
-                        {.variant = ButtonVariant::Outlined, .size = ButtonSize::Small});
-    m_reset->setObjectName(QStringLiteral("builderResetView"));
-
-    auto* tools = new QWidget;
-    auto* wrap = new WrapLayout(tools, space::md, space::md);
-    wrap->setLineAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    wrap->addWidget(m_source);
-    wrap->addWidget(m_zoomOut);
-    wrap->addWidget(m_zoomIn);
-    wrap->addWidget(m_reset);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(space::lgXl, space::mdLg, space::lgXl, space::mdLg);
-    header->setSpacing(space::lg);
-    header->addWidget(m_hint, 1, Qt::AlignVCenter);
-    header->addWidget(tools, 3, Qt::AlignVCenter);
-
     m_map = new BuilderMap;
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(1, 0, 1, 1);
-    column->setSpacing(0);
-    column->addLayout(header);
-    column->addWidget(new Divider);
-    column->addWidget(m_map, 1);
+    const MapCardControls controls = buildMapCardFrame(
+        this, m_map, source,
+        {.namePrefix = QStringLiteral("builder"), .sourceGroupName = QString(), .toolsStretch = 3});
+    m_hint = controls.hint;
+    m_source = controls.source;
+    m_zoomOut = controls.zoomOut;
+    m_zoomIn = controls.zoomIn;
+    m_reset = controls.reset;
 
     connect(m_source, &SourceGroup::changed, this, &MapCard::sourceChosen);
     connect(m_zoomOut, &AppIconButton::clicked, this, &MapCard::zoomOutClicked);
