@@ -3,6 +3,7 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_icon_button.h"
+#include "widgets/hairline.h"
 #include "widgets/overlay_host.h"
 #include "widgets/rounded_outline.h"
 #include "widgets/wrap_layout.h"
@@ -20,16 +21,6 @@ namespace rurevuru {
 namespace {
 
 constexpr qreal kMaxAutoHeight = 640;
-
-// The one-pixel line between the bands of a banded dialog.
-class Hairline : public QWidget
-{
-public:
-    Hairline() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), tokensFor(this).border); }
-};
 
 QWidget* wrapOf(const QList<QWidget*>& widgets, Qt::Alignment lineAlignment)
 {
@@ -186,7 +177,7 @@ void AppDialog::buildBanded(const QString& title, const Options& options)
     header->setContentsMargins(kBandInsetX, kBandInsetY, kBandInsetX - 8, kBandInsetY);
     header->addLayout(buildTitleRow(title, options));
     frame->addWidget(m_header);
-    frame->addWidget(new Hairline());
+    frame->addWidget(new Hairline);
 
     m_content = m_scrollable ? new BandBody() : new QWidget();
     auto* body = new QVBoxLayout(m_content);
@@ -208,7 +199,7 @@ void AppDialog::buildBanded(const QString& title, const Options& options)
 
     if (options.leadingActions.isEmpty() && options.actions.isEmpty())
         return;
-    frame->addWidget(new Hairline());
+    frame->addWidget(new Hairline);
     m_footer = new QWidget();
     auto* footer = new QHBoxLayout(m_footer);
     footer->setContentsMargins(kBandInsetX, 12, kBandInsetX, 12);

@@ -54,6 +54,8 @@ set(sources
   choice_chip.h
   date_picker.cpp
   date_picker.h
+  hairline.cpp
+  hairline.h
   heatmap_grid.cpp
   heatmap_grid.h
   keyed_row_list.h

@@ -14,6 +14,7 @@
 #include "widgets/app_button.h"
 #include "widgets/app_confirm.h"
 #include "widgets/app_text_field.h"
+#include "widgets/hairline.h"
 #include "widgets/section_card.h"
 #include "widgets/wrap_layout.h"
 
@@ -46,16 +47,6 @@ protected:
 
 private:
     const int* m_dropY;
-};
-
-// The vertical line that sets a group's children off from the top-level rows.
-class GroupLine : public QWidget
-{
-public:
-    GroupLine() { setFixedWidth(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), tokensFor(this).border); }
 };
 
 QPushButton* button(const QString& text, const QString& name, ButtonVariant variant,
@@ -162,7 +153,7 @@ SidebarPage::Item& SidebarPage::itemFor(const QString& id)
     auto* indent = new QHBoxLayout(item.children);
     indent->setContentsMargins(space::xl, 0, 0, 0);
     indent->setSpacing(space::lg);
-    indent->addWidget(new GroupLine);
+    indent->addWidget(new Hairline(Qt::Vertical));
     item.childColumn = new QVBoxLayout;
     item.childColumn->setSpacing(space::md);
     indent->addLayout(item.childColumn, 1);

@@ -9,6 +9,7 @@
 #include "theme/theme_controller.h"
 #include "widgets/app_button.h"
 #include "widgets/app_icon_button.h"
+#include "widgets/hairline.h"
 #include "widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
@@ -21,16 +22,6 @@ namespace rurevuru::builder {
 namespace {
 
 constexpr int kIconButton = 32;
-
-// The one-pixel line under the card's header.
-class Divider final : public QWidget
-{
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), tokensFor(this).border); }
-};
 
 } // namespace
 
@@ -74,7 +65,7 @@ MapCardControls buildMapCardFrame(QWidget* owner, QWidget* map, const QString& s
     column->setContentsMargins(1, 0, 1, 1);
     column->setSpacing(0);
     column->addLayout(header);
-    column->addWidget(new Divider);
+    column->addWidget(new Hairline);
     column->addWidget(map, 1);
     return controls;
 }

@@ -13,6 +13,7 @@
 #include "widgets/app_button.h"
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
+#include "widgets/hairline.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -27,15 +28,6 @@ namespace {
 constexpr int kRowSpacing = 2;
 // Two rows stay in view when the panel shares a narrow window's height with the map.
 constexpr int kMinListHeight = 112;
-
-class Divider final : public QWidget
-{
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), tokensFor(this).border); }
-};
 
 AppSelect* makeCharacterSelect()
 {
@@ -110,7 +102,7 @@ GuildPanel::GuildPanel(QWidget* parent) : QWidget(parent)
     column->addSpacing(space::md);
     column->addWidget(m_builder, 0, Qt::AlignLeft);
     column->addSpacing(space::lg);
-    column->addWidget(new Divider);
+    column->addWidget(new Hairline);
     column->addSpacing(space::lg);
     column->addWidget(m_title);
     column->addSpacing(space::xs);

@@ -10,6 +10,7 @@
 #include "ui/app_navigation.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
+#include "widgets/hairline.h"
 #include "widgets/overlay_host.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/rounded_outline.h"
@@ -23,20 +24,6 @@
 
 namespace rurevuru {
 
-namespace {
-
-// The hairline under the header.
-class Divider : public QWidget
-{
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), tokensFor(this).border); }
-};
-
-} // namespace
-
 ActionFlowDialog::ActionFlowDialog(const QString& uuid, const SheetData& sheet, QWidget* parent)
     : QWidget(parent), m_state(uuid, sheet)
 {
@@ -45,7 +32,7 @@ ActionFlowDialog::ActionFlowDialog(const QString& uuid, const SheetData& sheet, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    column->addWidget(new Divider);
+    column->addWidget(new Hairline);
     column->addWidget(buildBody(), 1);
     m_outline = new RoundedOutline(kRadius, &AppTokens::border, this);
     render();

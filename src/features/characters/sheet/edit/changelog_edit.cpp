@@ -8,6 +8,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/hairline.h"
 #include "widgets/rounded_outline.h"
 
 #include <QBoxLayout>
@@ -41,19 +42,6 @@ protected:
 
 private:
     std::function<void()> m_onTap;
-};
-
-class Hairline : public QWidget
-{
-public:
-    Hairline() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), tokensFor(this).border);
-    }
 };
 
 QWidget* makeEntry(const Json& entry)

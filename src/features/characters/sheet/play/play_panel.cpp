@@ -14,6 +14,7 @@
 #include "theme/type_role.h"
 #include "widgets/app_button.h"
 #include "widgets/app_confirm.h"
+#include "widgets/hairline.h"
 #include "widgets/wrap_layout.h"
 
 #include <QBoxLayout>
@@ -39,16 +40,6 @@ QLineEdit* digitField(const QString& hint, const QString& name, int width)
     field->setValidator(new QIntValidator(0, 999999, field));
     return field;
 }
-
-// A 1-high line in the border colour.
-class Divider : public QWidget
-{
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), tokensFor(this).border); }
-};
 
 // The title area of the header: the whole of it flips the panel open or closed.
 class HeaderToggle : public QAbstractButton
@@ -93,7 +84,7 @@ PlayPanel::PlayPanel(SheetData& sheet, const Clock& clock, QString characterUuid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    m_divider = new Divider;
+    m_divider = new Hairline;
     column->addWidget(m_divider);
 
     m_blocks = new QWidget;

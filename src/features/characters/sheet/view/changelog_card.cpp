@@ -7,6 +7,7 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "widgets/hairline.h"
 #include "widgets/rounded_outline.h"
 
 #include <QAbstractButton>
@@ -26,15 +27,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {}
-};
-
-class Divider : public QWidget
-{
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), tokensFor(this).border); }
 };
 
 // One entry: the summary, and the date on its right.
@@ -59,7 +51,7 @@ QWidget* makeRow()
 
 ChangelogCard::ChangelogCard(const SheetData& sheet, QWidget* parent)
     : QWidget(parent), m_sheet(sheet), m_chevron(new IconView(IconId(IconName::chevronRight), 16)),
-      m_divider(new Divider), m_body(new QWidget),
+      m_divider(new Hairline), m_body(new QWidget),
       m_empty(new TextLabel(QStringLiteral("No changes recorded yet."), TextRole::BodyMedium))
 {
     setObjectName(QStringLiteral("sheetChangelog"));
