@@ -46,6 +46,45 @@ void ListRowView::setRowDelegate(ListRowDelegate* delegate)
         previous->deleteLater();
 }
 
+void ListRowView::setFitsAllRows()
+{
+    m_fitsAllRows = true;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    refitHeight();
+}
+
+void ListRowView::refitHeight()
+{
+    m_fittedWidth = -1;
+    fitHeight();
+}
+
+void ListRowView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    fitHeight();
+}
+
+void ListRowView::fitHeight()
+{
+    if (!m_fitsAllRows)
+        return;
+    const int width = viewport()->width();
+    if (width == m_fittedWidth)
+        return;
+    m_fittedWidth = width;
+    int total = 0;
+    if (model() != nullptr) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = QRect(0, 0, width, 0);
+        for (int row = 0; row < model()->rowCount(); ++row)
+            total += m_delegate->sizeHint(option, model()->index(row, 0)).height();
+    }
+    setFixedHeight(total + 2 * frameWidth());
+}
+
 } // namespace rurevuru
 
 #include "moc_list_row_view.cpp"

@@ -23,12 +23,24 @@ public:
     // Replaces the delegate (a derived one for richer rows); the view takes it over.
     void setRowDelegate(ListRowDelegate* delegate);
 
+    // For a short list inside a page that scrolls: the list shows every row, its height
+    // following its rows at its width, and never scrolls itself.
+    void setFitsAllRows();
+    // Measures the rows again; a fitted list calls it after its rows changed.
+    void refitHeight();
+
 protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitHeight();
+
     ListRowDelegate* m_delegate = nullptr;
+    bool m_fitsAllRows = false;
+    // The width the height was last measured at, -1 when the rows changed since.
+    int m_fittedWidth = -1;
 };
 
 } // namespace rurevuru

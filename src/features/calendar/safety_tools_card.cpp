@@ -116,38 +116,14 @@ SafetyMessageList::SafetyMessageList(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(false);
     viewport()->setAttribute(Qt::WA_Hover, false);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(0);
+    setFitsAllRows();
 }
 
 void SafetyMessageList::apply(const std::vector<SafetyMessage>& messages)
 {
     m_model.apply(messages);
-    m_fittedWidth = -1;
-    fitHeight();
-}
-
-void SafetyMessageList::resizeEvent(QResizeEvent* event)
-{
-    ListRowView::resizeEvent(event);
-    fitHeight();
-}
-
-void SafetyMessageList::fitHeight()
-{
-    const int width = viewport()->width();
-    if (width == m_fittedWidth)
-        return;
-    m_fittedWidth = width;
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = QRect(0, 0, width, 0);
-    int total = 0;
-    for (int row = 0; row < m_model.rowCount(); ++row)
-        total += rowDelegate()->sizeHint(option, m_model.index(row)).height();
-    setFixedHeight(total + 2 * frameWidth());
+    refitHeight();
 }
 
 SafetyToolsCard::SafetyToolsCard(SessionToolHost& host, QWidget* parent) : QWidget(parent), m_host(host)

@@ -39,14 +39,8 @@ public:
     int count() const { return m_model.rowCount(); }
     const SafetyMessage& messageAt(int row) const { return m_model.item(row); }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void fitHeight();
-
     LiveListModel<SafetyMessage> m_model;
-    int m_fittedWidth = -1;
 };
 
 // The second card of the session page: a private signal to the GM, with an optional note,

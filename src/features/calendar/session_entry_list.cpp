@@ -163,11 +163,9 @@ SessionEntryList::SessionEntryList(Style style, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(style.removable);
     viewport()->setAttribute(Qt::WA_Hover, false);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(0);
+    setFitsAllRows();
 }
 
 std::vector<SessionEntryRow> SessionEntryList::rowsOf(const SessionHubMeta::Entries& entries,
@@ -192,34 +190,12 @@ std::vector<SessionEntryRow> SessionEntryList::rowsOf(const SessionHubMeta::Entr
 void SessionEntryList::apply(const std::vector<SessionEntryRow>& rows)
 {
     m_model.apply(rows);
-    m_fittedWidth = -1;
-    fitHeight();
+    refitHeight();
 }
 
 QRect SessionEntryList::removeRect(int row) const
 {
     return buttonRect(visualRect(m_model.index(row)));
-}
-
-void SessionEntryList::resizeEvent(QResizeEvent* event)
-{
-    ListRowView::resizeEvent(event);
-    fitHeight();
-}
-
-void SessionEntryList::fitHeight()
-{
-    const int width = viewport()->width();
-    if (width == m_fittedWidth)
-        return;
-    m_fittedWidth = width;
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = QRect(0, 0, width, 0);
-    int total = 0;
-    for (int row = 0; row < m_model.rowCount(); ++row)
-        total += rowDelegate()->sizeHint(option, m_model.index(row)).height();
-    setFixedHeight(total + 2 * frameWidth());
 }
 
 } // namespace rurevuru

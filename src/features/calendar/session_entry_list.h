@@ -55,14 +55,8 @@ public:
 signals:
     void removeClicked(int row);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void fitHeight();
-
     LiveListModel<SessionEntryRow> m_model;
-    int m_fittedWidth = -1;
 };
 
 } // namespace rurevuru
