@@ -89,6 +89,9 @@ ScreenFixture::ScreenFixture()
         remote.standard =
             RemoteTimeouts{std::chrono::seconds(3), std::chrono::seconds(5), std::chrono::seconds(5)};
         remote.catalog = remote.standard;
+        // The limits run on the test's timers: a request that hangs ends when the test
+        // advances them, never by waiting out a real time-out.
+        remote.timers = &timers;
         return std::make_unique<SessionSeams>(tokens, log, timers, server.siteRoots(), remote);
     });
     m_container->override(fileDialogsProvider, [this](StateContainer&) {
