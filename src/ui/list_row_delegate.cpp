@@ -218,6 +218,22 @@ void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->restore();
 }
 
+std::optional<QPoint> ListRowDelegate::rowClickAt(QEvent* event, const QStyleOptionViewItem& option,
+                                                  const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(option.widget)))
+            view->viewport()->update(option.rect);
+        return std::nullopt;
+    }
+    if (event->type() != QEvent::MouseButtonRelease || !index.isValid())
+        return std::nullopt;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return std::nullopt;
+    return mouse->position().toPoint();
+}
+
 } // namespace rurevuru
 
 #include "moc_list_row_delegate.cpp"

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 class QAbstractItemModel;
 
 namespace rurevuru {
@@ -62,6 +64,11 @@ protected:
     int detailHeight(const QString& text, int width) const { return m_detail.height(text, width); }
     virtual void paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
                               const RowColors& colors) const;
+    // For rows with buttons of their own, from editorEvent: repaints the row as the pointer
+    // moves over it, so a button's hover fill follows, and gives the point where a left click
+    // on a row was released; nothing for every other event.
+    static std::optional<QPoint> rowClickAt(QEvent* event, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index);
 
 private:
     // Measures wrapped text in one font. Text that certainly fits on one line is not laid

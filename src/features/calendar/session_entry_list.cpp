@@ -79,16 +79,10 @@ public:
         const bool handled = ListRowDelegate::editorEvent(event, model, option, index);
         if (!m_style.removable)
             return handled;
-        if (event->type() == QEvent::MouseMove) {
-            if (auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(option.widget)))
-                view->viewport()->update(option.rect);
+        const std::optional<QPoint> at = rowClickAt(event, option, index);
+        if (!at)
             return handled;
-        }
-        if (event->type() != QEvent::MouseButtonRelease || !index.isValid())
-            return handled;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton ||
-            !buttonRect(option.rect).contains(mouse->position().toPoint()))
+        if (!buttonRect(option.rect).contains(*at))
             return handled;
         m_onRemove(index.row());
         return true;

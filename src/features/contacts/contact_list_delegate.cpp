@@ -168,24 +168,15 @@ bool ContactListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                       const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const bool handled = ListRowDelegate::editorEvent(event, model, option, index);
-    if (event->type() == QEvent::MouseMove) {
-        // The actions' hover fill follows the pointer within the row.
-        if (auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(option.widget)))
-            view->viewport()->update(option.rect);
+    const std::optional<QPoint> at = rowClickAt(event, option, index);
+    if (!at)
         return handled;
-    }
-    if (event->type() != QEvent::MouseButtonRelease || !index.isValid())
-        return handled;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return handled;
-    const QPoint at = mouse->position().toPoint();
     const Contact& contact = contactAt(index);
-    if (starRect(option.rect).contains(at)) {
+    if (starRect(option.rect).contains(*at)) {
         emit starClicked(contact.uuid);
         return true;
     }
-    if (contact.isSaved && removeRect(option.rect).contains(at)) {
+    if (contact.isSaved && removeRect(option.rect).contains(*at)) {
         emit removeClicked(contact.uuid);
         return true;
     }

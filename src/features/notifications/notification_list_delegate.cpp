@@ -121,19 +121,13 @@ bool NotificationListDelegate::editorEvent(QEvent* event, QAbstractItemModel* mo
                                            const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const bool handled = ListRowDelegate::editorEvent(event, model, option, index);
-    if (event->type() == QEvent::MouseMove) {
-        // The delete button's hover fill follows the pointer within the row.
-        if (auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(option.widget)))
-            view->viewport()->update(option.rect);
+    const std::optional<QPoint> at = rowClickAt(event, option, index);
+    if (!at)
         return handled;
-    }
-    if (event->type() != QEvent::MouseButtonRelease || !index.isValid())
-        return handled;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+    if (!option.rect.contains(*at))
         return handled;
     const std::int64_t id = m_model.item(index.row()).id;
-    if (deleteRect(option.rect).contains(mouse->position().toPoint()))
+    if (deleteRect(option.rect).contains(*at))
         emit deleteClicked(id);
     else
         emit tapped(id);

@@ -164,27 +164,19 @@ bool CatalogTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                        const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const bool handled = ListRowDelegate::editorEvent(event, model, option, index);
-    if (event->type() == QEvent::MouseMove) {
-        if (auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(option.widget)))
-            view->viewport()->update(option.rect);
+    const std::optional<QPoint> at = rowClickAt(event, option, index);
+    if (!at)
         return handled;
-    }
-    if (event->type() != QEvent::MouseButtonRelease || !index.isValid())
-        return handled;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return handled;
-    const QPoint at = mouse->position().toPoint();
     const QString uuid = rowAt(index).entry.uuid;
-    if (starRect(option.rect).contains(at)) {
+    if (starRect(option.rect).contains(*at)) {
         emit starClicked(uuid);
         return true;
     }
-    if (menuRect(option.rect).contains(at)) {
+    if (menuRect(option.rect).contains(*at)) {
         emit menuClicked(uuid, menuRect(option.rect));
         return true;
     }
-    if (nameRect(option.rect, index).contains(at)) {
+    if (nameRect(option.rect, index).contains(*at)) {
         emit nameClicked(uuid);
         return true;
     }

@@ -201,26 +201,18 @@ bool SharedListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                      const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const bool handled = ListRowDelegate::editorEvent(event, model, option, index);
-    if (event->type() == QEvent::MouseMove) {
-        if (auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(option.widget)))
-            view->viewport()->update(option.rect);
+    const std::optional<QPoint> at = rowClickAt(event, option, index);
+    if (!at)
         return handled;
-    }
-    if (event->type() != QEvent::MouseButtonRelease || !index.isValid())
-        return handled;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return handled;
-    const QPoint at = mouse->position().toPoint();
     const SharedItem item = m_model.item(index.row());
     for (const Action action : {Action::open, Action::unshare, Action::leave}) {
-        if (actionRect(option.rect, item, action).contains(at)) {
+        if (actionRect(option.rect, item, action).contains(*at)) {
             emit actionClicked(item, action);
             return true;
         }
     }
     // The name is a link where the item opens.
-    if (nameRect(option.rect).contains(at) && offers(item, Action::open)) {
+    if (nameRect(option.rect).contains(*at) && offers(item, Action::open)) {
         emit actionClicked(item, Action::open);
         return true;
     }
