@@ -6,7 +6,20 @@ set -uo pipefail
 root="$1"
 export RUREVURU_SERVER_PROGRAM="$2"
 export XDG_DATA_HOME="$(mktemp -d)"
-export RUREVURU_SERVER_PORT=$((20000 + RANDOM % 20000))
+# A port below the system's range for outgoing connections (from 32768), where no connection
+# of a test running beside this one can hold it, and one that nothing answers on.
+pick_port() {
+  local port
+  for _ in $(seq 50); do
+    port=$((20000 + RANDOM % 12000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/${port}") 2>/dev/null; then
+      echo "$port"
+      return
+    fi
+  done
+  echo "$port"
+}
+export RUREVURU_SERVER_PORT="$(pick_port)"
 passed=0
 failed=0
 
@@ -19,6 +32,8 @@ pid_now() { cat "$XDG_DATA_HOME/rurevuru-server/server.pid" 2>/dev/null; }
 
 cleanup() {
   "$root/scripts/server" stop >/dev/null 2>&1
+  # What the server said, when something failed: the folder goes with the test.
+  if [ "$failed" -ne 0 ]; then tail -n 5 "$XDG_DATA_HOME/rurevuru-server/server.log" 2>/dev/null; fi
   rm -rf "$XDG_DATA_HOME"
 }
 trap cleanup EXIT
