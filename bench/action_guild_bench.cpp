@@ -12,7 +12,7 @@
 
 #include "bench_container.h"
 #include "data/app_database.h"
-#include "features/characters/action_guild_screen.h"
+#include "features/characters/guild/action_guild_screen.h"
 #include "features/characters/guild/guild_map.h"
 #include "features/characters/guild/guild_panel.h"
 #include "screen_bench_main.h"

@@ -10,7 +10,7 @@
 #include "bench_container.h"
 #include "data/app_database.h"
 #include "features/calendar/calendar_screen.h"
-#include "features/calendar/session_detail_screen.h"
+#include "features/sessions/session_detail_screen.h"
 #include "screen_bench_main.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"

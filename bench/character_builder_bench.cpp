@@ -13,7 +13,7 @@
 #include "data/app_database.h"
 #include "features/characters/builder/builder_map.h"
 #include "features/characters/builder/builder_panel.h"
-#include "features/characters/character_builder_screen.h"
+#include "features/characters/builder/character_builder_screen.h"
 #include "screen_bench_main.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"

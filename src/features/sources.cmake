@@ -47,8 +47,6 @@ set(sources
   calendar/calendar_screen.h
   calendar/calendar_screen_state.cpp
   calendar/calendar_screen_state.h
-  calendar/catalog_search_row.cpp
-  calendar/catalog_search_row.h
   calendar/day_cell.cpp
   calendar/day_cell.h
   calendar/event_form_dialog.cpp
@@ -57,43 +55,8 @@ set(sources
   calendar/event_form_state.h
   calendar/filter_chip.cpp
   calendar/filter_chip.h
-  calendar/gifts_card.cpp
-  calendar/gifts_card.h
-  calendar/handouts_card.cpp
-  calendar/handouts_card.h
   calendar/legend_row.cpp
   calendar/legend_row.h
-  calendar/linked_references_card.cpp
-  calendar/linked_references_card.h
-  calendar/new_poll_form.cpp
-  calendar/new_poll_form.h
-  calendar/polls_card.cpp
-  calendar/polls_card.h
-  calendar/related_card.cpp
-  calendar/related_card.h
-  calendar/safety_tools_card.cpp
-  calendar/safety_tools_card.h
-  calendar/session_card.cpp
-  calendar/session_card.h
-  calendar/session_detail_screen.cpp
-  calendar/session_detail_screen.h
-  calendar/session_detail_screen_state.cpp
-  calendar/session_detail_screen_state.h
-  calendar/session_entry_list.cpp
-  calendar/session_entry_list.h
-  calendar/session_header.cpp
-  calendar/session_header.h
-  calendar/session_notes_card.cpp
-  calendar/session_notes_card.h
-  calendar/session_tool_card.h
-  calendar/session_tools.cpp
-  calendar/session_tools.h
-  calendar/signal_tile.cpp
-  calendar/signal_tile.h
-  calendar/stars_wishes_card.cpp
-  calendar/stars_wishes_card.h
-  calendar/table_timer_card.cpp
-  calendar/table_timer_card.h
   calendar/tone_dot.cpp
   calendar/tone_dot.h
   calendar/upcoming_item.cpp
@@ -209,9 +172,6 @@ set(sources
   campaigns/list/new_campaign_dialog.cpp
   campaigns/list/new_campaign_dialog.h
 
-  characters/action_guild_screen.cpp
-  characters/action_guild_screen.h
-
   characters/builder/builder_card.cpp
   characters/builder/builder_card.h
   characters/builder/builder_header.cpp
@@ -226,6 +186,8 @@ set(sources
   characters/builder/builder_option_delegate.h
   characters/builder/builder_panel.cpp
   characters/builder/builder_panel.h
+  characters/builder/character_builder_screen.cpp
+  characters/builder/character_builder_screen.h
   characters/builder/character_builder_screen_state.cpp
   characters/builder/character_builder_screen_state.h
   characters/builder/edges_painter.cpp
@@ -245,8 +207,6 @@ set(sources
   characters/builder/zoomable_map.cpp
   characters/builder/zoomable_map.h
 
-  characters/character_builder_screen.cpp
-  characters/character_builder_screen.h
   characters/character_creator_dialog.cpp
   characters/character_creator_dialog.h
   characters/character_creator_route_page.cpp
@@ -289,6 +249,8 @@ set(sources
   characters/creator/wizard_stepper.cpp
   characters/creator/wizard_stepper.h
 
+  characters/guild/action_guild_screen.cpp
+  characters/guild/action_guild_screen.h
   characters/guild/action_guild_screen_state.cpp
   characters/guild/action_guild_screen_state.h
   characters/guild/guild_hub.cpp
@@ -852,6 +814,44 @@ set(sources
   search/palette_search.h
   search/result_row.cpp
   search/result_row.h
+
+  sessions/catalog_search_row.cpp
+  sessions/catalog_search_row.h
+  sessions/gifts_card.cpp
+  sessions/gifts_card.h
+  sessions/handouts_card.cpp
+  sessions/handouts_card.h
+  sessions/linked_references_card.cpp
+  sessions/linked_references_card.h
+  sessions/new_poll_form.cpp
+  sessions/new_poll_form.h
+  sessions/polls_card.cpp
+  sessions/polls_card.h
+  sessions/related_card.cpp
+  sessions/related_card.h
+  sessions/safety_tools_card.cpp
+  sessions/safety_tools_card.h
+  sessions/session_card.cpp
+  sessions/session_card.h
+  sessions/session_detail_screen.cpp
+  sessions/session_detail_screen.h
+  sessions/session_detail_screen_state.cpp
+  sessions/session_detail_screen_state.h
+  sessions/session_entry_list.cpp
+  sessions/session_entry_list.h
+  sessions/session_header.cpp
+  sessions/session_header.h
+  sessions/session_notes_card.cpp
+  sessions/session_notes_card.h
+  sessions/session_tool_card.h
+  sessions/session_tools.cpp
+  sessions/session_tools.h
+  sessions/signal_tile.cpp
+  sessions/signal_tile.h
+  sessions/stars_wishes_card.cpp
+  sessions/stars_wishes_card.h
+  sessions/table_timer_card.cpp
+  sessions/table_timer_card.h
 
   settings/about_page.cpp
   settings/about_page.h

@@ -19,8 +19,6 @@ set(sources
   music_player.h
   open_external_url.cpp
   open_external_url.h
-  placeholder_page.cpp
-  placeholder_page.h
   render_scheduler.cpp
   render_scheduler.h
   route_page.cpp

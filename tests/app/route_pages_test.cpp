@@ -4,7 +4,7 @@
 #include "app/router_host.h"
 #include "data/app_database.h"
 #include "features/calendar/calendar_screen.h"
-#include "features/characters/action_guild_screen.h"
+#include "features/characters/guild/action_guild_screen.h"
 #include "features/characters/character_creator_route_page.h"
 #include "features/games/games_host_screen.h"
 #include "features/reference/catalog_entry_route_page.h"

@@ -8,13 +8,49 @@
 #include "probe_page.h"
 #include "state/router_state.h"
 #include "ui/app_navigation.h"
-#include "ui/placeholder_page.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace rurevuru {
 namespace {
+
+QString optionalText(const std::optional<QString>& value)
+{
+    return value ? *value : QStringLiteral("none");
+}
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// The text of one route parameter ("none" when absent, "true"/"false" for flags).
+QString routeParamText(const PageParams& params, const QString& name)
+{
+    if (name == QLatin1String("uuid"))
+        return optionalText(params.uuid);
+    if (name == QLatin1String("section"))
+        return optionalText(params.section);
+    if (name == QLatin1String("id"))
+        return optionalText(params.id);
+    if (name == QLatin1String("scope"))
+        return optionalText(params.scope);
+    if (name == QLatin1String("filter"))
+        return optionalText(params.filter);
+    if (name == QLatin1String("kind"))
+        return optionalText(params.kind);
+    if (name == QLatin1String("doc")) {
+        if (!params.doc)
+            return QStringLiteral("none");
+        return *params.doc == LegalDoc::terms ? QStringLiteral("terms") : QStringLiteral("privacy");
+    }
+    if (name == QLatin1String("asNpc"))
+        return flagText(params.asNpc);
+    if (name == QLatin1String("editing"))
+        return flagText(params.editing);
+    return QStringLiteral("none");
+}
 
 // What a page was handed: "location", "?name" for a query value of the location, or the
 // name of a route parameter.

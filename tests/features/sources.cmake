@@ -16,10 +16,6 @@ set(sources
   calendar/calendar_screen_test.cpp
   calendar/calendar_screenshots_test.cpp
   calendar/event_form_test.cpp
-  calendar/session_detail_screen_test.cpp
-  calendar/session_screenshots_test.cpp
-  calendar/session_tools_screenshots_test.cpp
-  calendar/session_tools_test.cpp
 
   campaigns/hub/campaign_detail_screen_test.cpp
   campaigns/hub/campaign_hub_sections_test.cpp
@@ -139,6 +135,11 @@ set(sources
   reference/reference_screenshots_test.cpp
 
   screen_rig.h
+
+  sessions/session_detail_screen_test.cpp
+  sessions/session_screenshots_test.cpp
+  sessions/session_tools_screenshots_test.cpp
+  sessions/session_tools_test.cpp
 
   settings/appearance_page_test.cpp
   settings/archive_page_test.cpp

@@ -5,7 +5,7 @@
 #include "features/characters/builder/builder_map.h"
 #include "features/characters/builder/builder_panel.h"
 #include "features/characters/builder/source_group.h"
-#include "features/characters/character_builder_screen.h"
+#include "features/characters/builder/character_builder_screen.h"
 #include "features/characters/creator/character_creator_screen.h"
 #include "server/seed_catalog_record.h"
 #include "state/router_state.h"

@@ -1,7 +1,7 @@
 #include "support/ui/screen_fixture.h"
 
 #include "features/characters/builder/builder_map.h"
-#include "features/characters/character_builder_screen.h"
+#include "features/characters/builder/character_builder_screen.h"
 #include "server/seed_catalog_record.h"
 #include "state/preference_controllers.h"
 #include "widgets/zoom_viewport.h"

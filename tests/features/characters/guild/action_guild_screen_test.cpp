@@ -2,7 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
-#include "features/characters/action_guild_screen.h"
+#include "features/characters/guild/action_guild_screen.h"
 #include "features/characters/builder/source_group.h"
 #include "features/characters/guild/guild_map.h"
 #include "features/characters/guild/guild_map_card.h"

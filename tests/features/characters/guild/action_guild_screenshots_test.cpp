@@ -1,6 +1,6 @@
 #include "support/ui/screen_fixture.h"
 
-#include "features/characters/action_guild_screen.h"
+#include "features/characters/guild/action_guild_screen.h"
 #include "features/characters/guild/guild_map.h"
 #include "widgets/zoom_viewport.h"
 

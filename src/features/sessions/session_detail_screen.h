@@ -1,0 +1,132 @@
+#pragma once
+
+#include "data/models.h"
+#include "data/session_hub_meta.h"
+#include "features/sessions/session_detail_screen_state.h"
+#include "features/sessions/session_tool_card.h"
+#include "state/pins_timer_controller.h"
+#include "state/stream_value.h"
+#include "state/watch_member.h"
+#include "ui/route_page.h"
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+class QScrollArea;
+
+namespace rurevuru {
+
+class CatalogSearchRow;
+class ControllerTimer;
+class GiftsCard;
+class HandoutsCard;
+class LinkedReferencesCard;
+class PollsCard;
+class RelatedCard;
+class SafetyToolsCard;
+class SessionHeader;
+class SessionNotesCard;
+class StarsWishesCard;
+class TableTimerCard;
+class TextLabel;
+
+// Where the session tools (polls, gifts, Stars & Wishes, linked references, handouts,
+// related entries) stand on the page, in page order. Stars & Wishes stands beside the
+// notes from 980 pixels on.
+enum class SessionToolSlot { polls, gifts, starsWishes, links, handouts, related };
+
+// The page of /calendar/sessions/:uuid: one calendar session as the table's working sheet,
+// with the shared table timer, the safety tools, the notes and the tools that fill the
+// session document. It writes only when one of its buttons is pressed; nothing typed is
+// lost to a change that arrives meanwhile.
+class SessionDetailScreen : public RoutePage, private SessionToolHost
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kRepaint{250};
+    static constexpr int kNotesBesideFrom = 980;
+
+    explicit SessionDetailScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
+    ~SessionDetailScreen() override;
+
+    QString uuid() const;
+    bool isShowingSession() const;
+    SessionDetailScreenState& screenState() { return m_state; }
+    const SessionHubMeta& currentDocument() const { return m_meta; }
+
+    // What a tool's card is made with: the page's state, its document and its one write.
+    SessionToolHost& toolHost() { return *this; }
+    // Places a tool's card in its slot; a card that is a SessionToolCard draws with the page.
+    void placeToolCard(SessionToolSlot slot, QWidget* card);
+    QWidget* toolSlot(SessionToolSlot slot) const { return m_slots[std::size_t(slot)]; }
+
+    SessionHeader* header() const { return m_header; }
+    TableTimerCard* timerCard() const { return m_timerCard; }
+    SafetyToolsCard* safetyCard() const { return m_safetyCard; }
+    SessionNotesCard* notesCard() const { return m_notesCard; }
+    TextLabel* closingLine() const { return m_closing; }
+    PollsCard* pollsCard() const { return m_pollsCard; }
+    GiftsCard* giftsCard() const { return m_giftsCard; }
+    StarsWishesCard* starsWishesCard() const { return m_starsCard; }
+    LinkedReferencesCard* linksCard() const { return m_linksCard; }
+    HandoutsCard* handoutsCard() const { return m_handoutsCard; }
+    RelatedCard* relatedCard() const { return m_relatedCard; }
+
+protected:
+    void render() override;
+    void routeChanged() override;
+
+private:
+    QWidget* buildNotFound();
+    QWidget* buildBody();
+    QWidget* slotWidget(SessionToolSlot slot);
+    void buildTools();
+    // The two catalog search rows share one kind and one query.
+    void joinSearchRows(CatalogSearchRow* first, CatalogSearchRow* second);
+    QString author() const;
+    void renderSession(const CalendarSession& session);
+    void ensureRepaintTimer();
+    void onTimerChanged();
+
+    // SessionToolHost
+    SessionDetailScreenState& pageState() override { return m_state; }
+    SessionHubMeta& document() override { return m_meta; }
+    bool persist(std::optional<bool> starsPrompted = std::nullopt) override;
+    QString actionTime() const override;
+
+    SessionDetailScreenState m_state;
+    // The document decoded from the row at its last delivery, and the text it came from.
+    SessionHubMeta m_meta;
+    QString m_decodedFrom;
+    bool m_decoded = false;
+    std::optional<CalendarSession> m_session;
+
+    WatchMember<StreamValue<std::vector<CalendarSession>>> m_sessions;
+    WatchMember<StreamValue<std::vector<Campaign>>> m_campaigns;
+    WatchMember<StreamValue<std::vector<CampaignMember>>> m_members;
+    WatchMember<StreamValue<std::vector<Character>>> m_characters;
+    WatchMember<StreamValue<std::vector<Npc>>> m_npcs;
+    WatchMember<PinsTimerController> m_timer;
+    std::unique_ptr<ControllerTimer> m_repaint;
+
+    QWidget* m_notFound = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    SessionHeader* m_header = nullptr;
+    TableTimerCard* m_timerCard = nullptr;
+    SafetyToolsCard* m_safetyCard = nullptr;
+    SessionNotesCard* m_notesCard = nullptr;
+    TextLabel* m_closing = nullptr;
+    PollsCard* m_pollsCard = nullptr;
+    GiftsCard* m_giftsCard = nullptr;
+    StarsWishesCard* m_starsCard = nullptr;
+    LinkedReferencesCard* m_linksCard = nullptr;
+    HandoutsCard* m_handoutsCard = nullptr;
+    RelatedCard* m_relatedCard = nullptr;
+    std::array<QWidget*, 6> m_slots{};
+    std::vector<SessionToolCard*> m_toolCards;
+};
+
+} // namespace rurevuru
