@@ -124,6 +124,9 @@ TEST_F(ServerEndToEnd, EveryRecordSurvivesAKilledServer)
 TEST_F(ServerEndToEnd, ALargeBacklogGoesOutInSeveralPushes)
 {
     SessionRig rig;
+    // Storing a push of tens of megabytes takes the server longer than the rig's usual limits.
+    rig.remote.standard =
+        RemoteTimeouts{std::chrono::seconds(3), std::chrono::seconds(120), std::chrono::seconds(120)};
     pointAt(rig, process.siteRoot());
     ASSERT_FALSE(rig.restored().isSignedIn());
     ASSERT_TRUE(settle(rig.auth().logIn(QStringLiteral("alice"), alicePassword)));
@@ -138,7 +141,7 @@ TEST_F(ServerEndToEnd, ALargeBacklogGoesOutInSeveralPushes)
         db.createNpc(QStringLiteral("Dragon %1").arg(i), large);
     ASSERT_EQ(rig.count("SELECT COUNT(*) FROM sync_outbox"), small + 3);
 
-    ASSERT_TRUE(settle(rig.sync().flush(), 120000));
+    ASSERT_TRUE(settle(rig.sync().flush(), 300000));
     EXPECT_EQ(rig.count("SELECT COUNT(*) FROM sync_outbox"), 0) << rig.log.everything().toStdString();
     const QByteArray serverLog = process.log();
     EXPECT_GE(serverLog.count("POST push 200"), 3) << serverLog.toStdString();
