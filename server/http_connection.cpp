@@ -1,18 +1,21 @@
 #include "http_connection.h"
 
-#include <QHostAddress>
-#include <QTcpSocket>
+#include "stream_socket.h"
+
+#include <QMetaObject>
 #include <algorithm>
-#include <sys/socket.h>
+#include <climits>
 #include <utility>
 
 namespace rurevuru::server {
 
 namespace {
 
-// What Qt may hold for the socket beyond what has been taken: the rest waits in the
-// kernel, and the client is slowed by TCP itself.
-constexpr qint64 kSocketBufferBytes = 64 * 1024;
+// How much is taken from the socket at a time: the rest waits in the kernel, and the
+// client is slowed by TCP itself.
+constexpr qint64 kReadChunkBytes = 64 * 1024;
+// How much is read from one connection before the others get their turn.
+constexpr qint64 kBodyBytesPerTurn = 1024 * 1024;
 constexpr int kLingerMs = 2000;
 
 const char* reasonOf(int status)
@@ -86,92 +89,205 @@ bool isToken(const QByteArray& text)
 
 } // namespace
 
-HttpConnection::HttpConnection(QTcpSocket* socket, Handler& handler, int headerTimeoutMs, int idleTimeoutMs,
-                               QObject* parent)
-    : QObject(parent), m_socket(socket), m_handler(handler), m_headerTimeoutMs(headerTimeoutMs),
-      m_idleTimeoutMs(idleTimeoutMs)
+HttpConnection::HttpConnection(StreamSocket* socket, Handler& handler, HttpTimeouts timeouts, QObject* parent)
+    : QObject(parent), m_socket(socket), m_handler(handler), m_timeouts(timeouts)
 {
     m_socket->setParent(this);
-    m_socket->setReadBufferSize(kSocketBufferBytes);
     m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] { close(); });
-    connect(m_socket, &QTcpSocket::readyRead, this, [this] { readMore(); });
-    connect(m_socket, &QTcpSocket::disconnected, this, [this] { close(); });
+    connect(&m_deadline, &QTimer::timeout, this, [this] { deadlinePassed(); });
+    connect(m_socket, &StreamSocket::readable, this, [this] { readMore(); });
+    connect(m_socket, &StreamSocket::wrote, this, [this] { wrote(); });
+    connect(m_socket, &StreamSocket::broken, this, [this] { close(); });
     // The headers of the first request are due within the header time-out from the start.
-    m_deadline.start(m_headerTimeoutMs);
-    readMore();
+    startDeadline(m_timeouts.headerMs);
 }
 
 HttpConnection::~HttpConnection()
 {
-    if (m_admitted)
-        m_handler.released(m_head);
+    release();
 }
 
 QString HttpConnection::peerAddress() const
 {
-    return m_socket->peerAddress().toString();
+    return m_socket->peerAddress();
 }
 
-void HttpConnection::refuse(QTcpSocket* socket, int status, const QByteArray& message)
+qsizetype HttpConnection::bufferedBytes() const
+{
+    return m_buffer.size() + m_socket->bytesToWrite();
+}
+
+void HttpConnection::refuse(StreamSocket* socket, int status, const QByteArray& message)
 {
     const HttpReply reply = refusal(status, message);
+    socket->setReading(false);
     socket->write(replyHead(reply) + reply.body);
-    socket->disconnectFromHost();
+    socket->shutdownWhenWritten();
+}
+
+void HttpConnection::release()
+{
+    if (!m_admitted)
+        return;
+    m_admitted = false;
+    m_handler.released(m_head);
 }
 
 void HttpConnection::readMore()
 {
+    if (m_closed)
+        return;
     if (m_state == State::closing) {
-        m_socket->readAll(); // what a refused client still sends is dropped
+        // What a refused client still sends is dropped, a bounded amount per turn.
+        for (qint64 dropped = 0; dropped < kBodyBytesPerTurn;) {
+            const qsizetype got = m_socket->read(kReadChunkBytes).size();
+            if (got == 0)
+                break;
+            dropped += got;
+        }
+        if (m_socket->failed() || (m_socket->atEnd() && m_socket->bytesToWrite() == 0))
+            close();
         return;
     }
+    // One request per turn of the event loop: a client that sends many at once does not
+    // hold up the others. Answering one queues the next look at this connection.
     while (m_state == State::head || m_state == State::body) {
-        if (m_socket->bytesAvailable() > 0)
-            m_buffer += m_socket->read(m_state == State::head ? kMaxHeadBytes : kSocketBufferBytes);
-        if (m_state == State::head) {
-            if (m_buffer.isEmpty())
-                return;
-            if (m_waitingForFirstByte) {
-                m_waitingForFirstByte = false;
-                m_deadline.start(m_headerTimeoutMs);
-            }
-            const qsizetype end = m_buffer.indexOf("\r\n\r\n");
-            if (end < 0) {
-                if (m_buffer.size() > kMaxHeadBytes)
-                    return finish(refusal(431, "The request headers are too large."), false);
-                if (m_socket->bytesAvailable() == 0)
-                    return;
-                continue;
-            }
-            if (end > kMaxHeadBytes)
-                return finish(refusal(431, "The request headers are too large."), false);
-            if (!parseHead(end))
-                return;
-            continue;
-        }
-        // Reading the body: each chunk gives the client another idle time-out.
-        if (m_buffer.size() >= m_head.contentLength) {
-            m_deadline.stop();
-            m_state = State::answering;
-            QByteArray body;
-            if (m_buffer.size() == m_head.contentLength) {
-                body = std::exchange(m_buffer, QByteArray());
-            } else {
-                body = m_buffer.left(m_head.contentLength);
-                m_buffer.remove(0, m_head.contentLength);
-            }
-            m_handler.handle(this, m_head, std::move(body));
+        const bool goOn = m_state == State::head ? readHead() : readBody();
+        if (!goOn)
             return;
-        }
-        if (m_socket->bytesAvailable() == 0) {
-            m_deadline.start(m_idleTimeoutMs);
-            return;
-        }
     }
+    if (m_state == State::admitting || m_state == State::answering)
+        m_socket->setReading(false);
 }
 
-// Reads the request line and the headers; false when the request was refused.
+// True when a whole head was read and the request goes on to its body or its admission.
+bool HttpConnection::readHead()
+{
+    if (m_socket->bytesToWrite() > kMaxPendingWriteBytes) {
+        // The replies wait for a client that does not take them: its next requests wait in
+        // the kernel until it does, or until it has taken nothing for the idle time-out.
+        if (!m_paused)
+            startDeadline(m_timeouts.idleMs);
+        m_paused = true;
+        m_socket->setReading(false);
+        return false;
+    }
+    m_paused = false;
+    m_socket->setReading(true);
+    if (m_waitingForFirstByte && !m_buffer.isEmpty()) {
+        m_waitingForFirstByte = false;
+        startDeadline(m_timeouts.headerMs);
+    }
+    qsizetype end = m_buffer.indexOf("\r\n\r\n");
+    while (end < 0) {
+        if (m_buffer.size() > kMaxHeadBytes) {
+            finish(refusal(431, "The request headers are too large."), false);
+            return false;
+        }
+        const QByteArray more = m_socket->read(kMaxHeadBytes + 4 - m_buffer.size());
+        if (more.isEmpty()) {
+            if (m_socket->failed() || (m_socket->atEnd() && !m_buffer.isEmpty()))
+                close(); // a request cut short
+            else if (m_socket->atEnd())
+                lingerAndClose(); // the client is done: what it asked for goes out first
+            return false;
+        }
+        const qsizetype searchFrom = std::max<qsizetype>(0, m_buffer.size() - 3);
+        m_buffer += more;
+        end = m_buffer.indexOf("\r\n\r\n", searchFrom);
+        if (m_waitingForFirstByte) {
+            m_waitingForFirstByte = false;
+            startDeadline(m_timeouts.headerMs);
+        }
+    }
+    if (end > kMaxHeadBytes) {
+        finish(refusal(431, "The request headers are too large."), false);
+        return false;
+    }
+    return parseHead(end);
+}
+
+// True when the head went on to its body.
+bool HttpConnection::readBody()
+{
+    qint64 taken = 0;
+    while (m_buffer.size() < m_head.contentLength) {
+        if (taken >= kBodyBytesPerTurn) {
+            armBodyDeadline(); // the notifier calls again for the rest
+            return false;
+        }
+        const QByteArray more =
+            m_socket->read(qsizetype(std::min(kReadChunkBytes, m_head.contentLength - m_buffer.size())));
+        if (more.isEmpty()) {
+            if (m_socket->failed() || m_socket->atEnd())
+                close(); // a body cut short
+            else
+                armBodyDeadline();
+            return false;
+        }
+        taken += more.size();
+        m_buffer += more;
+        m_lastBodyByteMs = m_bodyClock.elapsed();
+    }
+    m_deadline.stop();
+    m_state = State::answering;
+    m_socket->setReading(false);
+    QByteArray body;
+    if (m_buffer.size() == m_head.contentLength) {
+        body = std::exchange(m_buffer, QByteArray());
+    } else {
+        body = m_buffer.left(m_head.contentLength);
+        m_buffer.remove(0, m_head.contentLength);
+    }
+    m_handler.handle(this, m_head, std::move(body));
+    return false;
+}
+
+qint64 HttpConnection::bodyBytes() const
+{
+    return std::min<qint64>(m_buffer.size(), m_head.contentLength);
+}
+
+// The next moment a body may fail: the idle time-out from its last byte, or the moment the
+// bytes it sent fall below the minimum rate.
+void HttpConnection::armBodyDeadline()
+{
+    const qint64 now = m_bodyClock.elapsed();
+    const qint64 idleLeft = m_lastBodyByteMs + m_timeouts.idleMs - now;
+    const qint64 rateLeft = m_timeouts.headerMs + bodyBytes() * 1000 / kMinBodyBytesPerSecond - now;
+    m_deadline.start(int(std::clamp<qint64>(std::min(idleLeft, rateLeft) + 1, 0, INT_MAX)));
+}
+
+qint64 HttpConnection::outstandingBytes() const
+{
+    return m_socket->bytesToWrite() + m_socket->kernelBytesToWrite();
+}
+
+// A reader is idle only when it takes nothing: what the kernel still holds counts too, as
+// the kernel lets its queue drain a long way before it asks for more.
+void HttpConnection::startDeadline(int ms)
+{
+    m_outstandingAtDeadline = outstandingBytes();
+    m_deadline.start(ms);
+}
+
+void HttpConnection::deadlinePassed()
+{
+    if (m_state != State::body) {
+        const qint64 outstanding = outstandingBytes();
+        if (outstanding > 0 && outstanding < m_outstandingAtDeadline)
+            return startDeadline(m_timeouts.idleMs);
+        return close();
+    }
+    const qint64 now = m_bodyClock.elapsed();
+    if (now - m_lastBodyByteMs >= m_timeouts.idleMs)
+        return close(); // silent: as a client that went away
+    if (bodyBytes() * 1000 < kMinBodyBytesPerSecond * (now - m_timeouts.headerMs))
+        return finish(refusal(408, "The request body came too slowly."), false);
+    armBodyDeadline();
+}
+
+// Reads the request line and the headers; true when the request goes on.
 bool HttpConnection::parseHead(qsizetype end)
 {
     const QList<QByteArray> lines = m_buffer.left(end).split('\n');
@@ -223,32 +339,65 @@ bool HttpConnection::parseHead(qsizetype end)
     const QByteArray connection = m_head.header("connection").toLower();
     m_head.keepAlive =
         version == "HTTP/1.1" ? !connection.contains("close") : connection.contains("keep-alive");
-    if (std::optional<HttpReply> refused = m_handler.admit(m_head)) {
-        refused->close = true;
-        finish(*refused, m_head.method == "HEAD");
+    m_deadline.stop();
+    const HttpAdmission admission = m_handler.admit(this, m_head);
+    switch (admission.kind) {
+    case HttpAdmission::Kind::read:
+        m_admitted = true;
+        startBody();
+        return true;
+    case HttpAdmission::Kind::refuse:
+        refuseHead(admission.refusal);
+        return false;
+    case HttpAdmission::Kind::later:
+        m_state = State::admitting;
+        m_socket->setReading(false);
         return false;
     }
+    return false;
+}
+
+void HttpConnection::admit(const std::optional<HttpReply>& refusal)
+{
+    if (m_state != State::admitting || m_closed)
+        return;
+    if (refusal)
+        return refuseHead(*refusal);
     m_admitted = true;
     startBody();
-    return true;
+    readMore();
+}
+
+// A refused request whose body came whole with its head leaves the stream at the next
+// request, and the connection may go on; otherwise the unread body ends it.
+void HttpConnection::refuseHead(HttpReply reply)
+{
+    const bool headOnly = m_head.method == "HEAD";
+    if (!reply.close && m_head.keepAlive && m_buffer.size() >= m_head.contentLength) {
+        m_buffer.remove(0, m_head.contentLength);
+        m_state = State::answering;
+        return finish(reply, headOnly);
+    }
+    reply.close = true;
+    finish(reply, headOnly);
 }
 
 void HttpConnection::startBody()
 {
     m_state = State::body;
+    m_socket->setReading(true);
     if (m_head.header("expect").toLower() == "100-continue" && m_head.contentLength > m_buffer.size())
         m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
-    m_deadline.start(m_idleTimeoutMs);
+    m_bodyClock.start();
+    m_lastBodyByteMs = 0;
+    armBodyDeadline();
 }
 
 void HttpConnection::respond(const HttpReply& reply)
 {
-    if (m_state != State::answering)
+    if (m_state != State::answering || m_closed)
         return;
-    if (m_admitted) {
-        m_admitted = false;
-        m_handler.released(m_head);
-    }
+    release();
     HttpReply sent = reply;
     sent.close = sent.close || !m_head.keepAlive;
     finish(sent, m_head.method == "HEAD");
@@ -258,40 +407,72 @@ void HttpConnection::finish(const HttpReply& reply, bool headOnly)
 {
     if (m_state == State::closing)
         return;
-    HttpReply sent = reply;
-    if (m_state == State::head && reply.status >= 400)
-        sent.close = true; // a refused head leaves the stream at an unknown place
-    m_socket->write(headOnly ? replyHead(sent) : replyHead(sent) + sent.body);
-    if (sent.close)
+    // A large body goes out as it is, not copied behind its head; a small one goes in the
+    // same write, so that no packet waits for the client's acknowledgement of the head.
+    if (headOnly) {
+        m_socket->write(replyHead(reply));
+    } else if (reply.body.size() > kReadChunkBytes) {
+        m_socket->write(replyHead(reply));
+        m_socket->write(reply.body);
+    } else {
+        m_socket->write(replyHead(reply) + reply.body);
+    }
+    if (reply.close)
         return lingerAndClose();
     waitForHead();
 }
 
 // Closing at once would drop a reply that the client is still sending a body over (the
 // kernel answers unread data with a reset), so the sending side closes once the reply is
-// out, and what still arrives is read and dropped for a moment.
+// out, and what still arrives is read and dropped for a moment. A reply that a slow
+// reader is still taking is not cut: the moment starts when it is out.
 void HttpConnection::lingerAndClose()
 {
+    release();
     m_state = State::closing;
-    m_deadline.start(kLingerMs);
-    auto shutDownWhenWritten = [this] {
-        if (m_socket->bytesToWrite() == 0 && m_socket->state() == QAbstractSocket::ConnectedState)
-            ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
-    };
-    connect(m_socket, &QTcpSocket::bytesWritten, this, shutDownWhenWritten);
-    m_socket->flush();
-    shutDownWhenWritten();
     m_buffer.clear();
+    m_paused = false;
+    m_socket->shutdownWhenWritten();
+    if (m_closed)
+        return;
+    if (m_socket->bytesToWrite() == 0 && m_socket->atEnd())
+        return close();
+    m_socket->setReading(true);
+    startDeadline(m_socket->bytesToWrite() > 0 ? m_timeouts.idleMs : kLingerMs);
 }
 
 void HttpConnection::waitForHead()
 {
     m_state = State::head;
     m_waitingForFirstByte = true;
-    m_deadline.start(m_idleTimeoutMs);
+    startDeadline(m_timeouts.idleMs);
     // A request sent behind the last one may be waiting already.
     QMetaObject::invokeMethod(
         this, [this] { readMore(); }, Qt::QueuedConnection);
+}
+
+// Some of a reply went out: a client taking its replies is not idle.
+void HttpConnection::wrote()
+{
+    if (m_closed)
+        return;
+    const qsizetype pending = m_socket->bytesToWrite();
+    if (m_state == State::closing) {
+        if (pending > 0)
+            startDeadline(m_timeouts.idleMs);
+        else if (m_socket->atEnd())
+            close();
+        else
+            startDeadline(kLingerMs);
+        return;
+    }
+    if (m_state == State::head && (m_paused || m_waitingForFirstByte))
+        startDeadline(m_timeouts.idleMs);
+    if (m_paused && pending <= kMaxPendingWriteBytes) {
+        m_paused = false;
+        QMetaObject::invokeMethod(
+            this, [this] { readMore(); }, Qt::QueuedConnection);
+    }
 }
 
 void HttpConnection::close()
@@ -299,10 +480,10 @@ void HttpConnection::close()
     if (m_closed)
         return;
     m_closed = true;
+    release();
     m_state = State::closing;
     m_deadline.stop();
-    if (m_socket->state() != QAbstractSocket::UnconnectedState)
-        m_socket->abort();
+    m_socket->close();
     emit closed();
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <map>
 #include <optional>
 
-class QTcpSocket;
-
 namespace rurevuru::server {
+
+class StreamSocket;
 
 // The head of one request: what is known before its body is read.
 struct HttpRequestHead
@@ -34,66 +35,111 @@ struct HttpReply
     bool close = false;
 };
 
+// What the handler makes of a request's head.
+struct HttpAdmission
+{
+    enum class Kind { read, refuse, later };
+    Kind kind = Kind::read;
+    HttpReply refusal; // for refuse; the connection goes on only when the refusal does not
+                       // ask to close and the body has arrived whole with the head
+
+    static HttpAdmission read() { return {}; }
+    static HttpAdmission refuse(HttpReply reply) { return {Kind::refuse, std::move(reply)}; }
+    // The handler answers later through HttpConnection::admit.
+    static HttpAdmission later() { return {Kind::later, {}}; }
+};
+
+// Timing limits of one connection.
+struct HttpTimeouts
+{
+    int headerMs = 10000; // the headers of a request, from its first byte (the first one: from the start)
+    int idleMs = 60000;   // silence between requests, inside a body, or of a reader not taking a reply
+};
+
 // One client connection, read as HTTP/1.1 one request at a time. Memory stays bounded:
 // headers are read up to a limit, a body only after its declared length has been
-// admitted, and nothing more is read from the socket while a request is being answered.
-// Silence is bounded too: the headers must arrive within one time-out, and a connection
-// that sends nothing for another (between requests or inside a body) is closed.
+// admitted, nothing more is read while a request is being answered, and no further
+// request is read while more than kMaxPendingWriteBytes of replies wait for a client that
+// does not take them. Time is bounded too: the headers must arrive within one time-out,
+// a body must keep up a minimum rate, and a connection that neither sends nor takes
+// anything for the idle time-out is closed. A client that stops sending after its
+// request (a half-close) still gets its reply before the connection closes.
 class HttpConnection final : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr qsizetype kMaxHeadBytes = 16 * 1024;
+    static constexpr qsizetype kMaxPendingWriteBytes = 1024 * 1024;
+    // After a grace of the header time-out, a body must have come at least at this rate
+    // on average: a body trickled in a byte at a time does not hold its reserved memory.
+    static constexpr qint64 kMinBodyBytesPerSecond = 256 * 1024;
 
     class Handler
     {
     public:
         virtual ~Handler() = default;
-        // A refusal answered at once (the connection is closed after it), or nothing to go
-        // on and read the body.
-        virtual std::optional<HttpReply> admit(const HttpRequestHead& head) = 0;
+        virtual HttpAdmission admit(HttpConnection* connection, const HttpRequestHead& head) = 0;
         // The whole request; the reply comes later through HttpConnection::respond.
         virtual void handle(HttpConnection* connection, const HttpRequestHead& head, QByteArray body) = 0;
-        // The connection is going away; an admitted body it held is released.
+        // An admitted body is answered or its connection is going away: it is released.
         virtual void released(const HttpRequestHead& head) = 0;
     };
 
-    HttpConnection(QTcpSocket* socket, Handler& handler, int headerTimeoutMs, int idleTimeoutMs,
-                   QObject* parent = nullptr);
+    // Takes the socket.
+    HttpConnection(StreamSocket* socket, Handler& handler, HttpTimeouts timeouts, QObject* parent = nullptr);
     ~HttpConnection() override;
 
+    // The answer to HttpAdmission::later: nothing to read the body, or a refusal.
+    void admit(const std::optional<HttpReply>& refusal);
+    bool awaitsAdmission() const { return m_state == State::admitting && !m_closed; }
     void respond(const HttpReply& reply);
     QString peerAddress() const;
+    // What the connection holds in memory: the bytes read and not yet used, and the
+    // replies waiting to be sent.
+    qsizetype bufferedBytes() const;
 
     // Writes a reply outside of any request (a refusal at accept) and closes.
-    static void refuse(QTcpSocket* socket, int status, const QByteArray& message);
+    static void refuse(StreamSocket* socket, int status, const QByteArray& message);
 
 signals:
     void closed();
 
 private:
-    enum class State { head, body, answering, closing };
+    enum class State { head, admitting, body, answering, closing };
 
     void readMore();
+    bool readHead();
+    bool readBody();
     bool parseHead(qsizetype end);
+    void refuseHead(HttpReply reply);
     void startBody();
     void finish(const HttpReply& reply, bool headOnly);
-    void close();
-    void waitForHead();
     void lingerAndClose();
+    void waitForHead();
+    void wrote();
+    void deadlinePassed();
+    void startDeadline(int ms);
+    qint64 outstandingBytes() const;
+    void armBodyDeadline();
+    qint64 bodyBytes() const;
+    void release();
+    void close();
 
-    QTcpSocket* m_socket;
+    StreamSocket* m_socket;
     Handler& m_handler;
-    int m_headerTimeoutMs;
-    int m_idleTimeoutMs;
+    HttpTimeouts m_timeouts;
     State m_state = State::head;
     QByteArray m_buffer;
     HttpRequestHead m_head;
     bool m_admitted = false;
     bool m_waitingForFirstByte = false; // the deadline is the idle one until a byte comes
+    bool m_paused = false;              // replies wait to be taken: no request is read
     bool m_closed = false;
     QTimer m_deadline;
+    QElapsedTimer m_bodyClock;
+    qint64 m_lastBodyByteMs = 0;
+    qint64 m_outstandingAtDeadline = 0; // replies not yet taken when the deadline started
 };
 
 } // namespace rurevuru::server

@@ -4,13 +4,15 @@
 #include "server_options.h"
 #include "service.h"
 #include "service_pool.h"
+#include "stream_socket.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
+#include <unistd.h>
 
 namespace rurevuru::server {
 
@@ -19,15 +21,48 @@ namespace {
 // After the process ran out of descriptors, accepting is tried again this much later:
 // often enough to recover, seldom enough not to spin.
 constexpr int kAcceptRetryMs = 100;
+// A connection refused at the cap is given this long to take its refusal.
+constexpr int kRefusedLingerMs = 1000;
+
+// Hands each accepted descriptor over as it is: a QTcpSocket would close the connection
+// when the client stops sending, before a reply to its last request could go out.
+class DescriptorServer final : public QTcpServer
+{
+public:
+    std::function<void(qintptr)> onDescriptor;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        if (onDescriptor)
+            onDescriptor(descriptor);
+        else
+            ::close(int(descriptor));
+    }
+};
 
 HttpReply replyOf(const ServiceReply& reply)
 {
     return HttpReply{reply.status, reply.contentType, reply.body, false};
 }
 
+// A refusal from the head leaves the body unread, which ends the connection.
 HttpReply refusal(int status, const char* message)
 {
-    return replyOf(ServiceReply::failure(status, message));
+    HttpReply reply = replyOf(ServiceReply::failure(status, message));
+    reply.close = true;
+    return reply;
+}
+
+bool countsAgainstBudget(const HttpRequestHead& head)
+{
+    return head.contentLength > kMaxSmallBodyBytes;
+}
+
+QByteArray bearerTokenOf(const HttpRequestHead& head)
+{
+    const QByteArray authorization = head.header("authorization");
+    return authorization.startsWith("Bearer ") ? authorization.mid(7).trimmed() : QByteArray();
 }
 
 QString endpointOf(const QByteArray& target, const QString& apiRoot, bool* inApi)
@@ -44,8 +79,7 @@ HttpFront::HttpFront(Service& direct, ServicePool& pool, const ServerOptions& op
                      QObject* parent)
     : QObject(parent), m_direct(direct), m_pool(pool), m_log(log),
       m_apiRoot(QString::fromLatin1(ServerOptions::kSitePath) + QStringLiteral("/api/desktop/")),
-      m_headerTimeoutMs(options.headerTimeoutMs), m_idleTimeoutMs(options.idleTimeoutMs),
-      m_maxConnections(options.maxConnections)
+      m_timeouts{options.headerTimeoutMs, options.idleTimeoutMs}, m_maxConnections(options.maxConnections)
 {}
 
 HttpFront::~HttpFront()
@@ -58,7 +92,9 @@ HttpFront::~HttpFront()
 
 bool HttpFront::listenOn(const QHostAddress& address, quint16 port)
 {
-    auto* server = new QTcpServer(this);
+    auto* server = new DescriptorServer;
+    server->setParent(this);
+    server->onDescriptor = [this](qintptr descriptor) { accept(descriptor); };
     if (!server->listen(address, port)) {
         delete server;
         return false;
@@ -71,37 +107,30 @@ bool HttpFront::listenOn(const QHostAddress& address, quint16 port)
     m_hosts = {host + QLatin1Char(':') + portText};
     if (address.isLoopback())
         m_hosts.append(QStringLiteral("localhost:") + portText);
-    connect(server, &QTcpServer::newConnection, this, &HttpFront::accept);
     // Out of descriptors: Qt stops accepting; it starts again a moment later.
-    connect(server, &QTcpServer::acceptError, this, [this] {
-        QTimer::singleShot(kAcceptRetryMs, this, [this] {
-            m_server->resumeAccepting();
-            accept();
-        });
-    });
+    connect(server, &QTcpServer::acceptError, this,
+            [this] { QTimer::singleShot(kAcceptRetryMs, this, [this] { m_server->resumeAccepting(); }); });
     return true;
 }
 
-void HttpFront::accept()
+void HttpFront::accept(qintptr descriptor)
 {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        if (m_connections >= m_maxConnections) {
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            HttpConnection::refuse(socket, 503,
-                                   "The server has too many connections. Try again in a moment.");
-            QTimer::singleShot(1000, socket, [socket] { socket->abort(); });
-            continue;
-        }
-        ++m_connections;
-        auto* connection = new HttpConnection(socket, *this, m_headerTimeoutMs, m_idleTimeoutMs, this);
-        connect(connection, &HttpConnection::closed, this, [this, connection] {
-            --m_connections;
-            connection->deleteLater();
-        });
+    auto* socket = new StreamSocket(int(descriptor));
+    if (m_connections >= m_maxConnections) {
+        socket->setParent(this);
+        HttpConnection::refuse(socket, 503, "The server has too many connections. Try again in a moment.");
+        QTimer::singleShot(kRefusedLingerMs, socket, &QObject::deleteLater);
+        return;
     }
+    ++m_connections;
+    auto* connection = new HttpConnection(socket, *this, m_timeouts, this);
+    connect(connection, &HttpConnection::closed, this, [this, connection] {
+        --m_connections;
+        connection->deleteLater();
+    });
 }
 
-std::optional<HttpReply> HttpFront::admit(const HttpRequestHead& head)
+HttpAdmission HttpFront::admit(HttpConnection* connection, const HttpRequestHead& head)
 {
     bool inApi = false;
     const QString endpoint = endpointOf(head.target, m_apiRoot, &inApi);
@@ -117,19 +146,58 @@ std::optional<HttpReply> HttpFront::admit(const HttpRequestHead& head)
         refused = refusal(415, "A request must carry JSON (Content-Type: application/json).");
     else if (head.contentLength > (inApi ? maxBodyBytesFor(endpoint) : kMaxSmallBodyBytes))
         refused = refusal(413, "The request is too large.");
-    else if (m_bodyBytes + head.contentLength > kBodyBudgetBytes)
-        refused = refusal(503, "The server is busy. Try again in a moment.");
+    else if (inApi && endpoint == QLatin1String("push") && head.method == "POST") {
+        // Nothing of a push is read, and nothing reserved for it, before its session is known.
+        if (bearerTokenOf(head).isEmpty()) {
+            refused = replyOf(ServiceReply::failure(401, kPleaseLogIn));
+        } else {
+            admitWithSession(connection, head, endpoint);
+            return HttpAdmission::later();
+        }
+    } else {
+        refused = reserveBody(head);
+    }
     if (refused) {
         logLine(head.method, inApi ? endpoint : QString(), refused->status, 0);
-        return refused;
+        return HttpAdmission::refuse(*refused);
     }
+    return HttpAdmission::read();
+}
+
+void HttpFront::admitWithSession(HttpConnection* connection, const HttpRequestHead& head,
+                                 const QString& endpoint)
+{
+    QPointer<HttpConnection> target(connection);
+    m_pool.checkSession(bearerTokenOf(head), this, [this, target, head, endpoint](std::optional<bool> open) {
+        if (!target || !target->awaitsAdmission())
+            return; // gone meanwhile: nothing was reserved
+        std::optional<HttpReply> refused;
+        if (!open)
+            refused = refusal(503, "The server is busy. Try again in a moment.");
+        else if (!*open)
+            refused = replyOf(ServiceReply::failure(401, kPleaseLogIn));
+        else
+            refused = reserveBody(head);
+        if (refused)
+            logLine(head.method, endpoint, refused->status, 0);
+        target->admit(refused);
+    });
+}
+
+std::optional<HttpReply> HttpFront::reserveBody(const HttpRequestHead& head)
+{
+    if (!countsAgainstBudget(head))
+        return std::nullopt;
+    if (m_bodyBytes + head.contentLength > kBodyBudgetBytes)
+        return refusal(503, "The server is busy. Try again in a moment.");
     m_bodyBytes += head.contentLength;
     return std::nullopt;
 }
 
 void HttpFront::released(const HttpRequestHead& head)
 {
-    m_bodyBytes -= head.contentLength;
+    if (countsAgainstBudget(head))
+        m_bodyBytes -= head.contentLength;
 }
 
 ServiceRequest HttpFront::serviceRequestOf(const HttpRequestHead& head) const
@@ -139,9 +207,7 @@ ServiceRequest HttpFront::serviceRequestOf(const HttpRequestHead& head) const
     call.endpoint = endpointOf(head.target, m_apiRoot, &call.inApi);
     const qsizetype question = head.target.indexOf('?');
     call.query = question < 0 ? QByteArray() : head.target.mid(question + 1);
-    const QByteArray authorization = head.header("authorization");
-    if (authorization.startsWith("Bearer "))
-        call.bearerToken = authorization.mid(7).trimmed();
+    call.bearerToken = bearerTokenOf(head);
     return call;
 }
 

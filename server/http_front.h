@@ -22,13 +22,16 @@ struct ServiceRequest;
 // The ping and the version are answered on the event loop, every other request on the
 // pool's workers. It refuses what a web page could send (an Origin, a Host that is not the
 // listen address, a POST that is not JSON), bodies past their endpoint's limit before
-// they are read, and connections past a cap.
+// they are read, a push whose session is not open before its body is read (the session is
+// looked up on a worker), and connections past a cap.
 class HttpFront final : public QObject, private HttpConnection::Handler
 {
     Q_OBJECT
 
 public:
-    // Bodies admitted and not yet answered may hold this much memory in all.
+    // Large bodies (a push) admitted and not yet answered may hold this much memory in all.
+    // Small ones are not counted: the connection cap bounds them, so a few pushes never
+    // keep anyone from signing in.
     static constexpr qint64 kBodyBudgetBytes = qint64(256) * 1024 * 1024;
 
     HttpFront(Service& direct, ServicePool& pool, const ServerOptions& options, RequestLog& log,
@@ -39,11 +42,13 @@ public:
     bool listenOn(const QHostAddress& address, quint16 port);
 
 private:
-    std::optional<HttpReply> admit(const HttpRequestHead& head) override;
+    HttpAdmission admit(HttpConnection* connection, const HttpRequestHead& head) override;
     void handle(HttpConnection* connection, const HttpRequestHead& head, QByteArray body) override;
     void released(const HttpRequestHead& head) override;
 
-    void accept();
+    void accept(qintptr descriptor);
+    void admitWithSession(HttpConnection* connection, const HttpRequestHead& head, const QString& endpoint);
+    std::optional<HttpReply> reserveBody(const HttpRequestHead& head);
     ServiceRequest serviceRequestOf(const HttpRequestHead& head) const;
     void logLine(const QByteArray& method, const QString& endpoint, int status, qint64 ms);
 
@@ -51,8 +56,7 @@ private:
     ServicePool& m_pool;
     RequestLog& m_log;
     QString m_apiRoot;
-    int m_headerTimeoutMs;
-    int m_idleTimeoutMs;
+    HttpTimeouts m_timeouts;
     int m_maxConnections;
     QTcpServer* m_server = nullptr;
     QStringList m_hosts; // what the Host header may say, in lower case

@@ -1,5 +1,7 @@
 #include "push_checks.h"
 
+#include "data/push_limits.h"
+
 #include <array>
 #include <string_view>
 
@@ -64,14 +66,101 @@ std::optional<std::string> encountersOf(const Json& campaign, const std::string&
     return std::nullopt;
 }
 
+bool isList(std::string_view key)
+{
+    for (const char* list : kLists)
+        if (key == list)
+            return true;
+    return false;
+}
+
+// Each entry's result names it by its "uuid", or its "id" when it has none.
+std::optional<std::string> keyProblem(std::string_view list, const Json& entry)
+{
+    const std::string limit = std::to_string(push_limits::maxKeyBytes);
+    const Json& uuid = json::member(entry, "uuid");
+    if (!uuid.is_null() && !uuid.is_string())
+        return std::string(list) + ": \"uuid\" must be a text.";
+    if (uuid.is_string() && qsizetype(uuid.get_ref<const std::string&>().size()) > push_limits::maxKeyBytes)
+        return std::string(list) + ": \"uuid\" is longer than " + limit + " bytes.";
+    if (!uuid.is_null())
+        return std::nullopt;
+    const Json& id = json::member(entry, "id");
+    if (id.is_null() || id.is_number())
+        return std::nullopt;
+    if (id.is_string() && qsizetype(id.get_ref<const std::string&>().size()) <= push_limits::maxKeyBytes)
+        return std::nullopt;
+    return std::string(list) + ": \"id\" must be a number or a text of at most " + limit + " bytes.";
+}
+
+// Counts the entries of the lists as the parser meets them, and stops at the first one
+// past the limit.
+class EntryCounter : public nlohmann::json_sax<Json>
+{
+public:
+    int entries = 0;
+    bool tooMany = false;
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(); }
+    bool start_array(std::size_t) override
+    {
+        if (m_depth == 1 && m_keyIsList)
+            m_listDepth = 2;
+        return open();
+    }
+    bool key(string_t& name) override
+    {
+        if (m_depth == 1)
+            m_keyIsList = isList(name);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        return false;
+    }
+
+private:
+    bool value()
+    {
+        if (m_depth == m_listDepth && ++entries > push_limits::maxEntries)
+            tooMany = true;
+        return !tooMany;
+    }
+    bool open()
+    {
+        const bool counted = value();
+        ++m_depth;
+        return counted;
+    }
+    bool close()
+    {
+        --m_depth;
+        if (m_depth < m_listDepth)
+            m_listDepth = -1;
+        return true;
+    }
+
+    int m_depth = 0;
+    int m_listDepth = -1; // the depth of the entries of the list being read, or none
+    bool m_keyIsList = false;
+};
+
 std::optional<std::string> entryProblem(std::string_view list, const Json& entry)
 {
     if (!entry.is_object())
         return std::nullopt; // refused one by one in the results
     const std::string where = std::string(list) + " " + nameOf(entry);
-    const Json& uuid = json::member(entry, "uuid");
-    if (!uuid.is_null() && !uuid.is_string())
-        return std::string(list) + ": \"uuid\" must be a text.";
+    if (auto problem = keyProblem(list, entry))
+        return problem;
     if (nestingOf(entry) > kMaxEntryNesting)
         return where + ": nested too deeply.";
     if (list == "calendar_sessions")
@@ -111,6 +200,17 @@ std::optional<std::string> problemOf(const Json& payload)
         if (nestingOf(json::member(payload, member)) > kMaxEntryNesting)
             return std::string(member) + ": nested too deeply.";
     return std::nullopt;
+}
+
+std::optional<std::string> entryCountProblem(std::string_view body)
+{
+    EntryCounter counter;
+    Json::sax_parse(body.begin(), body.end(), &counter, nlohmann::detail::input_format_t::json,
+                    /*strict=*/true, /*ignore_comments=*/false);
+    if (!counter.tooMany)
+        return std::nullopt;
+    return "A push may carry at most " + std::to_string(push_limits::maxEntries) +
+           " entries; send the rest in another push.";
 }
 
 } // namespace rurevuru::server::push_checks

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rurevuru::server {
 
@@ -22,6 +23,11 @@ int nestingOf(const Json& value);
 // Why the payload cannot be stored, naming the list, the entry and the field; nothing
 // when it can.
 std::optional<std::string> problemOf(const Json& payload);
+
+// Read before the body is parsed, so that a push of countless tiny entries costs no more
+// than its text: why it carries too many entries, or nothing. Text that is not JSON is
+// left to the parse.
+std::optional<std::string> entryCountProblem(std::string_view body);
 
 } // namespace push_checks
 } // namespace rurevuru::server

@@ -162,6 +162,10 @@ ServiceReply Service::dispatch(const ServiceRequest& request)
     std::optional<AccountRecord> account;
     if (endpoint == QLatin1String("push") && !(account = caller(request)))
         return pleaseLogIn();
+    if (endpoint == QLatin1String("push"))
+        if (std::optional<std::string> problem = push_checks::entryCountProblem(
+                std::string_view(request.body.constData(), std::size_t(request.body.size()))))
+            return ServiceReply::failure(400, problem->c_str());
     // Every POST carries one JSON object; the sign-out sends an empty one.
     std::optional<Json> parsed =
         json::tryParse(std::string_view(request.body.constData(), request.body.size()));
@@ -436,7 +440,8 @@ bool Service::isSessionOpen(const QByteArray& token)
 {
     ServiceRequest request;
     request.bearerToken = token;
-    return inTransaction(m_storage, [&] { return caller(request).has_value(); });
+    return inTransaction(
+        m_storage, [&] { return caller(request).has_value(); }, /*forWriting=*/false);
 }
 
 Json Service::snapshotOf(const QString& userUuid)

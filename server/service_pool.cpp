@@ -66,4 +66,20 @@ void ServicePool::submit(ServiceRequest request, QObject* context,
     });
 }
 
+void ServicePool::checkSession(QByteArray token, QObject* context,
+                               std::function<void(std::optional<bool>)> done)
+{
+    m_threads.start([this, token = std::move(token), context, done = std::move(done)] {
+        Lane* lane = take();
+        std::optional<bool> open;
+        try {
+            open = lane->service->isSessionOpen(token);
+        } catch (...) {
+        }
+        giveBack(lane);
+        QMetaObject::invokeMethod(
+            context, [done, open] { done(open); }, Qt::QueuedConnection);
+    });
+}
+
 } // namespace rurevuru::server

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace rurevuru::server {
@@ -29,6 +30,10 @@ public:
     // Runs the request on a worker; `done` runs on the thread of `context` with the reply.
     // `context` must outlive the requests, or call waitForDone() before it goes.
     void submit(ServiceRequest request, QObject* context, std::function<void(const ServiceReply&)> done);
+
+    // Looks the session of a token up on a worker; `done` runs on the thread of `context`
+    // with whether it is open, or nothing when the storage could not tell.
+    void checkSession(QByteArray token, QObject* context, std::function<void(std::optional<bool>)> done);
 
     void waitForDone() { m_threads.waitForDone(); }
 

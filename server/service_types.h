@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/json_util.h"
+#include "data/push_limits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,7 +51,7 @@ inline ServiceReply ServiceReply::ok(const Json& members)
 
 // Replies every caller shares.
 inline constexpr const char* kPleaseLogIn = "Please log in.";
-inline constexpr qsizetype kMaxBodyBytes = 32 * 1024 * 1024;
+inline constexpr qsizetype kMaxBodyBytes = push_limits::maxBodyBytes;
 // What a request to any endpoint but the push may carry: nothing else needs more, and most
 // need no account, so anyone can send them.
 inline constexpr qsizetype kMaxSmallBodyBytes = 64 * 1024;

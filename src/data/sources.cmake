@@ -54,6 +54,7 @@ set(sources
   pull_apply_campaigns.cpp
   pull_values.cpp
   pull_values.h
+  push_limits.h
   push_sync.cpp
   push_sync.h
   remote_api.cpp

@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/futures.h"
+#include "data/push_limits.h"
 #include "data/push_sync.h"
 #include "data/sqlite_statement.h"
 #include "platform/dev_log.h"
@@ -46,6 +47,13 @@ struct SyncController::Run
     QPromise<void> promise;
     QString token;
     std::vector<RowMap> rows;
+    // An outbox past what one push may carry goes in several, in order, each acknowledged
+    // on its own: `batch` is the push under way, `next` the first row after it.
+    std::vector<RowMap> batch;
+    std::size_t next = 0;
+    std::size_t batchHint = std::size_t(push_limits::maxEntries);
+    bool removedAny = false;
+    bool refusedAll = false;
     // The server the flush pinged; its push goes to the same one.
     std::optional<RemoteApi> api;
     bool finished = false;
@@ -197,26 +205,26 @@ void SyncController::pingOnly(const std::shared_ptr<Run>& run)
 
 void SyncController::pushRows(const std::shared_ptr<Run>& run)
 {
-    Json payload;
+    if (run->next >= run->rows.size())
+        return conclude(run, run->removedAny   ? Outcome::pull
+                             : run->refusedAll ? Outcome::retry
+                                               : Outcome::done);
     QFuture<Json> posted;
     try {
         if (!m_db)
             throw DatabaseError("The local database has been closed.");
-        AppDatabase& db = *m_db;
-        std::optional<Json> appearance;
-        const bool wantsAppearance = std::any_of(run->rows.begin(), run->rows.end(), [](const RowMap& row) {
-            return columnOf(row, "entity_type").textForm().trimmed() == appearanceType;
-        });
-        if (wantsAppearance)
-            appearance = currentAppearance(db);
-        payload = PushSync(db, m_attachmentsFolder).buildPayload(run->rows, appearance);
-        if (payload.empty()) {
-            db.clearOutboxRows(idsOf(run->rows));
-            m_attempts = 0;
-            conclude(run, Outcome::done);
+        std::optional<Json> payload = nextBatch(*run);
+        if (!payload) {
+            pushRows(run);
             return;
         }
-        posted = run->api->push(payload);
+        if (payload->empty()) {
+            m_db->clearOutboxRows(idsOf(run->batch));
+            m_attempts = 0;
+            pushRows(run);
+            return;
+        }
+        posted = run->api->push(*payload);
     } catch (...) {
         pushFailed(run, failureText(std::current_exception()));
         return;
@@ -226,40 +234,81 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
         [this, run](const QString& failure) { pushFailed(run, failure); });
 }
 
+// The payload of the next push: as many rows as fit in one, oldest first, halved until
+// the encoded payload is small enough. A row too large for any push on its own stays
+// queued and is left out (nothing; the rows after it go on).
+std::optional<Json> SyncController::nextBatch(Run& run)
+{
+    AppDatabase& db = *m_db;
+    const std::size_t left = run.rows.size() - run.next;
+    // A backlog of large rows starts each push near the size that fitted the last one.
+    std::size_t take =
+        std::min({left, std::size_t(push_limits::maxEntries), std::max<std::size_t>(1, run.batchHint * 2)});
+    while (true) {
+        run.batch.assign(run.rows.begin() + std::ptrdiff_t(run.next),
+                         run.rows.begin() + std::ptrdiff_t(run.next + take));
+        std::optional<Json> appearance;
+        const bool wantsAppearance = std::any_of(run.batch.begin(), run.batch.end(), [](const RowMap& row) {
+            return columnOf(row, "entity_type").textForm().trimmed() == appearanceType;
+        });
+        if (wantsAppearance)
+            appearance = currentAppearance(db);
+        Json payload = PushSync(db, m_attachmentsFolder).buildPayload(run.batch, appearance);
+        if (qsizetype(json::dumpCompact(payload).size()) <= push_limits::maxBodyBytes) {
+            run.next += take;
+            run.batchHint = take;
+            return payload;
+        }
+        if (take == 1) {
+            run.next += 1;
+            log(QStringLiteral("Push skipped for ") + PushSync::rowKey(run.batch.front()) +
+                QStringLiteral(": larger than one push may be"));
+            run.batch.clear();
+            return std::nullopt;
+        }
+        take /= 2;
+    }
+}
+
 void SyncController::handleReply(const std::shared_ptr<Run>& run, const Json& reply)
 {
-    Outcome outcome = Outcome::pull;
     try {
         if (!m_db)
             throw DatabaseError("The local database has been closed.");
         const QStringList refused = failedEntityUuids(reply);
         if (refused.isEmpty()) {
-            m_db->clearOutboxRows(idsOf(run->rows));
+            m_db->clearOutboxRows(idsOf(run->batch));
+            run->removedAny = run->removedAny || !run->batch.empty();
             m_attempts = 0;
             m_retryTimer->stop();
         } else {
             const std::set<QString> refusedSet(refused.begin(), refused.end());
             std::vector<std::int64_t> accepted;
-            for (const RowMap& row : run->rows) {
+            for (const RowMap& row : run->batch) {
                 if (!refusedSet.contains(PushSync::rowKey(row)) && PushSync::rowId(row) > 0)
                     accepted.push_back(PushSync::rowId(row));
             }
             m_db->clearOutboxRows(accepted);
             log(QStringLiteral("Push partially failed for: ") + refused.join(QStringLiteral(", ")), QString(),
                 run->token);
-            outcome = accepted.empty() ? Outcome::retry : Outcome::pull;
+            run->removedAny = run->removedAny || !accepted.empty();
+            run->refusedAll = run->refusedAll || accepted.empty();
         }
     } catch (...) {
         pushFailed(run, failureText(std::current_exception()));
         return;
     }
-    conclude(run, outcome);
+    pushRows(run);
 }
 
+// The rows of the failed push and after it stay queued. Pushes before it were taken, so
+// their pull still runs; the rest is tried again later.
 void SyncController::pushFailed(const std::shared_ptr<Run>& run, const QString& failure)
 {
     log(QStringLiteral("Push failed: ") + failure, failure, run->token);
-    conclude(run, Outcome::retry);
+    if (run->removedAny)
+        scheduleRetry();
+    conclude(run, run->removedAny ? Outcome::pull : Outcome::retry);
 }
 
 void SyncController::conclude(const std::shared_ptr<Run>& run, Outcome outcome)

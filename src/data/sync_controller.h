@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace rurevuru {
 
@@ -24,7 +25,9 @@ class TimerSource;
 // Decides when the outbox goes to the server and runs each push (a flush): 800 ms after
 // the last queued change it pings, posts the payload, removes the rows the server
 // accepted, backs off when nothing was accepted, and asks for a pull after every push
-// that was accepted at least in part. Failures go to the developer log only.
+// that was accepted at least in part. An outbox past what one push may carry (entries or
+// bytes, push_limits.h) is posted in several pushes in order, each acknowledged on its
+// own. Failures go to the developer log only.
 //
 // While it exists it owns the store's outbox hook. Lives on the interface thread.
 class SyncController final : public QObject
@@ -84,6 +87,7 @@ private:
     RemoteApi remoteFor(const QString& token) const;
     void pingOnly(const std::shared_ptr<Run>& run);
     void pushRows(const std::shared_ptr<Run>& run);
+    std::optional<Json> nextBatch(Run& run);
     void handleReply(const std::shared_ptr<Run>& run, const Json& reply);
     void pushFailed(const std::shared_ptr<Run>& run, const QString& failure);
     void conclude(const std::shared_ptr<Run>& run, Outcome outcome);

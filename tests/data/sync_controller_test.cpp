@@ -1,3 +1,4 @@
+#include "data/push_limits.h"
 #include "data/sync_controller.h"
 #include "support/fake_dev_log.h"
 #include "support/fake_server.h"
@@ -133,6 +134,39 @@ TEST(SyncFlush, ThreeChangesWithinTheDelayGiveOneFlushAfterTheThird)
     EXPECT_TRUE(s.log.lines().isEmpty());
     // What was pushed comes back in the account's snapshot.
     EXPECT_EQ(s.server.service().snapshotOf(s.user.uuid)["characters"].size(), 3u);
+}
+
+// An outbox past what one push may carry goes in several pushes, oldest rows first, each
+// taken on its own: when a later one fails, the rows of the earlier ones are gone and their
+// pull runs, and the rest waits for the retry.
+TEST(SyncFlush, AnOutboxPastOnePushGoesInSeveralEachTakenOnItsOwn)
+{
+    SyncFixture s;
+    const int rows = push_limits::maxEntries + 3;
+    for (int i = 0; i < rows; ++i)
+        s.queueCharacter(QStringLiteral("c-%1").arg(i, 4, 10, QLatin1Char('0')));
+    int pushes = 0;
+    s.server.script("push", [&pushes](const RecordedRequest&) {
+        return ++pushes == 1 ? ScriptedReply::json(200, Json{{"ok", true}})
+                             : ScriptedReply::json(503, Json{{"ok", false}, {"error", "Busy."}});
+    });
+    s.elapse(800ms);
+    EXPECT_EQ(s.endpoints(), QStringList({"ping", "push", "push"}));
+    EXPECT_EQ(s.pushedUuids(0).size(), push_limits::maxEntries);
+    EXPECT_EQ(s.pushedUuids(0).value(0), "c-0000");
+    EXPECT_EQ(s.pushedUuids(1), QStringList({"c-1000", "c-1001", "c-1002"}));
+    EXPECT_EQ(s.outboxCount(), 3);
+    EXPECT_EQ(s.pulls, 1);
+    EXPECT_TRUE(s.sync->retryPending());
+    EXPECT_TRUE(s.log.lines().contains("Push failed: Busy.")) << s.log.lines().join('\n').toStdString();
+
+    s.server.clearScripts();
+    s.server.clearRequests();
+    s.elapse(1s);
+    EXPECT_EQ(s.endpoints(), QStringList({"ping", "push"}));
+    EXPECT_EQ(s.outboxCount(), 0);
+    EXPECT_EQ(s.pulls, 2);
+    EXPECT_FALSE(s.sync->retryPending());
 }
 
 TEST(SyncFlush, AFailedPingLeavesTheRowsAndSchedulesNoRetry)

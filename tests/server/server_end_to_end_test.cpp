@@ -1,3 +1,4 @@
+#include "data/push_limits.h"
 #include "data/remote_api.h"
 #include "data/sheet/sheet_data.h"
 #include "server_process.h"
@@ -116,6 +117,37 @@ TEST_F(ServerEndToEnd, EveryRecordSurvivesAKilledServer)
     EXPECT_EQ(text(other, "SELECT uuid FROM shared_items WHERE kind = 'sheet_in'"), hero.uuid);
     EXPECT_EQ(text(other, "SELECT type FROM notifications"), QStringLiteral("sheet_shared"));
     EXPECT_EQ(other.count("SELECT COUNT(*) FROM characters"), 0);
+}
+
+// An outbox past what one push may carry, in entries and in bytes, goes out in several
+// pushes, each taken on its own, and all of it comes back with the pull.
+TEST_F(ServerEndToEnd, ALargeBacklogGoesOutInSeveralPushes)
+{
+    SessionRig rig;
+    // Storing a push of tens of megabytes takes the server longer than the rig's usual limits.
+    rig.remote.standard =
+        RemoteTimeouts{std::chrono::seconds(3), std::chrono::seconds(120), std::chrono::seconds(120)};
+    pointAt(rig, process.siteRoot());
+    ASSERT_FALSE(rig.restored().isSignedIn());
+    ASSERT_TRUE(settle(rig.auth().logIn(QStringLiteral("alice"), alicePassword)));
+    AppDatabase& db = rig.db();
+    const int small = push_limits::maxEntries + 150;
+    for (int i = 0; i < small; ++i)
+        db.createNpc(QStringLiteral("Goblin %1").arg(i), QStringLiteral("{}"));
+    // Together past the body limit, each well within it.
+    const QString large =
+        QStringLiteral(R"({"notes":"%1"})").arg(QString(12 * 1024 * 1024, QLatin1Char('n')));
+    for (int i = 0; i < 3; ++i)
+        db.createNpc(QStringLiteral("Dragon %1").arg(i), large);
+    ASSERT_EQ(rig.count("SELECT COUNT(*) FROM sync_outbox"), small + 3);
+
+    ASSERT_TRUE(settle(rig.sync().flush(), 300000));
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM sync_outbox"), 0) << rig.log.everything().toStdString();
+    const QByteArray serverLog = process.log();
+    EXPECT_GE(serverLog.count("POST push 200"), 3) << serverLog.toStdString();
+    EXPECT_FALSE(serverLog.contains("POST push 4")) << serverLog.toStdString();
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM npcs"), small + 3);
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM npcs WHERE length(data_json) > 12000000"), 3);
 }
 
 // Two pushes of one account in flight at once are both stored whole.

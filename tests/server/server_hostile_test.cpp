@@ -5,14 +5,19 @@
 #include "server_process.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/socket.h>
 #include <vector>
 
 namespace rurevuru {
@@ -64,7 +69,7 @@ Answer readAnswer(QTcpSocket& socket, bool bodyFollows = true)
 
 class ServerHostile : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         if (!ServerProcess::available())
@@ -121,15 +126,51 @@ protected:
             .toUtf8();
     }
 
-    qint64 residentKilobytes() const
+    qint64 residentKilobytes(const char* field = "VmRSS:") const
     {
         QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
         if (!status.open(QIODevice::ReadOnly))
             return 0;
         for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+            if (line.startsWith(field))
+                return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
         return 0;
+    }
+
+    // Starts the server's peak of resident memory afresh at what it holds now.
+    void resetPeakMemory() const
+    {
+        QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(process.processId()));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+    }
+
+    // Gives the account a sheet of about `bytes`, so that its pull is about that large.
+    void growAccount(const QByteArray& token, qsizetype bytes)
+    {
+        const QByteArray body = R"({"characters":[{"uuid":"big","name":"Big","sheet_json":{"notes":")" +
+                                QByteArray(bytes, 'n') + R"("}}]})";
+        ASSERT_EQ(exchange(request("POST", "push", body, token)).status, 200);
+    }
+
+    // The 99th percentile of the answer times of `count` pings on a connection of their
+    // own, in milliseconds. Before each, `between` has its turn and the test pauses a
+    // moment, so that a hostile client works beside them for a second or more.
+    double pingP99(const std::function<void()>& between, int count = 100)
+    {
+        const std::unique_ptr<QTcpSocket> socket = open();
+        std::vector<qint64> micros;
+        QElapsedTimer clock;
+        for (int i = 0; i < count; ++i) {
+            between();
+            QThread::msleep(10);
+            clock.start();
+            socket->write(request("GET", "ping"));
+            const Answer answer = readAnswer(*socket);
+            micros.push_back(answer.status == 200 ? clock.nsecsElapsed() / 1000 : qint64(kPatienceMs) * 1000);
+        }
+        std::sort(micros.begin(), micros.end());
+        return double(micros[std::size_t(count * 99 / 100 - 1)]) / 1000.0;
     }
 
     ServerProcess process;
@@ -180,13 +221,28 @@ TEST_F(ServerHostile, RefusesWhatItMustNotTake)
          "GET " + api + "ping HTTP/1.1\r\nX-Pad: " + QByteArray(17 * 1024, 'x') + "\r\n\r\n", 431, true},
         {"headers never finished", "GET " + api + "ping HTTP/1.1\r\nHost: ", 0, true},
         {"nothing sent at all", QByteArray(), 0, true},
-        {"a body that stops short", request("POST", "feedback", R"({"message":"hi"})").chopped(4), 0, true},
+        // Below the minimum rate once the grace (the header time-out) has passed.
+        {"a body that stops short", request("POST", "feedback", R"({"message":"hi"})").chopped(4), 408, true,
+         "too slowly"},
         {"a count sent as text",
          request("POST", "push", R"({"calendar_sessions":[{"uuid":"s","link_count":"3"}]})", aliceToken), 400,
          false, "link_count"},
         {"a sheet too deep for a recipient", request("POST", "push", deep, aliceToken), 400, false, "nested"},
         {"characters as text", request("POST", "push", R"({"characters":"x"})", aliceToken), 400, false},
         {"a push without a session", request("POST", "push", "{}"), 401, false},
+        // Refused from the head: no "100 Continue", and its body is never read.
+        {"a push without a token, before its body",
+         "POST " + api + "push HTTP/1.1\r\nHost: " + host +
+             "\r\nContent-Type: application/json\r\nContent-Length: 33554432\r\nExpect: 100-continue\r\n\r\n",
+         401, true, "Please log in."},
+        {"a push with a token of no session, before its body",
+         "POST " + api + "push HTTP/1.1\r\nHost: " + host +
+             "\r\nContent-Type: application/json\r\nContent-Length: 33554432\r\nExpect: "
+             "100-continue\r\nAuthorization: Bearer not-a-session\r\n\r\n",
+         401, true, "Please log in."},
+        {"more entries than one push may carry",
+         request("POST", "push", "{\"npcs\":[" + QByteArray("{},").repeated(1000) + "{}]}", aliceToken), 400,
+         false, "at most 1000 entries"},
         {"another account's picture", request("GET", "attachment?id=1", {}, bobToken), 404, false},
         {"an unknown account", request("POST", "login", R"({"login":"carol","password":"x"})"), 401, false,
          "Invalid email or password."},
@@ -257,6 +313,223 @@ TEST_F(ServerHostile, HugeBodiesDoNotGrowMemory)
     EXPECT_LT(residentKilobytes() - before, 32 * 1024);
     EXPECT_EQ(exchange(request("GET", "ping")).status, 200);
 }
+
+// A hostile client, what it does while pings go on beside it, and what it gets.
+struct Attack
+{
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    QByteArray received;           // for a client that reads slowly
+    std::vector<QByteArray> early; // what each socket got, read as it came
+    int turn = 0;
+};
+
+struct Hostile
+{
+    const char* what;
+    std::function<void(ServerHostile&)> prepare; // the account it reads, before memory is measured
+    std::function<void(ServerHostile&, Attack&)> start;
+    std::function<void(ServerHostile&, Attack&)> during; // before each ping
+    std::function<void(ServerHostile&, Attack&)> after;
+    qint64 maxGrowthMb;
+};
+
+void nothing(ServerHostile&) {}
+
+void flushAll(ServerHostile&, Attack& attack)
+{
+    for (const auto& socket : attack.sockets)
+        socket->flush();
+}
+
+// Reads at most `bytes` of what has come, as a reader slower than the server.
+void readSome(Attack& attack, qint64 bytes)
+{
+    QTcpSocket& socket = *attack.sockets.front();
+    if (socket.bytesAvailable() == 0)
+        socket.waitForReadyRead(1);
+    attack.received += socket.read(bytes);
+}
+
+constexpr qsizetype kMiB = 1024 * 1024;
+constexpr qint64 kSlowReadBytes = 32 * 1024; // per turn of about 10 ms: about 3 MiB/s
+
+QByteArray pushHead(ServerHostile& t, qint64 length, const QByteArray& token, const QByteArray& extra = {})
+{
+    return "POST /rurevuru/api/desktop/push HTTP/1.1\r\nHost: " + t.host +
+           "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(length) +
+           "\r\nAuthorization: Bearer " + token + "\r\n" + extra + "\r\n";
+}
+
+const std::vector<Hostile>& hostileClients()
+{
+    static const std::vector<Hostile> rows = {
+        {"pipelined pings, never reading the replies", nothing,
+         [](ServerHostile& t, Attack& a) {
+             a.sockets.push_back(t.open());
+             a.sockets[0]->setReadBufferSize(1024); // takes nothing more once this is full
+             const QByteArray ping = t.request("GET", "ping");
+             a.sockets[0]->write(ping.repeated(int(24 * kMiB / ping.size())));
+         },
+         flushAll, [](ServerHostile&, Attack&) {}, 16},
+        {"pipelined pulls of a large account, never reading the replies",
+         [](ServerHostile& t) { t.growAccount(t.bobToken, 4 * kMiB); },
+         [](ServerHostile& t, Attack& a) {
+             a.sockets.push_back(t.open());
+             a.sockets[0]->setReadBufferSize(1024);
+             a.sockets[0]->write(t.request("GET", "pull", {}, t.bobToken).repeated(20));
+         },
+         flushAll, [](ServerHostile&, Attack&) {}, 40},
+        {"push bodies trickled a byte at a time", nothing,
+         [](ServerHostile& t, Attack& a) {
+             for (int i = 0; i < 4; ++i) {
+                 a.sockets.push_back(t.open());
+                 a.sockets.back()->write(pushHead(t, 32 * kMiB, t.aliceToken) + "{");
+             }
+         },
+         [](ServerHostile& t, Attack& a) {
+             if (a.turn++ % 5 == 0)
+                 for (const auto& socket : a.sockets)
+                     socket->write(" ");
+             flushAll(t, a);
+         },
+         [](ServerHostile& t, Attack& a) {
+             for (const auto& socket : a.sockets) {
+                 const Answer answer = readAnswer(*socket);
+                 EXPECT_EQ(answer.status, 408) << answer.head.toStdString();
+                 EXPECT_TRUE(answer.closed);
+             }
+             // Their reserved memory is free again.
+             EXPECT_EQ(
+                 t.exchange(t.request("POST", "push", R"({"npcs":[{"uuid":"n"}]})", t.aliceToken)).status,
+                 200);
+         },
+         8},
+        {"pushes without a session that send their 32 MiB anyway", nothing,
+         [](ServerHostile& t, Attack& a) {
+             const QByteArray body(8 * kMiB, ' ');
+             for (int i = 0; i < 4; ++i) {
+                 a.sockets.push_back(t.open());
+                 a.sockets.back()->write(pushHead(t, 32 * kMiB, "not-a-session", "Expect: 100-continue\r\n"));
+                 a.sockets.back()->waitForBytesWritten(kPatienceMs);
+                 a.sockets.back()->write(body);
+             }
+         },
+         [](ServerHostile& t, Attack& a) {
+             // Read at once: a client that goes on sending after its refusal is cut off
+             // once the server has lingered, and an answer left unread goes with it.
+             flushAll(t, a);
+             a.early.resize(a.sockets.size());
+             for (std::size_t i = 0; i < a.sockets.size(); ++i) {
+                 char bytes[4096];
+                 const ssize_t got =
+                     ::recv(int(a.sockets[i]->socketDescriptor()), bytes, sizeof bytes, MSG_DONTWAIT);
+                 if (got > 0)
+                     a.early[i].append(bytes, got);
+             }
+         },
+         [](ServerHostile&, Attack& a) {
+             for (const QByteArray& answer : a.early) // not "100 Continue" first
+                 EXPECT_TRUE(answer.startsWith("HTTP/1.1 401 ")) << answer.left(200).toStdString();
+         },
+         8},
+        {"a slow reader of a large reply that ends the connection",
+         [](ServerHostile& t) { t.growAccount(t.aliceToken, 16 * kMiB); },
+         [](ServerHostile& t, Attack& a) {
+             a.sockets.push_back(t.open());
+             a.sockets[0]->setReadBufferSize(64 * 1024);
+             a.sockets[0]->write(t.request("GET", "pull", {}, t.aliceToken, "Connection: close\r\n"));
+             a.sockets[0]->flush();
+         },
+         [](ServerHostile&, Attack& a) { readSome(a, kSlowReadBytes); },
+         [](ServerHostile&, Attack& a) {
+             QTcpSocket& socket = *a.sockets[0];
+             // Several seconds in all: longer than the server lingers after a reply.
+             while (socket.state() == QAbstractSocket::ConnectedState || socket.bytesAvailable() > 0) {
+                 QThread::msleep(10);
+                 const qsizetype before = a.received.size();
+                 readSome(a, kSlowReadBytes);
+                 if (a.received.size() == before && socket.state() != QAbstractSocket::ConnectedState)
+                     break;
+             }
+             const qsizetype end = a.received.indexOf("\r\n\r\n");
+             ASSERT_GT(end, 0);
+             const QByteArray head = a.received.left(end).toLower();
+             const qsizetype at = head.indexOf("content-length:");
+             const qint64 length = head.mid(at + 15).split('\r').value(0).trimmed().toLongLong();
+             EXPECT_GT(length, 16 * kMiB);
+             EXPECT_EQ(a.received.size() - end - 4, length);
+         },
+         96},
+        {"a client that stops sending after its requests", nothing,
+         [](ServerHostile& t, Attack& a) {
+             a.sockets.push_back(t.open());
+             a.sockets[0]->write(t.request("GET", "ping") + t.request("GET", "me", {}, t.aliceToken));
+             a.sockets[0]->waitForBytesWritten(kPatienceMs);
+             ::shutdown(int(a.sockets[0]->socketDescriptor()), SHUT_WR);
+         },
+         [](ServerHostile&, Attack&) {},
+         [](ServerHostile&, Attack& a) {
+             // Both answers, then the end of the connection.
+             QTcpSocket& socket = *a.sockets[0];
+             QByteArray answers;
+             while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(kPatienceMs))
+                 answers += socket.readAll();
+             answers += socket.readAll();
+             EXPECT_EQ(answers.count("HTTP/1.1 200 OK"), 2) << answers.toStdString();
+             EXPECT_TRUE(answers.contains("alice")) << answers.toStdString();
+             EXPECT_NE(socket.state(), QAbstractSocket::ConnectedState);
+         },
+         8},
+        {"a push of 2 MiB of empty entries", nothing,
+         [](ServerHostile& t, Attack& a) {
+             a.sockets.push_back(t.open());
+             const QByteArray body =
+                 "{\"characters\":[" + QByteArray("{},").repeated(int(2 * kMiB / 3)) + "{}]}";
+             a.sockets[0]->write(t.request("POST", "push", body, t.aliceToken));
+         },
+         flushAll,
+         [](ServerHostile&, Attack& a) {
+             const Answer answer = readAnswer(*a.sockets[0]);
+             EXPECT_EQ(answer.status, 400);
+             EXPECT_TRUE(answer.body.contains("at most 1000 entries")) << answer.body.toStdString();
+         },
+         16},
+    };
+    return rows;
+}
+
+class ServerHostileBeside : public ServerHostile, public ::testing::WithParamInterface<Hostile>
+{
+};
+
+// Each hostile client leaves the server answering pings within 50 ms (the 99th percentile
+// of a hundred, beside it) and holding no more memory than a small bound for it.
+TEST_P(ServerHostileBeside, PingsStayQuickAndMemoryBounded)
+{
+    const Hostile& hostile = GetParam();
+    hostile.prepare(*this);
+    if (HasFatalFailure())
+        return;
+    resetPeakMemory();
+    const qint64 baseline = residentKilobytes();
+    ASSERT_GT(baseline, 0);
+    Attack attack;
+    hostile.start(*this, attack);
+    const double p99 = pingP99([&] { hostile.during(*this, attack); });
+    EXPECT_LT(p99, 50.0);
+    hostile.after(*this, attack);
+    const qint64 growthKb = residentKilobytes("VmHWM:") - baseline;
+    EXPECT_LT(growthKb, hostile.maxGrowthMb * 1024) << "the server grew by " << growthKb / 1024 << " MiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, ServerHostileBeside, ::testing::ValuesIn(hostileClients()),
+                         [](const ::testing::TestParamInfo<Hostile>& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.what))
+                                 if (std::isalnum(static_cast<unsigned char>(c)))
+                                     name += c;
+                             return name;
+                         });
 
 // After five failures sign-ins wait and are told so, whatever the password.
 TEST_F(ServerHostile, RepeatedFailuresGet429)

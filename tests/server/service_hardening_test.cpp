@@ -18,6 +18,15 @@ QByteArray nested(int depth)
     return QByteArray(depth, '[') + QByteArray(depth, ']');
 }
 
+// `count` entries of `entry`, as a list.
+QByteArray entries(int count, const QByteArray& entry = "{}")
+{
+    QByteArray list = "[";
+    for (int i = 0; i < count; ++i)
+        list += (i == 0 ? "" : ",") + entry;
+    return list + "]";
+}
+
 class ServiceHardening : public ServiceFixture
 {
 protected:
@@ -81,6 +90,20 @@ TEST_P(ServiceHardening, PushesThePullCouldNotReadAreRefused)
          200, nullptr},
         {"share it", R"({"shares":[{"op":"share_sheet","character_uuid":"c1","identity":"bob"}]})", 200,
          nullptr},
+        // Each entry costs a result and its storage work whatever its size.
+        {"more entries than one push may carry", "{\"characters\":" + entries(1001) + "}", 400,
+         "at most 1000 entries"},
+        {"entries counted over every list",
+         "{\"characters\":" + entries(600) + ",\"notifications\":" + entries(401, "5") + "}", 400,
+         "at most 1000 entries"},
+        {"a list named with an escape", "{\"charac\\u0074ers\":" + entries(1001, "[]") + "}", 400,
+         "at most 1000 entries"},
+        {"as many entries as one push may carry",
+         "{\"notifications\":" + entries(1000, R"({"op":"mark_read","id":7})") + "}", 200, nullptr},
+        {"a pin list is one member, however long", "{\"entity_pins\":" + entries(1500) + "}", 200, nullptr},
+        {"a uuid longer than a result may echo",
+         R"({"npcs":[{"uuid":")" + QByteArray(1025, 'u') + R"(","name":"N"}]})", 400, "longer than 1024"},
+        {"an id that is a list", R"({"notifications":[{"op":"delete","id":[1,2,3]}]})", 400, "\"id\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,393 @@
+// The server program under hostile clients, as a timed tool (run by hand, never by ./test):
+// each client against a fresh server process with its default limits, while a prober
+// pings every 20 ms beside it. For each it prints how much the server's resident memory
+// grew at its peak, the 99th percentile of the ping times, and what the client got.
+//
+// Usage: bench_server_hostile_probe [SERVER_PROGRAM]
+// Give another build's program to compare (for example the one before a change).
+
+#include "server/server_process.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace rurevuru;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const std::string kApi = "/rurevuru/api/desktop/";
+constexpr std::size_t kMiB = 1024 * 1024;
+
+struct Reply
+{
+    int status = 0; // 0: none
+    std::string head;
+    std::size_t length = 0;   // as declared
+    std::size_t received = 0; // of the body
+};
+
+int connectTo(quint16 port, int receiveBuffer = 0)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    timeval timeout{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return fd;
+}
+
+// How many bytes went out before the peer stopped taking them or the time-out passed.
+std::size_t sendAll(int fd, const std::string& bytes)
+{
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += std::size_t(n);
+    }
+    return sent;
+}
+
+std::string request(quint16 port, const std::string& method, const std::string& endpoint,
+                    const std::string& body = {}, const std::string& token = {},
+                    const std::string& extra = {})
+{
+    std::string text =
+        method + " " + kApi + endpoint + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    if (!token.empty())
+        text += "Authorization: Bearer " + token + "\r\n";
+    return text + extra + "\r\n" + body;
+}
+
+// Reads one reply; `pauseMs` between reads of `chunk` bytes makes a slow reader.
+Reply readReply(int fd, std::string& buffer, std::size_t chunk = 65536, int pauseMs = 0)
+{
+    Reply reply;
+    std::vector<char> bytes(chunk);
+    std::size_t end;
+    while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
+        const ssize_t n = ::recv(fd, bytes.data(), bytes.size(), 0);
+        if (n <= 0)
+            return reply;
+        buffer.append(bytes.data(), std::size_t(n));
+    }
+    reply.head = buffer.substr(0, end);
+    reply.status = std::atoi(reply.head.c_str() + 9);
+    buffer.erase(0, end + 4);
+    std::string lower = reply.head;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    const std::size_t at = lower.find("content-length:");
+    reply.length = at == std::string::npos ? 0 : std::stoul(lower.substr(at + 15));
+    while (buffer.size() < reply.length) {
+        if (pauseMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        const ssize_t n = ::recv(fd, bytes.data(), bytes.size(), 0);
+        if (n <= 0)
+            break;
+        buffer.append(bytes.data(), std::size_t(n));
+    }
+    reply.received = std::min(buffer.size(), reply.length);
+    buffer.erase(0, reply.received);
+    return reply;
+}
+
+Reply exchange(quint16 port, const std::string& bytes)
+{
+    const int fd = connectTo(port);
+    sendAll(fd, bytes);
+    std::string buffer;
+    Reply reply = readReply(fd, buffer);
+    ::close(fd);
+    return reply;
+}
+
+std::string tokenOf(quint16 port, const std::string& login, const QString& password)
+{
+    const std::string body = R"({"login":")" + login + R"(","password":")" + password.toStdString() + "\"}";
+    const int fd = connectTo(port);
+    sendAll(fd, request(port, "POST", "login", body));
+    std::string buffer;
+    readReply(fd, buffer);
+    ::close(fd);
+    const std::size_t at = buffer.find("\"token\":\"");
+    return at == std::string::npos ? std::string() : buffer.substr(at + 9, buffer.find('"', at + 9) - at - 9);
+}
+
+qint64 memoryKb(qint64 pid, const char* field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// Pings every 20 ms on a connection of its own while it lives.
+class Prober
+{
+public:
+    explicit Prober(quint16 port)
+        : m_thread([this, port] {
+              while (!m_stop) {
+                  const auto start = Clock::now();
+                  const Reply reply = exchange(port, request(port, "GET", "ping"));
+                  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                  {
+                      std::lock_guard guard(m_lock);
+                      m_ms.push_back(reply.status == 200 ? ms : 30000.0);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {}
+    ~Prober() { stop(); }
+
+    double stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        std::lock_guard guard(m_lock);
+        if (m_ms.empty())
+            return 0;
+        std::sort(m_ms.begin(), m_ms.end());
+        return m_ms[std::min(m_ms.size() - 1, m_ms.size() * 99 / 100)];
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::mutex m_lock;
+    std::vector<double> m_ms;
+    std::thread m_thread;
+};
+
+struct Rig
+{
+    server::test::ServerProcess process;
+    quint16 port = 0;
+    std::string alice;
+    std::string bob;
+    QString bobPassword;
+
+    explicit Rig(const QString& program) : process(program)
+    {
+        process.setExtraArguments({QStringLiteral("--password-iterations"), QStringLiteral("1000")});
+        const QString alicePassword =
+            process.addAccount(QStringLiteral("a@example.test"), QStringLiteral("alice"));
+        bobPassword = process.addAccount(QStringLiteral("b@example.test"), QStringLiteral("bob"));
+        if (!process.start())
+            return;
+        port = process.port();
+        alice = tokenOf(port, "alice", alicePassword);
+        bob = tokenOf(port, "bob", bobPassword);
+    }
+
+    void grow(const std::string& token, std::size_t bytes)
+    {
+        const std::string body = R"({"characters":[{"uuid":"big","name":"Big","sheet_json":{"notes":")" +
+                                 std::string(bytes, 'n') + "\"}}]}";
+        exchange(port, request(port, "POST", "push", body, token));
+    }
+};
+
+using Scenario = std::function<std::string(Rig&)>;
+
+void run(const QString& program, const char* name, const std::function<void(Rig&)>& prepare,
+         const Scenario& scenario)
+{
+    Rig rig(program);
+    if (rig.port == 0 || rig.alice.empty()) {
+        std::printf("%-44s the server did not start\n", name);
+        return;
+    }
+    prepare(rig);
+    const qint64 pid = rig.process.processId();
+    QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+    const qint64 before = memoryKb(pid, "VmRSS:");
+    Prober prober(rig.port);
+    const std::string outcome = scenario(rig);
+    const double p99 = prober.stop();
+    const qint64 peak = memoryKb(pid, "VmHWM:");
+    std::printf("%-44s +%5lld MiB peak   ping p99 %8.1f ms   %s\n", name, (long long)(peak - before) / 1024,
+                p99, outcome.c_str());
+    std::fflush(stdout);
+}
+
+void nothing(Rig&) {}
+
+std::string pipelinedPings(Rig& rig)
+{
+    const int fd = connectTo(rig.port, 4096);
+    const std::string ping = request(rig.port, "GET", "ping");
+    std::string flood;
+    while (flood.size() < 58 * kMiB)
+        flood += ping;
+    timeval timeout{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    const std::size_t taken = sendAll(fd, flood);
+    ::close(fd);
+    return "the server took " + std::to_string(taken / kMiB) + " of 58 MiB before it stopped reading";
+}
+
+std::string pipelinedPulls(Rig& rig)
+{
+    const int fd = connectTo(rig.port, 4096);
+    std::string pulls;
+    for (int i = 0; i < 25; ++i)
+        pulls += request(rig.port, "GET", "pull", {}, rig.bob);
+    sendAll(fd, pulls);
+    std::this_thread::sleep_for(std::chrono::seconds(15));
+    ::close(fd);
+    return "25 pulls of a 12 MiB account, none read, for 15 s";
+}
+
+std::string slowBodies(Rig& rig)
+{
+    std::vector<int> slow;
+    for (int i = 0; i < 8; ++i) {
+        slow.push_back(connectTo(rig.port));
+        sendAll(slow.back(),
+                "POST " + kApi + "push HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(rig.port) +
+                    "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(32 * kMiB) +
+                    "\r\nAuthorization: Bearer " + rig.alice + "\r\n\r\n{");
+    }
+    int busy = 0;
+    int signIns = 0;
+    for (int second = 0; second < 30; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (second % 2 == 0)
+            for (const int fd : slow)
+                ::send(fd, " ", 1, MSG_NOSIGNAL);
+        const std::string body = R"({"login":"bob","password":")" + rig.bobPassword.toStdString() + "\"}";
+        const Reply reply = exchange(rig.port, request(rig.port, "POST", "login", body));
+        ++signIns;
+        busy += reply.status == 503 ? 1 : 0;
+    }
+    int closed = 0;
+    for (const int fd : slow) {
+        char byte;
+        closed += ::recv(fd, &byte, 1, MSG_DONTWAIT) >= 0 ? 1 : 0; // a reply or the end
+        ::close(fd);
+    }
+    return std::to_string(busy) + " of " + std::to_string(signIns) + " sign-ins refused busy over 30 s; " +
+           std::to_string(closed) + " of 8 slow bodies ended by the server";
+}
+
+std::string pushWithoutSession(Rig& rig)
+{
+    const int fd = connectTo(rig.port);
+    const auto start = Clock::now();
+    sendAll(fd, "POST " + kApi + "push HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(rig.port) +
+                    "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(32 * kMiB) +
+                    "\r\nExpect: 100-continue\r\nAuthorization: Bearer not-a-session\r\n\r\n");
+    std::string buffer;
+    const Reply first = readReply(fd, buffer);
+    std::size_t taken = 0;
+    Reply last = first;
+    if (first.status == 100) {
+        taken = sendAll(fd, std::string(32 * kMiB, ' '));
+        last = readReply(fd, buffer);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    ::close(fd);
+    return "first answer " + std::to_string(first.status) + ", then " + std::to_string(last.status) +
+           " after " + std::to_string(int(ms)) + " ms; body taken " + std::to_string(taken / kMiB) + " MiB";
+}
+
+std::string slowReader(Rig& rig)
+{
+    const int fd = connectTo(rig.port, 64 * 1024);
+    sendAll(fd, request(rig.port, "GET", "pull", {}, rig.alice, "Connection: close\r\n"));
+    std::string buffer;
+    const Reply reply = readReply(fd, buffer, 64 * 1024, 50);
+    ::close(fd);
+    return "read " + std::to_string(reply.received) + " of " + std::to_string(reply.length) + " bytes";
+}
+
+std::string halfClose(Rig& rig)
+{
+    const int fd = connectTo(rig.port);
+    sendAll(fd, request(rig.port, "GET", "me", {}, rig.alice));
+    ::shutdown(fd, SHUT_WR);
+    std::string buffer;
+    const Reply reply = readReply(fd, buffer);
+    ::close(fd);
+    return "answered " + std::to_string(reply.status);
+}
+
+Scenario emptyEntries(std::size_t bytes)
+{
+    return [bytes](Rig& rig) {
+        std::string body = "{\"characters\":[{}";
+        while (body.size() < bytes)
+            body += ",{}";
+        body += "]}";
+        const int fd = connectTo(rig.port);
+        timeval timeout{60, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        const auto start = Clock::now();
+        sendAll(fd, request(rig.port, "POST", "push", body, rig.alice));
+        std::string buffer;
+        const Reply reply = readReply(fd, buffer);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ::close(fd);
+        return "status " + std::to_string(reply.status) + " after " + std::to_string(int(ms)) +
+               " ms, reply " + std::to_string(reply.length / 1024) + " KiB (60 s at most)";
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (program.isEmpty() && !server::test::ServerProcess::available()) {
+        std::fprintf(stderr, "usage: %s SERVER_PROGRAM\n", argv[0]);
+        return 2;
+    }
+    run(program, "pipelined pings (58 MiB), never read", nothing, pipelinedPings);
+    run(
+        program, "pipelined pulls (25 x 12 MiB), never read", [](Rig& rig) { rig.grow(rig.bob, 12 * kMiB); },
+        pipelinedPulls);
+    run(program, "8 push bodies of 32 MiB, a byte per 2 s", nothing, slowBodies);
+    run(program, "a push without a session (32 MiB)", nothing, pushWithoutSession);
+    run(
+        program, "a slow reader of a 14 MiB pull, closing", [](Rig& rig) { rig.grow(rig.alice, 14 * kMiB); },
+        slowReader);
+    run(program, "a client that half-closes after its request", nothing, halfClose);
+    run(program, "a push of 2 MiB of empty entries", nothing, emptyEntries(2 * kMiB));
+    run(program, "a push of 8 MiB of empty entries", nothing, emptyEntries(8 * kMiB));
+    return 0;
+}

@@ -1,0 +1,164 @@
+// Byte streams into one connection of the server's HTTP reader, over a socket pair. The
+// first byte of an input says how the peer and the handler behave:
+//   bit 0  the peer never reads the replies
+//   bit 1  the peer stops sending (a half-close) after its last piece
+//   bit 2  the handler answers on a later turn of the event loop, not at once
+//   bit 3  the handler decides on a head on a later turn (as a session lookup does)
+// The rest is cut into pieces at "|~|", each sent on a turn of its own. A target that
+// contains "refuse" is refused from its head ("refuse-close" ends the connection); one that
+// contains "big" is answered with 300 KB.
+//
+// What must hold: a body handed over is exactly its declared length; what the connection
+// holds stays within the pending-write limit plus one reply and one read; every admitted
+// body is released by the end; and nothing crashes or leaks under the sanitizers.
+#include "server/http_connection.h"
+#include "server/stream_socket.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace rurevuru::server;
+
+constexpr qsizetype kBigReplyBytes = 300 * 1000;
+// A reply, plus what one read may bring in beside a head or a body.
+constexpr qsizetype kHeldLimit =
+    HttpConnection::kMaxPendingWriteBytes + kBigReplyBytes + HttpConnection::kMaxHeadBytes + 128 * 1024;
+
+[[noreturn]] void fault(const char* what)
+{
+    std::fprintf(stderr, "http reader fault: %s\n", what);
+    std::abort();
+}
+
+class FuzzHandler final : public HttpConnection::Handler
+{
+public:
+    bool answerLater = false;
+    bool admitLater = false;
+    int admitted = 0;
+    int released_ = 0;
+    QObject context;
+
+    HttpAdmission admit(HttpConnection* connection, const HttpRequestHead& head) override
+    {
+        if (head.target.contains("refuse"))
+            return HttpAdmission::refuse(
+                HttpReply{401, "application/json", R"({"ok":false})", head.target.contains("refuse-close")});
+        if (!admitLater) {
+            ++admitted;
+            return HttpAdmission::read();
+        }
+        QPointer<HttpConnection> target(connection);
+        QMetaObject::invokeMethod(
+            &context,
+            [this, target] {
+                if (target && target->awaitsAdmission()) {
+                    ++admitted;
+                    target->admit(std::nullopt);
+                }
+            },
+            Qt::QueuedConnection);
+        return HttpAdmission::later();
+    }
+
+    void handle(HttpConnection* connection, const HttpRequestHead& head, QByteArray body) override
+    {
+        if (body.size() != head.contentLength)
+            fault("a body that is not its declared length");
+        HttpReply reply{200, "text/plain",
+                        head.target.contains("big") ? QByteArray(kBigReplyBytes, 'b') : body, false};
+        if (!answerLater)
+            return connection->respond(reply);
+        QPointer<HttpConnection> target(connection);
+        QMetaObject::invokeMethod(
+            &context,
+            [target, reply] {
+                if (target)
+                    target->respond(reply);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void released(const HttpRequestHead&) override { ++released_; }
+};
+
+void drain(int descriptor)
+{
+    char chunk[65536];
+    while (::recv(descriptor, chunk, sizeof chunk, MSG_DONTWAIT) > 0) {
+    }
+}
+
+void sendAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t sent = ::send(descriptor, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent <= 0)
+            return; // the reader is paused or gone: the rest is not taken
+        bytes.remove_prefix(std::size_t(sent));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static int argc = 1;
+    static char name[] = "http_reader_fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    if (size == 0)
+        return 0;
+
+    const std::uint8_t flags = data[0];
+    std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
+        return 0;
+    const int peer = pair[1];
+    const bool peerReads = (flags & 1) == 0;
+
+    FuzzHandler handler;
+    handler.answerLater = (flags & 4) != 0;
+    handler.admitLater = (flags & 8) != 0;
+    bool closed = false;
+    // Time-outs far longer than a run: what is tested here is the reading, not the clock.
+    auto* connection = new HttpConnection(new StreamSocket(pair[0]), handler, HttpTimeouts{60000, 60000});
+    QObject::connect(connection, &HttpConnection::closed, [&closed] { closed = true; });
+
+    const auto turn = [&] {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::processEvents();
+            if (peerReads)
+                drain(peer);
+            if (!closed && connection->bufferedBytes() > kHeldLimit)
+                fault("the connection holds more than its limits allow");
+        }
+    };
+    constexpr std::string_view separator = "|~|";
+    for (int pieces = 0; pieces < 64 && !input.empty(); ++pieces) {
+        const std::size_t at = input.find(separator);
+        sendAll(peer, input.substr(0, at));
+        input = at == std::string_view::npos ? std::string_view() : input.substr(at + separator.size());
+        turn();
+    }
+    if ((flags & 2) != 0)
+        ::shutdown(peer, SHUT_WR);
+    for (int i = 0; i < 16 && !closed; ++i)
+        turn();
+
+    delete connection;
+    ::close(peer);
+    if (handler.admitted != handler.released_)
+        fault("an admitted body was never released");
+    return 0;
+}
