@@ -10,8 +10,9 @@
 # Every program is timed from outside by first_frame (bench/first_frame.cpp): the wall
 # time and the CPU time of all its threads until its first frame reaches the X server,
 # and its peak memory then, read from the kernel; and the same at its settled frame, the
-# last large one before a second without another (the dashboard, for a signed-in start
-# that shows the sign-in page while the session is restored). Each round runs the bare
+# last large one before three seconds without another (the dashboard, for a signed-in
+# start that shows the sign-in page while the session is restored, which can take more
+# than a second). Each round runs the bare
 # window, the program and the reference back to back; the ratios of the rounds are printed
 # as min / median / max. The figures are reported, not judged: the script exits non-zero
 # only when a program fails to run.
@@ -66,7 +67,7 @@ home_for() {
 measure() {
   local home="$1" out
   shift
-  out="$(in_home "$home" "$bin/first_frame" -- "$@" 2>"$work/err.txt")" ||
+  out="$(in_home "$home" "$bin/first_frame" --settle 3000 -- "$@" 2>"$work/err.txt")" ||
     { echo "$1 did not start:" >&2; cat "$work/err.txt" >&2; exit 1; }
   echo "$out" | awk '{ for (i = 1; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
     print v["first_us"], v["first_cpu_us"], v["first_rss_kib"],

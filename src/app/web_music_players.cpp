@@ -40,6 +40,8 @@ void prepareSharedGlContext()
     auto* context = new QOpenGLContext(qApp);
     context->create(); // an invalid context makes the engine draw in software, as it would anyway
     qt_gl_set_global_share_context(context);
+    // Keeps a player's scene when its view moves to another window. Qt warns that the
+    // attribute comes late, as it does when the engine sets it itself after start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif
 }
