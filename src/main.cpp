@@ -1,5 +1,5 @@
 #include "app/app_startup.h"
-#include "app/web/web_music_players.h"
+#include "app/web_music_players.h"
 #include "state/state_container.h"
 
 #include <QApplication>
@@ -7,8 +7,6 @@
 
 int main(int argc, char** argv)
 {
-    // The web engine draws with the window's GL context, which must be shared from the start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     int code = 0;
     {

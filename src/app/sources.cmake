@@ -19,6 +19,8 @@ set(sources
   rurevuru_app.h
   system_url_opener.cpp
   system_url_opener.h
+  web_music_players.cpp
+  web_music_players.h
   widget_file_dialogs.cpp
   widget_file_dialogs.h
   widget_printing.cpp
