@@ -454,7 +454,7 @@ BENCHMARK(BM_SaveCharacter)
     ->UseRealTime();
 
 BENCHMARK(BM_SaveOverhead)
-    ->ArgsProduct({{250, 1000, 2000}, {baseQueryCount, 50}})
+    ->ArgsProduct({{250, 1000, 2000, 4000}, {baseQueryCount, 50}})
     ->ArgNames({"characters", "queries"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

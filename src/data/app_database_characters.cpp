@@ -4,8 +4,11 @@
 #include "data/sheet/sheet_data.h"
 #include "platform/uuid_source.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -106,25 +109,58 @@ constexpr std::array<std::string_view, 9> characterColumns = {
 constexpr std::array<std::string_view, 7> campaignColumns = {"id",        "uuid",       "name",      "notes",
                                                              "data_json", "created_at", "updated_at"};
 
+// Where each character of a listed result is, by uuid (unique in the table): made once per
+// loaded list, so that a save finds its row without looking at the others, and a list that
+// does not hold the saved character learns it at once.
+struct CharacterPlaces
+{
+    bool stale = true;
+    QHash<QString, std::size_t> at;
+};
+
 // A sheet save rewrites one row's name, sheet and time; a list filtered on the flags keeps
 // its other rows, leaves out the row if it did so before, and keeps its order (by name)
 // while the name stays.
-bool takeSavedCharacters(std::vector<Character>& characters, const StoreChanges& changes)
+bool takeSavedCharacters(std::vector<Character>& characters, const StoreChanges& changes,
+                         CharacterPlaces& places)
 {
     for (const StoreChange* change : changes) {
         if (Character probe; !probe.takeWritten(change->written))
             return false; // an insert, a delete, or columns the lists filter or sort on
-        for (Character& character : characters) {
-            if (character.uuid != change->key)
-                continue;
-            const SqlValue& name = columnOf(change->written, "name");
-            if (name.isText() && name.toText() != character.name)
-                return false;
-            if (!character.takeWritten(change->written))
-                return false;
+        if (places.stale || places.at.size() != qsizetype(characters.size())) {
+            places.at.clear();
+            places.at.reserve(qsizetype(characters.size()));
+            for (std::size_t i = 0; i < characters.size(); ++i)
+                places.at.insert(characters[i].uuid, i);
+            places.stale = false;
         }
+        const auto found = places.at.constFind(change->key);
+        if (found == places.at.constEnd())
+            continue;
+        Character& character = characters[*found];
+        const SqlValue& name = columnOf(change->written, "name");
+        if (name.isText() && name.toText() != character.name)
+            return false;
+        if (!character.takeWritten(change->written))
+            return false;
     }
     return true;
+}
+
+// A list of characters that follows sheet saves through an index of its rows.
+template <typename Loader> auto watchCharacterList(AppDatabase& db, Loader loader)
+{
+    auto places = std::make_shared<CharacterPlaces>();
+    return db.watch(
+        {StoreTable::characters},
+        [places, loader = std::move(loader)] {
+            // A list read afresh may hold other rows in other places.
+            places->stale = true;
+            return loader();
+        },
+        [places](std::vector<Character>& characters, const StoreChanges& changes) {
+            return takeSavedCharacters(characters, changes, *places);
+        });
 }
 
 bool takeSavedCharacter(const QString& uuid, std::optional<Character>& character, const StoreChanges& changes)
@@ -209,30 +245,24 @@ void AppDatabase::insertCharacterCopy(const RowMap& row)
 
 std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchCharacters(bool npcs)
 {
-    return watch(
-        {StoreTable::characters},
-        [this, npcs] {
-            return readSorted<Character>(ready(),
-                                         "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 0 "
-                                         "ORDER BY is_favorite DESC, name COLLATE NOCASE ASC",
-                                         "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 0",
-                                         flag(npcs));
-        },
-        takeSavedCharacters);
+    return watchCharacterList(*this, [this, npcs] {
+        return readSorted<Character>(ready(),
+                                     "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 0 "
+                                     "ORDER BY is_favorite DESC, name COLLATE NOCASE ASC",
+                                     "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 0",
+                                     flag(npcs));
+    });
 }
 
 std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchArchivedCharacters(bool npcs)
 {
-    return watch(
-        {StoreTable::characters},
-        [this, npcs] {
-            return readSorted<Character>(ready(),
-                                         "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 1 "
-                                         "ORDER BY name COLLATE NOCASE ASC",
-                                         "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 1",
-                                         flag(npcs));
-        },
-        takeSavedCharacters);
+    return watchCharacterList(*this, [this, npcs] {
+        return readSorted<Character>(ready(),
+                                     "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 1 "
+                                     "ORDER BY name COLLATE NOCASE ASC",
+                                     "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 1",
+                                     flag(npcs));
+    });
 }
 
 std::unique_ptr<LiveQuery<std::optional<Character>>> AppDatabase::watchCharacter(const QString& uuid)

@@ -272,8 +272,8 @@ set(sources
   characters/list/archive_message.h
   characters/list/characters_screen.cpp
   characters/list/characters_screen.h
-  characters/list/characters_table_cells.cpp
-  characters/list/characters_table_cells.h
+  characters/list/characters_table_delegate.cpp
+  characters/list/characters_table_delegate.h
   characters/list/heatmap_data.cpp
   characters/list/heatmap_data.h
   characters/list/list_section_card.cpp
@@ -716,6 +716,8 @@ set(sources
   npcs/npc_edit_form.h
   npcs/npc_pill.cpp
   npcs/npc_pill.h
+  npcs/npc_table_delegates.cpp
+  npcs/npc_table_delegates.h
   npcs/npc_view_card.cpp
   npcs/npc_view_card.h
   npcs/npcs_screen.cpp

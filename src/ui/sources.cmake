@@ -25,6 +25,8 @@ set(sources
   route_page.h
   run_guarded.cpp
   run_guarded.h
+  table_row_delegate.cpp
+  table_row_delegate.h
   theme_toggle_button.cpp
   theme_toggle_button.h
   wrapped_text.cpp

@@ -288,6 +288,25 @@ TEST(ScopedChanges, SheetSavesReachCharacterWatchersExactlyAsStored)
     w.expectFresh();
 }
 
+TEST(ScopedChanges, ASaveAfterTheListWasReadAgainPatchesItsOwnRow)
+{
+    WatchedSheets w;
+    w.db->saveCharacter(w.heroes[2], sheetWith(QStringLiteral("Cole"), QStringLiteral("one")));
+    drainEvents();
+    // Read again with a row before every hero: each of them is one place further down.
+    SheetData sheet;
+    w.db->createCharacter(false, QStringLiteral("Abe"), sheet);
+    drainEvents();
+    const QString stored = w.storedSheet();
+    w.writeUnannounced("{\"unannounced\":1}");
+    w.db->saveCharacter(w.heroes[2], sheetWith(QStringLiteral("Cole"), QStringLiteral("two")));
+    w.db->saveCharacter(w.heroes[0], sheetWith(QStringLiteral("Bryn"), QStringLiteral("three")));
+    drainEvents();
+    EXPECT_FALSE(w.readAgain()) << "the saves were patched in, not read";
+    w.writeUnannounced(stored.toUtf8().constData());
+    w.expectFresh();
+}
+
 TEST(ScopedChanges, CharacterWatchersReadAgainWhenASaveCannotBeTaken)
 {
     const std::vector<std::pair<const char*, std::function<void(WatchedSheets&)>>> cases = {

@@ -14,14 +14,14 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
+#include "ui/list_row_view.h"
+#include "ui/list_table_header.h"
 #include "ui/write_failure.h"
 #include "widgets/admin_empty.h"
-#include "widgets/admin_table_cells.h"
 #include "widgets/app_button.h"
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
 #include "widgets/page_scroll_bar.h"
-#include "widgets/pin_toggle_button.h"
 #include "widgets/section_card.h"
 
 #include <QHBoxLayout>
@@ -34,34 +34,6 @@
 #include <exception>
 
 namespace rurevuru {
-
-// The widgets of one full-sheet row, made once per sheet and updated in place.
-struct NpcSheetRow
-{
-    BodyCell* position;
-    BodyCell* name;
-    BodyCell* race;
-    BodyCell* classes;
-    BodyCell* level;
-    BodyCell* updated;
-    PinToggleButton* pin;
-    QList<QWidget*> cells;
-};
-
-// The widgets of one lite card row.
-struct NpcLiteRow
-{
-    BodyCell* position;
-    BodyCell* name;
-    BodyCell* type;
-    BodyCell* race;
-    BodyCell* role;
-    BodyCell* acHp;
-    BodyCell* campaign;
-    BodyCell* updated;
-    PinToggleButton* pin;
-    QList<QWidget*> cells;
-};
 
 namespace {
 
@@ -105,27 +77,32 @@ template <typename T> std::vector<const T*> firstOfEach(const std::vector<T>& li
     return shown;
 }
 
-template <typename Row> void showPinned(Row* row, bool pinned)
-{
-    if (row->pin->isPinned() != pinned)
-        row->pin->setPinned(pinned);
-}
-
 } // namespace
 
 NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* parent)
     : RoutePage(container, std::move(route), parent),
-      // The tables place the rows' cells.
-      m_sheetRows(nullptr, {.key = [](const QString& uuid) { return uuid; },
-                            .make = [this](const QString& uuid, int) { return makeSheetRow(uuid); },
-                            .update = {},
-                            .leave = {},
-                            .same = {}}),
-      m_liteRows(nullptr, {.key = [](const QString& uuid) { return uuid; },
-                           .make = [this](const QString& uuid, int) { return makeLiteRow(uuid); },
-                           .update = {},
-                           .leave = {},
-                           .same = {}})
+      m_sheetModel({.key = [](const SheetNpcTableRow& row) { return row.uuid; },
+                    .same = {},
+                    .data = [](const SheetNpcTableRow& row, int role) -> QVariant {
+                        if (role == Qt::DisplayRole)
+                            return row.name;
+                        if (role == Qt::AccessibleTextRole)
+                            return QStringList{row.name, row.race, row.classes,
+                                               QStringLiteral("level ") + row.level}
+                                .join(QStringLiteral(", "));
+                        return {};
+                    }}),
+      m_liteModel({.key = [](const LiteNpcTableRow& row) { return row.uuid; },
+                   .same = {},
+                   .data = [](const LiteNpcTableRow& row, int role) -> QVariant {
+                       if (role == Qt::DisplayRole)
+                           return row.name;
+                       if (role == Qt::AccessibleTextRole)
+                           return QStringList{row.name, row.type, row.role,
+                                              QStringLiteral("AC / HP ") + row.acHp}
+                               .join(QStringLiteral(", "));
+                       return {};
+                   }})
 {
     setObjectName(QStringLiteral("NpcsScreen"));
     m_view = new AsyncStateView(buildBody());
@@ -193,19 +170,12 @@ QWidget* NpcsScreen::buildSheetCard()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    using W = AdminColumnWidth;
-    m_sheetTable = new AdminTable({QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Race"),
-                                   QStringLiteral("Class"), QStringLiteral("Level"),
-                                   QStringLiteral("Updated"), QStringLiteral("Actions")},
-                                  {},
-                                  {{0, W::fixed(48)},
-                                   {1, W::flex(2).keeping(120)}, // the name is what a row is found by
-                                   {2, W::flex(1.3).keeping(80)},
-                                   {3, W::flex(1.5).keeping(96)},
-                                   {4, W::fixed(80)},
-                                   {5, W::fixed(118)},
-                                   {6, W::intrinsic()}});
+    m_sheetTable = new QWidget;
     m_sheetTable->setObjectName(QStringLiteral("npcSheetsTable"));
+    m_sheetDelegate = new SheetNpcsDelegate(m_sheetModel);
+    m_sheetList = addTable(m_sheetTable, m_sheetDelegate, &m_sheetModel);
+    m_sheetList->setObjectName(QStringLiteral("npcSheetsList"));
+    connect(m_sheetDelegate, &TableRowDelegate::buttonClicked, this, &NpcsScreen::sheetButtonClicked);
     column->addWidget(m_sheetTable);
     QPushButton* create = appButton(QStringLiteral("Create full NPC"),
                                     {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
@@ -234,22 +204,12 @@ QWidget* NpcsScreen::buildLiteCard()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    using W = AdminColumnWidth;
-    m_liteTable =
-        new AdminTable({QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Type"),
-                        QStringLiteral("Race"), QStringLiteral("Role"), QStringLiteral("AC / HP"),
-                        QStringLiteral("Campaign"), QStringLiteral("Updated"), QStringLiteral("Actions")},
-                       {},
-                       {{0, W::fixed(48)},
-                        {1, W::flex(1.8).keeping(120)},
-                        {2, W::flex(1.1)},
-                        {3, W::flex(1.1)},
-                        {4, W::flex(1.1)},
-                        {5, W::fixed(88)},
-                        {6, W::flex(1.3)},
-                        {7, W::fixed(118)},
-                        {8, W::intrinsic()}});
+    m_liteTable = new QWidget;
     m_liteTable->setObjectName(QStringLiteral("liteNpcsTable"));
+    m_liteDelegate = new LiteNpcsDelegate(m_liteModel);
+    m_liteList = addTable(m_liteTable, m_liteDelegate, &m_liteModel);
+    m_liteList->setObjectName(QStringLiteral("liteNpcsList"));
+    connect(m_liteDelegate, &TableRowDelegate::buttonClicked, this, &NpcsScreen::liteButtonClicked);
     column->addWidget(m_liteTable);
     QPushButton* create = smallButton(QStringLiteral("Create lite NPC"), ButtonVariant::Outlined,
                                       QStringLiteral("createLiteNpcButton"));
@@ -286,26 +246,45 @@ void NpcsScreen::renderData(const std::vector<Npc>& npcs)
     renderLite(npcs, pinned);
 }
 
+ListRowView* NpcsScreen::addTable(QWidget* table, TableRowDelegate* delegate, QAbstractItemModel* model)
+{
+    auto* column = new QVBoxLayout(table);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new ListTableHeader(delegate->titles(),
+                                          [delegate](int width) { return delegate->textStarts(width); }));
+    // The rows are painted: a register of hundreds makes no widget per NPC. The list is as
+    // tall as its rows, so the page scrolls as one.
+    auto* list = new ListRowView;
+    list->setRowDelegate(delegate);
+    list->setModel(model);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    // Every row is one line high, so the view lays thousands out without asking each one.
+    list->setUniformItemSizes(true);
+    list->setProperty("inCard", true);
+    list->setFitsAllRows();
+    column->addWidget(list);
+    return list;
+}
+
 void NpcsScreen::renderSheets(const QSet<QString>& pinned)
 {
     const std::vector<const Character*> sheets = firstOfEach(listOr(m_sheets));
-    QStringList uuids;
+    std::vector<SheetNpcTableRow> rows;
+    rows.reserve(sheets.size());
     for (const Character* sheet : sheets)
-        uuids << sheet->uuid;
-    m_sheetRows.apply(uuids);
-    const QList<NpcSheetRow*> rows = m_sheetRows.rows();
-    QList<AdminTableRow> tableRows;
-    for (int i = 0; i < rows.size(); ++i) {
-        const Character& sheet = *sheets[std::size_t(i)];
-        tableRows.append(sheetRow(rows[i], i, sheet,
-                                  pinned.contains(kSheetPinType + QLatin1Char(':') + sheet.uuid),
-                                  i + 1 == rows.size()));
-    }
-    m_sheetTable->setRows(tableRows);
-    m_sheetTable->setVisible(!rows.isEmpty());
-    m_sheetEmpty->setVisible(rows.isEmpty());
-    if (m_sheetMemos.size() > rows.size()) {
-        const QSet<QString> kept(uuids.begin(), uuids.end());
+        rows.push_back(sheetRow(*sheet, pinned.contains(kSheetPinType + QLatin1Char(':') + sheet->uuid)));
+    const int before = m_sheetModel.rowCount();
+    m_sheetModel.apply(rows);
+    if (m_sheetModel.rowCount() != before)
+        m_sheetList->refitHeight();
+    m_sheetTable->setVisible(!rows.empty());
+    m_sheetEmpty->setVisible(rows.empty());
+    if (m_sheetMemos.size() > qsizetype(rows.size())) {
+        QSet<QString> kept;
+        for (const SheetNpcTableRow& row : rows)
+            kept.insert(row.uuid);
         for (auto it = m_sheetMemos.begin(); it != m_sheetMemos.end();)
             it = kept.contains(it.key()) ? std::next(it) : m_sheetMemos.erase(it);
     }
@@ -319,122 +298,92 @@ void NpcsScreen::renderLite(const std::vector<Npc>& npcs, const QSet<QString>& p
             campaigns.insert(campaign.uuid, campaign.name);
     }
     const std::vector<const Npc*> shown = firstOfEach(npcs);
-    QStringList uuids;
+    std::vector<LiteNpcTableRow> rows;
+    rows.reserve(shown.size());
     for (const Npc* npc : shown)
-        uuids << npc->uuid;
-    m_liteRows.apply(uuids);
-    const QList<NpcLiteRow*> rows = m_liteRows.rows();
-    QList<AdminTableRow> tableRows;
-    for (int i = 0; i < rows.size(); ++i) {
-        const Npc& npc = *shown[std::size_t(i)];
-        tableRows.append(liteRow(rows[i], i, npc, campaigns,
-                                 pinned.contains(kLitePinType + QLatin1Char(':') + npc.uuid),
-                                 i + 1 == rows.size()));
-    }
-    m_liteTable->setRows(tableRows);
-    m_liteTable->setVisible(!rows.isEmpty());
-    m_liteEmpty->setVisible(rows.isEmpty());
-    if (m_liteMemos.size() > rows.size()) {
-        const QSet<QString> kept(uuids.begin(), uuids.end());
+        rows.push_back(
+            liteRow(*npc, campaigns, pinned.contains(kLitePinType + QLatin1Char(':') + npc->uuid)));
+    const int before = m_liteModel.rowCount();
+    m_liteModel.apply(rows);
+    if (m_liteModel.rowCount() != before)
+        m_liteList->refitHeight();
+    m_liteTable->setVisible(!rows.empty());
+    m_liteEmpty->setVisible(rows.empty());
+    if (m_liteMemos.size() > qsizetype(rows.size())) {
+        QSet<QString> kept;
+        for (const LiteNpcTableRow& row : rows)
+            kept.insert(row.uuid);
         for (auto it = m_liteMemos.begin(); it != m_liteMemos.end();)
             it = kept.contains(it.key()) ? std::next(it) : m_liteMemos.erase(it);
     }
 }
 
-NpcSheetRow* NpcsScreen::makeSheetRow(const QString& uuid)
-{
-    using Options = BodyCell::Options;
-    auto* row = new NpcSheetRow;
-    row->position = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
-    row->name = new BodyCell(QString(), Options{.emphasized = true});
-    row->race = new BodyCell(QString(), Options{.oneLine = true});
-    row->classes = new BodyCell(QString(), Options{.oneLine = true});
-    row->level = new BodyCell(QString(), Options{.oneLine = true});
-    row->updated = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
-    row->pin = new PinToggleButton(false);
-    row->pin->setObjectName(QStringLiteral("sheetPin-") + uuid);
-    QPushButton* open =
-        smallButton(QStringLiteral("Open"), ButtonVariant::Outlined, QStringLiteral("sheetOpen-") + uuid);
-    QPushButton* edit =
-        smallButton(QStringLiteral("Edit"), ButtonVariant::Text, QStringLiteral("sheetEdit-") + uuid);
-    QPushButton* archive =
-        smallButton(QStringLiteral("Archive"), ButtonVariant::Text, QStringLiteral("sheetArchive-") + uuid);
-    const QString route = QStringLiteral("/characters/") + pathSegment(uuid);
-    connect(row->pin, &PinToggleButton::clicked, this, [this, uuid] { togglePin(kSheetPinType, uuid); });
-    connect(open, &QPushButton::clicked, this, [this, route] { go(route); });
-    // A full sheet is edited on its own page, so "Edit" opens it as "Open" does.
-    connect(edit, &QPushButton::clicked, this, [this, route] { go(route); });
-    connect(archive, &QPushButton::clicked, this, [this, uuid] { archiveSheet(uuid); });
-    row->cells = {row->position,
-                  row->name,
-                  row->race,
-                  row->classes,
-                  row->level,
-                  row->updated,
-                  new RowActions({row->pin, open, edit, archive})};
-    return row;
-}
-
-NpcLiteRow* NpcsScreen::makeLiteRow(const QString& uuid)
-{
-    using Options = BodyCell::Options;
-    auto* row = new NpcLiteRow;
-    row->position = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
-    row->name = new BodyCell(QString(), Options{.emphasized = true});
-    row->type = new BodyCell(QString(), Options{.oneLine = true});
-    row->race = new BodyCell(QString(), Options{.oneLine = true});
-    row->role = new BodyCell(QString(), Options{.oneLine = true});
-    row->acHp = new BodyCell(QString(), Options{.oneLine = true});
-    row->campaign = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
-    row->updated = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
-    row->pin = new PinToggleButton(false);
-    row->pin->setObjectName(QStringLiteral("npcPin-") + uuid);
-    QPushButton* open =
-        smallButton(QStringLiteral("Open"), ButtonVariant::Outlined, QStringLiteral("npcOpen-") + uuid);
-    QPushButton* edit =
-        smallButton(QStringLiteral("Edit"), ButtonVariant::Text, QStringLiteral("npcEdit-") + uuid);
-    QPushButton* archive =
-        smallButton(QStringLiteral("Archive"), ButtonVariant::Text, QStringLiteral("npcArchive-") + uuid);
-    const QString route = QStringLiteral("/npcs/") + pathSegment(uuid);
-    connect(row->pin, &PinToggleButton::clicked, this, [this, uuid] { togglePin(kLitePinType, uuid); });
-    connect(open, &QPushButton::clicked, this, [this, route] { go(route); });
-    connect(edit, &QPushButton::clicked, this, [this, route] { go(route + QStringLiteral("?edit=1")); });
-    connect(archive, &QPushButton::clicked, this, [this, uuid] { archiveLite(uuid); });
-    row->cells = {row->position, row->name,    row->type,
-                  row->race,     row->role,    row->acHp,
-                  row->campaign, row->updated, new RowActions({row->pin, open, edit, archive})};
-    return row;
-}
-
-AdminTableRow NpcsScreen::sheetRow(NpcSheetRow* row, int position, const Character& sheet, bool pinned,
-                                   bool last)
+SheetNpcTableRow NpcsScreen::sheetRow(const Character& sheet, bool pinned)
 {
     const SheetMemo& memo = sheetMemo(sheet);
-    row->position->label()->setText(QString::number(position + 1));
-    row->name->label()->setText(sheet.name);
-    row->race->label()->setText(memo.race);
-    row->classes->label()->setText(memo.classes);
-    row->level->label()->setText(memo.level);
-    row->updated->label()->setText(dateText(QStringLiteral("c:") + sheet.uuid, sheet.updatedAt));
-    showPinned(row, pinned);
-    return {row->cells, !last};
+    return {.uuid = sheet.uuid,
+            .name = sheet.name,
+            .pinned = pinned,
+            .race = memo.race,
+            .classes = memo.classes,
+            .level = memo.level,
+            .updated = dateText(QStringLiteral("c:") + sheet.uuid, sheet.updatedAt)};
 }
 
-AdminTableRow NpcsScreen::liteRow(NpcLiteRow* row, int position, const Npc& npc,
-                                  const QHash<QString, QString>& campaigns, bool pinned, bool last)
+LiteNpcTableRow NpcsScreen::liteRow(const Npc& npc, const QHash<QString, QString>& campaigns, bool pinned)
 {
     const Json& document = liteMemo(npc).document;
-    row->position->label()->setText(QString::number(position + 1));
-    row->name->label()->setText(npc.name);
-    row->type->label()->setText(dash(liteNpc::text(document, "npc_type")));
-    row->race->label()->setText(dash(liteNpc::text(document, "race")));
-    row->role->label()->setText(dash(liteNpc::text(document, "class_name")));
-    row->acHp->label()->setText(liteNpc::armorAndHitPoints(document));
     const QString campaignKey = liteNpc::campaignKey(document, liteNpc::CampaignMatch::asStored);
-    row->campaign->label()->setText(dash(campaignKey.isEmpty() ? QString() : campaigns.value(campaignKey)));
-    row->updated->label()->setText(dateText(QStringLiteral("n:") + npc.uuid, npc.updatedAt));
-    showPinned(row, pinned);
-    return {row->cells, !last};
+    return {.uuid = npc.uuid,
+            .name = npc.name,
+            .pinned = pinned,
+            .type = dash(liteNpc::text(document, "npc_type")),
+            .race = dash(liteNpc::text(document, "race")),
+            .role = dash(liteNpc::text(document, "class_name")),
+            .acHp = liteNpc::armorAndHitPoints(document),
+            .campaign = dash(campaignKey.isEmpty() ? QString() : campaigns.value(campaignKey)),
+            .updated = dateText(QStringLiteral("n:") + npc.uuid, npc.updatedAt)};
+}
+
+void NpcsScreen::sheetButtonClicked(const QString& uuid, int button)
+{
+    const QString route = QStringLiteral("/characters/") + pathSegment(uuid);
+    switch (button) {
+    case npcPin:
+        togglePin(kSheetPinType, uuid);
+        break;
+    // A full sheet is edited on its own page, so "Edit" opens it as "Open" does.
+    case npcOpen:
+    case npcEdit:
+        go(route);
+        break;
+    case npcArchive:
+        archiveSheet(uuid);
+        break;
+    default:
+        break;
+    }
+}
+
+void NpcsScreen::liteButtonClicked(const QString& uuid, int button)
+{
+    const QString route = QStringLiteral("/npcs/") + pathSegment(uuid);
+    switch (button) {
+    case npcPin:
+        togglePin(kLitePinType, uuid);
+        break;
+    case npcOpen:
+        go(route);
+        break;
+    case npcEdit:
+        go(route + QStringLiteral("?edit=1"));
+        break;
+    case npcArchive:
+        archiveLite(uuid);
+        break;
+    default:
+        break;
+    }
 }
 
 const NpcsScreen::SheetMemo& NpcsScreen::sheetMemo(const Character& sheet)

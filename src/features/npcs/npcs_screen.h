@@ -2,11 +2,11 @@
 
 #include "data/json_util.h"
 #include "data/models.h"
+#include "features/npcs/npc_table_delegates.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
+#include "ui/live_list_model.h"
 #include "ui/route_page.h"
-#include "widgets/admin_table.h"
-#include "widgets/keyed_row_list.h"
 
 #include <QHash>
 #include <QSet>
@@ -17,8 +17,7 @@ namespace rurevuru {
 
 class AdminEmpty;
 class AsyncStateView;
-struct NpcLiteRow;
-struct NpcSheetRow;
+class ListRowView;
 
 // The page of /npcs: the user's full NPC sheets and lite NPC cards in two tables, where
 // both kinds are created, opened, edited, pinned and archived.
@@ -34,8 +33,13 @@ public:
     static Json liteData(const Npc& npc);
 
     AsyncStateView* stateView() const { return m_view; }
-    AdminTable* sheetTable() const { return m_sheetTable; }
-    AdminTable* liteTable() const { return m_liteTable; }
+    // Each table: its header row and the painted rows.
+    QWidget* sheetTable() const { return m_sheetTable; }
+    QWidget* liteTable() const { return m_liteTable; }
+    ListRowView* sheetRowsView() const { return m_sheetList; }
+    ListRowView* liteRowsView() const { return m_liteList; }
+    SheetNpcsDelegate* sheetDelegate() const { return m_sheetDelegate; }
+    LiteNpcsDelegate* liteDelegate() const { return m_liteDelegate; }
     AdminEmpty* sheetEmpty() const { return m_sheetEmpty; }
     AdminEmpty* liteEmpty() const { return m_liteEmpty; }
 
@@ -56,11 +60,12 @@ private:
     void renderLite(const std::vector<Npc>& npcs, const QSet<QString>& pinned);
     void liteDialog(const Json& initial, const std::vector<Campaign>& campaigns);
 
-    NpcSheetRow* makeSheetRow(const QString& uuid);
-    NpcLiteRow* makeLiteRow(const QString& uuid);
-    AdminTableRow sheetRow(NpcSheetRow* row, int position, const Character& sheet, bool pinned, bool last);
-    AdminTableRow liteRow(NpcLiteRow* row, int position, const Npc& npc,
-                          const QHash<QString, QString>& campaigns, bool pinned, bool last);
+    SheetNpcTableRow sheetRow(const Character& sheet, bool pinned);
+    LiteNpcTableRow liteRow(const Npc& npc, const QHash<QString, QString>& campaigns, bool pinned);
+    // Puts a header row and a list of painted rows into `table`; returns the list.
+    ListRowView* addTable(QWidget* table, TableRowDelegate* delegate, QAbstractItemModel* model);
+    void sheetButtonClicked(const QString& uuid, int button);
+    void liteButtonClicked(const QString& uuid, int button);
 
     void togglePin(const QString& type, const QString& uuid);
     void archiveSheet(const QString& uuid);
@@ -95,12 +100,16 @@ private:
     WatchMember<StreamValue<std::vector<Campaign>>> m_campaigns;
 
     AsyncStateView* m_view = nullptr;
-    AdminTable* m_sheetTable = nullptr;
+    QWidget* m_sheetTable = nullptr;
+    ListRowView* m_sheetList = nullptr;
+    SheetNpcsDelegate* m_sheetDelegate = nullptr;
     AdminEmpty* m_sheetEmpty = nullptr;
-    AdminTable* m_liteTable = nullptr;
+    QWidget* m_liteTable = nullptr;
+    ListRowView* m_liteList = nullptr;
+    LiteNpcsDelegate* m_liteDelegate = nullptr;
     AdminEmpty* m_liteEmpty = nullptr;
-    KeyedRowList<QString, NpcSheetRow> m_sheetRows;
-    KeyedRowList<QString, NpcLiteRow> m_liteRows;
+    LiveListModel<SheetNpcTableRow> m_sheetModel;
+    LiveListModel<LiteNpcTableRow> m_liteModel;
     QHash<QString, SheetMemo> m_sheetMemos;
     QHash<QString, LiteMemo> m_liteMemos;
     QHash<QString, DateMemo> m_dates;

@@ -6,11 +6,11 @@
 #include "features/npcs/npcs_test_support.h"
 #include "state/character_providers.h"
 #include "ui/async_state_view.h"
+#include "ui/list_row_roles.h"
 #include "widgets/admin_empty.h"
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 #include "widgets/overlay_host.h"
-#include "widgets/pin_toggle_button.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +19,9 @@
 
 namespace rurevuru {
 namespace {
+
+using test::tableButtons;
+using test::tableRowOf;
 
 class NpcsScreenTest : public test::NpcsFixture
 {
@@ -127,12 +130,12 @@ TEST_F(NpcsScreenTest, ALiteCardIsCreatedTrimmedWithItsCampaignAndOpens)
     go(QStringLiteral("/npcs"));
     settle();
     NpcsScreen* page = get<NpcsScreen>(QStringLiteral("NpcsScreen"));
-    ASSERT_EQ(page->liteTable()->rowCount(), 1);
-    EXPECT_EQ(cellText(page->liteTable(), 0, 1), QStringLiteral("Gundren"));
-    EXPECT_EQ(cellText(page->liteTable(), 0, 2), QStringLiteral("—"));
-    EXPECT_EQ(cellText(page->liteTable(), 0, 4), QStringLiteral("Innkeeper"));
-    EXPECT_EQ(cellText(page->liteTable(), 0, 5), QStringLiteral("13 / 12"));
-    EXPECT_EQ(cellText(page->liteTable(), 0, 6), QStringLiteral("Salt Road"));
+    ASSERT_EQ(rowCount(page->liteRowsView()), 1);
+    EXPECT_EQ(cellText(page->liteRowsView(), 0, 1), QStringLiteral("Gundren"));
+    EXPECT_EQ(cellText(page->liteRowsView(), 0, 2), QStringLiteral("—"));
+    EXPECT_EQ(cellText(page->liteRowsView(), 0, 4), QStringLiteral("Innkeeper"));
+    EXPECT_EQ(cellText(page->liteRowsView(), 0, 5), QStringLiteral("13 / 12"));
+    EXPECT_EQ(cellText(page->liteRowsView(), 0, 6), QStringLiteral("Salt Road"));
 }
 
 TEST_F(NpcsScreenTest, LiteRowsShowRawValuesAndCampaignsAsStored)
@@ -148,8 +151,8 @@ TEST_F(NpcsScreenTest, LiteRowsShowRawValuesAndCampaignsAsStored)
                                              QStringLiteral(R"( ","max_hp":40})"));
     card(QStringLiteral("Fay"), R"({"campaign_uuid":"gone"})");
     NpcsScreen* page = openRegister();
-    AdminTable* table = page->liteTable();
-    ASSERT_EQ(table->rowCount(), 6);
+    ListRowView* table = page->liteRowsView();
+    ASSERT_EQ(rowCount(table), 6);
     struct Row
     {
         const char* name;
@@ -182,25 +185,25 @@ TEST_F(NpcsScreenTest, PinsOfBothKindsAreToldApartByType)
     db().pin(QStringLiteral("npc"), villain.uuid);
     NpcsScreen* page = openRegister();
     ASSERT_NE(page, nullptr);
-    auto* sheetPin = get<PinToggleButton>(QStringLiteral("sheetPin-") + villain.uuid);
-    auto* cardPin = get<PinToggleButton>(QStringLiteral("npcPin-") + extra.uuid);
-    EXPECT_FALSE(sheetPin->isPinned());
-    EXPECT_FALSE(cardPin->isPinned());
+    ListRowView* sheets = page->sheetRowsView();
+    ListRowView* cards = page->liteRowsView();
+    EXPECT_FALSE(pinned(sheets, villain.uuid));
+    EXPECT_FALSE(pinned(cards, extra.uuid));
+    EXPECT_EQ(tableButtons(cards, 0),
+              (QStringList{QStringLiteral("Pin to right sidebar"), QStringLiteral("Open"),
+                           QStringLiteral("Edit"), QStringLiteral("Archive")}));
 
-    ASSERT_TRUE(test::click(sheetPin));
-    settle();
+    ASSERT_TRUE(press(sheets, villain.uuid, QStringLiteral("Pin to right sidebar")));
     EXPECT_TRUE(db().isPinned(QStringLiteral("character"), villain.uuid));
-    EXPECT_TRUE(sheetPin->isPinned());
-    EXPECT_FALSE(cardPin->isPinned());
+    EXPECT_TRUE(pinned(sheets, villain.uuid));
+    EXPECT_FALSE(pinned(cards, extra.uuid));
 
-    ASSERT_TRUE(test::click(cardPin));
-    settle();
+    ASSERT_TRUE(press(cards, extra.uuid, QStringLiteral("Pin to right sidebar")));
     EXPECT_TRUE(db().isPinned(QStringLiteral("npc"), extra.uuid));
-    EXPECT_EQ(get<PinToggleButton>(QStringLiteral("npcPin-") + extra.uuid), cardPin) << "updated in place";
-    EXPECT_TRUE(cardPin->isPinned());
-    ASSERT_TRUE(test::click(cardPin));
-    settle();
-    EXPECT_FALSE(cardPin->isPinned());
+    EXPECT_TRUE(pinned(cards, extra.uuid));
+    ASSERT_TRUE(press(cards, extra.uuid, QStringLiteral("Unpin from sidebar")));
+    EXPECT_FALSE(pinned(cards, extra.uuid));
+    EXPECT_FALSE(db().isPinned(QStringLiteral("npc"), extra.uuid));
 }
 
 TEST_F(NpcsScreenTest, SheetsShowFavouritesFirstAndOpenOnTheSheetPage)
@@ -214,8 +217,8 @@ TEST_F(NpcsScreenTest, SheetsShowFavouritesFirstAndOpenOnTheSheetPage)
     const Character zed = sheet(QStringLiteral("Zed"));
     db().toggleFavorite(zed);
     NpcsScreen* page = openRegister();
-    AdminTable* table = page->sheetTable();
-    ASSERT_EQ(table->rowCount(), 2);
+    ListRowView* table = page->sheetRowsView();
+    ASSERT_EQ(rowCount(table), 2);
     EXPECT_EQ(cellText(table, 0, 1), QStringLiteral("Zed"));
     EXPECT_EQ(cellText(table, 1, 1), QStringLiteral("Abe"));
     EXPECT_EQ(cellText(table, 1, 2), QStringLiteral("Dwarf"));
@@ -223,13 +226,11 @@ TEST_F(NpcsScreenTest, SheetsShowFavouritesFirstAndOpenOnTheSheetPage)
     EXPECT_EQ(cellText(table, 1, 4), QStringLiteral("5"));
     EXPECT_EQ(cellText(table, 0, 2), QStringLiteral("—"));
 
-    ASSERT_TRUE(click(QStringLiteral("sheetEdit-") + abe.uuid));
-    settle();
+    ASSERT_TRUE(press(table, abe.uuid, QStringLiteral("Edit")));
     EXPECT_EQ(currentPath(), QStringLiteral("/characters/") + abe.uuid);
     go(QStringLiteral("/npcs"));
     settle();
-    ASSERT_TRUE(click(QStringLiteral("sheetOpen-") + zed.uuid));
-    settle();
+    ASSERT_TRUE(press(page->sheetRowsView(), zed.uuid, QStringLiteral("Open")));
     EXPECT_EQ(currentPath(), QStringLiteral("/characters/") + zed.uuid);
 }
 
@@ -243,9 +244,9 @@ TEST_F(NpcsScreenTest, OneUnreadableSheetKeepsItsRowAndTheRest)
     storeSheetText(broken.uuid, QStringLiteral("this is not JSON"));
     storeSheetText(deep.uuid, QString(700, QLatin1Char('[')) + QString(700, QLatin1Char(']')));
     NpcsScreen* page = openRegister();
-    AdminTable* table = page->sheetTable();
+    ListRowView* table = page->sheetRowsView();
     ASSERT_EQ(page->stateView()->face(), AsyncStateView::Face::body);
-    ASSERT_EQ(table->rowCount(), 4);
+    ASSERT_EQ(rowCount(table), 4);
     EXPECT_EQ(cellText(table, 0, 2), QStringLiteral("Elf"));
     for (int row : {1, 2}) {
         EXPECT_FALSE(cellText(table, row, 1).isEmpty());
@@ -255,10 +256,9 @@ TEST_F(NpcsScreenTest, OneUnreadableSheetKeepsItsRowAndTheRest)
     }
     EXPECT_EQ(cellText(table, 3, 2), QStringLiteral("Gnome"));
     // Every action still works on the broken row.
-    ASSERT_NE(find<QPushButton>(QStringLiteral("sheetOpen-") + broken.uuid), nullptr);
-    ASSERT_TRUE(click(QStringLiteral("sheetArchive-") + broken.uuid));
-    settle();
-    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(tableButtons(table, 1).size(), 4);
+    ASSERT_TRUE(press(table, broken.uuid, QStringLiteral("Archive")));
+    EXPECT_EQ(rowCount(table), 3);
     EXPECT_EQ(cellText(table, 1, 1), QStringLiteral("Cole"));
     (void)first;
     (void)last;
@@ -271,21 +271,18 @@ TEST_F(NpcsScreenTest, ArchiveActsAtOnce)
     const Npc extra = card(QStringLiteral("Guard"));
     const Npc other = card(QStringLiteral("Hound"));
     NpcsScreen* page = openRegister();
-    ASSERT_TRUE(click(QStringLiteral("npcArchive-") + extra.uuid));
-    settle();
+    ASSERT_TRUE(press(page->liteRowsView(), extra.uuid, QStringLiteral("Archive")));
     EXPECT_EQ(overlay(), nullptr) << "nothing is asked";
     EXPECT_TRUE(storedNpc(extra.uuid)->archived);
-    ASSERT_EQ(page->liteTable()->rowCount(), 1);
-    EXPECT_EQ(cellText(page->liteTable(), 0, 0), QStringLiteral("1"));
-    EXPECT_EQ(cellText(page->liteTable(), 0, 1), QStringLiteral("Hound"));
+    ASSERT_EQ(rowCount(page->liteRowsView()), 1);
+    EXPECT_EQ(cellText(page->liteRowsView(), 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(cellText(page->liteRowsView(), 0, 1), QStringLiteral("Hound"));
 
-    ASSERT_TRUE(click(QStringLiteral("sheetArchive-") + villain.uuid));
-    settle();
+    ASSERT_TRUE(press(page->sheetRowsView(), villain.uuid, QStringLiteral("Archive")));
     EXPECT_TRUE(page->sheetEmpty()->isVisible());
     EXPECT_TRUE(state().read(sheetNpcsProvider).state().latestOr({}).empty());
 
-    ASSERT_TRUE(click(QStringLiteral("npcEdit-") + other.uuid));
-    settle();
+    ASSERT_TRUE(press(page->liteRowsView(), other.uuid, QStringLiteral("Edit")));
     EXPECT_EQ(currentPath(), QStringLiteral("/npcs/") + other.uuid);
     auto* detail = get<NpcDetailScreen>(QStringLiteral("NpcDetailScreen"));
     ASSERT_NE(detail, nullptr);
@@ -305,21 +302,60 @@ TEST_F(NpcsScreenTest, TheRegisterBeneathTheDetailPageCatchesUpWhenShown)
     db().saveNpc(extra, QStringLiteral(R"({"ac":17})"), QStringLiteral("Captain"));
     card(QStringLiteral("Archer"));
     settle();
-    EXPECT_EQ(cellText(page->liteTable(), 0, 1), QStringLiteral("Guard")) << "no render beneath";
+    EXPECT_EQ(cellText(page->liteRowsView(), 0, 1), QStringLiteral("Guard")) << "no render beneath";
 
     go(QStringLiteral("/npcs"));
     settle();
     EXPECT_EQ(get<NpcsScreen>(QStringLiteral("NpcsScreen")), page);
-    ASSERT_EQ(page->liteTable()->rowCount(), 2);
-    EXPECT_EQ(cellText(page->liteTable(), 0, 1), QStringLiteral("Archer"));
-    EXPECT_EQ(cellText(page->liteTable(), 1, 1), QStringLiteral("Captain"));
-    EXPECT_EQ(cellText(page->liteTable(), 1, 5), QStringLiteral("17 / 10"));
+    ASSERT_EQ(rowCount(page->liteRowsView()), 2);
+    EXPECT_EQ(cellText(page->liteRowsView(), 0, 1), QStringLiteral("Archer"));
+    EXPECT_EQ(cellText(page->liteRowsView(), 1, 1), QStringLiteral("Captain"));
+    EXPECT_EQ(cellText(page->liteRowsView(), 1, 5), QStringLiteral("17 / 10"));
+}
+
+TEST_F(NpcsScreenTest, AManyRowRegisterPinsArchivesAndOpensFarDownItsList)
+{
+    startSignedIn();
+    Npc farDown;
+    for (int i = 0; i < 400; ++i) {
+        const Npc npc = card(QStringLiteral("Guard %1").arg(i, 3, 10, QLatin1Char('0')),
+                             R"({"ac":12,"hp":9,"npc_type":"Ally"})");
+        if (i == 350)
+            farDown = npc;
+    }
+    for (int i = 0; i < 120; ++i)
+        sheet(QStringLiteral("Sheet %1").arg(i, 3, 10, QLatin1Char('0')));
+    NpcsScreen* page = openRegister();
+    ListRowView* cards = page->liteRowsView();
+    ASSERT_EQ(rowCount(cards), 400);
+    ASSERT_EQ(rowCount(page->sheetRowsView()), 120);
+    EXPECT_EQ(cards->height(), 400 * cards->visualRect(page->liteRowsView()->model()->index(0, 0)).height())
+        << "the list is as tall as its rows; the page scrolls";
+    const int row = tableRowOf(cards, farDown.uuid);
+    ASSERT_EQ(row, 350);
+    EXPECT_EQ(cellText(cards, row, 0), QStringLiteral("351"));
+    EXPECT_EQ(cellText(cards, row, 5), QStringLiteral("12 / 9"));
+
+    ASSERT_TRUE(press(cards, farDown.uuid, QStringLiteral("Pin to right sidebar")));
+    EXPECT_TRUE(db().isPinned(QStringLiteral("npc"), farDown.uuid));
+    EXPECT_TRUE(pinned(cards, farDown.uuid));
+    EXPECT_FALSE(pinned(cards, cards->model()->index(row + 1, 0).data(ListRowKeyRole).toString()));
+
+    const QString next = cards->model()->index(row + 1, 0).data(ListRowKeyRole).toString();
+    ASSERT_TRUE(press(cards, farDown.uuid, QStringLiteral("Archive")));
+    EXPECT_TRUE(storedNpc(farDown.uuid)->archived);
+    ASSERT_EQ(rowCount(cards), 399);
+    EXPECT_EQ(tableRowOf(cards, next), row) << "the rows after it move up one";
+    EXPECT_EQ(cellText(cards, row, 0), QStringLiteral("351"));
+
+    ASSERT_TRUE(press(cards, next, QStringLiteral("Open")));
+    EXPECT_EQ(currentPath(), QStringLiteral("/npcs/") + next);
 }
 
 TEST_F(NpcsScreenTest, Gallery)
 {
     startSignedIn();
-    for (const int width : {1280, 700}) {
+    for (const int width : {1440, 800}) {
         resizeWindow(width, 800);
         openRegister();
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
@@ -346,7 +382,7 @@ TEST_F(NpcsScreenTest, Gallery)
     card(QStringLiteral("Sildar Hallwinter"), R"({"npc_type":"Ally","class_name":"Knight","ac":16,"hp":27})");
     card(QStringLiteral("Goblin boss"), R"({"npc_type":"Villain","ac":"15","hp":21})");
     settle();
-    for (const int width : {1280, 700}) {
+    for (const int width : {1440, 800}) {
         resizeWindow(width, 800);
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
             setTheme(mode);

@@ -3,9 +3,9 @@
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "support/ui/screen_fixture.h"
+#include "support/ui/table_rows.h"
 #include "theme/text_label.h"
-#include "widgets/admin_table.h"
-#include "widgets/admin_table_cells.h"
+#include "ui/list_row_view.h"
 
 #include <sqlite3.h>
 
@@ -70,10 +70,18 @@ protected:
         return row;
     }
 
-    static QString cellText(AdminTable* table, int row, int column)
+    static QString cellText(ListRowView* table, int row, int column) { return tableCell(table, row, column); }
+    static int rowCount(ListRowView* table) { return table->model()->rowCount(); }
+    // Presses a row's painted button by its name ("Open", "Edit", "Archive", the pin's tooltip).
+    bool press(ListRowView* table, const QString& uuid, const QString& button)
     {
-        auto* cell = qobject_cast<BodyCell*>(table->cellAt(row, column));
-        return cell && cell->label() ? cell->label()->text() : QString();
+        const bool pressed = clickTableButton(table, tableRowOf(table, uuid), button);
+        settle();
+        return pressed;
+    }
+    static bool pinned(ListRowView* table, const QString& uuid)
+    {
+        return tableButtons(table, tableRowOf(table, uuid)).contains(QStringLiteral("Unpin from sidebar"));
     }
 };
 

@@ -8,6 +8,8 @@ set(sources
   screen_fixture.h
   screenshot.cpp
   screenshot.h
+  table_rows.cpp
+  table_rows.h
   widget_driver.cpp
   widget_driver.h
 )

@@ -168,7 +168,8 @@ QWidget* CampaignsScreen::buildBody()
                         {4, W::fixed(88)},
                         {5, W::fixed(88)},
                         {6, W::fixed(104)},
-                        {7, W::fixed(118)},
+                        // As wide as its dates: a date cut short reads wrong.
+                        {7, W::intrinsic()},
                         {8, W::intrinsic()}});
     m_table->setObjectName(QStringLiteral("campaignsTable"));
     cardColumn->addWidget(m_table);

@@ -5,7 +5,6 @@
 #include "data/sheet/sheet_data.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/characters/list/archive_message.h"
-#include "features/characters/list/characters_table_cells.h"
 #include "features/characters/list/heatmap_data.h"
 #include "features/characters/list/list_section_card.h"
 #include "features/characters/list/shared_sheet_line.h"
@@ -24,10 +23,11 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
+#include "ui/list_row_view.h"
+#include "ui/list_table_header.h"
 #include "ui/write_failure.h"
 #include "widgets/activity_heatmap.h"
 #include "widgets/admin_empty.h"
-#include "widgets/admin_table.h"
 #include "widgets/app_button.h"
 #include "widgets/app_confirm.h"
 #include "widgets/page_header.h"
@@ -46,25 +46,7 @@
 
 namespace rurevuru {
 
-using characterlist::BodyCell;
-using characterlist::FavoriteMark;
-using characterlist::RowActions;
 using characterlist::SharedSheetLine;
-
-// The widgets of one table row, made once per character and updated in place.
-struct CharacterListRow
-{
-    BodyCell* position;
-    FavoriteMark* mark;
-    BodyCell* name;
-    BodyCell* race;
-    BodyCell* classes;
-    BodyCell* level;
-    BodyCell* background;
-    BodyCell* updated;
-    RowActions* actions;
-    QList<QWidget*> cells;
-};
 
 namespace {
 
@@ -87,16 +69,27 @@ QWidget* buttonRow(const QList<QPushButton*>& buttons, Qt::Alignment alignment)
     return row;
 }
 
+// Favourites first; among equals the later change first.
+bool listedBefore(const Character& a, const Character& b)
+{
+    if (a.isFavorite != b.isFavorite)
+        return a.isFavorite;
+    return a.updatedAt > b.updatedAt;
+}
+
 } // namespace
 
 CharactersScreen::CharactersScreen(StateContainer& container, PageRoute route, QWidget* parent)
     : RoutePage(container, std::move(route), parent),
-      // The table places the rows' cells.
-      m_rows(nullptr, {.key = [](const QString& uuid) { return uuid; },
-                       .make = [this](const QString& uuid, int) { return makeRow(uuid); },
-                       .update = {},
-                       .leave = {},
-                       .same = {}})
+      m_model({.key = [](const CharacterTableRow& row) { return row.uuid; },
+               .same = {},
+               .data = [](const CharacterTableRow& row, int role) -> QVariant {
+                   if (role == Qt::DisplayRole)
+                       return row.name;
+                   if (role == Qt::AccessibleTextRole)
+                       return CharactersTableDelegate::accessibleText(row);
+                   return {};
+               }})
 {
     setObjectName(QStringLiteral("CharactersScreen"));
     m_view = new AsyncStateView(buildBody());
@@ -115,11 +108,7 @@ CharactersScreen::~CharactersScreen() = default;
 
 std::vector<Character> CharactersScreen::displayOrder(std::vector<Character> characters)
 {
-    std::stable_sort(characters.begin(), characters.end(), [](const Character& a, const Character& b) {
-        if (a.isFavorite != b.isFavorite)
-            return a.isFavorite;
-        return a.updatedAt > b.updatedAt;
-    });
+    std::stable_sort(characters.begin(), characters.end(), listedBefore);
     return characters;
 }
 
@@ -181,22 +170,28 @@ QWidget* CharactersScreen::buildCharactersCard()
     m_heatmap->setSingularTotal(true);
     m_heatmap->setObjectName(QStringLiteral("charactersHeatmap"));
     column->addWidget(m_heatmap);
-    using W = AdminColumnWidth;
-    m_table = new AdminTable({QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Race"),
-                              QStringLiteral("Class"), QStringLiteral("Level"), QStringLiteral("Background"),
-                              QStringLiteral("Updated"), QStringLiteral("Actions")},
-                             {},
-                             // A name or class cut to a letter says nothing: the table
-                             // scrolls sideways before its texts get that narrow.
-                             {{0, W::fixed(44)},
-                              {1, W::flex(2.4).atLeast(150)},
-                              {2, W::flex(1.3).atLeast(96)},
-                              {3, W::flex(1.5).atLeast(120)},
-                              {4, W::fixed(80)},
-                              {5, W::flex(1.4).atLeast(110)},
-                              {6, W::fixed(120)},
-                              {7, W::intrinsic()}});
+    m_table = new QWidget;
     m_table->setObjectName(QStringLiteral("charactersTable"));
+    auto* tableColumn = new QVBoxLayout(m_table);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(0);
+    m_delegate = new CharactersTableDelegate(m_model);
+    tableColumn->addWidget(new ListTableHeader(
+        m_delegate->titles(), [delegate = m_delegate](int width) { return delegate->textStarts(width); }));
+    // The rows are painted: a list of hundreds makes no widget per character. The list is as
+    // tall as its rows, so the page scrolls as one.
+    m_list = new ListRowView;
+    m_list->setObjectName(QStringLiteral("charactersList"));
+    m_list->setRowDelegate(m_delegate);
+    m_list->setModel(&m_model);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    // Every row is one line high, so the view lays thousands out without asking each one.
+    m_list->setUniformItemSizes(true);
+    m_list->setProperty("inCard", true);
+    m_list->setFitsAllRows();
+    connect(m_delegate, &TableRowDelegate::buttonClicked, this, &CharactersScreen::rowButtonClicked);
+    tableColumn->addWidget(m_list);
     column->addWidget(m_table);
 
     auto* explore = appButton(QStringLiteral("Explore options"), {.icon = IconId("compass")});
@@ -278,26 +273,32 @@ void CharactersScreen::render()
 
 void CharactersScreen::renderData(const std::vector<Character>& characters)
 {
-    const std::vector<Character> sorted = displayOrder(characters);
+    // Sorted by reference: a delivery copies no sheet.
+    std::vector<const Character*> sorted;
+    sorted.reserve(characters.size());
+    for (const Character& character : characters)
+        sorted.push_back(&character);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Character* a, const Character* b) { return listedBefore(*a, *b); });
     m_card->setDescription(sheetsText(int(sorted.size())) +
                            QStringLiteral(" you created. Favorites stay on top."));
     renderHeatmap(sorted);
     renderRows(sorted);
     if (m_memos.size() > qsizetype(sorted.size())) {
         QSet<QString> listed;
-        for (const Character& character : sorted)
-            listed.insert(character.uuid);
+        for (const Character* character : sorted)
+            listed.insert(character->uuid);
         for (auto it = m_memos.begin(); it != m_memos.end();)
             it = listed.contains(it.key()) ? std::next(it) : m_memos.erase(it);
     }
     renderShared();
 }
 
-void CharactersScreen::renderHeatmap(const std::vector<Character>& sorted)
+void CharactersScreen::renderHeatmap(const std::vector<const Character*>& sorted)
 {
     QList<QDateTime> dates;
-    for (const Character& character : sorted) {
-        const Memo& memo = memoFor(character);
+    for (const Character* character : sorted) {
+        const Memo& memo = memoFor(*character);
         dates += memo.rowDates;
         dates += memo.changelogDates;
     }
@@ -309,7 +310,7 @@ void CharactersScreen::renderHeatmap(const std::vector<Character>& sorted)
     }
 }
 
-void CharactersScreen::renderRows(const std::vector<Character>& sorted)
+void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
 {
     QSet<QString> pinned;
     if (m_pins->state().latest()) {
@@ -318,31 +319,26 @@ void CharactersScreen::renderRows(const std::vector<Character>& sorted)
                 pinned.insert(pin.entityId);
         }
     }
-    QStringList uuids;
-    for (const Character& character : sorted)
-        uuids << character.uuid;
-    m_rows.apply(uuids);
-    const QList<CharacterListRow*> rows = m_rows.rows();
-    QList<AdminTableRow> tableRows;
-    for (int i = 0; i < rows.size(); ++i) {
-        const Character& character = sorted[std::size_t(i)];
-        const Memo& memo = memoFor(character);
-        CharacterListRow* row = rows[i];
-        row->position->setText(QString::number(i + 1));
-        row->position->setBarShown(character.isFavorite);
-        row->mark->setVisible(character.isFavorite);
-        row->name->setText(character.name);
-        row->race->setText(memo.race);
-        row->classes->setText(memo.classes);
-        row->level->setText(memo.level);
-        row->background->setText(memo.background);
-        row->updated->setText(memo.updatedText);
-        row->actions->setCharacter(character, pinned.contains(character.uuid));
-        tableRows.append({row->cells, i + 1 < rows.size()});
+    std::vector<CharacterTableRow> rows;
+    rows.reserve(sorted.size());
+    for (const Character* character : sorted) {
+        const Memo& memo = memoFor(*character);
+        rows.push_back({.uuid = character->uuid,
+                        .name = character->name,
+                        .favorite = character->isFavorite,
+                        .pinned = pinned.contains(character->uuid),
+                        .race = memo.race,
+                        .classes = memo.classes,
+                        .level = memo.level,
+                        .background = memo.background,
+                        .updated = memo.updatedText});
     }
-    m_table->setRows(tableRows);
-    m_table->setVisible(!rows.isEmpty());
-    m_empty->setVisible(rows.isEmpty());
+    const int before = m_model.rowCount();
+    m_model.apply(rows);
+    if (m_model.rowCount() != before)
+        m_list->refitHeight();
+    m_table->setVisible(m_model.rowCount() > 0);
+    m_empty->setVisible(m_model.rowCount() == 0);
 }
 
 void CharactersScreen::renderShared()
@@ -364,29 +360,41 @@ void CharactersScreen::renderShared()
     m_sharedEmpty->setVisible(count == 0);
 }
 
-CharacterListRow* CharactersScreen::makeRow(const QString& uuid)
+const Character* CharactersScreen::latest(const QString& uuid) const
 {
-    auto* row = new CharacterListRow;
-    using Options = BodyCell::Options;
-    row->position = new BodyCell(QString(), Options{.muted = true, .compact = true, .bar = true});
-    row->mark = new FavoriteMark;
-    row->name = new BodyCell(QString(), Options{.emphasized = true, .icon = row->mark});
-    row->name->setObjectName(QStringLiteral("name-") + uuid);
-    row->race = new BodyCell(QString(), Options{});
-    row->classes = new BodyCell(QString(), Options{});
-    row->level = new BodyCell(QString(), Options{.compact = true});
-    row->background = new BodyCell(QString(), Options{});
-    row->updated = new BodyCell(QString(), Options{.muted = true});
-    row->actions = new RowActions(uuid);
-    connect(row->actions, &RowActions::favoriteClicked, this, &CharactersScreen::toggleFavorite);
-    connect(row->actions, &RowActions::pinClicked, this,
-            [this](const Character& character) { togglePin(character.uuid); });
-    connect(row->actions, &RowActions::openClicked, this,
-            [this](const Character& character) { openSheet(character.uuid); });
-    connect(row->actions, &RowActions::archiveClicked, this, &CharactersScreen::archive);
-    row->cells = {row->position, row->name,       row->race,    row->classes,
-                  row->level,    row->background, row->updated, row->actions};
-    return row;
+    if (!m_characters || !m_characters->state().latest())
+        return nullptr;
+    for (const Character& character : *m_characters->state().latest()) {
+        if (character.uuid == uuid)
+            return &character;
+    }
+    return nullptr;
+}
+
+void CharactersScreen::rowButtonClicked(const QString& uuid, int button)
+{
+    // The character as the list has it now: the row's flag is what a toggle turns over.
+    const Character* shown = latest(uuid);
+    if (!shown)
+        return;
+    const Character character = *shown;
+    switch (button) {
+    case CharactersTableDelegate::favorite:
+        toggleFavorite(character);
+        break;
+    case CharactersTableDelegate::pin:
+        togglePin(character.uuid);
+        break;
+    case CharactersTableDelegate::open:
+    case CharactersTableDelegate::edit:
+        openSheet(character.uuid);
+        break;
+    case CharactersTableDelegate::archive:
+        archive(character);
+        break;
+    default:
+        break;
+    }
 }
 
 const CharactersScreen::Memo& CharactersScreen::memoFor(const Character& character)

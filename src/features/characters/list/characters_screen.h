@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/models.h"
+#include "features/characters/list/characters_table_delegate.h"
 #include "rules/rules.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
+#include "ui/live_list_model.h"
 #include "ui/route_page.h"
 #include "widgets/keyed_row_list.h"
 
@@ -21,10 +23,9 @@ namespace rurevuru {
 
 class ActivityHeatmap;
 class AdminEmpty;
-class AdminTable;
 class AsyncStateView;
+class ListRowView;
 class PageHeader;
-struct CharacterListRow;
 
 namespace characterlist {
 class SectionCard;
@@ -56,7 +57,11 @@ public:
     characterlist::SectionCard* charactersCard() const { return m_card; }
     characterlist::SectionCard* sharedCard() const { return m_sharedCard; }
     ActivityHeatmap* heatmap() const { return m_heatmap; }
-    AdminTable* table() const { return m_table; }
+    // The table: its header row and the painted rows.
+    QWidget* table() const { return m_table; }
+    ListRowView* rowsView() const { return m_list; }
+    CharactersTableDelegate* rowDelegate() const { return m_delegate; }
+    const LiveListModel<CharacterTableRow>& rows() const { return m_model; }
     AdminEmpty* emptyState() const { return m_empty; }
     QList<characterlist::SharedSheetLine*> sharedLines() const { return m_sharedRows->rows(); }
 
@@ -91,11 +96,12 @@ private:
     QWidget* buildCharactersCard();
     QWidget* buildSharedCard();
     void renderData(const std::vector<Character>& characters);
-    void renderRows(const std::vector<Character>& sorted);
-    void renderHeatmap(const std::vector<Character>& sorted);
+    void renderRows(const std::vector<const Character*>& sorted);
+    void renderHeatmap(const std::vector<const Character*>& sorted);
     void renderShared();
     const Memo& memoFor(const Character& character);
-    CharacterListRow* makeRow(const QString& uuid);
+    void rowButtonClicked(const QString& uuid, int button);
+    const Character* latest(const QString& uuid) const;
     void toggleFavorite(const Character& character);
     void togglePin(const QString& uuid);
     void openSheet(const QString& uuid);
@@ -109,11 +115,13 @@ private:
     characterlist::SectionCard* m_card = nullptr;
     characterlist::SectionCard* m_sharedCard = nullptr;
     ActivityHeatmap* m_heatmap = nullptr;
-    AdminTable* m_table = nullptr;
+    QWidget* m_table = nullptr;
+    ListRowView* m_list = nullptr;
+    CharactersTableDelegate* m_delegate = nullptr;
     AdminEmpty* m_empty = nullptr;
     QWidget* m_sharedEmpty = nullptr;
     QPushButton* m_viewAll = nullptr;
-    KeyedRowList<QString, CharacterListRow> m_rows;
+    LiveListModel<CharacterTableRow> m_model;
     std::unique_ptr<KeyedRowList<SharedItem, characterlist::SharedSheetLine>> m_sharedRows;
     QHash<QString, Memo> m_memos;
     QList<QDateTime> m_heatmapDates;

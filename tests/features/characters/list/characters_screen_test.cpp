@@ -6,34 +6,34 @@
 #include "features/characters/creator/character_creator_screen.h"
 #include "features/characters/list/archive_message.h"
 #include "features/characters/list/characters_screen.h"
-#include "features/characters/list/characters_table_cells.h"
 #include "features/characters/list/list_section_card.h"
 #include "features/characters/list/shared_sheet_line.h"
 #include "state/character_providers.h"
 #include "state/router_state.h"
+#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "support/fake_stream_source.h"
 #include "support/ui/screen_fixture.h"
+#include "support/ui/table_rows.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "ui/async_state_view.h"
+#include "ui/list_row_view.h"
 #include "widgets/activity_heatmap.h"
 #include "widgets/admin_empty.h"
-#include "widgets/admin_table.h"
 #include "widgets/overlay_host.h"
 #include "widgets/page_header.h"
-#include "widgets/pin_toggle_button.h"
 
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace rurevuru {
 namespace {
 
 using namespace std::chrono_literals;
-using characterlist::BodyCell;
-using characterlist::RowActions;
 
 class CharactersScreenTest : public test::ScreenFixture
 {
@@ -63,13 +63,24 @@ protected:
 
     QString cellText(CharactersScreen* page, int row, int column) const
     {
-        auto* cell = qobject_cast<BodyCell*>(page->table()->cellAt(row, column));
-        return cell ? cell->label()->text() : QString();
+        return test::tableCell(page->rowsView(), row, column);
     }
 
-    RowActions* actionsOf(CharactersScreen* page, int row) const
+    static int rowCount(CharactersScreen* page) { return page->rows().rowCount(); }
+
+    // The names of a row's painted buttons: the star's and the pin's tell their state.
+    QStringList buttonsOf(CharactersScreen* page, int row) const
     {
-        return qobject_cast<RowActions*>(page->table()->cellAt(row, 7));
+        return test::tableButtons(page->rowsView(), row);
+    }
+
+    // Presses the button of a character's row by its name, as a user clicks it.
+    bool press(CharactersScreen* page, const QString& uuid, const QString& button)
+    {
+        const bool pressed =
+            test::clickTableButton(page->rowsView(), test::tableRowOf(page->rowsView(), uuid), button);
+        settle();
+        return pressed;
     }
 
     void clickOutside()
@@ -145,7 +156,7 @@ TEST_F(CharactersScreenTest, RowsInDisplayOrderWithTheirCellsPinsAndFavourites)
     db().notify();
     CharactersScreen* page = openList();
 
-    ASSERT_EQ(page->table()->rowCount(), 4);
+    ASSERT_EQ(rowCount(page), 4);
     EXPECT_EQ(page->charactersCard()->descriptionLabel()->text(),
               QStringLiteral("4 sheets you created. Favorites stay on top."));
     const QStringList names{cellText(page, 0, 1), cellText(page, 1, 1), cellText(page, 2, 1),
@@ -165,13 +176,15 @@ TEST_F(CharactersScreenTest, RowsInDisplayOrderWithTheirCellsPinsAndFavourites)
     for (int column : {2, 3, 4, 5})
         EXPECT_EQ(cellText(page, 1, column), none) << column;
 
-    EXPECT_TRUE(actionsOf(page, 0)->favoriteButton()->isFavorite());
-    EXPECT_EQ(actionsOf(page, 0)->favoriteButton()->toolTip(), QStringLiteral("Remove from favorites"));
-    EXPECT_EQ(actionsOf(page, 1)->favoriteButton()->toolTip(), QStringLiteral("Add to favorites"));
-    EXPECT_TRUE(qobject_cast<BodyCell*>(page->table()->cellAt(0, 0))->barShown());
-    EXPECT_FALSE(qobject_cast<BodyCell*>(page->table()->cellAt(1, 0))->barShown());
-    EXPECT_TRUE(actionsOf(page, 2)->pinButton()->isPinned());
-    EXPECT_FALSE(actionsOf(page, 3)->pinButton()->isPinned()) << "a campaign pin is not a character pin";
+    EXPECT_EQ(buttonsOf(page, 0),
+              (QStringList{QStringLiteral("Remove from favorites"), QStringLiteral("Pin to right sidebar"),
+                           QStringLiteral("Open"), QStringLiteral("Edit"), QStringLiteral("Archive")}));
+    EXPECT_EQ(buttonsOf(page, 1).first(), QStringLiteral("Add to favorites"));
+    EXPECT_TRUE(page->rows().item(0).favorite) << "the star before the name and the bar";
+    EXPECT_FALSE(page->rows().item(1).favorite);
+    EXPECT_EQ(buttonsOf(page, 2).at(1), QStringLiteral("Unpin from sidebar"));
+    EXPECT_EQ(buttonsOf(page, 3).at(1), QStringLiteral("Pin to right sidebar"))
+        << "a campaign pin is not a character pin";
     // Four creations on one day: one edit each.
     EXPECT_EQ(page->heatmap()->totalText(), QStringLiteral("4 sheet edits in the last year"));
 }
@@ -191,23 +204,21 @@ TEST_F(CharactersScreenTest, StarPinAndArchiveOnlyByTheArchiveButton)
     startSignedIn();
     const Character ash = create(QStringLiteral("Ash"));
     CharactersScreen* page = openList();
-    QWidget* nameCell = page->table()->cellAt(0, 1);
 
-    ASSERT_TRUE(click(QStringLiteral("favorite-") + ash.uuid));
-    settle();
+    ASSERT_TRUE(press(page, ash.uuid, QStringLiteral("Add to favorites")));
     EXPECT_TRUE(db().characterByUuid(ash.uuid)->isFavorite);
-    EXPECT_TRUE(actionsOf(page, 0)->favoriteButton()->isFavorite());
-    EXPECT_EQ(page->table()->cellAt(0, 1), nameCell) << "the row is updated in place";
+    EXPECT_EQ(buttonsOf(page, 0).first(), QStringLiteral("Remove from favorites"));
+    ASSERT_TRUE(press(page, ash.uuid, QStringLiteral("Remove from favorites")));
+    EXPECT_FALSE(db().characterByUuid(ash.uuid)->isFavorite);
 
-    ASSERT_TRUE(click(QStringLiteral("pin-") + ash.uuid));
-    settle();
-    EXPECT_TRUE(actionsOf(page, 0)->pinButton()->isPinned());
-    ASSERT_TRUE(click(QStringLiteral("pin-") + ash.uuid));
-    settle();
-    EXPECT_FALSE(actionsOf(page, 0)->pinButton()->isPinned());
+    ASSERT_TRUE(press(page, ash.uuid, QStringLiteral("Pin to right sidebar")));
+    EXPECT_TRUE(db().isPinned(QStringLiteral("character"), ash.uuid));
+    EXPECT_EQ(buttonsOf(page, 0).at(1), QStringLiteral("Unpin from sidebar"));
+    ASSERT_TRUE(press(page, ash.uuid, QStringLiteral("Unpin from sidebar")));
+    EXPECT_EQ(buttonsOf(page, 0).at(1), QStringLiteral("Pin to right sidebar"));
 
     // Cancel, and a click beside the question, leave the character where it is.
-    ASSERT_TRUE(click(QStringLiteral("archive-") + ash.uuid));
+    ASSERT_TRUE(press(page, ash.uuid, QStringLiteral("Archive")));
     auto* message = get<characterlist::ArchiveMessage>(QStringLiteral("archiveMessage"));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(get<TextLabel>(QStringLiteral("archiveCharacterDialogTitle"))->text(),
@@ -219,20 +230,20 @@ TEST_F(CharactersScreenTest, StarPinAndArchiveOnlyByTheArchiveButton)
     settle();
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_EQ(archivedFlag(ash.uuid), false);
-    ASSERT_TRUE(click(QStringLiteral("archive-") + ash.uuid));
+    ASSERT_TRUE(press(page, ash.uuid, QStringLiteral("Archive")));
     clickOutside();
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_EQ(archivedFlag(ash.uuid), false);
 
     // The answer applies to the character asked about, though the list changed meanwhile.
-    ASSERT_TRUE(click(QStringLiteral("archive-") + ash.uuid));
+    ASSERT_TRUE(press(page, ash.uuid, QStringLiteral("Archive")));
     const Character later = create(QStringLiteral("Bryn"));
     settle();
     ASSERT_TRUE(click(QStringLiteral("archiveCharacterDialogConfirm")));
     settle();
     EXPECT_EQ(archivedFlag(ash.uuid), true);
     EXPECT_EQ(archivedFlag(later.uuid), false);
-    ASSERT_EQ(page->table()->rowCount(), 1);
+    ASSERT_EQ(rowCount(page), 1);
     EXPECT_EQ(cellText(page, 0, 1), QStringLiteral("Bryn"));
 }
 
@@ -259,13 +270,13 @@ TEST_F(CharactersScreenTest, ImportShowsOnlyWhatWasImported)
     settle();
     EXPECT_TRUE(snackBarText().isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("Character import failed")));
-    EXPECT_EQ(page->table()->rowCount(), 3);
+    EXPECT_EQ(rowCount(page), 3);
 
     fileDialogs.openAnswer = good;
     ASSERT_TRUE(click(QStringLiteral("importJsonButton")));
     settle();
     EXPECT_EQ(snackBarText(), QStringLiteral("Imported 3 records (copies)"));
-    EXPECT_EQ(page->table()->rowCount(), 6);
+    EXPECT_EQ(rowCount(page), 6);
 }
 
 TEST_F(CharactersScreenTest, SharedSheetsListEightAndOfferTheRest)
@@ -308,14 +319,16 @@ TEST_F(CharactersScreenTest, EachButtonGoesWhereItSays)
     const std::pair<QString, QString> routes[] = {
         {QStringLiteral("exploreOptionsButton"), QStringLiteral("/characters/builder")},
         {QStringLiteral("actionGuildButton"), QStringLiteral("/characters/action-guild")},
-        {QStringLiteral("open-") + ash.uuid, QStringLiteral("/characters/") + ash.uuid},
-        {QStringLiteral("edit-") + ash.uuid, QStringLiteral("/characters/") + ash.uuid},
     };
     for (const auto& [button, path] : routes) {
         openList();
         ASSERT_TRUE(click(button)) << button.toStdString();
         settle();
         EXPECT_EQ(currentPath(), path) << button.toStdString();
+    }
+    for (const QString& button : {QStringLiteral("Open"), QStringLiteral("Edit")}) {
+        ASSERT_TRUE(press(openList(), ash.uuid, button)) << button.toStdString();
+        EXPECT_EQ(currentPath(), QStringLiteral("/characters/") + ash.uuid) << button.toStdString();
     }
     openList();
     ASSERT_TRUE(click(QStringLiteral("newCharacterButton")));
@@ -347,11 +360,91 @@ TEST_F(CharactersScreenTest, EmptyStateButtonsAndTheListBeneathASheet)
     ASSERT_TRUE(page->beneathAnotherPage());
     create(QStringLiteral("Bryn"));
     settle();
-    EXPECT_EQ(page->table()->rowCount(), 1);
+    EXPECT_EQ(rowCount(page), 1);
     go(QStringLiteral("/characters"));
     settle();
     EXPECT_EQ(get<CharactersScreen>(QStringLiteral("CharactersScreen")), page) << "the same page";
-    EXPECT_EQ(page->table()->rowCount(), 2);
+    EXPECT_EQ(rowCount(page), 2);
+}
+
+TEST_F(CharactersScreenTest, AManyRowListStarsPinsAndArchivesFarDownItsList)
+{
+    startSignedIn();
+    Character farDown;
+    for (int i = 0; i < 300; ++i) {
+        const Character created = create(QStringLiteral("Hero %1").arg(i, 3, 10, QLatin1Char('0')));
+        if (i == 20)
+            farDown = created;
+    }
+    CharactersScreen* page = openList();
+    ASSERT_EQ(rowCount(page), 300);
+    // Newest first: the twentieth made is far down the list.
+    ASSERT_EQ(test::tableRowOf(page->rowsView(), farDown.uuid), 279);
+
+    ASSERT_TRUE(press(page, farDown.uuid, QStringLiteral("Add to favorites")));
+    EXPECT_EQ(test::tableRowOf(page->rowsView(), farDown.uuid), 0) << "a favourite comes first";
+    EXPECT_EQ(cellText(page, 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(cellText(page, 0, 1), farDown.name);
+    EXPECT_EQ(cellText(page, 280, 0), QStringLiteral("281"));
+
+    ASSERT_TRUE(press(page, farDown.uuid, QStringLiteral("Pin to right sidebar")));
+    EXPECT_TRUE(db().isPinned(QStringLiteral("character"), farDown.uuid));
+
+    const Character last = *db().characterByUuid(page->rows().item(299).uuid);
+    ASSERT_TRUE(press(page, last.uuid, QStringLiteral("Archive")));
+    ASSERT_TRUE(click(QStringLiteral("archiveCharacterDialogConfirm")));
+    settle();
+    EXPECT_EQ(archivedFlag(last.uuid), true);
+    EXPECT_EQ(rowCount(page), 299);
+    EXPECT_EQ(page->charactersCard()->descriptionLabel()->text(),
+              QStringLiteral("299 sheets you created. Favorites stay on top."));
+}
+
+TEST_F(CharactersScreenTest, ColumnsGiveWayAndTheActionsStayWholeOnScreen)
+{
+    startSignedIn();
+    state().read(pinsRailCollapsedProvider).set(false);
+    create(QStringLiteral("Bryn of the Long Road, Keeper of the Seventh Gate"),
+           R"({"overview": {"race": "Half-Elf", "background": "Guild Artisan",
+               "classes": [{"name": "Cleric", "level": 7}, {"name": "Fighter", "level": 2}]}})");
+    create(QStringLiteral("Ash"));
+    CharactersScreen* page = openList();
+    const struct
+    {
+        int width;
+        const char* what;
+    } windows[] = {{1440, "the default window with the pins rail open"}, {800, "a narrow window"}};
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.what);
+        resizeWindow(window.width, 900);
+        settle();
+        ListRowView* view = page->rowsView();
+        auto* scroll = get<QScrollArea>(QStringLiteral("charactersScroll"));
+        // The page never scrolls sideways, and the list keeps inside the page.
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+        const QRect shown(view->viewport()->mapTo(scroll->viewport(), QPoint(0, 0)),
+                          view->viewport()->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown));
+        for (int row = 0; row < rowCount(page); ++row) {
+            const QModelIndex index = page->rows().index(row);
+            const auto buttons = page->rowDelegate()->buttonRects(index, view->visualRect(index));
+            ASSERT_EQ(buttons.size(), 5);
+            for (const auto& [button, box] : buttons) {
+                EXPECT_TRUE(view->viewport()->rect().contains(box)) << button.name.toStdString();
+                EXPECT_GE(box.width(), TableRowDelegate::buttonWidth(button)) << button.name.toStdString();
+            }
+        }
+        // The date and the level read whole; the long name is what gives way first.
+        const TableGeometry g =
+            page->rowDelegate()->geometry(TableRowDelegate::contentRect(view->viewport()->rect()).width());
+        const QFontMetrics body(roleFont(TypeRole::Body));
+        EXPECT_GE(g.widths[CharactersTableDelegate::updated] - 2 * TableRowDelegate::kCellPadding,
+                  body.horizontalAdvance(cellText(page, 0, CharactersTableDelegate::updated)));
+        EXPECT_GE(g.widths[CharactersTableDelegate::level], 48);
+        if (window.width == 1440) {
+            EXPECT_GE(g.widths[CharactersTableDelegate::name], 120);
+        }
+    }
 }
 
 TEST_F(CharactersScreenTest, Gallery)
@@ -380,16 +473,16 @@ TEST_F(CharactersScreenTest, Gallery)
                      QStringLiteral("Shared hero %1").arg(i));
     db().notify();
     settle();
-    ASSERT_EQ(page->table()->rowCount(), 3);
+    ASSERT_EQ(rowCount(page), 3);
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         setTheme(mode);
         const QString theme = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
-        for (const int width : {1280, 600}) {
+        for (const int width : {1440, 800}) {
             resizeWindow(width, 1000);
             grab(QStringLiteral("characters_list_%1_%2").arg(width).arg(theme));
         }
         resizeWindow(1280, 900);
-        ASSERT_TRUE(click(QStringLiteral("archive-") + ash.uuid));
+        ASSERT_TRUE(press(page, ash.uuid, QStringLiteral("Archive")));
         grab(QStringLiteral("characters_archive_%1").arg(theme));
         ASSERT_TRUE(click(QStringLiteral("archiveCharacterDialogCancel")));
         settle();

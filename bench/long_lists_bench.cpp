@@ -1,0 +1,293 @@
+// The NPC register and the character list with long lists, as a user meets them: the first
+// show of the page, the return to it after a save made on a page above it, one pin (and, on
+// the character list, one star) toggled while it shows. Each case times the interface
+// thread's whole work: the store's write and query, the page's update, layout and paint.
+// 1,000 and 5,000 rows (lite NPC cards beside 100 NPC sheets; player characters with 4 KB
+// sheets), a 1440 by 900 window, the program's theme.
+//
+// Run it by hand and read the medians:
+//   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_long_lists --benchmark_repetitions=5
+//       (on one line)
+
+#include "bench_container.h"
+#include "data/app_database.h"
+#include "data/lite_npc.h"
+#include "data/sheet/sheet_data.h"
+#include "features/characters/list/characters_screen.h"
+#include "features/npcs/npcs_screen.h"
+#include "screen_bench_main.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+#include "support/store_fixture.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+using namespace rurevuru;
+
+namespace {
+
+constexpr int kSheetNpcs = 100;
+
+enum class Kind { npcs, characters };
+
+QString cardDocument(int i)
+{
+    Json document = Json::object();
+    document["npc_type"] = i % 3 == 0 ? "Villain" : "Ally";
+    document["class_name"] = "Guard";
+    document["race"] = "Human";
+    document["ac"] = 10 + i % 8;
+    document["hp"] = 5 + i % 40;
+    document["hp_max"] = 45;
+    document["description"] = std::string(200, char('a' + i % 26));
+    return liteNpc::encode(document);
+}
+
+// About 4 KB: classes, race and background, notes and 20 changelog entries.
+SheetData characterSheet(int index)
+{
+    Json document = Json::parse(R"({"overview": {"race": "Half-Elf", "background": "Acolyte",
+        "classes": [{"name": "Cleric", "level": 4}, {"name": "Fighter", "level": 1}]}})");
+    Json changelog = Json::array();
+    for (int i = 0; i < 20; ++i) {
+        const QString at = QStringLiteral("2024-%1-%2T10:00:00.000Z")
+                               .arg(1 + (index + i) % 12, 2, 10, QLatin1Char('0'))
+                               .arg(1 + (index * 7 + i) % 28, 2, 10, QLatin1Char('0'));
+        changelog.push_back(Json{{"at", at.toStdString()}, {"summary", "Edited"}, {"details", "Hit points"}});
+    }
+    document["changelog"] = changelog;
+    document["notes"] = Json{{"text", std::string(1800, 'x')}};
+    return SheetData(document);
+}
+
+class Scene
+{
+public:
+    Scene(Kind kind, int rows) : m_kind(kind), db(&fakes.container.read(databaseProvider).get())
+    {
+        if (kind == Kind::npcs) {
+            for (int i = 0; i < rows; ++i) {
+                const Npc npc =
+                    db->createNpc(QStringLiteral("Card %1").arg(i, 5, 10, QLatin1Char('0')), cardDocument(i));
+                if (i == rows / 2)
+                    m_card = npc;
+            }
+            for (int i = 0; i < kSheetNpcs; ++i) {
+                SheetData sheet(Json{
+                    {"overview",
+                     {{"race", "Elf"}, {"classes", Json::array({Json{{"name", "Wizard"}, {"level", 5}}})}}}});
+                db->createCharacter(true, QStringLiteral("Sheet %1").arg(i), sheet);
+            }
+        } else {
+            for (int i = 0; i < rows; ++i) {
+                SheetData sheet = characterSheet(i);
+                const Character created = db->createCharacter(
+                    false, QStringLiteral("Hero %1").arg(i, 5, 10, QLatin1Char('0')), sheet);
+                if (i == rows / 2)
+                    m_character = created;
+                fakes.clock.advanceMillis(1000);
+            }
+            m_sheet = characterSheet(rows / 2);
+        }
+        settle();
+        stack = std::make_unique<QStackedWidget>();
+        stack->resize(1440, 900);
+        above = new QWidget;
+        stack->addWidget(above);
+        stack->show();
+        settle();
+    }
+
+    ~Scene()
+    {
+        closePage();
+        stack.reset();
+        settle();
+        fakes.container.teardown();
+    }
+
+    void settle()
+    {
+        test::letEventsArrive(*db);
+        // Pages render one turn after a delivery, and paint after that.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void openPage()
+    {
+        page = m_kind == Kind::npcs ? static_cast<QWidget*>(new NpcsScreen(fakes.container, PageRoute{}))
+                                    : new CharactersScreen(fakes.container, PageRoute{});
+        stack->addWidget(page);
+        stack->setCurrentWidget(page);
+        settle();
+    }
+
+    void closePage()
+    {
+        if (!page)
+            return;
+        stack->setCurrentWidget(above);
+        delete page;
+        page = nullptr;
+        settle();
+    }
+
+    // A save made on a page above the list: one row's shown values change.
+    void saveOneRow()
+    {
+        if (m_kind == Kind::npcs) {
+            Json document = liteNpc::decode(m_card.dataJson);
+            document["ac"] = 10 + (++m_saves % 9);
+            db->saveNpc(m_card, liteNpc::encode(document), m_card.name);
+        } else {
+            m_sheet.overview()["background"] = (++m_saves % 2) ? "Sage" : "Acolyte";
+            db->saveCharacter(m_character, m_sheet);
+        }
+        settle();
+    }
+
+    void togglePin()
+    {
+        if (m_kind == Kind::npcs)
+            db->togglePin(QStringLiteral("npc"), m_card.uuid);
+        else
+            db->togglePin(QStringLiteral("character"), m_character.uuid);
+        settle();
+    }
+
+    void toggleStar()
+    {
+        db->toggleFavorite(*db->characterByUuid(m_character.uuid));
+        settle();
+    }
+
+    bench::BenchContainer fakes;
+    AppDatabase* db;
+    std::unique_ptr<QStackedWidget> stack;
+    QWidget* above = nullptr;
+    QWidget* page = nullptr;
+
+private:
+    Kind m_kind;
+    Npc m_card;
+    Character m_character;
+    SheetData m_sheet;
+    int m_saves = 0;
+};
+
+// This thread's CPU time: the work a user waits for, whatever else the machine runs.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Times one step as the interface thread's CPU time, and adds its wall time to `wall`.
+template <typename Step> double timed(Step step, double& wall)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = threadSeconds();
+    step();
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - cpu;
+}
+
+void reportWall(benchmark::State& state, double wall)
+{
+    state.counters["wall_ms"] =
+        1000 * wall / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+void BM_FirstShow(benchmark::State& state)
+{
+    Scene scene(Kind(state.range(0)), int(state.range(1)));
+    double wall = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(timed([&] { scene.openPage(); }, wall));
+        scene.closePage();
+    }
+    reportWall(state, wall);
+}
+
+// Back on the list after a save made above it: the list catches up and shows.
+void BM_ReturnAfterSave(benchmark::State& state)
+{
+    Scene scene(Kind(state.range(0)), int(state.range(1)));
+    scene.openPage();
+    double wall = 0;
+    for (auto _ : state) {
+        scene.stack->setCurrentWidget(scene.above);
+        scene.settle();
+        scene.saveOneRow();
+        state.SetIterationTime(timed(
+            [&] {
+                scene.stack->setCurrentWidget(scene.page);
+                scene.settle();
+            },
+            wall));
+    }
+    reportWall(state, wall);
+}
+
+void BM_Pin(benchmark::State& state)
+{
+    Scene scene(Kind(state.range(0)), int(state.range(1)));
+    scene.openPage();
+    double wall = 0;
+    for (auto _ : state)
+        state.SetIterationTime(timed([&] { scene.togglePin(); }, wall));
+    reportWall(state, wall);
+}
+
+void BM_Star(benchmark::State& state)
+{
+    Scene scene(Kind::characters, int(state.range(0)));
+    scene.openPage();
+    double wall = 0;
+    for (auto _ : state)
+        state.SetIterationTime(timed([&] { scene.toggleStar(); }, wall));
+    reportWall(state, wall);
+}
+
+} // namespace
+
+// Arguments: the list (0 the NPC register, 1 the character list) and its rows.
+BENCHMARK(BM_FirstShow)
+    ->ArgsProduct({{0, 1}, {1000, 5000}})
+    ->ArgNames({"list", "rows"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK(BM_ReturnAfterSave)
+    ->ArgsProduct({{0, 1}, {1000, 5000}})
+    ->ArgNames({"list", "rows"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(BM_Pin)
+    ->ArgsProduct({{0, 1}, {1000, 5000}})
+    ->ArgNames({"list", "rows"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(BM_Star)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->ArgNames({"rows"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    return rurevuru::bench::runScreenBenchmarks(argc, argv);
+}

@@ -1,0 +1,379 @@
+#include "ui/table_row_delegate.h"
+
+#include "theme/theme_controller.h"
+#include "theme/type_role.h"
+#include "ui/list_row_roles.h"
+#include "widgets/page_helpers.h"
+#include "widgets/star_path.h"
+
+#include <QAbstractItemView>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <algorithm>
+#include <functional>
+
+namespace rurevuru {
+
+namespace {
+
+constexpr int kContentHeight = 28;
+constexpr int kIconSize = 16;
+constexpr int kTextButtonPadding = 12;
+constexpr int kStar = 14;
+constexpr int kStarGap = 6;
+constexpr int kBarWidth = 3;
+// A flexible column's least width before the row runs out of room.
+constexpr int kFlexMinimum = 48;
+
+QFont bodyFont()
+{
+    return roleFont(TypeRole::Body);
+}
+
+QFont emphasizedFont()
+{
+    return roleFont(TypeRole::Label);
+}
+
+// Takes `over` pixels from the columns picked, each in proportion to its width, none below 0.
+void takeFrom(QList<int>& widths, int& over, const std::function<bool(qsizetype)>& picked)
+{
+    if (over <= 0)
+        return;
+    qint64 total = 0;
+    for (qsizetype c = 0; c < widths.size(); ++c) {
+        if (picked(c))
+            total += widths[c];
+    }
+    if (total <= 0)
+        return;
+    const int given = int(std::min<qint64>(over, total));
+    int taken = 0;
+    qsizetype lastPicked = -1;
+    for (qsizetype c = 0; c < widths.size(); ++c) {
+        if (!picked(c))
+            continue;
+        const int share = int(qint64(widths[c]) * given / total);
+        widths[c] -= share;
+        taken += share;
+        lastPicked = c;
+    }
+    // What rounding left over comes off the last column that can give it.
+    for (qsizetype c = lastPicked; c >= 0 && taken < given; --c) {
+        if (!picked(c))
+            continue;
+        const int more = std::min(widths[c], given - taken);
+        widths[c] -= more;
+        taken += more;
+    }
+    over -= taken;
+}
+
+} // namespace
+
+TableGeometry TableGeometry::of(int contentWidth, const QList<TableColumn>& columns,
+                                const QList<int>& content)
+{
+    QList<AdminColumnWidth> rules;
+    QList<int> minimum;
+    QList<int> floor;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        const TableColumn& column = columns[c];
+        rules.append(column.width);
+        const int whole =
+            column.width.kind == AdminColumnWidth::Kind::Fixed ? int(column.width.value) : content.value(c);
+        minimum.append(std::max(column.width.least, kFlexMinimum));
+        floor.append(column.floor > 0 ? std::min(column.floor, whole) : whole);
+    }
+    QList<int> widths = AdminTable::computeColumnWidths(contentWidth, rules, content, minimum, floor);
+    int over = -contentWidth;
+    for (int width : std::as_const(widths))
+        over += width;
+    const qsizetype last = widths.size() - 1;
+    // Past every floor and minimum: the flexible texts give way first, then the values; the
+    // actions never do.
+    takeFrom(widths, over,
+             [&](qsizetype c) { return c != last && rules[c].kind == AdminColumnWidth::Kind::Flex; });
+    takeFrom(widths, over, [&](qsizetype c) { return c != last; });
+
+    TableGeometry g;
+    int x = 0;
+    for (int width : std::as_const(widths)) {
+        g.starts.append(x);
+        g.widths.append(width);
+        x += width;
+    }
+    // A row wider than its columns leaves the room before the actions, which end the row.
+    if (!g.starts.isEmpty() && x < contentWidth)
+        g.starts.last() += contentWidth - x;
+    return g;
+}
+
+TableRowDelegate::TableRowDelegate(QList<TableColumn> columns, QObject* parent)
+    : ListRowDelegate(parent), m_columns(std::move(columns)), m_content(m_columns.size(), 0)
+{}
+
+QStringList TableRowDelegate::titles() const
+{
+    QStringList titles;
+    for (const TableColumn& column : m_columns)
+        titles << column.title;
+    return titles;
+}
+
+void TableRowDelegate::setContentWidth(int column, int width)
+{
+    if (column >= 0 && column < m_content.size() && m_content[column] != width) {
+        m_content[column] = width;
+        m_geometryWidth = -1;
+    }
+}
+
+int TableRowDelegate::buttonWidth(const TableButton& button)
+{
+    if (button.look == TableButton::Look::icon)
+        return kButton;
+    return QFontMetrics(emphasizedFont()).horizontalAdvance(button.label) + 2 * kTextButtonPadding;
+}
+
+int TableRowDelegate::dateColumnWidth(int least)
+{
+    const QFontMetrics metrics(bodyFont());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QString text =
+            QLocale(QLocale::English, QLocale::UnitedStates).monthName(month, QLocale::ShortFormat) +
+            QStringLiteral(" 28, 2088");
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    return std::max(least, widest + 2 * kCellPadding + 2);
+}
+
+int TableRowDelegate::actionsWidth(const QModelIndex& index) const
+{
+    if (m_actionsWidth >= 0)
+        return m_actionsWidth;
+    int width = 0;
+    for (const TableButton& button : buttons(index))
+        width += (width > 0 ? kButtonGap : 0) + buttonWidth(button);
+    m_actionsWidth = width + kCellPadding;
+    return m_actionsWidth;
+}
+
+QList<int> TableRowDelegate::contentWidths() const
+{
+    QList<int> content = m_content;
+    if (!content.isEmpty())
+        content.last() = actionsWidth(QModelIndex());
+    return content;
+}
+
+TableGeometry TableRowDelegate::geometry(int contentWidth) const
+{
+    if (contentWidth == m_geometryWidth)
+        return m_geometry;
+    QList<TableColumn> columns = m_columns;
+    if (!columns.isEmpty())
+        columns.last().width = AdminColumnWidth::fixed(actionsWidth(QModelIndex()));
+    m_geometry = TableGeometry::of(contentWidth, columns, contentWidths());
+    m_geometryWidth = contentWidth;
+    return m_geometry;
+}
+
+QList<int> TableRowDelegate::textStarts(int contentWidth) const
+{
+    const TableGeometry g = geometry(contentWidth);
+    QList<int> starts;
+    for (qsizetype c = 0; c < g.starts.size(); ++c) {
+        const bool actions = c + 1 == g.starts.size();
+        starts << g.starts[c] +
+                      (actions ? kCellPadding : (m_columns[c].compact ? kCompactPadding : kCellPadding));
+    }
+    return starts;
+}
+
+QRect TableRowDelegate::contentRect(const QRect& rowRect)
+{
+    return rowRect.adjusted(kInsetX + kPaddingX, kInsetY + kPaddingY, -(kInsetX + kPaddingX),
+                            -(kInsetY + kPaddingY));
+}
+
+QRect TableRowDelegate::cellTextRect(const QRect& content, const TableGeometry& g, int column) const
+{
+    const int pad = m_columns[column].compact ? kCompactPadding : kCellPadding;
+    const int width = std::max(0, g.widths[column] - 2 * pad);
+    return {content.left() + g.starts[column] + pad, content.top(), width, content.height()};
+}
+
+QList<QPair<TableButton, QRect>> TableRowDelegate::buttonRects(const QModelIndex& index,
+                                                               const QRect& rowRect) const
+{
+    const QRect content = contentRect(rowRect);
+    const TableGeometry g = geometry(content.width());
+    QList<QPair<TableButton, QRect>> placed;
+    if (g.starts.isEmpty())
+        return placed;
+    int x = content.left() + g.starts.last() + kCellPadding;
+    const int top = content.center().y() - kButton / 2 + 1;
+    for (const TableButton& button : buttons(index)) {
+        const int width = buttonWidth(button);
+        placed.append({button, QRect(x, top, width, kButton)});
+        x += width + kButtonGap;
+    }
+    return placed;
+}
+
+std::optional<TableButton> TableRowDelegate::buttonFor(const QModelIndex& index, TableButton::Key key) const
+{
+    for (const TableButton& button : buttons(index)) {
+        if (button.key == key && key != TableButton::Key::none)
+            return button;
+    }
+    return std::nullopt;
+}
+
+int TableRowDelegate::contentHeight(const QModelIndex&, int) const
+{
+    // One line per row: a page of rows lays out without measuring any text.
+    return kContentHeight;
+}
+
+void TableRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const
+{
+    m_favoriteTone = favoriteTone(option.widget);
+    ListRowDelegate::paint(painter, option, index);
+    const AppTokens& tokens = tokensFor(option.widget);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPoint pointer(-1, -1);
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        pointer = view->viewport()->mapFromGlobal(QCursor::pos());
+    painter->setFont(emphasizedFont());
+    for (const auto& [button, box] : buttonRects(index, option.rect)) {
+        const bool hovered = box.contains(pointer);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        if (hovered)
+            painter->fillPath(path, tokens.accent);
+        else if (button.look == TableButton::Look::outlined)
+            painter->fillPath(path, tokens.background);
+        if (button.look == TableButton::Look::outlined) {
+            painter->setPen(QPen(tokens.border, 1));
+            painter->drawPath(path);
+        }
+        if (button.look != TableButton::Look::icon) {
+            painter->setPen(hovered ? tokens.accentForeground : tokens.foreground);
+            painter->drawText(box, Qt::AlignCenter, button.label);
+            continue;
+        }
+        const QColor tone = button.tone == TableButton::Tone::primary    ? tokens.primary
+                            : button.tone == TableButton::Tone::favorite ? m_favoriteTone
+                                                                         : tokens.mutedForeground;
+        if (button.filled) {
+            painter->setPen(QPen(tone, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->setBrush(tone);
+            painter->drawPath(starPath(QRectF(box).center(), 15, 0.6));
+            painter->setBrush(Qt::NoBrush);
+        } else {
+            Icons::paint(*painter, QRectF(box), button.icon, tone, kIconSize);
+        }
+    }
+    if (const QColor bar = barColor(index, option.widget); bar.isValid())
+        painter->fillRect(QRect(option.rect.left(), option.rect.top(), kBarWidth, option.rect.height()), bar);
+    if (index.row() + 1 < index.model()->rowCount())
+        painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1),
+                          tokens.border);
+    painter->restore();
+}
+
+void TableRowDelegate::paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
+                                    const RowColors& colors) const
+{
+    const TableGeometry g = geometry(rect.width());
+    const QFont body = bodyFont();
+    const QFont emphasized = emphasizedFont();
+    const QFontMetrics bodyMetrics(body);
+    const QFontMetrics emphasizedMetrics(emphasized);
+    for (int c = 0; c + 1 < int(m_columns.size()) && c < g.widths.size(); ++c) {
+        const Cell shown = cell(index, c);
+        QRect box = cellTextRect(rect, g, c);
+        if (box.width() <= 0)
+            continue;
+        if (shown.star) {
+            const QRectF star(box.left(), box.center().y() - kStar / 2.0 + 1, kStar, kStar);
+            painter.save();
+            painter.setPen(QPen(m_favoriteTone, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(m_favoriteTone);
+            painter.drawPath(starPath(star.center(), kStar - 2, 0.6));
+            painter.restore();
+            box.setLeft(box.left() + kStar + kStarGap);
+        }
+        const QFontMetrics& metrics = shown.emphasized ? emphasizedMetrics : bodyMetrics;
+        painter.setFont(shown.emphasized ? emphasized : body);
+        painter.setPen(shown.muted ? colors.muted : colors.text);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(shown.text, Qt::ElideRight, std::max(0, box.width())));
+    }
+}
+
+bool TableRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const bool handled = ListRowDelegate::editorEvent(event, model, option, index);
+    const std::optional<QPoint> at = rowClickAt(event, option, index);
+    if (!at)
+        return handled;
+    for (const auto& [button, box] : buttonRects(index, option.rect)) {
+        if (box.contains(*at)) {
+            emit buttonClicked(index.data(ListRowKeyRole).toString(), button.id);
+            return true;
+        }
+    }
+    return handled;
+}
+
+bool TableRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return ListRowDelegate::helpEvent(event, view, option, index);
+    for (const auto& [button, box] : buttonRects(index, option.rect)) {
+        if (!box.contains(event->pos()))
+            continue;
+        if (button.look == TableButton::Look::icon) {
+            QToolTip::showText(event->globalPos(), button.name, view->viewport(), box);
+            return true;
+        }
+        QToolTip::hideText();
+        return true;
+    }
+    // A cell cut to its column shows whole.
+    const QRect content = contentRect(option.rect);
+    const TableGeometry g = geometry(content.width());
+    for (int c = 0; c + 1 < int(m_columns.size()) && c < g.widths.size(); ++c) {
+        QRect box = cellTextRect(content, g, c);
+        if (!box.contains(event->pos()))
+            continue;
+        const Cell shown = cell(index, c);
+        if (shown.star)
+            box.setLeft(box.left() + kStar + kStarGap);
+        const QFont font = shown.emphasized ? emphasizedFont() : bodyFont();
+        if (QFontMetrics(font).horizontalAdvance(shown.text) > box.width()) {
+            QToolTip::showText(event->globalPos(), shown.text, view->viewport(), box);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    return true;
+}
+
+} // namespace rurevuru
+
+#include "moc_table_row_delegate.cpp"

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "theme/icons.h"
+#include "ui/list_row_delegate.h"
+#include "widgets/admin_table.h"
+
+#include <QColor>
+#include <QList>
+#include <QPair>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace rurevuru {
+
+// One column of a painted table: its title, its width rule (as the widget tables take
+// them) and whether its cells have narrower side margins.
+struct TableColumn
+{
+    QString title;
+    AdminColumnWidth width;
+    bool compact = false;
+    // A fixed or content-wide column holding values: the width it keeps when the row is too
+    // narrow for every column (a value cut short reads wrong); 0 keeps its whole width.
+    int floor = 0;
+};
+
+// Where the columns of a painted table lie inside a row's content, for one content width:
+// each column's start and width, the actions last and always whole.
+struct TableGeometry
+{
+    QList<int> starts;
+    QList<int> widths;
+
+    // The columns share the width as the widget tables do: fixed and content-wide columns
+    // take their width, flexible ones share the rest. When that is more than there is,
+    // fixed and content-wide columns give way to their floor, flexible ones to their
+    // minimum, and then the flexible ones give up the rest (their texts cut with an
+    // ellipsis): the row never scrolls sideways, and the last column (the actions) keeps
+    // its whole width. `content` is the width each content-wide column's widest cell takes.
+    static TableGeometry of(int contentWidth, const QList<TableColumn>& columns, const QList<int>& content);
+};
+
+// A button painted on a table row. Icon buttons are 32 pixels square; text buttons are as
+// wide as their label, outlined or plain.
+struct TableButton
+{
+    enum class Look { icon, outlined, text };
+    // An icon's colour, from the theme the row is painted in.
+    enum class Tone { muted, primary, favorite };
+    // What the button is for the keyboard: Enter opens the row, Space toggles its star (or
+    // its pin, where a row has no star), Delete removes (archives) it.
+    enum class Key { none, open, toggle, remove };
+
+    int id = 0;
+    Look look = Look::text;
+    QString label{}; // what a text button reads
+    IconId icon{};   // what an icon button shows
+    Tone tone = Tone::muted;
+    bool filled = false; // an icon drawn filled (a favourite's star)
+    QString name{};      // the accessible name, and an icon button's tooltip
+    Key key = Key::none;
+};
+
+// Draws the rows of a table over a LiveListModel: one line per row, each column's cell cut
+// with an ellipsis (shown whole on hover), the row's buttons at its end, a hairline under
+// every row but the last, and an optional bar on the row's left edge. A screen's delegate
+// says what each cell reads and which buttons a row has; the columns, painting, hit tests
+// and tooltips are here. A click on a button emits buttonClicked with the row's key.
+class TableRowDelegate : public ListRowDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kButton = 32;
+    static constexpr int kButtonGap = 2;
+    static constexpr int kCellPadding = 8;
+    static constexpr int kCompactPadding = 4;
+
+    struct Cell
+    {
+        QString text{};
+        bool muted = false;
+        bool emphasized = false;
+        bool star = false; // a small filled star in the favourite colour before the text
+    };
+
+    // The last column holds the buttons; its width is worked out from them.
+    explicit TableRowDelegate(QList<TableColumn> columns, QObject* parent = nullptr);
+
+    const QList<TableColumn>& columns() const { return m_columns; }
+    QStringList titles() const;
+    TableGeometry geometry(int contentWidth) const;
+    // Where each column's text starts inside a row's content: what the header lines up with.
+    QList<int> textStarts(int contentWidth) const;
+    // A content-wide column's width: the widest cell it will hold, its margins included.
+    void setContentWidth(int column, int width);
+
+    // What a cell of a row reads (the text as painted, before it is cut).
+    virtual Cell cell(const QModelIndex& index, int column) const = 0;
+    // The buttons of a row, in order; every row has buttons of the same widths.
+    virtual QList<TableButton> buttons(const QModelIndex& index) const = 0;
+    // The buttons of a row drawn in `rowRect`, each where it is painted.
+    QList<QPair<TableButton, QRect>> buttonRects(const QModelIndex& index, const QRect& rowRect) const;
+    QString cellText(const QModelIndex& index, int column) const { return cell(index, column).text; }
+    // The row's button the keyboard's `key` stands for; none when the row has none.
+    std::optional<TableButton> buttonFor(const QModelIndex& index, TableButton::Key key) const;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    static int buttonWidth(const TableButton& button);
+    // The width of a date column ("Dec 15, 2026") that never cuts a date, at least `least`.
+    static int dateColumnWidth(int least);
+    static QRect contentRect(const QRect& rowRect);
+
+signals:
+    void buttonClicked(const QString& key, int id);
+
+protected:
+    // The colour of the row's left bar; none when invalid.
+    virtual QColor barColor(const QModelIndex&, const QWidget*) const { return {}; }
+    int contentHeight(const QModelIndex& index, int width) const override;
+    void paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
+                      const RowColors& colors) const override;
+
+private:
+    int actionsWidth(const QModelIndex& index) const;
+    QList<int> contentWidths() const;
+    QRect cellTextRect(const QRect& content, const TableGeometry& g, int column) const;
+
+    QList<TableColumn> m_columns;
+    QList<int> m_content;
+    mutable int m_actionsWidth = -1;
+    // Every row of a view has the same content width: its columns are worked out once.
+    mutable int m_geometryWidth = -1;
+    mutable TableGeometry m_geometry;
+    mutable QColor m_favoriteTone;
+};
+
+} // namespace rurevuru

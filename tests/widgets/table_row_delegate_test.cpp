@@ -1,0 +1,75 @@
+#include "ui/table_row_delegate.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace rurevuru {
+namespace {
+
+using W = AdminColumnWidth;
+
+// "#", a name that keeps 120, two texts, a level (value, floor 48), a date (content-wide,
+// never cut) and 300 pixels of actions.
+QList<TableColumn> columns()
+{
+    return {{QStringLiteral("#"), W::fixed(44), true, 40},
+            {QStringLiteral("Name"), W::flex(2.4).keeping(120)},
+            {QStringLiteral("Race"), W::flex(1.3)},
+            {QStringLiteral("Class"), W::flex(1.5)},
+            {QStringLiteral("Level"), W::fixed(80), true, 48},
+            {QStringLiteral("Updated"), W::intrinsic()},
+            {QStringLiteral("Actions"), W::fixed(300)}};
+}
+
+const QList<int> kContent{0, 0, 0, 0, 0, 112, 0};
+
+TEST(TableGeometry, ColumnsGiveWayBeforeTheActionsAndDatesDo)
+{
+    const struct
+    {
+        int width;
+        const char* what;
+    } cases[] = {
+        {1400, "room for every rule"},
+        {900, "the flexible texts share less"},
+        {700, "values give way to their floors"},
+        {560, "texts are cut past their minimum"},
+        {420, "narrower than every floor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TableGeometry g = TableGeometry::of(c.width, columns(), kContent);
+        ASSERT_EQ(g.widths.size(), 7);
+        // The row never runs past its width and the actions end it, whole.
+        EXPECT_EQ(g.starts.last() + g.widths.last(), c.width);
+        EXPECT_EQ(g.widths.last(), 300);
+        for (qsizetype i = 0; i + 1 < g.starts.size(); ++i) {
+            EXPECT_EQ(g.starts[i] + g.widths[i], g.starts[i + 1]) << i;
+            EXPECT_GE(g.widths[i], 0) << i;
+        }
+        if (c.width >= 700) {
+            EXPECT_EQ(g.widths[5], 112) << "the date is never cut while any text can give way";
+            EXPECT_GE(g.widths[4], 48);
+            EXPECT_GE(g.widths[0], 40);
+        }
+        if (c.width >= 900) {
+            EXPECT_EQ(g.widths[0], 44);
+            EXPECT_EQ(g.widths[4], 80);
+            EXPECT_GE(g.widths[1], 120);
+            EXPECT_GT(g.widths[1], g.widths[3]) << "the name has the largest share";
+        }
+    }
+}
+
+TEST(TableGeometry, AWideRowKeepsTheRulesAndPutsTheRoomBeforeTheActions)
+{
+    QList<TableColumn> fixedOnly{{QStringLiteral("#"), W::fixed(44)},
+                                 {QStringLiteral("Actions"), W::fixed(100)}};
+    const TableGeometry g = TableGeometry::of(600, fixedOnly, {0, 0});
+    EXPECT_EQ(g.widths, (QList<int>{44, 100}));
+    EXPECT_EQ(g.starts, (QList<int>{0, 500}));
+}
+
+} // namespace
+} // namespace rurevuru
