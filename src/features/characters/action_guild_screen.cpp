@@ -169,7 +169,7 @@ bool ActionGuildScreen::zoomBy(double factor)
 
 void ActionGuildScreen::resetView()
 {
-    map()->viewport()->setTransform(QTransform());
+    map()->fitView();
 }
 
 QTransform ActionGuildScreen::transform() const

@@ -177,7 +177,7 @@ bool CharacterBuilderScreen::zoomBy(double factor)
 
 void CharacterBuilderScreen::resetView()
 {
-    map()->viewport()->setTransform(QTransform());
+    map()->fitView();
 }
 
 QTransform CharacterBuilderScreen::transform() const

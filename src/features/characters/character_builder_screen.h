@@ -60,6 +60,7 @@ public:
     void save();
     // Multiplies the map's scale keeping its origin in place; refused outside 0.55 to 1.8.
     bool zoomBy(double factor);
+    // Back to the whole diagram, fitted to the view and centred, as the page opens.
     void resetView();
     // Content coordinates of the map to the view: the page's view transform.
     QTransform transform() const;
