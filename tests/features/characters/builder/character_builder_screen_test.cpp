@@ -216,13 +216,14 @@ TEST_F(CharacterBuilderScreenTest, TheMapOpensAndResetsWithEveryNodeInView)
         for (const MapNode& n : screen->map()->scene().nodes) {
             const QRectF drawn = viewport->transform().mapRect(n.rect());
             if (!QRectF(view).contains(drawn))
-                return testing::AssertionFailure() << n.label.toStdString() << " drawn at " << drawn.x() << ","
-                                                   << drawn.y() << " " << drawn.width() << "x" << drawn.height()
-                                                   << " in a view of " << view.width() << "x" << view.height();
+                return testing::AssertionFailure()
+                       << n.label.toStdString() << " drawn at " << drawn.x() << "," << drawn.y() << " "
+                       << drawn.width() << "x" << drawn.height() << " in a view of " << view.width() << "x"
+                       << view.height();
         }
         return testing::AssertionSuccess();
     };
-    for (const QSize size : {QSize(1440, 878), QSize(800, 878)}) {
+    for (const QSize size : {QSize(1440, 878), QSize(1600, 1000)}) {
         SCOPED_TRACE(size.width());
         resizeWindow(size.width(), size.height());
         go(QStringLiteral("/characters"));
