@@ -3,6 +3,7 @@
 #include "theme/theme_controller.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -209,11 +210,14 @@ void FocusRing::place()
     }
     const int reach = kGap + kWidth;
     const QRect box(m_target->mapTo(window, QPoint(0, 0)), m_target->size());
-    // The ring lies around the control, so it is cut where its parents stop showing it
-    // (a scroll area's edge), not at the control's own edge.
+    // The ring lies around the control, so it is cut only where a scroll area stops showing
+    // the control, not at the edge of the row or box that holds it.
     QRect clip = window->rect();
-    for (QWidget* up = m_target->parentWidget(); up != nullptr && up != window; up = up->parentWidget())
-        clip &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+    for (QWidget* up = m_target->parentWidget(); up != nullptr && up != window; up = up->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(up->parentWidget());
+        if (area != nullptr && area->viewport() == up)
+            clip &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+    }
     const QRect ring = box.adjusted(-reach, -reach, reach, reach);
     if (!clip.intersects(ring)) {
         m_frame->hide();
