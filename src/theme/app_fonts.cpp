@@ -1,5 +1,6 @@
 #include "theme/app_fonts.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
@@ -12,6 +13,30 @@ static void initFontResources()
 }
 
 namespace rurevuru {
+
+namespace {
+
+// Where the distributions put the colour emoji face, for a font database that has not
+// indexed it.
+const char* const kEmojiFiles[] = {
+    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+    "/usr/share/fonts/noto/NotoColorEmoji.ttf",
+    "/usr/share/fonts/google-noto-color-emoji/NotoColorEmoji.ttf",
+};
+
+bool loadEmojiFont()
+{
+    if (QFontDatabase::hasFamily(kEmojiFamily))
+        return true;
+    for (const char* file : kEmojiFiles) {
+        if (QFile::exists(QString::fromLatin1(file)) &&
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 bool loadAppFonts()
 {
@@ -39,8 +64,12 @@ bool loadAppFonts()
         // they read the same on a machine that has no font for those scripts. The Chinese
         // face holds only the characters of the program's own Chinese texts; other Chinese
         // text falls back to the system's fonts.
-        const QStringList otherScripts{QStringLiteral("Noto Sans Devanagari"),
-                                       QStringLiteral("Noto Sans Thai"), QStringLiteral("Noto Sans CJK SC")};
+        QStringList otherScripts{QStringLiteral("Noto Sans Devanagari"), QStringLiteral("Noto Sans Thai"),
+                                 QStringLiteral("Noto Sans CJK SC")};
+        // Names often carry emoji. The colour emoji face is a system font (too large to
+        // vendor, installed by scripts/setup); without it an emoji shows as an empty box.
+        if (loadEmojiFont())
+            otherScripts.append(kEmojiFamily);
         for (const QString& family : {QStringLiteral("Inter"), QStringLiteral("Playfair Display")})
             QFont::insertSubstitutions(family, otherScripts);
         return ok;

@@ -15,6 +15,8 @@ set(sources
   button_style.cpp
   button_style.h
   extra_colors.h
+  focus_ring.cpp
+  focus_ring.h
   icon_view.cpp
   icon_view.h
   icons.cpp

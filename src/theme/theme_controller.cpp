@@ -4,6 +4,7 @@
 #include "platform/timer_source.h"
 #include "theme/app_fonts.h"
 #include "theme/app_style.h"
+#include "theme/focus_ring.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -178,6 +179,7 @@ void ThemeController::apply()
     loadAppFonts();
     if (qobject_cast<AppStyle*>(QApplication::style()) == nullptr)
         QApplication::setStyle(new AppStyle);
+    FocusRing::install();
     QApplication::setFont(AppTheme::applicationFont());
     QApplication::setPalette(AppTheme::palette(m_theme));
     QString folder;

@@ -54,6 +54,7 @@ public:
 
     void panBy(const QPointF& delta)
     {
+        m_owner->m_fitted = false;
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - int(std::lround(delta.x())));
         verticalScrollBar()->setValue(verticalScrollBar()->value() - int(std::lround(delta.y())));
     }
@@ -77,6 +78,8 @@ protected:
     {
         QGraphicsView::resizeEvent(event);
         m_owner->layoutContent();
+        if (m_owner->m_fitted)
+            m_owner->refit();
     }
     void wheelEvent(QWheelEvent* event) override
     {
@@ -268,6 +271,37 @@ QString ZoomViewport::percentText(double scale)
 
 void ZoomViewport::setTransform(const QTransform& transform)
 {
+    m_fitted = false;
+    applyTransform(transform);
+}
+
+void ZoomViewport::fit(std::function<QRectF()> area, double margin, double largest)
+{
+    m_fitArea = std::move(area);
+    m_fitMargin = margin;
+    m_fitLargest = largest;
+    m_fitted = true;
+    refit();
+}
+
+void ZoomViewport::refit()
+{
+    const QSizeF room = QSizeF(m_view->viewport()->size()) - QSizeF(2 * m_fitMargin, 2 * m_fitMargin);
+    // Not laid out yet: the first resize fits it.
+    if (!m_fitArea || room.width() <= 0 || room.height() <= 0)
+        return;
+    const QRectF area = m_fitArea();
+    if (area.isEmpty())
+        return;
+    const double scale =
+        std::clamp(std::min({room.width() / area.width(), room.height() / area.height(), m_fitLargest}),
+                   m_options.minScale, m_options.maxScale);
+    const QPointF origin = QRectF(m_view->viewport()->rect()).center() - scale * area.center();
+    applyTransform(QTransform(scale, 0, 0, scale, origin.x(), origin.y()));
+}
+
+void ZoomViewport::applyTransform(const QTransform& transform)
+{
     const double scale = std::clamp(largestAxisScale(transform), m_options.minScale, m_options.maxScale);
     m_view->setTransform(QTransform::fromScale(scale, scale));
     // The view's scroll position is where the content's origin sits, negated.
@@ -301,6 +335,7 @@ void ZoomViewport::zoomAbout(double factor, const QPointF& viewPoint)
     if (current == 0 || !std::isfinite(factor) || factor <= 0)
         return;
     const double next = std::clamp(current * factor, m_options.minScale, m_options.maxScale);
+    m_fitted = false;
     const QPointF anchor = m_view->mapToScene(viewPoint.toPoint());
     m_view->setTransform(QTransform::fromScale(next, next));
     const QPointF moved = m_view->mapFromScene(anchor);

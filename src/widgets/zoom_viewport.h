@@ -73,6 +73,11 @@ public:
     void setScale(double scale);
     // Takes the matrix's scale when it moved by 0.01 or more.
     void syncScale();
+    // Shows the area (content coordinates, asked again each time) whole and centred, with
+    // margin pixels around it, at a scale no larger than largest (and within the limits).
+    // The view stays fitted through resizes until it is zoomed, panned or given a transform.
+    void fit(std::function<QRectF()> area, double margin, double largest = 1.0);
+    bool isFitted() const { return m_fitted; }
     // Zooms by a factor (clamped to the scale limits) keeping the given view point in place.
     void zoomAbout(double factor, const QPointF& viewPoint);
     // Multiplies the scale keeping the content's origin in place; a factor that would leave
@@ -110,12 +115,18 @@ private:
 
     QWidget* buildControls();
     void refresh();
+    void applyTransform(const QTransform& transform);
+    void refit();
 
     QWidget* m_content;
     ZoomViewportOptions m_options;
     View* m_view = nullptr;
     QGraphicsProxyWidget* m_proxy = nullptr;
     double m_scale = 1.0;
+    std::function<QRectF()> m_fitArea;
+    double m_fitMargin = 0;
+    double m_fitLargest = 1.0;
+    bool m_fitted = false;
     std::function<void(const QPointF&)> m_onTap;
     ZoomDragHandler m_drag;
     TextLabel* m_percent = nullptr;

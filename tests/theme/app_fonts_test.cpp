@@ -1,6 +1,7 @@
 #include "theme/app_fonts.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
@@ -39,12 +40,9 @@ TEST(AppFonts, HindiThaiAndChineseDrawWithTheVendoredFontsBehindTheInterfaceFami
 {
     ASSERT_TRUE(loadAppFonts());
     const ScriptCase cases[] = {
-        {"हिन्दी", "Inter", "Noto Sans Devanagari"},
-        {"ไทย", "Inter", "Noto Sans Thai"},
-        {"ภาษาไทย", "Playfair Display", "Noto Sans Thai"},
-        {"中文", "Inter", "Noto Sans CJK SC"},
-        {"欢迎回来", "Playfair Display", "Noto Sans CJK SC"},
-        {"English", "Inter", "Inter"},
+        {"हिन्दी", "Inter", "Noto Sans Devanagari"},           {"ไทย", "Inter", "Noto Sans Thai"},
+        {"ภาษาไทย", "Playfair Display", "Noto Sans Thai"},    {"中文", "Inter", "Noto Sans CJK SC"},
+        {"欢迎回来", "Playfair Display", "Noto Sans CJK SC"}, {"English", "Inter", "Inter"},
     };
     for (const ScriptCase& c : cases) {
         for (const int weight : {QFont::Normal, QFont::Bold}) {
@@ -55,6 +53,30 @@ TEST(AppFonts, HindiThaiAndChineseDrawWithTheVendoredFontsBehindTheInterfaceFami
                       QString::fromLatin1(c.expected).toLower().toStdString())
                 << c.text << " weight " << weight;
             EXPECT_FALSE(missing) << c.text << " draws a missing-glyph box";
+        }
+    }
+}
+
+// Names carry emoji; they draw from the colour emoji face behind every interface family,
+// next to the Latin text around them.
+TEST(AppFonts, EmojiInNamesDrawWithTheColourEmojiFace)
+{
+    ASSERT_TRUE(loadAppFonts());
+    if (!QFontDatabase::hasFamily(kEmojiFamily))
+        GTEST_SKIP() << "no colour emoji font installed (scripts/setup installs fonts-noto-color-emoji)";
+    const char* const names[] = {
+        "🐉", "Grog 🍺", "❤️ Healer", "🧙‍♂️ Wizard", "🏳️‍🌈", "👍🏽",
+    };
+    for (const char* name : names) {
+        for (const char* family : {"Inter", "Playfair Display"}) {
+            for (const int weight : {QFont::Normal, QFont::Bold}) {
+                const QFont font(QString::fromLatin1(family), 14, weight);
+                const auto [families, missing] = shape(QString::fromUtf8(name), font);
+                EXPECT_FALSE(missing) << name << " in " << family << " draws a missing-glyph box";
+                EXPECT_TRUE(families.join(QLatin1Char(',')).contains(kEmojiFamily, Qt::CaseInsensitive))
+                    << name << " in " << family << " drew with "
+                    << families.join(QLatin1Char(',')).toStdString();
+            }
         }
     }
 }

@@ -5,6 +5,7 @@ set(sources
   app_style_test.cpp
   app_theme_test.cpp
   app_tokens_test.cpp
+  focus_ring_test.cpp
   icons_test.cpp
   text_label_test.cpp
   type_role_test.cpp

@@ -3,9 +3,11 @@
 #include "data/json_util.h"
 #include "features/combat/combat_log_text.h"
 #include "features/combat/party_roster.h"
+#include "features/combat/turn_step.h"
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace rurevuru {
 namespace {
@@ -22,6 +24,17 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
     if (b < 0 && a < low - b)
         return low;
     return a + b;
+}
+
+// What the store holds right now, read through a live query that is not kept.
+template <typename T> T readOnce(std::unique_ptr<LiveQuery<T>> query)
+{
+    query->start();
+    if (query->error())
+        std::rethrow_exception(query->error());
+    if (!query->hasResult())
+        throw std::runtime_error("The store is closed");
+    return query->result();
 }
 
 } // namespace
@@ -178,11 +191,35 @@ void CombatantCardState::resetSaves(AppDatabase& db, const Combatant& combatant)
     db.updateCombatant(combatant.id, changes);
 }
 
-void CombatantCardState::setInitiative(AppDatabase& db, const Combatant& combatant, std::int64_t initiative)
+void CombatantCardState::update(AppDatabase& db, const QString& encounterUuid, std::int64_t combatantId,
+                                const AppDatabase::CombatantChanges& changes)
+{
+    if (!changes.initiative) {
+        db.updateCombatant(combatantId, changes);
+        return;
+    }
+    // Writes are synchronous: the store holds the turn and the order as they are now, also
+    // when the page has not caught up with them yet.
+    std::optional<Encounter> encounter;
+    for (const Encounter& stored : readOnce(db.watchEncounters())) {
+        if (stored.uuid == encounterUuid)
+            encounter = stored;
+    }
+    const std::vector<Combatant> before = readOnce(db.watchCombatants(encounterUuid));
+    db.updateCombatant(combatantId, changes);
+    if (!encounter)
+        return;
+    if (const std::optional<std::int64_t> turn =
+            TurnStep::followTurn(*encounter, before, readOnce(db.watchCombatants(encounterUuid))))
+        db.updateEncounter(encounterUuid, std::nullopt, std::nullopt, *turn);
+}
+
+void CombatantCardState::setInitiative(AppDatabase& db, const QString& encounterUuid,
+                                       const Combatant& combatant, std::int64_t initiative)
 {
     AppDatabase::CombatantChanges changes;
     changes.initiative = initiative;
-    db.updateCombatant(combatant.id, changes);
+    update(db, encounterUuid, combatant.id, changes);
 }
 
 void CombatantCardState::remove(AppDatabase& db, const Encounter& encounter, const Combatant& combatant)

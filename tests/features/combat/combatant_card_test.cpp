@@ -341,6 +341,68 @@ TEST_F(CombatantCardTest, RemovingTheCurrentOneMovesTheTurnToTheNext)
     EXPECT_EQ(log().last(), QStringLiteral("Removed Bram"));
 }
 
+// The turn belongs to whoever holds it: a new initiative (typed in the box or saved in the
+// dialog) re-sorts the roster and the "Turn" marker goes along, with no turn line logged.
+TEST_F(CombatantCardTest, TheTurnStaysWithItsCombatantThroughAReSort)
+{
+    fight({{QStringLiteral("Ada"), 15, 20, 20},
+           {QStringLiteral("Bram"), 10, 20, 20},
+           {QStringLiteral("Cyl"), 5, 9, 9}});
+    page->nextTurn();
+    settle();
+    ASSERT_TRUE(card(1)->isCurrent());
+    const QStringList linesBefore = log();
+    const auto cardOf = [this](const QString& name) -> CombatantCard* {
+        for (CombatantCard* c : page->roster()->rows()) {
+            if (c->combatant().name == name)
+                return c;
+        }
+        return nullptr;
+    };
+    struct Case
+    {
+        const char* who;
+        int initiative;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {"Bram", 20, false}, // the current one moves to the top
+        {"Bram", 1, false},  // ... and to the bottom
+        {"Cyl", 18, false},  // another one passes it
+        {"Ada", -3, true},   // another one drops behind it, through the dialog
+        {"Bram", 19, true},  // the current one, through the dialog
+    };
+    for (const Case& c : cases) {
+        const QString who = QString::fromUtf8(c.who);
+        CombatantCard* target = cardOf(who);
+        ASSERT_NE(target, nullptr) << c.who;
+        if (c.dialog) {
+            ASSERT_TRUE(press(target, "combatantEdit"));
+            auto* dialog = get<CombatantEditDialog>(QStringLiteral("combatantEditDialog"));
+            test::clearText(dialog->initiativeField()->lineEdit());
+            test::typeText(dialog->initiativeField()->lineEdit(), QString::number(c.initiative));
+            ASSERT_TRUE(click(QStringLiteral("editCombatantSave")));
+        } else {
+            retypeInit(target, QString::number(c.initiative));
+            enter(target->initiativeBox()->lineEdit());
+        }
+        settle();
+        ASSERT_EQ(stored(who).initiative, c.initiative) << c.who;
+        QStringList current;
+        for (CombatantCard* each : page->roster()->rows()) {
+            if (each->isCurrent() && each->turnBadge()->isVisible())
+                current << each->combatant().name;
+        }
+        EXPECT_EQ(current, QStringList{QStringLiteral("Bram")}) << c.who << " to " << c.initiative;
+        const std::vector<Combatant> order = roster();
+        const auto bram = std::find_if(order.begin(), order.end(),
+                                       [](const Combatant& x) { return x.name == QStringLiteral("Bram"); });
+        EXPECT_EQ(page->shownEncounter()->turnIndex, bram - order.begin()) << "stored with the marker";
+        EXPECT_EQ(page->shownEncounter()->round, 1);
+    }
+    EXPECT_EQ(log(), linesBefore) << "the turn did not change hands";
+}
+
 TEST_F(CombatantCardTest, InactiveEncounterShowsNoControls)
 {
     fight({{QStringLiteral("Ada"), 15, 0, 20}});

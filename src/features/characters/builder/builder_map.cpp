@@ -25,11 +25,22 @@ BuilderMap::BuilderMap(QWidget* parent) : BuilderMap(new BuilderMapCanvas, paren
 
 BuilderMap::BuilderMap(BuilderMapCanvas* canvas, QWidget* parent)
     : ZoomableMap(canvas, mapOptions(), QStringLiteral("builder"), parent), m_canvas(canvas)
-{}
+{
+    fitView();
+}
 
 void BuilderMap::setInput(const BuilderMapInput& input)
 {
     m_canvas->setScene(layoutBuilderMap(input));
+    diagramChanged();
+}
+
+QRectF BuilderMap::diagramBounds() const
+{
+    QRectF bounds;
+    for (const MapNode& node : scene().nodes)
+        bounds |= node.rect();
+    return bounds;
 }
 
 const BuilderMapScene& BuilderMap::scene() const

@@ -22,6 +22,8 @@ public:
 
     explicit BuilderMap(QWidget* parent = nullptr);
 
+    QRectF diagramBounds() const override;
+
     void setInput(const BuilderMapInput& input);
     const BuilderMapScene& scene() const;
 

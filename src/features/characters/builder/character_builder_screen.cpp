@@ -12,6 +12,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/spacing.h"
+#include "theme/theme_controller.h"
 #include "ui/run_guarded.h"
 #include "widgets/app_select.h"
 #include "widgets/snack_bar.h"
@@ -177,7 +178,7 @@ bool CharacterBuilderScreen::zoomBy(double factor)
 
 void CharacterBuilderScreen::resetView()
 {
-    map()->viewport()->setTransform(QTransform());
+    map()->fitView();
 }
 
 QTransform CharacterBuilderScreen::transform() const
@@ -225,7 +226,7 @@ void CharacterBuilderScreen::resizeEvent(QResizeEvent* event)
 
 void CharacterBuilderScreen::placePanel()
 {
-    const bool beside = width() - 2 * space::xl >= kRowWidth;
+    const bool beside = width() - 2 * space::xl >= (isMobileLayout(this) ? kRowWidth : kDesktopRowWidth);
     if (beside == m_beside)
         return;
     m_beside = beside;

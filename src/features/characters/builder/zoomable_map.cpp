@@ -4,9 +4,17 @@
 #include "theme/spacing.h"
 #include "widgets/zoom_viewport.h"
 
+#include <QGraphicsView>
 #include <QVBoxLayout>
 
 namespace rurevuru::builder {
+
+namespace {
+
+// Room between the outermost nodes and the view's edges once fitted.
+constexpr double kFitMargin = 24;
+
+} // namespace
 
 ZoomableMap::ZoomableMap(QWidget* canvas, const ZoomViewportOptions& options, const QString& name,
                          QWidget* parent)
@@ -28,6 +36,22 @@ ZoomableMap::ZoomableMap(QWidget* canvas, const ZoomViewportOptions& options, co
     connect(m_zoomIn, &ZoomFab::clicked, this, [this, step] { m_viewport->zoomBy(step); });
     connect(m_zoomOut, &ZoomFab::clicked, this, [this, step] { m_viewport->zoomBy(1 / step); });
     placeFabs();
+}
+
+void ZoomableMap::fitView()
+{
+    m_viewport->fit([this] { return diagramBounds(); }, kFitMargin);
+}
+
+void ZoomableMap::diagramChanged()
+{
+    if (!m_viewport->isFitted())
+        return;
+    const QRect view = m_viewport->view()->viewport()->rect();
+    const QRectF shown(m_viewport->contentPointAt(view.topLeft()),
+                       m_viewport->contentPointAt(view.bottomRight()));
+    if (!shown.contains(diagramBounds()))
+        fitView();
 }
 
 void ZoomableMap::resizeEvent(QResizeEvent* event)

@@ -29,7 +29,15 @@ public:
     ZoomFab* zoomInFab() const { return m_zoomIn; }
     ZoomFab* zoomOutFab() const { return m_zoomOut; }
 
+    // Shows the whole diagram centred in the view, at 100 % at most; it stays fitted as the
+    // view is resized until the user zooms or pans. A map opens this way.
+    void fitView();
+    // The box around every node, in canvas coordinates.
+    virtual QRectF diagramBounds() const = 0;
+
 protected:
+    // After a new diagram: a view still fitted fits again when a node now falls outside it.
+    void diagramChanged();
     void resizeEvent(QResizeEvent* event) override;
     // A tap on the canvas, in the canvas's own coordinates.
     virtual void tapAt(const QPointF& point) = 0;

@@ -10,6 +10,7 @@
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/theme_controller.h"
 #include "widgets/app_select.h"
 #include "widgets/zoom_viewport.h"
 
@@ -169,7 +170,7 @@ bool ActionGuildScreen::zoomBy(double factor)
 
 void ActionGuildScreen::resetView()
 {
-    map()->viewport()->setTransform(QTransform());
+    map()->fitView();
 }
 
 QTransform ActionGuildScreen::transform() const
@@ -206,7 +207,7 @@ void ActionGuildScreen::resizeEvent(QResizeEvent* event)
 
 void ActionGuildScreen::placePanel()
 {
-    const bool beside = width() - 2 * space::xl >= kRowWidth;
+    const bool beside = width() - 2 * space::xl >= (isMobileLayout(this) ? kRowWidth : kDesktopRowWidth);
     if (beside == m_beside)
         return;
     m_beside = beside;

@@ -33,6 +33,10 @@ class ActionGuildScreen : public RoutePage
 public:
     // From this body width on the panel stands beside the map.
     static constexpr int kRowWidth = 980;
+    // In the desktop shell (the pins rail open) the panel stands beside the map from this
+    // width on: the map keeps 400 of width and the page's height. Under it, the panel's
+    // controls would leave the map a strip of under 280 pixels at 1440 by 878.
+    static constexpr int kDesktopRowWidth = 752;
     static constexpr int kPanelWidth = 340;
 
     explicit ActionGuildScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
@@ -51,6 +55,7 @@ public:
     void chooseCharacter(const QString& uuid);
     // Multiplies the map's scale keeping its origin in place; refused outside 0.55 to 1.8.
     bool zoomBy(double factor);
+    // Back to the whole diagram, fitted to the view and centred, as the page opens.
     void resetView();
     // Content coordinates of the map to the view: the page's view transform.
     QTransform transform() const;

@@ -14,6 +14,7 @@ ZoomViewportOptions mapOptions()
     options.maxScale = GuildMap::kMaxScale;
     options.step = GuildMap::kZoomStep;
     options.panMargin = GuildMap::kPanMargin;
+    options.bleed = GuildMapCanvas::kBleed;
     options.controls = false;
     return options;
 }
@@ -24,11 +25,19 @@ GuildMap::GuildMap(QWidget* parent) : GuildMap(new GuildMapCanvas, parent) {}
 
 GuildMap::GuildMap(GuildMapCanvas* canvas, QWidget* parent)
     : ZoomableMap(canvas, mapOptions(), QStringLiteral("guild"), parent), m_canvas(canvas)
-{}
+{
+    fitView();
+}
 
 void GuildMap::setInput(const GuildMapInput& input)
 {
     m_canvas->setScene(layoutGuildMap(input));
+    diagramChanged();
+}
+
+QRectF GuildMap::diagramBounds() const
+{
+    return sceneBounds(scene());
 }
 
 const GuildMapScene& GuildMap::scene() const

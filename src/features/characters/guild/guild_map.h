@@ -22,11 +22,13 @@ public:
 
     explicit GuildMap(QWidget* parent = nullptr);
 
-    static std::vector<QPointF> fan(const QPointF& origin, int count, double angle)
+    static std::vector<builder::FanSlot> fan(const QPointF& origin, int count, double angle)
     {
         return fanPositions(origin, count, angle);
     }
     static QPointF hubPos(int index) { return guild::hubPos(index); }
+
+    QRectF diagramBounds() const override;
 
     void setInput(const GuildMapInput& input);
     const GuildMapScene& scene() const;

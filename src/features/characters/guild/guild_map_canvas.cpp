@@ -35,7 +35,7 @@ GuildMapCanvas::GuildMapCanvas(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("guildMapCanvas"));
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
-    resize(kCanvasSize.toSize());
+    resize(kCanvasSize.toSize() + QSize(2 * int(kBleed), 2 * int(kBleed)));
 }
 
 QColor GuildMapCanvas::stroke(const QString& kind, bool selected, const AppTokens& tokens)
@@ -64,6 +64,7 @@ void GuildMapCanvas::paintEvent(QPaintEvent*)
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(kBleed, kBleed);
     builder::EdgesPainter(m_scene.edges, tokens.border, tokens.primary).paint(painter);
     for (const MapNode& node : m_scene.nodes)
         builder::MapNodePainter::paint(painter, node, guildNodeRect(node),

@@ -12,12 +12,15 @@ struct AppTokens;
 namespace rurevuru::guild {
 
 // The guild map's fixed canvas: the edges on one layer, then the nodes from back to front,
-// each in its guild size and bordered in its kind's colour.
+// each in its guild size and bordered in its kind's colour. The outer rings of a fan may
+// stand outside the canvas, so the widget reaches kBleed past each edge and draws there too.
 class GuildMapCanvas : public QWidget
 {
     Q_OBJECT
 
 public:
+    static constexpr double kBleed = 400;
+
     explicit GuildMapCanvas(QWidget* parent = nullptr);
 
     // The border colour: primary for the "you" node and a selected one, else the kind's own

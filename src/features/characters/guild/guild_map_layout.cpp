@@ -22,18 +22,9 @@ QPointF hubPos(int index)
     return kMapCentre + kHubRadius * QPointF(std::cos(angle), std::sin(angle));
 }
 
-std::vector<QPointF> fanPositions(const QPointF& origin, int count, double angle)
+std::vector<builder::FanSlot> fanPositions(const QPointF& origin, int count, double angle)
 {
-    std::vector<QPointF> fan;
-    if (count < 1)
-        return fan;
-    fan.reserve(std::size_t(count));
-    for (int j = 0; j < count; ++j) {
-        const double t = count == 1 ? 0.0 : double(j) / (count - 1) - 0.5;
-        const double theta = angle + kFanArc * t;
-        fan.push_back(origin + kFanRadius * QPointF(std::cos(theta), std::sin(theta)));
-    }
-    return fan;
+    return builder::fanFrom(origin, count, angle, kFanRadius);
 }
 
 QSizeF guildNodeSize(const QString& kind, bool hasSublabel, bool wide)
@@ -52,13 +43,18 @@ QRectF guildNodeRect(const MapNode& node)
 GuildMapScene layoutGuildMap(const GuildMapInput& input)
 {
     GuildMapScene scene;
+    // Every box claims its room in drawing order, so an option is nudged clear of the hubs
+    // and of the options before it.
+    std::vector<builder::PlacedBox> placed;
+    builder::occupy(placed, kMapCentre, guildNodeSize(QStringLiteral("you"), false, true));
     int activeIndex = -1;
     for (std::size_t i = 0; i < input.hubs.size(); ++i) {
         const GuildHub& hub = input.hubs[i];
         const bool active = hub.id == input.activeHub;
         if (active && activeIndex < 0)
             activeIndex = int(i);
-        const QPointF centre = hubPos(int(i));
+        const QPointF centre =
+            builder::occupy(placed, hubPos(int(i)), guildNodeSize(hub.id, true, false), hubAngle(int(i)));
         scene.edges.push_back({kMapCentre, active, centre});
         const auto count = input.hubCounts.find(hub.id);
         const int options = count == input.hubCounts.end() ? 0 : count->second;
@@ -66,12 +62,15 @@ GuildMapScene layoutGuildMap(const GuildMapInput& input)
                                hub.id, active, false, MapTap{MapTap::Kind::hub, hub.id}});
     }
     if (activeIndex >= 0) {
-        const QPointF origin = hubPos(activeIndex);
-        const std::vector<QPointF> fan = fanPositions(origin, int(input.items.size()), hubAngle(activeIndex));
+        const QPointF origin = scene.nodes[std::size_t(activeIndex)].position;
+        const QSizeF size = guildNodeSize(input.activeHub, false, false);
+        const std::vector<builder::FanSlot> fan =
+            fanPositions(origin, int(input.items.size()), hubAngle(activeIndex));
         for (std::size_t j = 0; j < fan.size(); ++j) {
             const GuildItem& item = input.items[j];
-            scene.edges.push_back({origin, true, fan[j]});
-            scene.nodes.push_back({fan[j], item.name, std::nullopt, input.activeHub,
+            const QPointF at = builder::occupy(placed, fan[j].offset, size, fan[j].angle);
+            scene.edges.push_back({origin, true, at});
+            scene.nodes.push_back({at, item.name, std::nullopt, input.activeHub,
                                    input.pinned.contains(item.id), false,
                                    MapTap{MapTap::Kind::pick, item.id}});
         }
@@ -79,6 +78,14 @@ GuildMapScene layoutGuildMap(const GuildMapInput& input)
     scene.nodes.push_back({kMapCentre, input.youLabel, std::nullopt, QStringLiteral("you"), true, true,
                            MapTap{MapTap::Kind::none, {}}});
     return scene;
+}
+
+QRectF sceneBounds(const GuildMapScene& scene)
+{
+    QRectF bounds;
+    for (const MapNode& node : scene.nodes)
+        bounds |= guildNodeRect(node);
+    return bounds;
 }
 
 const MapNode* nodeAt(const GuildMapScene& scene, const QPointF& point)

@@ -149,6 +149,7 @@ TEST_F(CharacterBuilderScreenTest, HubsOptionsLeavesAndSubracesAnswerTapsWhereTh
     const MapNode* hill = node(screen, QStringLiteral("Hill Dwarf"));
     ASSERT_TRUE(hill);
     EXPECT_LT(hill->position.y(), 0);
+    screen->map()->viewport()->setTransform(QTransform());
     drag(surface(screen), QPoint(300, 150), QPoint(0, 300));
     EXPECT_DOUBLE_EQ(screen->transform().dy(), 300);
     ASSERT_TRUE(tapNode(screen, QStringLiteral("Hill Dwarf")));
@@ -204,11 +205,47 @@ TEST_F(CharacterBuilderScreenTest, FilterAndSourceNarrowThePanelButNeverThePicks
     EXPECT_EQ(screen->screenState().racePick, QStringLiteral("Elf"));
 }
 
+// The map opens with every node in view and "Reset view" brings them all back, also after
+// a pick fans its subraces above the canvas.
+TEST_F(CharacterBuilderScreenTest, TheMapOpensAndResetsWithEveryNodeInView)
+{
+    startSignedIn();
+    const auto everyNodeShows = [](CharacterBuilderScreen* screen) -> testing::AssertionResult {
+        const ZoomViewport* viewport = screen->map()->viewport();
+        const QRect view = viewport->view()->viewport()->rect();
+        for (const MapNode& n : screen->map()->scene().nodes) {
+            const QRectF drawn = viewport->transform().mapRect(n.rect());
+            if (!QRectF(view).contains(drawn))
+                return testing::AssertionFailure()
+                       << n.label.toStdString() << " drawn at " << drawn.x() << "," << drawn.y() << " "
+                       << drawn.width() << "x" << drawn.height() << " in a view of " << view.width() << "x"
+                       << view.height();
+        }
+        return testing::AssertionSuccess();
+    };
+    for (const QSize size : {QSize(1440, 878), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        go(QStringLiteral("/characters"));
+        settle();
+        CharacterBuilderScreen* screen = open();
+        EXPECT_TRUE(everyNodeShows(screen)) << "on opening";
+        ASSERT_TRUE(tapOption(screen, QStringLiteral("Dwarf")));
+        ASSERT_TRUE(click(QStringLiteral("builderZoomIn")));
+        ASSERT_TRUE(click(QStringLiteral("builderResetView")));
+        EXPECT_TRUE(node(screen, QStringLiteral("Hill Dwarf")));
+        EXPECT_TRUE(everyNodeShows(screen)) << "after Reset view";
+    }
+}
+
 TEST_F(CharacterBuilderScreenTest, ZoomButtonsWheelAndDragMoveTheViewWithinItsLimits)
 {
     startSignedIn();
     CharacterBuilderScreen* screen = open();
     ZoomViewport* viewport = screen->map()->viewport();
+    const QTransform fitted = screen->transform();
+    // From 100 % with the canvas's origin at the view's corner.
+    viewport->setTransform(QTransform());
     drag(surface(screen), QPoint(200, 200), QPoint(-40, -30));
     const QTransform panned = screen->transform();
     ASSERT_DOUBLE_EQ(panned.dx(), -40);
@@ -222,7 +259,8 @@ TEST_F(CharacterBuilderScreenTest, ZoomButtonsWheelAndDragMoveTheViewWithinItsLi
     ASSERT_TRUE(click(QStringLiteral("builderFabZoomIn")));
     EXPECT_NEAR(viewport->scale(), 1.643032, 1e-6) << "1.94 would pass the limit: refused";
     ASSERT_TRUE(click(QStringLiteral("builderResetView")));
-    EXPECT_EQ(screen->transform(), QTransform());
+    EXPECT_EQ(screen->transform(), fitted) << "reset fits the map as it opened";
+    viewport->setTransform(QTransform());
 
     const double outward[] = {0.847458, 0.718184, 0.608631};
     for (double scale : outward) {
@@ -230,7 +268,7 @@ TEST_F(CharacterBuilderScreenTest, ZoomButtonsWheelAndDragMoveTheViewWithinItsLi
         EXPECT_NEAR(viewport->scale(), scale, 1e-5);
     }
     EXPECT_FALSE(screen->zoomBy(1 / 1.18));
-    screen->resetView();
+    viewport->setTransform(QTransform());
 
     // The wheel zooms about the pointer: the spot under it stays.
     const QPointF pointer(300, 200);
@@ -242,7 +280,7 @@ TEST_F(CharacterBuilderScreenTest, ZoomButtonsWheelAndDragMoveTheViewWithinItsLi
     EXPECT_LE((viewport->viewPointOf(spot) - pointer.toPoint()).manhattanLength(), 2);
 
     // Panning stops 400 past the canvas's edges.
-    screen->resetView();
+    viewport->setTransform(QTransform());
     drag(surface(screen), QPoint(100, 100), QPoint(1500, 1500));
     EXPECT_DOUBLE_EQ(screen->transform().dx(), 400);
     EXPECT_DOUBLE_EQ(screen->transform().dy(), 400);

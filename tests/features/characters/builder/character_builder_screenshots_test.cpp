@@ -64,7 +64,7 @@ TEST_F(CharacterBuilderGallery, RowColumnSubracesAndZoom)
     grabBoth(QStringLiteral("zoomed"));
 
     screen->resetView();
-    for (const int width : {1400, 900}) {
+    for (const int width : {900, 700}) {
         resizeWindow(width, 900);
         settle();
         ASSERT_FALSE(screen->panelBeside());

@@ -6,6 +6,7 @@
 #include "features/characters/builder/source_group.h"
 #include "features/characters/guild/guild_map.h"
 #include "features/characters/guild/guild_map_card.h"
+#include "features/characters/guild/guild_map_layout.h"
 #include "features/characters/guild/guild_panel.h"
 #include "server/seed_catalog_record.h"
 #include "state/router_state.h"
@@ -190,18 +191,24 @@ TEST_F(ActionGuildScreenTest, HubTapsAndPinsShowOnTheMapAndInThePanel)
     EXPECT_TRUE(node(screen, QStringLiteral("Charmed"))->selected);
 }
 
-TEST_F(ActionGuildScreenTest, OverlappingOptionsGiveTheTapToTheLaterOne)
+// The fanned options stand apart, so a tap on each one pins that one.
+TEST_F(ActionGuildScreenTest, EveryFannedOptionTakesItsOwnTap)
 {
     startSignedIn();
     resizeWindow(1600, 1000);
     ActionGuildScreen* screen = open();
     screen->openHub(QStringLiteral("move"));
     settle();
-    const MapNode* dodge = node(screen, QStringLiteral("Dodge"));
-    const MapNode* help = node(screen, QStringLiteral("Help"));
-    ASSERT_TRUE(dodge && help);
-    ASSERT_TRUE(tapAt(screen, (dodge->position + help->position) / 2));
-    EXPECT_EQ(screen->screenState().pinsOf(QStringLiteral("move")), QSet<QString>{"help"});
+    QSet<QString> pinned;
+    for (const QString& label : {QStringLiteral("Attack"), QStringLiteral("Dodge"), QStringLiteral("Help"),
+                                 QStringLiteral("Ready")}) {
+        const MapNode* option = node(screen, label);
+        ASSERT_TRUE(option) << label.toStdString();
+        const QString id = option->onTap.value;
+        ASSERT_TRUE(tapAt(screen, option->position));
+        pinned.insert(id);
+        EXPECT_EQ(screen->screenState().pinsOf(QStringLiteral("move")), pinned) << label.toStdString();
+    }
 }
 
 TEST_F(ActionGuildScreenTest, FilterSourceAndCharacterKeepTheRestAsItWas)
@@ -259,6 +266,8 @@ TEST_F(ActionGuildScreenTest, ZoomButtonsAndReset)
 {
     startSignedIn();
     ActionGuildScreen* screen = open();
+    const QTransform fitted = screen->transform();
+    screen->map()->viewport()->setTransform(QTransform());
     ASSERT_TRUE(click(QStringLiteral("guildZoomIn")));
     EXPECT_NEAR(screen->transform().m11(), 1.18, 1e-9);
     ASSERT_TRUE(click(QStringLiteral("guildFabZoomOut")));
@@ -268,7 +277,51 @@ TEST_F(ActionGuildScreenTest, ZoomButtonsAndReset)
     EXPECT_NEAR(screen->transform().m11(), std::pow(1.18, -3), 1e-9);
     EXPECT_FALSE(screen->zoomBy(1 / 1.18)) << "0.52 is below the least scale";
     ASSERT_TRUE(click(QStringLiteral("guildResetView")));
-    EXPECT_TRUE(screen->transform().isIdentity());
+    EXPECT_EQ(screen->transform(), fitted) << "reset fits the map as it opened";
+}
+
+// Whole nodes inside the map's view, which must be wide enough to read them.
+testing::AssertionResult everyNodeShows(ActionGuildScreen* screen)
+{
+    const ZoomViewport* viewport = screen->map()->viewport();
+    const QRect view = viewport->view()->viewport()->rect();
+    if (view.width() < 400 || view.height() < 300)
+        return testing::AssertionFailure() << "a view of " << view.width() << "x" << view.height();
+    for (const MapNode& n : screen->map()->scene().nodes) {
+        const QRectF drawn = viewport->transform().mapRect(guild::guildNodeRect(n));
+        if (!QRectF(view).contains(drawn))
+            return testing::AssertionFailure() << n.label.toStdString() << " drawn at " << drawn.x() << ","
+                                               << drawn.y() << " " << drawn.width() << "x" << drawn.height()
+                                               << " in a view of " << view.width() << "x" << view.height();
+    }
+    return testing::AssertionSuccess();
+}
+
+// The map opens with the whole diagram in view, and "Reset view" brings it back so, in the
+// window a new user starts with (the pins rail open) and a narrower one.
+TEST_F(ActionGuildScreenTest, TheMapOpensAndResetsWithEveryNodeInView)
+{
+    startSignedIn();
+    for (const QSize size : {QSize(1440, 878), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        go(QStringLiteral("/characters"));
+        settle();
+        ActionGuildScreen* screen = open();
+        EXPECT_TRUE(everyNodeShows(screen)) << "on opening";
+        // Eight actions fan out from their hub.
+        EXPECT_TRUE(screen->panelBeside()) << "the map keeps the page's height";
+        if (size.width() == 1440) {
+            // Eight actions fan out from their hub; narrower they need more than the least zoom.
+            ASSERT_TRUE(tapNode(screen, QStringLiteral("Actions")));
+            EXPECT_EQ(screen->map()->scene().nodes.size(), 15u);
+            EXPECT_TRUE(everyNodeShows(screen)) << "a view nobody moved keeps a new fan in sight";
+        }
+        ASSERT_TRUE(click(QStringLiteral("guildZoomIn")));
+        ASSERT_TRUE(click(QStringLiteral("guildZoomIn")));
+        ASSERT_TRUE(click(QStringLiteral("guildResetView")));
+        EXPECT_TRUE(everyNodeShows(screen)) << "after Reset view";
+    }
 }
 
 TEST_F(ActionGuildScreenTest, NarrowWindowsStackThePanelUnderTheMap)

@@ -35,24 +35,43 @@ TEST(GuildMapLayout, HubsStandOnTheirCircle)
         expectNear(GuildMap::hubPos(i), expected[i], 0.001);
 }
 
-TEST(GuildMapLayout, FanIsOneArc)
+TEST(GuildMapLayout, FanRingsKeepNeighboursApart)
 {
-    const std::vector<QPointF> timing = GuildMap::fan(GuildMap::hubPos(0), 4, hubAngle(0));
+    // Four options above the timing hub: two rings of two, 136 and 200 out, at -pi/2 +- 0.6.
+    const std::vector<builder::FanSlot> timing = GuildMap::fan(GuildMap::hubPos(0), 4, hubAngle(0));
     ASSERT_EQ(timing.size(), 4u);
-    const QPointF expected[] = {{537.8, 69.1}, {578.6, 55.7}, {621.4, 55.7}, {662.2, 69.1}};
+    const QPointF expected[] = {{523.2, 77.8}, {676.8, 77.8}, {487.1, 24.9}, {712.9, 24.9}};
     for (int j = 0; j < 4; ++j)
-        expectNear(timing[std::size_t(j)], expected[j]);
+        expectNear(timing[std::size_t(j)].offset, expected[j]);
 
-    const std::vector<QPointF> one = GuildMap::fan(GuildMap::hubPos(2), 1, hubAngle(2));
+    const std::vector<builder::FanSlot> one = GuildMap::fan(GuildMap::hubPos(2), 1, hubAngle(2));
     ASSERT_EQ(one.size(), 1u);
-    expectNear(one[0], GuildMap::hubPos(2) + 136 * QPointF(std::cos(hubAngle(2)), std::sin(hubAngle(2))),
-               1e-9);
+    expectNear(one[0].offset,
+               GuildMap::hubPos(2) + 136 * QPointF(std::cos(hubAngle(2)), std::sin(hubAngle(2))), 1e-9);
     EXPECT_TRUE(GuildMap::fan(QPointF(), 0, 0).empty());
+}
 
-    const std::vector<QPointF> eight = GuildMap::fan(QPointF(), 8, 0);
-    EXPECT_NEAR(QLineF(eight[0], eight[1]).length(), 18.4, 0.1);
-    const std::vector<QPointF> two = GuildMap::fan(QPointF(), 2, 0);
-    EXPECT_NEAR(QLineF(two[0], two[1]).length(), 124.4, 0.1);
+// Whatever hub is open and however many options it fans, no two boxes of the map overlap
+// (one arc of 0.95 radians put eight 128-wide boxes 18.4 apart).
+TEST(GuildMapLayout, NoTwoNodesOverlap)
+{
+    for (const GuildHub& hub : guildHubs()) {
+        for (int count = 1; count <= kMapItems; ++count) {
+            const GuildMapScene scene = layoutGuildMap(inputWith(hub.id, count));
+            ASSERT_EQ(scene.nodes.size(), std::size_t(6 + count + 1));
+            for (std::size_t a = 0; a < scene.nodes.size(); ++a) {
+                for (std::size_t b = a + 1; b < scene.nodes.size(); ++b) {
+                    const QRectF overlap = guildNodeRect(scene.nodes[a]) & guildNodeRect(scene.nodes[b]);
+                    EXPECT_TRUE(overlap.isEmpty()) << hub.id.toStdString() << " with " << count << ": "
+                                                   << scene.nodes[a].label.toStdString() << " and "
+                                                   << scene.nodes[b].label.toStdString();
+                }
+            }
+            // Hubs keep their places on the circle.
+            for (int i = 0; i < 6; ++i)
+                expectNear(scene.nodes[std::size_t(i)].position, GuildMap::hubPos(i), 1e-9);
+        }
+    }
 }
 
 TEST(GuildMapLayout, NodeSizesFollowTheKindText)
@@ -85,6 +104,7 @@ TEST(GuildMapLayout, EdgesNodesAndTaps)
     }
     for (std::size_t j = 6; j < 14; ++j) {
         EXPECT_EQ(scene.edges[j].a, GuildMap::hubPos(1));
+        EXPECT_EQ(scene.edges[j].b, scene.nodes[j].position);
         EXPECT_TRUE(scene.edges[j].active);
     }
     ASSERT_EQ(scene.nodes.size(), 15u);
@@ -95,12 +115,20 @@ TEST(GuildMapLayout, EdgesNodesAndTaps)
     EXPECT_FALSE(scene.nodes[6 + 2].selected);
     EXPECT_EQ(scene.nodes.back().kind, QStringLiteral("you"));
 
-    // Neighbouring options overlap; the later one takes the tap.
-    const QPointF between = (scene.nodes[6 + 4].position + scene.nodes[6 + 5].position) / 2;
-    const MapNode* hit = nodeAt(scene, between);
-    ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->onTap, (MapTap{MapTap::Kind::pick, QStringLiteral("id5")}));
+    for (int j = 0; j < 8; ++j) {
+        const MapNode* hit = nodeAt(scene, scene.nodes[std::size_t(6 + j)].position);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->onTap, (MapTap{MapTap::Kind::pick, QStringLiteral("id%1").arg(j)}));
+    }
     EXPECT_EQ(nodeAt(scene, kMapCentre)->onTap.kind, MapTap::Kind::none);
+    // Where boxes overlap, the one drawn later takes the tap.
+    GuildMapScene stacked;
+    stacked.nodes.push_back({kMapCentre, QStringLiteral("Back"), std::nullopt, QStringLiteral("move"), false,
+                             false, MapTap{MapTap::Kind::pick, QStringLiteral("back")}});
+    stacked.nodes.push_back({kMapCentre + QPointF(30, 0), QStringLiteral("Front"), std::nullopt,
+                             QStringLiteral("move"), false, false,
+                             MapTap{MapTap::Kind::pick, QStringLiteral("front")}});
+    EXPECT_EQ(nodeAt(stacked, kMapCentre + QPointF(15, 0))->onTap.value, QStringLiteral("front"));
     EXPECT_EQ(nodeAt(scene, GuildMap::hubPos(5))->onTap,
               (MapTap{MapTap::Kind::hub, QStringLiteral("condition")}));
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace rurevuru {
+
+class FocusRingFrame;
+
+// Shows where the keyboard is: a ring in the theme's ring colour around the focused
+// control, drawn only when focus came from the keyboard (Tab, Backtab, a shortcut, or a
+// control focusing itself while the user is typing), never after a click, so a mouse user
+// sees no rings. One for the whole application, watching every widget's focus through an
+// application event filter; the ring is a see-through child of the focused control's
+// window, kept above the rest and clipped to what the control's ancestors show.
+//
+// Controls that already mark focus themselves take no ring: text fields and drop-downs (the
+// theme draws their border in the ring colour), item views (the current row carries its
+// own ring), and any widget whose "focusRing" property is false.
+class FocusRing : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kGap = 2;
+    static constexpr int kWidth = 2;
+
+    // Installs the application's ring once; later calls return the same one.
+    static FocusRing* install();
+    static FocusRing* instance();
+
+    // The control ringed now, or null.
+    QWidget* target() const;
+    // Whether a control may take the ring at all.
+    static bool wantsRing(const QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FocusRing();
+
+    void focusIn(QWidget* widget, Qt::FocusReason reason);
+    void ring(QWidget* widget);
+    void clear();
+    void place();
+
+    QPointer<QWidget> m_target;
+    QPointer<FocusRingFrame> m_frame;
+    // The last input came from the keyboard (a press), not from the mouse or touch.
+    bool m_keyboard = false;
+};
+
+} // namespace rurevuru
