@@ -117,7 +117,7 @@ Reply readReply(int fd, std::string& buffer, std::size_t chunk = 65536, int paus
     return reply;
 }
 
-Reply exchange(quint16 port, const std::string& bytes)
+Reply roundTrip(quint16 port, const std::string& bytes)
 {
     const int fd = connectTo(port);
     sendAll(fd, bytes);
@@ -158,7 +158,7 @@ public:
         : m_thread([this, port] {
               while (!m_stop) {
                   const auto start = Clock::now();
-                  const Reply reply = exchange(port, request(port, "GET", "ping"));
+                  const Reply reply = roundTrip(port, request(port, "GET", "ping"));
                   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                   {
                       std::lock_guard guard(m_lock);
@@ -214,7 +214,7 @@ struct Rig
     {
         const std::string body = R"({"characters":[{"uuid":"big","name":"Big","sheet_json":{"notes":")" +
                                  std::string(bytes, 'n') + "\"}}]}";
-        exchange(port, request(port, "POST", "push", body, token));
+        roundTrip(port, request(port, "POST", "push", body, token));
     }
 };
 
@@ -290,7 +290,7 @@ std::string slowBodies(Rig& rig)
             for (const int fd : slow)
                 ::send(fd, " ", 1, MSG_NOSIGNAL);
         const std::string body = R"({"login":"bob","password":")" + rig.bobPassword.toStdString() + "\"}";
-        const Reply reply = exchange(rig.port, request(rig.port, "POST", "login", body));
+        const Reply reply = roundTrip(rig.port, request(rig.port, "POST", "login", body));
         ++signIns;
         busy += reply.status == 503 ? 1 : 0;
     }
