@@ -5,12 +5,20 @@
 #include "state/preference_providers.h"
 #include "state/session_test_support.h"
 #include "state/store_providers.h"
+#include "support/fake_file_dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
+
+// Readable failures for the outbox keys compared below.
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace rurevuru {
 namespace {
@@ -264,7 +272,8 @@ TEST_F(UnsentChangesRestore, EveryKindOfChangeComesBackByImport)
     for (const Kind& kind : kinds)
         EXPECT_FALSE(kind.arrived(before)) << "already on the server: " << std::get<0>(kind.key).toStdString()
                                            << " " << std::get<2>(kind.key).toStdString();
-    const ImportResult imported = rig.container->read(jsonIoProvider).get().importFile(*backup);
+    test::FakeFileDialogs dialogs;
+    const ImportResult imported = JsonIo(rig.db(), dialogs).importFile(*backup);
     ASSERT_FALSE(imported.failed()) << imported.error.toStdString();
     EXPECT_EQ(imported.restored, int(waiting.size()));
     EXPECT_EQ(imported.imported, 0) << "what the server holds is not copied";
