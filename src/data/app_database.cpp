@@ -1,5 +1,6 @@
 #include "data/app_database.h"
 
+#include "data/private_files.h"
 #include "data/schema.h"
 #include "data/seed_catalog.h"
 #include "data/statement_cache.h"
@@ -7,6 +8,7 @@
 #include "platform/clock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMetaObject>
 #include <QtGlobal>
 #include <sqlite3.h>
@@ -41,6 +43,21 @@ sqlite3* openFile(const QString& file)
         throw DatabaseError(cause, rc);
     }
     return db;
+}
+
+// The store holds everything the user keeps: it is the user's alone. A new file is made
+// owner-only before SQLite opens it (SQLite gives its journal and log the file's own
+// permissions); the files of an older version, made readable by everyone, are narrowed.
+void keepPrivate(const QString& file)
+{
+    if (!QFile::exists(file)) {
+        QFile created(file);
+        if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                         QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            created.close();
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        private_files::restrictFile(file + QLatin1String(suffix));
 }
 
 // Brings a freshly opened file to the current version: a new file gets the tables and
@@ -131,9 +148,10 @@ sqlite3* AppDatabase::open()
     try {
         initialiseEngine();
         const QString folder = QDir(m_folder.path()).filePath(folderName);
-        if (!QDir().mkpath(folder))
+        if (!private_files::ensureFolder(folder))
             throw DatabaseError("could not create the folder " +
                                 QDir::toNativeSeparators(folder).toStdString());
+        keepPrivate(file);
         sqlite3* db = openFile(file);
         try {
             prepareFile(db, m_uuids);

@@ -116,9 +116,15 @@ QString ImportResult::message() const
         return QString();
     if (failed())
         return error;
-    if (imported == 0)
+    QStringList parts;
+    if (restored > 0)
+        parts << (restored == 1 ? QStringLiteral("Brought back 1 unsent change")
+                                : QStringLiteral("Brought back %1 unsent changes").arg(restored));
+    if (imported > 0)
+        parts << QStringLiteral("Imported %1 records (copies)").arg(imported);
+    if (parts.isEmpty())
         return QStringLiteral("Nothing was imported.");
-    return QStringLiteral("Imported %1 records (copies)").arg(imported);
+    return parts.join(QStringLiteral("; "));
 }
 
 bool JsonIo::nestedDeeperThan(const QByteArray& utf8, int limit)

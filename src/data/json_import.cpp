@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/app_database_savepoint.h"
+#include "data/unsent_changes.h"
 #include "platform/file_dialogs.h"
 #include "platform/uuid_source.h"
 
@@ -301,8 +302,12 @@ ImportResult JsonIo::importText(const QString& text)
     // JSON of another shape holds no records: nothing is imported, which is not a failure.
     if (!root.is_object())
         return ImportResult();
-    if (const std::optional<QString> duplicate = duplicateIdentifier(root))
-        return refused(*duplicate);
+    const Json& unsent = json::member(root, unsent_changes::bundleKey);
+    const bool putBack = unsent.is_object() && unsent_changes::belongsToSignedInAccount(m_db, unsent);
+    if (!putBack) {
+        if (const std::optional<QString> duplicate = duplicateIdentifier(root))
+            return refused(*duplicate);
+    }
 
     ImportResult result;
     try {
@@ -310,12 +315,15 @@ ImportResult JsonIo::importText(const QString& text)
         sqlite3* db = m_db.ready();
         const int changesBefore = sqlite3_total_changes(db);
         Savepoint savepoint(db, "json_import");
-        const int count = importBundle(root);
+        // Copies of what the server already holds would only double the account.
+        const int restored = putBack ? unsent_changes::replay(m_db, unsent) : 0;
+        const int count = putBack ? 0 : importBundle(root);
         // A backup may hold anything; announced once, when the import commits.
         if (sqlite3_total_changes(db) != changesBefore)
             m_db.notify();
         savepoint.release();
         result.imported = count;
+        result.restored = restored;
     } catch (const std::exception& error) {
         result.error = QStringLiteral("The import failed and was undone, so nothing was imported: %1")
                            .arg(QString::fromUtf8(error.what()));

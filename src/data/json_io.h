@@ -40,12 +40,15 @@ struct ImportResult
 {
     // Characters, campaigns, NPCs, sessions and homebrew entries written (members not counted).
     int imported = 0;
+    // Changes of a backup of unsent changes put back and queued again.
+    int restored = 0;
     bool cancelled = false;
     // Why the file was refused or the import undone; empty when it went through.
     QString error;
 
     bool failed() const { return !error.isEmpty(); }
-    // "Imported N records (copies)", "Nothing was imported." or the error; empty when cancelled.
+    // "Imported N records (copies)", "Brought back N unsent changes", "Nothing was
+    // imported." or the error; empty when cancelled.
     QString message() const;
 };
 
@@ -99,7 +102,10 @@ public:
     // Reads the file as UTF-8 text and imports it.
     ImportResult importFile(const QString& path);
     // Imports every record of a bundle as a new copy with new identifiers. JSON of another
-    // shape (not an object, or an object without lists of records) imports nothing.
+    // shape (not an object, or an object without lists of records) imports nothing. A
+    // backup of unsent changes (see unsent_changes.h) taken from the account signed in now
+    // is put back instead: its changes return under their own identifiers and are queued
+    // again, and its other records, which the server already holds, are not copied.
     ImportResult importText(const QString& text);
 
     // Deeper documents are refused on import and embedded as text on export: writing JSON

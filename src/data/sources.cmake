@@ -34,6 +34,8 @@ set(sources
   json_io.h
   json_util.cpp
   json_util.h
+  kept_catalog.cpp
+  kept_catalog.h
   lite_npc.cpp
   lite_npc.h
   live_query.cpp
@@ -49,6 +51,8 @@ set(sources
   picked_file_copy.h
   pins_timer_state.cpp
   pins_timer_state.h
+  private_files.cpp
+  private_files.h
   pull_apply.cpp
   pull_apply.h
   pull_apply_campaigns.cpp
@@ -100,4 +104,6 @@ set(sources
   token_file.h
   travel_route.cpp
   travel_route.h
+  unsent_changes.cpp
+  unsent_changes.h
 )

@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/futures.h"
+#include "data/kept_catalog.h"
 #include "data/session_token_store.h"
 #include "data/sync_controller.h"
 #include "platform/dev_log.h"
@@ -255,6 +256,14 @@ void AuthController::acceptedByServer(const std::shared_ptr<LogInRun>& run)
         return;
     }
     auto clearThenFinish = [this, run] {
+        // The other account's homebrew and favourites exist only here; they wait in its kept
+        // file, and a sign-in that cannot write it keeps them by not going on.
+        if (run->cached && !keepCatalogOf(run->cached->uuid)) {
+            failLogIn(run, std::make_exception_ptr(AuthException(
+                               QStringLiteral("The homebrew entries and favourites of the account signed in "
+                                              "before could not be kept, so nothing was changed."))));
+            return;
+        }
         try {
             m_db.clearAccountData();
         } catch (...) {
@@ -262,6 +271,7 @@ void AuthController::acceptedByServer(const std::shared_ptr<LogInRun>& run)
             failLogIn(run, std::current_exception());
             return;
         }
+        restoreKeptCatalog(run->result.user.uuid);
         finishLogIn(run);
     };
     if (!run->cached) {
@@ -587,12 +597,39 @@ bool AuthController::backUpUnsentChanges()
     }
 }
 
+bool AuthController::keepCatalogOf(const QString& accountUuid)
+{
+    try {
+        kept_catalog::save(m_db, accountUuid);
+        return true;
+    } catch (...) {
+        m_seams.log().write(QStringLiteral("Homebrew entries and favourites could not be kept"),
+                            futures::failureText(std::current_exception()));
+        return false;
+    }
+}
+
+void AuthController::restoreKeptCatalog(const QString& accountUuid)
+{
+    try {
+        kept_catalog::restore(m_db, accountUuid);
+    } catch (...) {
+        // The file stays for the next sign-in.
+        m_seams.log().write(QStringLiteral("Kept homebrew entries and favourites could not be put back"),
+                            futures::failureText(std::current_exception()));
+    }
+}
+
 QFuture<void> AuthController::clearSession(bool keepData)
 {
     stopPeriodicPull();
     // Each step runs even when one before it failed: the token goes in any case.
     QString failure;
     try {
+        // Without their kept copy, the homebrew entries and favourites would be gone for
+        // good: the data then stays, as it does when the unsent changes found no backup.
+        if (const std::optional<LocalUser> account = cachedUser(); account && !keepData)
+            keepData = !keepCatalogOf(account->uuid);
         if (!keepData)
             m_db.clearAccountData();
     } catch (...) {

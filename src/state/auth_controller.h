@@ -97,6 +97,10 @@ private:
     // `keepData`: the session ends but the account's local data stays (its backup failed).
     QFuture<void> clearSession(bool keepData = false);
     bool backUpUnsentChanges();
+    // Writes the homebrew entries and favourites of the account to its kept file before its
+    // data is cleared; false (logged) when they could not be written.
+    bool keepCatalogOf(const QString& accountUuid);
+    void restoreKeptCatalog(const QString& accountUuid);
     std::optional<LocalUser> cachedUser();
     ApiEnv storedEnv();
     ApiEnv currentEnv();

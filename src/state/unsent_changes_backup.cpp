@@ -2,12 +2,13 @@
 
 #include "data/app_database.h"
 #include "data/json_io.h"
+#include "data/private_files.h"
 #include "data/sqlite_statement.h"
+#include "data/unsent_changes.h"
 #include "platform/file_dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace rurevuru::unsent_changes_backup {
 
@@ -33,27 +34,51 @@ template <typename Record> std::vector<Record> everyRow(AppDatabase& db, const c
     return records;
 }
 
+Json textOrNull(const SqlValue& value)
+{
+    return value.isNull() ? Json() : json::fromQString(value.textForm());
+}
+
+// The sessions in the keys the import reads, so that the file also imports as copies
+// into another account.
+Json sessionList(AppDatabase& db)
+{
+    Json list = Json::array();
+    Statement statement(db.ready(), "SELECT uuid, title, starts_at, ends_at, campaign_uuid, notes, gm_notes "
+                                    "FROM calendar_sessions ORDER BY id");
+    for (const RowMap& row : statement.all()) {
+        Json session = Json::object();
+        for (const char* key :
+             {"uuid", "title", "starts_at", "ends_at", "campaign_uuid", "notes", "gm_notes"})
+            session[key] = textOrNull(columnOf(row, key));
+        list.push_back(std::move(session));
+    }
+    return list;
+}
+
 } // namespace
 
 std::optional<QString> writeIfUnsent(AppDatabase& db)
 {
-    if (db.pendingOutbox().empty())
+    std::optional<Json> unsent = unsent_changes::capture(db);
+    if (!unsent)
         return std::nullopt;
     NoDialogs dialogs;
-    const Json bundle =
-        JsonIo(db, dialogs)
-            .bundle(everyRow<Character>(db, "SELECT * FROM characters ORDER BY id"),
-                    everyRow<Campaign>(db, "SELECT * FROM campaigns ORDER BY id"),
-                    everyRow<CampaignMember>(db, "SELECT * FROM campaign_members ORDER BY id"),
-                    everyRow<Npc>(db, "SELECT * FROM npcs ORDER BY id"));
+    Json bundle = JsonIo(db, dialogs)
+                      .bundle(everyRow<Character>(db, "SELECT * FROM characters ORDER BY id"),
+                              everyRow<Campaign>(db, "SELECT * FROM campaigns ORDER BY id"),
+                              everyRow<CampaignMember>(db, "SELECT * FROM campaign_members ORDER BY id"),
+                              everyRow<Npc>(db, "SELECT * FROM npcs ORDER BY id"));
+    bundle["calendar_sessions"] = sessionList(db);
+    bundle[std::string(unsent_changes::bundleKey)] = std::move(*unsent);
     const QString folder = QFileInfo(db.filePath()).dir().filePath(QStringLiteral("backups"));
-    const QString path = folder + QStringLiteral("/unsent-changes-") +
-                         db.clock().utcNow().toIso().left(19).replace(QLatin1Char(':'), QLatin1Char('-')) +
-                         QStringLiteral(".json");
-    QSaveFile file(path);
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) ||
-        file.write(QByteArray::fromStdString(json::dumpPretty(bundle))) < 0 || !file.commit())
-        throw JsonIoError("Could not write " + path.toStdString() + ": " + file.errorString().toStdString());
+    const QString stem = QStringLiteral("unsent-changes-") +
+                         db.clock().utcNow().toIso().left(19).replace(QLatin1Char(':'), QLatin1Char('-'));
+    // Never over an earlier backup, also one written in the same second.
+    const std::optional<QString> path = private_files::writeNew(
+        folder, stem, QStringLiteral(".json"), QByteArray::fromStdString(json::dumpPretty(bundle)));
+    if (!path)
+        throw JsonIoError("Could not write a backup into " + QDir::toNativeSeparators(folder).toStdString());
     return path;
 }
 

@@ -9,8 +9,10 @@ class AppDatabase;
 
 // When the server ends a session, the account's local data is cleared, the outbox with
 // it. Changes made offline that were never pushed would then be gone: before the clear,
-// the account's characters, campaigns and NPCs are written as a JSON bundle into the data
-// folder's "backups" folder, which the sign-in page then names.
+// the account's characters, campaigns, members, NPCs and calendar sessions are written as
+// a JSON bundle into the data folder's "backups" folder (owner-only), with every waiting
+// outbox row and the rows it names beside them (unsent_changes.h). The sign-in page names
+// the file; importing it into the same account brings the changes back and queues them.
 namespace unsent_changes_backup {
 
 // The file written, or nothing when the outbox held nothing. Throws when the file could

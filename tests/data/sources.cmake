@@ -48,4 +48,5 @@ set(sources
   sync_test_support.h
   timestamp_test.cpp
   travel_route_test.cpp
+  unsent_changes_test.cpp
 )

@@ -10,10 +10,13 @@
 #include "state/router_state.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
+#include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_dialog.h"
 #include "widgets/overlay_host.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 namespace rurevuru {
@@ -138,9 +141,36 @@ TEST_F(ProfileMenuTest, LogOutClosesTheMenuAndEndsOnTheSignInPage)
     ASSERT_NE(panel, nullptr);
     QPointer<ProfileFooter> guard(footer());
     ASSERT_TRUE(test::click(panel->item("logout")));
+    ASSERT_TRUE(confirm());
     ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/login"); }));
     EXPECT_FALSE(auth().isSignedIn());
     EXPECT_EQ(overlay(), nullptr);
+}
+
+// Logging out asks first and says what stays on this computer and where; "Cancel" keeps
+// the session.
+TEST_F(ProfileMenuTest, LogOutSaysWhatIsKeptAndCanBeCancelled)
+{
+    startWide();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        ASSERT_TRUE(test::click(openMenu()->item("logout")));
+        ASSERT_NE(overlay(), nullptr);
+        QString said;
+        for (const TextLabel* label : overlay()->panel()->findChildren<TextLabel*>())
+            said += label->text() + QLatin1Char('\n');
+        EXPECT_TRUE(
+            said.contains(QStringLiteral("homebrew entries and catalog favourites stay on this computer")))
+            << said.toStdString();
+        EXPECT_TRUE(
+            said.contains(QDir::toNativeSeparators(QFileInfo(db().filePath()).dir().filePath("kept"))))
+            << said.toStdString();
+        grab(mode == ThemeMode::light ? QStringLiteral("log_out_confirm_light")
+                                      : QStringLiteral("log_out_confirm_dark"));
+        ASSERT_TRUE(cancelConfirm());
+        ASSERT_TRUE(waitUntil([this] { return overlay() == nullptr; }));
+        EXPECT_TRUE(auth().isSignedIn());
+    }
 }
 
 TEST(ProfileFooterText, InitialsAndNames)

@@ -92,9 +92,18 @@ QByteArray ServerProcess::log() const
 
 QString ServerProcess::addAccount(const QString& email, const QString& name)
 {
+    return runTool(QStringList{QStringLiteral("add-account"), email, name});
+}
+
+QString ServerProcess::resetPassword(const QString& login)
+{
+    return runTool(QStringList{QStringLiteral("reset-password"), login});
+}
+
+QString ServerProcess::runTool(const QStringList& command)
+{
     QProcess tool;
-    tool.start(m_program,
-               QStringList{QStringLiteral("add-account"), email, name} + dataArguments() + m_extraArguments);
+    tool.start(m_program, command + dataArguments() + m_extraArguments);
     if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
         return QString();
     const QString said = QString::fromLocal8Bit(tool.readAllStandardOutput());

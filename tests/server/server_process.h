@@ -33,9 +33,14 @@ public:
 
     // Runs "add-account EMAIL NAME" and returns the printed password ("" on failure).
     QString addAccount(const QString& email, const QString& name);
+    // Runs "reset-password LOGIN", which also ends every session of the account, and
+    // returns the new password ("" on failure).
+    QString resetPassword(const QString& login);
 
 private:
     QStringList dataArguments() const;
+    // Runs the program once as a tool over the same data; the password it printed.
+    QString runTool(const QStringList& command);
 
     QString m_program;
     QStringList m_extraArguments;

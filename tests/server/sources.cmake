@@ -10,4 +10,5 @@ set(sources
   service_hardening_test.cpp
   service_sessions_test.cpp
   service_test_support.h
+  unsent_changes_restore_test.cpp
 )

@@ -1,4 +1,5 @@
 #include "data/connectivity_controller.h"
+#include "data/kept_catalog.h"
 #include "data/session_token_store.h"
 #include "data/sqlite_statement.h"
 #include "data/sync_controller.h"
@@ -308,6 +309,64 @@ TEST(SignOut, OnlinePushesFirstAndEndsTheServersSession)
     EXPECT_FALSE(rig.server.service().isValidToken(token));
     EXPECT_EQ(rig.count(kNpcCount), 0);
     EXPECT_FALSE(rig.log.everything().contains(token));
+}
+
+// Homebrew entries and favourites exist only on this machine: clearing the account's data
+// keeps them in a file of that account, and only that account's next sign-in brings them
+// back, whichever way the data was cleared (sign-out, another account signing in).
+TEST(SignOut, KeepsHomebrewAndFavouritesForTheSameAccount)
+{
+    constexpr const char* homebrewCount = "SELECT COUNT(*) FROM catalog_entries WHERE is_homebrew = 1";
+    constexpr const char* favouriteCount = "SELECT COUNT(*) FROM catalog_favorites";
+    SessionRig rig;
+    auto& service = rig.server.service();
+    service.addUser("a@example.com", "alice", "pw");
+    service.addUser("b@example.com", "bob", "pw");
+    ASSERT_FALSE(rig.restored().isSignedIn());
+    const auto signIn = [&rig](const char* name) {
+        EXPECT_TRUE(settle(rig.auth().logIn(QString::fromLatin1(name), QStringLiteral("pw"))));
+        EXPECT_TRUE(rig.auth().isSignedIn());
+    };
+
+    signIn("alice");
+    const QString alice = rig.auth().user()->uuid;
+    const CatalogEntry blade = rig.db().addHomebrew(QStringLiteral(R"({"rarity":"rare"})"),
+                                                    QStringLiteral("item"), QStringLiteral("Moonblade"));
+    rig.db().toggleCatalogFavorite(blade.uuid, false);
+    rig.db().toggleCatalogFavorite(QStringLiteral("a-pulled-entry"), false);
+
+    ASSERT_TRUE(settle(rig.auth().logOut()));
+    EXPECT_EQ(rig.count(homebrewCount), 0);
+    const QString kept = kept_catalog::pathFor(rig.db(), alice);
+    ASSERT_TRUE(QFile::exists(kept));
+    EXPECT_FALSE(kept.contains(alice)) << "no piece of the account's identifier in the path";
+    EXPECT_EQ(QFileInfo(kept).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+
+    // Bob sees none of it, and his sign-in as the next account does not lose it either.
+    signIn("bob");
+    EXPECT_EQ(rig.count(homebrewCount), 0);
+    EXPECT_EQ(rig.count(favouriteCount), 0);
+
+    for (const bool viaOtherAccount : {false, true}) {
+        SCOPED_TRACE(viaOtherAccount ? "alice signs in over bob" : "alice signs in after sign-out");
+        if (!viaOtherAccount) {
+            ASSERT_TRUE(settle(rig.auth().logOut()));
+        }
+        signIn("alice");
+        EXPECT_EQ(rig.count(homebrewCount), 1);
+        EXPECT_EQ(rig.count("SELECT COUNT(*) FROM catalog_entries WHERE name = 'Moonblade' "
+                            "AND data_json = '{\"rarity\":\"rare\"}'"),
+                  1);
+        EXPECT_EQ(rig.count(favouriteCount), 2);
+        EXPECT_FALSE(QFile::exists(kept));
+        if (!viaOtherAccount) {
+            // Bob signs in over alice's session: her things are kept again, then come back.
+            signIn("bob");
+            EXPECT_EQ(rig.count(homebrewCount), 0);
+            EXPECT_TRUE(QFile::exists(kept));
+        }
+    }
 }
 
 TEST(AuthToken, FollowsTheSession)

@@ -183,7 +183,7 @@ void ImportPage::runImport(const QString& path)
     if (!self)
         return;
     setBusy(false);
-    if (!result.failed() && result.imported > 0) {
+    if (!result.failed() && (result.imported > 0 || result.restored > 0)) {
         m_path.reset();
         m_fileName.clear();
         showChoice();

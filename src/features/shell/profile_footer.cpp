@@ -1,18 +1,24 @@
 #include "features/shell/profile_footer.h"
 
+#include "data/app_database.h"
+#include "data/kept_catalog.h"
 #include "features/shell/profile_dropdown_panel.h"
 #include "state/auth_controller.h"
 #include "state/preference_providers.h"
 #include "state/router_state.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
+#include "state/store_providers.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "ui/write_failure.h"
+#include "widgets/app_confirm.h"
 #include "widgets/app_dialog.h"
 #include "widgets/overlay_host.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -197,9 +203,36 @@ void ProfileFooter::onSelect(const QString& id)
         runWrite(this, WriteFailure::snackBar(),
                  [&mode, dark] { mode.setMode(dark ? ThemeMode::light : ThemeMode::dark); });
     } else if (id == QLatin1String("logout")) {
-        AuthController& auth = m_container.read(authProvider);
-        runWrite(this, WriteFailure::snackBar(), [&auth] { auth.logOut(); });
+        confirmLogOut();
     }
+}
+
+// Logging out clears the account's data from this computer; what exists only here is
+// kept aside, and the user is told where before deciding.
+void ProfileFooter::confirmLogOut()
+{
+    QString message = QStringLiteral("Your homebrew entries and catalog favourites stay on this computer and "
+                                     "come back when you log in to this account again.");
+    try {
+        const std::optional<LocalUser> user = m_container.read(authProvider).user();
+        const QString kept =
+            user ? kept_catalog::pathFor(m_container.read(databaseProvider).get(), user->uuid) : QString();
+        if (!kept.isEmpty())
+            message =
+                QStringLiteral("Your homebrew entries and catalog favourites stay on this computer, in %1, "
+                               "and come back when you log in to this account again.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(kept).path()));
+    } catch (...) {
+        // Without a store the general sentence still holds.
+    }
+    QPointer<ProfileFooter> self(this);
+    showAppActionConfirm(this, QStringLiteral("Log out?"), message, QStringLiteral("Log out"),
+                         [self](bool confirmed) {
+                             if (!confirmed || !self)
+                                 return;
+                             AuthController& auth = self->m_container.read(authProvider);
+                             runWrite(self, WriteFailure::snackBar(), [&auth] { auth.logOut(); });
+                         });
 }
 
 void ProfileFooter::paintEvent(QPaintEvent*)

@@ -39,6 +39,7 @@ public:
     void toggleMenu();
     void removeOverlay(bool updateState = true);
     void onSelect(const QString& id);
+    void confirmLogOut();
 
     ProfileDropdownPanel* panel() const;
     // Where the menu goes, in the window's coordinates, for a panel of this height.

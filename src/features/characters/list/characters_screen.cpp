@@ -451,8 +451,8 @@ void CharactersScreen::importJson()
         log.write(QStringLiteral("Character import failed"), result.error);
         return;
     }
-    if (self && result.imported > 0)
-        showSnackBar(self, QStringLiteral("Imported %1 records (copies)").arg(result.imported));
+    if (self && (result.imported > 0 || result.restored > 0))
+        showSnackBar(self, result.message());
 }
 
 void CharactersScreen::archive(const Character& character)

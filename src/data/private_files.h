@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace rurevuru {
+
+// Files and folders that hold a user's data are for that user alone: folders are made
+// owner-only (0700) and files owner read-write (0600), from the moment they exist. Where
+// the system has no such permissions, the calls do what it allows.
+namespace private_files {
+
+// Creates the folder (and its parents) when missing and restricts it to its owner, also
+// when it already existed with wider permissions. False when it could not be made.
+bool ensureFolder(const QString& path);
+
+// Restricts an existing file to its owner; true when there is no such file.
+bool restrictFile(const QString& path);
+
+// Writes a new file in the folder, named `stem` + `extension`, or `stem-2` + `extension`,
+// `stem-3` ... when that name is taken: an existing file is never replaced, even by a
+// writer racing this one. Returns the path, or nothing when the file could not be written
+// (a partly written file is removed).
+std::optional<QString> writeNew(const QString& folder, const QString& stem, const QString& extension,
+                                const QByteArray& bytes);
+
+// Replaces the file's content whole (through a temporary file beside it), owner-only.
+bool replace(const QString& path, const QByteArray& bytes);
+
+} // namespace private_files
+} // namespace rurevuru
