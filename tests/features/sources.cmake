@@ -115,6 +115,8 @@ set(sources
   help/feedback_rules_test.cpp
   help/help_screen_test.cpp
 
+  lists/painted_row_keys_test.cpp
+
   npcs/npc_detail_screen_test.cpp
   npcs/npcs_screen_test.cpp
   npcs/npcs_test_support.h
