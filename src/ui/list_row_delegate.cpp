@@ -3,12 +3,15 @@
 #include "theme/app_theme.h"
 #include "theme/theme_controller.h"
 #include "ui/list_row_roles.h"
+#include "ui/list_row_view.h"
 
 #include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace rurevuru {
 namespace {
@@ -164,6 +167,7 @@ bool ListRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
 {
     // Views keep no pressed state for items, so the row under a held button is kept here.
     const auto type = event->type();
+    bool clicked = false;
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
@@ -175,9 +179,38 @@ bool ListRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                     view->update(was);
                 view->update(index);
             }
+            // A click is a press and a release on the same row.
+            clicked = type == QEvent::MouseButtonRelease && was.isValid() && was == index;
         }
     }
+    if (clicked && m_rowClick) {
+        trigger(index, *m_rowClick, option.rect);
+        return true;
+    }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+QList<RowButton> ListRowDelegate::rowButtons(const QModelIndex&, const QRect&) const
+{
+    return {};
+}
+
+bool ListRowDelegate::offers(const QModelIndex& index, const QRect& rowRect, RowAction action) const
+{
+    if (!index.isValid())
+        return false;
+    if (m_rowClick && (action == *m_rowClick || action == RowAction::open))
+        return true;
+    const QList<RowButton> buttons = rowButtons(index, rowRect);
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [action](const RowButton& button) { return button.action == action; });
+}
+
+void ListRowDelegate::trigger(const QModelIndex& index, RowAction action, const QRect& at)
+{
+    if (m_rowClick && action == RowAction::open)
+        action = *m_rowClick;
+    emit rowTriggered(index, action, at);
 }
 
 void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -186,7 +219,7 @@ void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const AppTokens& tokens = tokensFor(option.widget);
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
-    const bool focused = option.state.testFlag(QStyle::State_HasFocus);
+
     const bool pressed =
         m_pressed.isValid() && m_pressed == index && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
 
@@ -205,17 +238,33 @@ void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->fillRect(QRectF(box.left(), box.top(), kSelectionBarWidth, box.height()), tokens.primary);
         painter->restore();
     }
-    if (focused) {
-        painter->setPen(QPen(tokens.ring, 1.5));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), kRadius, kRadius);
-    }
+    paintFocusRing(*painter, option);
     const bool onAccent = pressed || selected || hovered;
     const RowColors colors{onAccent ? tokens.accentForeground : tokens.foreground, tokens.mutedForeground};
     const QRect content = option.rect.adjusted(kInsetX + kPaddingX, kInsetY + kPaddingY,
                                                -(kInsetX + kPaddingX), -(kInsetY + kPaddingY));
     paintContent(*painter, content, index, colors);
     painter->restore();
+}
+
+bool ListRowDelegate::showsFocusRing(const QStyleOptionViewItem& option)
+{
+    // The ring follows the keyboard: a row picked with the pointer needs no ring to be found.
+    const auto* view = qobject_cast<const ListRowView*>(option.widget);
+    return option.state.testFlag(QStyle::State_HasFocus) && (view == nullptr || view->showsFocusRing());
+}
+
+void ListRowDelegate::paintFocusRing(QPainter& painter, const QStyleOptionViewItem& option)
+{
+    if (!showsFocusRing(option))
+        return;
+    const QRectF box = QRectF(option.rect).adjusted(kInsetX, kInsetY, -kInsetX, -kInsetY);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(tokensFor(option.widget).ring, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), kRadius, kRadius);
+    painter.restore();
 }
 
 std::optional<QPoint> ListRowDelegate::rowClickAt(QEvent* event, const QStyleOptionViewItem& option,

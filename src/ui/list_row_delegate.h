@@ -7,13 +7,30 @@
 #include <QMetaObject>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QRect>
+#include <QString>
 #include <QStyledItemDelegate>
 
 #include <optional>
 
 class QAbstractItemModel;
+class QPainter;
 
 namespace rurevuru {
+
+// What a row answers from the keyboard besides moving between rows: Enter does what a click
+// on its main text does, Space toggles its star or check, the Menu key opens its row menu,
+// Delete asks to remove it.
+enum class RowAction { open, toggle, menu, remove };
+
+// A button painted on a row: what it does, where it lies in the view's viewport, and the
+// name assistive technology reads for it.
+struct RowButton
+{
+    RowAction action = RowAction::open;
+    QRect rect;
+    QString name;
+};
 
 // Draws the rows of a long list in the theme's colours: a title (Qt::DisplayRole) and an
 // optional muted detail (ListRowDetailRole), both wrapping to the list's width, on a
@@ -50,6 +67,24 @@ public:
     // Rows whose height is kept.
     int measuredRows() const { return int(m_measured.size()); }
 
+    // The buttons painted on a row drawn in `rowRect` (in the view's viewport), each with a
+    // name; none by default.
+    virtual QList<RowButton> rowButtons(const QModelIndex& index, const QRect& rowRect) const;
+    // Whether the row answers `action`: by default where one of its buttons does it or a
+    // click on the row does it (open runs the row click too).
+    virtual bool offers(const QModelIndex& index, const QRect& rowRect, RowAction action) const;
+    // Does what clicking the row's button for `action` does (for open, its main text). `at`
+    // is that button, or the row, in the viewport: where a row menu opens. By default a
+    // row click runs for open, and rowTriggered tells the screen.
+    virtual void trigger(const QModelIndex& index, RowAction action, const QRect& at);
+    // Every left click on a row runs `action` (a check list, a list of choices to pick).
+    void setRowClick(RowAction action) { m_rowClick = action; }
+    std::optional<RowAction> rowClick() const { return m_rowClick; }
+
+signals:
+    // A row's action ran, from a click or a key, where the delegate leaves it to the screen.
+    void rowTriggered(const QModelIndex& index, RowAction action, const QRect& at);
+
 protected:
     struct RowColors
     {
@@ -67,6 +102,10 @@ protected:
     // For rows with buttons of their own, from editorEvent: repaints the row as the pointer
     // moves over it, so a button's hover fill follows, and gives the point where a left click
     // on a row was released; nothing for every other event.
+    // Whether the row is the current one of a list the keyboard is on, and the ring that
+    // shows it, for a delegate that paints its rows itself.
+    static bool showsFocusRing(const QStyleOptionViewItem& option);
+    static void paintFocusRing(QPainter& painter, const QStyleOptionViewItem& option);
     static std::optional<QPoint> rowClickAt(QEvent* event, const QStyleOptionViewItem& option,
                                             const QModelIndex& index);
 
@@ -101,6 +140,7 @@ private:
     QPersistentModelIndex m_pressed;
     QPointer<QAbstractItemModel> m_model;
     QList<QMetaObject::Connection> m_connections;
+    std::optional<RowAction> m_rowClick;
 };
 
 } // namespace rurevuru

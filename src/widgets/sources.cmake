@@ -82,6 +82,8 @@ set(sources
   row_stack_layout.h
   section_card.cpp
   section_card.h
+  sideways_scroll_area.cpp
+  sideways_scroll_area.h
   snack_bar.cpp
   snack_bar.h
   sort_head.cpp

@@ -113,6 +113,8 @@ set(sources
 
   keyboard_focus_test.cpp
 
+  lists/painted_row_keys_test.cpp
+
   npcs/npc_detail_screen_test.cpp
   npcs/npcs_screen_test.cpp
   npcs/npcs_test_support.h

@@ -8,7 +8,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -270,6 +273,203 @@ TEST_F(ListRowViewTest, KeepsSelectionAndScrollThroughDeliveries)
     test::settleEvents();
     EXPECT_EQ(view->currentIndex().row(), 10);
     EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
+}
+
+// Rows with a star and a row menu, as the reference table has, telling what ran.
+class ButtonRowDelegate : public ListRowDelegate
+{
+public:
+    using ListRowDelegate::ListRowDelegate;
+
+    QList<RowButton> rowButtons(const QModelIndex&, const QRect& row) const override
+    {
+        return {
+            {RowAction::toggle, QRect(row.right() - 72, row.top() + 4, 32, 32), QStringLiteral("Favorite")},
+            {RowAction::menu, QRect(row.right() - 36, row.top() + 4, 32, 32), QStringLiteral("Open menu")}};
+    }
+};
+
+QString actionName(RowAction action)
+{
+    switch (action) {
+    case RowAction::open:
+        return QStringLiteral("open");
+    case RowAction::toggle:
+        return QStringLiteral("toggle");
+    case RowAction::menu:
+        return QStringLiteral("menu");
+    case RowAction::remove:
+        break;
+    }
+    return QStringLiteral("remove");
+}
+
+class ListRowKeysTest : public ListRowViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ListRowViewTest::SetUp();
+        delegate = new ButtonRowDelegate;
+        view->setRowDelegate(delegate);
+        QObject::connect(delegate, &ListRowDelegate::rowTriggered, view,
+                         [this](const QModelIndex& index, RowAction action, const QRect& at) {
+                             log << QStringLiteral("%1 %2").arg(actionName(action)).arg(index.row());
+                             lastAt = at;
+                         });
+        test::settleEvents();
+    }
+
+    QStringList press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        log.clear();
+        QTest::keyClick(view, Qt::Key(key), modifiers);
+        test::settleEvents();
+        return log;
+    }
+
+    ListRowDelegate* delegate = nullptr;
+    QStringList log;
+    QRect lastAt;
+};
+
+TEST_F(ListRowKeysTest, KeysMoveTheCurrentRowAndRunWhatItOffers)
+{
+    view->setFocus(Qt::TabFocusReason);
+    test::settleEvents();
+    ASSERT_EQ(view->currentIndex().row(), 0) << "focus by Tab lands on the first row";
+    EXPECT_TRUE(view->showsFocusRing());
+    press(Qt::Key_Down);
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    press(Qt::Key_End);
+    EXPECT_EQ(view->currentIndex().row(), 11);
+    press(Qt::Key_Home);
+    press(Qt::Key_Down);
+    ASSERT_EQ(view->currentIndex().row(), 1);
+
+    const QRect row = rowRect(1);
+    const struct
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList ran;
+        QRect at;
+    } cases[] = {
+        {Qt::Key_Space, Qt::NoModifier, {"toggle 1"}, QRect(row.right() - 72, row.top() + 4, 32, 32)},
+        {Qt::Key_Menu, Qt::NoModifier, {"menu 1"}, QRect(row.right() - 36, row.top() + 4, 32, 32)},
+        {Qt::Key_F10, Qt::ShiftModifier, {"menu 1"}, QRect(row.right() - 36, row.top() + 4, 32, 32)},
+        {Qt::Key_Return, Qt::NoModifier, {}, {}}, // no main text to open
+        {Qt::Key_Delete, Qt::NoModifier, {}, {}}, // nothing to remove
+        {Qt::Key_F10, Qt::NoModifier, {}, {}},
+    };
+    for (const auto& c : cases) {
+        lastAt = {};
+        EXPECT_EQ(press(c.key, c.modifiers), c.ran)
+            << QKeySequence(c.key | c.modifiers).toString().toStdString();
+        EXPECT_EQ(lastAt, c.at) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    }
+    EXPECT_EQ(view->currentIndex().row(), 1);
+
+    // A platform that sends a context menu event for the Menu key, before or after the key
+    // press, opens one menu; the event alone opens it too.
+    for (const bool eventFirst : {false, true}) {
+        log.clear();
+        QContextMenuEvent context(QContextMenuEvent::Keyboard, row.center(),
+                                  view->viewport()->mapToGlobal(row.center()));
+        if (eventFirst)
+            QApplication::sendEvent(view, &context);
+        QTest::keyPress(view, Qt::Key_Menu);
+        if (!eventFirst)
+            QApplication::sendEvent(view, &context);
+        QTest::keyRelease(view, Qt::Key_Menu);
+        EXPECT_EQ(log, QStringList{"menu 1"}) << (eventFirst ? "event first" : "key first");
+    }
+    log.clear();
+    QContextMenuEvent alone(QContextMenuEvent::Keyboard, row.center(),
+                            view->viewport()->mapToGlobal(row.center()));
+    QApplication::sendEvent(view, &alone);
+    EXPECT_EQ(log, QStringList{"menu 1"});
+}
+
+TEST_F(ListRowKeysTest, PaintedButtonsAreNamedForTheCurrentRow)
+{
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(model.index(3));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Description), QStringLiteral("Buttons: Favorite, Open menu"));
+}
+
+TEST_F(ListRowKeysTest, TheRingFollowsTheKeyboardNotThePointer)
+{
+    view->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowRect(2).topLeft() + QPoint(40, 10));
+    test::settleEvents();
+    ASSERT_EQ(view->currentIndex().row(), 2);
+    EXPECT_FALSE(view->showsFocusRing());
+    const QImage picked = grabRow(2);
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
+    ASSERT_EQ(view->currentIndex().row(), 2);
+    EXPECT_TRUE(view->showsFocusRing());
+    EXPECT_NE(grabRow(2), picked);
+}
+
+TEST_F(ListRowKeysTest, AListWhoseRowsAreClickedAnswersClickEnterAndSpace)
+{
+    delegate->setRowClick(RowAction::toggle);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowRect(2).center());
+    test::settleEvents();
+    EXPECT_EQ(log, QStringList{"toggle 2"});
+    EXPECT_EQ(press(Qt::Key_Return), QStringList{"toggle 2"});
+    EXPECT_EQ(press(Qt::Key_Space), QStringList{"toggle 2"});
+    EXPECT_EQ(press(Qt::Key_Menu), QStringList{"menu 2"}) << "its buttons still answer";
+    EXPECT_TRUE(press(Qt::Key_Delete).isEmpty());
+}
+
+TEST_F(ListRowKeysTest, AListAsTallAsItsRowsMovesThePageItStandsIn)
+{
+    std::vector<Entry> many;
+    for (int i = 0; i < 60; ++i)
+        many.push_back({QStringLiteral("e%1").arg(i), QStringLiteral("Entry %1").arg(i), QString()});
+    model.apply(many);
+    auto* area = new QScrollArea;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    view->setParent(nullptr);
+    column->addWidget(view);
+    view->setFitsAllRows();
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    window->layout()->addWidget(area);
+    window->resize(420, 360);
+    test::settleEvents();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const auto shows = [&](int row) {
+        const QRect rect(view->viewport()->mapTo(area->viewport(), rowRect(row).topLeft()),
+                         rowRect(row).size());
+        return area->viewport()->rect().contains(rect);
+    };
+
+    view->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_End);
+    EXPECT_EQ(view->currentIndex().row(), 59);
+    EXPECT_GT(bar->value(), bar->maximum() - rowRect(59).height());
+    EXPECT_TRUE(shows(59));
+    // A page is what shows of the list, not the whole list.
+    press(Qt::Key_PageUp);
+    const int paged = view->currentIndex().row();
+    EXPECT_GT(paged, 40);
+    EXPECT_LT(paged, 59);
+    EXPECT_TRUE(shows(paged));
+    press(Qt::Key_Home);
+    EXPECT_TRUE(shows(0));
+    EXPECT_LT(bar->value(), rowRect(0).height());
+    press(Qt::Key_PageDown);
+    EXPECT_GT(view->currentIndex().row(), 0);
+    EXPECT_LT(view->currentIndex().row(), 20);
+    EXPECT_TRUE(shows(view->currentIndex().row()));
 }
 
 class ListRowViewScreenshots : public ListRowViewTest, public ::testing::WithParamInterface<Brightness>

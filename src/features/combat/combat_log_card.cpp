@@ -96,9 +96,10 @@ CombatLogCard::CombatLogCard(QWidget* parent)
     m_view->setProperty("inCard", true);
     m_view->setRowDelegate(new CombatLogDelegate(kBoxSide - 1, kBoxEnd - 1, m_view));
     m_view->setModel(&m_rows);
-    // Lines are read, not picked.
+    // Lines are read, not picked; the keyboard reaches them by Tab, so a click on the log
+    // leaves the focus in the note field.
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
-    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setFocusPolicy(Qt::TabFocus);
     m_view->setMouseTracking(false);
     m_view->viewport()->setAttribute(Qt::WA_Hover, false);
     m_view->setFrameShape(QFrame::NoFrame);

@@ -114,6 +114,7 @@ void CombatLogDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         breakTextLines(index.data(Qt::DisplayRole).toString(), m_textFont, textWidth(rowWidth));
     drawLines(*painter, m_textFont, m_textBox, QPointF(left + kLabelWidth + space::sm, top), lines, false);
     painter->restore();
+    paintFocusRing(*painter, option);
 }
 
 bool CombatLogDelegate::editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&,

@@ -171,14 +171,11 @@ bool ContactListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     const std::optional<QPoint> at = rowClickAt(event, option, index);
     if (!at)
         return handled;
-    const Contact& contact = contactAt(index);
-    if (starRect(option.rect).contains(*at)) {
-        emit starClicked(contact.uuid);
-        return true;
-    }
-    if (contact.isSaved && removeRect(option.rect).contains(*at)) {
-        emit removeClicked(contact.uuid);
-        return true;
+    for (const RowButton& button : rowButtons(index, option.rect)) {
+        if (button.rect.contains(*at)) {
+            trigger(index, button.action, button.rect);
+            return true;
+        }
     }
     return handled;
 }
@@ -205,6 +202,24 @@ bool ContactListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         }
     }
     return ListRowDelegate::helpEvent(event, view, option, index);
+}
+
+QList<RowButton> ContactListDelegate::rowButtons(const QModelIndex& index, const QRect& rowRect) const
+{
+    const Contact& contact = contactAt(index);
+    QList<RowButton> buttons{{RowAction::toggle, starRect(rowRect), starTip(contact)}};
+    if (contact.isSaved)
+        buttons.append({RowAction::remove, removeRect(rowRect), removeText()});
+    return buttons;
+}
+
+void ContactListDelegate::trigger(const QModelIndex& index, RowAction action, const QRect&)
+{
+    const QString uuid = contactAt(index).uuid;
+    if (action == RowAction::toggle)
+        emit starClicked(uuid);
+    else if (action == RowAction::remove)
+        emit removeClicked(uuid);
 }
 
 QString ContactListDelegate::starTip(const Contact& contact)

@@ -52,6 +52,8 @@ public:
                      const QModelIndex& index) override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+    QList<RowButton> rowButtons(const QModelIndex& index, const QRect& rowRect) const override;
+    void trigger(const QModelIndex& index, RowAction action, const QRect& at) override;
 
 signals:
     void starClicked(const QString& uuid);

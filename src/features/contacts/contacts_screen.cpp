@@ -29,7 +29,6 @@
 #include "widgets/page_scroll_bar.h"
 #include "widgets/snack_bar.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -194,9 +193,6 @@ void ContactsScreen::buildTable()
     m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setProperty("inCard", true);
-    // The row's actions from the keyboard: Space stars the current contact, Delete asks to
-    // remove it.
-    m_list->installEventFilter(this);
     tableColumn->addWidget(m_list);
     connect(m_delegate, &ContactListDelegate::starClicked, this, [this](const QString& uuid) {
         const Contact* shown = latest(uuid);
@@ -248,24 +244,6 @@ const Contact* ContactsScreen::latest(const QString& uuid) const
             return &contact;
     }
     return nullptr;
-}
-
-bool ContactsScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_list || event->type() != QEvent::KeyPress)
-        return RoutePage::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    const QModelIndex current = m_list->currentIndex();
-    if (!current.isValid() || (key != Qt::Key_Space && key != Qt::Key_Delete))
-        return RoutePage::eventFilter(watched, event);
-    const Contact contact = m_model.item(current.row());
-    if (key == Qt::Key_Space) {
-        runWrite(this, WriteFailure::snackBar(),
-                 [&] { container().read(databaseProvider).get().toggleContactFavorite(contact); });
-    } else if (contact.isSaved) {
-        confirmRemove(contact);
-    }
-    return true;
 }
 
 AdminEmpty* ContactsScreen::shownEmptyState() const

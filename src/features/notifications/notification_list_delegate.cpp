@@ -126,12 +126,29 @@ bool NotificationListDelegate::editorEvent(QEvent* event, QAbstractItemModel* mo
         return handled;
     if (!option.rect.contains(*at))
         return handled;
-    const std::int64_t id = m_model.item(index.row()).id;
-    if (deleteRect(option.rect).contains(*at))
-        emit deleteClicked(id);
-    else
-        emit tapped(id);
+    trigger(index, deleteRect(option.rect).contains(*at) ? RowAction::remove : RowAction::open, option.rect);
     return true;
+}
+
+QList<RowButton> NotificationListDelegate::rowButtons(const QModelIndex&, const QRect& rowRect) const
+{
+    return {{RowAction::remove, deleteRect(rowRect), QStringLiteral("Delete")}};
+}
+
+bool NotificationListDelegate::offers(const QModelIndex& index, const QRect& rowRect, RowAction action) const
+{
+    // A tap anywhere else on the row reads it; so do Enter and Space.
+    return action == RowAction::open || action == RowAction::toggle ||
+           ListRowDelegate::offers(index, rowRect, action);
+}
+
+void NotificationListDelegate::trigger(const QModelIndex& index, RowAction action, const QRect&)
+{
+    const std::int64_t id = m_model.item(index.row()).id;
+    if (action == RowAction::remove)
+        emit deleteClicked(id);
+    else if (action == RowAction::open || action == RowAction::toggle)
+        emit tapped(id);
 }
 
 bool NotificationListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

@@ -35,6 +35,9 @@ public:
                      const QModelIndex& index) override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+    QList<RowButton> rowButtons(const QModelIndex& index, const QRect& rowRect) const override;
+    bool offers(const QModelIndex& index, const QRect& rowRect, RowAction action) const override;
+    void trigger(const QModelIndex& index, RowAction action, const QRect& at) override;
 
 signals:
     void tapped(std::int64_t id);

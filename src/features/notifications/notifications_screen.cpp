@@ -15,7 +15,6 @@
 #include "widgets/page_scroll_bar.h"
 #include "widgets/section_card.h"
 
-#include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
@@ -105,8 +104,6 @@ QWidget* NotificationsScreen::buildBody()
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setProperty("inCard", true);
     m_list->hide();
-    // From the keyboard: Enter or Space marks the current notification read, Delete deletes it.
-    m_list->installEventFilter(this);
     connect(m_delegate, &NotificationListDelegate::tapped, this, &NotificationsScreen::markRead);
     connect(m_delegate, &NotificationListDelegate::deleteClicked, this, &NotificationsScreen::remove);
 
@@ -136,26 +133,6 @@ QWidget* NotificationsScreen::buildBody()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
     return scroll;
-}
-
-bool NotificationsScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const QModelIndex current = m_list->currentIndex();
-        if (current.isValid()) {
-            const std::int64_t id = m_model.item(current.row()).id;
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                markRead(id);
-                return true;
-            }
-            if (key == Qt::Key_Delete) {
-                remove(id);
-                return true;
-            }
-        }
-    }
-    return RoutePage::eventFilter(watched, event);
 }
 
 void NotificationsScreen::markRead(std::int64_t id)

@@ -47,7 +47,6 @@ public:
 
 protected:
     void render() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildBody();

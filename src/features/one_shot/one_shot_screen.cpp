@@ -43,7 +43,6 @@ namespace rurevuru {
 namespace {
 
 constexpr int kPairWidth = 560;
-constexpr int kPartyHeight = 320;
 IconId launchIcon()
 {
     return IconId("rocket");
@@ -331,10 +330,15 @@ QWidget* OneShotScreen::buildPartyCard()
                                             this);
     m_partyView = new ListRowView;
     m_partyView->setObjectName(QStringLiteral("oneShotParty"));
-    m_partyView->setRowDelegate(new PartyRowDelegate(m_partyView));
+    auto* delegate = new PartyRowDelegate(m_partyView);
+    // A click, Space or Enter on a member ticks it.
+    delegate->setRowClick(RowAction::toggle);
+    m_partyView->setRowDelegate(delegate);
     m_partyView->setModel(m_party);
     m_partyView->setFrameShape(QFrame::NoFrame);
-    connect(m_partyView, &QAbstractItemView::clicked, this,
+    // The party is as tall as its members, so the page scrolls as one.
+    m_partyView->setFitsAllRows();
+    connect(delegate, &ListRowDelegate::rowTriggered, this,
             [this](const QModelIndex& index) { toggleMember(index.data(ListRowKeyRole).toString()); });
     TextLabel* none =
         mutedText(QStringLiteral("No character sheets yet. Create one from Characters, then come back "
@@ -432,12 +436,7 @@ void OneShotScreen::showParty()
         entry.ticked = m_state.selected.contains(entry.uuid);
     m_party->apply(entries);
     m_partyBody->setCurrentIndex(entries.empty() ? 0 : 1);
-    // Short parties show whole; a long one scrolls within the card. Rows past the cap are
-    // never measured here.
-    int height = 0;
-    for (int row = 0; row < m_party->rowCount() && height < kPartyHeight; ++row)
-        height += m_partyView->sizeHintForRow(row);
-    m_partyView->setFixedHeight(std::min(kPartyHeight, height));
+    m_partyView->refitHeight();
 }
 
 void OneShotScreen::toggleMember(const QString& uuid)

@@ -138,10 +138,22 @@ bool CatalogListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
         return handled;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton && starRect(option.rect).contains(mouse->position().toPoint())) {
-        emit starClicked(rowAt(index).entry.uuid);
+        trigger(index, RowAction::toggle, starRect(option.rect));
         return true;
     }
     return handled;
+}
+
+QList<RowButton> CatalogListDelegate::rowButtons(const QModelIndex& index, const QRect& rowRect) const
+{
+    return {{RowAction::toggle, starRect(rowRect),
+             rowAt(index).favored ? QStringLiteral("Remove favorite") : QStringLiteral("Favorite")}};
+}
+
+void CatalogListDelegate::trigger(const QModelIndex& index, RowAction action, const QRect&)
+{
+    if (action == RowAction::toggle)
+        emit starClicked(rowAt(index).entry.uuid);
 }
 
 bool CatalogListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

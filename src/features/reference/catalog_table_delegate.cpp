@@ -167,20 +167,48 @@ bool CatalogTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     const std::optional<QPoint> at = rowClickAt(event, option, index);
     if (!at)
         return handled;
-    const QString uuid = rowAt(index).entry.uuid;
-    if (starRect(option.rect).contains(*at)) {
-        emit starClicked(uuid);
-        return true;
-    }
-    if (menuRect(option.rect).contains(*at)) {
-        emit menuClicked(uuid, menuRect(option.rect));
-        return true;
+    for (const RowButton& button : rowButtons(index, option.rect)) {
+        if (button.rect.contains(*at)) {
+            trigger(index, button.action, button.rect);
+            return true;
+        }
     }
     if (nameRect(option.rect, index).contains(*at)) {
-        emit nameClicked(uuid);
+        trigger(index, RowAction::open, option.rect);
         return true;
     }
     return handled;
+}
+
+QList<RowButton> CatalogTableDelegate::rowButtons(const QModelIndex& index, const QRect& rowRect) const
+{
+    return {{RowAction::toggle, starRect(rowRect),
+             rowAt(index).favored ? QStringLiteral("Remove favorite") : QStringLiteral("Favorite")},
+            {RowAction::menu, menuRect(rowRect), QStringLiteral("Open menu")}};
+}
+
+bool CatalogTableDelegate::offers(const QModelIndex& index, const QRect& rowRect, RowAction action) const
+{
+    // The name opens the entry.
+    return action == RowAction::open || ListRowDelegate::offers(index, rowRect, action);
+}
+
+void CatalogTableDelegate::trigger(const QModelIndex& index, RowAction action, const QRect& at)
+{
+    const QString uuid = rowAt(index).entry.uuid;
+    switch (action) {
+    case RowAction::open:
+        emit nameClicked(uuid);
+        return;
+    case RowAction::toggle:
+        emit starClicked(uuid);
+        return;
+    case RowAction::menu:
+        emit menuClicked(uuid, at);
+        return;
+    case RowAction::remove:
+        return;
+    }
 }
 
 bool CatalogTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

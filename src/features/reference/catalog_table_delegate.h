@@ -30,7 +30,8 @@ struct CatalogTableRow
 struct CatalogTableGeometry
 {
     static constexpr int kGap = 16;
-    static constexpr int kShareMinimum = 72;
+    // The least width of one share: a name, an attack line or a school still reads in it.
+    static constexpr int kShareMinimum = 120;
     static constexpr int kButton = 32;
     static constexpr int kButtonGap = 2;
     static constexpr int kActions = 2 * kButton + kButtonGap;
@@ -67,6 +68,9 @@ public:
                      const QModelIndex& index) override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+    QList<RowButton> rowButtons(const QModelIndex& index, const QRect& rowRect) const override;
+    bool offers(const QModelIndex& index, const QRect& rowRect, RowAction action) const override;
+    void trigger(const QModelIndex& index, RowAction action, const QRect& at) override;
 
 signals:
     void nameClicked(const QString& uuid);

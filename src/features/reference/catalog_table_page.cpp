@@ -19,6 +19,7 @@
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
+#include "widgets/sideways_scroll_area.h"
 #include "widgets/sort_head.h"
 
 #include <QEvent>
@@ -167,7 +168,14 @@ QWidget* CatalogTablePage::buildTable()
 {
     m_table = new QWidget;
     m_table->setObjectName(QStringLiteral("catalogTable"));
-    auto* column = new QVBoxLayout(m_table);
+    auto* tableColumn = new QVBoxLayout(m_table);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(0);
+    // The heads and rows scroll sideways together when their columns need more than the
+    // card's width; the toolbar above and the footer below stay put.
+    m_columnsBox = new QWidget;
+    m_columnsBox->setObjectName(QStringLiteral("catalogTableColumnsBox"));
+    auto* column = new QVBoxLayout(m_columnsBox);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_headRow = new RuledRow;
@@ -195,7 +203,10 @@ QWidget* CatalogTablePage::buildTable()
     });
     connect(m_delegate, &CatalogTableDelegate::starClicked, this, &CatalogTablePage::toggleFavorite);
     connect(m_delegate, &CatalogTableDelegate::menuClicked, this, &CatalogTablePage::openMenuOf);
-    column->addWidget(buildFooter());
+    m_sideways = new SidewaysScrollArea(m_columnsBox);
+    m_sideways->setObjectName(QStringLiteral("catalogTableScroll"));
+    tableColumn->addWidget(m_sideways);
+    tableColumn->addWidget(buildFooter());
     return m_table;
 }
 
@@ -379,7 +390,7 @@ void CatalogTablePage::refreshHeads()
         const bool lastIsDescription = !shown.empty() && shown.back().key == QLatin1String("description");
         m_delegate->setLayout(int(shown.size()), lastIsDescription);
         const int inset = 2 * (ListRowDelegate::kInsetX + ListRowDelegate::kPaddingX);
-        m_table->setMinimumWidth(
+        m_columnsBox->setMinimumWidth(
             CatalogTableGeometry::minimumContentWidth(int(shown.size()), lastIsDescription) + inset);
         m_list->viewport()->update();
     }

@@ -24,6 +24,7 @@ class AppPopupMenu;
 class AppSelect;
 class AppTextField;
 class ListRowView;
+class SidewaysScrollArea;
 class SortHead;
 class TextLabel;
 
@@ -73,6 +74,8 @@ public:
     const LiveListModel<CatalogTableRow>& shownRows() const { return m_model; }
     CatalogTableDelegate* delegate() const { return m_delegate; }
     QWidget* tableFace() const { return m_table; }
+    // Moves the heads and rows sideways when their columns are wider than the card.
+    SidewaysScrollArea* sidewaysScroll() const { return m_sideways; }
     AdminEmpty* noRowsFace() const { return m_noRows; }
     AdminEmpty* noMatchFace() const { return m_noMatch; }
     TextLabel* footerLabel() const { return m_footer; }
@@ -120,6 +123,8 @@ private:
     QPushButton* m_columns = nullptr;
     QStackedLayout* m_faces = nullptr;
     QWidget* m_table = nullptr;
+    QWidget* m_columnsBox = nullptr;
+    SidewaysScrollArea* m_sideways = nullptr;
     QWidget* m_headRow = nullptr;
     QHash<QString, SortHead*> m_heads;
     QStringList m_headOrder;

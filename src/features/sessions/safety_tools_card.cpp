@@ -112,8 +112,9 @@ SafetyMessageList::SafetyMessageList(QWidget* parent)
     setRowDelegate(new SafetyMessageDelegate(this));
     setModel(&m_model);
     // Messages are read, not picked: no selection, no hover, and the page does the scrolling.
+    // The keyboard reaches them by Tab to read them one by one.
     setSelectionMode(NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(false);
     viewport()->setAttribute(Qt::WA_Hover, false);
     setFrameShape(QFrame::NoFrame);

@@ -88,6 +88,19 @@ public:
         return true;
     }
 
+    QList<RowButton> rowButtons(const QModelIndex&, const QRect& rowRect) const override
+    {
+        if (!m_style.removable)
+            return {};
+        return {{RowAction::remove, buttonRect(rowRect), removeText()}};
+    }
+
+    void trigger(const QModelIndex& index, RowAction action, const QRect&) override
+    {
+        if (action == RowAction::remove && m_style.removable)
+            m_onRemove(index.row());
+    }
+
 protected:
     int textWidth(int width) const
     {
@@ -152,9 +165,10 @@ SessionEntryList::SessionEntryList(Style style, QWidget* parent)
     setRowDelegate(new SessionEntryDelegate(
         style, [this](int row) { emit removeClicked(row); }, this));
     setModel(&m_model);
-    // Entries are read, not picked; the page does the scrolling.
+    // Entries are read, not picked; the page does the scrolling. The keyboard reaches them
+    // by Tab, so a click on one leaves the focus where it was.
     setSelectionMode(NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(style.removable);
     viewport()->setAttribute(Qt::WA_Hover, false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -12,7 +12,6 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -108,15 +107,17 @@ void ExportCheckDelegate::paintContent(QPainter& painter, const QRect& rect, con
 ExportChecklist::ExportChecklist(QWidget* parent) : QWidget(parent), m_model(itemRecipe())
 {
     m_view = new ListRowView;
-    m_view->setRowDelegate(new ExportCheckDelegate(m_model, m_view));
+    auto* delegate = new ExportCheckDelegate(m_model, m_view);
+    // A click, Space or Enter on a row ticks it.
+    delegate->setRowClick(RowAction::toggle);
+    m_view->setRowDelegate(delegate);
     m_view->setModel(&m_model);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setProperty("inCard", true);
-    m_view->installEventFilter(this);
-    connect(m_view, &QAbstractItemView::clicked, this,
+    connect(delegate, &ListRowDelegate::rowTriggered, this,
             [this](const QModelIndex& index) { toggleRow(index.row()); });
     auto* column = new QVBoxLayout(this);
     // Inside the hairline of the box.
@@ -145,16 +146,6 @@ void ExportChecklist::toggleRow(int row)
         return;
     const ExportItem& item = m_model.item(row);
     emit toggled(item.uuid, !item.checked);
-}
-
-bool ExportChecklist::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_view && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-        toggleRow(m_view->currentIndex().row());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ExportChecklist::paintEvent(QPaintEvent*)

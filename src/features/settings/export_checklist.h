@@ -53,7 +53,7 @@ private:
 
 // The rows of an export list in one bordered box on the page background. The rows are
 // painted, so a list of hundreds costs no widget per row; a click anywhere on a row, or
-// Space on the current one, asks for the opposite of its tick through toggled(). The owner
+// Space or Enter on the current one, asks for the opposite of its tick through toggled(). The owner
 // decides and shows the outcome with setItems().
 class ExportChecklist : public QWidget
 {
@@ -74,7 +74,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void toggleRow(int row);

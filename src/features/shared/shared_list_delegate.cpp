@@ -53,7 +53,7 @@ QString actionText(SharedListDelegate::Action action)
     return QStringLiteral("Leave");
 }
 
-bool offers(const SharedItem& item, SharedListDelegate::Action action)
+bool hasAction(const SharedItem& item, SharedListDelegate::Action action)
 {
     switch (action) {
     case SharedListDelegate::Action::open:
@@ -113,13 +113,13 @@ QRect SharedListDelegate::nameRect(const QRect& rowRect)
 
 QRect SharedListDelegate::actionRect(const QRect& rowRect, const SharedItem& item, Action action)
 {
-    if (!offers(item, action))
+    if (!hasAction(item, action))
         return {};
     const QRect content = contentOf(rowRect);
     const Columns c = columns(content.width());
     int x = content.left() + c.actions;
     for (const Action each : {Action::open, Action::unshare, Action::leave}) {
-        if (!offers(item, each))
+        if (!hasAction(item, each))
             continue;
         const int width = buttonWidth(actionText(each));
         if (each == action)
@@ -212,11 +212,35 @@ bool SharedListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
         }
     }
     // The name is a link where the item opens.
-    if (nameRect(option.rect).contains(*at) && offers(item, Action::open)) {
+    if (nameRect(option.rect).contains(*at) && hasAction(item, Action::open)) {
         emit actionClicked(item, Action::open);
         return true;
     }
     return handled;
+}
+
+QList<RowButton> SharedListDelegate::rowButtons(const QModelIndex& index, const QRect& rowRect) const
+{
+    const SharedItem& item = m_model.item(index.row());
+    QList<RowButton> buttons;
+    for (const Action action : {Action::open, Action::unshare, Action::leave}) {
+        if (hasAction(item, action))
+            buttons.append({action == Action::open ? RowAction::open : RowAction::remove,
+                            actionRect(rowRect, item, action), actionText(action)});
+    }
+    return buttons;
+}
+
+void SharedListDelegate::trigger(const QModelIndex& index, RowAction action, const QRect&)
+{
+    const SharedItem item = m_model.item(index.row());
+    for (const Action each : {Action::open, Action::unshare, Action::leave}) {
+        const bool matches = each == Action::open ? action == RowAction::open : action == RowAction::remove;
+        if (matches && hasAction(item, each)) {
+            emit actionClicked(item, each);
+            return;
+        }
+    }
 }
 
 } // namespace rurevuru

@@ -46,6 +46,9 @@ public:
                const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+    // Open, and Unshare or Leave, which take the item off the list.
+    QList<RowButton> rowButtons(const QModelIndex& index, const QRect& rowRect) const override;
+    void trigger(const QModelIndex& index, RowAction action, const QRect& at) override;
 
 signals:
     void actionClicked(const SharedItem& item, SharedListDelegate::Action action);

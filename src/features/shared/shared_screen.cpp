@@ -19,7 +19,6 @@
 #include "widgets/section_card.h"
 #include "widgets/wrap_layout.h"
 
-#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -145,8 +144,6 @@ QWidget* SharedScreen::buildCardBody()
     m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setProperty("inCard", true);
-    // Enter opens the current item from the keyboard.
-    m_list->installEventFilter(this);
     tableColumn->addWidget(m_list);
     connect(delegate, &SharedListDelegate::actionClicked, this, &SharedScreen::act);
 
@@ -181,19 +178,6 @@ QWidget* SharedScreen::buildCardBody()
         column->addWidget(part);
     }
     return body;
-}
-
-bool SharedScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const QModelIndex current = m_list->currentIndex();
-        if (current.isValid() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            act(m_model.item(current.row()), SharedListDelegate::Action::open);
-            return true;
-        }
-    }
-    return RoutePage::eventFilter(watched, event);
 }
 
 void SharedScreen::act(const SharedItem& item, SharedListDelegate::Action action)

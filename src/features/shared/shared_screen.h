@@ -42,7 +42,6 @@ public:
 
 protected:
     void render() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildBody();

@@ -7,6 +7,7 @@
 #include "support/scoped_time_zone.h"
 #include "support/ui/screen_fixture.h"
 #include "support/ui/screenshot.h"
+#include "ui/list_row_roles.h"
 #include "ui/list_row_view.h"
 #include "widgets/app_spinner.h"
 #include "widgets/app_text_field.h"
@@ -382,6 +383,40 @@ TEST_F(OneShotScreenTest, PairsStandSideBySideOnAWideCard)
     settle();
     EXPECT_FALSE(get(QStringLiteral("oneShotQuestTitle"))->isVisible());
     EXPECT_FALSE(page->state().openQuest);
+}
+
+TEST_F(OneShotScreenTest, ALongPartyIsPartOfThePageAndTickedByKeyboard)
+{
+    startSignedIn();
+    for (int i = 0; i < 30; ++i)
+        pc(QStringLiteral("Member %1").arg(i, 2, 10, QLatin1Char('0')));
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    resizeWindow(1100, 900);
+    settle();
+    ListRowView* party = page->partyView();
+    ASSERT_EQ(party->model()->rowCount(), 30);
+    // Every member shows in the card: the list is as tall as its rows and the page scrolls.
+    EXPECT_EQ(party->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(party->verticalScrollBar()->isVisible());
+    EXPECT_GE(party->viewport()->height(), party->visualRect(party->model()->index(29, 0)).bottom());
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("oneShotScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+
+    // The last member, reached by keyboard, is brought into the page's view and ticked.
+    party->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(party, Qt::Key_End);
+    QTest::keyClick(party, Qt::Key_Space);
+    settle();
+    const QString last = party->model()->index(29, 0).data(ListRowKeyRole).toString();
+    EXPECT_EQ(page->state().selected, QStringList{last});
+    const QRect row = party->visualRect(party->model()->index(29, 0));
+    const QPoint top = party->viewport()->mapTo(scroll->viewport(), row.topLeft());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(QRect(top, row.size())));
+    QTest::keyClick(party, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(page->state().selected.isEmpty());
 }
 
 TEST_F(OneShotScreenTest, GalleryLightAndDark)

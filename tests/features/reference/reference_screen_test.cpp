@@ -19,9 +19,12 @@
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 #include "widgets/overlay_host.h"
+#include "widgets/sideways_scroll_area.h"
 #include "widgets/sort_head.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace rurevuru {
@@ -377,6 +380,60 @@ TEST_F(ReferenceScreenTest, ViewOpenPageAndAnEntryNamedByTheAddress)
     EXPECT_EQ(entryDialog(), nullptr);
     EXPECT_EQ(table()->titleLabel()->text(), QStringLiteral("Homebrew"));
     EXPECT_EQ(table()->state().columns().front().label, QStringLiteral("Type"));
+}
+
+TEST_F(ReferenceScreenTest, AWideTableScrollsSidewaysInsideItsCard)
+{
+    resizeWindow(800, 900);
+    openTable(QStringLiteral("/reference?filter=srd&kind=monster"));
+    for (const QString& label : {QStringLiteral("Attack"), QStringLiteral("Description")}) {
+        ASSERT_NE(table()->openColumnMenu(), nullptr);
+        settle();
+        ASSERT_TRUE(pickMenu(label));
+        settle();
+    }
+    ASSERT_TRUE(table()->state().hidden().isEmpty());
+    SidewaysScrollArea* sideways = table()->sidewaysScroll();
+    ASSERT_TRUE(sideways->scrollsSideways()) << "every monster column needs more than the card at 800";
+    QScrollBar* bar = sideways->horizontalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+
+    // The page itself never scrolls sideways: the card fits it.
+    auto* card = table()->findChild<QWidget*>(QStringLiteral("catalogTableCard"));
+    ASSERT_NE(card, nullptr);
+    for (QWidget* widget = table(); widget != nullptr; widget = widget->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << area->objectName().toStdString();
+        }
+    }
+    settle();
+    const auto at = [this](QWidget* widget) { return widget->mapTo(&window(), QPoint(0, 0)); };
+    const QPoint title = at(table()->titleLabel());
+    const QPoint filter = at(table()->filterField());
+    const QPoint footer = at(table()->footerLabel());
+    const QPoint next = at(table()->nextButton());
+    // The row menus stand past the card's edge at first.
+    ListRowView* list = table()->list();
+    const auto menuRight = [&] {
+        const QRect menu = table()->delegate()->menuRect(table()->rowRect(QStringLiteral("srd-monster-1")));
+        return list->viewport()->mapTo(card, menu.topRight()).x();
+    };
+    EXPECT_GT(menuRight(), card->width());
+
+    bar->setValue(bar->maximum());
+    settle();
+    EXPECT_LE(menuRight(), card->width()) << "scrolled into the card";
+    EXPECT_EQ(at(table()->titleLabel()), title);
+    EXPECT_EQ(at(table()->filterField()), filter);
+    EXPECT_EQ(at(table()->footerLabel()), footer);
+    EXPECT_EQ(at(table()->nextButton()), next);
+
+    // From the keyboard, Left and Right move the columns.
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Left);
+    EXPECT_LT(bar->value(), bar->maximum());
+    QTest::keyClick(list, Qt::Key_Right);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(ReferenceScreenTest, AnEmptyKindListsEveryKindOfTheSource)

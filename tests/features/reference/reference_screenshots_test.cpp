@@ -6,7 +6,10 @@
 #include "support/ui/screen_fixture.h"
 #include "support/ui/screenshot.h"
 #include "support/ui/widget_driver.h"
+#include "ui/list_row_view.h"
 #include "widgets/app_popup_menu.h"
+
+#include <QTest>
 
 namespace rurevuru {
 namespace {
@@ -80,6 +83,22 @@ TEST_F(ReferenceGallery, MonsterTableWithEveryColumn)
     ASSERT_TRUE(click(QStringLiteral("catalogTableFavorites")));
     ASSERT_TRUE(screen()->tablePage()->state().favoritesOnly());
     grabAll(QStringLiteral("monster_table_favorites"));
+}
+
+TEST_F(ReferenceGallery, KeyboardOnATableRow)
+{
+    startSignedIn();
+    test::loadSampleCatalog(db());
+    starFirst(QStringLiteral("monster"), 2);
+    go(QStringLiteral("/reference?filter=srd&kind=monster"));
+    ASSERT_TRUE(waitUntil([this] { return screen() && screen()->tablePage()->shownRows().rowCount() > 2; }));
+    ListRowView* list = screen()->tablePage()->list();
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex().row(), 2);
+    ASSERT_TRUE(list->showsFocusRing());
+    grabAll(QStringLiteral("monster_table_focus"));
 }
 
 TEST_F(ReferenceGallery, EmptyHomebrewTableAndTheList)

@@ -36,6 +36,7 @@ void BuilderOptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                  RowColors{hovered && !isPicked ? tokens.accentForeground : tokens.foreground,
                            tokens.mutedForeground});
     painter->restore();
+    paintFocusRing(*painter, option);
 }
 
 bool BuilderOptionDelegate::picked(const QModelIndex& index) const

@@ -89,7 +89,9 @@ BuilderPanel::BuilderPanel(QWidget* parent) : QWidget(parent)
     column->addWidget(footer);
 
     connect(m_filter, &AppTextField::textChanged, this, &BuilderPanel::filterEdited);
-    connect(m_list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    // A click or Enter on an option picks it.
+    m_delegate->setRowClick(RowAction::open);
+    connect(m_delegate, &ListRowDelegate::rowTriggered, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit optionTapped(m_model->item(index.row()).name);
     });

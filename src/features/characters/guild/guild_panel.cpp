@@ -121,7 +121,9 @@ GuildPanel::GuildPanel(QWidget* parent) : QWidget(parent)
     connect(m_builder, &QPushButton::clicked, this, &GuildPanel::builderClicked);
     connect(m_openBuilder, &QPushButton::clicked, this, &GuildPanel::builderClicked);
     connect(m_filter, &AppTextField::textChanged, this, &GuildPanel::filterEdited);
-    connect(m_list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    // A click or Enter on an option picks it.
+    m_delegate->setRowClick(RowAction::open);
+    connect(m_delegate, &ListRowDelegate::rowTriggered, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit optionTapped(m_model->item(index.row()).id);
     });
