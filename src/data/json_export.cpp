@@ -114,10 +114,13 @@ QString ImportResult::message() const
 {
     if (cancelled)
         return QString();
+    // An error's first line is for the user; what follows it is detail for the developer log.
     if (failed())
-        return error;
+        return error.section(QLatin1Char('\n'), 0, 0);
     if (imported == 0)
         return QStringLiteral("Nothing was imported.");
+    if (imported == 1)
+        return QStringLiteral("Imported 1 record (copy)");
     return QStringLiteral("Imported %1 records (copies)").arg(imported);
 }
 

@@ -67,6 +67,8 @@ set(sources
   calendar/linked_references_card.h
   calendar/new_poll_form.cpp
   calendar/new_poll_form.h
+  calendar/poll_form_header.cpp
+  calendar/poll_form_header.h
   calendar/polls_card.cpp
   calendar/polls_card.h
   calendar/related_card.cpp

@@ -444,7 +444,7 @@ void CharactersScreen::importJson()
         return;
     }
     if (self && result.imported > 0)
-        showSnackBar(self, QStringLiteral("Imported %1 records (copies)").arg(result.imported));
+        showSnackBar(self, result.message());
 }
 
 void CharactersScreen::archive(const Character& character)
