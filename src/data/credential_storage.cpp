@@ -22,9 +22,16 @@ CredentialStorage::Answer answerOf(const QKeychain::Job& job)
         answer.outcome = CredentialStorage::Outcome::refused;
         answer.reason = job.errorString();
         break;
+    case QKeychain::NoBackendAvailable:
+        // Nothing to add to "there is none": the library's text for it says less than that.
+        answer.outcome = CredentialStorage::Outcome::unavailable;
+        break;
     default:
         answer.outcome = CredentialStorage::Outcome::unavailable;
         answer.reason = job.errorString();
+        // A reason that names none ("Unknown error") is left out rather than shown as one.
+        if (answer.reason.trimmed().compare(QLatin1String("Unknown error"), Qt::CaseInsensitive) == 0)
+            answer.reason.clear();
         break;
     }
     return answer;

@@ -114,13 +114,17 @@ QString ImportResult::message() const
 {
     if (cancelled)
         return QString();
+    // An error's first line is for the user; what follows it is detail for the developer log.
     if (failed())
-        return error;
+        return error.section(QLatin1Char('
+'), 0, 0);
     QStringList parts;
     if (restored > 0)
         parts << (restored == 1 ? QStringLiteral("Brought back 1 unsent change")
                                 : QStringLiteral("Brought back %1 unsent changes").arg(restored));
-    if (imported > 0)
+    if (imported == 1)
+        parts << QStringLiteral("Imported 1 record (copy)");
+    else if (imported > 0)
         parts << QStringLiteral("Imported %1 records (copies)").arg(imported);
     if (parts.isEmpty())
         return QStringLiteral("Nothing was imported.");

@@ -7,6 +7,7 @@
 #include "platform/uuid_source.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <array>
 #include <map>
@@ -137,6 +138,17 @@ QString parserMessage(const JsonParseError& error)
             text = text.mid(end + 2);
     }
     return text;
+}
+
+// Where the parser stopped, as " (line 70, column 1404)", or nothing when it did not say.
+// The rest of its message quotes the file, which can run to a screenful.
+QString parserPlace(const JsonParseError& error)
+{
+    static const QRegularExpression place(QStringLiteral("at line (\\d+), column (\\d+)"));
+    const QRegularExpressionMatch match = place.match(QString::fromUtf8(error.what()));
+    if (!match.hasMatch())
+        return QString();
+    return QStringLiteral(" (line %1, column %2)").arg(match.captured(1), match.captured(2));
 }
 
 ImportResult refused(const QString& error)
@@ -297,7 +309,9 @@ ImportResult JsonIo::importText(const QString& text)
     try {
         root = json::parse(std::string_view(utf8.constData(), std::size_t(utf8.size())));
     } catch (const JsonParseError& error) {
-        return refused(QStringLiteral("The file is not valid JSON: %1").arg(parserMessage(error)));
+        // One line for the user; the parser's own words, which quote the file, below it.
+        return refused(QStringLiteral("The file is not valid JSON%1.\n%2")
+                           .arg(parserPlace(error), parserMessage(error)));
     }
     // JSON of another shape holds no records: nothing is imported, which is not a failure.
     if (!root.is_object())

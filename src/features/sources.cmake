@@ -827,6 +827,8 @@ set(sources
   sessions/linked_references_card.h
   sessions/new_poll_form.cpp
   sessions/new_poll_form.h
+  sessions/poll_form_header.cpp
+  sessions/poll_form_header.h
   sessions/polls_card.cpp
   sessions/polls_card.h
   sessions/related_card.cpp

@@ -17,6 +17,8 @@ set(sources
   live_list_model.h
   music_player.cpp
   music_player.h
+  number_field_check.cpp
+  number_field_check.h
   open_external_url.cpp
   open_external_url.h
   render_scheduler.cpp

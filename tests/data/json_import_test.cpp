@@ -216,8 +216,9 @@ TEST_F(JsonImportTest, BadInputIsRefusedWithAMessageAndChangesNothing)
     } cases[] = {
         {"empty", "", QStringLiteral("The file is empty.")},
         {"blank", " \n\t", QStringLiteral("The file is empty.")},
-        {"not json", "hello", QStringLiteral("The file is not valid JSON: ")},
-        {"cut short", R"({"characters": [{"name": "A"})", QStringLiteral("The file is not valid JSON: ")},
+        {"not json", "hello", QStringLiteral("The file is not valid JSON (line 1, column 1).")},
+        {"cut short", R"({"characters": [{"name": "A"})",
+         QStringLiteral("The file is not valid JSON (line 1, column 30).")},
         {"too deep", deep, QStringLiteral("The file is nested too deeply")},
         {"duplicate characters", R"({"characters": [{"uuid": "x"}, {"uuid": "y"}, {"uuid": "x"}]})",
          QStringLiteral("The file holds two characters with the identifier \"x\". Nothing was imported.")},

@@ -160,7 +160,8 @@ QWidget* CalendarScreen::buildMonthCard()
 {
     auto* previous = new AppIconButton(IconId("chevron-left"), QStringLiteral("Previous month"), 32);
     previous->setObjectName(QStringLiteral("previousMonth"));
-    auto* today = appButton(QStringLiteral("Today"), {.size = ButtonSize::Small});
+    auto* today =
+        appButton(QStringLiteral("Today"), {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
     today->setObjectName(QStringLiteral("todayButton"));
     auto* next = new AppIconButton(IconId(IconName::chevronRight), QStringLiteral("Next month"), 32);
     next->setObjectName(QStringLiteral("nextMonth"));

@@ -177,6 +177,8 @@ AppDialog* EventFormDialog::open(QWidget* context, const Setup& setup,
     options.description = QStringLiteral(
         "Leave campaign empty for a personal event, or pick a campaign to share with that party.");
     options.actions = {body->m_cancel, body->m_schedule};
+    // On a short window only the fields scroll: the title and Cancel / Schedule stay in view.
+    options.banded = true;
     auto* dialog = new AppDialog(QStringLiteral("New event"), body, kWidth, true, options);
     dialog->setObjectName(QStringLiteral("eventFormAppDialog"));
 

@@ -1,6 +1,7 @@
 #include "features/combat/add_combatant_card.h"
 
 #include "theme/spacing.h"
+#include "ui/number_field_check.h"
 #include "widgets/app_button.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_text_field.h"
@@ -33,6 +34,7 @@ AddCombatantCard::AddCombatantCard(QWidget* parent) : QWidget(parent)
         options.numeric = true;
         auto* field = new AppTextField(options);
         field->setObjectName(QLatin1String(name));
+        QObject::connect(field, &AppTextField::textChanged, field, [field] { checkNumberField(field); });
         return field;
     };
     m_initiative = numberField(QStringLiteral("Init"), QStringLiteral("auto"), QString(), "foeInitiative");
@@ -49,7 +51,14 @@ AddCombatantCard::AddCombatantCard(QWidget* parent) : QWidget(parent)
     QPushButton* add =
         appButton(QStringLiteral("Add"), {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
     add->setObjectName(QStringLiteral("foeAdd"));
-    connect(add, &QPushButton::clicked, this, [this] { emit addRequested(input()); });
+    connect(add, &QPushButton::clicked, this, [this] {
+        // A number too large to keep is said at its field; no foe is added in its place.
+        bool fits = true;
+        for (AppTextField* field : {m_initiative, m_ac, m_hp})
+            fits = checkNumberField(field) && fits;
+        if (fits)
+            emit addRequested(input());
+    });
 
     column->addWidget(m_name);
     column->addSpacing(space::mdLg);

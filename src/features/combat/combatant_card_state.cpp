@@ -107,8 +107,9 @@ AppDatabase::CombatantChanges CombatantCardState::editedChanges(const Combatant&
     changes.name = name.isEmpty() ? stored.name : name;
     changes.initiative = typedWholeNumber(texts.initiative).value_or(stored.initiative);
     changes.ac = typedWholeNumber(texts.ac).value_or(stored.ac);
-    changes.hp = typedWholeNumber(texts.hp).value_or(stored.hp);
     changes.maxHp = typedWholeNumber(texts.maxHp).value_or(stored.maxHp);
+    // Both come from the one dialog, so a current value above the maximum is a slip.
+    changes.hp = std::min(typedWholeNumber(texts.hp).value_or(stored.hp), *changes.maxHp);
     changes.isHidden = texts.hidden;
     return changes;
 }

@@ -1,6 +1,7 @@
 #include "features/combat/combatant_edit_dialog.h"
 
 #include "theme/spacing.h"
+#include "ui/number_field_check.h"
 #include "widgets/app_button.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_dialog.h"
@@ -22,6 +23,7 @@ AppTextField* numberField(const QString& label, std::int64_t value, const char* 
     options.numeric = true;
     auto* field = new AppTextField(options);
     field->setObjectName(QLatin1String(name));
+    QObject::connect(field, &AppTextField::textChanged, field, [field] { checkNumberField(field); });
     return field;
 }
 
@@ -87,7 +89,14 @@ AppDialog* CombatantEditDialog::open(QWidget* context, const Combatant& combatan
             if (texts)
                 onSaved(*texts);
         });
-    connect(body->m_save, &QPushButton::clicked, dialog, [result, body] { result.accept(body->texts()); });
+    connect(body->m_save, &QPushButton::clicked, dialog, [result, body] {
+        // A number too large to keep stays in its field, which says so, and nothing is saved.
+        bool fits = true;
+        for (AppTextField* field : {body->m_initiative, body->m_ac, body->m_hp, body->m_maxHp})
+            fits = checkNumberField(field) && fits;
+        if (fits)
+            result.accept(body->texts());
+    });
     connect(body->m_cancel, &QPushButton::clicked, dialog, [result] { result.dismiss(); });
     dialog->open(context);
     return dialog;

@@ -142,21 +142,27 @@ std::vector<Character> PartyRoster::party(const Encounter& encounter, const std:
     return party;
 }
 
-std::vector<std::pair<Npc, Json>>
+std::vector<std::pair<Npc, std::optional<Json>>>
 PartyRoster::npcs(const Encounter& encounter, const std::vector<Combatant>& roster, const Sources& sources)
 {
     const QSet<QString> present = presentSources(roster);
-    std::vector<std::pair<Npc, Json>> chosen;
+    std::vector<std::pair<Npc, std::optional<Json>>> chosen;
     QSet<QString> taken;
     for (const Npc& npc : sources.npcs) {
         if (int(chosen.size()) >= kNpcsPerPress)
             break;
         if (present.contains(npc.uuid) || taken.contains(npc.uuid))
             continue;
-        // A card that is not JSON cannot say its campaign: it takes no place.
         const std::optional<Json> parsed = json::tryParse(npc.dataJson);
-        if (!parsed)
+        if (!parsed) {
+            // A card that is not JSON names no campaign. Without one to match, every NPC is a
+            // candidate: it takes its place among the four and then fails on its own.
+            if (hasCampaign(encounter))
+                continue;
+            taken.insert(npc.uuid);
+            chosen.emplace_back(npc, std::nullopt);
             continue;
+        }
         const Json data = parsed->is_object() ? *parsed : Json::object();
         if (hasCampaign(encounter)) {
             const Json& campaign = json::member(data, "campaign_uuid");
@@ -187,8 +193,10 @@ std::optional<int> PartyRoster::add(AppDatabase& db, RandomSource& random, const
         ++count;
     }
     for (const auto& [npc, data] : npcs(encounter, roster, sources)) {
+        if (!data)
+            continue; // an unreadable card keeps only itself out
         try {
-            const RosterEntry e = npcEntry(npc, data, random);
+            const RosterEntry e = npcEntry(npc, *data, random);
             db.addCombatant(encounter.uuid, e.name, QStringLiteral("npc"), e.initiative, e.ac, e.hp, e.maxHp,
                             false, npc.uuid);
             db.logCombat(encounter.uuid,

@@ -49,8 +49,9 @@ public:
     static std::vector<Character> party(const Encounter& encounter, const std::vector<Combatant>& roster,
                                         const Sources& sources);
     // The NPCs the press considers: absent ones whose card names the encounter's campaign
-    // (any, without a campaign), the first four of them.
-    static std::vector<std::pair<Npc, Json>>
+    // (any, without a campaign), the first four of them, each with its card (none for a card
+    // that is not JSON, which only an encounter without a campaign considers).
+    static std::vector<std::pair<Npc, std::optional<Json>>>
     npcs(const Encounter& encounter, const std::vector<Combatant>& roster, const Sources& sources);
 
     // Adds them, each with its join line under the encounter's round as given. Returns how

@@ -11,6 +11,7 @@
 #include "features/dashboard/stat_card.h"
 #include "features/dashboard/welcome_row.h"
 #include "platform/clock.h"
+#include "router/location.h"
 #include "state/auth_controller.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
@@ -218,10 +219,10 @@ std::vector<DashNpc> DashboardScreen::npcRows(const std::vector<Character>& shee
         const Candidate& c = all[i];
         if (c.sheet)
             rows.push_back({c.sheet->name, sheetMeta ? sheetMeta(*c.sheet) : sheetNpcMeta(*c.sheet),
-                            QStringLiteral("/characters/") + c.sheet->uuid, c.updatedAt});
+                            QStringLiteral("/characters/") + pathSegment(c.sheet->uuid), c.updatedAt});
         else
-            rows.push_back(
-                {c.card->name, liteNpcMeta(*c.card), QStringLiteral("/npcs/") + c.card->uuid, c.updatedAt});
+            rows.push_back({c.card->name, liteNpcMeta(*c.card),
+                            QStringLiteral("/npcs/") + pathSegment(c.card->uuid), c.updatedAt});
     }
     return rows;
 }
@@ -423,14 +424,14 @@ void DashboardScreen::render()
     std::vector<DashRowItem> items;
     for (const Character* character : recentCharacters(characters, kRecentCharacters))
         items.push_back({character->uuid, character->name, meta(*character, false),
-                         QStringLiteral("/characters/") + character->uuid, character->isFavorite,
+                         QStringLiteral("/characters/") + pathSegment(character->uuid), character->isFavorite,
                          std::nullopt});
     showRows(recentPanel, items);
 
     items.clear();
     for (const Campaign* campaign : newestCampaigns(campaigns, kCampaigns))
         items.push_back({campaign->uuid, campaign->name, QStringLiteral("Member"),
-                         QStringLiteral("/campaigns/") + campaign->uuid, false, std::nullopt});
+                         QStringLiteral("/campaigns/") + pathSegment(campaign->uuid), false, std::nullopt});
     showRows(campaignPanel, items);
 
     const std::vector<const CalendarSession*> upcoming = upcomingSessions(sessions, now, kUpcoming);

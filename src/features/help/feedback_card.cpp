@@ -199,7 +199,9 @@ QString FeedbackCard::message() const
 
 void FeedbackCard::clearMessage()
 {
+    // Setting a multi-line field's text announces no edit, so the counter is told here.
     m_message->setText(QString());
+    m_counter->setText(FeedbackRules::counter(0));
 }
 
 QString FeedbackCard::pagePath() const

@@ -1,5 +1,6 @@
 #include "features/sessions/new_poll_form.h"
 
+#include "features/sessions/poll_form_header.h"
 #include "features/characters/sheet/sheet_columns_layout.h"
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
@@ -28,10 +29,9 @@ constexpr qreal kRadius = 12;
 NewPollForm::NewPollForm(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("newPollForm"));
-    auto* toggle =
-        appButton(QStringLiteral("New poll"), {.variant = ButtonVariant::Text, .icon = IconId("vote")});
-    toggle->setObjectName(QStringLiteral("newPollToggle"));
-    connect(toggle, &QPushButton::clicked, this, &NewPollForm::toggleRequested);
+    m_header = new PollFormHeader;
+    m_header->setObjectName(QStringLiteral("newPollToggle"));
+    connect(m_header, &QAbstractButton::clicked, this, &NewPollForm::toggleRequested);
 
     AppTextFieldOptions question;
     question.label = QStringLiteral("Question");
@@ -64,7 +64,7 @@ NewPollForm::NewPollForm(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(space::lg, space::md, space::lg, space::lg);
     column->setSpacing(space::md);
-    column->addWidget(toggle, 0, Qt::AlignLeft);
+    column->addWidget(m_header);
     column->addWidget(m_body);
 }
 

@@ -7,6 +7,7 @@ namespace rurevuru {
 class AppCheckItem;
 class AppSelect;
 class AppTextField;
+class PollFormHeader;
 class SheetColumnsLayout;
 
 // The form of a new poll: a tinted panel whose header opens and closes it, with the type,
@@ -27,6 +28,7 @@ public:
     void setType(const QString& type);
     void setMulti(bool multi);
 
+    PollFormHeader* header() const { return m_header; }
     AppSelect* typeSelect() const { return m_type; }
     AppCheckItem* multiItem() const { return m_multi; }
     AppTextField* questionField() const { return m_question; }
@@ -48,6 +50,7 @@ private:
     QWidget* buildChoices();
     void lineUpCheckItem();
 
+    PollFormHeader* m_header = nullptr;
     QWidget* m_body = nullptr;
     QWidget* m_choices = nullptr;
     SheetColumnsLayout* m_columns = nullptr;

@@ -5,6 +5,9 @@
 #include "features/settings/settings_card_body.h"
 #include "features/settings/settings_muted_list.h"
 #include "features/settings/settings_text.h"
+#include "platform/dev_log.h"
+#include "state/session_providers.h"
+#include "state/session_seams.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/app_theme.h"
@@ -179,6 +182,10 @@ void ImportPage::runImport(const QString& path)
         result = m_container.read(jsonIoProvider).get().importFile(path);
     } catch (...) {
         result.error = futures::failureText(std::current_exception());
+    }
+    if (result.failed()) {
+        // The page says it in one line; the parser's words about the file go to the log.
+        m_container.read(sessionSeamsProvider).log().write(QStringLiteral("Import failed"), result.error);
     }
     if (!self)
         return;

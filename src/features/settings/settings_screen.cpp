@@ -1,6 +1,8 @@
 #include "features/settings/settings_screen.h"
 
 #include "features/settings/settings_layout.h"
+#include "state/router_state.h"
+#include "state/state_container.h"
 
 #include <QVBoxLayout>
 
@@ -12,6 +14,26 @@ SettingsScreen::SettingsScreen(StateContainer& container, PageRoute route, QWidg
     setObjectName(QStringLiteral("SettingsScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    // The page is kept while other pages show; what its panel holds (typed text, errors, an
+    // open editor) is not: a later visit starts clean.
+    container.watch(routerProvider, this, [this] {
+        if (!isSettingsPath(this->container().read(routerProvider).location().path))
+            dropPanel();
+    });
+}
+
+bool SettingsScreen::isSettingsPath(const QString& path)
+{
+    return path.section(QLatin1Char('/'), 1, 1).compare(QLatin1String("settings"), Qt::CaseInsensitive) == 0;
+}
+
+void SettingsScreen::dropPanel()
+{
+    if (m_layout == nullptr)
+        return;
+    m_layout->hide();
+    m_layout->deleteLater();
+    m_layout = nullptr;
 }
 
 QString SettingsScreen::section() const

@@ -18,8 +18,9 @@ public:
 
     // The section id the route gives ("account" when it gives none).
     QString section() const;
-    // Null until the page has shown.
+    // Null until the page has shown, and again once the route has left the settings.
     SettingsLayout* layoutFrame() const { return m_layout; }
+    static bool isSettingsPath(const QString& path);
 
 protected:
     void render() override;
@@ -27,6 +28,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void dropPanel();
+
     SettingsLayout* m_layout = nullptr;
 };
 

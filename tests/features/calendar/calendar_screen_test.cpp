@@ -162,6 +162,9 @@ TEST_F(CalendarScreenTest, MonthStepsAcrossTheYearAndBack)
     EXPECT_EQ(page->monthCard()->titleLabel()->text(), titles[1]);
     ASSERT_TRUE(click(QStringLiteral("previousMonth")));
     EXPECT_EQ(page->monthCard()->titleLabel()->text(), titles[2]);
+    auto* todayButton = get<QPushButton>(QStringLiteral("todayButton"));
+    // A small text button between the two arrows, not an outlined one.
+    EXPECT_EQ(todayButton->property("variant").toString(), QStringLiteral("text"));
     ASSERT_TRUE(click(QStringLiteral("todayButton")));
     EXPECT_EQ(page->monthCard()->titleLabel()->text(), titles[1]);
     EXPECT_EQ(currentPath(), QStringLiteral("/calendar"));

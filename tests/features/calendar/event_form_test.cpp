@@ -19,6 +19,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -110,6 +112,33 @@ TEST_F(EventFormTest, NewEventAndADaysPlusOpenTheFormOnTheirDate)
         EXPECT_EQ(form(), nullptr);
     }
     EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(EventFormTest, OnAShortWindowOnlyTheFieldsScroll)
+{
+    startSignedIn();
+    resizeWindow(1440, 878);
+    open();
+    ASSERT_TRUE(click(QStringLiteral("newEventButton")));
+    settle();
+    auto* dialog = find<AppDialog>(QStringLiteral("eventFormAppDialog"));
+    ASSERT_NE(dialog, nullptr);
+    auto* scroll = dialog->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the form is taller than the dialog here";
+    QWidget* schedule = form()->scheduleButton();
+    const auto inView = [dialog](QWidget* widget) {
+        return dialog->rect().contains(QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size()));
+    };
+    for (int value : {0, scroll->verticalScrollBar()->maximum()}) {
+        scroll->verticalScrollBar()->setValue(value);
+        settle();
+        EXPECT_FALSE(scroll->isAncestorOf(schedule));
+        EXPECT_FALSE(scroll->isAncestorOf(dialog->titleLabel()));
+        EXPECT_TRUE(inView(schedule)) << value;
+        EXPECT_TRUE(inView(dialog->titleLabel())) << value;
+    }
+    grab(QStringLiteral("event_form_short_window"));
 }
 
 TEST_F(EventFormTest, ScheduleWritesALocalEventOfTheChosenCampaign)

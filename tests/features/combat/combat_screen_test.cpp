@@ -18,6 +18,7 @@
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
 #include "ui/list_row_view.h"
+#include "ui/number_field_check.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_text_field.h"
 #include "widgets/pin_toggle_button.h"
@@ -186,6 +187,8 @@ TEST_F(CombatScreenTest, AddsThePartyOncePerCharacterAndReportsIt)
     db().createNpc(QStringLiteral("Broken"),
                    QStringLiteral(R"({"campaign_uuid":"%1","hp":"many"})").arg(saga.uuid));
     db().createNpc(QStringLiteral("Stranger"), QStringLiteral(R"({"campaign_uuid":"other"})"));
+    // With a campaign to match, a card that is not JSON names none and is not considered.
+    db().createNpc(QStringLiteral("Garbled"), QStringLiteral("{nope"));
     CombatScreen* page = open();
     page->startEncounter(QStringLiteral("Raid"));
     const QString uuid = *page->selectedUuid();
@@ -228,14 +231,16 @@ TEST_F(CombatScreenTest, WithoutCampaignTheFirstEightCharactersAndFourNpcsJoin)
     settle();
     click(QStringLiteral("addPartyRoster"));
     settle();
-    EXPECT_EQ(snackBarText(), QStringLiteral("Added 12 combatants from the roster."));
+    // The first four NPCs are considered; the card that is not JSON takes its place among
+    // them and then keeps only itself out, so no fifth one joins in its stead.
+    EXPECT_EQ(snackBarText(), QStringLiteral("Added 11 combatants from the roster."));
     QStringList npcs;
     for (const Combatant& c : roster(*page->selectedUuid())) {
         if (c.sourceType == QLatin1String("npc"))
             npcs << c.name + QLatin1Char('/') + QString::number(c.hp);
     }
     npcs.sort();
-    EXPECT_EQ(npcs, (QStringList{"A list/10", "C/10", "D/10", "E/10"}));
+    EXPECT_EQ(npcs, (QStringList{"A list/10", "C/10", "D/10"}));
 }
 
 TEST_F(CombatScreenTest, APartyCharacterThatFailsEndsThePressSilently)
@@ -441,7 +446,7 @@ TEST_F(CombatScreenTest, CustomFoesFallBackToRollsAndDefaults)
         {" Goblin ", "-2", "15", "30", "Goblin/-2/15/30"},
         {"<b>Boss</b>", "1.5", "x", "", "<b>Boss</b>/9/12/7"},
         {"Line\nbreak", "+", "-1", "0", "Line\nbreak/9/-1/0"},
-        {longName, "123456789012345678901234567890", "12", "7", longName + "/9/12/7"},
+        {longName, "", "12", "7", longName + "/9/12/7"},
     };
     for (const Case& c : cases) {
         card->nameField()->setText(c.name);
@@ -462,6 +467,26 @@ TEST_F(CombatScreenTest, CustomFoesFallBackToRollsAndDefaults)
         EXPECT_EQ(card->acField()->text(), c.ac) << "AC and HP stay for the next foe";
     }
     EXPECT_TRUE(log(uuid).contains(QStringLiteral("R1 Foe joined (Initiative 9, HP 7/7)")));
+
+    // A number too large to keep is said at its field, and no foe joins with a default instead.
+    const std::size_t before = roster(uuid).size();
+    card->nameField()->setText(QStringLiteral("Titan"));
+    card->initiativeField()->setText(QStringLiteral("123456789012345678901234567890"));
+    card->hpField()->setText(QStringLiteral("-99999999999999999999"));
+    click(QStringLiteral("foeAdd"));
+    settle();
+    EXPECT_EQ(fieldError(card->initiativeField()), QStringLiteral("This number is too large."));
+    EXPECT_EQ(fieldError(card->hpField()), QStringLiteral("This number is too small."));
+    EXPECT_EQ(fieldError(card->acField()), QString());
+    EXPECT_EQ(roster(uuid).size(), before);
+    EXPECT_EQ(card->nameField()->text(), QStringLiteral("Titan")) << "the form keeps what was typed";
+    card->initiativeField()->setText(QStringLiteral("9223372036854775807"));
+    card->hpField()->setText(QStringLiteral("99999"));
+    click(QStringLiteral("foeAdd"));
+    settle();
+    EXPECT_EQ(fieldError(card->initiativeField()), QString());
+    EXPECT_EQ(fieldError(card->hpField()), QString());
+    ASSERT_EQ(roster(uuid).size(), before + 1);
     // A hidden foe is stored hidden, and the flag starts over.
     card->nameField()->setText(QStringLiteral("Spy"));
     click(QStringLiteral("foeHidden"));

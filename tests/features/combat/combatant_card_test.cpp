@@ -11,6 +11,7 @@
 #include "theme/app_tokens.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "ui/number_field_check.h"
 #include "widgets/app_badge.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_dialog.h"
@@ -322,6 +323,28 @@ TEST_F(CombatantCardTest, EditStoresOnlyOnSave)
     EXPECT_EQ(boss.hp, -12);
     EXPECT_EQ(boss.maxHp, 20000);
     EXPECT_TRUE(card(0)->deathRow()->isVisible());
+
+    // Current and maximum come from one form: the current one never ends above the maximum.
+    dialog = openEdit();
+    test::clearText(dialog->hpField()->lineEdit());
+    test::typeText(dialog->hpField()->lineEdit(), QStringLiteral("50"));
+    test::clearText(dialog->maxHpField()->lineEdit());
+    test::typeText(dialog->maxHpField()->lineEdit(), QStringLiteral("40"));
+    ASSERT_TRUE(click(QStringLiteral("editCombatantSave")));
+    boss = stored(QStringLiteral("<b>Boss</b>"));
+    EXPECT_EQ(boss.hp, 40);
+    EXPECT_EQ(boss.maxHp, 40);
+
+    // A number too large to keep stays in its field, which says so; Save stores nothing.
+    dialog = openEdit();
+    test::clearText(dialog->maxHpField()->lineEdit());
+    test::typeText(dialog->maxHpField()->lineEdit(), QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(fieldError(dialog->maxHpField()), QStringLiteral("This number is too large."));
+    ASSERT_TRUE(click(QStringLiteral("editCombatantSave")));
+    EXPECT_NE(find<CombatantEditDialog>(QStringLiteral("combatantEditDialog")), nullptr) << "still open";
+    EXPECT_EQ(stored(QStringLiteral("<b>Boss</b>")).maxHp, 40);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    settle();
     EXPECT_EQ(log(), QStringList{QStringLiteral("R1 Encounter started")}) << "editing writes no line";
 }
 

@@ -1,5 +1,6 @@
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "data/sqlite_statement.h"
 #include "features/dashboard/dash_empty.h"
 #include "features/dashboard/dash_list_row.h"
 #include "features/dashboard/dash_panel.h"
@@ -136,6 +137,17 @@ TEST(DashboardLists, SortsCopiesAndCuts)
     EXPECT_EQ(routes,
               QStringList({"/npcs/c2=Lite", "/characters/s2=Full sheet · Fighter · Lv 1", "/npcs/c1=Lite",
                            "/characters/s1=Full sheet · Fighter · Lv 1", "/npcs/c3=Lite"}));
+}
+
+TEST(DashboardLists, RoutesEncodeIdentifiersAsPathSegments)
+{
+    // Stored identifiers are data: a "/" or "#" in one must not step into another route.
+    const std::vector<Character> sheets = {sheetOf("s/1", "{}", false, 5)};
+    const std::vector<Npc> cards = {cardOf("c#2", "{}", 10)};
+    QStringList routes;
+    for (const DashNpc& row : DashboardScreen::npcRows(sheets, cards, 5))
+        routes.append(row.route);
+    EXPECT_EQ(routes, QStringList({"/npcs/c%232", "/characters/s%2F1"}));
 }
 
 TEST(DashboardLists, SessionOwner)
@@ -313,6 +325,38 @@ TEST_F(DashboardScreenTest, FilledTableListsNewestFirst)
     }
     ASSERT_TRUE(test::click(favRow));
     EXPECT_TRUE(waitUntil([&] { return currentPath() == "/characters/" + fav.uuid; }));
+}
+
+TEST_F(DashboardScreenTest, RowsOfOddIdentifiersOpenTheirOwnPages)
+{
+    startSignedIn();
+    clock.setMicros(kNow);
+    const Character hero = character(QStringLiteral("Hero"), kNow - kHour);
+    const Campaign ash = db().createCampaign(QStringLiteral("Tomb of Ash"), QString());
+    // Identifiers that came from elsewhere (an import, a server) may hold any text.
+    Statement(db().ready(), "UPDATE characters SET uuid = ? WHERE uuid = ?")
+        .bindAll(QStringLiteral("a/b#c"), hero.uuid)
+        .run();
+    Statement(db().ready(), "UPDATE campaigns SET uuid = ? WHERE uuid = ?")
+        .bindAll(QStringLiteral("k/1"), ash.uuid)
+        .run();
+    db().notify();
+    DashboardScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    const struct
+    {
+        const char* row;
+        const char* path;
+    } cases[] = {{"dashRow:a/b#c", "/characters/a%2Fb%23c"}, {"dashRow:k/1", "/campaigns/k%2F1"}};
+    for (const auto& c : cases) {
+        go(QStringLiteral("/"));
+        settle();
+        auto* row = currentPage()->findChild<DashListRow*>(QString::fromLatin1(c.row));
+        ASSERT_NE(row, nullptr) << c.row;
+        ASSERT_TRUE(test::click(row));
+        EXPECT_TRUE(waitUntil([&] { return currentPath() == QString::fromLatin1(c.path); }))
+            << c.row << " opened " << currentPath().toStdString();
+    }
 }
 
 TEST_F(DashboardScreenTest, GridsFollowThePageAndStretchRows)

@@ -162,6 +162,29 @@ TEST_F(GamesScreenTest, AGameStartsAfreshAfterTheHubOrAnotherPage)
     EXPECT_EQ(score(1), 0);
 }
 
+TEST_F(GamesScreenTest, TheBingoCardFitsTheWindowAndStaysSquare)
+{
+    const QSize windows[] = {{1440, 878}, {1920, 900}, {700, 900}};
+    for (const QSize& size : windows) {
+        resizeWindow(size.width(), size.height());
+        go(QStringLiteral("/games/bingo"));
+        settle();
+        auto* first = get<QWidget>(QStringLiteral("bingo-square-0"));
+        auto* last = get<QWidget>(QStringLiteral("bingo-square-24"));
+        const QRect card(first->mapTo(&window(), QPoint(0, 0)),
+                         last->mapTo(&window(), QPoint(last->width(), last->height())));
+        EXPECT_TRUE(window().rect().contains(card)) << size.width() << ": " << card.bottom();
+        EXPECT_NEAR(card.width(), card.height(), 2) << size.width();
+        EXPECT_NEAR(first->width(), first->height(), 1) << size.width();
+        // Centred in the card it stands in.
+        auto* grid = get<QWidget>(QStringLiteral("bingo-grid"));
+        const int left = first->x();
+        const int right = grid->width() - (last->x() + last->width());
+        EXPECT_NEAR(left, right, 2) << size.width();
+    }
+    grab(QStringLiteral("bingo_1440"));
+}
+
 TEST_F(GamesScreenTest, JeopardyPlaysThroughByClicksAndTyping)
 {
     go(QStringLiteral("/games/jeopardy"));

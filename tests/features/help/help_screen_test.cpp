@@ -70,6 +70,7 @@ TEST_F(HelpPage, ShortMessagesAreRefusedAndTrimmedOnesSent)
     ASSERT_TRUE(choose(QStringLiteral("feedbackType"), QStringLiteral("Bug")));
     card()->pageField()->lineEdit()->setText(QStringLiteral("   "));
     write(QStringLiteral("  1234567890  "));
+    EXPECT_EQ(card()->counter()->text(), QStringLiteral("14/4000"));
     send();
     EXPECT_EQ(card()->sendButton()->text(), QStringLiteral("Sending…"));
     EXPECT_FALSE(card()->sendButton()->isEnabled());
@@ -82,6 +83,7 @@ TEST_F(HelpPage, ShortMessagesAreRefusedAndTrimmedOnesSent)
     EXPECT_EQ(card()->successBanner()->text(), HelpScreen::kSent);
     EXPECT_FALSE(card()->errorBanner()->isVisible());
     EXPECT_EQ(message()->toPlainText(), QString());
+    EXPECT_EQ(card()->counter()->text(), QStringLiteral("0/4000")) << "the emptied field counts nothing";
     EXPECT_EQ(card()->type(), QStringLiteral("bug"));
     EXPECT_EQ(card()->pagePath(), QStringLiteral("   "));
     EXPECT_EQ(card()->sendButton()->text(), QStringLiteral("Send feedback"));

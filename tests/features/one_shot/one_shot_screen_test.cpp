@@ -7,6 +7,7 @@
 #include "support/scoped_time_zone.h"
 #include "support/ui/screen_fixture.h"
 #include "support/ui/screenshot.h"
+#include "theme/theme_controller.h"
 #include "ui/list_row_roles.h"
 #include "ui/list_row_view.h"
 #include "widgets/app_spinner.h"
@@ -352,6 +353,22 @@ TEST_F(OneShotScreenTest, DateFieldTakesOnlyAChosenDay)
         settle();
         EXPECT_EQ(page->state().day, choose ? QDate(2025, 3, 8) : QDate(2025, 1, 2));
         EXPECT_EQ(field->value(), choose ? "Sat, Mar 8, 2025" : "Thu, Jan 2, 2025");
+    }
+}
+
+TEST_F(OneShotScreenTest, DateFieldIsFilledWithCardWhenDarkAndBackgroundWhenLight)
+{
+    startSignedIn();
+    open();
+    auto* box = get<DateField>(QStringLiteral("oneShotDate"))->box();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        settle();
+        const AppTokens& tokens = tokensFor(box);
+        const QColor expected = mode == ThemeMode::dark ? tokens.card : tokens.background;
+        // Inside the outline, left of the text: the box's own fill.
+        const QColor shown = box->grab().toImage().pixelColor(5, box->height() / 2);
+        EXPECT_EQ(shown.name(), expected.name()) << (mode == ThemeMode::dark ? "dark" : "light");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "features/sessions/handouts_card.h"
 #include "features/sessions/linked_references_card.h"
 #include "features/sessions/new_poll_form.h"
+#include "features/sessions/poll_form_header.h"
 #include "features/sessions/polls_card.h"
 #include "features/sessions/related_card.h"
 #include "features/sessions/session_detail_screen.h"
@@ -252,6 +253,15 @@ TEST_F(SessionToolsTest, PollsOpenFormCleanOptionsAndClose)
     ASSERT_TRUE(click(QStringLiteral("newPollToggle")));
     EXPECT_TRUE(card->form()->isOpen());
     ASSERT_TRUE(click(QStringLiteral("newPollToggle")));
+    EXPECT_FALSE(card->form()->isOpen());
+    // The whole row is the toggle: its icon, and the space at its far end, too.
+    PollFormHeader* header = card->form()->header();
+    EXPECT_GT(header->width(), header->sizeHint().width() * 2) << "the row spans the panel";
+    QTest::mouseClick(header, Qt::LeftButton, {}, header->iconRect().center());
+    settle();
+    EXPECT_TRUE(card->form()->isOpen());
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() - 4, header->height() / 2));
+    settle();
     EXPECT_FALSE(card->form()->isOpen());
     go(QStringLiteral("/calendar"));
     settle();

@@ -148,7 +148,7 @@ TEST_F(ImportPageTest, SizesMissingFilesAndSuccess)
 
     choose(write(QStringLiteral("one.json"), R"({"npcs":[{"uuid":"n","name":"Barkeep"}]})"));
     importNow();
-    EXPECT_EQ(toast(), QStringLiteral("Imported 1 records (copies)"));
+    EXPECT_EQ(toast(), QStringLiteral("Imported 1 record (copy)"));
 }
 
 TEST_F(ImportPageTest, FilesThatImportNothingOrFailSaySoAndKeepTheChoice)
@@ -183,6 +183,23 @@ TEST_F(ImportPageTest, FilesThatImportNothingOrFailSaySoAndKeepTheChoice)
         EXPECT_TRUE(page->importButton()->isVisible()) << c.name;
     }
     EXPECT_EQ(characters(), before) << "nothing was written";
+}
+
+TEST_F(ImportPageTest, ATruncatedFileSaysWhereInOneLineAndLogsTheParserText)
+{
+    startSignedIn();
+    open();
+    // A long one-line backup cut off part way: the parser's own message quotes the file.
+    QByteArray cut =
+        R"({"characters":[{"uuid":"a","name":")" + QByteArray(1500, 'x') + R"(","sheet_json":"{}"})";
+    choose(write(QStringLiteral("cut.json"), cut));
+    log.clear();
+    importNow();
+    const QString shown = toast();
+    EXPECT_EQ(shown, QStringLiteral("The file is not valid JSON (line 1, column %1).").arg(cut.size() + 1));
+    ASSERT_EQ(log.lines(), QStringList{QStringLiteral("Import failed")});
+    EXPECT_TRUE(log.failures().front().contains(QStringLiteral("unexpected end of input")))
+        << log.failures().front().toStdString();
 }
 
 TEST_F(ImportPageTest, AnImportUndoneHalfWaySaysSo)

@@ -157,6 +157,31 @@ TEST_F(SettingsFrame, AnotherSectionDropsThePanelAndWhatWasTypedInIt)
     EXPECT_EQ(panel()->objectName(), QStringLiteral("ArchivePage"));
 }
 
+TEST_F(SettingsFrame, LeavingTheSettingsDropsWhatThePanelHeld)
+{
+    startSignedIn();
+    open(QStringLiteral("/settings/password"));
+    SettingsScreen* page = screen();
+    type(QStringLiteral("settings-current-password"), QStringLiteral("half typed"));
+    click(QStringLiteral("settings-change-password"));
+    QPointer<QWidget> first = panel();
+    ASSERT_TRUE(get<QWidget>(QStringLiteral("settings-password-error"))->isVisible());
+
+    open(QStringLiteral("/characters"));
+    open(QStringLiteral("/settings/password"));
+    EXPECT_EQ(screen(), page) << "the page itself is kept";
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(get<AppTextField>(QStringLiteral("settings-current-password"))->text(), QString());
+    EXPECT_FALSE(get<QWidget>(QStringLiteral("settings-password-error"))->isVisible());
+
+    // Moving between sections, and the page's own redirect, are not leaving.
+    EXPECT_TRUE(SettingsScreen::isSettingsPath(QStringLiteral("/settings")));
+    EXPECT_TRUE(SettingsScreen::isSettingsPath(QStringLiteral("/Settings/account")));
+    EXPECT_FALSE(SettingsScreen::isSettingsPath(QStringLiteral("/settingsx")));
+    EXPECT_FALSE(SettingsScreen::isSettingsPath(QStringLiteral("/characters/settings")));
+}
+
 TEST_F(SettingsFrame, TheContentsStandBesideThePanelsFrom640PixelsOfBodyWidth)
 {
     startSignedIn();

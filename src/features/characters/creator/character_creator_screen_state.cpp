@@ -1,6 +1,7 @@
 #include "features/characters/creator/character_creator_screen_state.h"
 
 #include "platform/random_source.h"
+#include "ui/number_field_check.h"
 
 #include <algorithm>
 
@@ -200,8 +201,31 @@ bool CharacterCreatorScreenState::beginFinish()
         step = 0;
         return false;
     }
+    if (const std::optional<int> holding = stepWithNumberTooLarge()) {
+        step = *holding;
+        return false;
+    }
     saving = true;
     return true;
+}
+
+std::optional<int> CharacterCreatorScreenState::stepWithNumberTooLarge() const
+{
+    const auto tooLarge = [](const QString& typed) {
+        const WholeNumberFit fit = wholeNumberFit(typed, kNumberMin, kNumberMax);
+        return fit == WholeNumberFit::tooLarge || fit == WholeNumberFit::tooSmall;
+    };
+    for (const QString* typed : {&hpMax, &hpCurrent, &hpTemp, &ac, &initiative, &speed, &xp}) {
+        if (tooLarge(*typed))
+            return 2;
+    }
+    for (const QString& coin : coinKeys()) {
+        if (tooLarge(currency.at(coin)))
+            return 5;
+    }
+    if (tooLarge(spellSaveDc) || tooLarge(spellAttackBonus))
+        return 5;
+    return std::nullopt;
 }
 
 int CharacterCreatorScreenState::finalLevel() const
@@ -253,8 +277,10 @@ void CharacterCreatorScreenState::writeIdentity(SheetData& sheet) const
 void CharacterCreatorScreenState::writeCombat(SheetData& sheet) const
 {
     Json& combat = sheet.combat();
-    combat["hp"] = numberOr(hpCurrent, 10);
-    combat["max_hp"] = numberOr(hpMax, 10);
+    const std::int64_t maxHp = numberOr(hpMax, 10);
+    // Both come from this one form, so a current value above the maximum is a slip.
+    combat["hp"] = std::min(numberOr(hpCurrent, 10), maxHp);
+    combat["max_hp"] = maxHp;
     combat["temp_hp"] = numberOr(hpTemp, 0);
     combat["ac"] = numberOr(ac, 10);
     combat["initiative"] = numberOr(initiative, 0);
@@ -348,7 +374,10 @@ void CharacterCreatorScreenState::applyScore(const QString& ability, std::int64_
 void CharacterCreatorScreenState::editScore(const QString& ability, const QString& typed)
 {
     scoreCtrls[ability] = typed;
-    const std::optional<std::int64_t> value = parseCreatorNumber(typed);
+    std::optional<std::int64_t> value = parseCreatorNumber(typed);
+    // Digits past any integer are still a number above the highest score.
+    if (!value && wholeNumberFit(typed) == WholeNumberFit::tooLarge)
+        value = 30;
     if (!value)
         return;
     scores[ability] = int(std::clamp<std::int64_t>(*value, 1, 30));

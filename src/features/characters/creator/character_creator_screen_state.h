@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -63,6 +64,9 @@ class CharacterCreatorScreenState
 {
 public:
     static constexpr int kStepCount = 6;
+    // What the sheet's number fields hold.
+    static constexpr std::int64_t kNumberMin = std::numeric_limits<int>::min();
+    static constexpr std::int64_t kNumberMax = std::numeric_limits<int>::max();
 
     explicit CharacterCreatorScreenState(const CharacterCreatorOptions& options = {});
 
@@ -81,9 +85,12 @@ public:
     // the check fails. Returns whether the step was left for the target.
     bool goTo(int target);
     bool validateBasics();
-    // Starts the final write: false (back on the first step with its message) when the
-    // check fails, otherwise marks the form as saving.
+    // Starts the final write: false when the check fails (back on the first step with its
+    // message) or a number field holds a number the sheet cannot (back on that field's
+    // step, which says so at the field); otherwise marks the form as saving.
     bool beginFinish();
+    // The first step with a stored number field past what the sheet holds, if any.
+    std::optional<int> stepWithNumberTooLarge() const;
     // The new sheet with its "Created" entry, as the final write stores it.
     SheetData finishedSheet(const Clock& clock) const;
     // The level the sheet is written with: 1 when it does not parse, then kept in 1..20.

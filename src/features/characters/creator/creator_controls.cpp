@@ -1,9 +1,11 @@
 #include "features/characters/creator/creator_controls.h"
 
+#include "features/characters/creator/character_creator_screen_state.h"
 #include "features/characters/creator/toggle_chip.h"
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "ui/number_field_check.h"
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 #include "widgets/wrap_layout.h"
@@ -30,6 +32,12 @@ AppTextField* numberKeyboardField(const QString& label, const QString& name)
     options.numeric = true;
     auto* field = new AppTextField(options);
     field->setObjectName(name);
+    // The sheet keeps these as whole numbers of its own size: a number past that is said
+    // at once, and Create refuses it rather than storing a default in its place.
+    QObject::connect(field, &AppTextField::textChanged, field, [field] {
+        checkNumberField(field, CharacterCreatorScreenState::kNumberMin,
+                         CharacterCreatorScreenState::kNumberMax);
+    });
     return field;
 }
 

@@ -21,7 +21,8 @@ class ToggleChip;
 
 // The controls the creator's steps are made of, named for tests by `name`.
 AppTextField* lineField(const QString& label, const QString& name, const QString& hint = {});
-// Asks for the number keyboard; takes any text (the sheet stores its number or a default).
+// Asks for the number keyboard; takes any text (the sheet stores its number or a default),
+// and says at the field when a number is past what the sheet can hold.
 AppTextField* numberKeyboardField(const QString& label, const QString& name);
 // Takes digits only, typed or pasted.
 AppTextField* digitsField(const QString& label, const QString& name, bool required = false);

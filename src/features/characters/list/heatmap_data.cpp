@@ -42,9 +42,10 @@ QList<QDateTime> HeatmapData::changelogDatesOf(const SheetData& sheet)
 {
     QList<QDateTime> dates;
     for (const Json& entry : sheet.changelog()) {
-        const Json& at = json::member(entry, "at");
-        const Json& createdAt = json::member(entry, "created_at");
-        const Json& value = !at.is_null() ? at : createdAt;
+        // Only an entry without "at" falls back on "created_at": one whose "at" is there but
+        // null has a time that reads as nothing, and counts nothing.
+        const bool hasAt = entry.is_object() && entry.contains("at");
+        const Json& value = json::member(entry, hasAt ? "at" : "created_at");
         if (value.is_null())
             continue;
         if (const std::optional<Timestamp> time = Timestamp::parse(json::textOf(value)))

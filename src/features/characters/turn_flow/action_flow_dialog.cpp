@@ -119,8 +119,10 @@ ActionFlowDialog* ActionFlowDialog::open(QWidget* context, const QString& uuid, 
 
 QRect ActionFlowDialog::placementIn(const QSize& window)
 {
-    const int width = qMax(0, qMin(std::clamp(window.width(), 320, 980), window.width() - 2 * kWindowInset));
-    const int height = qMax(0, qMin(int(window.height() * 0.9), window.height() - 2 * kWindowInset));
+    // The window's own width up to 980, so the wide flowchart gets every pixel there is; only
+    // a window narrower than the smallest dialog keeps it from spilling out of the window.
+    const int width = qMax(0, qMin(std::clamp(window.width(), 320, 980), window.width()));
+    const int height = qMax(0, int(window.height() * 0.9));
     return {(window.width() - width) / 2, (window.height() - height) / 2, width, height};
 }
 

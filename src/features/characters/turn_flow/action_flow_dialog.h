@@ -23,8 +23,6 @@ class ActionFlowDialog : public QWidget
 
 public:
     static constexpr int kRadius = 14;
-    // The panel keeps this far from the window's edges.
-    static constexpr int kWindowInset = 32;
 
     ActionFlowDialog(const QString& uuid, const SheetData& sheet, QWidget* parent = nullptr);
 

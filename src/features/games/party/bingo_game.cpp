@@ -2,15 +2,20 @@
 
 #include "features/games/game_scaffold.h"
 #include "features/games/game_tile.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/type_role.h"
 #include "widgets/app_button.h"
 #include "widgets/section_card.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace rurevuru {
 
@@ -25,12 +30,17 @@ GameTile::Colors squareColors(const AppTokens& tokens, int look)
     return {lerpColor(tokens.card, tokens.muted, 0.35), tokens.border};
 }
 
-// Five by five squares, 4 apart, as tall as the card is wide.
+// Five by five squares, 4 apart, as tall as the card is wide, but never taller than the page
+// shows below the grid's top: a wide window would otherwise make a card that cannot be seen
+// whole. A narrower square stands in the middle of the card.
 class BingoGrid : public QWidget
 {
 public:
     static constexpr int kGap = 4;
     static constexpr int kSide = 5;
+    static constexpr int kMinSide = 150;
+    // What stands below the grid inside the page: the card's padding and the page's margin.
+    static constexpr int kBelow = space::xl + space::xxl + 2;
 
     explicit BingoGrid(QWidget* parent = nullptr) : QWidget(parent)
     {
@@ -39,24 +49,57 @@ public:
         setSizePolicy(policy);
     }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return width; }
+    int heightForWidth(int width) const override { return std::min(width, visibleHeight()); }
     QSize sizeHint() const override { return {500, 500}; }
-    QSize minimumSizeHint() const override { return {150, 150}; }
+    QSize minimumSizeHint() const override { return {kMinSide, kMinSide}; }
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        // The page's scroll area tells how tall the visible page is.
+        for (QWidget* up = parentWidget(); up && !m_viewport; up = up->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                m_viewport = scroll->viewport();
+                m_content = scroll->widget();
+                m_viewport->installEventFilter(this);
+                updateGeometry();
+            }
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_viewport && event->type() == QEvent::Resize)
+            updateGeometry();
+        return QWidget::eventFilter(watched, event);
+    }
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
         const QList<GameTile*> squares = findChildren<GameTile*>(Qt::FindDirectChildrenOnly);
-        const qreal side = (std::min(width(), height()) - (kSide - 1) * kGap) / qreal(kSide);
+        const int whole = std::min(width(), height());
+        const qreal side = (whole - (kSide - 1) * kGap) / qreal(kSide);
+        const int left = (width() - whole) / 2;
         for (int i = 0; i < squares.size(); ++i) {
             const int x = qRound((i % kSide) * (side + kGap));
             const int y = qRound((i / kSide) * (side + kGap));
             const int right = qRound((i % kSide) * (side + kGap) + side);
             const int bottom = qRound((i / kSide) * (side + kGap) + side);
-            squares[i]->setGeometry(x, y, right - x, bottom - y);
+            squares[i]->setGeometry(left + x, y, right - x, bottom - y);
         }
     }
+
+private:
+    int visibleHeight() const
+    {
+        if (!m_viewport || !m_content || m_viewport->height() <= 0)
+            return std::numeric_limits<int>::max();
+        const int top = mapTo(m_content, QPoint(0, 0)).y();
+        return std::max(kMinSide, m_viewport->height() - top - kBelow);
+    }
+
+    QPointer<QWidget> m_viewport;
+    QPointer<QWidget> m_content;
 };
 
 } // namespace

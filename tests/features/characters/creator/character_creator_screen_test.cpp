@@ -1,4 +1,5 @@
 #include "support/ui/screen_fixture.h"
+#include "ui/number_field_check.h"
 
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
@@ -16,6 +17,7 @@
 #include "widgets/overlay_host.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -160,6 +162,58 @@ TEST_F(CharacterCreatorScreenTest, WalksTheStepsAndCreatesTheSheet)
     EXPECT_EQ(sheet.languages(), QStringList({"Dwarvish"}));
     EXPECT_EQ(sheet.treasureText(), QStringLiteral("a silver key"));
     EXPECT_EQ(sheet.abilityScore(QStringLiteral("str")), 18);
+}
+
+TEST_F(CharacterCreatorScreenTest, ANumberTooLargeIsSaidAtItsFieldAndNothingIsWritten)
+{
+    startSignedIn();
+    go(QStringLiteral("/characters"));
+    CharacterCreatorScreen* screen = open();
+    ASSERT_NE(screen, nullptr);
+    fillBasics();
+    ASSERT_TRUE(click(QStringLiteral("creatorStepChip3")));
+    EXPECT_EQ(stepTitle(), QStringLiteral("Combat"));
+    auto* max = get<AppTextField>(QStringLiteral("creatorHpMax"));
+    EXPECT_EQ(fieldError(max), QString());
+
+    // Pasted, as a user would bring a number from elsewhere.
+    QApplication::clipboard()->setText(QStringLiteral("99999999999999999999"));
+    max->lineEdit()->selectAll();
+    QTest::keyClick(max->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(max->text(), QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(fieldError(max), QStringLiteral("This number is too large."));
+    EXPECT_TRUE(max->descriptionLabel()->isVisible());
+    // A coin beyond what a sheet holds, though within 64 bits, is just as much too large.
+    ASSERT_TRUE(type(QStringLiteral("creatorCoin_gp"), QStringLiteral("3000000000")));
+    EXPECT_EQ(fieldError(get<AppTextField>(QStringLiteral("creatorCoin_gp"))),
+              QStringLiteral("This number is too large."));
+
+    ASSERT_TRUE(click(QStringLiteral("creatorStepChip6")));
+    ASSERT_TRUE(click(QStringLiteral("creatorNext")));
+    EXPECT_EQ(stepTitle(), QStringLiteral("Combat")) << "Create goes back to the field";
+    EXPECT_TRUE(max->isVisible());
+    EXPECT_EQ(characterRows(), 0);
+    EXPECT_TRUE(results.empty());
+
+    ASSERT_TRUE(clear(QStringLiteral("creatorHpMax")));
+    ASSERT_TRUE(type(QStringLiteral("creatorHpMax"), QStringLiteral("30")));
+    EXPECT_EQ(fieldError(max), QString());
+    ASSERT_TRUE(clear(QStringLiteral("creatorHpCurrent")));
+    ASSERT_TRUE(type(QStringLiteral("creatorHpCurrent"), QStringLiteral("35")));
+    ASSERT_TRUE(click(QStringLiteral("creatorNext")));
+    ASSERT_TRUE(click(QStringLiteral("creatorStepChip6")));
+    ASSERT_TRUE(click(QStringLiteral("creatorNext")));
+    EXPECT_EQ(stepTitle(), QStringLiteral("Details")) << "the coin still holds too much";
+    EXPECT_EQ(characterRows(), 0);
+    ASSERT_TRUE(clear(QStringLiteral("creatorCoin_gp")));
+    ASSERT_TRUE(type(QStringLiteral("creatorCoin_gp"), QStringLiteral("12")));
+    ASSERT_TRUE(click(QStringLiteral("creatorNext")));
+    ASSERT_EQ(results, std::vector<std::optional<bool>>({true}));
+    const QString uuid = currentPath().mid(QStringLiteral("/characters/").size());
+    const SheetData sheet = SheetData::decode(db().characterByUuid(uuid)->sheetJson);
+    // Current and maximum came from one form: the current one never exceeds the maximum.
+    EXPECT_EQ(sheet.maxHp(), 30);
+    EXPECT_EQ(sheet.hp(), 30);
 }
 
 TEST_F(CharacterCreatorScreenTest, ChipsCheckOnlyForwardMovesOffTheFirstStep)

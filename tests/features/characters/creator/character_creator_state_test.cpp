@@ -226,6 +226,8 @@ TEST(CharacterCreatorState, TypedAndRolledScores)
     EXPECT_EQ(state.hpMax, QStringLiteral("20"));
     state.editScore(QStringLiteral("con"), QStringLiteral("0"));
     EXPECT_EQ(state.score(QStringLiteral("con")), 1);
+    state.editScore(QStringLiteral("con"), QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(state.score(QStringLiteral("con")), 30) << "digits past any integer are still above 30";
 
     FakeRandomSource dice({0, 5, 2, 3});
     EXPECT_EQ(State::roll4d6DropLowest(dice), 6 + 3 + 4) << "the 1 is dropped";

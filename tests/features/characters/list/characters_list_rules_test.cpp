@@ -90,7 +90,8 @@ TEST(CharactersListRules, HeatmapCountsRowTimesAndReadableChangelogEntries)
             {"created_at": "2024-12-21T10:00:00Z"},
             {"at": "not a time", "created_at": "2024-12-22T10:00:00Z"},
             {"summary": "no time at all"},
-            {"at": 20241223}
+            {"at": 20241223},
+            {"at": null, "created_at": "2024-12-24T10:00:00Z"}
         ]})");
     const Case cases[] = {
         {"created and saved the same day",
@@ -99,12 +100,14 @@ TEST(CharactersListRules, HeatmapCountsRowTimesAndReadableChangelogEntries)
         {"saved on a later day",
          character("b", "2024-12-10T08:00:00Z", "2024-12-11T08:00:00Z"),
          {{QDate(2024, 12, 10), 1}, {QDate(2024, 12, 11), 1}}},
-        {"changelog: at, else created_at; unreadable and missing times skipped; numbers read as text",
+        {"changelog: at, else created_at (a null at is no missing one); unreadable and missing times "
+         "skipped; numbers read as text",
          character("c", "2024-12-01T08:00:00Z", "2024-12-01T09:00:00Z", false, changelog),
          {{QDate(2024, 12, 20), 1},
           {QDate(2024, 12, 21), 1},
           {QDate(2024, 12, 22), 0},
-          {QDate(2024, 12, 23), 1}}},
+          {QDate(2024, 12, 23), 1},
+          {QDate(2024, 12, 24), 0}}},
         {"an unreadable sheet counts its row times only",
          character("d", "2024-12-05T08:00:00Z", "2024-12-06T08:00:00Z", false, QStringLiteral("{not json")),
          {{QDate(2024, 12, 5), 1}, {QDate(2024, 12, 6), 1}}},

@@ -177,9 +177,18 @@ TEST_F(ActionFlowDialogTest, ChartShowsTheSheetAndStacksBelow800)
 
 TEST_F(ActionFlowDialogTest, FrameSizeLinkAndOutsideClick)
 {
-    EXPECT_EQ(ActionFlowDialog::placementIn(QSize(1440, 900)), QRect(230, 45, 980, 810));
-    EXPECT_EQ(ActionFlowDialog::placementIn(QSize(700, 800)).size(), QSize(636, 720));
-    EXPECT_EQ(ActionFlowDialog::placementIn(QSize(360, 640)).width(), 296);
+    // The window's width between 320 and 980, with no margin of its own, and 90 % of its height.
+    const struct
+    {
+        QSize window;
+        QRect panel;
+    } sizes[] = {
+        {{1440, 900}, {230, 45, 980, 810}}, {{1400, 878}, {210, 44, 980, 790}},
+        {{1044, 800}, {32, 40, 980, 720}},  {{900, 700}, {0, 35, 900, 630}},
+        {{700, 800}, {0, 40, 700, 720}},    {{360, 640}, {0, 32, 360, 576}},
+    };
+    for (const auto& size : sizes)
+        EXPECT_EQ(ActionFlowDialog::placementIn(size.window), size.panel) << size.window.width();
 
     ActionFlowDialog* dialog = openFlow(kArmed);
     ASSERT_NE(dialog, nullptr);
