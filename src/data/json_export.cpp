@@ -116,8 +116,7 @@ QString ImportResult::message() const
         return QString();
     // An error's first line is for the user; what follows it is detail for the developer log.
     if (failed())
-        return error.section(QLatin1Char('
-'), 0, 0);
+        return error.section(QLatin1Char('\n'), 0, 0);
     QStringList parts;
     if (restored > 0)
         parts << (restored == 1 ? QStringLiteral("Brought back 1 unsent change")
