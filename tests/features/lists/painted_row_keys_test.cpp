@@ -1,6 +1,6 @@
 #include "data/models.h"
-#include "features/calendar/safety_tools_card.h"
-#include "features/calendar/session_entry_list.h"
+#include "features/sessions/safety_tools_card.h"
+#include "features/sessions/session_entry_list.h"
 #include "features/contacts/contact_list_delegate.h"
 #include "features/notifications/notification_list_delegate.h"
 #include "features/reference/catalog_list.h"
