@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,7 +17,7 @@ constexpr int kGap = 8;
 
 QFont titleFont()
 {
-    return appFont(14, 600);
+    return roleFont(TypeRole::Strong);
 }
 
 QString title()
