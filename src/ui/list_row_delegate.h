@@ -24,10 +24,11 @@ namespace rurevuru {
 enum class RowAction { open, toggle, menu, remove };
 
 // A button painted on a row: what it does, where it lies in the view's viewport, and the
-// name assistive technology reads for it.
+// name assistive technology reads for it. A button no key stands for has no action; it is
+// still named with the row's other buttons.
 struct RowButton
 {
-    RowAction action = RowAction::open;
+    std::optional<RowAction> action = RowAction::open;
     QRect rect;
     QString name;
 };

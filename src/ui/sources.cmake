@@ -5,6 +5,7 @@ set(sources
   app_navigation.h
   async_state_view.cpp
   async_state_view.h
+  item_table_delegate.h
   list_move_plan.cpp
   list_move_plan.h
   list_row_delegate.cpp

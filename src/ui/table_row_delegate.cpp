@@ -115,9 +115,75 @@ TableGeometry TableGeometry::of(int contentWidth, const QList<TableColumn>& colu
     return g;
 }
 
+TableButton TableButton::pinToggle(int id, bool pinned, std::optional<RowAction> key)
+{
+    return {.id = id,
+            .look = Look::icon,
+            .icon = IconId(IconName::pin),
+            .tone = pinned ? Tone::primary : Tone::muted,
+            .name = pinned ? QStringLiteral("Unpin from sidebar") : QStringLiteral("Pin to right sidebar"),
+            .key = key};
+}
+
+TableButton TableButton::favoriteToggle(int id, bool favored)
+{
+    return {.id = id,
+            .look = Look::icon,
+            .icon = IconId("star"),
+            .tone = favored ? Tone::favorite : Tone::muted,
+            .filled = favored,
+            .name = favored ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites"),
+            .key = RowAction::toggle};
+}
+
+TableButton TableButton::outlined(int id, const QString& label, std::optional<RowAction> key)
+{
+    return {.id = id, .look = Look::outlined, .label = label, .name = label, .key = key};
+}
+
+TableButton TableButton::plain(int id, const QString& label, std::optional<RowAction> key)
+{
+    return {.id = id, .look = Look::text, .label = label, .name = label, .key = key};
+}
+
 TableRowDelegate::TableRowDelegate(QList<TableColumn> columns, QObject* parent)
     : ListRowDelegate(parent), m_columns(std::move(columns)), m_content(m_columns.size(), 0)
-{}
+{
+    for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        TableColumn& column = m_columns[c];
+        if (column.cells != TableColumn::Cells::date)
+            continue;
+        // A date column takes its width from the widest date, at least the width it names.
+        const int least = column.width.kind == AdminColumnWidth::Kind::Fixed ? int(column.width.value) : 0;
+        column.width = AdminColumnWidth::intrinsic();
+        m_content[c] = dateColumnWidth(least);
+    }
+}
+
+QList<TableButton> TableRowDelegate::openEditArchive(int open, int edit, int archive)
+{
+    return {TableButton::outlined(open, QStringLiteral("Open"), RowAction::open),
+            TableButton::plain(edit, QStringLiteral("Edit")),
+            TableButton::plain(archive, QStringLiteral("Archive"), RowAction::remove)};
+}
+
+TableRowDelegate::Cell TableRowDelegate::cell(const QModelIndex& index, int column) const
+{
+    if (column < 0 || column + 1 >= m_columns.size())
+        return {};
+    switch (m_columns[column].cells) {
+    case TableColumn::Cells::position:
+        return {.text = QString::number(index.row() + 1), .muted = true};
+    case TableColumn::Cells::muted:
+    case TableColumn::Cells::date:
+        return {.text = text(index, column), .muted = true};
+    case TableColumn::Cells::emphasized:
+        return {.text = text(index, column), .emphasized = true};
+    case TableColumn::Cells::plain:
+        break;
+    }
+    return {.text = text(index, column)};
+}
 
 QStringList TableRowDelegate::titles() const
 {
@@ -229,13 +295,31 @@ QList<QPair<TableButton, QRect>> TableRowDelegate::buttonRects(const QModelIndex
     return placed;
 }
 
-std::optional<TableButton> TableRowDelegate::buttonFor(const QModelIndex& index, TableButton::Key key) const
+std::optional<TableButton> TableRowDelegate::buttonFor(const QModelIndex& index, RowAction key) const
 {
     for (const TableButton& button : buttons(index)) {
-        if (button.key == key && key != TableButton::Key::none)
+        if (button.key == key)
             return button;
     }
     return std::nullopt;
+}
+
+QList<RowButton> TableRowDelegate::rowButtons(const QModelIndex& index, const QRect& rowRect) const
+{
+    QList<RowButton> named;
+    if (!index.isValid())
+        return named;
+    for (const auto& [button, box] : buttonRects(index, rowRect))
+        named.append({button.key, box, button.name});
+    return named;
+}
+
+void TableRowDelegate::trigger(const QModelIndex& index, RowAction action, const QRect&)
+{
+    if (!index.isValid())
+        return;
+    if (const std::optional<TableButton> button = buttonFor(index, action))
+        emit buttonClicked(index.data(ListRowKeyRole).toString(), button->id);
 }
 
 int TableRowDelegate::contentHeight(const QModelIndex&, int) const

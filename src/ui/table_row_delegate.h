@@ -16,15 +16,21 @@
 namespace rurevuru {
 
 // One column of a painted table: its title, its width rule (as the widget tables take
-// them) and whether its cells have narrower side margins.
+// them), whether its cells have narrower side margins, and how its cells read.
 struct TableColumn
 {
+    // plain, muted and emphasized cells read the row's text in that style; a position cell
+    // reads the row's place in the list from 1, muted; a date cell reads muted, and its
+    // column is as wide as the widest date, at least its fixed width: a date is never cut.
+    enum class Cells { plain, muted, emphasized, position, date };
+
     QString title;
     AdminColumnWidth width;
     bool compact = false;
     // A fixed or content-wide column holding values: the width it keeps when the row is too
     // narrow for every column (a value cut short reads wrong); 0 keeps its whole width.
     int floor = 0;
+    Cells cells = Cells::plain;
 };
 
 // Where the columns of a painted table lie inside a row's content, for one content width:
@@ -50,9 +56,6 @@ struct TableButton
     enum class Look { icon, outlined, text };
     // An icon's colour, from the theme the row is painted in.
     enum class Tone { muted, primary, favorite };
-    // What the button is for the keyboard: Enter opens the row, Space toggles its star (or
-    // its pin, where a row has no star), Delete removes (archives) it.
-    enum class Key { none, open, toggle, remove };
 
     int id = 0;
     Look look = Look::text;
@@ -61,14 +64,25 @@ struct TableButton
     Tone tone = Tone::muted;
     bool filled = false; // an icon drawn filled (a favourite's star)
     QString name{};      // the accessible name, and an icon button's tooltip
-    Key key = Key::none;
+    // The key that presses it on the current row: Enter the one that opens the row, Space
+    // the one that toggles its star (or its pin, where a row has no star), Delete the one
+    // that removes (archives) it. None for a button only the pointer presses.
+    std::optional<RowAction> key{};
+
+    // The pin toggle: a pin in the primary colour while pinned.
+    static TableButton pinToggle(int id, bool pinned, std::optional<RowAction> key = std::nullopt);
+    // The favourite star, which Space toggles: filled in the favourite colour for a favourite.
+    static TableButton favoriteToggle(int id, bool favored);
+    static TableButton outlined(int id, const QString& label, std::optional<RowAction> key = std::nullopt);
+    static TableButton plain(int id, const QString& label, std::optional<RowAction> key = std::nullopt);
 };
 
 // Draws the rows of a table over a LiveListModel: one line per row, each column's cell cut
 // with an ellipsis (shown whole on hover), the row's buttons at its end, a hairline under
 // every row but the last, and an optional bar on the row's left edge. A screen's delegate
-// says what each cell reads and which buttons a row has; the columns, painting, hit tests
-// and tooltips are here. A click on a button emits buttonClicked with the row's key.
+// (usually an ItemTableDelegate) says what each cell reads and which buttons a row has; the
+// columns, painting, hit tests, tooltips and keys are here. A click on a button, or the key
+// that stands for it on the current row, emits buttonClicked with the row's key.
 class TableRowDelegate : public ListRowDelegate
 {
     Q_OBJECT
@@ -98,15 +112,22 @@ public:
     // A content-wide column's width: the widest cell it will hold, its margins included.
     void setContentWidth(int column, int width);
 
-    // What a cell of a row reads (the text as painted, before it is cut).
-    virtual Cell cell(const QModelIndex& index, int column) const = 0;
-    // The buttons of a row, in order; every row has buttons of the same widths.
+    // What a cell of a row reads (the text as painted, before it is cut): by default the
+    // row's text for the column in the column's style.
+    virtual Cell cell(const QModelIndex& index, int column) const;
+    // The buttons of a row, in order; every row has buttons of the same widths. Called with
+    // an invalid index to measure them.
     virtual QList<TableButton> buttons(const QModelIndex& index) const = 0;
     // The buttons of a row drawn in `rowRect`, each where it is painted.
     QList<QPair<TableButton, QRect>> buttonRects(const QModelIndex& index, const QRect& rowRect) const;
     QString cellText(const QModelIndex& index, int column) const { return cell(index, column).text; }
     // The row's button the keyboard's `key` stands for; none when the row has none.
-    std::optional<TableButton> buttonFor(const QModelIndex& index, TableButton::Key key) const;
+    std::optional<TableButton> buttonFor(const QModelIndex& index, RowAction key) const;
+
+    // Every painted button, with the action of its key where it has one.
+    QList<RowButton> rowButtons(const QModelIndex& index, const QRect& rowRect) const override;
+    // Presses the row's button for `action`, as a click on it would.
+    void trigger(const QModelIndex& index, RowAction action, const QRect& at) override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -119,11 +140,16 @@ public:
     // The width of a date column ("Dec 15, 2026") that never cuts a date, at least `least`.
     static int dateColumnWidth(int least);
     static QRect contentRect(const QRect& rowRect);
+    // What a record's row ends with: an outlined "Open" (Enter), a plain "Edit" and a plain
+    // "Archive" (Delete).
+    static QList<TableButton> openEditArchive(int open, int edit, int archive);
 
 signals:
     void buttonClicked(const QString& key, int id);
 
 protected:
+    // The text a row shows in a column whose cells read the row.
+    virtual QString text(const QModelIndex& index, int column) const = 0;
     // The colour of the row's left bar; none when invalid.
     virtual QColor barColor(const QModelIndex&, const QWidget*) const { return {}; }
     int contentHeight(const QModelIndex& index, int width) const override;

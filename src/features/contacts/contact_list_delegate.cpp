@@ -172,8 +172,8 @@ bool ContactListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     if (!at)
         return handled;
     for (const RowButton& button : rowButtons(index, option.rect)) {
-        if (button.rect.contains(*at)) {
-            trigger(index, button.action, button.rect);
+        if (button.action && button.rect.contains(*at)) {
+            trigger(index, *button.action, button.rect);
             return true;
         }
     }

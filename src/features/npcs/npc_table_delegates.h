@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/live_list_model.h"
-#include "ui/table_row_delegate.h"
+#include "ui/item_table_delegate.h"
 
 #include <QString>
 
@@ -37,14 +36,27 @@ struct LiteNpcTableRow
     bool operator==(const LiteNpcTableRow&) const = default;
 };
 
-// The buttons both NPC tables end their rows with: the pin toggle, "Open", "Edit" and
-// "Archive".
+// The buttons both NPC tables end their rows with: the pin toggle (Space), "Open" (Enter),
+// "Edit" and "Archive" (Delete).
 enum NpcRowButton { npcPin, npcOpen, npcEdit, npcArchive };
 QList<TableButton> npcRowButtons(bool pinned);
 
+// An NPC table: its columns, and the register's buttons on every row.
+template <typename Row> class NpcTableDelegate : public ItemTableDelegate<Row>
+{
+public:
+    using ItemTableDelegate<Row>::ItemTableDelegate;
+
+    QList<TableButton> buttons(const QModelIndex& index) const override
+    {
+        const Row* row = this->rowAt(index);
+        return npcRowButtons(row != nullptr && row->pinned);
+    }
+};
+
 // Paints the full NPC sheets table: position, name, race, class, level, last change and the
 // row's buttons.
-class SheetNpcsDelegate : public TableRowDelegate
+class SheetNpcsDelegate : public NpcTableDelegate<SheetNpcTableRow>
 {
     Q_OBJECT
 
@@ -52,17 +64,11 @@ public:
     enum Column { position, name, race, classes, level, updated, actions };
 
     explicit SheetNpcsDelegate(const LiveListModel<SheetNpcTableRow>& model, QObject* parent = nullptr);
-
-    Cell cell(const QModelIndex& index, int column) const override;
-    QList<TableButton> buttons(const QModelIndex& index) const override;
-
-private:
-    const LiveListModel<SheetNpcTableRow>& m_model;
 };
 
 // Paints the lite NPC table: position, name, type, race, role, armour class and hit points,
 // campaign, last change and the row's buttons.
-class LiteNpcsDelegate : public TableRowDelegate
+class LiteNpcsDelegate : public NpcTableDelegate<LiteNpcTableRow>
 {
     Q_OBJECT
 
@@ -70,12 +76,6 @@ public:
     enum Column { position, name, type, race, role, acHp, campaign, updated, actions };
 
     explicit LiteNpcsDelegate(const LiveListModel<LiteNpcTableRow>& model, QObject* parent = nullptr);
-
-    Cell cell(const QModelIndex& index, int column) const override;
-    QList<TableButton> buttons(const QModelIndex& index) const override;
-
-private:
-    const LiveListModel<LiteNpcTableRow>& m_model;
 };
 
 } // namespace rurevuru

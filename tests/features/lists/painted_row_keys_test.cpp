@@ -1,10 +1,12 @@
 #include "data/models.h"
-#include "features/sessions/safety_tools_card.h"
-#include "features/sessions/session_entry_list.h"
+#include "features/characters/list/characters_table_delegate.h"
 #include "features/contacts/contact_list_delegate.h"
 #include "features/notifications/notification_list_delegate.h"
+#include "features/npcs/npc_table_delegates.h"
 #include "features/reference/catalog_list.h"
 #include "features/reference/catalog_table_delegate.h"
+#include "features/sessions/safety_tools_card.h"
+#include "features/sessions/session_entry_list.h"
 #include "features/settings/export_checklist.h"
 #include "features/shared/shared_list_delegate.h"
 #include "support/ui/widget_driver.h"
@@ -174,6 +176,49 @@ ListRowView* safetyMessages(QWidget* host, Log&)
     return list;
 }
 
+// A table of painted rows says which of its buttons was pressed; the log names it.
+void logButtons(TableRowDelegate* delegate, QWidget* host, Log& log, const QStringList& names)
+{
+    QObject::connect(
+        delegate, &TableRowDelegate::buttonClicked, host,
+        [&log, names](const QString& key, int id) { log << names.value(id) + QLatin1Char(' ') + key; });
+}
+
+ListRowView* characters(QWidget* host, Log& log)
+{
+    auto* model = modelOf<CharacterTableRow>(host, [](const CharacterTableRow& row) { return row.uuid; });
+    // "b" is a favourite; "c" is pinned.
+    model->apply(std::vector<CharacterTableRow>{{.uuid = "a", .name = "Ash"},
+                                                {.uuid = "b", .name = "Bryn", .favorite = true},
+                                                {.uuid = "c", .name = "Cael", .pinned = true}});
+    auto* delegate = new CharactersTableDelegate(*model);
+    logButtons(delegate, host, log, {"star", "pin", "open", "edit", "archive"});
+    return viewWith(delegate, model);
+}
+
+const QStringList kNpcButtons{"pin", "open", "edit", "archive"};
+
+ListRowView* npcSheets(QWidget* host, Log& log)
+{
+    auto* model = modelOf<SheetNpcTableRow>(host, [](const SheetNpcTableRow& row) { return row.uuid; });
+    model->apply(std::vector<SheetNpcTableRow>{{.uuid = "a", .name = "Abe"},
+                                               {.uuid = "b", .name = "Vex", .pinned = true},
+                                               {.uuid = "c", .name = "Zed"}});
+    auto* delegate = new SheetNpcsDelegate(*model);
+    logButtons(delegate, host, log, kNpcButtons);
+    return viewWith(delegate, model);
+}
+
+ListRowView* liteNpcs(QWidget* host, Log& log)
+{
+    auto* model = modelOf<LiteNpcTableRow>(host, [](const LiteNpcTableRow& row) { return row.uuid; });
+    model->apply(std::vector<LiteNpcTableRow>{
+        {.uuid = "a", .name = "Archer"}, {.uuid = "b", .name = "Guard"}, {.uuid = "c", .name = "Sildar"}});
+    auto* delegate = new LiteNpcsDelegate(*model);
+    logButtons(delegate, host, log, kNpcButtons);
+    return viewWith(delegate, model);
+}
+
 struct Keys
 {
     QString enter;
@@ -259,7 +304,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"Shared", shared, {"open b", "", "", "unshare b"}},
                       ListCase{"SessionEntries", sessionEntries, {"", "", "", "remove b"}},
                       ListCase{"ExportChecklist", exportChecklist, {"untick b", "untick b", "", ""}},
-                      ListCase{"SafetyMessages", safetyMessages, {"", "", "", ""}}),
+                      ListCase{"SafetyMessages", safetyMessages, {"", "", "", ""}},
+                      ListCase{"Characters", characters, {"open b", "star b", "", "archive b"}},
+                      ListCase{"NpcSheets", npcSheets, {"open b", "pin b", "", "archive b"}},
+                      ListCase{"LiteNpcs", liteNpcs, {"open b", "pin b", "", "archive b"}}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 } // namespace

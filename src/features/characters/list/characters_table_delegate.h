@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/live_list_model.h"
-#include "ui/table_row_delegate.h"
+#include "ui/item_table_delegate.h"
 
 #include <QString>
 
@@ -25,9 +24,9 @@ struct CharacterTableRow
 
 // Paints the rows of the characters table: the position (muted), the name (a favourite has a
 // star before it), race, class, level, background, the date of the last change and the
-// buttons: favourite, pin, "Open", "Edit" and "Archive". A favourite's row has a bar in the
-// favourite colour on its left edge.
-class CharactersTableDelegate : public TableRowDelegate
+// buttons: favourite (Space), pin, "Open" (Enter), "Edit" and "Archive" (Delete). A
+// favourite's row has a bar in the favourite colour on its left edge.
+class CharactersTableDelegate : public ItemTableDelegate<CharacterTableRow>
 {
     Q_OBJECT
 
@@ -46,9 +45,6 @@ public:
 
 protected:
     QColor barColor(const QModelIndex& index, const QWidget* widget) const override;
-
-private:
-    const LiveListModel<CharacterTableRow>& m_model;
 };
 
 } // namespace rurevuru
