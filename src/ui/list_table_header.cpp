@@ -2,6 +2,7 @@
 
 #include "theme/theme_controller.h"
 #include "ui/list_row_delegate.h"
+#include "ui/table_row_delegate.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -23,6 +24,14 @@ ListTableHeader::ListTableHeader(const QStringList& titles, ColumnStarts starts,
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+ListTableHeader::ListTableHeader(const TableRowDelegate* table, QWidget* parent)
+    : ListTableHeader(
+          table->titles(), [table](int width) { return table->textStarts(width); }, parent)
+{
+    // The delegate lives with the list this header stands over, on the same page.
+    m_widths = [table](int width) { return table->textWidths(width); };
+}
+
 QSize ListTableHeader::sizeHint() const
 {
     return {320, QFontMetrics(headFont()).height() + 2 * kPaddingY + 1};
@@ -39,9 +48,11 @@ void ListTableHeader::paintEvent(QPaintEvent*)
     const QFontMetrics metrics(headFont());
     painter.setFont(headFont());
     painter.setPen(tokens.mutedForeground);
+    const QList<int> widths = m_widths ? m_widths(contentWidth) : QList<int>();
     for (qsizetype i = 0; i < m_titles.size() && i < starts.size(); ++i) {
         const int end = i + 1 < starts.size() ? starts[i + 1] : contentWidth;
-        const QRect box(inset + starts[i], kPaddingY, std::max(0, end - starts[i]), metrics.height());
+        const int room = i < widths.size() ? widths[i] : end - starts[i];
+        const QRect box(inset + starts[i], kPaddingY, std::max(0, room), metrics.height());
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(m_titles[i], Qt::ElideRight, box.width()));
     }

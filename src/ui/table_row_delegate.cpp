@@ -264,6 +264,18 @@ QList<int> TableRowDelegate::textStarts(int contentWidth) const
     return starts;
 }
 
+QList<int> TableRowDelegate::textWidths(int contentWidth) const
+{
+    const TableGeometry g = geometry(contentWidth);
+    QList<int> widths;
+    for (qsizetype c = 0; c < g.widths.size(); ++c) {
+        const bool actions = c + 1 == g.widths.size();
+        widths << (actions ? g.widths[c] - kCellPadding
+                           : cellTextRect(QRect(0, 0, contentWidth, 0), g, int(c)).width());
+    }
+    return widths;
+}
+
 QRect TableRowDelegate::contentRect(const QRect& rowRect)
 {
     return rowRect.adjusted(kInsetX + kPaddingX, kInsetY + kPaddingY, -(kInsetX + kPaddingX),

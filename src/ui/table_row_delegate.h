@@ -109,6 +109,8 @@ public:
     TableGeometry geometry(int contentWidth) const;
     // Where each column's text starts inside a row's content: what the header lines up with.
     QList<int> textStarts(int contentWidth) const;
+    // How wide each column's text may be inside a row's content before it is cut.
+    QList<int> textWidths(int contentWidth) const;
     // A content-wide column's width: the widest cell it will hold, its margins included.
     void setContentWidth(int column, int width);
 

@@ -251,8 +251,7 @@ ListRowView* NpcsScreen::addTable(QWidget* table, TableRowDelegate* delegate, QA
     auto* column = new QVBoxLayout(table);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new ListTableHeader(delegate->titles(),
-                                          [delegate](int width) { return delegate->textStarts(width); }));
+    column->addWidget(new ListTableHeader(delegate));
     // The rows are painted: a register of hundreds makes no widget per NPC. The list is as
     // tall as its rows, so the page scrolls as one.
     auto* list = new ListRowView;

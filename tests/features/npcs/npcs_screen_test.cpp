@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -352,6 +353,95 @@ TEST_F(NpcsScreenTest, AManyRowRegisterPinsArchivesAndOpensFarDownItsList)
     EXPECT_EQ(currentPath(), QStringLiteral("/npcs/") + next);
 }
 
+// Whether a table's row shows inside the page's scroll area.
+bool rowShows(NpcsScreen* page, ListRowView* table, int row)
+{
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("npcsScroll"));
+    const QRect box = table->visualRect(table->model()->index(row, 0));
+    const QRect shown(table->viewport()->mapTo(scroll->viewport(), box.topLeft()), box.size());
+    return scroll->viewport()->rect().contains(shown);
+}
+
+TEST_F(NpcsScreenTest, AManyRowRegisterAnswersTheKeysOnItsCurrentRow)
+{
+    startSignedIn();
+    for (int i = 0; i < 300; ++i)
+        card(QStringLiteral("Guard %1").arg(i, 3, 10, QLatin1Char('0')), R"({"ac":12,"hp":9})");
+    for (int i = 0; i < 300; ++i)
+        sheet(QStringLiteral("Sheet %1").arg(i, 3, 10, QLatin1Char('0')));
+    NpcsScreen* page = openRegister();
+    ListRowView* cards = page->liteRowsView();
+    ListRowView* sheets = page->sheetRowsView();
+    ASSERT_EQ(rowCount(cards), 300);
+    ASSERT_EQ(rowCount(sheets), 300);
+    const auto keyOf = [](ListRowView* table, int row) {
+        return table->model()->index(row, 0).data(ListRowKeyRole).toString();
+    };
+    const auto key = [this](ListRowView* table, int key) {
+        QTest::keyClick(table, Qt::Key(key));
+        settle();
+    };
+
+    // The lite table from the keyboard: the last card comes into view with its ring.
+    cards->setFocus(Qt::TabFocusReason);
+    settle();
+    key(cards, Qt::Key_End);
+    ASSERT_EQ(cards->currentIndex().row(), 299);
+    EXPECT_TRUE(cards->showsFocusRing());
+    EXPECT_TRUE(rowShows(page, cards, 299));
+    key(cards, Qt::Key_PageUp);
+    const int paged = cards->currentIndex().row();
+    EXPECT_LT(paged, 299);
+    EXPECT_GT(paged, 250) << "a page is what shows of the list, not the whole list";
+    EXPECT_TRUE(rowShows(page, cards, paged));
+    key(cards, Qt::Key_End);
+    key(cards, Qt::Key_Up);
+    ASSERT_EQ(cards->currentIndex().row(), 298);
+    const QString guard = keyOf(cards, 298);
+
+    key(cards, Qt::Key_Space);
+    EXPECT_TRUE(db().isPinned(QStringLiteral("npc"), guard));
+    EXPECT_TRUE(pinned(cards, guard));
+    key(cards, Qt::Key_Space);
+    EXPECT_FALSE(db().isPinned(QStringLiteral("npc"), guard));
+
+    // Delete archives at once, as the row's "Archive" does; the next card takes its place.
+    key(cards, Qt::Key_Delete);
+    EXPECT_EQ(overlay(), nullptr) << "nothing is asked";
+    EXPECT_TRUE(storedNpc(guard)->archived);
+    ASSERT_EQ(rowCount(cards), 299);
+    EXPECT_EQ(tableRowOf(cards, guard), -1);
+    // The current row stays beside the one that went; Enter opens it.
+    ASSERT_EQ(cards->currentIndex().row(), 297);
+    const QString beside = keyOf(cards, 297);
+    key(cards, Qt::Key_Return);
+    EXPECT_EQ(currentPath(), QStringLiteral("/npcs/") + beside);
+
+    // The full sheets table: Enter opens the sheet page, Space pins it as a character.
+    go(QStringLiteral("/npcs"));
+    settle();
+    sheets->setFocus(Qt::TabFocusReason);
+    settle();
+    key(sheets, Qt::Key_Home);
+    for (int i = 0; i < 150; ++i)
+        QTest::keyClick(sheets, Qt::Key_Down);
+    settle();
+    ASSERT_EQ(sheets->currentIndex().row(), 150);
+    EXPECT_TRUE(rowShows(page, sheets, 150));
+    const QString sheetUuid = keyOf(sheets, 150);
+    key(sheets, Qt::Key_Space);
+    EXPECT_TRUE(db().isPinned(QStringLiteral("character"), sheetUuid));
+    EXPECT_FALSE(db().isPinned(QStringLiteral("npc"), sheetUuid));
+    key(sheets, Qt::Key_Delete);
+    EXPECT_TRUE(db().characterByUuid(sheetUuid)->isArchived);
+    ASSERT_EQ(rowCount(sheets), 299);
+    const QString next = keyOf(sheets, sheets->currentIndex().row());
+    EXPECT_NE(next, sheetUuid);
+    QTest::keyClick(sheets, Qt::Key_Enter, Qt::KeypadModifier);
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/characters/") + next);
+}
+
 TEST_F(NpcsScreenTest, Gallery)
 {
     startSignedIn();
@@ -390,6 +480,18 @@ TEST_F(NpcsScreenTest, Gallery)
                 QStringLiteral("_%1_%2").arg(width).arg(mode == ThemeMode::light ? "light" : "dark");
             grab(QStringLiteral("npcs_filled") + suffix);
         }
+    }
+    // The keyboard's current row shows its ring.
+    NpcsScreen* page = get<NpcsScreen>(QStringLiteral("NpcsScreen"));
+    page->liteRowsView()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->liteRowsView(), Qt::Key_End);
+    QTest::keyClick(page->liteRowsView(), Qt::Key_Up);
+    settle();
+    ASSERT_EQ(page->liteRowsView()->currentIndex().row(), 1);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        grab(QStringLiteral("npcs_current_row_") +
+             QString::fromLatin1(mode == ThemeMode::light ? "light" : "dark"));
     }
     resizeWindow(1280, 800);
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {

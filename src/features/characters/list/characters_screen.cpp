@@ -176,8 +176,7 @@ QWidget* CharactersScreen::buildCharactersCard()
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(0);
     m_delegate = new CharactersTableDelegate(m_model);
-    tableColumn->addWidget(new ListTableHeader(
-        m_delegate->titles(), [delegate = m_delegate](int width) { return delegate->textStarts(width); }));
+    tableColumn->addWidget(new ListTableHeader(m_delegate));
     // The rows are painted: a list of hundreds makes no widget per character. The list is as
     // tall as its rows, so the page scrolls as one.
     m_list = new ListRowView;

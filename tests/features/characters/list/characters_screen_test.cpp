@@ -400,6 +400,73 @@ TEST_F(CharactersScreenTest, AManyRowListStarsPinsAndArchivesFarDownItsList)
               QStringLiteral("299 sheets you created. Favorites stay on top."));
 }
 
+TEST_F(CharactersScreenTest, AManyRowListAnswersTheKeysOnItsCurrentRow)
+{
+    startSignedIn();
+    for (int i = 0; i < 300; ++i)
+        create(QStringLiteral("Hero %1").arg(i, 3, 10, QLatin1Char('0')));
+    CharactersScreen* page = openList();
+    ListRowView* view = page->rowsView();
+    ASSERT_EQ(rowCount(page), 300);
+    const auto key = [this, view](int key) {
+        QTest::keyClick(view, Qt::Key(key));
+        settle();
+    };
+    auto* scroll = get<QScrollArea>(QStringLiteral("charactersScroll"));
+    const auto shows = [&](int row) {
+        const QRect box = view->visualRect(page->rows().index(row));
+        return scroll->viewport()->rect().contains(
+            QRect(view->viewport()->mapTo(scroll->viewport(), box.topLeft()), box.size()));
+    };
+
+    view->setFocus(Qt::TabFocusReason);
+    settle();
+    key(Qt::Key_End);
+    ASSERT_EQ(view->currentIndex().row(), 299);
+    EXPECT_TRUE(view->showsFocusRing());
+    EXPECT_TRUE(shows(299));
+    EXPECT_EQ(view->accessibleDescription(),
+              QStringLiteral("Buttons: Add to favorites, Pin to right sidebar, Open, Edit, Archive"));
+
+    // Space stars the oldest hero: it moves to the top, and the current row goes with it.
+    const QString oldest = page->rows().item(299).uuid;
+    key(Qt::Key_Space);
+    EXPECT_TRUE(db().characterByUuid(oldest)->isFavorite);
+    ASSERT_EQ(test::tableRowOf(view, oldest), 0);
+    EXPECT_EQ(view->currentIndex().row(), 0);
+    EXPECT_EQ(view->accessibleDescription(),
+              QStringLiteral("Buttons: Remove from favorites, Pin to right sidebar, Open, Edit, Archive"));
+    key(Qt::Key_Space);
+    EXPECT_FALSE(db().characterByUuid(oldest)->isFavorite);
+    EXPECT_EQ(test::tableRowOf(view, oldest), 299);
+
+    // Delete asks as "Archive" does; Cancel keeps the hero, "Archive" archives it.
+    key(Qt::Key_Home);
+    key(Qt::Key_PageDown);
+    const int row = view->currentIndex().row();
+    EXPECT_GT(row, 0);
+    EXPECT_TRUE(shows(row));
+    const QString hero = page->rows().item(row).uuid;
+    key(Qt::Key_Delete);
+    ASSERT_NE(find<characterlist::ArchiveMessage>(QStringLiteral("archiveMessage")), nullptr);
+    ASSERT_TRUE(click(QStringLiteral("archiveCharacterDialogCancel")));
+    settle();
+    EXPECT_EQ(archivedFlag(hero), false);
+    view->setFocus(Qt::OtherFocusReason);
+    key(Qt::Key_Delete);
+    ASSERT_TRUE(click(QStringLiteral("archiveCharacterDialogConfirm")));
+    settle();
+    EXPECT_EQ(archivedFlag(hero), true);
+    EXPECT_EQ(rowCount(page), 299);
+
+    // Enter opens the current row's sheet.
+    view->setFocus(Qt::OtherFocusReason);
+    key(Qt::Key_Down);
+    const QString opened = page->rows().item(view->currentIndex().row()).uuid;
+    key(Qt::Key_Return);
+    EXPECT_EQ(currentPath(), QStringLiteral("/characters/") + opened);
+}
+
 TEST_F(CharactersScreenTest, ColumnsGiveWayAndTheActionsStayWholeOnScreen)
 {
     startSignedIn();
@@ -481,6 +548,11 @@ TEST_F(CharactersScreenTest, Gallery)
             resizeWindow(width, 1000);
             grab(QStringLiteral("characters_list_%1_%2").arg(width).arg(theme));
         }
+        // The keyboard's current row shows its ring.
+        page->rowsView()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page->rowsView(), Qt::Key_Home);
+        settle();
+        grab(QStringLiteral("characters_current_row_%1").arg(theme));
         resizeWindow(1280, 900);
         ASSERT_TRUE(press(page, ash.uuid, QStringLiteral("Archive")));
         grab(QStringLiteral("characters_archive_%1").arg(theme));
