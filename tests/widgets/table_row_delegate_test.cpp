@@ -71,5 +71,49 @@ TEST(TableGeometry, AWideRowKeepsTheRulesAndPutsTheRoomBeforeTheActions)
     EXPECT_EQ(g.starts, (QList<int>{0, 500}));
 }
 
+// A table of one compact position column, a name, a date at least 118 wide and two buttons.
+class SmallTable : public TableRowDelegate
+{
+public:
+    SmallTable()
+        : TableRowDelegate(
+              {{QStringLiteral("#"), W::fixed(44), true, 40, TableColumn::Cells::position},
+               {QStringLiteral("Name of the row"), W::flex(1), false, 0, TableColumn::Cells::emphasized},
+               {QStringLiteral("Updated"), W::fixed(118), false, 0, TableColumn::Cells::date},
+               {QStringLiteral("Actions"), W::intrinsic()}})
+    {}
+
+    QList<TableButton> buttons(const QModelIndex&) const override
+    {
+        return {TableButton::pinToggle(0, false), TableButton::plain(1, QStringLiteral("Edit"))};
+    }
+
+protected:
+    QString text(const QModelIndex&, int column) const override
+    {
+        return QStringLiteral("cell %1").arg(column);
+    }
+};
+
+TEST(TableRowDelegate, DatesKeepTheirWidthAndTitlesStopShortOfTheNextColumn)
+{
+    const SmallTable table;
+    for (const int width : {900, 400, 260}) {
+        SCOPED_TRACE(width);
+        const TableGeometry g = table.geometry(width);
+        EXPECT_EQ(g.widths[2], TableRowDelegate::dateColumnWidth(118)) << "a date is never cut";
+        EXPECT_GE(g.widths[2], 118);
+        const QList<int> starts = table.textStarts(width);
+        const QList<int> widths = table.textWidths(width);
+        ASSERT_EQ(widths.size(), 4);
+        // A title as wide as its cells' text leaves the next column's margins clear.
+        for (qsizetype c = 0; c + 1 < starts.size(); ++c) {
+            const int gap = starts[c + 1] - (starts[c] + widths[c]);
+            EXPECT_GE(gap, 2 * TableRowDelegate::kCompactPadding) << c;
+        }
+        EXPECT_EQ(starts.last() + widths.last(), width) << "the actions end the row";
+    }
+}
+
 } // namespace
 } // namespace rurevuru
