@@ -200,6 +200,8 @@ set(sources
   characters/builder/map_node_painter.h
   characters/builder/option_map_layout.cpp
   characters/builder/option_map_layout.h
+  characters/builder/option_map_page.cpp
+  characters/builder/option_map_page.h
   characters/builder/source_group.cpp
   characters/builder/source_group.h
   characters/builder/zoom_fab.cpp

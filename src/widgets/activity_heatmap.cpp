@@ -165,10 +165,17 @@ protected:
         const QColor labelColor = withOpacity(tokens.foreground, 0.55);
         painter.setPen(labelColor);
         painter.setFont(appFont(11, 400));
-        for (const HeatmapMonthLabel& month : grid.months) {
-            painter.drawText(
-                QRectF(labelWidth() + month.column * step(), 0, 40, ActivityHeatmap::kMonthStrip),
-                Qt::AlignLeft | Qt::AlignVCenter, month.name);
+        // A month that starts a column or two before the next one (the year's first, cut
+        // short) would run into its name: it gives way to the month after it.
+        const QFontMetricsF metrics(painter.font());
+        for (qsizetype i = 0; i < grid.months.size(); ++i) {
+            const HeatmapMonthLabel& month = grid.months[i];
+            const int x = labelWidth() + month.column * step();
+            if (i + 1 < grid.months.size() && labelWidth() + grid.months[i + 1].column * step() <
+                                                  x + metrics.horizontalAdvance(month.name) + 4)
+                continue;
+            painter.drawText(QRectF(x, 0, 40, ActivityHeatmap::kMonthStrip), Qt::AlignLeft | Qt::AlignVCenter,
+                             month.name);
         }
         if (labelWidth() > 0) {
             painter.setFont(appFont(10, 400));

@@ -78,8 +78,6 @@ protected:
     {
         QGraphicsView::resizeEvent(event);
         m_owner->layoutContent();
-        if (m_owner->m_fitted)
-            m_owner->refit();
     }
     void wheelEvent(QWheelEvent* event) override
     {
@@ -381,6 +379,9 @@ void ZoomViewport::layoutContent()
         return;
     const double margin = m_options.panMargin;
     m_view->scene()->setSceneRect(QRectF(QPointF(0, 0), size).adjusted(-margin, -margin, margin, margin));
+    // Content that arrives late (a picture still loading at the first fit) is fitted when it does.
+    if (m_fitted)
+        refit();
 }
 
 void ZoomViewport::refresh()

@@ -93,7 +93,8 @@ public:
     // The spot of the content under a point of the view's viewport.
     QPointF contentPointAt(const QPointF& viewPoint) const;
     // Content coordinates are scene coordinates; the content widget sits at (-bleed, -bleed).
-    // Sizes the content again (after its size hint or height for width changed).
+    // Sizes the content again (after its size hint or height for width changed), and fits
+    // it again while the view is fitted.
     void layoutContent();
 
     // Null without the controls row.

@@ -5,6 +5,7 @@
 #include "features/characters/builder/builder_map.h"
 #include "features/characters/builder/builder_panel.h"
 #include "features/characters/builder/map_card.h"
+#include "features/characters/builder/option_map_page.h"
 #include "features/characters/character_creator_dialog.h"
 #include "router/location.h"
 #include "state/catalog_providers.h"
@@ -21,6 +22,7 @@
 #include <QBoxLayout>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 
 namespace rurevuru {
 
@@ -48,7 +50,7 @@ CharacterBuilderScreen::CharacterBuilderScreen(StateContainer& container, PageRo
     m_panel = new BuilderPanel;
     m_panel->setFixedWidth(kPanelWidth);
 
-    auto* page = new QVBoxLayout(this);
+    QVBoxLayout* page = scrollingPageLayout(this);
     page->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     page->setSpacing(space::lg);
     page->addWidget(m_header);
@@ -233,11 +235,19 @@ void CharacterBuilderScreen::placePanel()
     m_body->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_body->setStretchFactor(m_mapCard, beside ? 1 : kMapShare);
     m_body->setStretchFactor(m_panel, beside ? 0 : kPanelShare);
+    // In the column the two share the height by their stretch alone, not by what they would
+    // like; a column too short for both scrolls the page rather than squeeze the map.
+    const QSizePolicy::Policy vertical = beside ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    m_mapCard->setSizePolicy(QSizePolicy::Preferred, vertical);
+    m_panel->setSizePolicy(QSizePolicy::Preferred, vertical);
+    m_mapCard->setMinimumHeight(beside ? 0 : kColumnMapHeight);
     if (beside) {
         m_panel->setFixedWidth(kPanelWidth);
+        m_panel->setMinimumHeight(0);
     } else {
         m_panel->setMinimumWidth(0);
         m_panel->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_panel->setMinimumHeight(m_panel->minimumSizeHint().height());
     }
 }
 

@@ -50,10 +50,17 @@ MapCardControls buildMapCardFrame(QWidget* owner, QWidget* map, const QString& s
     auto* tools = new QWidget;
     auto* wrap = new WrapLayout(tools, space::md, space::md);
     wrap->setLineAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The zoom buttons and "Reset view" wrap as one, so a narrow card never parts them.
+    auto* zoom = new QWidget;
+    zoom->setObjectName(options.namePrefix + QStringLiteral("ZoomTools"));
+    auto* zoomRow = new QHBoxLayout(zoom);
+    zoomRow->setContentsMargins(0, 0, 0, 0);
+    zoomRow->setSpacing(space::md);
+    zoomRow->addWidget(controls.zoomOut);
+    zoomRow->addWidget(controls.zoomIn);
+    zoomRow->addWidget(controls.reset);
     wrap->addWidget(controls.source);
-    wrap->addWidget(controls.zoomOut);
-    wrap->addWidget(controls.zoomIn);
-    wrap->addWidget(controls.reset);
+    wrap->addWidget(zoom);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(space::lgXl, space::mdLg, space::lgXl, space::mdLg);

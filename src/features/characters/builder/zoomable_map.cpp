@@ -13,6 +13,8 @@ namespace {
 
 // Room between the outermost nodes and the view's edges once fitted.
 constexpr double kFitMargin = 24;
+constexpr int kHintWidth = 400;
+constexpr int kHintHeight = 300;
 
 } // namespace
 
@@ -36,6 +38,11 @@ ZoomableMap::ZoomableMap(QWidget* canvas, const ZoomViewportOptions& options, co
     connect(m_zoomIn, &ZoomFab::clicked, this, [this, step] { m_viewport->zoomBy(step); });
     connect(m_zoomOut, &ZoomFab::clicked, this, [this, step] { m_viewport->zoomBy(1 / step); });
     placeFabs();
+}
+
+QSize ZoomableMap::sizeHint() const
+{
+    return {kHintWidth, kHintHeight};
 }
 
 void ZoomableMap::fitView()

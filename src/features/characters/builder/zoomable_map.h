@@ -34,6 +34,9 @@ public:
     void fitView();
     // The box around every node, in canvas coordinates.
     virtual QRectF diagramBounds() const = 0;
+    // The page gives the map its room and the map fits itself into it, so it asks for a
+    // modest size rather than its canvas's, which would crowd the panel out of a column.
+    QSize sizeHint() const override;
 
 protected:
     // After a new diagram: a view still fitted fits again when a node now falls outside it.

@@ -1,5 +1,6 @@
 #include "features/characters/guild/action_guild_screen.h"
 
+#include "features/characters/builder/option_map_page.h"
 #include "features/characters/guild/guild_map.h"
 #include "features/characters/guild/guild_map_card.h"
 #include "features/characters/guild/guild_panel.h"
@@ -16,6 +17,7 @@
 
 #include <QBoxLayout>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 
 namespace rurevuru {
 
@@ -50,7 +52,7 @@ ActionGuildScreen::ActionGuildScreen(StateContainer& container, PageRoute route,
     m_panel = new GuildPanel;
     m_panel->setFixedWidth(kPanelWidth);
 
-    auto* page = new QVBoxLayout(this);
+    QVBoxLayout* page = builder::scrollingPageLayout(this);
     page->setContentsMargins(space::xl, space::lg, space::xl, space::xl);
     page->setSpacing(space::lg);
     page->addWidget(buildTitle());
@@ -219,6 +221,8 @@ void ActionGuildScreen::placePanel()
     const QSizePolicy::Policy vertical = beside ? QSizePolicy::Preferred : QSizePolicy::Ignored;
     m_mapCard->setSizePolicy(QSizePolicy::Preferred, vertical);
     m_panel->setSizePolicy(QSizePolicy::Preferred, vertical);
+    // A column too short for both scrolls the page rather than squeeze the map.
+    m_mapCard->setMinimumHeight(beside ? 0 : builder::kColumnMapHeight);
     if (beside) {
         m_panel->setFixedWidth(kPanelWidth);
         m_panel->setMinimumHeight(0);

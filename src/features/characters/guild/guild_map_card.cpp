@@ -21,6 +21,10 @@ GuildMapCard::GuildMapCard(const QString& source, QWidget* parent) : QWidget(par
                                     .toolsStretch = 0});
     m_hint = controls.hint;
     m_hint->setMaximumWidth(kHintWidth);
+    // A narrow card keeps the hub's name in front and cuts the rest, shown whole on hover.
+    m_hint->setMinimumWidth(kHintMinWidth);
+    m_hint->setMaxLines(kHintLines);
+    m_hint->setToolTipWhenCut(true);
     m_source = controls.source;
     m_zoomOut = controls.zoomOut;
     m_zoomIn = controls.zoomIn;

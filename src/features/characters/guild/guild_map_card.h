@@ -25,6 +25,9 @@ class GuildMapCard : public QWidget
 
 public:
     static constexpr int kHintWidth = 360;
+    // Narrower than this the hint would stack word by word; the tools wrap instead.
+    static constexpr int kHintMinWidth = 170;
+    static constexpr int kHintLines = 2;
 
     explicit GuildMapCard(const QString& source, QWidget* parent = nullptr);
 

@@ -4,8 +4,10 @@
 #include "data/sheet/sheet_data.h"
 #include "features/characters/builder/builder_map.h"
 #include "features/characters/builder/builder_panel.h"
-#include "features/characters/builder/source_group.h"
 #include "features/characters/builder/character_builder_screen.h"
+#include "features/characters/builder/map_card.h"
+#include "features/characters/builder/option_map_page.h"
+#include "features/characters/builder/source_group.h"
 #include "features/characters/creator/character_creator_screen.h"
 #include "server/seed_catalog_record.h"
 #include "state/router_state.h"
@@ -235,6 +237,26 @@ TEST_F(CharacterBuilderScreenTest, TheMapOpensAndResetsWithEveryNodeInView)
         ASSERT_TRUE(click(QStringLiteral("builderResetView")));
         EXPECT_TRUE(node(screen, QStringLiteral("Hill Dwarf")));
         EXPECT_TRUE(everyNodeShows(screen)) << "after Reset view";
+    }
+}
+
+// In the narrow shell's column the map keeps a height to work in, fitted on opening, with
+// the panel whole under it; the page scrolls when the two need more than the window.
+TEST_F(CharacterBuilderScreenTest, TheNarrowColumnKeepsTheMapUsable)
+{
+    startSignedIn();
+    for (const QSize size : {QSize(800, 878), QSize(800, 700), QSize(900, 1000)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        resizeWindow(size.width(), size.height());
+        go(QStringLiteral("/characters"));
+        settle();
+        CharacterBuilderScreen* screen = open();
+        ASSERT_FALSE(screen->panelBeside());
+        EXPECT_GE(screen->mapCard()->height(), builder::kColumnMapHeight);
+        EXPECT_GE(screen->map()->viewport()->view()->height(), 300);
+        EXPECT_TRUE(screen->map()->viewport()->isFitted());
+        EXPECT_GE(screen->panel()->y(), screen->mapCard()->geometry().bottom()) << "the panel covers the map";
+        EXPECT_GE(screen->panel()->height(), screen->panel()->minimumSizeHint().height());
     }
 }
 

@@ -11,7 +11,8 @@ namespace {
 
 // Pictures of the builder in both themes: the panel beside the map (1600 x 900: the shell
 // leaves a 1400 window less than the row needs) and under it (1400 and 900 wide), a race
-// leaf with its subraces fanned (panned into view), and zoomed in.
+// leaf with its subraces fanned (panned into view), and zoomed in; the window at 1440, and
+// the column at 900, 800 and 700 wide.
 class CharacterBuilderGallery : public test::ScreenFixture
 {
 protected:
@@ -64,7 +65,10 @@ TEST_F(CharacterBuilderGallery, RowColumnSubracesAndZoom)
     grabBoth(QStringLiteral("zoomed"));
 
     screen->resetView();
-    for (const int width : {900, 700}) {
+    resizeWindow(1440, 900);
+    settle();
+    grabBoth(QStringLiteral("window_1440"));
+    for (const int width : {900, 800, 700}) {
         resizeWindow(width, 900);
         settle();
         ASSERT_FALSE(screen->panelBeside());

@@ -1,3 +1,4 @@
+#include "state/preference_controllers.h"
 #include "support/ui/screen_fixture.h"
 #include "ui/number_field_check.h"
 
@@ -183,6 +184,12 @@ TEST_F(CharacterCreatorScreenTest, ANumberTooLargeIsSaidAtItsFieldAndNothingIsWr
     ASSERT_EQ(max->text(), QStringLiteral("99999999999999999999"));
     EXPECT_EQ(fieldError(max), QStringLiteral("This number is too large."));
     EXPECT_TRUE(max->descriptionLabel()->isVisible());
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        grab(mode == ThemeMode::light ? QStringLiteral("creator_hp_max_error_light")
+                                      : QStringLiteral("creator_hp_max_error_dark"));
+    }
+    setTheme(ThemeMode::light);
     // A coin beyond what a sheet holds, though within 64 bits, is just as much too large.
     ASSERT_TRUE(type(QStringLiteral("creatorCoin_gp"), QStringLiteral("3000000000")));
     EXPECT_EQ(fieldError(get<AppTextField>(QStringLiteral("creatorCoin_gp"))),

@@ -2,8 +2,9 @@
 
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
-#include "features/characters/guild/action_guild_screen.h"
+#include "features/characters/builder/option_map_page.h"
 #include "features/characters/builder/source_group.h"
+#include "features/characters/guild/action_guild_screen.h"
 #include "features/characters/guild/guild_map.h"
 #include "features/characters/guild/guild_map_card.h"
 #include "features/characters/guild/guild_map_layout.h"
@@ -324,13 +325,53 @@ TEST_F(ActionGuildScreenTest, TheMapOpensAndResetsWithEveryNodeInView)
     }
 }
 
+// Under the map, the panel leaves the map a height to work in, fitted on opening; the page
+// scrolls when the two need more than the window.
 TEST_F(ActionGuildScreenTest, NarrowWindowsStackThePanelUnderTheMap)
 {
     startSignedIn();
-    resizeWindow(900, 900);
-    ActionGuildScreen* screen = open();
-    EXPECT_FALSE(screen->panelBeside());
-    EXPECT_GT(screen->panel()->y(), screen->mapCard()->y());
+    for (const QSize size : {QSize(900, 900), QSize(800, 878), QSize(800, 700)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        resizeWindow(size.width(), size.height());
+        go(QStringLiteral("/characters"));
+        settle();
+        ActionGuildScreen* screen = open();
+        EXPECT_FALSE(screen->panelBeside());
+        EXPECT_GE(screen->panel()->y(), screen->mapCard()->geometry().bottom()) << "the panel covers the map";
+        EXPECT_GE(screen->mapCard()->height(), builder::kColumnMapHeight);
+        EXPECT_GE(screen->map()->viewport()->view()->height(), 300);
+        EXPECT_TRUE(screen->map()->viewport()->isFitted());
+        EXPECT_GE(screen->panel()->height(), screen->panel()->minimumSizeHint().height());
+    }
+}
+
+// The map card's header keeps to two lines of hint beside its tools at the widths a desktop
+// window has with the pins rail open, the hub's name first; a cut hint shows whole on hover.
+TEST_F(ActionGuildScreenTest, TheMapCardHeaderFitsBesideThePanel)
+{
+    startSignedIn();
+    for (const int width : {1400, 1440, 1600}) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 878);
+        go(QStringLiteral("/characters"));
+        settle();
+        ActionGuildScreen* screen = open();
+        screen->openHub(QStringLiteral("move"));
+        settle();
+        const auto* hint = get<TextLabel>(QStringLiteral("guildMapHint"));
+        ASSERT_TRUE(hint->text().startsWith(QStringLiteral("Actions — ")));
+        const int line = QFontMetrics(hint->textFont()).lineSpacing();
+        EXPECT_LE(hint->height(), 2 * line + 4) << "the hint wraps past two lines";
+        EXPECT_GE(hint->width(), guild::GuildMapCard::kHintMinWidth);
+        EXPECT_GE(hint->width(),
+                  QFontMetrics(hint->textFont()).horizontalAdvance(QStringLiteral("Actions — ")));
+        for (const char* tool : {"guildSourceGroup", "guildZoomOut", "guildZoomIn", "guildResetView"}) {
+            const QWidget* control = get<QWidget>(QString::fromLatin1(tool));
+            const QRect in(control->mapTo(screen->mapCard(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(screen->mapCard()->rect().contains(in)) << tool << " is cut";
+            EXPECT_FALSE(in.intersects(QRect(hint->mapTo(screen->mapCard(), QPoint(0, 0)), hint->size())));
+        }
+    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 namespace rurevuru {
 namespace {
 
-// Pictures of the action guild in both themes, at 1400 and 900 wide: the timing hub with
+// Pictures of the action guild in both themes, at 1440, 1400, 900 and 800 wide: the timing hub with
 // pins, Actions with eight overlapping options, and Conditions.
 class ActionGuildGallery : public test::ScreenFixture
 {
@@ -48,7 +48,7 @@ protected:
 TEST_F(ActionGuildGallery, TimingActionsAndConditions)
 {
     startSignedIn();
-    for (const int width : {1400, 900}) {
+    for (const int width : {1440, 1400, 900, 800}) {
         resizeWindow(width, 900);
         go(QStringLiteral("/characters/action-guild"));
         ASSERT_TRUE(waitUntil([this] { return currentPageName() == QStringLiteral("ActionGuildScreen"); }));

@@ -11,6 +11,7 @@
 #include "widgets/app_dialog.h"
 #include "widgets/page_scroll_bar.h"
 
+#include <QEvent>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -35,6 +36,16 @@ public:
         const int height = widget() ? widget()->sizeHint().height() : 0;
         return {QScrollArea::sizeHint().width(), height + 2 * frameWidth()};
     }
+
+protected:
+    // Rows added to a shown list become visible a turn later, and only then count in its
+    // height: the list's own layout request is the one moment its height is known.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
 };
 
 } // namespace
@@ -56,6 +67,10 @@ RoutePlacer::RoutePlacer(const QString& imagePath, const MapImageAccess& access,
     row->setSpacing(space::xl);
     row->addWidget(m_viewport, 1);
     row->addWidget(buildPanel());
+    // The whole picture on open, whatever size the dialog settles at and whenever the
+    // picture arrives; a zoom or a pan lets go. The frame already takes the view's width, so
+    // a picture that fits at 100 % opens at 100 %.
+    m_viewport->fit([this] { return QRectF(m_frame->pictureRect()); }, 0);
 }
 
 RoutePlacer::~RoutePlacer() = default;
@@ -75,8 +90,7 @@ QWidget* RoutePlacer::buildPanel()
     column->addWidget(hint);
 
     // A long route scrolls inside the panel; the map keeps its room.
-    m_scroll = new FittingScrollArea;
-    QScrollArea* scroll = m_scroll;
+    auto* scroll = new FittingScrollArea;
     scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     scroll->setObjectName(QStringLiteral("routeStops"));
     scroll->setWidgetResizable(true);
@@ -199,8 +213,7 @@ void RoutePlacer::refresh()
             caption += QStringLiteral(" · not on the map");
         shown.push_back({i, caption, m_chosen == i});
     }
-    if (m_rows->apply(shown).changed())
-        m_scroll->updateGeometry();
+    m_rows->apply(shown);
     m_remove->setVisible(m_chosen && travel::hasOwnPlace(m_route.stops[std::size_t(*m_chosen)]));
 }
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 class QPushButton;
-class QScrollArea;
 
 namespace rurevuru {
 
@@ -80,7 +79,6 @@ private:
     std::optional<int> m_chosen;
     MapFrame* m_frame;
     MapZoomViewport* m_viewport;
-    QScrollArea* m_scroll = nullptr;
     std::unique_ptr<KeyedRowList<ShownStop, QPushButton>> m_rows;
     QPushButton* m_remove = nullptr;
 };

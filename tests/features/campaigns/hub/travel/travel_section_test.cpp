@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace rurevuru {
@@ -463,6 +464,47 @@ TEST_F(TravelSectionTest, AClickWithNoStopChosenAddsOne)
     clickMap(large, wide.topLeft() + QPointF(wide.width() * 0.5, wide.height() * 0.5));
     EXPECT_EQ(storedTravel()["stops"].size(), 3u);
     EXPECT_EQ(large->frame()->pins().size(), 3);
+}
+
+// The viewer opens with the map drawn across its view and every stop listed beside it,
+// before anything is zoomed or chosen, in a wide window and a narrow one.
+TEST_F(TravelSectionTest, TheViewerOpensWithItsMapAndEveryStopShown)
+{
+    startSignedIn();
+    for (const QSize size : {QSize(1440, 878), QSize(800, 878)}) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        WhereHubBody* body = openWhere(routeDocument());
+        RoutePlacer* placer = openPlacer(body);
+        ASSERT_NE(placer, nullptr);
+        const QWidget* view = placer->viewport()->view()->viewport();
+        const QRect picture = placer->frame()->pictureRect();
+        ASSERT_FALSE(picture.isEmpty());
+        // Fitted: the whole picture inside the view, reaching across it one way or the other.
+        EXPECT_TRUE(placer->viewport()->isFitted());
+        const QRect drawn(placer->viewport()->viewPointOf(picture.topLeft()),
+                          placer->viewport()->viewPointOf(picture.bottomRight()));
+        EXPECT_TRUE(view->rect().contains(drawn)) << "the map is cut or off the view";
+        EXPECT_TRUE(drawn.width() >= view->width() - 20 || drawn.height() >= view->height() - 20)
+            << "the map is not drawn across the view";
+        EXPECT_GE(view->height(), 200);
+        const auto* stops = placer->findChild<QScrollArea*>(QStringLiteral("routeStops"));
+        ASSERT_NE(stops, nullptr);
+        ASSERT_EQ(placer->stopButtons().size(), 4);
+        for (QPushButton* stop : placer->stopButtons()) {
+            const QRect row(stop->mapTo(stops->viewport(), QPoint(0, 0)), stop->size());
+            EXPECT_TRUE(stops->viewport()->rect().contains(row)) << stop->text().toStdString() << " is cut";
+        }
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            setTheme(mode);
+            grab(QStringLiteral("travel_viewer_open_%1_%2")
+                     .arg(size.width())
+                     .arg(mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark")));
+        }
+        setTheme(ThemeMode::light);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+    }
 }
 
 TEST_F(TravelSectionTest, PlacedRouteGallery)

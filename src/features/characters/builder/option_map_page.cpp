@@ -1,0 +1,77 @@
+#include "features/characters/builder/option_map_page.h"
+
+#include "widgets/page_scroll_bar.h"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace rurevuru::builder {
+
+namespace {
+
+// Sizes its content itself: the view's width, and the view's height unless the content
+// needs more. A resizable scroll area would give a content whose height depends on its
+// width the height it would like, and the map's share would grow with the map's wishes.
+class LeastHeightScrollArea final : public QScrollArea
+{
+public:
+    LeastHeightScrollArea()
+    {
+        setWidgetResizable(false);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+protected:
+    // Also called for the view's own resizes, as when the scroll bar comes or goes.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        fitContent();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            fitContent();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    void fitContent()
+    {
+        QWidget* content = widget();
+        if (content == nullptr || content->layout() == nullptr)
+            return;
+        const QLayout* layout = content->layout();
+        const int width = viewport()->width();
+        // A column of parts whose height follows their width lays each out at that height,
+        // never less, so that is the least the content can take.
+        const int least = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                      : layout->totalMinimumSize().height();
+        content->resize(width, std::max(viewport()->height(), least));
+    }
+};
+
+} // namespace
+
+QVBoxLayout* scrollingPageLayout(QWidget* page)
+{
+    auto* scroll = new LeastHeightScrollArea;
+    scroll->setObjectName(QStringLiteral("optionMapPageScroll"));
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("optionMapPageContent"));
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    usePageScrollBars(scroll);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    return column;
+}
+
+} // namespace rurevuru::builder
