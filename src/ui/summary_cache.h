@@ -5,12 +5,14 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,9 +22,7 @@ namespace rurevuru {
 // delivery of thousands of rows decodes only the rows that changed. A few changed records
 // are summarised at once; many (the first delivery, a pull that rewrote everything) are
 // summarised on worker threads while the interface thread goes on, and the page is told
-// when they are in. Summaries come and go only inside an `update` that returns true, so a
-// page that shows a list together with what it derives from it (a count, a chart) sees
-// both change at once.
+// when they are in (it renders again, and the next `update` takes them).
 //
 //   SummaryCache<Npc, LiteSummary> m_summaries{this, {.key = ..., .same = ..., .summarize = ...},
 //                                             [this] { requestRender(); }};
@@ -39,8 +39,8 @@ public:
         std::function<bool(const Input& from, const Input& now)> same;
         // Pure and safe on any thread (it runs on workers); it throws nothing.
         std::function<Summary(const Input&)> summarize;
-        // On the interface thread, inside `update`: a key's summary came (before is null),
-        // changed, or went (after is null).
+        // On the interface thread, in `update` or as a batch lands: a key's summary came
+        // (before is null), changed, or went (after is null).
         std::function<void(const Summary* before, const Summary* after)> changed = {};
     };
 
@@ -57,42 +57,41 @@ public:
 
     // Brings the summaries up to date with `inputs` (a range of Input or of const Input*),
     // forgetting keys that are not among them. True when every input has its summary;
-    // false while many are being summarised on workers (`arrived` follows), with the
-    // summaries left as they were.
+    // false while many are being summarised on workers (`arrived` follows).
     template <typename Range> bool update(const Range& inputs)
     {
+        ++m_generation;
+        qsizetype stamped = 0;
         std::vector<const Input*> stale;
         for (const auto& entry : inputs) {
             const Input& input = deref(entry);
-            const QString key = m_recipe.key(input);
-            if (holds(m_entries, key, input) || holds(m_landed, key, input))
-                continue;
-            stale.push_back(&input);
+            const auto at = m_entries.find(m_recipe.key(input));
+            if (at == m_entries.end()) {
+                stale.push_back(&input);
+            } else if (at->generation != m_generation) { // a repeated key keeps its first record
+                if (!m_recipe.same(at->input, input))
+                    stale.push_back(&input);
+                at->generation = m_generation;
+                ++stamped;
+            }
         }
         if (stale.size() > kInline && !m_inlineOnly) {
             if (!m_busy)
                 startBatch(stale);
             return false;
         }
-        ++m_generation;
-        qsizetype stamped = 0;
-        for (const auto& entry : inputs) {
-            const Input& input = deref(entry);
-            const QString key = m_recipe.key(input);
-            auto at = m_entries.find(key);
-            if (at != m_entries.end() && at->generation == m_generation)
-                continue; // a repeated key keeps its first record
-            if (at == m_entries.end() || !m_recipe.same(at->input, input)) {
-                const auto landed = m_landed.constFind(key);
-                if (landed != m_landed.constEnd() && m_recipe.same(landed->input, input))
-                    at = take(at, key, landed->input, landed->summary);
-                else
-                    at = take(at, key, input, m_recipe.summarize(input));
+        QSet<QString> done;
+        for (const Input* input : stale) {
+            const QString key = m_recipe.key(*input);
+            if (done.contains(key))
+                continue;
+            done.insert(key);
+            Entry& entry = take(Entry{*input, m_recipe.summarize(*input), 0});
+            if (entry.generation != m_generation) {
+                entry.generation = m_generation;
+                ++stamped;
             }
-            at->generation = m_generation;
-            ++stamped;
         }
-        m_landed.clear();
         if (m_entries.size() > stamped) {
             for (auto it = m_entries.begin(); it != m_entries.end();) {
                 if (it->generation == m_generation) {
@@ -130,26 +129,22 @@ private:
     static const Input& deref(const Input& input) { return input; }
     static const Input& deref(const Input* input) { return *input; }
 
-    bool holds(const Entries& entries, const QString& key, const Input& input) const
+    // Puts a new summary in, in place of the key's earlier one.
+    Entry& take(Entry&& next)
     {
-        const auto it = entries.constFind(key);
-        return it != entries.constEnd() && m_recipe.same(it->input, input);
-    }
-
-    typename Entries::iterator take(typename Entries::iterator at, const QString& key, const Input& input,
-                                    const Summary& summary)
-    {
+        const QString key = m_recipe.key(next.input);
+        const auto at = m_entries.find(key);
         if (at == m_entries.end()) {
-            at = m_entries.insert(key, Entry{input, summary, 0});
+            Entry& entry = *m_entries.insert(key, std::move(next));
             if (m_recipe.changed)
-                m_recipe.changed(nullptr, &at->summary);
-            return at;
+                m_recipe.changed(nullptr, &entry.summary);
+            return entry;
         }
         if (m_recipe.changed)
-            m_recipe.changed(&at->summary, &summary);
-        at->input = input;
-        at->summary = summary;
-        return at;
+            m_recipe.changed(&at->summary, &next.summary);
+        at->input = std::move(next.input);
+        at->summary = std::move(next.summary);
+        return *at;
     }
 
     void startBatch(const std::vector<const Input*>& stale)
@@ -166,20 +161,25 @@ private:
         }
         m_busy = true;
         const auto summarize = m_recipe.summarize;
-        QFuture<std::vector<Entry>> future =
+        using Batch = std::shared_ptr<std::vector<Entry>>;
+        QFuture<Batch> future =
             QtConcurrent::mapped(std::move(chunks), [summarize](const std::vector<Input>& part) {
-                std::vector<Entry> done;
-                done.reserve(part.size());
+                auto done = std::make_shared<std::vector<Entry>>();
+                done->reserve(part.size());
                 for (const Input& input : part)
-                    done.push_back(Entry{input, summarize(input), 0});
+                    done->push_back(Entry{input, summarize(input), 0});
                 return done;
             });
-        futures::onSettled(future, m_context, [this](QFuture<std::vector<Entry>> settled) {
+        futures::onSettled(future, m_context, [this](QFuture<Batch> settled) {
             m_busy = false;
             try {
-                for (const std::vector<Entry>& part : settled.results()) {
-                    for (const Entry& entry : part)
-                        m_landed.insert(m_recipe.key(entry.input), entry);
+                const QList<Batch> parts = settled.results();
+                for (const Batch& part : parts) {
+                    m_entries.reserve(m_entries.size() + qsizetype(part->size()));
+                    // Not stamped: the next update keeps those its records still match.
+                    ++m_generation;
+                    for (Entry& entry : *part)
+                        take(std::move(entry));
                 }
             } catch (...) {
                 // A batch that failed is not tried again on workers: the next update
@@ -195,8 +195,6 @@ private:
     Recipe m_recipe;
     std::function<void()> m_arrived;
     Entries m_entries;
-    // What workers summarised, taken by the next update whose records still match.
-    Entries m_landed;
     quint64 m_generation = 0;
     bool m_busy = false;
     bool m_inlineOnly = false;

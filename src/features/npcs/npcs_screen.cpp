@@ -303,11 +303,11 @@ void NpcsScreen::renderSheets(const std::vector<const Character*>& sheets, const
     for (const Character* sheet : sheets)
         rows.push_back(sheetRow(*sheet, pinned.contains(sheet->uuid)));
     const int before = m_sheetModel.rowCount();
-    m_sheetModel.apply(rows);
+    m_sheetModel.apply(std::move(rows));
     if (m_sheetModel.rowCount() != before)
         m_sheetList->refitHeight();
-    m_sheetTable->setVisible(!rows.empty());
-    m_sheetEmpty->setVisible(rows.empty());
+    m_sheetTable->setVisible(m_sheetModel.rowCount() > 0);
+    m_sheetEmpty->setVisible(m_sheetModel.rowCount() == 0);
 }
 
 void NpcsScreen::renderLite(const std::vector<const Npc*>& lite, const QSet<QString>& pinned)
@@ -322,11 +322,11 @@ void NpcsScreen::renderLite(const std::vector<const Npc*>& lite, const QSet<QStr
     for (const Npc* npc : lite)
         rows.push_back(liteRow(*npc, campaigns, pinned.contains(npc->uuid)));
     const int before = m_liteModel.rowCount();
-    m_liteModel.apply(rows);
+    m_liteModel.apply(std::move(rows));
     if (m_liteModel.rowCount() != before)
         m_liteList->refitHeight();
-    m_liteTable->setVisible(!rows.empty());
-    m_liteEmpty->setVisible(rows.empty());
+    m_liteTable->setVisible(m_liteModel.rowCount() > 0);
+    m_liteEmpty->setVisible(m_liteModel.rowCount() == 0);
 }
 
 SheetNpcTableRow NpcsScreen::sheetRow(const Character& sheet, bool pinned) const

@@ -353,7 +353,7 @@ void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
                         .updated = summary.updated});
     }
     const int before = m_model.rowCount();
-    m_model.apply(rows);
+    m_model.apply(std::move(rows));
     if (m_model.rowCount() != before)
         m_list->refitHeight();
     m_table->setVisible(m_model.rowCount() > 0);
