@@ -1,9 +1,13 @@
 // The NPC register and the character list with long lists, as a user meets them: the first
 // show of the page, the return to it after a save made on a page above it, one pin (and, on
 // the character list, one star) toggled while it shows. Each case times the interface
-// thread's whole work: the store's write and query, the page's update, layout and paint.
-// 1,000 and 5,000 rows (lite NPC cards beside 100 NPC sheets; player characters with 4 KB
-// sheets), a 1440 by 900 window, the program's theme.
+// thread's whole work: the store's write and query, the page's update, layout and paint,
+// until the page shows everything (rows summarised on workers included: the wait for them
+// costs this thread nothing, and wall_ms shows it). 1,000 and 5,000 rows (lite NPC cards
+// beside 100 NPC sheets; player characters with 4 KB sheets), a 1440 by 900 window, the
+// program's theme. The first show is timed with the lists held (held:1, as in the program,
+// where the shell's pins rail watches them from sign-in on) and with the page starting
+// them (held:0, the store's read of every row included).
 //
 // Run it by hand and read the medians:
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_long_lists --benchmark_repetitions=5
@@ -16,9 +20,13 @@
 #include "features/characters/list/characters_screen.h"
 #include "features/npcs/npcs_screen.h"
 #include "screen_bench_main.h"
+#include "state/campaign_providers.h"
+#include "state/character_providers.h"
+#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "support/store_fixture.h"
+#include "ui/async_state_view.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -109,6 +117,7 @@ public:
     {
         closePage();
         stack.reset();
+        m_holder.reset();
         settle();
         fakes.container.teardown();
     }
@@ -119,6 +128,22 @@ public:
         // Pages render one turn after a delivery, and paint after that.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+        // Rows summarised on workers: this thread sleeps until they land, then renders.
+        while (page && stateView()->face() == AsyncStateView::Face::loading)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    }
+
+    // Watches the lists as the shell's pins rail does in the program, from sign-in on.
+    void holdLists()
+    {
+        const auto nothing = [] {};
+        fakes.container.watch(pinsProvider, m_holder.get(), nothing);
+        fakes.container.watch(charactersProvider, m_holder.get(), nothing);
+        fakes.container.watch(sheetNpcsProvider, m_holder.get(), nothing);
+        fakes.container.watch(campaignsProvider, m_holder.get(), nothing);
+        fakes.container.watch(npcsProvider, m_holder.get(), nothing);
+        settle();
     }
 
     void openPage()
@@ -128,6 +153,12 @@ public:
         stack->addWidget(page);
         stack->setCurrentWidget(page);
         settle();
+    }
+
+    AsyncStateView* stateView() const
+    {
+        return m_kind == Kind::npcs ? static_cast<NpcsScreen*>(page)->stateView()
+                                    : static_cast<CharactersScreen*>(page)->stateView();
     }
 
     void closePage()
@@ -176,6 +207,7 @@ public:
     QWidget* page = nullptr;
 
 private:
+    std::unique_ptr<QObject> m_holder = std::make_unique<QObject>();
     Kind m_kind;
     Npc m_card;
     Character m_character;
@@ -210,6 +242,8 @@ void reportWall(benchmark::State& state, double wall)
 void BM_FirstShow(benchmark::State& state)
 {
     Scene scene(Kind(state.range(0)), int(state.range(1)));
+    if (state.range(2))
+        scene.holdLists();
     double wall = 0;
     for (auto _ : state) {
         state.SetIterationTime(timed([&] { scene.openPage(); }, wall));
@@ -262,8 +296,8 @@ void BM_Star(benchmark::State& state)
 
 // Arguments: the list (0 the NPC register, 1 the character list) and its rows.
 BENCHMARK(BM_FirstShow)
-    ->ArgsProduct({{0, 1}, {1000, 5000}})
-    ->ArgNames({"list", "rows"})
+    ->ArgsProduct({{0, 1}, {1000, 5000}, {0, 1}})
+    ->ArgNames({"list", "rows", "held"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

@@ -4,11 +4,13 @@
 #include "data/sheet/sheet_data.h"
 #include "platform/uuid_source.h"
 
+#include <QByteArray>
 #include <QHash>
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -118,14 +120,59 @@ struct CharacterPlaces
     QHash<QString, std::size_t> at;
 };
 
+// SQLite's NOCASE order: UTF-8 bytes with only ASCII letters folded, a prefix first.
+bool nocaseBefore(const QString& a, const QString& b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    const auto fold = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : int(byte);
+    };
+    const qsizetype common = std::min(x.size(), y.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (fold(x[i]) != fold(y[i]))
+            return fold(x[i]) < fold(y[i]);
+    }
+    return x.size() < y.size();
+}
+
+// A favourite toggled: the list lists favourites first, then by name (NOCASE), so the row
+// moves to where a fresh read would put it, after the rows it ties with.
+void placeFavorite(std::vector<Character>& characters, std::size_t at)
+{
+    Character moved = std::move(characters[at]);
+    characters.erase(characters.begin() + std::ptrdiff_t(at));
+    const auto to = std::upper_bound(characters.begin(), characters.end(), moved,
+                                     [](const Character& a, const Character& b) {
+                                         if (a.isFavorite != b.isFavorite)
+                                             return a.isFavorite;
+                                         return nocaseBefore(a.name, b.name);
+                                     });
+    characters.insert(to, std::move(moved));
+}
+
+// The favourite flag a change wrote, when that is all it wrote.
+std::optional<bool> writtenFavorite(const RowMap& written)
+{
+    if (written.size() != 1)
+        return std::nullopt;
+    const SqlValue& value = columnOf(written, "is_favorite");
+    if (!value.isInt())
+        return std::nullopt;
+    return value.toInt() != 0;
+}
+
 // A sheet save rewrites one row's name, sheet and time; a list filtered on the flags keeps
 // its other rows, leaves out the row if it did so before, and keeps its order (by name)
-// while the name stays.
+// while the name stays. A favourite toggled moves its row in a list that puts favourites
+// first and stays in place in one that does not.
 bool takeSavedCharacters(std::vector<Character>& characters, const StoreChanges& changes,
-                         CharacterPlaces& places)
+                         CharacterPlaces& places, bool favoritesFirst)
 {
     for (const StoreChange* change : changes) {
-        if (Character probe; !probe.takeWritten(change->written))
+        const std::optional<bool> favorite = writtenFavorite(change->written);
+        if (Character probe; !favorite && !probe.takeWritten(change->written))
             return false; // an insert, a delete, or columns the lists filter or sort on
         if (places.stale || places.at.size() != qsizetype(characters.size())) {
             places.at.clear();
@@ -138,6 +185,14 @@ bool takeSavedCharacters(std::vector<Character>& characters, const StoreChanges&
         if (found == places.at.constEnd())
             continue;
         Character& character = characters[*found];
+        if (favorite) {
+            character.isFavorite = *favorite;
+            if (favoritesFirst) {
+                placeFavorite(characters, *found);
+                places.stale = true;
+            }
+            continue;
+        }
         const SqlValue& name = columnOf(change->written, "name");
         if (name.isText() && name.toText() != character.name)
             return false;
@@ -148,7 +203,7 @@ bool takeSavedCharacters(std::vector<Character>& characters, const StoreChanges&
 }
 
 // A list of characters that follows sheet saves through an index of its rows.
-template <typename Loader> auto watchCharacterList(AppDatabase& db, Loader loader)
+template <typename Loader> auto watchCharacterList(AppDatabase& db, bool favoritesFirst, Loader loader)
 {
     auto places = std::make_shared<CharacterPlaces>();
     return db.watch(
@@ -158,8 +213,8 @@ template <typename Loader> auto watchCharacterList(AppDatabase& db, Loader loade
             places->stale = true;
             return loader();
         },
-        [places](std::vector<Character>& characters, const StoreChanges& changes) {
-            return takeSavedCharacters(characters, changes, *places);
+        [places, favoritesFirst](std::vector<Character>& characters, const StoreChanges& changes) {
+            return takeSavedCharacters(characters, changes, *places, favoritesFirst);
         });
 }
 
@@ -220,11 +275,22 @@ void AppDatabase::saveCharacter(const Character& character, const SheetData& she
 
 void AppDatabase::toggleFavorite(const Character& character)
 {
-    Statement(ready(), "UPDATE characters SET is_favorite = ? WHERE id = ?")
-        .bindAll(flag(!character.isFavorite), character.id)
-        .run();
-    // Addressed by row id: the record's uuid need not be the row's.
-    notify({StoreTable::characters});
+    sqlite3* db = ready();
+    const std::int64_t favorite = flag(!character.isFavorite);
+    Statement(db, "UPDATE characters SET is_favorite = ? WHERE id = ?").bindAll(favorite, character.id).run();
+    // Addressed by row id: the record's uuid need not be the row's, so the row is named by
+    // its own uuid, and a row without one is announced as a change to the table.
+    std::optional<QString> uuid;
+    {
+        Statement row(db, "SELECT uuid FROM characters WHERE id = ?");
+        row.bindAll(character.id);
+        if (row.step() && row.column(0).isText())
+            uuid = row.column(0).toText();
+    }
+    if (uuid)
+        notifyRow(StoreTable::characters, *uuid, RowMap{{"is_favorite", favorite}});
+    else
+        notify({StoreTable::characters});
     enqueueOutbox(characterType, character.uuid);
 }
 
@@ -245,7 +311,7 @@ void AppDatabase::insertCharacterCopy(const RowMap& row)
 
 std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchCharacters(bool npcs)
 {
-    return watchCharacterList(*this, [this, npcs] {
+    return watchCharacterList(*this, true, [this, npcs] {
         return readSorted<Character>(ready(),
                                      "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 0 "
                                      "ORDER BY is_favorite DESC, name COLLATE NOCASE ASC",
@@ -256,7 +322,7 @@ std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchCharacters(
 
 std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchArchivedCharacters(bool npcs)
 {
-    return watchCharacterList(*this, [this, npcs] {
+    return watchCharacterList(*this, false, [this, npcs] {
         return readSorted<Character>(ready(),
                                      "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 1 "
                                      "ORDER BY name COLLATE NOCASE ASC",

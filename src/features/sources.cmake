@@ -272,6 +272,8 @@ set(sources
 
   characters/list/archive_message.cpp
   characters/list/archive_message.h
+  characters/list/character_row_summary.cpp
+  characters/list/character_row_summary.h
   characters/list/characters_screen.cpp
   characters/list/characters_screen.h
   characters/list/characters_table_delegate.cpp
@@ -718,6 +720,8 @@ set(sources
   npcs/npc_edit_form.h
   npcs/npc_pill.cpp
   npcs/npc_pill.h
+  npcs/npc_row_summaries.cpp
+  npcs/npc_row_summaries.h
   npcs/npc_table_delegates.cpp
   npcs/npc_table_delegates.h
   npcs/npc_view_card.cpp

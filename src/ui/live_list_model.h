@@ -92,6 +92,14 @@ public:
             applyKeyed(items);
     }
 
+    // The same, taking the items: an empty model (a page's first list) moves them in.
+    void apply(std::vector<Item>&& items)
+    {
+        if (m_items.empty() && !items.empty() && fillEmpty(items))
+            return;
+        apply(std::as_const(items));
+    }
+
     // Applies every result the query delivers, and its current one if it has one.
     void follow(LiveQuery<std::vector<Item>>& query)
     {
@@ -111,6 +119,28 @@ public:
     }
 
 private:
+    // All rows new: one insertion of the whole list; false, with nothing done, when a key
+    // comes twice.
+    bool fillEmpty(std::vector<Item>& items)
+    {
+        std::vector<QString> keys;
+        keys.reserve(items.size());
+        QSet<QString> keySet;
+        keySet.reserve(qsizetype(items.size()));
+        for (const Item& item : items) {
+            keys.push_back(m_recipe.key(item));
+            if (keySet.contains(keys.back()))
+                return false;
+            keySet.insert(keys.back());
+        }
+        beginInsertRows({}, 0, int(items.size()) - 1);
+        m_items = std::move(items);
+        m_keys = std::move(keys);
+        m_keySet = std::move(keySet);
+        endInsertRows();
+        return true;
+    }
+
     // Same keys in the same order: only rows whose item changed are touched.
     template <typename List> bool applyInPlace(const List& items)
     {

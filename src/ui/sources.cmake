@@ -28,6 +28,7 @@ set(sources
   route_page.h
   run_guarded.cpp
   run_guarded.h
+  summary_cache.h
   table_row_delegate.cpp
   table_row_delegate.h
   theme_toggle_button.cpp

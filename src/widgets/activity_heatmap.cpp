@@ -225,8 +225,8 @@ private:
 
 ActivityHeatmap::ActivityHeatmap(const QList<QDateTime>& dates, const QString& noun,
                                  const QString& pluralNoun, const QDate& today, QWidget* parent)
-    : QWidget(parent), m_dates(dates), m_noun(noun), m_pluralNoun(pluralNoun), m_today(today),
-      m_summary(new HeatmapSummaryRow(this)), m_view(nullptr), m_scroll(new QScrollArea(this))
+    : QWidget(parent), m_counts(HeatmapGrid::countByDay(dates)), m_noun(noun), m_pluralNoun(pluralNoun),
+      m_today(today), m_summary(new HeatmapSummaryRow(this)), m_view(nullptr), m_scroll(new QScrollArea(this))
 {
     m_view = new HeatmapGridView(this, nullptr);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -249,7 +249,12 @@ ActivityHeatmap::ActivityHeatmap(const QList<QDateTime>& dates, const QString& n
 
 void ActivityHeatmap::setDates(const QList<QDateTime>& dates, const QDate& today)
 {
-    m_dates = dates;
+    setDayCounts(HeatmapGrid::countByDay(dates), today);
+}
+
+void ActivityHeatmap::setDayCounts(const QHash<QDate, int>& counts, const QDate& today)
+{
+    m_counts = counts;
     m_today = today;
     recompute();
 }
@@ -296,7 +301,7 @@ void ActivityHeatmap::fitStep()
 
 void ActivityHeatmap::recompute()
 {
-    m_grid = HeatmapGrid::fromDates(m_dates, m_noun, m_pluralNoun, m_today);
+    m_grid = HeatmapGrid::fromCounts(m_counts, m_noun, m_pluralNoun, m_today);
     m_summary->setTotalText(totalText());
     m_view->refit();
     fitScrollHeight();

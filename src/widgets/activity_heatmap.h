@@ -33,6 +33,9 @@ public:
                     const QDate& today, QWidget* parent = nullptr);
 
     void setDates(const QList<QDateTime>& dates, const QDate& today);
+    // The same from how many events fell on each local date, for a page that keeps the
+    // counts up to date itself.
+    void setDayCounts(const QHash<QDate, int>& counts, const QDate& today);
     // Whether the total line says the singular noun for a total of one ("1 sheet edit in the
     // last year"); by default it always uses the plural.
     void setSingularTotal(bool singular);
@@ -59,7 +62,7 @@ private:
     void fitScrollHeight();
     void fitStep();
 
-    QList<QDateTime> m_dates;
+    QHash<QDate, int> m_counts;
     QString m_noun;
     QString m_pluralNoun;
     QDate m_today;

@@ -41,16 +41,28 @@ int HeatmapGrid::levelFor(int count, int busiest)
 HeatmapGrid HeatmapGrid::fromDates(const QList<QDateTime>& dates, const QString& noun,
                                    const QString& pluralNoun, const QDate& today)
 {
-    // Days are keyed by their calendar date; the busiest day counts every date, also the
-    // ones outside the grid, so that an old burst of activity still lightens the grid.
+    return fromCounts(countByDay(dates), noun, pluralNoun, today);
+}
+
+QHash<QDate, int> HeatmapGrid::countByDay(const QList<QDateTime>& dates)
+{
+    // Days are keyed by their calendar date.
     QHash<QDate, int> counts;
-    int busiest = 0;
     for (const QDateTime& dateTime : dates) {
-        if (!dateTime.isValid())
-            continue;
-        const int count = ++counts[localDateOf(dateTime)];
-        busiest = std::max(busiest, count);
+        if (dateTime.isValid())
+            ++counts[localDateOf(dateTime)];
     }
+    return counts;
+}
+
+HeatmapGrid HeatmapGrid::fromCounts(const QHash<QDate, int>& counts, const QString& noun,
+                                    const QString& pluralNoun, const QDate& today)
+{
+    // The busiest day counts every date, also the ones outside the grid, so that an old
+    // burst of activity still lightens the grid.
+    int busiest = 0;
+    for (const int count : counts)
+        busiest = std::max(busiest, count);
 
     HeatmapGrid grid;
     // Sunday on or before today (Qt numbers Monday 1 ... Sunday 7), then 52 weeks back.

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -36,6 +37,12 @@ struct HeatmapGrid
 
     static HeatmapGrid fromDates(const QList<QDateTime>& dates, const QString& noun,
                                  const QString& pluralNoun, const QDate& today);
+    // How many of the dates fall on each local date; invalid ones count nowhere.
+    static QHash<QDate, int> countByDay(const QList<QDateTime>& dates);
+    // The same from how many events fell on each local date (dates with none may be left
+    // out or counted 0).
+    static HeatmapGrid fromCounts(const QHash<QDate, int>& counts, const QString& noun,
+                                  const QString& pluralNoun, const QDate& today);
 
     // Level from a day's count and the busiest day's count.
     static int levelFor(int count, int busiest);

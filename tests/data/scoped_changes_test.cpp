@@ -307,12 +307,40 @@ TEST(ScopedChanges, ASaveAfterTheListWasReadAgainPatchesItsOwnRow)
     w.expectFresh();
 }
 
+TEST(ScopedChanges, AFavouriteMovesItsRowWhereAFreshReadPutsItWithoutReadingAgain)
+{
+    WatchedSheets w;
+    const QString stored = w.storedSheet();
+    w.writeUnannounced("{\"unannounced\":1}");
+    const auto names = [&w] {
+        QStringList out;
+        for (const Character& c : w.queries[0]->result())
+            out << c.name;
+        return out;
+    };
+    const auto toggle = [&w](const QString& uuid) {
+        w.db->toggleFavorite(*w.db->characterByUuid(uuid));
+        drainEvents();
+    };
+    ASSERT_EQ(names(), (QStringList{"ada", "Bryn", "Cole"}));
+    toggle(w.heroes[2].uuid);
+    EXPECT_EQ(names(), (QStringList{"Cole", "ada", "Bryn"}));
+    toggle(w.heroes[1].uuid);
+    EXPECT_EQ(names(), (QStringList{"ada", "Cole", "Bryn"})) << "favourites by name, ignoring case";
+    toggle(w.heroes[2].uuid);
+    EXPECT_EQ(names(), (QStringList{"ada", "Bryn", "Cole"}));
+    // A row the active lists do not hold: the archived list takes the flag in place.
+    toggle(w.queries[2]->result().at(0).uuid);
+    EXPECT_FALSE(w.readAgain()) << "the favourites were patched in, not read";
+    w.writeUnannounced(stored.toUtf8().constData());
+    w.expectFresh();
+}
+
 TEST(ScopedChanges, CharacterWatchersReadAgainWhenASaveCannotBeTaken)
 {
     const std::vector<std::pair<const char*, std::function<void(WatchedSheets&)>>> cases = {
         {"a renaming save, which may move the row",
          [](WatchedSheets& w) { w.db->saveCharacter(w.heroes[0], sheetWith(QStringLiteral("Aaron"), {})); }},
-        {"a favourite, which moves the row", [](WatchedSheets& w) { w.db->toggleFavorite(w.heroes[2]); }},
         {"a new character",
          [](WatchedSheets& w) {
              SheetData sheet;

@@ -2,7 +2,6 @@
 
 #include "data/app_database.h"
 #include "data/lite_npc.h"
-#include "data/sheet/sheet_data.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/npcs/lite_npc_dialog.h"
 #include "router/location.h"
@@ -31,7 +30,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
 
 namespace rurevuru {
 
@@ -39,7 +37,6 @@ namespace {
 
 const QString kSheetPinType = QStringLiteral("character");
 const QString kLitePinType = QStringLiteral("npc");
-const QString kNone = QStringLiteral("—");
 
 template <typename T> const std::vector<T>& listOr(const WatchMember<StreamValue<std::vector<T>>>& value)
 {
@@ -102,7 +99,17 @@ NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* pare
                                               QStringLiteral("AC / HP ") + row.acHp}
                                .join(QStringLiteral(", "));
                        return {};
-                   }})
+                   }}),
+      m_sheetSummaries(this,
+                       {.key = [](const Character& sheet) { return sheet.uuid; },
+                        .same = &SheetNpcSummary::sameVersion,
+                        .summarize = &SheetNpcSummary::of},
+                       [this] { requestRender(); }),
+      m_liteSummaries(this,
+                      {.key = [](const Npc& npc) { return npc.uuid; },
+                       .same = &LiteNpcSummary::sameVersion,
+                       .summarize = &LiteNpcSummary::of},
+                      [this] { requestRender(); })
 {
     setObjectName(QStringLiteral("NpcsScreen"));
     m_view = new AsyncStateView(buildBody());
@@ -232,18 +239,39 @@ void NpcsScreen::render()
 {
     if (!m_npcs)
         return;
+    const AsyncState<std::vector<Npc>>& state = m_npcs->state();
+    std::vector<const Character*> sheets;
+    std::vector<const Npc*> lite;
+    if (!state.hasError() && state.latest()) {
+        sheets = firstOfEach(listOr(m_sheets));
+        lite = firstOfEach(*state.latest());
+        // Many new rows are read on workers; the page keeps what it shows (the spinner
+        // before the first lists) until they are in, and renders again then.
+        const bool sheetsReady = m_sheetSummaries.update(sheets);
+        const bool liteReady = m_liteSummaries.update(lite);
+        if (!sheetsReady || !liteReady) {
+            if (m_view->face() != AsyncStateView::Face::body)
+                m_view->showLoading();
+            return;
+        }
+    }
     // The cards alone decide what the page shows; the other lists count as empty until
     // they deliver.
-    m_view->show(m_npcs->state(), [this](const std::vector<Npc>& npcs) { renderData(npcs); });
+    m_view->show(state, [&](const std::vector<Npc>&) { renderData(sheets, lite); });
 }
 
-void NpcsScreen::renderData(const std::vector<Npc>& npcs)
+void NpcsScreen::renderData(const std::vector<const Character*>& sheets, const std::vector<const Npc*>& lite)
 {
-    QSet<QString> pinned;
-    for (const EntityPin& pin : listOr(m_pins))
-        pinned.insert(pin.entityType + QLatin1Char(':') + pin.entityId);
-    renderSheets(pinned);
-    renderLite(npcs, pinned);
+    QSet<QString> pinnedSheets;
+    QSet<QString> pinnedLite;
+    for (const EntityPin& pin : listOr(m_pins)) {
+        if (pin.entityType == kSheetPinType)
+            pinnedSheets.insert(pin.entityId);
+        else if (pin.entityType == kLitePinType)
+            pinnedLite.insert(pin.entityId);
+    }
+    renderSheets(sheets, pinnedSheets);
+    renderLite(lite, pinnedLite);
 }
 
 ListRowView* NpcsScreen::addTable(QWidget* table, TableRowDelegate* delegate, QAbstractItemModel* model)
@@ -267,81 +295,65 @@ ListRowView* NpcsScreen::addTable(QWidget* table, TableRowDelegate* delegate, QA
     return list;
 }
 
-void NpcsScreen::renderSheets(const QSet<QString>& pinned)
+void NpcsScreen::renderSheets(const std::vector<const Character*>& sheets, const QSet<QString>& pinned)
 {
-    const std::vector<const Character*> sheets = firstOfEach(listOr(m_sheets));
     std::vector<SheetNpcTableRow> rows;
     rows.reserve(sheets.size());
     for (const Character* sheet : sheets)
-        rows.push_back(sheetRow(*sheet, pinned.contains(kSheetPinType + QLatin1Char(':') + sheet->uuid)));
+        rows.push_back(sheetRow(*sheet, pinned.contains(sheet->uuid)));
     const int before = m_sheetModel.rowCount();
-    m_sheetModel.apply(rows);
+    m_sheetModel.apply(std::move(rows));
     if (m_sheetModel.rowCount() != before)
         m_sheetList->refitHeight();
-    m_sheetTable->setVisible(!rows.empty());
-    m_sheetEmpty->setVisible(rows.empty());
-    if (m_sheetMemos.size() > qsizetype(rows.size())) {
-        QSet<QString> kept;
-        for (const SheetNpcTableRow& row : rows)
-            kept.insert(row.uuid);
-        for (auto it = m_sheetMemos.begin(); it != m_sheetMemos.end();)
-            it = kept.contains(it.key()) ? std::next(it) : m_sheetMemos.erase(it);
-    }
+    m_sheetTable->setVisible(m_sheetModel.rowCount() > 0);
+    m_sheetEmpty->setVisible(m_sheetModel.rowCount() == 0);
 }
 
-void NpcsScreen::renderLite(const std::vector<Npc>& npcs, const QSet<QString>& pinned)
+void NpcsScreen::renderLite(const std::vector<const Npc*>& lite, const QSet<QString>& pinned)
 {
     QHash<QString, QString> campaigns;
     for (const Campaign& campaign : listOr(m_campaigns)) {
         if (!campaigns.contains(campaign.uuid))
             campaigns.insert(campaign.uuid, campaign.name);
     }
-    const std::vector<const Npc*> shown = firstOfEach(npcs);
     std::vector<LiteNpcTableRow> rows;
-    rows.reserve(shown.size());
-    for (const Npc* npc : shown)
-        rows.push_back(
-            liteRow(*npc, campaigns, pinned.contains(kLitePinType + QLatin1Char(':') + npc->uuid)));
+    rows.reserve(lite.size());
+    for (const Npc* npc : lite)
+        rows.push_back(liteRow(*npc, campaigns, pinned.contains(npc->uuid)));
     const int before = m_liteModel.rowCount();
-    m_liteModel.apply(rows);
+    m_liteModel.apply(std::move(rows));
     if (m_liteModel.rowCount() != before)
         m_liteList->refitHeight();
-    m_liteTable->setVisible(!rows.empty());
-    m_liteEmpty->setVisible(rows.empty());
-    if (m_liteMemos.size() > qsizetype(rows.size())) {
-        QSet<QString> kept;
-        for (const LiteNpcTableRow& row : rows)
-            kept.insert(row.uuid);
-        for (auto it = m_liteMemos.begin(); it != m_liteMemos.end();)
-            it = kept.contains(it.key()) ? std::next(it) : m_liteMemos.erase(it);
-    }
+    m_liteTable->setVisible(m_liteModel.rowCount() > 0);
+    m_liteEmpty->setVisible(m_liteModel.rowCount() == 0);
 }
 
-SheetNpcTableRow NpcsScreen::sheetRow(const Character& sheet, bool pinned)
+SheetNpcTableRow NpcsScreen::sheetRow(const Character& sheet, bool pinned) const
 {
-    const SheetMemo& memo = sheetMemo(sheet);
+    const SheetNpcSummary& summary = m_sheetSummaries.at(sheet.uuid);
     return {.uuid = sheet.uuid,
             .name = sheet.name,
             .pinned = pinned,
-            .race = memo.race,
-            .classes = memo.classes,
-            .level = memo.level,
-            .updated = dateText(QStringLiteral("c:") + sheet.uuid, sheet.updatedAt)};
+            .race = summary.race,
+            .classes = summary.classes,
+            .level = summary.level,
+            .updated = summary.updated};
 }
 
-LiteNpcTableRow NpcsScreen::liteRow(const Npc& npc, const QHash<QString, QString>& campaigns, bool pinned)
+LiteNpcTableRow NpcsScreen::liteRow(const Npc& npc, const QHash<QString, QString>& campaigns,
+                                    bool pinned) const
 {
-    const Json& document = liteMemo(npc).document;
-    const QString campaignKey = liteNpc::campaignKey(document, liteNpc::CampaignMatch::asStored);
+    const LiteNpcSummary& summary = m_liteSummaries.at(npc.uuid);
     return {.uuid = npc.uuid,
             .name = npc.name,
             .pinned = pinned,
-            .type = dash(liteNpc::text(document, "npc_type")),
-            .race = dash(liteNpc::text(document, "race")),
-            .role = dash(liteNpc::text(document, "class_name")),
-            .acHp = liteNpc::armorAndHitPoints(document),
-            .campaign = dash(campaignKey.isEmpty() ? QString() : campaigns.value(campaignKey)),
-            .updated = dateText(QStringLiteral("n:") + npc.uuid, npc.updatedAt)};
+            .type = summary.type,
+            .race = summary.race,
+            .role = summary.role,
+            .acHp = summary.acHp,
+            .campaign =
+                dash(summary.campaignKey.isEmpty() ? QString() : campaigns.value(summary.campaignKey)),
+            .updated = summary.updated};
 }
 
 void NpcsScreen::sheetButtonClicked(const QString& uuid, int button)
@@ -383,49 +395,6 @@ void NpcsScreen::liteButtonClicked(const QString& uuid, int button)
     default:
         break;
     }
-}
-
-const NpcsScreen::SheetMemo& NpcsScreen::sheetMemo(const Character& sheet)
-{
-    SheetMemo& memo = m_sheetMemos[sheet.uuid];
-    if (!memo.level.isEmpty() && memo.sheetJson == sheet.sheetJson)
-        return memo;
-    memo.sheetJson = sheet.sheetJson;
-    try {
-        SheetData data = SheetData::decode(sheet.sheetJson);
-        QStringList classes;
-        for (const ClassLevel& entry : data.classLevels())
-            classes << entry.name;
-        memo.race = dash(liteNpc::text(data.overview(), "race"));
-        memo.classes = dash(classes.join(QStringLiteral(" / ")));
-        memo.level = QString::number(data.level());
-    } catch (const std::exception&) {
-        // One sheet that cannot be read keeps its row, its name and its actions; the rest
-        // of the register is drawn as usual.
-        memo.race = kNone;
-        memo.classes = kNone;
-        memo.level = kNone;
-    }
-    return memo;
-}
-
-const NpcsScreen::LiteMemo& NpcsScreen::liteMemo(const Npc& npc)
-{
-    auto it = m_liteMemos.find(npc.uuid);
-    if (it == m_liteMemos.end())
-        it = m_liteMemos.insert(npc.uuid, {npc.dataJson, liteData(npc)});
-    else if (it->dataJson != npc.dataJson)
-        *it = {npc.dataJson, liteData(npc)};
-    return *it;
-}
-
-QString NpcsScreen::dateText(const QString& key, const Timestamp& at)
-{
-    // Local-time conversions are dear; a delivery converts only the times that moved.
-    auto it = m_dates.find(key);
-    if (it == m_dates.end() || it->at != at)
-        it = m_dates.insert(key, {at, pageDateFmt().format(at.toLocal().toDateTime())});
-    return it->text;
 }
 
 void NpcsScreen::togglePin(const QString& type, const QString& uuid)

@@ -2,11 +2,13 @@
 
 #include "data/json_util.h"
 #include "data/models.h"
+#include "features/npcs/npc_row_summaries.h"
 #include "features/npcs/npc_table_delegates.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
 #include "ui/live_list_model.h"
 #include "ui/route_page.h"
+#include "ui/summary_cache.h"
 
 #include <QHash>
 #include <QSet>
@@ -42,6 +44,8 @@ public:
     LiteNpcsDelegate* liteDelegate() const { return m_liteDelegate; }
     AdminEmpty* sheetEmpty() const { return m_sheetEmpty; }
     AdminEmpty* liteEmpty() const { return m_liteEmpty; }
+    // Whether workers are reading many rows; the page shows them when they are in.
+    bool summarising() const { return m_sheetSummaries.busy() || m_liteSummaries.busy(); }
 
     // Asks for a lite card in the dialog, creates it and opens its page.
     void createLite();
@@ -55,13 +59,13 @@ private:
     QWidget* buildBody();
     QWidget* buildSheetCard();
     QWidget* buildLiteCard();
-    void renderData(const std::vector<Npc>& npcs);
-    void renderSheets(const QSet<QString>& pinned);
-    void renderLite(const std::vector<Npc>& npcs, const QSet<QString>& pinned);
+    void renderData(const std::vector<const Character*>& sheets, const std::vector<const Npc*>& lite);
+    void renderSheets(const std::vector<const Character*>& sheets, const QSet<QString>& pinned);
+    void renderLite(const std::vector<const Npc*>& lite, const QSet<QString>& pinned);
     void liteDialog(const Json& initial, const std::vector<Campaign>& campaigns);
 
-    SheetNpcTableRow sheetRow(const Character& sheet, bool pinned);
-    LiteNpcTableRow liteRow(const Npc& npc, const QHash<QString, QString>& campaigns, bool pinned);
+    SheetNpcTableRow sheetRow(const Character& sheet, bool pinned) const;
+    LiteNpcTableRow liteRow(const Npc& npc, const QHash<QString, QString>& campaigns, bool pinned) const;
     // Puts a header row and a list of painted rows into `table`; returns the list.
     ListRowView* addTable(QWidget* table, TableRowDelegate* delegate, QAbstractItemModel* model);
     void sheetButtonClicked(const QString& uuid, int button);
@@ -70,29 +74,6 @@ private:
     void togglePin(const QString& type, const QString& uuid);
     void archiveSheet(const QString& uuid);
     void archiveLite(const QString& uuid);
-
-    // What was worked out from a row's document and time, so that a delivery only decodes
-    // what changed.
-    struct SheetMemo
-    {
-        QString sheetJson;
-        QString race;
-        QString classes;
-        QString level;
-    };
-    struct LiteMemo
-    {
-        QString dataJson;
-        Json document;
-    };
-    struct DateMemo
-    {
-        Timestamp at;
-        QString text;
-    };
-    const SheetMemo& sheetMemo(const Character& sheet);
-    const LiteMemo& liteMemo(const Npc& npc);
-    QString dateText(const QString& uuid, const Timestamp& at);
 
     WatchMember<StreamValue<std::vector<Npc>>> m_npcs;
     WatchMember<StreamValue<std::vector<Character>>> m_sheets;
@@ -110,9 +91,9 @@ private:
     AdminEmpty* m_liteEmpty = nullptr;
     LiveListModel<SheetNpcTableRow> m_sheetModel;
     LiveListModel<LiteNpcTableRow> m_liteModel;
-    QHash<QString, SheetMemo> m_sheetMemos;
-    QHash<QString, LiteMemo> m_liteMemos;
-    QHash<QString, DateMemo> m_dates;
+    // Each listed row's texts, by uuid.
+    SummaryCache<Character, SheetNpcSummary> m_sheetSummaries;
+    SummaryCache<Npc, LiteNpcSummary> m_liteSummaries;
 };
 
 } // namespace rurevuru

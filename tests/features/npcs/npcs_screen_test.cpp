@@ -31,7 +31,11 @@ protected:
     {
         go(QStringLiteral("/npcs"));
         settle();
-        return get<NpcsScreen>(QStringLiteral("NpcsScreen"));
+        auto* page = get<NpcsScreen>(QStringLiteral("NpcsScreen"));
+        // A long list is summarised on workers; the page shows it once they are in.
+        EXPECT_TRUE(waitUntil([page] { return !page->summarising(); }));
+        settle();
+        return page;
     }
 
     // Whichever opened: the creator for an NPC sheet or the lite dialog; closed again.

@@ -2,10 +2,8 @@
 
 #include "data/app_database.h"
 #include "data/json_io.h"
-#include "data/sheet/sheet_data.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/characters/list/archive_message.h"
-#include "features/characters/list/heatmap_data.h"
 #include "features/characters/list/list_section_card.h"
 #include "features/characters/list/shared_sheet_line.h"
 #include "platform/clock.h"
@@ -89,7 +87,14 @@ CharactersScreen::CharactersScreen(StateContainer& container, PageRoute route, Q
                    if (role == Qt::AccessibleTextRole)
                        return CharactersTableDelegate::accessibleText(row);
                    return {};
-               }})
+               }}),
+      m_summaries(this,
+                  {.key = [](const Character& character) { return character.uuid; },
+                   .same = &CharacterRowSummary::sameVersion,
+                   .summarize = &CharacterRowSummary::of,
+                   .changed = [this](const CharacterRowSummary* before,
+                                     const CharacterRowSummary* after) { countDays(before, after); }},
+                  [this] { requestRender(); })
 {
     setObjectName(QStringLiteral("CharactersScreen"));
     m_view = new AsyncStateView(buildBody());
@@ -265,47 +270,61 @@ void CharactersScreen::render()
 {
     if (!m_characters)
         return;
-    // Pins and shares that have not delivered yet count as none.
-    m_view->show(m_characters->state(),
-                 [this](const std::vector<Character>& characters) { renderData(characters); });
-}
-
-void CharactersScreen::renderData(const std::vector<Character>& characters)
-{
+    const AsyncState<std::vector<Character>>& state = m_characters->state();
     // Sorted by reference: a delivery copies no sheet.
     std::vector<const Character*> sorted;
-    sorted.reserve(characters.size());
-    for (const Character& character : characters)
-        sorted.push_back(&character);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Character* a, const Character* b) { return listedBefore(*a, *b); });
+    if (!state.hasError() && state.latest()) {
+        sorted.reserve(state.latest()->size());
+        for (const Character& character : *state.latest())
+            sorted.push_back(&character);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Character* a, const Character* b) { return listedBefore(*a, *b); });
+        // Many new sheets are read on workers; the page keeps what it shows (the spinner
+        // before the first list) until they are in, and renders again then.
+        if (!m_summaries.update(sorted)) {
+            if (m_view->face() != AsyncStateView::Face::body)
+                m_view->showLoading();
+            return;
+        }
+    }
+    // Pins and shares that have not delivered yet count as none.
+    m_view->show(state, [this, &sorted](const std::vector<Character>&) { renderData(sorted); });
+}
+
+void CharactersScreen::renderData(const std::vector<const Character*>& sorted)
+{
     m_card->setDescription(sheetsText(int(sorted.size())) +
                            QStringLiteral(" you created. Favorites stay on top."));
-    renderHeatmap(sorted);
+    renderHeatmap();
     renderRows(sorted);
-    if (m_memos.size() > qsizetype(sorted.size())) {
-        QSet<QString> listed;
-        for (const Character* character : sorted)
-            listed.insert(character->uuid);
-        for (auto it = m_memos.begin(); it != m_memos.end();)
-            it = listed.contains(it.key()) ? std::next(it) : m_memos.erase(it);
-    }
     renderShared();
 }
 
-void CharactersScreen::renderHeatmap(const std::vector<const Character*>& sorted)
+void CharactersScreen::countDays(const CharacterRowSummary* before, const CharacterRowSummary* after)
 {
-    QList<QDateTime> dates;
-    for (const Character* character : sorted) {
-        const Memo& memo = memoFor(*character);
-        dates += memo.rowDates;
-        dates += memo.changelogDates;
+    if (before && after && before->days == after->days)
+        return;
+    if (before) {
+        for (const QDate& day : before->days) {
+            auto it = m_dayCounts.find(day);
+            if (it != m_dayCounts.end() && --*it <= 0)
+                m_dayCounts.erase(it);
+        }
     }
+    if (after) {
+        for (const QDate& day : after->days)
+            ++m_dayCounts[day];
+    }
+    m_daysChanged = true;
+}
+
+void CharactersScreen::renderHeatmap()
+{
     const QDate today = container().read(platformProvider).clock().localNow().toDateTime().date();
-    if (dates != m_heatmapDates || today != m_heatmapToday) {
-        m_heatmapDates = dates;
+    if (m_daysChanged || today != m_heatmapToday) {
+        m_daysChanged = false;
         m_heatmapToday = today;
-        m_heatmap->setDates(dates, today);
+        m_heatmap->setDayCounts(m_dayCounts, today);
     }
 }
 
@@ -321,19 +340,19 @@ void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
     std::vector<CharacterTableRow> rows;
     rows.reserve(sorted.size());
     for (const Character* character : sorted) {
-        const Memo& memo = memoFor(*character);
+        const CharacterRowSummary& summary = m_summaries.at(character->uuid);
         rows.push_back({.uuid = character->uuid,
                         .name = character->name,
                         .favorite = character->isFavorite,
                         .pinned = pinned.contains(character->uuid),
-                        .race = memo.race,
-                        .classes = memo.classes,
-                        .level = memo.level,
-                        .background = memo.background,
-                        .updated = memo.updatedText});
+                        .race = summary.race,
+                        .classes = summary.classes,
+                        .level = summary.level,
+                        .background = summary.background,
+                        .updated = summary.updated});
     }
     const int before = m_model.rowCount();
-    m_model.apply(rows);
+    m_model.apply(std::move(rows));
     if (m_model.rowCount() != before)
         m_list->refitHeight();
     m_table->setVisible(m_model.rowCount() > 0);
@@ -394,37 +413,6 @@ void CharactersScreen::rowButtonClicked(const QString& uuid, int button)
     default:
         break;
     }
-}
-
-const CharactersScreen::Memo& CharactersScreen::memoFor(const Character& character)
-{
-    Memo& memo = m_memos[character.uuid];
-    if (!memo.sheetKnown || memo.sheetJson != character.sheetJson) {
-        memo.sheetKnown = true;
-        memo.sheetJson = character.sheetJson;
-        try {
-            SheetData sheet = SheetData::decode(character.sheetJson);
-            memo.race = dash(json::textOf(json::member(sheet.overview(), "race")));
-            memo.background = dash(json::textOf(json::member(sheet.overview(), "background")));
-            memo.classes = classText(sheet.classLevels());
-            memo.level = QString::number(sheet.level());
-            memo.changelogDates = HeatmapData::changelogDatesOf(sheet);
-        } catch (...) {
-            // An unreadable sheet keeps its row, with nothing to tell about it.
-            const QString none = dash(QString());
-            memo.race = memo.classes = memo.level = memo.background = none;
-            memo.changelogDates.clear();
-        }
-    }
-    // Local-time conversions are dear; a delivery converts only the times that moved.
-    if (!memo.timesKnown || memo.createdAt != character.createdAt || memo.updatedAt != character.updatedAt) {
-        memo.timesKnown = true;
-        memo.createdAt = character.createdAt;
-        memo.updatedAt = character.updatedAt;
-        memo.rowDates = HeatmapData::rowDatesOf(character);
-        memo.updatedText = pageDateFmt().format(character.updatedAt.toLocal().toDateTime().date());
-    }
-    return memo;
 }
 
 void CharactersScreen::newCharacter()

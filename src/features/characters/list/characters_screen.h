@@ -1,15 +1,17 @@
 #pragma once
 
 #include "data/models.h"
+#include "features/characters/list/character_row_summary.h"
 #include "features/characters/list/characters_table_delegate.h"
 #include "rules/rules.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
 #include "ui/live_list_model.h"
 #include "ui/route_page.h"
+#include "ui/summary_cache.h"
 #include "widgets/keyed_row_list.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QHash>
 #include <QList>
 
@@ -63,6 +65,8 @@ public:
     CharactersTableDelegate* rowDelegate() const { return m_delegate; }
     const LiveListModel<CharacterTableRow>& rows() const { return m_model; }
     AdminEmpty* emptyState() const { return m_empty; }
+    // Whether workers are reading many sheets; the page shows them when they are in.
+    bool summarising() const { return m_summaries.busy(); }
     QList<characterlist::SharedSheetLine*> sharedLines() const { return m_sharedRows->rows(); }
 
     // The page's actions, as its buttons run them.
@@ -74,32 +78,14 @@ protected:
     void render() override;
 
 private:
-    // What a row and the heat map need of one character, worked out once per sheet text and
-    // row times, so that a delivery decodes only the sheets that changed.
-    struct Memo
-    {
-        QString sheetJson;
-        bool sheetKnown = false;
-        QString race;
-        QString classes;
-        QString level;
-        QString background;
-        QList<QDateTime> changelogDates;
-        bool timesKnown = false;
-        Timestamp createdAt;
-        Timestamp updatedAt;
-        QList<QDateTime> rowDates;
-        QString updatedText;
-    };
-
     QWidget* buildBody();
     QWidget* buildCharactersCard();
     QWidget* buildSharedCard();
-    void renderData(const std::vector<Character>& characters);
+    void renderData(const std::vector<const Character*>& sorted);
     void renderRows(const std::vector<const Character*>& sorted);
-    void renderHeatmap(const std::vector<const Character*>& sorted);
+    void renderHeatmap();
     void renderShared();
-    const Memo& memoFor(const Character& character);
+    void countDays(const CharacterRowSummary* before, const CharacterRowSummary* after);
     void rowButtonClicked(const QString& uuid, int button);
     const Character* latest(const QString& uuid) const;
     void toggleFavorite(const Character& character);
@@ -123,8 +109,12 @@ private:
     QPushButton* m_viewAll = nullptr;
     LiveListModel<CharacterTableRow> m_model;
     std::unique_ptr<KeyedRowList<SharedItem, characterlist::SharedSheetLine>> m_sharedRows;
-    QHash<QString, Memo> m_memos;
-    QList<QDateTime> m_heatmapDates;
+    // Each listed character's row texts and edit dates, by uuid.
+    SummaryCache<Character, CharacterRowSummary> m_summaries;
+    // How many listed sheet edits fell on each local date, kept up to date as summaries
+    // come and go, so a delivery that changes one row counts one row again.
+    QHash<QDate, int> m_dayCounts;
+    bool m_daysChanged = true;
     QDate m_heatmapToday;
 };
 

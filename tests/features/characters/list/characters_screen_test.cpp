@@ -42,7 +42,11 @@ protected:
     {
         go(QStringLiteral("/characters"));
         settle();
-        return get<CharactersScreen>(QStringLiteral("CharactersScreen"));
+        auto* page = get<CharactersScreen>(QStringLiteral("CharactersScreen"));
+        // A long list is summarised on workers; the page shows it once they are in.
+        EXPECT_TRUE(waitUntil([page] { return !page->summarising(); }));
+        settle();
+        return page;
     }
 
     Character create(const QString& name, const char* document = "{}")

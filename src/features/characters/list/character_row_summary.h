@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/models.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace rurevuru {
+
+// What the character list shows of one character and what it adds to the year of sheet
+// activity, worked out from its sheet and row times. Pure, so that a long list is
+// summarised on worker threads.
+struct CharacterRowSummary
+{
+    QString race;
+    QString classes;
+    QString level;
+    QString background;
+    QString updated;
+    // The local dates of its counted sheet edits (HeatmapData::datesOf), one per edit.
+    QList<QDate> days;
+
+    static CharacterRowSummary of(const Character& character);
+    // Whether a summary of `from` holds for `now`: the same sheet text and row times.
+    static bool sameVersion(const Character& from, const Character& now);
+};
+
+} // namespace rurevuru

@@ -1,0 +1,79 @@
+#include "features/npcs/npc_row_summaries.h"
+
+#include "data/lite_npc.h"
+#include "data/sheet/sheet_data.h"
+#include "widgets/page_helpers.h"
+
+#include <QStringList>
+
+#include <exception>
+
+namespace rurevuru {
+
+namespace {
+
+// The same text is usually the same shared string: no need to read it to know it.
+bool sameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+QString dateText(const Timestamp& at)
+{
+    return pageDateFmt().format(at.toLocal().toDateTime());
+}
+
+} // namespace
+
+SheetNpcSummary SheetNpcSummary::of(const Character& sheet)
+{
+    SheetNpcSummary summary;
+    try {
+        SheetData data = SheetData::decode(sheet.sheetJson);
+        QStringList classes;
+        for (const ClassLevel& entry : data.classLevels())
+            classes << entry.name;
+        summary.race = dash(liteNpc::text(data.overview(), "race"));
+        summary.classes = dash(classes.join(QStringLiteral(" / ")));
+        summary.level = QString::number(data.level());
+    } catch (const std::exception&) {
+        // One sheet that cannot be read keeps its row, its name and its actions; the rest
+        // of the register is drawn as usual.
+        summary.race = summary.classes = summary.level = dash(QString());
+    }
+    summary.updated = dateText(sheet.updatedAt);
+    return summary;
+}
+
+bool SheetNpcSummary::sameVersion(const Character& from, const Character& now)
+{
+    return sameText(from.sheetJson, now.sheetJson) && from.updatedAt == now.updatedAt;
+}
+
+LiteNpcSummary LiteNpcSummary::of(const Npc& npc)
+{
+    // A document that cannot be read is an empty object: every column from defaults.
+    Json document = liteNpc::decode(npc.dataJson);
+    try {
+        return summaryOf(document, npc.updatedAt);
+    } catch (...) {
+        return summaryOf(Json::object(), npc.updatedAt);
+    }
+}
+
+LiteNpcSummary LiteNpcSummary::summaryOf(const Json& document, const Timestamp& updatedAt)
+{
+    return {.type = dash(liteNpc::text(document, "npc_type")),
+            .race = dash(liteNpc::text(document, "race")),
+            .role = dash(liteNpc::text(document, "class_name")),
+            .acHp = liteNpc::armorAndHitPoints(document),
+            .campaignKey = liteNpc::campaignKey(document, liteNpc::CampaignMatch::asStored),
+            .updated = dateText(updatedAt)};
+}
+
+bool LiteNpcSummary::sameVersion(const Npc& from, const Npc& now)
+{
+    return sameText(from.dataJson, now.dataJson) && from.updatedAt == now.updatedAt;
+}
+
+} // namespace rurevuru

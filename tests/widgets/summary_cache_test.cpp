@@ -1,0 +1,144 @@
+#include "ui/summary_cache.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace rurevuru {
+namespace {
+
+struct Record
+{
+    QString id;
+    QString text;
+};
+
+std::vector<Record> records(int count, const QString& text = QStringLiteral("v1"))
+{
+    std::vector<Record> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back({QStringLiteral("r%1").arg(i), text});
+    return out;
+}
+
+// Counts the summaries made and where, and the counts `changed` keeps, as a page would.
+struct Fixture
+{
+    QObject context;
+    std::atomic<int> made{0};
+    std::atomic<int> madeElsewhere{0};
+    int arrived = 0;
+    int live = 0;  // summaries present, from `changed`
+    int total = 0; // sum of the summaries' lengths, from `changed`
+    const Qt::HANDLE main = QThread::currentThreadId();
+    SummaryCache<Record, QString> cache{
+        &context,
+        {.key = [](const Record& r) { return r.id; },
+         .same = [](const Record& a, const Record& b) { return a.text == b.text; },
+         .summarize =
+             [this](const Record& r) {
+                 ++made;
+                 if (QThread::currentThreadId() != main)
+                     ++madeElsewhere;
+                 return r.id + QLatin1Char(':') + r.text;
+             },
+         .changed =
+             [this](const QString* before, const QString* after) {
+                 live += (after ? 1 : 0) - (before ? 1 : 0);
+                 total += int((after ? after->size() : 0) - (before ? before->size() : 0));
+             }},
+        [this] { ++arrived; }};
+
+    bool waitForArrival(int count)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (arrived < count && timer.elapsed() < 10'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return arrived >= count;
+    }
+};
+
+TEST(SummaryCache, AFewChangedRecordsAreSummarisedAtOnceAndTheRestKept)
+{
+    Fixture f;
+    std::vector<Record> list = records(10);
+    ASSERT_TRUE(f.cache.update(list));
+    EXPECT_EQ(f.made, 10);
+    EXPECT_EQ(f.madeElsewhere, 0);
+    EXPECT_EQ(f.cache.at(QStringLiteral("r3")), QStringLiteral("r3:v1"));
+
+    list[3].text = QStringLiteral("v2");
+    list.erase(list.begin() + 7);
+    list.push_back({QStringLiteral("r3"), QStringLiteral("repeated")}); // the first one counts
+    ASSERT_TRUE(f.cache.update(list));
+    EXPECT_EQ(f.made, 11) << "only the changed record again";
+    EXPECT_EQ(f.cache.at(QStringLiteral("r3")), QStringLiteral("r3:v2"));
+    EXPECT_EQ(f.cache.find(QStringLiteral("r7")), nullptr) << "a record that left is forgotten";
+    EXPECT_EQ(f.cache.size(), 9);
+    EXPECT_EQ(f.live, 9);
+    EXPECT_EQ(f.total, 9 * 5);
+    EXPECT_EQ(f.arrived, 0);
+}
+
+TEST(SummaryCache, ManyNewRecordsAreSummarisedOnWorkersAndTakenByTheNextUpdate)
+{
+    Fixture f;
+    const std::vector<Record> small = records(3);
+    ASSERT_TRUE(f.cache.update(small));
+    const std::vector<Record> list = records(1000);
+    EXPECT_FALSE(f.cache.update(list));
+    EXPECT_TRUE(f.cache.busy());
+    EXPECT_EQ(f.cache.size(), 3) << "nothing comes or goes until the batch is taken";
+    EXPECT_FALSE(f.cache.update(list)) << "a second update waits for the same batch";
+    ASSERT_TRUE(f.waitForArrival(1));
+    EXPECT_FALSE(f.cache.busy());
+    ASSERT_TRUE(f.cache.update(list));
+    EXPECT_EQ(f.made, 3 + 997);
+    EXPECT_EQ(f.madeElsewhere, 997);
+    EXPECT_EQ(f.cache.size(), 1000);
+    EXPECT_EQ(f.live, 1000);
+    EXPECT_EQ(f.cache.at(QStringLiteral("r999")), QStringLiteral("r999:v1"));
+}
+
+TEST(SummaryCache, ABatchOvertakenByANewerListIsSummarisedAgainWhereItNoLongerHolds)
+{
+    Fixture f;
+    std::vector<Record> list = records(500);
+    EXPECT_FALSE(f.cache.update(list));
+    // Rows changed while the workers read the older versions.
+    for (int i = 0; i < 10; ++i)
+        list[std::size_t(i)].text = QStringLiteral("v2");
+    ASSERT_TRUE(f.waitForArrival(1));
+    ASSERT_TRUE(f.cache.update(list));
+    EXPECT_EQ(f.cache.at(QStringLiteral("r0")), QStringLiteral("r0:v2"));
+    EXPECT_EQ(f.cache.at(QStringLiteral("r10")), QStringLiteral("r10:v1"));
+    EXPECT_EQ(f.made, 510);
+}
+
+TEST(SummaryCache, NoArrivalReachesAContextThatIsGone)
+{
+    auto arrivals = std::make_shared<int>(0);
+    auto context = std::make_unique<QObject>();
+    SummaryCache<Record, QString> cache(
+        context.get(),
+        {.key = [](const Record& r) { return r.id; },
+         .same = [](const Record& a, const Record& b) { return a.text == b.text; },
+         .summarize = [](const Record& r) { return r.text; }},
+        [arrivals] { ++*arrivals; });
+    EXPECT_FALSE(cache.update(records(2000)));
+    // The batch is done and its arrival queued when the page goes.
+    QThreadPool::globalInstance()->waitForDone();
+    context.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*arrivals, 0);
+}
+
+} // namespace
+} // namespace rurevuru
