@@ -252,6 +252,11 @@ QFuture<Json> RemoteApi::push(const Json& payload) const
     return post(QStringLiteral("push"), payload);
 }
 
+QFuture<Json> RemoteApi::pushEncoded(const QByteArray& body) const
+{
+    return send("POST", urlOf(QStringLiteral("push")), body, m_options.standard);
+}
+
 QFuture<Json> RemoteApi::pull() const
 {
     return get(QStringLiteral("pull"));

@@ -60,6 +60,8 @@ public:
     QFuture<Json> sendFeedback(const QString& category, const QString& message, const QString& pageUrl) const;
     QFuture<Json> clientVersion() const;
     QFuture<Json> push(const Json& payload) const;
+    // A push whose payload is already encoded (PushSync::encodePayload).
+    QFuture<Json> pushEncoded(const QByteArray& body) const;
     QFuture<Json> pull() const;
     QFuture<Json> catalogPull(const QString& revision) const;
 
