@@ -239,20 +239,28 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
             }
         }
         run->batch = std::move(batch->rows);
-        posted = run->api->pushEncoded(QByteArray::fromStdString(batch->body));
+        // The next push is encoded once this one has gone out, while the server stores it.
+        const std::weak_ptr<Run> weak = run;
+        const std::size_t next = run->next;
+        posted = run->api->pushEncoded(QByteArray::fromStdString(batch->body),
+                                       [self = QPointer<SyncController>(this), weak, next] {
+                                           const std::shared_ptr<Run> current = weak.lock();
+                                           if (self && current && !current->finished && current->next == next)
+                                               self->prepareNext(*current);
+                                       });
     } catch (...) {
         pushFailed(run, failureText(std::current_exception()));
         return;
     }
-    prepareNext(*run);
     whenSettled(
         posted, this, [this, run](const Json& reply) { handleReply(run, reply); },
         [this, run](const QString& failure) { pushFailed(run, failure); });
 }
 
 // Encodes the next push while the server stores the one under way, so that the two wait
-// on each other less. A failure here is left for the turn of that push, which builds it
-// again and fails then.
+// on each other less. Not before the one under way has gone out: until then its limit on
+// connecting runs, and an encoding that held the event loop past it would fail the push.
+// A failure here is left for the turn of that push, which builds it again and fails then.
 void SyncController::prepareNext(Run& run)
 {
     if (run.prepared || run.next >= run.rows.size() || !m_db)
