@@ -63,10 +63,11 @@ struct SyncFixture : SyncStore
         addCharacter(uuid, uuid);
         db->enqueueOutbox("character", uuid);
     }
-    // Lets the flush that a timer started run to its end.
+    // Lets the flush that a timer started run to its end. A flush of a thousand rows takes
+    // a sanitizer build on a busy machine close to three seconds: the wait allows more.
     bool settle()
     {
-        return QTest::qWaitFor([this] { return !sync->flushing(); }, 3000);
+        return QTest::qWaitFor([this] { return !sync->flushing(); }, 10000);
     }
     bool finish(QFuture<void> flush)
     {
