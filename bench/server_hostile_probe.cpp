@@ -39,6 +39,7 @@ struct Reply
     std::string head;
     std::size_t length = 0;   // as declared
     std::size_t received = 0; // of the body
+    std::string body;         // what was received of it
 };
 
 int connectTo(quint16 port, int receiveBuffer = 0)
@@ -113,6 +114,7 @@ Reply readReply(int fd, std::string& buffer, std::size_t chunk = 65536, int paus
         buffer.append(bytes.data(), std::size_t(n));
     }
     reply.received = std::min(buffer.size(), reply.length);
+    reply.body = buffer.substr(0, reply.received);
     buffer.erase(0, reply.received);
     return reply;
 }
@@ -133,10 +135,10 @@ std::string tokenOf(quint16 port, const std::string& login, const QString& passw
     const int fd = connectTo(port);
     sendAll(fd, request(port, "POST", "login", body));
     std::string buffer;
-    readReply(fd, buffer);
+    const std::string reply = readReply(fd, buffer).body;
     ::close(fd);
-    const std::size_t at = buffer.find("\"token\":\"");
-    return at == std::string::npos ? std::string() : buffer.substr(at + 9, buffer.find('"', at + 9) - at - 9);
+    const std::size_t at = reply.find("\"token\":\"");
+    return at == std::string::npos ? std::string() : reply.substr(at + 9, reply.find('"', at + 9) - at - 9);
 }
 
 qint64 memoryKb(qint64 pid, const char* field)
@@ -224,8 +226,12 @@ void run(const QString& program, const char* name, const std::function<void(Rig&
          const Scenario& scenario)
 {
     Rig rig(program);
-    if (rig.port == 0 || rig.alice.empty()) {
+    if (rig.port == 0) {
         std::printf("%-44s the server did not start\n", name);
+        return;
+    }
+    if (rig.alice.empty() || rig.bob.empty()) {
+        std::printf("%-44s the server refused the sign-ins\n", name);
         return;
     }
     prepare(rig);

@@ -1,6 +1,9 @@
 // A push of the reference account and its pull, through the real server program on
-// loopback with the client's own RemoteApi, against the client's applyRemotePull of the
-// same snapshot in the same run. The aim: push + pull within three times the apply.
+// loopback, against the client's applyRemotePull of the same snapshot in the same run. The
+// push is the client's whole flush (SyncController) of an outbox that names every record of
+// the account: reading the records, encoding them, the pushes it splits them into, and the
+// outbox rows it clears. The pull is the client's RemoteApi reading the whole account. The
+// aim: push + pull within three times the apply.
 //
 // --percent=N sizes the account in percent of the reference account (100 when not given);
 // bench/server_sync_bench.sh runs 50, 100 and 200, each in a process of its own, and prints
@@ -9,9 +12,13 @@
 
 #include "data/app_database.h"
 #include "data/remote_api.h"
+#include "data/sqlite_statement.h"
+#include "data/sync_controller.h"
 
 #include "reference_account.h"
 #include "server/server_process.h"
+#include "support/fake_dev_log.h"
+#include "support/fake_timer_source.h"
 #include "support/store_fixture.h"
 
 #include <QCoreApplication>
@@ -30,23 +37,22 @@ template <typename T> T await(const QFuture<T>& future)
 {
     while (!future.isFinished())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return future.result();
+    if constexpr (!std::is_void_v<T>)
+        return future.result();
 }
 
-// The snapshot's lists as push entries.
-Json pushPayloadOf(const Json& snapshot)
+// Queues every record of the snapshot's pushed lists in the outbox, as edits made offline
+// would, in one transaction.
+void queueAll(AppDatabase& db, const Json& snapshot)
 {
-    Json payload = Json::object();
-    for (const char* list : {"characters", "campaigns", "npcs", "calendar_sessions"}) {
-        Json entries = Json::array();
-        for (Json entry : snapshot[list]) {
-            entry.erase("created_at");
-            entry["op"] = "upsert";
-            entries.push_back(std::move(entry));
-        }
-        payload[list] = std::move(entries);
-    }
-    return payload;
+    Statement(db.ready(), "BEGIN").step();
+    for (const auto& [list, type] :
+         {std::pair{"characters", "character"}, std::pair{"campaigns", "campaign"}, std::pair{"npcs", "npc"},
+          std::pair{"calendar_sessions", "calendar_session"}})
+        for (const Json& entry : snapshot[list])
+            db.enqueueOutbox(QString::fromLatin1(type),
+                             QString::fromStdString(entry["uuid"].get<std::string>()));
+    Statement(db.ready(), "COMMIT").step();
 }
 
 QString serverProgram;
@@ -104,10 +110,35 @@ void BM_ServerPush(benchmark::State& state)
         state.SkipWithError("the server program did not start");
         return;
     }
-    const Json payload = pushPayloadOf(snapshot(Sizes(int(state.range(0)))));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(await(api().push(payload)));
-    state.counters["server_ms"] = serverMillis("POST push 200 ", int(state.iterations()));
+    Server& server = Server::instance();
+    const Json data = snapshot(Sizes(int(state.range(0))));
+    test::OpenStore store;
+    store.db.applyRemotePull(data);
+    test::FakeDevLog log;
+    test::FakeTimerSource timers;
+    SyncController::Sources sources;
+    sources.readApiEnv = [] { return ApiEnv::local; };
+    sources.readToken = [&server] { return server.token; };
+    sources.siteRoots.local = server.process.siteRoot();
+    SyncController sync(store.db, store.folder, sources, log, timers);
+    int pushes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        queueAll(store.db, data);
+        const int before = int(server.process.log().count("POST push 200 "));
+        state.ResumeTiming();
+        await(sync.flush());
+        state.PauseTiming();
+        pushes += int(server.process.log().count("POST push 200 ")) - before;
+        if (store.outboxCount() != 0) {
+            state.SkipWithError("the flush left rows in the outbox");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["pushes"] = double(pushes) / double(std::max<std::int64_t>(1, state.iterations()));
+    // The server's time summed over the pushes of one flush.
+    state.counters["server_ms"] = serverMillis("POST push 200 ", pushes) * state.counters["pushes"];
 }
 
 void BM_ServerPull(benchmark::State& state)
@@ -116,7 +147,20 @@ void BM_ServerPull(benchmark::State& state)
         state.SkipWithError("the server program did not start");
         return;
     }
-    await(api().push(pushPayloadOf(snapshot(Sizes(int(state.range(0)))))));
+    {
+        test::OpenStore store;
+        const Json data = snapshot(Sizes(int(state.range(0))));
+        store.db.applyRemotePull(data);
+        queueAll(store.db, data);
+        test::FakeDevLog log;
+        test::FakeTimerSource timers;
+        SyncController::Sources sources;
+        sources.readApiEnv = [] { return ApiEnv::local; };
+        sources.readToken = [] { return Server::instance().token; };
+        sources.siteRoots.local = Server::instance().process.siteRoot();
+        SyncController sync(store.db, store.folder, sources, log, timers);
+        await(sync.flush());
+    }
     std::size_t rows = 0;
     for (auto _ : state)
         rows = await(api().pull())["characters"].size();

@@ -1,6 +1,7 @@
 #include "data/push_sync.h"
 
 #include "data/app_database.h"
+#include "data/compact_json.h"
 #include "platform/app_support_folder.h"
 
 #include <QDir>
@@ -92,17 +93,79 @@ bool pathInside(const QString& path, const QString& root)
 
 } // namespace
 
+// Each list is the comma-separated text of its entries.
 struct PushSync::Lists
 {
-    Json characters = Json::array();
-    Json campaigns = Json::array();
-    Json npcs = Json::array();
-    Json sessions = Json::array();
-    Json contacts = Json::array();
-    Json shares = Json::array();
-    Json notifications = Json::array();
+    std::string characters;
+    std::string campaigns;
+    std::string npcs;
+    std::string sessions;
+    std::string contacts;
+    std::string shares;
+    std::string notifications;
     bool pins = false;
     bool timer = false;
+};
+
+namespace {
+
+// Appends the compact text of a value, as json::dumpCompact writes it.
+void appendValue(std::string& out, const Json& value)
+{
+    nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                                              Json::error_handler_t::replace);
+    writer.dump(value, false, false, 0);
+}
+
+// Starts the next entry of a list.
+std::string& nextEntry(std::string& list)
+{
+    if (!list.empty())
+        list.push_back(',');
+    return list;
+}
+
+} // namespace
+
+// Writes one object member by member, in the order of the calls, as dumpCompact writes an
+// ordered object (the member names are plain ASCII).
+class PushSync::EntryWriter
+{
+public:
+    explicit EntryWriter(std::string& out) : m_out(out) { m_out.push_back('{'); }
+    ~EntryWriter() { m_out.push_back('}'); }
+    EntryWriter(const EntryWriter&) = delete;
+    EntryWriter& operator=(const EntryWriter&) = delete;
+
+    EntryWriter& value(const char* name, const Json& value)
+    {
+        key(name);
+        appendValue(m_out, value);
+        return *this;
+    }
+    EntryWriter& text(const char* name, const QString& text) { return value(name, Json(text.toStdString())); }
+    // A stored document: copied when the copy is its compact text, else parsed and dumped
+    // (text that is not JSON, and null, go as an empty object).
+    EntryWriter& document(const char* name, const QString& stored)
+    {
+        key(name);
+        const QByteArray utf8 = stored.toUtf8();
+        if (!json::appendCompactCopy(m_out, std::string_view(utf8.constData(), std::size_t(utf8.size()))))
+            appendValue(m_out, decodeJson(stored));
+        return *this;
+    }
+
+private:
+    void key(const char* name)
+    {
+        if (m_out.back() != '{')
+            m_out.push_back(',');
+        m_out.push_back('"');
+        m_out.append(name);
+        m_out.append("\":");
+    }
+
+    std::string& m_out;
 };
 
 PushSync::PushSync(AppDatabase& db, QString attachmentsFolder)
@@ -123,6 +186,20 @@ QString PushSync::attachmentsFolderOf(const AppSupportFolder& folder)
 
 Json PushSync::buildPayload(const std::vector<RowMap>& rows, const std::optional<Json>& appearance)
 {
+    return json::parse(encodePayload(rows, appearance));
+}
+
+std::string PushSync::encodePayload(const std::vector<RowMap>& rows, const std::optional<Json>& appearance)
+{
+    std::vector<QString> campaigns;
+    for (const RowMap& row : rows) {
+        const RowFields f = fieldsOf(row);
+        if (f.type == QLatin1String("campaign") && !f.key.isEmpty() && f.op != deleteOp)
+            campaigns.push_back(f.key);
+    }
+    if (!campaigns.empty())
+        prefetchEncounters(campaigns);
+
     Lists lists;
     bool appearanceQueued = false;
     for (const RowMap& row : rows) {
@@ -130,12 +207,12 @@ Json PushSync::buildPayload(const std::vector<RowMap>& rows, const std::optional
         if (f.type.isEmpty() || f.key.isEmpty())
             continue;
         if (f.type == QLatin1String("contact")) {
-            lists.contacts.push_back(contactEntry(f.key, f.op));
+            appendValue(nextEntry(lists.contacts), contactEntry(f.key, f.op));
         } else if (f.type == QLatin1String("share")) {
             if (auto entry = shareEntry(f.key, f.op))
-                lists.shares.push_back(std::move(*entry));
+                appendValue(nextEntry(lists.shares), *entry);
         } else if (f.type == QLatin1String("notification")) {
-            lists.notifications.push_back(notificationEntry(f.key, f.op));
+            appendValue(nextEntry(lists.notifications), notificationEntry(f.key, f.op));
         } else if (f.type == QLatin1String("pins")) {
             lists.pins = true;
         } else if (f.type == QLatin1String("pins_timer")) {
@@ -147,10 +224,27 @@ Json PushSync::buildPayload(const std::vector<RowMap>& rows, const std::optional
         }
     }
 
-    Json payload = Json::object();
-    const auto addList = [&payload](const char* member, Json& list) {
-        if (!list.empty())
-            payload[member] = std::move(list);
+    std::size_t size = 2;
+    for (const std::string* list : {&lists.characters, &lists.campaigns, &lists.npcs, &lists.sessions,
+                                    &lists.contacts, &lists.shares, &lists.notifications})
+        size += list->size() + 24;
+    std::string payload;
+    payload.reserve(size);
+    payload.push_back('{');
+    const auto member = [&payload](const char* name) {
+        if (payload.size() > 1)
+            payload.push_back(',');
+        payload.push_back('"');
+        payload.append(name);
+        payload.append("\":");
+    };
+    const auto addList = [&](const char* name, const std::string& list) {
+        if (list.empty())
+            return;
+        member(name);
+        payload.push_back('[');
+        payload.append(list);
+        payload.push_back(']');
     };
     addList("characters", lists.characters);
     addList("campaigns", lists.campaigns);
@@ -159,119 +253,124 @@ Json PushSync::buildPayload(const std::vector<RowMap>& rows, const std::optional
     addList("contacts", lists.contacts);
     addList("shares", lists.shares);
     addList("notifications", lists.notifications);
-    if (lists.pins)
-        payload["entity_pins"] = pinList();
-    if (lists.timer) {
-        if (auto timer = pinsTimer())
-            payload["pins_timer"] = std::move(*timer);
+    if (lists.pins) {
+        member("entity_pins");
+        appendValue(payload, pinList());
     }
-    if (appearanceQueued && appearance)
-        payload["appearance"] = *appearance;
+    if (lists.timer) {
+        if (auto timer = pinsTimer()) {
+            member("pins_timer");
+            appendValue(payload, *timer);
+        }
+    }
+    if (appearanceQueued && appearance) {
+        member("appearance");
+        appendValue(payload, *appearance);
+    }
+    payload.push_back('}');
     return payload;
 }
 
 void PushSync::addEntityRow(Lists& lists, const QString& type, const QString& key, const QString& op)
 {
-    Json* list = nullptr;
-    std::optional<Json> (PushSync::*read)(const QString&) = nullptr;
+    std::string* list = nullptr;
+    bool (PushSync::*write)(std::string&, const QString&) = nullptr;
     if (type == QLatin1String("character")) {
         list = &lists.characters;
-        read = &PushSync::characterEntry;
+        write = &PushSync::characterEntry;
     } else if (type == QLatin1String("campaign")) {
         list = &lists.campaigns;
-        read = &PushSync::campaignEntry;
+        write = &PushSync::campaignEntry;
     } else if (type == QLatin1String("npc")) {
         list = &lists.npcs;
-        read = &PushSync::npcEntry;
+        write = &PushSync::npcEntry;
     } else if (type == QLatin1String("calendar_session")) {
         list = &lists.sessions;
-        read = &PushSync::sessionEntry;
+        write = &PushSync::sessionEntry;
     } else {
         return; // a type this program does not push
     }
+    const std::size_t before = list->size();
     if (op == deleteOp) {
-        Json entry = Json::object();
-        entry["uuid"] = key.toStdString();
-        entry["op"] = "delete";
-        list->push_back(std::move(entry));
+        EntryWriter(nextEntry(*list)).text("uuid", key).value("op", "delete");
         return;
     }
-    if (auto entry = (this->*read)(key))
-        list->push_back(std::move(*entry));
+    if (!(this->*write)(nextEntry(*list), key))
+        list->resize(before); // gone since: no entry, and no comma before it
 }
 
-std::optional<Json> PushSync::characterEntry(const QString& uuid)
+bool PushSync::characterEntry(std::string& out, const QString& uuid)
 {
     const std::optional<Character> character = m_db.characterByUuid(uuid);
     if (!character)
-        return std::nullopt;
-    Json entry = Json::object();
-    entry["uuid"] = character->uuid.toStdString();
-    entry["name"] = character->name.toStdString();
-    entry["is_npc"] = character->isNpc;
-    entry["is_favorite"] = character->isFavorite;
-    entry["is_archived"] = character->isArchived;
-    entry["sheet_json"] = decodeJson(character->sheetJson);
-    entry["updated_at"] = character->updatedAtUnparsed.value_or(utcText(character->updatedAt)).toStdString();
-    entry["op"] = "upsert";
-    return entry;
+        return false;
+    EntryWriter(out)
+        .text("uuid", character->uuid)
+        .text("name", character->name)
+        .value("is_npc", character->isNpc)
+        .value("is_favorite", character->isFavorite)
+        .value("is_archived", character->isArchived)
+        .document("sheet_json", character->sheetJson)
+        .text("updated_at", character->updatedAtUnparsed.value_or(utcText(character->updatedAt)))
+        .value("op", "upsert");
+    return true;
 }
 
-std::optional<Json> PushSync::campaignEntry(const QString& uuid)
+bool PushSync::campaignEntry(std::string& out, const QString& uuid)
 {
     const std::optional<Campaign> campaign = campaignByUuid(uuid);
     if (!campaign)
-        return std::nullopt;
-    Json entry = Json::object();
-    entry["uuid"] = campaign->uuid.toStdString();
-    entry["name"] = campaign->name.toStdString();
-    entry["notes"] = campaign->notes.toStdString();
-    entry["data_json"] = campaignHubForPush(campaign->dataJson, campaign->uuid);
-    entry["updated_at"] = campaign->updatedAtUnparsed.value_or(utcText(campaign->updatedAt)).toStdString();
-    entry["op"] = "upsert";
-    return entry;
+        return false;
+    EntryWriter(out)
+        .text("uuid", campaign->uuid)
+        .text("name", campaign->name)
+        .text("notes", campaign->notes)
+        .value("data_json", campaignHubForPush(campaign->dataJson, campaign->uuid))
+        .text("updated_at", campaign->updatedAtUnparsed.value_or(utcText(campaign->updatedAt)))
+        .value("op", "upsert");
+    return true;
 }
 
-std::optional<Json> PushSync::npcEntry(const QString& uuid)
+bool PushSync::npcEntry(std::string& out, const QString& uuid)
 {
     const auto found = npcByUuid(uuid);
     if (!found)
-        return std::nullopt;
+        return false;
     const Npc& npc = found->first;
-    Json entry = Json::object();
-    entry["uuid"] = npc.uuid.toStdString();
-    entry["name"] = npc.name.toStdString();
-    entry["is_lite"] = npc.isLite;
-    entry["is_archived"] = found->second;
-    entry["character_uuid"] = textOrNull(npc.characterUuid);
-    entry["data_json"] = decodeJson(npc.dataJson);
-    entry["updated_at"] = npc.updatedAtUnparsed.value_or(utcText(npc.updatedAt)).toStdString();
-    entry["op"] = "upsert";
-    return entry;
+    EntryWriter(out)
+        .text("uuid", npc.uuid)
+        .text("name", npc.name)
+        .value("is_lite", npc.isLite)
+        .value("is_archived", found->second)
+        .value("character_uuid", textOrNull(npc.characterUuid))
+        .document("data_json", npc.dataJson)
+        .text("updated_at", npc.updatedAtUnparsed.value_or(utcText(npc.updatedAt)))
+        .value("op", "upsert");
+    return true;
 }
 
-std::optional<Json> PushSync::sessionEntry(const QString& uuid)
+bool PushSync::sessionEntry(std::string& out, const QString& uuid)
 {
     const std::optional<CalendarSession> session = sessionByUuid(uuid);
     if (!session)
-        return std::nullopt;
-    Json entry = Json::object();
-    entry["uuid"] = session->uuid.toStdString();
-    entry["title"] = session->title.toStdString();
+        return false;
     // Written again in the zone they were stored in: local wall time stays local, and a
     // start that does not read as a time goes back as it was stored.
-    entry["starts_at"] = session->startsAtUnparsed.value_or(session->startsAt.toIso()).toStdString();
-    entry["ends_at"] = session->endsAt ? Json(session->endsAt->toIso().toStdString()) : Json();
-    entry["campaign_uuid"] = textOrNull(session->campaignUuid);
-    entry["notes"] = session->notes.toStdString();
-    entry["gm_notes"] = session->gmNotes.toStdString();
-    entry["summary"] = session->summary.toStdString();
-    entry["recap"] = session->recap.toStdString();
-    entry["location"] = session->location.toStdString();
-    entry["links_json"] = decodeJson(session->linksJson);
-    entry["stars_wishes_prompted"] = session->starsWishesPrompted;
-    entry["op"] = "upsert";
-    return entry;
+    EntryWriter(out)
+        .text("uuid", session->uuid)
+        .text("title", session->title)
+        .text("starts_at", session->startsAtUnparsed.value_or(session->startsAt.toIso()))
+        .value("ends_at", session->endsAt ? Json(session->endsAt->toIso().toStdString()) : Json())
+        .value("campaign_uuid", textOrNull(session->campaignUuid))
+        .text("notes", session->notes)
+        .text("gm_notes", session->gmNotes)
+        .text("summary", session->summary)
+        .text("recap", session->recap)
+        .text("location", session->location)
+        .document("links_json", session->linksJson)
+        .value("stars_wishes_prompted", session->starsWishesPrompted)
+        .value("op", "upsert");
+    return true;
 }
 
 Json PushSync::contactEntry(const QString& key, const QString& op)
@@ -392,72 +491,111 @@ Json PushSync::campaignHubForPush(const QString& hubText, const QString& campaig
     return hub;
 }
 
+Json PushSync::encounterOf(const RowMap& row)
+{
+    const SqlValue& name = columnOf(row, "name");
+    Json encounter = Json::object();
+    encounter["uuid"] = columnOf(row, "uuid").textForm().toStdString();
+    encounter["name"] = name.isNull() ? std::string("Encounter") : name.textForm().toStdString();
+    encounter["is_active"] = intOr(columnOf(row, "is_active"), 0) == 1;
+    encounter["round"] = intOr(columnOf(row, "round"), 1);
+    encounter["turn_index"] = intOr(columnOf(row, "turn_index"), 0);
+    encounter["created_at"] = storedTextOrNull(columnOf(row, "created_at"));
+    encounter["updated_at"] = storedTextOrNull(columnOf(row, "updated_at"));
+    encounter["combatants"] = Json::array();
+    encounter["log"] = Json::array();
+    return encounter;
+}
+
+Json PushSync::combatantOf(const RowMap& row)
+{
+    const SqlValue& conditions = columnOf(row, "conditions");
+    Json combatant = Json::object();
+    combatant["name"] = storedTextOrNull(columnOf(row, "name"));
+    combatant["source_type"] = storedTextOrNull(columnOf(row, "source_type"));
+    combatant["source_uuid"] = storedTextOrNull(columnOf(row, "source_uuid"));
+    combatant["initiative"] = intOr(columnOf(row, "initiative"), 0);
+    combatant["ac"] = intOr(columnOf(row, "ac"), 10);
+    combatant["hp"] = intOr(columnOf(row, "hp"), 0);
+    combatant["max_hp"] = intOr(columnOf(row, "max_hp"), 0);
+    combatant["conditions"] = decodeJson(conditions.isNull() ? QStringLiteral("[]") : conditions.textForm());
+    combatant["death_saves_success"] = intOr(columnOf(row, "death_saves_success"), 0);
+    combatant["death_saves_fail"] = intOr(columnOf(row, "death_saves_fail"), 0);
+    combatant["is_hidden"] = intOr(columnOf(row, "is_hidden"), 0) == 1;
+    return combatant;
+}
+
 Json PushSync::encountersForCampaign(const QString& campaignUuid)
 {
-    Statement statement(
-        m_db.ready(), "SELECT * FROM encounters WHERE campaign_uuid = ?1 ORDER BY updated_at DESC, id DESC");
-    statement.bindAll(campaignUuid);
-    Json list = Json::array();
-    for (const RowMap& row : statement.all()) {
-        const QString uuid = columnOf(row, "uuid").textForm();
-        if (uuid.trimmed().isEmpty())
+    if (!m_prefetched.contains(campaignUuid))
+        prefetchEncounters({campaignUuid});
+    const auto found = m_encounters.find(campaignUuid);
+    return found == m_encounters.end() ? Json::array() : found->second;
+}
+
+// The combatants and log lines of an encounter keep the order their own query gave them:
+// each query reads the rows of every encounter at once, in that order, and they are dealt
+// out to their encounters as they come.
+void PushSync::prefetchEncounters(const std::vector<QString>& campaignUuids)
+{
+    Json uuids = Json::array();
+    for (const QString& uuid : campaignUuids)
+        uuids.push_back(uuid.toStdString());
+    const QString wanted = QString::fromStdString(json::dumpCompact(uuids));
+    static constexpr const char* inCampaigns = "(SELECT value FROM json_each(?1))";
+
+    std::map<QString, Json> byCampaign;
+    std::map<QString, std::vector<Json*>> byUuid;
+    Statement encounters(m_db.ready(), std::string("SELECT * FROM encounters WHERE campaign_uuid IN ") +
+                                           inCampaigns + " ORDER BY updated_at DESC, id DESC");
+    encounters.bindAll(wanted);
+    std::vector<std::pair<QString, Json>> read;
+    for (const RowMap& row : encounters.all()) {
+        if (columnOf(row, "uuid").textForm().trimmed().isEmpty())
             continue;
-        const SqlValue& name = columnOf(row, "name");
-        Json encounter = Json::object();
-        encounter["uuid"] = uuid.toStdString();
-        encounter["name"] = name.isNull() ? std::string("Encounter") : name.textForm().toStdString();
-        encounter["is_active"] = intOr(columnOf(row, "is_active"), 0) == 1;
-        encounter["round"] = intOr(columnOf(row, "round"), 1);
-        encounter["turn_index"] = intOr(columnOf(row, "turn_index"), 0);
-        encounter["created_at"] = storedTextOrNull(columnOf(row, "created_at"));
-        encounter["updated_at"] = storedTextOrNull(columnOf(row, "updated_at"));
-        encounter["combatants"] = combatantsOf(uuid);
-        encounter["log"] = logOf(uuid);
+        read.emplace_back(columnOf(row, "campaign_uuid").textForm(), encounterOf(row));
+    }
+    // Every list is complete before pointers into it are taken: a push_back moves them.
+    for (auto& [campaign, encounter] : read) {
+        Json& list = byCampaign[campaign];
+        if (list.is_null())
+            list = Json::array();
         list.push_back(std::move(encounter));
     }
-    return list;
-}
+    for (auto& [campaign, list] : byCampaign)
+        for (Json& encounter : list)
+            byUuid[QString::fromStdString(encounter["uuid"].get<std::string>())].push_back(&encounter);
 
-Json PushSync::combatantsOf(const QString& encounterUuid)
-{
-    Statement statement(m_db.ready(), "SELECT * FROM combatants WHERE encounter_uuid = ?1 "
-                                      "ORDER BY initiative DESC, sort_order ASC");
-    statement.bindAll(encounterUuid);
-    Json list = Json::array();
-    for (const RowMap& row : statement.all()) {
-        const SqlValue& conditions = columnOf(row, "conditions");
-        Json combatant = Json::object();
-        combatant["name"] = storedTextOrNull(columnOf(row, "name"));
-        combatant["source_type"] = storedTextOrNull(columnOf(row, "source_type"));
-        combatant["source_uuid"] = storedTextOrNull(columnOf(row, "source_uuid"));
-        combatant["initiative"] = intOr(columnOf(row, "initiative"), 0);
-        combatant["ac"] = intOr(columnOf(row, "ac"), 10);
-        combatant["hp"] = intOr(columnOf(row, "hp"), 0);
-        combatant["max_hp"] = intOr(columnOf(row, "max_hp"), 0);
-        combatant["conditions"] =
-            decodeJson(conditions.isNull() ? QStringLiteral("[]") : conditions.textForm());
-        combatant["death_saves_success"] = intOr(columnOf(row, "death_saves_success"), 0);
-        combatant["death_saves_fail"] = intOr(columnOf(row, "death_saves_fail"), 0);
-        combatant["is_hidden"] = intOr(columnOf(row, "is_hidden"), 0) == 1;
-        list.push_back(std::move(combatant));
+    const std::string ofEncounters =
+        std::string("encounter_uuid IN (SELECT uuid FROM encounters WHERE campaign_uuid IN ") + inCampaigns +
+        ")";
+    Statement combatants(m_db.ready(), "SELECT * FROM combatants WHERE " + ofEncounters +
+                                           " ORDER BY initiative DESC, sort_order ASC");
+    combatants.bindAll(wanted);
+    for (const RowMap& row : combatants.all()) {
+        const auto found = byUuid.find(columnOf(row, "encounter_uuid").textForm());
+        if (found == byUuid.end())
+            continue;
+        const Json combatant = combatantOf(row);
+        for (Json* encounter : found->second)
+            (*encounter)["combatants"].push_back(combatant);
     }
-    return list;
-}
-
-Json PushSync::logOf(const QString& encounterUuid)
-{
-    Statement statement(
-        m_db.ready(),
-        "SELECT at, message FROM combat_logs WHERE encounter_uuid = ?1 ORDER BY at ASC, id ASC");
-    statement.bindAll(encounterUuid);
-    Json list = Json::array();
-    for (const RowMap& row : statement.all()) {
+    Statement log(m_db.ready(), "SELECT encounter_uuid, at, message FROM combat_logs WHERE " + ofEncounters +
+                                    " ORDER BY at ASC, id ASC");
+    log.bindAll(wanted);
+    for (const RowMap& row : log.all()) {
+        const auto found = byUuid.find(columnOf(row, "encounter_uuid").textForm());
+        if (found == byUuid.end())
+            continue;
         Json line = Json::object();
         line["at"] = storedTextOrNull(columnOf(row, "at"));
         line["message"] = storedTextOrNull(columnOf(row, "message"));
-        list.push_back(std::move(line));
+        for (Json* encounter : found->second)
+            (*encounter)["log"].push_back(line);
     }
-    return list;
+    for (auto& [campaign, list] : byCampaign)
+        m_encounters[campaign] = std::move(list);
+    m_prefetched.insert(campaignUuids.begin(), campaignUuids.end());
 }
 
 Json PushSync::mapWithImageBytes(Json map) const

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace rurevuru {
@@ -34,6 +37,12 @@ public:
 
     // Rows oldest first, as pendingOutbox gives them. Throws on a failed database or file
     // read; an entity that no longer exists is not a failure (its row gets no entry).
+    // The push's body: the payload's compact text ("{}" when nothing is left to send). The
+    // stored documents (sheets, NPC data, session links) are copied into it as they are
+    // stored whenever that is what a parse and a dump would give (json::appendCompactCopy),
+    // and are parsed and dumped otherwise.
+    std::string encodePayload(const std::vector<RowMap>& rows, const std::optional<Json>& appearance);
+    // The same payload as a value.
     Json buildPayload(const std::vector<RowMap>& rows, const std::optional<Json>& appearance);
 
     // The stored hub document with local map images inlined and the campaign's encounters
@@ -63,22 +72,29 @@ public:
 
 private:
     struct Lists;
+    class EntryWriter;
 
     void addEntityRow(Lists& lists, const QString& type, const QString& key, const QString& op);
-    std::optional<Json> characterEntry(const QString& uuid);
-    std::optional<Json> campaignEntry(const QString& uuid);
-    std::optional<Json> npcEntry(const QString& uuid);
-    std::optional<Json> sessionEntry(const QString& uuid);
+    bool characterEntry(std::string& out, const QString& uuid);
+    bool campaignEntry(std::string& out, const QString& uuid);
+    bool npcEntry(std::string& out, const QString& uuid);
+    bool sessionEntry(std::string& out, const QString& uuid);
+    // Reads the encounters of these campaigns, with their combatants and logs, in three
+    // queries instead of two per encounter.
+    void prefetchEncounters(const std::vector<QString>& campaignUuids);
+    static Json encounterOf(const RowMap& row);
+    static Json combatantOf(const RowMap& row);
     Json contactEntry(const QString& key, const QString& op);
     static std::optional<Json> shareEntry(const QString& key, const QString& op);
     static Json notificationEntry(const QString& key, const QString& op);
     Json pinList();
     std::optional<Json> pinsTimer();
-    Json combatantsOf(const QString& encounterUuid);
-    Json logOf(const QString& encounterUuid);
 
     AppDatabase& m_db;
     QString m_attachmentsFolder;
+    // The encounters of the campaigns read so far, by campaign (none: the campaign has none).
+    std::map<QString, Json> m_encounters;
+    std::set<QString> m_prefetched;
 };
 
 } // namespace rurevuru

@@ -17,7 +17,8 @@ const QString kNoSession = QStringLiteral("Login did not return a session.");
 // whatever `convert` throws becomes the future's failure.
 template <class T, class Convert>
 QFuture<T> startCall(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                     RemoteTimeouts timeouts, TimerSource* timers, Convert convert)
+                     RemoteTimeouts timeouts, TimerSource* timers, Convert convert,
+                     std::function<void()> sent = {})
 {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
@@ -35,7 +36,7 @@ QFuture<T> startCall(QNetworkRequest request, const QByteArray& verb, const QByt
             }
             promise->finish();
         },
-        timers);
+        timers, std::move(sent));
     return future;
 }
 
@@ -145,10 +146,11 @@ Json RemoteApi::envelopeOf(const HttpOutcome& outcome) const
 }
 
 QFuture<Json> RemoteApi::send(const QByteArray& verb, const QUrl& url, const QByteArray& body,
-                              RemoteTimeouts timeouts) const
+                              RemoteTimeouts timeouts, std::function<void()> sent) const
 {
-    return startCall<Json>(client(url), verb, body, timeouts, m_options.timers,
-                           [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); });
+    return startCall<Json>(
+        client(url), verb, body, timeouts, m_options.timers,
+        [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); }, std::move(sent));
 }
 
 QFuture<Json> RemoteApi::get(const QString& path) const
@@ -250,6 +252,11 @@ QFuture<Json> RemoteApi::clientVersion() const
 QFuture<Json> RemoteApi::push(const Json& payload) const
 {
     return post(QStringLiteral("push"), payload);
+}
+
+QFuture<Json> RemoteApi::pushEncoded(const QByteArray& body, std::function<void()> sent) const
+{
+    return send("POST", urlOf(QStringLiteral("push")), body, m_options.standard, std::move(sent));
 }
 
 QFuture<Json> RemoteApi::pull() const

@@ -9,6 +9,7 @@
 #include <QFuture>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 namespace rurevuru {
 
@@ -60,6 +61,9 @@ public:
     QFuture<Json> sendFeedback(const QString& category, const QString& message, const QString& pageUrl) const;
     QFuture<Json> clientVersion() const;
     QFuture<Json> push(const Json& payload) const;
+    // A push whose payload is already encoded (PushSync::encodePayload). `sent` runs on
+    // this thread once the request has gone out, unless the exchange ended first.
+    QFuture<Json> pushEncoded(const QByteArray& body, std::function<void()> sent = {}) const;
     QFuture<Json> pull() const;
     QFuture<Json> catalogPull(const QString& revision) const;
 
@@ -82,7 +86,7 @@ private:
     QNetworkRequest client(const QUrl& url) const;
     QUrl urlOf(const QString& path, const QByteArray& encodedQuery = {}) const;
     QFuture<Json> send(const QByteArray& verb, const QUrl& url, const QByteArray& body,
-                       RemoteTimeouts timeouts) const;
+                       RemoteTimeouts timeouts, std::function<void()> sent = {}) const;
     Json envelopeOf(const HttpOutcome& outcome) const;
 
     QString m_baseUrl;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <utility>
 
 namespace rurevuru {
 
@@ -57,11 +58,12 @@ TimerSource& systemTimers()
 } // namespace
 
 void RemoteRequest::start(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                          RemoteTimeouts timeouts, Done done, TimerSource* timers)
+                          RemoteTimeouts timeouts, Done done, TimerSource* timers, std::function<void()> sent)
 {
     // Parented to the application so that requests still running at exit are torn down.
     auto* self =
         new RemoteRequest(timeouts, !body.isEmpty(), timers ? *timers : systemTimers(), std::move(done));
+    self->m_sent = std::move(sent);
     if (QCoreApplication::instance() != nullptr && QCoreApplication::instance()->thread() == self->thread())
         self->setParent(QCoreApplication::instance());
     self->send(std::move(request), verb, body);
@@ -103,6 +105,18 @@ void RemoteRequest::send(QNetworkRequest request, const QByteArray& verb, const 
     connect(reply, &QNetworkReply::readyRead, clock, &ExchangeClock::bytesArriving);
     connect(reply, &QNetworkReply::downloadProgress, clock, &ExchangeClock::bytesArriving);
     connect(reply, &QNetworkReply::finished, this, &RemoteRequest::finish);
+    // After the clock's own handler: the exchange has left its connecting phase first.
+    if (m_sent)
+        connect(reply, &QNetworkReply::requestSent, this, [this] {
+            if (m_finished || !m_sent)
+                return;
+            const std::function<void()> sent = std::exchange(m_sent, {});
+            try {
+                sent();
+            } catch (...) {
+                // Nothing the caller does meanwhile may fail the exchange.
+            }
+        });
 }
 
 void RemoteRequest::timedOut(ExchangeClock::Phase phase)

@@ -49,9 +49,12 @@ public:
     // `done` runs exactly once, on this thread, from the event loop. Exceptions it
     // throws are swallowed here: none may reach the event loop. Redirects are followed on
     // the same origin only, unless the request names its own redirect policy. The limits
-    // run on `timers`, the system's when none are given.
+    // run on `timers`, the system's when none are given. `sent`, when given, runs once
+    // the request has gone out (and never after `done`): the time the server takes is
+    // then the caller's to use.
     static void start(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                      RemoteTimeouts timeouts, Done done, TimerSource* timers = nullptr);
+                      RemoteTimeouts timeouts, Done done, TimerSource* timers = nullptr,
+                      std::function<void()> sent = {});
 
     // The header's value as a byte count; none unless it is plain digits that fit.
     static std::optional<qint64> parseContentLength(const QByteArray& value);
@@ -66,6 +69,7 @@ private:
 
     RemoteTimeouts m_timeouts;
     Done m_done;
+    std::function<void()> m_sent;
     ExchangeClock m_clock;
     QNetworkAccessManager* m_manager = nullptr;
     QPointer<QNetworkReply> m_reply;

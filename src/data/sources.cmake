@@ -20,6 +20,8 @@ set(sources
   catalog_groups.cpp
   catalog_groups.h
   catalog_pull.cpp
+  compact_json.cpp
+  compact_json.h
   connectivity_controller.cpp
   connectivity_controller.h
   credential_storage.cpp

@@ -13,6 +13,7 @@
 #include <exception>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace rurevuru {
 
@@ -42,14 +43,23 @@ std::vector<std::int64_t> idsOf(const std::vector<RowMap>& rows)
 
 } // namespace
 
+// The rows of one push and its encoded body.
+struct SyncController::Batch
+{
+    std::vector<RowMap> rows;
+    std::string body;
+};
+
 struct SyncController::Run
 {
     QPromise<void> promise;
     QString token;
     std::vector<RowMap> rows;
     // An outbox past what one push may carry goes in several, in order, each acknowledged
-    // on its own: `batch` is the push under way, `next` the first row after it.
+    // on its own: `batch` is the push under way, `prepared` the one after it (encoded while
+    // the server stores the one under way), `next` the first row after both.
     std::vector<RowMap> batch;
+    std::optional<Batch> prepared;
     std::size_t next = 0;
     std::size_t batchHint = std::size_t(push_limits::maxEntries);
     bool removedAny = false;
@@ -205,26 +215,39 @@ void SyncController::pingOnly(const std::shared_ptr<Run>& run)
 
 void SyncController::pushRows(const std::shared_ptr<Run>& run)
 {
-    if (run->next >= run->rows.size())
-        return conclude(run, run->removedAny   ? Outcome::pull
-                             : run->refusedAll ? Outcome::retry
-                                               : Outcome::done);
     QFuture<Json> posted;
     try {
         if (!m_db)
             throw DatabaseError("The local database has been closed.");
-        std::optional<Json> payload = nextBatch(*run);
-        if (!payload) {
-            pushRows(run);
-            return;
+        std::optional<Batch> batch;
+        while (!batch) {
+            if (run->prepared) {
+                batch = std::exchange(run->prepared, std::nullopt);
+            } else if (run->next >= run->rows.size()) {
+                run->batch.clear();
+                return conclude(run, run->removedAny   ? Outcome::pull
+                                     : run->refusedAll ? Outcome::retry
+                                                       : Outcome::done);
+            } else {
+                batch = nextBatch(*run); // nothing: a row too large for any push, left queued
+            }
+            if (batch && batch->body == "{}") {
+                // Every row named something gone since, or nothing this program pushes.
+                m_db->clearOutboxRows(idsOf(batch->rows));
+                m_attempts = 0;
+                batch.reset();
+            }
         }
-        if (payload->empty()) {
-            m_db->clearOutboxRows(idsOf(run->batch));
-            m_attempts = 0;
-            pushRows(run);
-            return;
-        }
-        posted = run->api->push(*payload);
+        run->batch = std::move(batch->rows);
+        // The next push is encoded once this one has gone out, while the server stores it.
+        const std::weak_ptr<Run> weak = run;
+        const std::size_t next = run->next;
+        posted = run->api->pushEncoded(QByteArray::fromStdString(batch->body),
+                                       [self = QPointer<SyncController>(this), weak, next] {
+                                           const std::shared_ptr<Run> current = weak.lock();
+                                           if (self && current && !current->finished && current->next == next)
+                                               self->prepareNext(*current);
+                                       });
     } catch (...) {
         pushFailed(run, failureText(std::current_exception()));
         return;
@@ -234,10 +257,25 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
         [this, run](const QString& failure) { pushFailed(run, failure); });
 }
 
-// The payload of the next push: as many rows as fit in one, oldest first, halved until
-// the encoded payload is small enough. A row too large for any push on its own stays
-// queued and is left out (nothing; the rows after it go on).
-std::optional<Json> SyncController::nextBatch(Run& run)
+// Encodes the next push while the server stores the one under way, so that the two wait
+// on each other less. Not before the one under way has gone out: until then its limit on
+// connecting runs, and an encoding that held the event loop past it would fail the push.
+// A failure here is left for the turn of that push, which builds it again and fails then.
+void SyncController::prepareNext(Run& run)
+{
+    if (run.prepared || run.next >= run.rows.size() || !m_db)
+        return;
+    try {
+        run.prepared = nextBatch(run);
+    } catch (...) {
+        run.prepared.reset();
+    }
+}
+
+// The next push: as many rows as fit in one, oldest first, halved until the encoded
+// payload is small enough. A row too large for any push on its own stays queued and is
+// left out (nothing; the rows after it go on).
+std::optional<SyncController::Batch> SyncController::nextBatch(Run& run)
 {
     AppDatabase& db = *m_db;
     const std::size_t left = run.rows.size() - run.next;
@@ -245,25 +283,25 @@ std::optional<Json> SyncController::nextBatch(Run& run)
     std::size_t take =
         std::min({left, std::size_t(push_limits::maxEntries), std::max<std::size_t>(1, run.batchHint * 2)});
     while (true) {
-        run.batch.assign(run.rows.begin() + std::ptrdiff_t(run.next),
-                         run.rows.begin() + std::ptrdiff_t(run.next + take));
+        Batch batch;
+        batch.rows.assign(run.rows.begin() + std::ptrdiff_t(run.next),
+                          run.rows.begin() + std::ptrdiff_t(run.next + take));
         std::optional<Json> appearance;
-        const bool wantsAppearance = std::any_of(run.batch.begin(), run.batch.end(), [](const RowMap& row) {
+        const bool wantsAppearance = std::any_of(batch.rows.begin(), batch.rows.end(), [](const RowMap& row) {
             return columnOf(row, "entity_type").textForm().trimmed() == appearanceType;
         });
         if (wantsAppearance)
             appearance = currentAppearance(db);
-        Json payload = PushSync(db, m_attachmentsFolder).buildPayload(run.batch, appearance);
-        if (qsizetype(json::dumpCompact(payload).size()) <= push_limits::maxBodyBytes) {
+        batch.body = PushSync(db, m_attachmentsFolder).encodePayload(batch.rows, appearance);
+        if (qsizetype(batch.body.size()) <= push_limits::maxBodyBytes) {
             run.next += take;
             run.batchHint = take;
-            return payload;
+            return batch;
         }
         if (take == 1) {
             run.next += 1;
-            log(QStringLiteral("Push skipped for ") + PushSync::rowKey(run.batch.front()) +
+            log(QStringLiteral("Push skipped for ") + PushSync::rowKey(batch.rows.front()) +
                 QStringLiteral(": larger than one push may be"));
-            run.batch.clear();
             return std::nullopt;
         }
         take /= 2;

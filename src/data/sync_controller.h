@@ -82,12 +82,14 @@ public:
 
 private:
     struct Run;
+    struct Batch;
     enum class Outcome { done, pull, retry };
 
     RemoteApi remoteFor(const QString& token) const;
     void pingOnly(const std::shared_ptr<Run>& run);
     void pushRows(const std::shared_ptr<Run>& run);
-    std::optional<Json> nextBatch(Run& run);
+    std::optional<Batch> nextBatch(Run& run);
+    void prepareNext(Run& run);
     void handleReply(const std::shared_ptr<Run>& run, const Json& reply);
     void pushFailed(const std::shared_ptr<Run>& run, const QString& failure);
     void conclude(const std::shared_ptr<Run>& run, Outcome outcome);

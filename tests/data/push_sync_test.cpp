@@ -92,8 +92,9 @@ TEST(PushPayload, EveryKindOfRowInTheFixedMemberOrder)
         outboxRow(13, "campaign", "k-gone", "DELETE"),
         outboxRow(14, "mystery", "x"),
     };
-    const Json payload = s.build(rows, Json{{"theme", "light"}});
-    EXPECT_EQ(json::dumpCompact(payload), golden(R"({
+    // The body is byte for byte the compact dump of the payload.
+    const std::string body = s.push().encodePayload(rows, Json{{"theme", "light"}});
+    EXPECT_EQ(body, golden(R"({
       "characters": [
         {"uuid": "c-1", "name": "Aria", "is_npc": false, "is_favorite": true, "is_archived": false,
          "sheet_json": {"name": "Aria", "hp": 7}, "updated_at": "2025-01-02T03:04:05.123456Z", "op": "upsert"},
@@ -142,6 +143,76 @@ TEST(PushPayload, EveryKindOfRowInTheFixedMemberOrder)
     EXPECT_EQ(
         queryText(s.db->ready(), "SELECT data_json FROM campaigns WHERE uuid = 'k-1'"),
         R"({"notes":"x","encounters":[1],"maps":[{"uuid":"m1","src":"https://cdn.example/x.png"},"odd"]})");
+}
+
+TEST(PushPayload, StoredDocumentsGoAsTheirCompactDumpWhateverTheirStoredForm)
+{
+    PushFixture s;
+    const auto character = [&](const char* uuid, const char* sheet) {
+        runSql(
+            *s.db,
+            "INSERT INTO characters (uuid, name, is_npc, is_favorite, is_archived, sheet_json, created_at, "
+            "updated_at) VALUES (?, 'N', 0, 0, 0, ?, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')",
+            uuid, sheet);
+    };
+    struct Case
+    {
+        const char* stored;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {R"({"hp":7,"notes":{"a":"b"}})", R"({"hp":7,"notes":{"a":"b"}})"},
+        {"{ \"hp\" : 7,\n  \"tags\" : [ 1, 2 ] }", R"({"hp":7,"tags":[1,2]})"},
+        {R"({"ac":1.50,"e":1E2,"name":"caf\u00e9 \/"})",
+         "{\"ac\":1.5,\"e\":100.0,\"name\":\"caf\xc3\xa9 /\"}"},
+        {"null", "{}"},
+        {"not json", "{}"},
+        {"", "{}"},
+        {"[1]", "[1]"},
+    };
+    std::vector<RowMap> rows;
+    std::string expected = R"({"characters":[)";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string uuid = "c-" + std::to_string(i);
+        character(uuid.c_str(), cases[i].stored);
+        rows.push_back(outboxRow(std::int64_t(i + 1), "character", QString::fromStdString(uuid)));
+        expected += std::string(i ? "," : "") + R"({"uuid":")" + uuid +
+                    R"(","name":"N","is_npc":false,"is_favorite":false,"is_archived":false,"sheet_json":)" +
+                    cases[i].sent + R"(,"updated_at":"2025-01-01T00:00:00.000Z","op":"upsert"})";
+    }
+    expected += "]}";
+    EXPECT_EQ(s.push().encodePayload(rows, std::nullopt), expected);
+}
+
+TEST(PushPayload, EachCampaignOfAPushGetsItsOwnEncountersInTheirOrder)
+{
+    PushFixture s;
+    s.addCampaign("k-1", "One", "{}");
+    s.addCampaign("k-2", "Two", R"({"encounters":"stale"})");
+    const char* encounter =
+        "INSERT INTO encounters (uuid, name, campaign_uuid, is_active, round, turn_index, "
+        "created_at, updated_at) VALUES (?, ?, ?, 0, 1, 0, ?, ?)";
+    runSql(*s.db, encounter, "e-a", "A", "k-2", "2025-01-01", "2025-01-01");
+    runSql(*s.db, encounter, "e-b", "B", "k-1", "2025-01-02", "2025-01-02");
+    runSql(*s.db, encounter, "e-c", "C", "k-2", "2025-01-03", "2025-01-03");
+    const char* log = "INSERT INTO combat_logs (encounter_uuid, at, message) VALUES (?, ?, ?)";
+    runSql(*s.db, log, "e-c", "2", "c later");
+    runSql(*s.db, log, "e-a", "1", "a");
+    runSql(*s.db, log, "e-c", "1", "c first");
+    const Json payload = s.build({outboxRow(1, "campaign", "k-2"), outboxRow(2, "campaign", "k-1")});
+    const auto summary = [](const Json& campaign) {
+        std::string text;
+        for (const Json& e : campaign["data_json"]["encounters"]) {
+            text += e["uuid"].get<std::string>() + ":";
+            for (const Json& line : e["log"])
+                text += line["message"].get<std::string>() + ";";
+            text += " ";
+        }
+        return text;
+    };
+    ASSERT_EQ(payload["campaigns"].size(), 2u);
+    EXPECT_EQ(summary(payload["campaigns"][0]), "e-c:c first;c later; e-a:a; ");
+    EXPECT_EQ(summary(payload["campaigns"][1]), "e-b: ");
 }
 
 TEST(PushPayload, RowsOfEntitiesGoneSinceGiveAnEmptyPayload)

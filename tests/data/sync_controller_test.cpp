@@ -63,10 +63,11 @@ struct SyncFixture : SyncStore
         addCharacter(uuid, uuid);
         db->enqueueOutbox("character", uuid);
     }
-    // Lets the flush that a timer started run to its end.
+    // Lets the flush that a timer started run to its end. A flush of a thousand rows takes
+    // a sanitizer build on a busy machine close to three seconds: the wait allows more.
     bool settle()
     {
-        return QTest::qWaitFor([this] { return !sync->flushing(); }, 3000);
+        return QTest::qWaitFor([this] { return !sync->flushing(); }, 10000);
     }
     bool finish(QFuture<void> flush)
     {
@@ -167,6 +168,24 @@ TEST(SyncFlush, AnOutboxPastOnePushGoesInSeveralEachTakenOnItsOwn)
     EXPECT_EQ(s.outboxCount(), 0);
     EXPECT_EQ(s.pulls, 2);
     EXPECT_FALSE(s.sync->retryPending());
+}
+
+// The push after the one under way is encoded before its reply comes: when that reply is a
+// failure, the encoded one is never sent and its rows stay queued.
+TEST(SyncFlush, APushEncodedAheadIsDroppedWhenThePushBeforeItFails)
+{
+    SyncFixture s;
+    const int rows = push_limits::maxEntries + 3;
+    for (int i = 0; i < rows; ++i)
+        s.queueCharacter(QStringLiteral("c-%1").arg(i, 4, 10, QLatin1Char('0')));
+    s.server.script("push", [](const RecordedRequest&) {
+        return ScriptedReply::json(503, Json{{"ok", false}, {"error", "Busy."}});
+    });
+    s.elapse(800ms);
+    EXPECT_EQ(s.endpoints(), QStringList({"ping", "push"}));
+    EXPECT_EQ(s.outboxCount(), rows);
+    EXPECT_EQ(s.pulls, 0);
+    EXPECT_TRUE(s.sync->retryPending());
 }
 
 TEST(SyncFlush, AFailedPingLeavesTheRowsAndSchedulesNoRetry)

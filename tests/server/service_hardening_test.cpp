@@ -98,6 +98,13 @@ TEST_P(ServiceHardening, PushesThePullCouldNotReadAreRefused)
          "at most 1000 entries"},
         {"a list named with an escape", "{\"charac\\u0074ers\":" + entries(1001, "[]") + "}", 400,
          "at most 1000 entries"},
+        {"entries whose texts hold brackets, commas and quotes",
+         "{ \"characters\" : " + entries(1001, R"( { "n" : "[,\"]\\" , "l" : [ [ ] , { } ] } )") + "}", 400,
+         "at most 1000 entries"},
+        {"as many such entries as one push may carry",
+         "{\"notifications\":" + entries(1000, R"({"op":"mark_read","id":7,"n":"[,\"]\\","l":[[],{}]})") +
+             "}",
+         200, nullptr},
         {"as many entries as one push may carry",
          "{\"notifications\":" + entries(1000, R"({"op":"mark_read","id":7})") + "}", 200, nullptr},
         {"a pin list is one member, however long", "{\"entity_pins\":" + entries(1500) + "}", 200, nullptr},
