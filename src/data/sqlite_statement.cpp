@@ -274,6 +274,14 @@ Statement& Statement::bind(int index, const SqlValue& value)
     return *this;
 }
 
+Statement& Statement::bindUtf8(int index, std::string_view text)
+{
+    const int rc = sqlite3_bind_text(m_stmt, index, text.data(), int(text.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        fail(m_db, rc, "Could not bind parameter");
+    return *this;
+}
+
 bool Statement::step()
 {
     const int rc = sqlite3_step(m_stmt);
