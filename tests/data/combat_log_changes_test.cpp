@@ -5,6 +5,7 @@
 #include "data/app_database.h"
 #include "data/app_database_test_support.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -63,8 +64,10 @@ struct WatchedLogs : StoreFixture
 
     bool readAgain() const
     {
-        return !logs[0]->result().empty() &&
-               logs[0]->result().front().message == QLatin1String("unannounced");
+        const std::vector<CombatLog>& lines = logs[0]->result();
+        return std::any_of(lines.begin(), lines.end(), [](const CombatLog& line) {
+            return line.message == QLatin1String("unannounced");
+        });
     }
 
     std::vector<Encounter> encounters;
@@ -87,11 +90,64 @@ TEST(CombatLogChanges, NewLinesReachLogWatchersExactlyAsStored)
     w.db->endEncounter(w.encounters[0].uuid);
     drainEvents();
     EXPECT_FALSE(w.readAgain()) << "the earlier lines were kept, not read";
-    EXPECT_EQ(w.logs[0]->resultCount(), before + 2);
+    // Every change to the log's table is delivered, also the other encounter's line.
+    EXPECT_EQ(w.logs[0]->resultCount(), before + 4);
     ASSERT_EQ(w.logs[0]->result().size(), 6u);
     EXPECT_EQ(w.logs[0]->result().back().message, QStringLiteral("Encounter ended"));
     w.writeUnannounced(QStringLiteral("R1 Line 0"));
     w.expectFresh();
+}
+
+TEST(CombatLogChanges, ChangesToOtherTablesBetweenLinesKeepTheLog)
+{
+    WatchedLogs w;
+    w.writeUnannounced(QStringLiteral("unannounced"));
+    for (int turn = 0; turn < 3; ++turn) {
+        w.clock.advanceMillis(1000);
+        w.db->updateEncounter(w.encounters[0].uuid, true, 2, turn);
+        w.db->logCombat(w.encounters[0].uuid, QStringLiteral("R2 Turn %1").arg(turn));
+        w.db->addCombatant(w.encounters[0].uuid, QStringLiteral("Foe %1").arg(turn), QStringLiteral("custom"),
+                           10, 12, 7, 7);
+        if (turn != 1)
+            drainEvents(); // the second turn's changes arrive together with the third's
+    }
+    // A line written in a transaction that was rolled back was never announced.
+    w.clock.advanceMillis(1000);
+    execSql(w.db->ready(), "BEGIN");
+    w.db->logCombat(w.encounters[0].uuid, QStringLiteral("R2 Undone"));
+    execSql(w.db->ready(), "ROLLBACK");
+    w.db->logCombat(w.encounters[0].uuid, QStringLiteral("R2 Kept"));
+    drainEvents();
+    EXPECT_FALSE(w.readAgain());
+    ASSERT_EQ(w.logs[0]->result().size(), 7u);
+    EXPECT_EQ(w.logs[0]->result()[5].message, QStringLiteral("R2 Turn 2"));
+    EXPECT_EQ(w.logs[0]->result()[6].message, QStringLiteral("R2 Kept"));
+    w.writeUnannounced(QStringLiteral("R1 Line 0"));
+    w.expectFresh();
+}
+
+// A clear of the account's data deletes every line: a line logged after it, in the same
+// turn or a later one, starts the log again rather than joining the lines that went.
+TEST(CombatLogChanges, ALineAfterTheLogWasClearedStartsItAgain)
+{
+    for (const bool sameTurn : {true, false}) {
+        SCOPED_TRACE(sameTurn ? "same turn" : "a later turn");
+        WatchedLogs w;
+        w.db->clearAccountData();
+        if (!sameTurn)
+            drainEvents();
+        w.clock.advanceMillis(1000);
+        w.db->logCombat(w.encounters[0].uuid, QStringLiteral("R1 Fresh start"));
+        drainEvents();
+        ASSERT_EQ(w.logs[0]->result().size(), 1u);
+        EXPECT_TRUE(w.logs[1]->result().empty());
+        w.expectFresh();
+        w.clock.advanceMillis(1000);
+        w.db->logCombat(w.encounters[0].uuid, QStringLiteral("R1 And on"));
+        drainEvents();
+        EXPECT_EQ(w.logs[0]->result().size(), 2u);
+        w.expectFresh();
+    }
 }
 
 TEST(CombatLogChanges, LogWatchersReadAgainWhenALineCannotBeTaken)
