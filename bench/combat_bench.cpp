@@ -1,10 +1,9 @@
-// One "Next turn" (and one "Dmg" press) on the combat page, with every page update it causes, against the
-// same two writes (updateEncounter + logCombat) with no page open. 30 combatants, 500 log lines, and the
-// sidebar's catalog counts watched over the seed catalog plus 5,000 entries: a combat write must not make the
-// catalog read again.
+// One "Next turn" (and one "Dmg" press, one death-save press) on the combat page, with every page update it
+// causes, against the same writes (updateEncounter + logCombat) with no page open. 500 combatants, 2,000 log
+// lines, and the sidebar's catalog counts watched over the seed catalog plus 5,000 entries: a combat write
+// must not make the catalog read again, and a new log line must not make the whole log read again.
 //
-// The press may cost at most three times the bare writes, and one frame (16 ms); run it by
-// hand, interleaved:
+// A press may cost at most one frame (16 ms); run it by hand, interleaved:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_combat
 //       --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 
@@ -25,6 +24,7 @@
 #include "widgets/app_text_field.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -33,8 +33,8 @@ using namespace rurevuru;
 
 namespace {
 
-constexpr int kCombatants = 30;
-constexpr int kLogLines = 500;
+constexpr int kCombatants = 500;
+constexpr int kLogLines = 2000;
 constexpr int kCatalogEntries = 5000;
 // Every case presses as often from the same start: each press adds a log line.
 constexpr int kPresses = 300;
@@ -42,7 +42,9 @@ constexpr int kPresses = 300;
 class Scene
 {
 public:
-    explicit Scene(bool page, bool withTarget = false) : db(&container.read(databaseProvider).get())
+    enum class Target { none, standing, down };
+
+    explicit Scene(bool page, Target withTarget = Target::none) : db(&container.read(databaseProvider).get())
     {
         for (int i = 0; i < kCatalogEntries; ++i)
             db->addHomebrew(QStringLiteral(R"({"desc":"Entry %1"})").arg(i), i % 2 ? "spell" : "item",
@@ -53,10 +55,14 @@ public:
         for (int i = 0; i < kCombatants; ++i)
             db->addCombatant(encounter.uuid, QStringLiteral("Foe %1").arg(i), QStringLiteral("custom"),
                              i % 20, 12, 7, 7);
-        // The one every "Dmg" press hits, at the top of the roster with HP to spare.
-        if (withTarget)
+        // The one every "Dmg" press hits, at the top of the roster with HP to spare, or the one
+        // whose death saves are marked, down at the top.
+        if (withTarget == Target::standing)
             db->addCombatant(encounter.uuid, QStringLiteral("Target"), QStringLiteral("custom"), 30, 12, 9999,
                              9999);
+        if (withTarget == Target::down)
+            db->addCombatant(encounter.uuid, QStringLiteral("Target"), QStringLiteral("custom"), 30, 12, 0,
+                             9);
         for (int i = 0; i < kLogLines; ++i)
             db->logCombat(encounter.uuid, QStringLiteral("R1 Line %1 of the fight so far").arg(i));
         if (page) {
@@ -112,6 +118,15 @@ public:
         settle();
     }
 
+    // "+ Success" until three are marked, then "Reset saves": every press writes.
+    void pressDeathSave()
+    {
+        CombatantCard* card = screen->roster()->rows().front();
+        const char* button = ++saves % 4 == 0 ? "combatantResetSaves" : "combatantSuccess";
+        card->findChild<QPushButton*>(QLatin1String(button))->click();
+        settle();
+    }
+
     std::int64_t targetId()
     {
         if (target == 0) {
@@ -136,6 +151,7 @@ public:
     std::int64_t turn = 0;
     std::int64_t target = 0;
     std::int64_t targetHp = 9999;
+    int saves = 0;
     std::unique_ptr<WatchHandle> counts;
     std::unique_ptr<CombatScreen> screen;
 };
@@ -173,22 +189,30 @@ void BM_NextTurnOnPage(benchmark::State& state)
 // same two writes with no page open: a delivery that changes one combatant redraws one card.
 void BM_DamageWritesWithoutPage(benchmark::State& state)
 {
-    Scene scene(false, true);
+    Scene scene(false, Scene::Target::standing);
     for (auto _ : state)
         scene.bareDamage();
 }
 
 void BM_DamageOnPage(benchmark::State& state)
 {
-    Scene scene(true, true);
+    Scene scene(true, Scene::Target::standing);
     for (auto _ : state)
         scene.pressDamage();
+}
+
+void BM_DeathSaveOnPage(benchmark::State& state)
+{
+    Scene scene(true, Scene::Target::down);
+    for (auto _ : state)
+        scene.pressDeathSave();
 }
 
 } // namespace
 
 BENCHMARK(BM_DamageWritesWithoutPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
 BENCHMARK(BM_DamageOnPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
+BENCHMARK(BM_DeathSaveOnPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
 BENCHMARK(BM_TurnWritesWithoutPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
 BENCHMARK(BM_TurnWritesWithPageQueries)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
 BENCHMARK(BM_NextTurnOnPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);

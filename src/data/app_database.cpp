@@ -220,19 +220,34 @@ void AppDatabase::notify(StoreTables tables)
 
 void AppDatabase::notifyRow(StoreTable table, const QString& key, RowMap written)
 {
-    if (m_closed)
-        return;
-    // A transaction may yet be rolled back, and the row's values with it.
-    if (inTransaction()) {
-        m_pending |= StoreTables{table};
-        return;
-    }
-    announcePending();
     StoreChange change;
-    change.tables = StoreTables{table};
     change.rowTable = table;
     change.key = key;
     change.written = std::move(written);
+    announceRow(std::move(change));
+}
+
+void AppDatabase::notifyInsert(StoreTable table, const QString& key, RowMap row)
+{
+    StoreChange change;
+    change.rowTable = table;
+    change.key = key;
+    change.written = std::move(row);
+    change.inserted = true;
+    announceRow(std::move(change));
+}
+
+void AppDatabase::announceRow(StoreChange change)
+{
+    if (m_closed)
+        return;
+    change.tables = StoreTables{*change.rowTable};
+    // A transaction may yet be rolled back, and the row's values with it.
+    if (inTransaction()) {
+        m_pending |= change.tables;
+        return;
+    }
+    announcePending();
     announce(std::move(change));
 }
 

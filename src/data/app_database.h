@@ -73,6 +73,9 @@ public:
     // `written` columns to those values (every column it set, as stored; none when the row
     // may have changed in any way, as on an insert or a delete).
     void notifyRow(StoreTable table, const QString& key, RowMap written = {});
+    // The same for an insert of one row whose every column is in `row`, as stored (none when
+    // a value would not come back as written): a query may add the row without reading.
+    void notifyInsert(StoreTable table, const QString& key, RowMap row);
     // The changes announced after `event`, up to the latest; none when one of them is too
     // old to be remembered.
     std::optional<StoreChanges> changesSince(quint64 event) const;
@@ -306,6 +309,8 @@ private:
     bool inTransaction() const;
     // Adds one change to the stream and posts its delivery.
     void announce(StoreChange change);
+    // A change naming one row: announced now, or folded into the open transaction's tables.
+    void announceRow(StoreChange change);
     // The writes of a transaction, once it commits.
     void announcePending();
     void deliver(quint64 event, StoreTables tables);

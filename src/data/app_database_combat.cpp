@@ -4,8 +4,12 @@
 #include "platform/clock.h"
 #include "platform/uuid_source.h"
 
+#include <QByteArray>
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
+#include <sqlite3.h>
 #include <string_view>
 
 namespace rurevuru {
@@ -76,6 +80,66 @@ SqlValue changeValue(const std::optional<bool>& value)
 SqlValue changeValue(const std::optional<QString>& value)
 {
     return SqlValue(value);
+}
+
+// The last line of a log in its order ("at", then id, as SQLite compares them: text by
+// its UTF-8 bytes). Empty while the log has no line.
+struct LogEnd
+{
+    std::optional<QByteArray> at;
+    std::int64_t id = 0;
+
+    // Whether a line sorts after this one.
+    bool precedes(const QByteArray& lineAt, std::int64_t lineId) const
+    {
+        return !at || *at < lineAt || (*at == lineAt && id < lineId);
+    }
+};
+
+std::vector<CombatLog> readLog(sqlite3* db, const QString& encounterUuid, LogEnd& end)
+{
+    Statement statement(db, "SELECT * FROM combat_logs WHERE encounter_uuid = ? ORDER BY at ASC, id ASC");
+    statement.bindAll(encounterUuid);
+    std::vector<CombatLog> lines;
+    end = LogEnd();
+    while (statement.step()) {
+        const RowMap row = statement.row();
+        lines.push_back(CombatLog::fromMap(row));
+        // A line's time always reads as text: CombatLog refuses any other.
+        end.at = columnOf(row, "at").toText().toUtf8();
+        end.id = lines.back().id;
+    }
+    return lines;
+}
+
+// Adds the lines the changes inserted into this encounter's log; false when one may have
+// changed the log otherwise, or would not come last, and the log must be read again.
+bool appendLoggedLines(const QString& encounterUuid, std::vector<CombatLog>& lines, LogEnd& end,
+                       const StoreChanges& changes)
+{
+    for (const StoreChange* change : changes) {
+        if (!change->inserted || change->written.empty())
+            return false;
+        const SqlValue& encounter = columnOf(change->written, "encounter_uuid");
+        const SqlValue& at = columnOf(change->written, "at");
+        if (!encounter.isText() || !at.isText())
+            return false;
+        if (encounter.toText() != encounterUuid)
+            continue;
+        CombatLog line;
+        try {
+            line = CombatLog::fromMap(change->written);
+        } catch (const std::exception&) {
+            return false; // the loader meets it too, and fails as it should
+        }
+        const QByteArray lineAt = at.toText().toUtf8();
+        if (!end.precedes(lineAt, line.id))
+            return false;
+        lines.push_back(std::move(line));
+        end.at = lineAt;
+        end.id = lines.back().id;
+    }
+    return true;
 }
 
 } // namespace
@@ -222,20 +286,29 @@ std::unique_ptr<LiveQuery<std::map<QString, std::int64_t>>> AppDatabase::watchCo
 
 void AppDatabase::logCombat(const QString& encounterUuid, const QString& message)
 {
-    Statement(ready(), "INSERT INTO combat_logs (encounter_uuid, at, message) VALUES (?, ?, ?)")
-        .bindAll(encounterUuid, localNowIso(*this), message)
+    sqlite3* db = ready();
+    const QString at = localNowIso(*this);
+    Statement(db, "INSERT INTO combat_logs (encounter_uuid, at, message) VALUES (?, ?, ?)")
+        .bindAll(encounterUuid, at, message)
         .run();
-    notify({StoreTable::combatLogs});
+    const std::int64_t id = sqlite3_last_insert_rowid(db);
+    notifyInsert(StoreTable::combatLogs, QString::number(id),
+                 rows::writtenAsStored(
+                     {{"id", id}, {"encounter_uuid", encounterUuid}, {"at", at}, {"message", message}}));
     enqueueCampaignForEncounter(*this, encounterUuid);
 }
 
 std::unique_ptr<LiveQuery<std::vector<CombatLog>>> AppDatabase::watchCombatLog(const QString& encounterUuid)
 {
-    return watch({StoreTable::combatLogs}, [this, encounterUuid] {
-        return readRecords<CombatLog>(
-            ready(), "SELECT * FROM combat_logs WHERE encounter_uuid = ? ORDER BY at ASC, id ASC",
-            encounterUuid);
-    });
+    // A long fight writes a line per turn: each new line is added at the end of the result
+    // rather than reading the whole log again. Where the log ends is kept beside it.
+    auto end = std::make_shared<LogEnd>();
+    return watch(
+        {StoreTable::combatLogs},
+        [this, encounterUuid, end] { return readLog(ready(), encounterUuid, *end); },
+        [encounterUuid, end](std::vector<CombatLog>& lines, const StoreChanges& changes) {
+            return appendLoggedLines(encounterUuid, lines, *end, changes);
+        });
 }
 
 } // namespace rurevuru

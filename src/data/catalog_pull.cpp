@@ -11,8 +11,12 @@
 #include "data/pull_apply.h"
 #include "data/pull_values.h"
 
-#include <QSet>
+#include <QByteArrayView>
+#include <deque>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace rurevuru {
@@ -48,18 +52,81 @@ struct IdRange
     }
 };
 
-// A pulled entry that will be written, with its trimmed identifier and name.
+// A pulled entry that will be written, with its trimmed identifier and name as UTF-8.
 struct Entry
 {
-    QString uuid;
-    QString name;
+    std::string_view uuid;
+    std::string_view name;
     const Json* json;
 };
 
 struct LocalRow
 {
     std::int64_t id;
-    QString key;
+    std::string key; // trimmed, as UTF-8
+};
+
+using IdSet = std::unordered_set<std::string_view>;
+
+// Whether a byte at either end of a text leaves it as trimming finds it: ASCII and not
+// white space. Any other byte sends the text the general way.
+bool plainEnd(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 && byte != ' ' && (byte < 0x09 || byte > 0x0d);
+}
+
+// A JSON string that reads the same through QString and trimming: its own bytes will do.
+const std::string* plainText(const Json& value)
+{
+    if (!value.is_string())
+        return nullptr;
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.empty() || !plainEnd(text.front()) || !plainEnd(text.back()) ||
+        !QByteArrayView(text.data(), qsizetype(text.size())).isValidUtf8())
+        return nullptr;
+    return &text;
+}
+
+// Thousands of rows per pull: their texts go from the document to SQLite as they stand,
+// with no QString in between, where that reads the same as the general rules.
+class PulledTexts
+{
+public:
+    // `pull::identifier` as UTF-8.
+    std::string_view identifier(const Json& value)
+    {
+        if (const std::string* text = plainText(value))
+            return *text;
+        return keep(pull::identifier(value).toStdString());
+    }
+
+    // `pull::documentValue` as UTF-8, valid until the next call.
+    std::string_view document(const Json& value)
+    {
+        if (value.is_structured()) {
+            // One buffer for every dump: its room is reused from row to row.
+            m_dump.clear();
+            json::dumpCompactInto(value, m_dump);
+            return m_dump;
+        }
+        if (const std::string* text = plainText(value))
+            return *text;
+        m_dump = pull::document(value).toStdString();
+        return m_dump;
+    }
+
+private:
+    std::string_view keep(std::string text)
+    {
+        if (text.empty())
+            return {};
+        m_kept.push_back(std::move(text));
+        return m_kept.back();
+    }
+
+    std::deque<std::string> m_kept; // stable: the views above point into it
+    std::string m_dump;
 };
 
 class CatalogReplace
@@ -73,19 +140,25 @@ public:
         // Only an entry that is written replaces a local one: one without a name is skipped.
         std::vector<Entry> written;
         written.reserve(entries.size());
-        QSet<QString> entryIds;
+        IdSet entryIds;
+        entryIds.reserve(entries.size());
         for (const Json* entry : entries) {
-            Entry e{pull::identifier(member(*entry, "uuid")), pull::identifier(member(*entry, "name")),
-                    entry};
-            if (e.uuid.isEmpty() || e.name.isEmpty())
+            const Entry e{m_texts.identifier(member(*entry, "uuid")),
+                          m_texts.identifier(member(*entry, "name")), entry};
+            if (e.uuid.empty() || e.name.empty())
                 continue;
             entryIds.insert(e.uuid);
-            written.push_back(std::move(e));
+            written.push_back(e);
         }
-        QSet<QString> favoriteIds;
-        for (const Json* favorite : favorites)
-            favoriteIds.insert(pull::identifier(member(*favorite, "catalog_uuid")));
-        favoriteIds.remove(QString()); // skipped, so it replaces nothing
+        // Skipped when blank, so such a star replaces nothing.
+        std::vector<std::string_view> favoriteUuids;
+        favoriteUuids.reserve(favorites.size());
+        for (const Json* favorite : favorites) {
+            const std::string_view uuid = m_texts.identifier(member(*favorite, "catalog_uuid"));
+            if (!uuid.empty())
+                favoriteUuids.push_back(uuid);
+        }
+        const IdSet favoriteIds(favoriteUuids.begin(), favoriteUuids.end());
 
         // A server entry or star with the same identifier replaces the local one.
         const std::vector<LocalRow> localFavorites =
@@ -112,7 +185,7 @@ public:
         }
 
         insertEntries(written);
-        insertFavorites(favorites);
+        insertFavorites(favoriteUuids);
         writePulledRanges();
     }
 
@@ -147,12 +220,12 @@ private:
         while (statement.step()) {
             const std::int64_t id = statement.column(0).toInt();
             if (!pulled.contains(id))
-                rows.push_back({id, statement.column(1).textForm().trimmed()});
+                rows.push_back({id, statement.column(1).textForm().trimmed().toStdString()});
         }
         return rows;
     }
 
-    static bool keepsAny(const std::vector<LocalRow>& rows, const QSet<QString>& serverIds)
+    static bool keepsAny(const std::vector<LocalRow>& rows, const IdSet& serverIds)
     {
         for (const LocalRow& row : rows)
             if (!serverIds.contains(row.key))
@@ -160,7 +233,7 @@ private:
         return false;
     }
 
-    void deleteReplaced(const char* sql, const std::vector<LocalRow>& rows, const QSet<QString>& serverIds)
+    void deleteReplaced(const char* sql, const std::vector<LocalRow>& rows, const IdSet& serverIds)
     {
         std::unique_ptr<Statement> statement;
         for (const LocalRow& row : rows) {
@@ -177,38 +250,39 @@ private:
     {
         Statement insert(m_db,
                          "INSERT INTO catalog_entries (uuid, kind, name, source, data_json, is_homebrew) "
-                         "VALUES (?, ?, ?, ?, CAST(? AS TEXT), ?)");
+                         "VALUES (?, ?, ?, ?, ?, ?)");
         for (const Entry& entry : entries) {
             const Json& row = *entry.json;
-            QString kind = pull::identifier(member(row, "kind"));
-            if (kind.isEmpty())
-                kind = QStringLiteral("other");
-            QString source = pull::identifier(member(row, "source"));
-            if (source.isEmpty())
-                source = QStringLiteral("SRD");
+            std::string_view kind = m_texts.identifier(member(row, "kind"));
+            if (kind.empty())
+                kind = "other";
+            std::string_view source = m_texts.identifier(member(row, "source"));
+            if (source.empty())
+                source = "SRD";
             insert.reset();
-            insert
-                .bindAll(entry.uuid, kind, entry.name, source, pull::documentValue(member(row, "data_json")),
-                         std::int64_t(pull::flag(member(row, "is_homebrew"))))
+            insert.bindUtf8(1, entry.uuid)
+                .bindUtf8(2, kind)
+                .bindUtf8(3, entry.name)
+                .bindUtf8(4, source)
+                .bindUtf8(5, m_texts.document(member(row, "data_json")))
+                .bind(6, std::int64_t(pull::flag(member(row, "is_homebrew"))))
                 .run();
             m_newEntries.add(sqlite3_last_insert_rowid(m_db));
         }
     }
 
-    void insertFavorites(const std::vector<const Json*>& favorites)
+    void insertFavorites(const std::vector<std::string_view>& uuids)
     {
         Statement insert(m_db, "INSERT INTO catalog_favorites (catalog_uuid) VALUES (?)");
-        for (const Json* favorite : favorites) {
-            const QString uuid = pull::identifier(member(*favorite, "catalog_uuid"));
-            if (uuid.isEmpty())
-                continue;
+        for (const std::string_view uuid : uuids) {
             insert.reset();
-            insert.bindAll(uuid).run();
+            insert.bindUtf8(1, uuid).run();
             m_newFavorites.add(sqlite3_last_insert_rowid(m_db));
         }
     }
 
     sqlite3* m_db;
+    PulledTexts m_texts;
     IdRange m_entriesRange;
     IdRange m_favoritesRange;
     IdRange m_newEntries;

@@ -55,6 +55,8 @@ const Json& member(const Json& object, std::string_view key);
 std::string dumpCompact(const Json& value);
 std::string dumpPretty(const Json& value); // two-space indentation
 QString dumpCompactQ(const Json& value);
+// The compact dump appended to `out`, whose room a caller dumping many values reuses.
+void dumpCompactInto(const Json& value, std::string& out);
 QString dumpPrettyQ(const Json& value);
 
 inline Json fromQString(const QString& text)

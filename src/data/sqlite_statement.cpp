@@ -274,6 +274,17 @@ Statement& Statement::bind(int index, const SqlValue& value)
     return *this;
 }
 
+Statement& Statement::bindUtf8(int index, std::string_view text)
+{
+    // An empty view may hold no pointer at all, which SQLite would bind as NULL, not as "".
+    const char* bytes = text.data() ? text.data() : "";
+    const int rc =
+        sqlite3_bind_text64(m_stmt, index, bytes, sqlite3_uint64(text.size()), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        fail(m_db, rc, "Could not bind parameter");
+    return *this;
+}
+
 bool Statement::step()
 {
     const int rc = sqlite3_step(m_stmt);

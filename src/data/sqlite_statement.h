@@ -150,6 +150,9 @@ public:
 
     // Parameters are numbered from 1.
     Statement& bind(int index, const SqlValue& value);
+    // Binds UTF-8 text without copying it: the bytes must stay as they are until the
+    // statement runs again, is bound again at that index, or goes out of scope.
+    Statement& bindUtf8(int index, std::string_view text);
 
     template <typename... Values> Statement& bindAll(const Values&... values)
     {

@@ -90,12 +90,15 @@ struct StoreChange
 {
     StoreTables tables;
     // Set when the write changed one row of this one table and says which: the row's key
-    // (its uuid) in `key`.
+    // (its uuid, or its row id in decimal where the table has no uuid) in `key`.
     std::optional<StoreTable> rowTable;
     QString key;
     // Every column the write set on that row, with the values exactly as stored. Empty when
     // the row may have changed in any way, including coming or going (an insert, a delete).
     RowMap written;
+    // The write added the row. `written` then holds every column of the new row as stored,
+    // or nothing when they cannot be told; it never means an update of those columns.
+    bool inserted = false;
 
     bool namesRow() const { return rowTable.has_value(); }
 };

@@ -115,3 +115,58 @@ TEST_F(CatalogPullTest, HomebrewAndStarsMadeHereSurviveNewCatalogs)
 }
 
 } // namespace
+
+// Pulled texts go to the store as they came wherever trimming and conversion leave them
+// alone, and through the general rules otherwise; either way the stored bytes are the same.
+TEST_F(CatalogPullTest, TextsAreStoredByteForByte)
+{
+    struct Case
+    {
+        const char* name;
+        const char* value;  // JSON
+        const char* stored; // hex of the stored text
+    };
+    const std::vector<Case> identifiers = {
+        {"plain", R"("abc")", "616263"},
+        {"NUL inside", R"("a\u0000b")", "610062"},
+        {"ASCII spaces around", R"(" \t a b\r\n")", "612062"},
+        {"no-break spaces around", R"("\u00a0x\u00a0")", "78"},
+        {"em spaces and a next-line around", R"("\u2003Em\u0085")", "456D"},
+        {"a control character that is no space", R"("a\u001f")", "611F"},
+        {"non-ASCII ends", R"("\u00e9t\u00e9")", "C3A974C3A9"},
+        {"astral ends", R"("\ud83d\ude00")", "F09F9880"},
+        {"a number", "12.5", "31322E35"},
+        {"true", "true", "74727565"},
+    };
+    for (const Case& c : identifiers) {
+        SCOPED_TRACE(c.name);
+        applyCatalog(std::string(R"({"catalog_entries": [{"uuid": )") + c.value + R"(, "name": )" + c.value +
+                     R"(, "kind": )" + c.value + R"(, "source": )" + c.value +
+                     R"(}], "catalog_favorites": [{"catalog_uuid": )" + c.value + "}]}");
+        const QString hex = QString::fromLatin1(c.stored);
+        EXPECT_EQ(
+            rows("SELECT typeof(uuid), hex(uuid), hex(name), hex(kind), hex(source) FROM catalog_entries"),
+            QStringList({"text|" + hex + '|' + hex + '|' + hex + '|' + hex}));
+        EXPECT_EQ(rows("SELECT typeof(catalog_uuid), hex(catalog_uuid) FROM catalog_favorites"),
+                  QStringList({"text|" + hex}));
+    }
+    const std::vector<Case> documents = {
+        {"an object", R"({"b": "\u00e9\u0000", "a": [1, 2.5, null, true]})",
+         "7B2262223A22C3A95C7530303030222C2261223A5B312C322E352C6E756C6C2C747275655D7D"},
+        {"a text", R"("{\"a\":1}")", "7B2261223A317D"},
+        {"a text with spaces around", R"(" \t{\"a\":1}\n")", "7B2261223A317D"},
+        {"a text ending in a non-ASCII letter", R"("x\u00e9")", "78C3A9"},
+        {"an empty text", R"("")", "7B7D"},
+        {"a blank text", R"("   ")", "7B7D"},
+        {"null", "null", "7B7D"},
+        {"a number", "3", "33"},
+        {"an empty array", "[]", "5B5D"},
+    };
+    for (const Case& c : documents) {
+        SCOPED_TRACE(c.name);
+        applyCatalog(std::string(R"({"catalog_entries": [{"uuid": "u", "name": "N", "data_json": )") +
+                     c.value + "}]}");
+        EXPECT_EQ(rows("SELECT typeof(data_json), hex(data_json) FROM catalog_entries"),
+                  QStringList({"text|" + QString::fromLatin1(c.stored)}));
+    }
+}

@@ -7,6 +7,7 @@ set(sources
   campaign_hub_test.cpp
   catalog_groups_test.cpp
   catalog_pull_test.cpp
+  combat_log_changes_test.cpp
   compact_json_test.cpp
   connectivity_test.cpp
   fake_server_test.cpp

@@ -18,6 +18,7 @@
 #include "widgets/app_badge.h"
 #include "widgets/app_button.h"
 #include "widgets/app_text_field.h"
+#include "widgets/cached_box_layout.h"
 #include "widgets/snack_bar.h"
 #include "widgets/wrap_layout.h"
 
@@ -127,7 +128,9 @@ CombatantCard::CombatantCard(QWidget* parent) : QWidget(parent), m_fade(new QVar
     });
     connect(m_fade, &QVariantAnimation::finished, this, &CombatantCard::applyOpacity);
 
-    auto* column = new QVBoxLayout(this);
+    // The roster's list keeps a card's sizes while this layout keeps them: a long roster then
+    // measures only the cards that changed.
+    auto* column = new CachedBoxLayout(QBoxLayout::TopToBottom, this);
     column->setContentsMargins(kMarginX, kMarginY, kMarginX, kMarginY);
     column->setSpacing(0);
     column->addWidget(buildSummary());
