@@ -178,9 +178,9 @@ private:
     {
         const auto at = m_entries.find(key);
         if (at == m_entries.end()) {
-            Entry& entry = m_entries
-                               .try_emplace(key, Entry{key, std::forward<In>(input), std::move(summary), 0})
-                               .first->second;
+            Entry& entry =
+                m_entries.try_emplace(key, Entry{key, std::forward<In>(input), std::move(summary), 0})
+                    .first->second;
             if (m_recipe.changed)
                 m_recipe.changed(nullptr, &entry.summary);
             return entry;

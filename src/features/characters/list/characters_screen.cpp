@@ -361,8 +361,7 @@ void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
             return sameText(shown.name, character.name) && shown.favorite == character.isFavorite &&
                    shown.pinned == pinned.contains(character.uuid) && sameText(shown.race, summary.race) &&
                    sameText(shown.classes, summary.classes) && sameText(shown.level, summary.level) &&
-                   sameText(shown.background, summary.background) &&
-                   sameText(shown.updated, summary.updated);
+                   sameText(shown.background, summary.background) && sameText(shown.updated, summary.updated);
         },
         rowAt);
     if (!patched) {
