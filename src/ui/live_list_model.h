@@ -108,6 +108,36 @@ public:
             apply(query.result());
     }
 
+    // Follows a list that has the shown keys in the shown order, row by row, without
+    // building it: `keyAt(row)` is the row's key, `fits(row, shown)` whether the shown item
+    // still holds and `make(row)` the item when it does not. Only rows that changed are
+    // built and announced. False, with nothing done, when the count or a key differs.
+    template <typename KeyAt, typename Fits, typename Make>
+    bool patchInPlace(std::size_t count, KeyAt keyAt, Fits fits, Make make)
+    {
+        if (count != m_keys.size())
+            return false;
+        for (std::size_t row = 0; row < count; ++row) {
+            if (keyAt(row) != m_keys[row])
+                return false;
+        }
+        int runStart = -1;
+        for (std::size_t row = 0; row < count; ++row) {
+            Item& shown = m_items[row];
+            if (!fits(row, shown)) {
+                shown = make(row);
+                if (runStart < 0)
+                    runStart = int(row);
+            } else if (runStart >= 0) {
+                emit dataChanged(index(runStart), index(int(row) - 1));
+                runStart = -1;
+            }
+        }
+        if (runStart >= 0)
+            emit dataChanged(index(runStart), index(int(count) - 1));
+        return true;
+    }
+
     const std::vector<Item>& items() const { return m_items; }
     const Item& item(int row) const { return m_items[std::size_t(row)]; }
     const QString& keyAt(int row) const { return m_keys[std::size_t(row)]; }

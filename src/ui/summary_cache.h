@@ -12,11 +12,20 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace rurevuru {
+
+// Whether two texts are the same, telling at once a string shared by both (a row built from
+// a summary shares the summary's strings).
+inline bool sameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
 
 // What a long list shows of each record, worked out once per record version, so that a
 // delivery of thousands of rows decodes only the rows that changed. A few changed records
@@ -57,94 +66,131 @@ public:
 
     // Brings the summaries up to date with `inputs` (a range of Input or of const Input*),
     // forgetting keys that are not among them. True when every input has its summary;
-    // false while many are being summarised on workers (`arrived` follows).
+    // false while many are being summarised on workers (`arrived` follows). A record at
+    // the position its key had in the last update is found without a lookup, so a list
+    // delivered again in the same order costs one comparison per record.
     template <typename Range> bool update(const Range& inputs)
     {
         ++m_generation;
-        qsizetype stamped = 0;
+        std::size_t stamped = 0;
         std::vector<const Input*> stale;
+        std::vector<std::size_t> stalePositions;
+        std::vector<Entry*> order;
+        if constexpr (requires { std::size(inputs); })
+            order.reserve(std::size(inputs));
         for (const auto& entry : inputs) {
             const Input& input = deref(entry);
-            const auto at = m_entries.find(m_recipe.key(input));
-            if (at == m_entries.end()) {
+            const std::size_t position = order.size();
+            QString key = m_recipe.key(input);
+            Entry* found = position < m_order.size() ? m_order[position] : nullptr;
+            if (!found || found->key != key) {
+                const auto at = m_entries.find(key);
+                found = at == m_entries.end() ? nullptr : &at->second;
+            }
+            if (!found) {
                 stale.push_back(&input);
-            } else if (at->generation != m_generation) { // a repeated key keeps its first record
-                if (!m_recipe.same(at->input, input))
+                stalePositions.push_back(position);
+            } else if (found->generation != m_generation) { // a repeated key keeps its first record
+                if (!m_recipe.same(found->input, input)) {
                     stale.push_back(&input);
-                at->generation = m_generation;
+                    stalePositions.push_back(position);
+                }
+                found->generation = m_generation;
                 ++stamped;
             }
+            order.push_back(found);
         }
         if (stale.size() > kInline && !m_inlineOnly) {
+            // The records found keep their places; the batch's are looked up when it lands.
+            for (const std::size_t position : stalePositions)
+                order[position] = nullptr;
+            m_order = std::move(order);
             if (!m_busy)
                 startBatch(stale);
             return false;
         }
-        QSet<QString> done;
-        for (const Input* input : stale) {
-            const QString key = m_recipe.key(*input);
-            if (done.contains(key))
+        for (std::size_t i = 0; i < stale.size(); ++i) {
+            const Input& input = *stale[i];
+            QString key = m_recipe.key(input);
+            const auto at = m_entries.find(key);
+            if (at != m_entries.end() && at->second.generation == m_generation &&
+                order[stalePositions[i]] != &at->second) {
+                // A repeated key, summarised already for its first record.
+                order[stalePositions[i]] = &at->second;
                 continue;
-            done.insert(key);
-            Entry& entry = take(Entry{*input, m_recipe.summarize(*input), 0});
+            }
+            Entry& entry = take(std::move(key), input, m_recipe.summarize(input));
             if (entry.generation != m_generation) {
                 entry.generation = m_generation;
                 ++stamped;
             }
+            order[stalePositions[i]] = &entry;
         }
         if (m_entries.size() > stamped) {
             for (auto it = m_entries.begin(); it != m_entries.end();) {
-                if (it->generation == m_generation) {
+                if (it->second.generation == m_generation) {
                     ++it;
                     continue;
                 }
                 if (m_recipe.changed)
-                    m_recipe.changed(&it->summary, nullptr);
+                    m_recipe.changed(&it->second.summary, nullptr);
                 it = m_entries.erase(it);
             }
         }
+        m_order = std::move(order);
         return true;
     }
 
     // The summary of a key of the last update that returned true.
-    const Summary& at(const QString& key) const { return m_entries.find(key)->summary; }
+    const Summary& at(const QString& key) const { return m_entries.find(key)->second.summary; }
+    // The summary of the record at `position` of the last update that returned true.
+    const Summary& atPosition(std::size_t position) const { return m_order[position]->summary; }
     const Summary* find(const QString& key) const
     {
-        const auto it = m_entries.constFind(key);
-        return it == m_entries.constEnd() ? nullptr : &it->summary;
+        const auto it = m_entries.find(key);
+        return it == m_entries.end() ? nullptr : &it->second.summary;
     }
-    qsizetype size() const { return m_entries.size(); }
+    qsizetype size() const { return qsizetype(m_entries.size()); }
     // Whether workers are summarising a batch.
     bool busy() const { return m_busy; }
 
 private:
     struct Entry
     {
+        QString key;
         Input input;
         Summary summary;
         quint64 generation = 0;
     };
-    using Entries = QHash<QString, Entry>;
+    struct KeyHash
+    {
+        std::size_t operator()(const QString& key) const noexcept { return qHash(key); }
+    };
+    // Node based: an entry stays where it is while others come and go, so the last
+    // update's order can point at its entries.
+    using Entries = std::unordered_map<QString, Entry, KeyHash>;
 
     static const Input& deref(const Input& input) { return input; }
     static const Input& deref(const Input* input) { return *input; }
 
     // Puts a new summary in, in place of the key's earlier one.
-    Entry& take(Entry&& next)
+    template <typename In> Entry& take(QString&& key, In&& input, Summary&& summary)
     {
-        const QString key = m_recipe.key(next.input);
         const auto at = m_entries.find(key);
         if (at == m_entries.end()) {
-            Entry& entry = *m_entries.insert(key, std::move(next));
+            Entry& entry =
+                m_entries.try_emplace(key, Entry{key, std::forward<In>(input), std::move(summary), 0})
+                    .first->second;
             if (m_recipe.changed)
                 m_recipe.changed(nullptr, &entry.summary);
             return entry;
         }
+        Entry& entry = at->second;
         if (m_recipe.changed)
-            m_recipe.changed(&at->summary, &next.summary);
-        at->input = std::move(next.input);
-        at->summary = std::move(next.summary);
-        return *at;
+            m_recipe.changed(&entry.summary, &summary);
+        entry.input = std::forward<In>(input);
+        entry.summary = std::move(summary);
+        return entry;
     }
 
     void startBatch(const std::vector<const Input*>& stale)
@@ -161,25 +207,29 @@ private:
         }
         m_busy = true;
         const auto summarize = m_recipe.summarize;
+        const auto key = m_recipe.key;
         using Batch = std::shared_ptr<std::vector<Entry>>;
         QFuture<Batch> future =
-            QtConcurrent::mapped(std::move(chunks), [summarize](const std::vector<Input>& part) {
+            QtConcurrent::mapped(std::move(chunks), [summarize, key](const std::vector<Input>& part) {
                 auto done = std::make_shared<std::vector<Entry>>();
                 done->reserve(part.size());
                 for (const Input& input : part)
-                    done->push_back(Entry{input, summarize(input), 0});
+                    done->push_back(Entry{key(input), input, summarize(input), 0});
                 return done;
             });
         futures::onSettled(future, m_context, [this](QFuture<Batch> settled) {
             m_busy = false;
             try {
                 const QList<Batch> parts = settled.results();
+                std::size_t landing = 0;
+                for (const Batch& part : parts)
+                    landing += part->size();
+                m_entries.reserve(m_entries.size() + landing);
+                // Not stamped: the next update keeps those its records still match.
+                ++m_generation;
                 for (const Batch& part : parts) {
-                    m_entries.reserve(m_entries.size() + qsizetype(part->size()));
-                    // Not stamped: the next update keeps those its records still match.
-                    ++m_generation;
                     for (Entry& entry : *part)
-                        take(std::move(entry));
+                        take(std::move(entry.key), std::move(entry.input), std::move(entry.summary));
                 }
             } catch (...) {
                 // A batch that failed is not tried again on workers: the next update
@@ -195,6 +245,9 @@ private:
     Recipe m_recipe;
     std::function<void()> m_arrived;
     Entries m_entries;
+    // The entry of each record of the last update, by position (null for one that was
+    // being summarised on workers then).
+    std::vector<Entry*> m_order;
     quint64 m_generation = 0;
     bool m_busy = false;
     bool m_inlineOnly = false;

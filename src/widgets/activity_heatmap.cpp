@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
@@ -127,6 +128,7 @@ public:
 
     void refit()
     {
+        m_cache = QPixmap();
         setFixedSize(labelWidth() + HeatmapGrid::weekCount * step(),
                      ActivityHeatmap::kMonthStrip + 4 + 7 * step());
         update();
@@ -156,11 +158,41 @@ protected:
         return QWidget::event(event);
     }
 
+    // A year of rounded cells is drawn once into a pixmap; a repaint (a return to the page,
+    // a scroll) copies it until the grid, the size or the theme's colours change.
     void paintEvent(QPaintEvent*) override
     {
         const AppTokens& tokens = tokensFor(this);
-        const HeatmapGrid& grid = m_owner->grid();
+        const qreal ratio = devicePixelRatioF();
+        QList<QRgb> colors;
+        colors.reserve(6);
+        for (int level = 0; level <= 4; ++level)
+            colors.append(ActivityHeatmap::cellColor(level, tokens).rgba());
+        colors.append(tokens.foreground.rgba());
+        if (m_cache.isNull() || m_cache.size() != size() * ratio || m_cacheColors != colors) {
+            m_cache = QPixmap(size() * ratio);
+            m_cache.setDevicePixelRatio(ratio);
+            m_cache.fill(Qt::transparent);
+            QPainter cachePainter(&m_cache);
+            paintGrid(cachePainter, tokens);
+            m_cacheColors = colors;
+        }
         QPainter painter(this);
+        painter.drawPixmap(0, 0, m_cache);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+            event->type() == QEvent::PaletteChange)
+            m_cache = QPixmap();
+        QWidget::changeEvent(event);
+    }
+
+private:
+    void paintGrid(QPainter& painter, const AppTokens& tokens) const
+    {
+        const HeatmapGrid& grid = m_owner->grid();
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor labelColor = withOpacity(tokens.foreground, 0.55);
         painter.setPen(labelColor);
@@ -198,7 +230,6 @@ protected:
         }
     }
 
-private:
     QRect cellAt(const QPoint& pos) const
     {
         const int week = (pos.x() - labelWidth()) / step();
@@ -221,6 +252,8 @@ private:
     }
 
     const ActivityHeatmap* m_owner;
+    QPixmap m_cache;
+    QList<QRgb> m_cacheColors;
 };
 
 ActivityHeatmap::ActivityHeatmap(const QList<QDateTime>& dates, const QString& noun,

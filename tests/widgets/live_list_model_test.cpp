@@ -155,6 +155,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Reversing a long list would take a move per row; it is one layout change instead, and
 // selections and current rows (persistent indexes) follow their rows through it.
+// Rows patched where they stand build and announce only the rows that no longer fit, and
+// a list whose keys or count differ is left to apply.
+TEST(LiveListModel, PatchInPlaceTouchesOnlyTheRowsThatChanged)
+{
+    LiveListModel<Row> model(rowRecipe());
+    model.apply(rowsOf(QStringLiteral("a b c d e")));
+    SignalLog log(model);
+    const std::vector<Row> next = rowsOf(QStringLiteral("a b' c d' e'"));
+    int made = 0;
+    const auto keyAt = [&](std::size_t row) -> const QString& { return next[row].id; };
+    const auto fits = [&](std::size_t row, const Row& shown) { return shown == next[row]; };
+    const auto make = [&](std::size_t row) {
+        ++made;
+        return next[row];
+    };
+    ASSERT_TRUE(model.patchInPlace(next.size(), keyAt, fits, make));
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(log.take(), QStringList({QStringLiteral("change 1-1"), QStringLiteral("change 3-4")}));
+    EXPECT_EQ(model.items(), next);
+
+    const std::vector<Row> moved = rowsOf(QStringLiteral("a c b d e"));
+    const auto movedKey = [&](std::size_t row) -> const QString& { return moved[row].id; };
+    EXPECT_FALSE(model.patchInPlace(moved.size(), movedKey, fits, make));
+    EXPECT_FALSE(model.patchInPlace(next.size() - 1, keyAt, fits, make));
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(model.items(), next) << "nothing done when the rows do not line up";
+    EXPECT_TRUE(log.take().isEmpty());
+}
+
 TEST(LiveListModel, BigReorderIsOneLayoutChangeThatKeepsPersistentIndexes)
 {
     QStringList forward;

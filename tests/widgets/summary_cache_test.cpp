@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -85,6 +86,45 @@ TEST(SummaryCache, AFewChangedRecordsAreSummarisedAtOnceAndTheRestKept)
     EXPECT_EQ(f.live, 9);
     EXPECT_EQ(f.total, 9 * 5);
     EXPECT_EQ(f.arrived, 0);
+}
+
+// Each record's summary by position matches its key's, however the list moved since the
+// last update: kept in place, shifted by one, reversed, with a repeated key, after a batch.
+TEST(SummaryCache, SummariesByPositionFollowTheListAsItMoves)
+{
+    Fixture f;
+    const auto expectPositions = [&](const std::vector<Record>& list, const char* step) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            EXPECT_EQ(f.cache.atPosition(i), *f.cache.find(list[i].id)) << step << " at " << i;
+    };
+    std::vector<Record> list = records(20);
+    ASSERT_TRUE(f.cache.update(list));
+    expectPositions(list, "first");
+
+    list[5].text = QStringLiteral("v2");
+    ASSERT_TRUE(f.cache.update(list));
+    expectPositions(list, "one changed in place");
+    EXPECT_EQ(f.cache.atPosition(5), QStringLiteral("r5:v2"));
+
+    list.erase(list.begin());
+    list.push_back({QStringLiteral("new"), QStringLiteral("v1")});
+    ASSERT_TRUE(f.cache.update(list));
+    expectPositions(list, "shifted by one");
+
+    std::reverse(list.begin(), list.end());
+    list.push_back(list.front()); // a repeated key shows its first record's summary
+    list.back().text = QStringLiteral("ignored");
+    ASSERT_TRUE(f.cache.update(list));
+    expectPositions(list, "reversed");
+    EXPECT_EQ(f.cache.atPosition(list.size() - 1), QStringLiteral("new:v1"));
+
+    std::vector<Record> many = records(600);
+    EXPECT_FALSE(f.cache.update(many));
+    ASSERT_TRUE(f.waitForArrival(1));
+    ASSERT_TRUE(f.cache.update(many));
+    expectPositions(many, "after a batch");
+    EXPECT_EQ(f.cache.size(), 600);
+    EXPECT_EQ(f.live, 600);
 }
 
 TEST(SummaryCache, ManyNewRecordsAreSummarisedOnWorkersAndTakenByTheNextUpdate)

@@ -2,6 +2,7 @@
 
 #include "data/lite_npc.h"
 #include "data/sheet/sheet_data.h"
+#include "ui/summary_cache.h"
 #include "widgets/page_helpers.h"
 
 #include <QStringList>
@@ -11,12 +12,6 @@
 namespace rurevuru {
 
 namespace {
-
-// The same text is usually the same shared string: no need to read it to know it.
-bool sameText(const QString& a, const QString& b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
 
 QString dateText(const Timestamp& at)
 {

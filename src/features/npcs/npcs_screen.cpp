@@ -74,6 +74,12 @@ template <typename T> std::vector<const T*> firstOfEach(const std::vector<T>& li
     return shown;
 }
 
+// The Campaign cell: the name of the campaign the card names, or an em dash.
+QString campaignText(const LiteNpcSummary& summary, const QHash<QString, QString>& campaigns)
+{
+    return dash(summary.campaignKey.isEmpty() ? QString() : campaigns.value(summary.campaignKey));
+}
+
 } // namespace
 
 NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* parent)
@@ -297,14 +303,32 @@ ListRowView* NpcsScreen::addTable(QWidget* table, TableRowDelegate* delegate, QA
 
 void NpcsScreen::renderSheets(const std::vector<const Character*>& sheets, const QSet<QString>& pinned)
 {
-    std::vector<SheetNpcTableRow> rows;
-    rows.reserve(sheets.size());
-    for (const Character* sheet : sheets)
-        rows.push_back(sheetRow(*sheet, pinned.contains(sheet->uuid)));
-    const int before = m_sheetModel.rowCount();
-    m_sheetModel.apply(std::move(rows));
-    if (m_sheetModel.rowCount() != before)
-        m_sheetList->refitHeight();
+    const auto rowAt = [&](std::size_t position) {
+        const Character& sheet = *sheets[position];
+        return sheetRow(sheet, m_sheetSummaries.atPosition(position), pinned.contains(sheet.uuid));
+    };
+    // The rows shown again in the same order: each is compared where it stands, and only a
+    // changed one is built again.
+    const bool patched = m_sheetModel.patchInPlace(
+        sheets.size(), [&](std::size_t position) -> const QString& { return sheets[position]->uuid; },
+        [&](std::size_t position, const SheetNpcTableRow& shown) {
+            const Character& sheet = *sheets[position];
+            const SheetNpcSummary& summary = m_sheetSummaries.atPosition(position);
+            return sameText(shown.name, sheet.name) && shown.pinned == pinned.contains(sheet.uuid) &&
+                   sameText(shown.race, summary.race) && sameText(shown.classes, summary.classes) &&
+                   sameText(shown.level, summary.level) && sameText(shown.updated, summary.updated);
+        },
+        rowAt);
+    if (!patched) {
+        std::vector<SheetNpcTableRow> rows;
+        rows.reserve(sheets.size());
+        for (std::size_t position = 0; position < sheets.size(); ++position)
+            rows.push_back(rowAt(position));
+        const int before = m_sheetModel.rowCount();
+        m_sheetModel.apply(std::move(rows));
+        if (m_sheetModel.rowCount() != before)
+            m_sheetList->refitHeight();
+    }
     m_sheetTable->setVisible(m_sheetModel.rowCount() > 0);
     m_sheetEmpty->setVisible(m_sheetModel.rowCount() == 0);
 }
@@ -316,21 +340,38 @@ void NpcsScreen::renderLite(const std::vector<const Npc*>& lite, const QSet<QStr
         if (!campaigns.contains(campaign.uuid))
             campaigns.insert(campaign.uuid, campaign.name);
     }
-    std::vector<LiteNpcTableRow> rows;
-    rows.reserve(lite.size());
-    for (const Npc* npc : lite)
-        rows.push_back(liteRow(*npc, campaigns, pinned.contains(npc->uuid)));
-    const int before = m_liteModel.rowCount();
-    m_liteModel.apply(std::move(rows));
-    if (m_liteModel.rowCount() != before)
-        m_liteList->refitHeight();
+    const auto rowAt = [&](std::size_t position) {
+        const Npc& npc = *lite[position];
+        return liteRow(npc, m_liteSummaries.atPosition(position), campaigns, pinned.contains(npc.uuid));
+    };
+    const bool patched = m_liteModel.patchInPlace(
+        lite.size(), [&](std::size_t position) -> const QString& { return lite[position]->uuid; },
+        [&](std::size_t position, const LiteNpcTableRow& shown) {
+            const Npc& npc = *lite[position];
+            const LiteNpcSummary& summary = m_liteSummaries.atPosition(position);
+            return sameText(shown.name, npc.name) && shown.pinned == pinned.contains(npc.uuid) &&
+                   sameText(shown.type, summary.type) && sameText(shown.race, summary.race) &&
+                   sameText(shown.role, summary.role) && sameText(shown.acHp, summary.acHp) &&
+                   sameText(shown.updated, summary.updated) &&
+                   shown.campaign == campaignText(summary, campaigns);
+        },
+        rowAt);
+    if (!patched) {
+        std::vector<LiteNpcTableRow> rows;
+        rows.reserve(lite.size());
+        for (std::size_t position = 0; position < lite.size(); ++position)
+            rows.push_back(rowAt(position));
+        const int before = m_liteModel.rowCount();
+        m_liteModel.apply(std::move(rows));
+        if (m_liteModel.rowCount() != before)
+            m_liteList->refitHeight();
+    }
     m_liteTable->setVisible(m_liteModel.rowCount() > 0);
     m_liteEmpty->setVisible(m_liteModel.rowCount() == 0);
 }
 
-SheetNpcTableRow NpcsScreen::sheetRow(const Character& sheet, bool pinned) const
+SheetNpcTableRow NpcsScreen::sheetRow(const Character& sheet, const SheetNpcSummary& summary, bool pinned)
 {
-    const SheetNpcSummary& summary = m_sheetSummaries.at(sheet.uuid);
     return {.uuid = sheet.uuid,
             .name = sheet.name,
             .pinned = pinned,
@@ -340,10 +381,9 @@ SheetNpcTableRow NpcsScreen::sheetRow(const Character& sheet, bool pinned) const
             .updated = summary.updated};
 }
 
-LiteNpcTableRow NpcsScreen::liteRow(const Npc& npc, const QHash<QString, QString>& campaigns,
-                                    bool pinned) const
+LiteNpcTableRow NpcsScreen::liteRow(const Npc& npc, const LiteNpcSummary& summary,
+                                    const QHash<QString, QString>& campaigns, bool pinned)
 {
-    const LiteNpcSummary& summary = m_liteSummaries.at(npc.uuid);
     return {.uuid = npc.uuid,
             .name = npc.name,
             .pinned = pinned,
@@ -351,8 +391,7 @@ LiteNpcTableRow NpcsScreen::liteRow(const Npc& npc, const QHash<QString, QString
             .race = summary.race,
             .role = summary.role,
             .acHp = summary.acHp,
-            .campaign =
-                dash(summary.campaignKey.isEmpty() ? QString() : campaigns.value(summary.campaignKey)),
+            .campaign = campaignText(summary, campaigns),
             .updated = summary.updated};
 }
 

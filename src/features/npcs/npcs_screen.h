@@ -64,8 +64,9 @@ private:
     void renderLite(const std::vector<const Npc*>& lite, const QSet<QString>& pinned);
     void liteDialog(const Json& initial, const std::vector<Campaign>& campaigns);
 
-    SheetNpcTableRow sheetRow(const Character& sheet, bool pinned) const;
-    LiteNpcTableRow liteRow(const Npc& npc, const QHash<QString, QString>& campaigns, bool pinned) const;
+    static SheetNpcTableRow sheetRow(const Character& sheet, const SheetNpcSummary& summary, bool pinned);
+    static LiteNpcTableRow liteRow(const Npc& npc, const LiteNpcSummary& summary,
+                                   const QHash<QString, QString>& campaigns, bool pinned);
     // Puts a header row and a list of painted rows into `table`; returns the list.
     ListRowView* addTable(QWidget* table, TableRowDelegate* delegate, QAbstractItemModel* model);
     void sheetButtonClicked(const QString& uuid, int button);

@@ -337,24 +337,43 @@ void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
                 pinned.insert(pin.entityId);
         }
     }
-    std::vector<CharacterTableRow> rows;
-    rows.reserve(sorted.size());
-    for (const Character* character : sorted) {
-        const CharacterRowSummary& summary = m_summaries.at(character->uuid);
-        rows.push_back({.uuid = character->uuid,
-                        .name = character->name,
-                        .favorite = character->isFavorite,
-                        .pinned = pinned.contains(character->uuid),
-                        .race = summary.race,
-                        .classes = summary.classes,
-                        .level = summary.level,
-                        .background = summary.background,
-                        .updated = summary.updated});
+    const auto rowAt = [&](std::size_t position) {
+        const Character& character = *sorted[position];
+        const CharacterRowSummary& summary = m_summaries.atPosition(position);
+        return CharacterTableRow{.uuid = character.uuid,
+                                 .name = character.name,
+                                 .favorite = character.isFavorite,
+                                 .pinned = pinned.contains(character.uuid),
+                                 .race = summary.race,
+                                 .classes = summary.classes,
+                                 .level = summary.level,
+                                 .background = summary.background,
+                                 .updated = summary.updated};
+    };
+    // The rows shown again in the same order (a return to the page, a save elsewhere):
+    // each is compared where it stands, mostly by shared strings, and only a changed one
+    // is built again.
+    const bool patched = m_model.patchInPlace(
+        sorted.size(), [&](std::size_t position) -> const QString& { return sorted[position]->uuid; },
+        [&](std::size_t position, const CharacterTableRow& shown) {
+            const Character& character = *sorted[position];
+            const CharacterRowSummary& summary = m_summaries.atPosition(position);
+            return sameText(shown.name, character.name) && shown.favorite == character.isFavorite &&
+                   shown.pinned == pinned.contains(character.uuid) && sameText(shown.race, summary.race) &&
+                   sameText(shown.classes, summary.classes) && sameText(shown.level, summary.level) &&
+                   sameText(shown.background, summary.background) && sameText(shown.updated, summary.updated);
+        },
+        rowAt);
+    if (!patched) {
+        std::vector<CharacterTableRow> rows;
+        rows.reserve(sorted.size());
+        for (std::size_t position = 0; position < sorted.size(); ++position)
+            rows.push_back(rowAt(position));
+        const int before = m_model.rowCount();
+        m_model.apply(std::move(rows));
+        if (m_model.rowCount() != before)
+            m_list->refitHeight();
     }
-    const int before = m_model.rowCount();
-    m_model.apply(std::move(rows));
-    if (m_model.rowCount() != before)
-        m_list->refitHeight();
     m_table->setVisible(m_model.rowCount() > 0);
     m_empty->setVisible(m_model.rowCount() == 0);
 }
