@@ -23,7 +23,6 @@
 #include "widgets/wrap_layout.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,8 +30,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace rurevuru {
 namespace {
@@ -48,6 +50,44 @@ constexpr int kTapHeight = 38;
 constexpr int kStatsGap = 4;
 constexpr int kBarGap = 7;
 constexpr double kDownOpacity = 0.72;
+
+// Fades the card by covering it, children included, with the surface it stands on. Over an
+// opaque surface this draws what an opacity effect would, pixel for pixel, without the
+// effect's offscreen pass: that pass lays out and walks the whole window on every paint of
+// the card, so a death-save press on a long roster cost more than a frame.
+class CardVeil : public QWidget
+{
+public:
+    explicit CardVeil(QWidget* card) : QWidget(card)
+    {
+        setObjectName(QStringLiteral("combatantVeil"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+    void setOpacity(qreal shown)
+    {
+        const qreal cover = std::clamp(1.0 - shown, 0.0, 1.0);
+        if (cover == m_cover)
+            return;
+        m_cover = cover;
+        setVisible(cover > 0);
+        raise();
+        update();
+    }
+    qreal cover() const { return m_cover; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), withOpacity(tokensFor(this).card, m_cover));
+    }
+
+private:
+    qreal m_cover = 0;
+};
 
 // A widget shown with a gap above it that goes away with it.
 QWidget* withGap(QWidget* child, int gap)
@@ -136,6 +176,8 @@ CombatantCard::CombatantCard(QWidget* parent) : QWidget(parent), m_fade(new QVar
     column->addWidget(buildSummary());
     m_controls = buildControls();
     column->addWidget(m_controls);
+    // Made last, so that it lies above every other child.
+    m_fadeVeil = new CardVeil(this);
 }
 
 CombatantCard::~CombatantCard()
@@ -467,19 +509,12 @@ CombatantCard::Look CombatantCard::currentLook() const
 
 void CombatantCard::applyOpacity()
 {
-    const qreal opacity = currentLook().opacity;
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
-    // An opaque card draws straight to the page: the effect costs an offscreen pass.
-    if (opacity >= 1.0) {
-        if (effect)
-            setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(this);
-        setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
+    static_cast<CardVeil*>(m_fadeVeil)->setOpacity(currentLook().opacity);
+}
+
+qreal CombatantCard::shownOpacity() const
+{
+    return 1.0 - static_cast<CardVeil*>(m_fadeVeil)->cover();
 }
 
 void CombatantCard::paintEvent(QPaintEvent*)
@@ -492,6 +527,12 @@ void CombatantCard::paintEvent(QPaintEvent*)
     painter.setPen(QPen(look.border, look.borderWidth));
     painter.setBrush(look.fill);
     painter.drawRoundedRect(frame, kRadius, kRadius);
+}
+
+void CombatantCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_fadeVeil->setGeometry(rect());
 }
 
 void CombatantCard::changeEvent(QEvent* event)

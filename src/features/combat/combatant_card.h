@@ -62,6 +62,8 @@ public:
     bool conditionsOpen() const { return m_conditionsOpen; }
     // The frame as drawn now, part-way through a change while it animates.
     Look currentLook() const;
+    // How much of the card's content shows through its fade (1 when it is not faded).
+    qreal shownOpacity() const;
     QVariantAnimation* lookAnimation() const { return m_fade; }
 
     AppTextField* initiativeBox() const { return m_init; }
@@ -99,6 +101,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildSummary();
@@ -131,6 +134,7 @@ private:
     bool m_lookDown = false;
     Look m_from;
     QVariantAnimation* m_fade;
+    QWidget* m_fadeVeil = nullptr;
 
     AppTextField* m_init = nullptr;
     TextLabel* m_name = nullptr;

@@ -18,7 +18,6 @@
 #include "widgets/app_text_field.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -109,8 +108,7 @@ protected:
     qreal opacity(CombatantCard* c)
     {
         test::finishAnimations(c);
-        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(c->graphicsEffect());
-        return effect ? effect->opacity() : 1.0;
+        return c->shownOpacity();
     }
 
     CombatScreen* page = nullptr;
@@ -140,6 +138,10 @@ TEST_F(CombatantCardTest, DamageDownsAndShowsTheSaves)
     EXPECT_TRUE(goblin->deathRow()->isVisible());
     EXPECT_TRUE(goblin->savesRow()->isVisible());
     EXPECT_NEAR(opacity(goblin), 0.72, 1e-9);
+    // The fade covers the card, yet every click still reaches what lies beneath it.
+    auto* success = goblin->findChild<QPushButton*>(QStringLiteral("combatantSuccess"));
+    ASSERT_NE(success, nullptr);
+    EXPECT_EQ(goblin->childAt(success->mapTo(goblin, success->rect().center())), success);
 
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(press(goblin, "combatantFailure"));
