@@ -73,7 +73,7 @@ TEST_F(KeyboardFocusTest, DialogButtonsReachedByTabShowTheRing)
     EXPECT_TRUE(frame->isVisible());
     const QRect button(cancel->mapTo(&window(), QPoint(0, 0)), cancel->size());
     EXPECT_TRUE(frame->geometry().contains(button));
-    grab(QStringLiteral("keyboard_focus_dialog_light"));
+    grab(QStringLiteral("keyboard_focus_dialog"));
 }
 
 } // namespace
