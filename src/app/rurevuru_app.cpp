@@ -1,6 +1,7 @@
 #include "app/rurevuru_app.h"
 
 #include "app/router_host.h"
+#include "platform/app_support_folder.h"
 #include "state/platform.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
@@ -12,6 +13,7 @@
 #include "widgets/overlay_host.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 #include <QMainWindow>
 #include <QPalette>
@@ -37,6 +39,9 @@ RurevuruApp::RurevuruApp(StateContainer& container, QMainWindow& window, PageMak
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     attachStateContainer(&window, container);
     OverlayHost::of(&window)->setTimers(container.read(sessionSeamsProvider).timers());
+    // The style sheet's pictures are drawn once per look, not on every start.
+    if (const QString base = container.read(platformProvider).folder().path(); !base.isEmpty())
+        m_theme.setImageFolder(QDir(base).filePath(QStringLiteral("rurevuru/cache/theme")));
 
     m_mode = &container.watch(themeModeProvider, this, [this] { applyTheme(true); });
     m_color = &container.watch(themeColorProvider, this, [this] { applyTheme(true); });

@@ -1,7 +1,10 @@
 #include "theme/app_theme.h"
 
+#include "data/private_files.h"
 #include "theme/icons.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
@@ -208,21 +211,35 @@ QString cssColor(const QColor& color)
     return color.name(QColor::HexArgb);
 }
 
+// Raised whenever the pictures are drawn differently (another size, scale or glyph), so a
+// kept file of the old drawing is never taken for the new one.
+constexpr int kSheetImagesVersion = 1;
+
 QString chevronFile(const ThemeData& theme, const QString& folder)
 {
     const QColor color = theme.tokens.mutedForeground;
-    return QDir(folder).filePath(
-        QStringLiteral("chevron-down-%1.png").arg(color.rgba(), 8, 16, QLatin1Char('0')));
+    return QDir(folder).filePath(QStringLiteral("chevron-down-v%1-%2.png")
+                                     .arg(kSheetImagesVersion)
+                                     .arg(color.rgba(), 8, 16, QLatin1Char('0')));
 }
 
 } // namespace
 
 bool AppTheme::writeSheetImages(const ThemeData& theme, const QString& imageFolder)
 {
+    // Every file is written whole or not at all, so one that is there is complete.
     const QString file = chevronFile(theme, imageFolder);
     if (QFileInfo::exists(file))
         return true;
-    return Icons::pixmap(IconId(IconName::chevronDown), 16, theme.tokens.mutedForeground, 2.0).save(file);
+    if (!private_files::ensureFolder(imageFolder))
+        return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!Icons::pixmap(IconId(IconName::chevronDown), 16, theme.tokens.mutedForeground, 2.0)
+             .save(&buffer, "PNG"))
+        return false;
+    return private_files::replace(file, png);
 }
 
 QString AppTheme::styleSheet(const ThemeData& theme, const QString& imageFolder)

@@ -87,7 +87,8 @@ public:
     // imageFolder, when given, holds the pictures the sheet refers to (see writeSheetImages).
     static QString styleSheet(const ThemeData& theme, const QString& imageFolder = {});
     // Writes the drawn pictures the sheet needs for this theme (the drop-down chevron) into
-    // the folder; returns false when a file could not be written.
+    // the folder, made owner-only when missing, unless they are there already: their names
+    // tell the colour and the drawing apart. Returns false when a file could not be written.
     static bool writeSheetImages(const ThemeData& theme, const QString& imageFolder);
 };
 

@@ -182,10 +182,19 @@ void ThemeController::apply()
     FocusRing::install();
     QApplication::setFont(AppTheme::applicationFont());
     QApplication::setPalette(AppTheme::palette(m_theme));
-    QString folder;
-    if (m_imageFolder.isValid() && AppTheme::writeSheetImages(m_theme, m_imageFolder.path()))
-        folder = m_imageFolder.path();
+    QString folder = imageFolder();
+    if (!folder.isEmpty() && !AppTheme::writeSheetImages(m_theme, folder))
+        folder.clear();
     app->setStyleSheet(AppTheme::styleSheet(m_theme, folder));
+}
+
+QString ThemeController::imageFolder()
+{
+    if (!m_imageFolder.isEmpty())
+        return m_imageFolder;
+    if (!m_temporaryImages)
+        m_temporaryImages = std::make_unique<QTemporaryDir>();
+    return m_temporaryImages->isValid() ? m_temporaryImages->path() : QString();
 }
 
 const ThemeData& themeFor(const QWidget*)

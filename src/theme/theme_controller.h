@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -58,6 +59,10 @@ public:
 
     // Whether the application's palette and style sheet are written (on by default).
     void setApplyToApplication(bool apply) { m_applyToApp = apply; }
+    // Where the pictures the style sheet refers to are kept from one start to the next, so
+    // that a start draws none it drew before. Without one they are drawn into a temporary
+    // folder of the controller's own, made when first needed.
+    void setImageFolder(const QString& folder) { m_imageFolder = folder; }
 
 signals:
     // The theme in force changed (emitted once per change, before the fade starts).
@@ -79,8 +84,11 @@ private:
     std::int64_t m_startedMs = 0;
     bool m_applyToApp = true;
     QList<QPointer<ThemeFadeOverlay>> m_overlays;
+    QString imageFolder();
+
     // Drawn pictures the style sheet refers to by file name.
-    QTemporaryDir m_imageFolder;
+    QString m_imageFolder;
+    std::unique_ptr<QTemporaryDir> m_temporaryImages;
 };
 
 // The theme and tokens in force at a widget's place; the light theme when no controller exists.

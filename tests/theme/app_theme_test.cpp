@@ -2,8 +2,13 @@
 #include "theme/theme_controller.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -108,6 +113,48 @@ TEST(AppThemeTest, OverlayShadowColour)
     EXPECT_NEAR(AppTheme::dark().overlayShadowColor.alphaF(), 0.55, 1e-2);
     EXPECT_NEAR(AppTheme::light().overlayShadowColor.alphaF(), 0.14, 1e-2);
     EXPECT_EQ(AppTheme::light().overlayShadowColor.rgb(), QColor(Qt::black).rgb());
+}
+
+// The drop-down chevron is drawn once per colour into the folder it is kept in: a start
+// that finds it there draws nothing, and a theme with another colour gets a file of its own.
+TEST(AppThemeTest, SheetImagesAreDrawnOncePerLookAndKept)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath(QStringLiteral("cache/theme"));
+    const auto pictures = [&] {
+        return QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    };
+    ASSERT_TRUE(AppTheme::writeSheetImages(AppTheme::light(), folder));
+    const QStringList written = pictures();
+    ASSERT_EQ(written.size(), 1);
+    const QString file = QDir(folder).filePath(written.front());
+    EXPECT_FALSE(QImage(file).isNull());
+    EXPECT_EQ(QImage(file).size(), QSize(32, 32));
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_TRUE(AppTheme::styleSheet(AppTheme::light(), folder).contains(file));
+
+    // Kept: a second start leaves the file as it is.
+    {
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::Append));
+        kept.write("kept");
+    }
+    const qint64 size = QFileInfo(file).size();
+    ASSERT_TRUE(AppTheme::writeSheetImages(AppTheme::light(), folder));
+    EXPECT_EQ(QFileInfo(file).size(), size);
+    EXPECT_EQ(pictures(), written);
+
+    ASSERT_TRUE(AppTheme::writeSheetImages(AppTheme::dark(), folder));
+    EXPECT_EQ(pictures().size(), 2);
+    EXPECT_FALSE(AppTheme::styleSheet(AppTheme::dark(), folder).contains(file));
+
+    // A folder that cannot be made gives a sheet without the picture, not a broken one.
+    QFile blocker(home.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(
+        AppTheme::writeSheetImages(AppTheme::light(), home.filePath(QStringLiteral("blocked/theme"))));
 }
 
 class ThemeControllerTest : public ::testing::Test
