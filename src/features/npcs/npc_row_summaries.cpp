@@ -2,14 +2,31 @@
 
 #include "data/lite_npc.h"
 #include "data/sheet/sheet_data.h"
-#include "ui/summary_cache.h"
 #include "widgets/page_helpers.h"
 
 #include <QStringList>
 
 #include <exception>
+#include <memory>
 
 namespace rurevuru {
+
+const Provider<SummaryStore<Character, SheetNpcSummary>>
+    sheetNpcSummariesProvider("sheetNpcSummariesProvider", [](StateContainer&) {
+        return std::make_unique<SummaryStore<Character, SheetNpcSummary>>(
+            SummaryStore<Character, SheetNpcSummary>::Cache::Recipe{
+                .key = [](const Character& sheet) { return sheet.uuid; },
+                .same = &SheetNpcSummary::sameVersion,
+                .summarize = &SheetNpcSummary::of});
+    });
+
+const Provider<SummaryStore<Npc, LiteNpcSummary>>
+    liteNpcSummariesProvider("liteNpcSummariesProvider", [](StateContainer&) {
+        return std::make_unique<SummaryStore<Npc, LiteNpcSummary>>(
+            SummaryStore<Npc, LiteNpcSummary>::Cache::Recipe{.key = [](const Npc& npc) { return npc.uuid; },
+                                                             .same = &LiteNpcSummary::sameVersion,
+                                                             .summarize = &LiteNpcSummary::of});
+    });
 
 namespace {
 
