@@ -21,6 +21,7 @@
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
 #include "widgets/page_scroll_bar.h"
+#include "widgets/scroll_content_on_show.h"
 #include "widgets/section_card.h"
 
 #include <QHBoxLayout>
@@ -164,9 +165,8 @@ QWidget* NpcsScreen::buildBody()
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("npcsScroll"));
     usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
+    setScrollContentOnShow(scroll, content);
     return scroll;
 }
 

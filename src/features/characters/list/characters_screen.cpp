@@ -31,6 +31,7 @@
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
 #include "widgets/page_scroll_bar.h"
+#include "widgets/scroll_content_on_show.h"
 #include "widgets/snack_bar.h"
 #include "widgets/wrap_layout.h"
 
@@ -154,9 +155,8 @@ QWidget* CharactersScreen::buildBody()
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("charactersScroll"));
     usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
+    setScrollContentOnShow(scroll, content);
     return scroll;
 }
 
