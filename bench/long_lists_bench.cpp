@@ -132,7 +132,10 @@ public:
         // Rows summarised on workers: this thread sleeps until they land, then renders.
         while (page && stateView()->face() == AsyncStateView::Face::loading)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
+        // A layout pass may post another (a list fitting its height to a new width): the
+        // page has settled once a pass finds nothing more to do.
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::processEvents();
     }
 
     // Watches the lists as the shell's pins rail does in the program, from sign-in on.

@@ -18,7 +18,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_area && event->type() == QEvent::Show) {
+        // Polished as the page first shows, in its window, before it lays out: the content
+        // is measured there, and the first layout pass takes it whole.
+        if (watched == m_area && (event->type() == QEvent::Polish || event->type() == QEvent::Show)) {
             m_area->removeEventFilter(this);
             if (m_content && m_area->widget() == nullptr)
                 m_area->setWidget(m_content);

@@ -66,11 +66,13 @@ template <typename T> std::vector<const T*> firstOfEach(const std::vector<T>& li
     std::vector<const T*> shown;
     shown.reserve(list.size());
     QSet<QString> seen;
+    seen.reserve(qsizetype(list.size()));
     for (const T& item : list) {
-        if (!seen.contains(item.uuid)) {
-            seen.insert(item.uuid);
+        // One hash per row: the set grows only for an identifier it did not hold.
+        const qsizetype before = seen.size();
+        seen.insert(item.uuid);
+        if (seen.size() != before)
             shown.push_back(&item);
-        }
     }
     return shown;
 }
@@ -122,7 +124,7 @@ NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* pare
     // Each signals when rows summarised on workers are in.
     m_sheetSummaries = &state.watch(sheetNpcSummariesProvider, this, [this] { requestRender(); });
     m_liteSummaries = &state.watch(liteNpcSummariesProvider, this, [this] { requestRender(); });
-    renderNow();
+    renderWhenShown();
 }
 
 NpcsScreen::~NpcsScreen() = default;
