@@ -11,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -24,7 +25,13 @@ namespace rurevuru {
 // a summary shares the summary's strings).
 inline bool sameText(const QString& a, const QString& b)
 {
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    if (a.size() != b.size())
+        return false;
+    if (a.constData() == b.constData())
+        return true;
+    // Of equal lengths: a byte compare reads a sheet of kilobytes several times quicker
+    // than a compare by characters.
+    return std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0;
 }
 
 // What a long list shows of each record, worked out once per record version, so that a

@@ -59,7 +59,7 @@ SheetNpcSummary SheetNpcSummary::of(const Character& sheet)
 
 bool SheetNpcSummary::sameVersion(const Character& from, const Character& now)
 {
-    return sameText(from.sheetJson, now.sheetJson) && from.updatedAt == now.updatedAt;
+    return from.updatedAt == now.updatedAt && sameText(from.sheetJson, now.sheetJson);
 }
 
 LiteNpcSummary LiteNpcSummary::of(const Npc& npc)
@@ -85,7 +85,7 @@ LiteNpcSummary LiteNpcSummary::summaryOf(const Json& document, const Timestamp& 
 
 bool LiteNpcSummary::sameVersion(const Npc& from, const Npc& now)
 {
-    return sameText(from.dataJson, now.dataJson) && from.updatedAt == now.updatedAt;
+    return from.updatedAt == now.updatedAt && sameText(from.dataJson, now.dataJson);
 }
 
 } // namespace rurevuru
