@@ -158,6 +158,16 @@ public:
         return it == m_entries.end() ? nullptr : &it->second.summary;
     }
     qsizetype size() const { return qsizetype(m_entries.size()); }
+    // Forgets every summary (each goes through `changed`); a batch on its way still lands.
+    void clear()
+    {
+        if (m_recipe.changed) {
+            for (const auto& [key, entry] : m_entries)
+                m_recipe.changed(&entry.summary, nullptr);
+        }
+        m_entries.clear();
+        m_order.clear();
+    }
     // Whether workers are summarising a batch.
     bool busy() const { return m_busy; }
 

@@ -3,6 +3,8 @@
 #include "state/state_value.h"
 #include "ui/summary_cache.h"
 
+#include <QPointer>
+
 #include <utility>
 
 namespace rurevuru {
@@ -17,7 +19,8 @@ namespace rurevuru {
 //   container.watch(liteNpcSummariesProvider, this, [this] { requestRender(); });
 //   if (!store.cache().update(shown)) return; // a batch is on its way
 //
-// Pages that share it each call `update` with the whole list before reading positions.
+// Pages that share it each call `update` with the whole list before reading positions, and
+// `keepWhile` with the list's value.
 template <typename Input, typename Summary> class SummaryStore : public StateValue
 {
 public:
@@ -30,8 +33,27 @@ public:
     Cache& cache() { return m_cache; }
     const Cache& cache() const { return m_cache; }
 
+    // Keeps the summaries only while `list`, the value they are made from, lives: each
+    // summary holds the record it was made from, and once nothing holds the list those
+    // copies would keep every record's texts (kilobytes of sheet each) for nobody.
+    void keepWhile(StateValue& list)
+    {
+        if (m_list == &list)
+            return;
+        m_list = &list;
+        QPointer<SummaryStore> self(this);
+        list.onDispose([self, gone = &list] {
+            if (!self || self->m_list != gone)
+                return;
+            self->m_list = nullptr;
+            self->m_cache.clear();
+        });
+    }
+
 private:
     Cache m_cache;
+    // The list the summaries are kept for; null when none is.
+    StateValue* m_list = nullptr;
 };
 
 } // namespace rurevuru

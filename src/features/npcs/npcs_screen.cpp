@@ -124,6 +124,8 @@ NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* pare
     // Each signals when rows summarised on workers are in.
     m_sheetSummaries = &state.watch(sheetNpcSummariesProvider, this, [this] { requestRender(); });
     m_liteSummaries = &state.watch(liteNpcSummariesProvider, this, [this] { requestRender(); });
+    m_sheetSummaries->keepWhile(*m_sheets);
+    m_liteSummaries->keepWhile(*m_npcs);
     renderWhenShown();
 }
 

@@ -102,6 +102,7 @@ CharactersScreen::CharactersScreen(StateContainer& container, PageRoute route, Q
     m_shared.follow(state, sharedItemsProvider, this, [this] { requestRender(); });
     // Signals when rows summarised on workers are in.
     m_summaries = &state.watch(characterSummariesProvider, this, [this] { requestRender(); });
+    m_summaries->keepWhile(*m_characters);
     renderWhenShown();
 }
 
