@@ -7,7 +7,8 @@
 // beside 100 NPC sheets; player characters with 4 KB sheets), a 1440 by 900 window, the
 // program's theme. The first show is timed with the lists held (held:1, as in the program,
 // where the shell's pins rail watches them from sign-in on) and with the page starting
-// them (held:0, the store's read of every row included).
+// them (held:0, the store's read of every row included). The first of its iterations also
+// summarises every row on workers (first_ms); the pages after it find the summaries kept.
 //
 // Run it by hand and read the medians:
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_long_lists --benchmark_repetitions=5
@@ -131,7 +132,10 @@ public:
         // Rows summarised on workers: this thread sleeps until they land, then renders.
         while (page && stateView()->face() == AsyncStateView::Face::loading)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
+        // A layout pass may post another (a list fitting its height to a new width): the
+        // page has settled once a pass finds nothing more to do.
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::processEvents();
     }
 
     // Watches the lists as the shell's pins rail does in the program, from sign-in on.
@@ -245,11 +249,17 @@ void BM_FirstShow(benchmark::State& state)
     if (state.range(2))
         scene.holdLists();
     double wall = 0;
+    double first = -1;
     for (auto _ : state) {
-        state.SetIterationTime(timed([&] { scene.openPage(); }, wall));
+        const double cpu = timed([&] { scene.openPage(); }, wall);
+        state.SetIterationTime(cpu);
+        if (first < 0)
+            first = cpu;
         scene.closePage();
     }
     reportWall(state, wall);
+    // The first show summarises every row on workers; later pages find the summaries kept.
+    state.counters["first_ms"] = 1000 * first;
 }
 
 // Back on the list after a save made above it: the list catches up and shows.

@@ -274,6 +274,8 @@ set(sources
   characters/list/archive_message.h
   characters/list/character_row_summary.cpp
   characters/list/character_row_summary.h
+  characters/list/character_summary_store.cpp
+  characters/list/character_summary_store.h
   characters/list/characters_screen.cpp
   characters/list/characters_screen.h
   characters/list/characters_table_delegate.cpp

@@ -90,8 +90,14 @@ void ListRowView::fitHeight()
         QStyleOptionViewItem option;
         initViewItemOption(&option);
         option.rect = QRect(0, 0, width, 0);
-        for (int row = 0; row < model()->rowCount(); ++row)
-            total += m_delegate->sizeHint(option, model()->index(row, 0)).height();
+        const int rows = model()->rowCount();
+        // Rows of one size are laid out by the first one's, so thousands cost one measure.
+        if (uniformItemSizes() && rows > 0)
+            total = rows * m_delegate->sizeHint(option, model()->index(0, 0)).height();
+        else {
+            for (int row = 0; row < rows; ++row)
+                total += m_delegate->sizeHint(option, model()->index(row, 0)).height();
+        }
     }
     setFixedHeight(total + 2 * frameWidth());
 }

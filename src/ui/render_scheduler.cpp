@@ -38,6 +38,14 @@ void RenderScheduler::renderNow()
     m_render();
 }
 
+void RenderScheduler::renderOnShow()
+{
+    if (m_widget->isVisible())
+        renderNow();
+    else
+        m_deferred = true;
+}
+
 bool RenderScheduler::beneathAnotherPage() const
 {
     return !m_widget->isVisible() && m_widget->window()->isVisible();

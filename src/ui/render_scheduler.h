@@ -25,6 +25,11 @@ public:
     void request();
     // Renders now, or marks the widget for catching up when it lies beneath another page.
     void renderNow();
+    // Renders when the widget next shows (now, if it shows already). A page that is made
+    // before it is put in its window first renders there: showing its body in the
+    // constructor would polish every widget of it once out of the window and once again
+    // when it moves in.
+    void renderOnShow();
     bool isPending() const { return m_pending; }
     // A render skipped while beneath another page waits for the widget to show.
     bool isDeferred() const { return m_deferred; }

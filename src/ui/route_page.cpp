@@ -34,6 +34,11 @@ void RoutePage::renderNow()
     m_renders->renderNow();
 }
 
+void RoutePage::renderWhenShown()
+{
+    m_renders->renderOnShow();
+}
+
 void RoutePage::setRoute(const PageParams& params, const Location& location)
 {
     m_route = {params, location};

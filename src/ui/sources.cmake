@@ -29,6 +29,7 @@ set(sources
   run_guarded.cpp
   run_guarded.h
   summary_cache.h
+  summary_store.h
   table_row_delegate.cpp
   table_row_delegate.h
   theme_toggle_button.cpp

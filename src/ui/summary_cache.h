@@ -11,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -24,7 +25,13 @@ namespace rurevuru {
 // a summary shares the summary's strings).
 inline bool sameText(const QString& a, const QString& b)
 {
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    if (a.size() != b.size())
+        return false;
+    if (a.constData() == b.constData())
+        return true;
+    // Of equal lengths: a byte compare reads a sheet of kilobytes several times quicker
+    // than a compare by characters.
+    return std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0;
 }
 
 // What a long list shows of each record, worked out once per record version, so that a
@@ -151,6 +158,16 @@ public:
         return it == m_entries.end() ? nullptr : &it->second.summary;
     }
     qsizetype size() const { return qsizetype(m_entries.size()); }
+    // Forgets every summary (each goes through `changed`); a batch on its way still lands.
+    void clear()
+    {
+        if (m_recipe.changed) {
+            for (const auto& [key, entry] : m_entries)
+                m_recipe.changed(&entry.summary, nullptr);
+        }
+        m_entries.clear();
+        m_order.clear();
+    }
     // Whether workers are summarising a batch.
     bool busy() const { return m_busy; }
 

@@ -32,11 +32,15 @@ const Provider<Value<int>> thirdProvider("toolkitThirdProvider",
 class ThreeValuePage : public RoutePage
 {
 public:
-    explicit ThreeValuePage(StateContainer& container) : RoutePage(container, PageRoute{})
+    explicit ThreeValuePage(StateContainer& container, bool whenShown = false)
+        : RoutePage(container, PageRoute{})
     {
         for (const Provider<Value<int>>* provider : {&firstProvider, &secondProvider, &thirdProvider})
             container.watch(*provider, this, [this] { requestRender(); });
-        renderNow();
+        if (whenShown)
+            renderWhenShown();
+        else
+            renderNow();
     }
 
     QList<QList<int>> renders;
@@ -195,6 +199,27 @@ TEST_F(PageToolkitTest, APageBeneathAnotherRendersNothingUntilShownThenOnce)
     settle();
     EXPECT_EQ(page->renders.size(), before + 1)
         << "nothing changed beneath, so showing again renders nothing";
+}
+
+TEST_F(PageToolkitTest, APageMadeOutOfItsWindowRendersFirstWhenItShows)
+{
+    auto* stack = new QStackedWidget;
+    auto* cover = new QWidget;
+    stack->addWidget(cover);
+    this->page->layout()->addWidget(stack);
+    settle();
+
+    auto* page = new ThreeValuePage(*container, true);
+    EXPECT_TRUE(page->renders.isEmpty()) << "nothing renders out of the window";
+    container->read(firstProvider).set(5);
+    stack->addWidget(page);
+    settle();
+    EXPECT_TRUE(page->renders.isEmpty()) << "beneath another page nothing renders";
+
+    stack->setCurrentWidget(page);
+    ASSERT_EQ(page->renders, (QList<QList<int>>{{5, 0, 0}})) << "showing renders at once, before painting";
+    settle();
+    EXPECT_EQ(page->renders.size(), 1) << "the show's render is the only one";
 }
 
 TEST_F(PageToolkitTest, EachWriteFailurePolicyReportsItsOwnWay)

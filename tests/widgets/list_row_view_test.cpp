@@ -246,6 +246,32 @@ TEST_F(ListRowViewTest, AChangedRowIsLaidOutAgainOnlyWhenItsHeightChanges)
     EXPECT_EQ(delegate->measuredRows(), 11);
 }
 
+TEST_F(ListRowViewTest, AListAsTallAsItsRowsFitsTheirHeightAtItsWidth)
+{
+    // Rows of one line, so one size; a long title would wrap into a taller row.
+    std::vector<Entry> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back({QStringLiteral("e%1").arg(i), QStringLiteral("Entry %1").arg(i), QString()});
+    model.apply(many);
+    for (const bool uniform : {false, true}) {
+        SCOPED_TRACE(uniform ? "uniform" : "measured per row");
+        view->setUniformItemSizes(uniform);
+        view->setFitsAllRows();
+        test::settleEvents();
+        const int row = rowRect(0).height();
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(view->height(), 40 * row + 2 * view->frameWidth());
+        // A row added and the list measured again.
+        many.push_back({QStringLiteral("e40"), QStringLiteral("Entry 40"), QString()});
+        model.apply(many);
+        view->refitHeight();
+        EXPECT_EQ(view->height(), 41 * row + 2 * view->frameWidth());
+        EXPECT_EQ(rowRect(40).bottom() + 1, 41 * row) << "the view lays the last row where the height ends";
+        many.pop_back();
+        model.apply(many);
+    }
+}
+
 TEST_F(ListRowViewTest, RowsHaveAccessibleNames)
 {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);

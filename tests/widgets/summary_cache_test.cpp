@@ -1,4 +1,7 @@
+#include "state/state_container.h"
+#include "state/value.h"
 #include "ui/summary_cache.h"
+#include "ui/summary_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -178,6 +181,39 @@ TEST(SummaryCache, NoArrivalReachesAContextThatIsGone)
     context.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(*arrivals, 0);
+}
+
+const Provider<Value<int>> heldListProvider(
+    "summaryStoreHeldListProvider", [](StateContainer&) { return std::make_unique<Value<int>>(0); },
+    Keep::whileWatched);
+
+TEST(SummaryStore, KeepsItsSummariesWhileTheListLivesAndForgetsThemWhenItGoes)
+{
+    StateContainer container;
+    int live = 0;
+    SummaryStore<Record, QString> store(
+        {.key = [](const Record& r) { return r.id; },
+         .same = [](const Record& a, const Record& b) { return a.text == b.text; },
+         .summarize = [](const Record& r) { return r.text; },
+         .changed = [&live](const QString* before,
+                            const QString* after) { live += (after ? 1 : 0) - (before ? 1 : 0); }});
+    auto watch = std::make_unique<Watch<Value<int>>>(container.watch(heldListProvider));
+    store.keepWhile(container.read(heldListProvider));
+    store.keepWhile(container.read(heldListProvider)); // a second page over the same list
+    ASSERT_TRUE(store.cache().update(records(10)));
+    ASSERT_EQ(live, 10);
+
+    watch.reset();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(container.contains(heldListProvider)) << "nothing holds the list";
+    EXPECT_EQ(store.cache().size(), 0);
+    EXPECT_EQ(live, 0) << "each summary went through `changed`";
+
+    // A list made again is kept for in its turn.
+    watch = std::make_unique<Watch<Value<int>>>(container.watch(heldListProvider));
+    store.keepWhile(container.read(heldListProvider));
+    ASSERT_TRUE(store.cache().update(records(3)));
+    EXPECT_EQ(store.cache().size(), 3);
 }
 
 } // namespace

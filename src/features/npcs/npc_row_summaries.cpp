@@ -2,14 +2,31 @@
 
 #include "data/lite_npc.h"
 #include "data/sheet/sheet_data.h"
-#include "ui/summary_cache.h"
 #include "widgets/page_helpers.h"
 
 #include <QStringList>
 
 #include <exception>
+#include <memory>
 
 namespace rurevuru {
+
+const Provider<SummaryStore<Character, SheetNpcSummary>>
+    sheetNpcSummariesProvider("sheetNpcSummariesProvider", [](StateContainer&) {
+        return std::make_unique<SummaryStore<Character, SheetNpcSummary>>(
+            SummaryStore<Character, SheetNpcSummary>::Cache::Recipe{
+                .key = [](const Character& sheet) { return sheet.uuid; },
+                .same = &SheetNpcSummary::sameVersion,
+                .summarize = &SheetNpcSummary::of});
+    });
+
+const Provider<SummaryStore<Npc, LiteNpcSummary>>
+    liteNpcSummariesProvider("liteNpcSummariesProvider", [](StateContainer&) {
+        return std::make_unique<SummaryStore<Npc, LiteNpcSummary>>(
+            SummaryStore<Npc, LiteNpcSummary>::Cache::Recipe{.key = [](const Npc& npc) { return npc.uuid; },
+                                                             .same = &LiteNpcSummary::sameVersion,
+                                                             .summarize = &LiteNpcSummary::of});
+    });
 
 namespace {
 
@@ -42,7 +59,7 @@ SheetNpcSummary SheetNpcSummary::of(const Character& sheet)
 
 bool SheetNpcSummary::sameVersion(const Character& from, const Character& now)
 {
-    return sameText(from.sheetJson, now.sheetJson) && from.updatedAt == now.updatedAt;
+    return from.updatedAt == now.updatedAt && sameText(from.sheetJson, now.sheetJson);
 }
 
 LiteNpcSummary LiteNpcSummary::of(const Npc& npc)
@@ -68,7 +85,7 @@ LiteNpcSummary LiteNpcSummary::summaryOf(const Json& document, const Timestamp& 
 
 bool LiteNpcSummary::sameVersion(const Npc& from, const Npc& now)
 {
-    return sameText(from.dataJson, now.dataJson) && from.updatedAt == now.updatedAt;
+    return from.updatedAt == now.updatedAt && sameText(from.dataJson, now.dataJson);
 }
 
 } // namespace rurevuru

@@ -2,6 +2,8 @@
 
 #include "data/json_util.h"
 #include "data/models.h"
+#include "state/provider.h"
+#include "ui/summary_store.h"
 
 #include <QString>
 
@@ -39,5 +41,10 @@ struct LiteNpcSummary
 private:
     static LiteNpcSummary summaryOf(const Json& document, const Timestamp& updatedAt);
 };
+
+// The register's summaries, kept while the program runs so that the register shows again
+// at once when its page is made anew.
+extern const Provider<SummaryStore<Character, SheetNpcSummary>> sheetNpcSummariesProvider;
+extern const Provider<SummaryStore<Npc, LiteNpcSummary>> liteNpcSummariesProvider;
 
 } // namespace rurevuru

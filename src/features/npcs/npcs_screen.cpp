@@ -21,6 +21,7 @@
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
 #include "widgets/page_scroll_bar.h"
+#include "widgets/scroll_content_on_show.h"
 #include "widgets/section_card.h"
 
 #include <QHBoxLayout>
@@ -65,11 +66,13 @@ template <typename T> std::vector<const T*> firstOfEach(const std::vector<T>& li
     std::vector<const T*> shown;
     shown.reserve(list.size());
     QSet<QString> seen;
+    seen.reserve(qsizetype(list.size()));
     for (const T& item : list) {
-        if (!seen.contains(item.uuid)) {
-            seen.insert(item.uuid);
+        // One hash per row: the set grows only for an identifier it did not hold.
+        const qsizetype before = seen.size();
+        seen.insert(item.uuid);
+        if (seen.size() != before)
             shown.push_back(&item);
-        }
     }
     return shown;
 }
@@ -105,17 +108,7 @@ NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* pare
                                               QStringLiteral("AC / HP ") + row.acHp}
                                .join(QStringLiteral(", "));
                        return {};
-                   }}),
-      m_sheetSummaries(this,
-                       {.key = [](const Character& sheet) { return sheet.uuid; },
-                        .same = &SheetNpcSummary::sameVersion,
-                        .summarize = &SheetNpcSummary::of},
-                       [this] { requestRender(); }),
-      m_liteSummaries(this,
-                      {.key = [](const Npc& npc) { return npc.uuid; },
-                       .same = &LiteNpcSummary::sameVersion,
-                       .summarize = &LiteNpcSummary::of},
-                      [this] { requestRender(); })
+                   }})
 {
     setObjectName(QStringLiteral("NpcsScreen"));
     m_view = new AsyncStateView(buildBody());
@@ -128,7 +121,12 @@ NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* pare
     m_sheets.follow(state, sheetNpcsProvider, this, [this] { requestRender(); });
     m_pins.follow(state, pinsProvider, this, [this] { requestRender(); });
     m_campaigns.follow(state, campaignsProvider, this, [this] { requestRender(); });
-    renderNow();
+    // Each signals when rows summarised on workers are in.
+    m_sheetSummaries = &state.watch(sheetNpcSummariesProvider, this, [this] { requestRender(); });
+    m_liteSummaries = &state.watch(liteNpcSummariesProvider, this, [this] { requestRender(); });
+    m_sheetSummaries->keepWhile(*m_sheets);
+    m_liteSummaries->keepWhile(*m_npcs);
+    renderWhenShown();
 }
 
 NpcsScreen::~NpcsScreen() = default;
@@ -171,9 +169,8 @@ QWidget* NpcsScreen::buildBody()
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("npcsScroll"));
     usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
+    setScrollContentOnShow(scroll, content);
     return scroll;
 }
 
@@ -253,8 +250,8 @@ void NpcsScreen::render()
         lite = firstOfEach(*state.latest());
         // Many new rows are read on workers; the page keeps what it shows (the spinner
         // before the first lists) until they are in, and renders again then.
-        const bool sheetsReady = m_sheetSummaries.update(sheets);
-        const bool liteReady = m_liteSummaries.update(lite);
+        const bool sheetsReady = m_sheetSummaries->cache().update(sheets);
+        const bool liteReady = m_liteSummaries->cache().update(lite);
         if (!sheetsReady || !liteReady) {
             if (m_view->face() != AsyncStateView::Face::body)
                 m_view->showLoading();
@@ -305,7 +302,7 @@ void NpcsScreen::renderSheets(const std::vector<const Character*>& sheets, const
 {
     const auto rowAt = [&](std::size_t position) {
         const Character& sheet = *sheets[position];
-        return sheetRow(sheet, m_sheetSummaries.atPosition(position), pinned.contains(sheet.uuid));
+        return sheetRow(sheet, m_sheetSummaries->cache().atPosition(position), pinned.contains(sheet.uuid));
     };
     // The rows shown again in the same order: each is compared where it stands, and only a
     // changed one is built again.
@@ -313,7 +310,7 @@ void NpcsScreen::renderSheets(const std::vector<const Character*>& sheets, const
         sheets.size(), [&](std::size_t position) -> const QString& { return sheets[position]->uuid; },
         [&](std::size_t position, const SheetNpcTableRow& shown) {
             const Character& sheet = *sheets[position];
-            const SheetNpcSummary& summary = m_sheetSummaries.atPosition(position);
+            const SheetNpcSummary& summary = m_sheetSummaries->cache().atPosition(position);
             return sameText(shown.name, sheet.name) && shown.pinned == pinned.contains(sheet.uuid) &&
                    sameText(shown.race, summary.race) && sameText(shown.classes, summary.classes) &&
                    sameText(shown.level, summary.level) && sameText(shown.updated, summary.updated);
@@ -342,13 +339,14 @@ void NpcsScreen::renderLite(const std::vector<const Npc*>& lite, const QSet<QStr
     }
     const auto rowAt = [&](std::size_t position) {
         const Npc& npc = *lite[position];
-        return liteRow(npc, m_liteSummaries.atPosition(position), campaigns, pinned.contains(npc.uuid));
+        return liteRow(npc, m_liteSummaries->cache().atPosition(position), campaigns,
+                       pinned.contains(npc.uuid));
     };
     const bool patched = m_liteModel.patchInPlace(
         lite.size(), [&](std::size_t position) -> const QString& { return lite[position]->uuid; },
         [&](std::size_t position, const LiteNpcTableRow& shown) {
             const Npc& npc = *lite[position];
-            const LiteNpcSummary& summary = m_liteSummaries.atPosition(position);
+            const LiteNpcSummary& summary = m_liteSummaries->cache().atPosition(position);
             return sameText(shown.name, npc.name) && shown.pinned == pinned.contains(npc.uuid) &&
                    sameText(shown.type, summary.type) && sameText(shown.race, summary.race) &&
                    sameText(shown.role, summary.role) && sameText(shown.acHp, summary.acHp) &&

@@ -8,7 +8,6 @@
 #include "state/watch_member.h"
 #include "ui/live_list_model.h"
 #include "ui/route_page.h"
-#include "ui/summary_cache.h"
 
 #include <QHash>
 #include <QSet>
@@ -45,7 +44,7 @@ public:
     AdminEmpty* sheetEmpty() const { return m_sheetEmpty; }
     AdminEmpty* liteEmpty() const { return m_liteEmpty; }
     // Whether workers are reading many rows; the page shows them when they are in.
-    bool summarising() const { return m_sheetSummaries.busy() || m_liteSummaries.busy(); }
+    bool summarising() const { return m_sheetSummaries->cache().busy() || m_liteSummaries->cache().busy(); }
 
     // Asks for a lite card in the dialog, creates it and opens its page.
     void createLite();
@@ -92,9 +91,9 @@ private:
     AdminEmpty* m_liteEmpty = nullptr;
     LiveListModel<SheetNpcTableRow> m_sheetModel;
     LiveListModel<LiteNpcTableRow> m_liteModel;
-    // Each listed row's texts, by uuid.
-    SummaryCache<Character, SheetNpcSummary> m_sheetSummaries;
-    SummaryCache<Npc, LiteNpcSummary> m_liteSummaries;
+    // Each listed row's texts, by uuid; kept beyond this page.
+    SummaryStore<Character, SheetNpcSummary>* m_sheetSummaries = nullptr;
+    SummaryStore<Npc, LiteNpcSummary>* m_liteSummaries = nullptr;
 };
 
 } // namespace rurevuru

@@ -3,6 +3,7 @@
 #include "data/json_util.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/list/heatmap_data.h"
+#include "ui/summary_cache.h"
 #include "widgets/page_helpers.h"
 
 #include <QStringList>
@@ -45,11 +46,10 @@ CharacterRowSummary CharacterRowSummary::of(const Character& character)
 
 bool CharacterRowSummary::sameVersion(const Character& from, const Character& now)
 {
-    // The same text is usually the same shared string: no need to read 4 KB to know it.
-    const bool sameSheet = (from.sheetJson.constData() == now.sheetJson.constData() &&
-                            from.sheetJson.size() == now.sheetJson.size()) ||
-                           from.sheetJson == now.sheetJson;
-    return sameSheet && from.createdAt == now.createdAt && from.updatedAt == now.updatedAt;
+    // The times first: a sheet of kilobytes is read only when they agree, and its text is
+    // usually the same shared string.
+    return from.createdAt == now.createdAt && from.updatedAt == now.updatedAt &&
+           sameText(from.sheetJson, now.sheetJson);
 }
 
 } // namespace rurevuru

@@ -31,6 +31,7 @@
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
 #include "widgets/page_scroll_bar.h"
+#include "widgets/scroll_content_on_show.h"
 #include "widgets/snack_bar.h"
 #include "widgets/wrap_layout.h"
 
@@ -87,14 +88,7 @@ CharactersScreen::CharactersScreen(StateContainer& container, PageRoute route, Q
                    if (role == Qt::AccessibleTextRole)
                        return CharactersTableDelegate::accessibleText(row);
                    return {};
-               }}),
-      m_summaries(this,
-                  {.key = [](const Character& character) { return character.uuid; },
-                   .same = &CharacterRowSummary::sameVersion,
-                   .summarize = &CharacterRowSummary::of,
-                   .changed = [this](const CharacterRowSummary* before,
-                                     const CharacterRowSummary* after) { countDays(before, after); }},
-                  [this] { requestRender(); })
+               }})
 {
     setObjectName(QStringLiteral("CharactersScreen"));
     m_view = new AsyncStateView(buildBody());
@@ -106,7 +100,10 @@ CharactersScreen::CharactersScreen(StateContainer& container, PageRoute route, Q
     m_characters.follow(state, charactersProvider, this, [this] { requestRender(); });
     m_pins.follow(state, pinsProvider, this, [this] { requestRender(); });
     m_shared.follow(state, sharedItemsProvider, this, [this] { requestRender(); });
-    renderNow();
+    // Signals when rows summarised on workers are in.
+    m_summaries = &state.watch(characterSummariesProvider, this, [this] { requestRender(); });
+    m_summaries->keepWhile(*m_characters);
+    renderWhenShown();
 }
 
 CharactersScreen::~CharactersScreen() = default;
@@ -159,9 +156,8 @@ QWidget* CharactersScreen::buildBody()
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("charactersScroll"));
     usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
+    setScrollContentOnShow(scroll, content);
     return scroll;
 }
 
@@ -281,7 +277,7 @@ void CharactersScreen::render()
                          [](const Character* a, const Character* b) { return listedBefore(*a, *b); });
         // Many new sheets are read on workers; the page keeps what it shows (the spinner
         // before the first list) until they are in, and renders again then.
-        if (!m_summaries.update(sorted)) {
+        if (!m_summaries->cache().update(sorted)) {
             if (m_view->face() != AsyncStateView::Face::body)
                 m_view->showLoading();
             return;
@@ -300,31 +296,13 @@ void CharactersScreen::renderData(const std::vector<const Character*>& sorted)
     renderShared();
 }
 
-void CharactersScreen::countDays(const CharacterRowSummary* before, const CharacterRowSummary* after)
-{
-    if (before && after && before->days == after->days)
-        return;
-    if (before) {
-        for (const QDate& day : before->days) {
-            auto it = m_dayCounts.find(day);
-            if (it != m_dayCounts.end() && --*it <= 0)
-                m_dayCounts.erase(it);
-        }
-    }
-    if (after) {
-        for (const QDate& day : after->days)
-            ++m_dayCounts[day];
-    }
-    m_daysChanged = true;
-}
-
 void CharactersScreen::renderHeatmap()
 {
     const QDate today = container().read(platformProvider).clock().localNow().toDateTime().date();
-    if (m_daysChanged || today != m_heatmapToday) {
-        m_daysChanged = false;
+    if (m_daysShown != m_summaries->daysVersion() || today != m_heatmapToday) {
+        m_daysShown = m_summaries->daysVersion();
         m_heatmapToday = today;
-        m_heatmap->setDayCounts(m_dayCounts, today);
+        m_heatmap->setDayCounts(m_summaries->dayCounts(), today);
     }
 }
 
@@ -339,7 +317,7 @@ void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
     }
     const auto rowAt = [&](std::size_t position) {
         const Character& character = *sorted[position];
-        const CharacterRowSummary& summary = m_summaries.atPosition(position);
+        const CharacterRowSummary& summary = m_summaries->cache().atPosition(position);
         return CharacterTableRow{.uuid = character.uuid,
                                  .name = character.name,
                                  .favorite = character.isFavorite,
@@ -357,7 +335,7 @@ void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
         sorted.size(), [&](std::size_t position) -> const QString& { return sorted[position]->uuid; },
         [&](std::size_t position, const CharacterTableRow& shown) {
             const Character& character = *sorted[position];
-            const CharacterRowSummary& summary = m_summaries.atPosition(position);
+            const CharacterRowSummary& summary = m_summaries->cache().atPosition(position);
             return sameText(shown.name, character.name) && shown.favorite == character.isFavorite &&
                    shown.pinned == pinned.contains(character.uuid) && sameText(shown.race, summary.race) &&
                    sameText(shown.classes, summary.classes) && sameText(shown.level, summary.level) &&

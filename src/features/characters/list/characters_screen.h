@@ -2,13 +2,13 @@
 
 #include "data/models.h"
 #include "features/characters/list/character_row_summary.h"
+#include "features/characters/list/character_summary_store.h"
 #include "features/characters/list/characters_table_delegate.h"
 #include "rules/rules.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
 #include "ui/live_list_model.h"
 #include "ui/route_page.h"
-#include "ui/summary_cache.h"
 #include "widgets/keyed_row_list.h"
 
 #include <QDate>
@@ -16,6 +16,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -66,7 +67,7 @@ public:
     const LiveListModel<CharacterTableRow>& rows() const { return m_model; }
     AdminEmpty* emptyState() const { return m_empty; }
     // Whether workers are reading many sheets; the page shows them when they are in.
-    bool summarising() const { return m_summaries.busy(); }
+    bool summarising() const { return m_summaries->cache().busy(); }
     QList<characterlist::SharedSheetLine*> sharedLines() const { return m_sharedRows->rows(); }
 
     // The page's actions, as its buttons run them.
@@ -85,7 +86,6 @@ private:
     void renderRows(const std::vector<const Character*>& sorted);
     void renderHeatmap();
     void renderShared();
-    void countDays(const CharacterRowSummary* before, const CharacterRowSummary* after);
     void rowButtonClicked(const QString& uuid, int button);
     const Character* latest(const QString& uuid) const;
     void toggleFavorite(const Character& character);
@@ -109,12 +109,11 @@ private:
     QPushButton* m_viewAll = nullptr;
     LiveListModel<CharacterTableRow> m_model;
     std::unique_ptr<KeyedRowList<SharedItem, characterlist::SharedSheetLine>> m_sharedRows;
-    // Each listed character's row texts and edit dates, by uuid.
-    SummaryCache<Character, CharacterRowSummary> m_summaries;
-    // How many listed sheet edits fell on each local date, kept up to date as summaries
-    // come and go, so a delivery that changes one row counts one row again.
-    QHash<QDate, int> m_dayCounts;
-    bool m_daysChanged = true;
+    // Each listed character's row texts and edit dates, by uuid, and the day counts of
+    // the heat map; kept beyond this page.
+    CharacterSummaryStore* m_summaries = nullptr;
+    // The store's day counts and the day the heat map shows, as last drawn.
+    std::optional<quint64> m_daysShown;
     QDate m_heatmapToday;
 };
 

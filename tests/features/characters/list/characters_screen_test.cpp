@@ -404,6 +404,41 @@ TEST_F(CharactersScreenTest, AManyRowListStarsPinsAndArchivesFarDownItsList)
               QStringLiteral("299 sheets you created. Favorites stay on top."));
 }
 
+TEST_F(CharactersScreenTest, AListMadeAgainOverHeldListsShowsEveryRowAtOnce)
+{
+    startSignedIn();
+    for (int i = 0; i < 300; ++i)
+        create(QStringLiteral("Hero %1").arg(i, 3, 10, QLatin1Char('0')));
+    CharactersScreen* page = openList();
+    ASSERT_EQ(rowCount(page), 300);
+    const QString total = page->heatmap()->totalText();
+    // The shown page holds the lists; a second page over them finds the rows summarised.
+    {
+        CharactersScreen again(state(), PageRoute{});
+        again.resize(1200, 800);
+        again.show();
+        EXPECT_FALSE(again.summarising()) << "no worker round trip";
+        EXPECT_EQ(again.stateView()->face(), AsyncStateView::Face::body) << "no spinner";
+        EXPECT_EQ(rowCount(&again), 300);
+        EXPECT_EQ(again.heatmap()->totalText(), total);
+    }
+    // The list page lies in a branch not shown; the lists change meanwhile; a new page
+    // shows them as they are now.
+    go(QStringLiteral("/npcs"));
+    settle();
+    db().archiveCharacter(*db().characterByUuid(page->rows().item(0).uuid));
+    create(QStringLiteral("Newcomer"), R"({"overview": {"race": "Gnome"}})");
+    settle();
+    CharactersScreen fresh(state(), PageRoute{});
+    fresh.resize(1200, 800);
+    fresh.show();
+    ASSERT_FALSE(fresh.summarising()) << "two changed rows are summarised at once";
+    ASSERT_EQ(rowCount(&fresh), 300);
+    EXPECT_EQ(fresh.rows().item(0).name, QStringLiteral("Newcomer"));
+    EXPECT_EQ(fresh.rows().item(0).race, QStringLiteral("Gnome"));
+    EXPECT_EQ(fresh.heatmap()->totalText(), total) << "one sheet's edits went, one sheet's came";
+}
+
 TEST_F(CharactersScreenTest, AManyRowListAnswersTheKeysOnItsCurrentRow)
 {
     startSignedIn();
