@@ -152,8 +152,10 @@ public:
 
     void openPage()
     {
-        page = m_kind == Kind::npcs ? static_cast<QWidget*>(new NpcsScreen(fakes.container, PageRoute{}))
-                                    : new CharactersScreen(fakes.container, PageRoute{});
+        // Made in the stack that shows it, as the program's page stack makes its pages.
+        page = m_kind == Kind::npcs
+                   ? static_cast<QWidget*>(new NpcsScreen(fakes.container, PageRoute{}, stack.get()))
+                   : new CharactersScreen(fakes.container, PageRoute{}, stack.get());
         stack->addWidget(page);
         stack->setCurrentWidget(page);
         settle();

@@ -5,12 +5,11 @@
 #include "features/auth/login_screen.h"
 #include "features/auth/signup_screen.h"
 #include "features/calendar/calendar_screen.h"
-#include "features/sessions/session_detail_screen.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
 #include "features/campaigns/list/campaigns_screen.h"
-#include "features/characters/guild/action_guild_screen.h"
 #include "features/characters/builder/character_builder_screen.h"
 #include "features/characters/character_creator_route_page.h"
+#include "features/characters/guild/action_guild_screen.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "features/combat/combat_screen.h"
@@ -27,6 +26,7 @@
 #include "features/public/pledge_screen.h"
 #include "features/reference/catalog_entry_route_page.h"
 #include "features/reference/reference_screen.h"
+#include "features/sessions/session_detail_screen.h"
 #include "features/settings/settings_screen.h"
 #include "features/shared/shared_screen.h"
 
@@ -35,12 +35,12 @@ namespace rurevuru {
 namespace {
 
 // Each component's page type carries the component's name.
-RoutePage* makePage(PageComponent component, StateContainer& c, const PageRoute& r)
+RoutePage* makePage(PageComponent component, StateContainer& c, const PageRoute& r, QWidget* parent)
 {
     switch (component) {
 #define RUREVURU_COMPONENT_PAGE(name)                                                                        \
     case PageComponent::name:                                                                                \
-        return new name(c, r);
+        return new name(c, r, parent);
         RUREVURU_PAGE_COMPONENTS(RUREVURU_COMPONENT_PAGE)
 #undef RUREVURU_COMPONENT_PAGE
     }
@@ -49,9 +49,10 @@ RoutePage* makePage(PageComponent component, StateContainer& c, const PageRoute&
 
 } // namespace
 
-RoutePage* createPage(PageComponent component, StateContainer& container, const PageRoute& route)
+RoutePage* createPage(PageComponent component, StateContainer& container, const PageRoute& route,
+                      QWidget* parent)
 {
-    RoutePage* page = makePage(component, container, route);
+    RoutePage* page = makePage(component, container, route, parent);
     if (page != nullptr)
         page->setObjectName(componentName(component));
     return page;

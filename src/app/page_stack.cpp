@@ -19,7 +19,8 @@ void PageStack::showPages(const QList<PageEntry>& entries, const Location& locat
     for (qsizetype i = 0; i < kept; ++i)
         m_held[i].page->setRoute(entries[i].params, location);
     for (qsizetype i = kept; i < entries.size(); ++i) {
-        RoutePage* page = m_maker(entries[i].component, m_container, PageRoute{entries[i].params, location});
+        RoutePage* page =
+            m_maker(entries[i].component, m_container, PageRoute{entries[i].params, location}, this);
         if (page == nullptr)
             break;
         addWidget(page);

@@ -9,8 +9,9 @@ namespace rurevuru::test {
 class ProbePage : public RoutePage
 {
 public:
-    ProbePage(StateContainer& container, PageComponent component, const PageRoute& route)
-        : RoutePage(container, route), component(component), madeWith(route)
+    ProbePage(StateContainer& container, PageComponent component, const PageRoute& route,
+              QWidget* parent = nullptr)
+        : RoutePage(container, route, parent), component(component), madeWith(route)
     {}
 
     PageComponent component;
@@ -24,8 +25,8 @@ protected:
 // Makes a probe for every component, named after it as createPage names its pages.
 inline PageMaker probePages()
 {
-    return [](PageComponent component, StateContainer& container, const PageRoute& route) {
-        auto* page = new ProbePage(container, component, route);
+    return [](PageComponent component, StateContainer& container, const PageRoute& route, QWidget* parent) {
+        auto* page = new ProbePage(container, component, route, parent);
         page->setObjectName(componentName(component));
         return page;
     };
