@@ -131,6 +131,36 @@ NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* pare
 
 NpcsScreen::~NpcsScreen() = default;
 
+namespace {
+
+// Summarises one held list as the page would; see prepareSummaries.
+template <typename Item, typename Store>
+bool prepareList(StateContainer& container, const Provider<StreamValue<std::vector<Item>>>& list,
+                 const Provider<Store>& store)
+{
+    if (!container.contains(list))
+        return true;
+    auto& value = container.read(list);
+    if (value.state().hasError())
+        return true;
+    const auto& latest = value.state().latest();
+    if (!latest)
+        return false;
+    auto& summaries = container.read(store);
+    summaries.keepWhile(value);
+    summaries.cache().update(firstOfEach(*latest));
+    return true;
+}
+
+} // namespace
+
+bool NpcsScreen::prepareSummaries(StateContainer& container)
+{
+    const bool sheets = prepareList(container, sheetNpcsProvider, sheetNpcSummariesProvider);
+    const bool lite = prepareList(container, npcsProvider, liteNpcSummariesProvider);
+    return sheets && lite;
+}
+
 Json NpcsScreen::liteData(const Npc& npc)
 {
     return liteNpc::decode(npc.dataJson);

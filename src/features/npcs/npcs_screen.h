@@ -32,6 +32,10 @@ public:
 
     // A card's document; an empty object when it cannot be read.
     static Json liteData(const Npc& npc);
+    // Summarises the held lists' rows on workers ahead of the page's first show, so that the
+    // page, when first opened, finds them ready and shows at once. False while a list it
+    // would summarise has not delivered yet; true when they have, or when nothing holds them.
+    static bool prepareSummaries(StateContainer& container);
 
     AsyncStateView* stateView() const { return m_view; }
     // Each table: its header row and the painted rows.

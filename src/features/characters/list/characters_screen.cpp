@@ -76,6 +76,18 @@ bool listedBefore(const Character& a, const Character& b)
     return a.updatedAt > b.updatedAt;
 }
 
+// The rows in the order the list shows them, by reference: a delivery copies no sheet.
+std::vector<const Character*> listedOrder(const std::vector<Character>& characters)
+{
+    std::vector<const Character*> sorted;
+    sorted.reserve(characters.size());
+    for (const Character& character : characters)
+        sorted.push_back(&character);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Character* a, const Character* b) { return listedBefore(*a, *b); });
+    return sorted;
+}
+
 } // namespace
 
 CharactersScreen::CharactersScreen(StateContainer& container, PageRoute route, QWidget* parent)
@@ -107,6 +119,23 @@ CharactersScreen::CharactersScreen(StateContainer& container, PageRoute route, Q
 }
 
 CharactersScreen::~CharactersScreen() = default;
+
+bool CharactersScreen::prepareSummaries(StateContainer& container)
+{
+    // Only a list something holds: reading one would start its query for nobody.
+    if (!container.contains(charactersProvider))
+        return true;
+    auto& characters = container.read(charactersProvider);
+    const auto& latest = characters.state().latest();
+    if (characters.state().hasError())
+        return true;
+    if (!latest)
+        return false;
+    auto& summaries = container.read(characterSummariesProvider);
+    summaries.keepWhile(characters);
+    summaries.cache().update(listedOrder(*latest));
+    return true;
+}
 
 std::vector<Character> CharactersScreen::displayOrder(std::vector<Character> characters)
 {
@@ -267,14 +296,9 @@ void CharactersScreen::render()
     if (!m_characters)
         return;
     const AsyncState<std::vector<Character>>& state = m_characters->state();
-    // Sorted by reference: a delivery copies no sheet.
     std::vector<const Character*> sorted;
     if (!state.hasError() && state.latest()) {
-        sorted.reserve(state.latest()->size());
-        for (const Character& character : *state.latest())
-            sorted.push_back(&character);
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const Character* a, const Character* b) { return listedBefore(*a, *b); });
+        sorted = listedOrder(*state.latest());
         // Many new sheets are read on workers; the page keeps what it shows (the spinner
         // before the first list) until they are in, and renders again then.
         if (!m_summaries->cache().update(sorted)) {

@@ -50,6 +50,10 @@ public:
     CharactersScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
     ~CharactersScreen() override;
 
+    // Summarises the held list's rows on workers ahead of the page's first show, so that the
+    // page, when first opened, finds them ready and shows at once. False while the list it
+    // would summarise has not delivered yet; true when it has, or when nothing holds it.
+    static bool prepareSummaries(StateContainer& container);
     // Favourites first; among equals the later change first.
     static std::vector<Character> displayOrder(std::vector<Character> characters);
     // The Class cell: the class names joined with " / ", or an em dash.
