@@ -6,9 +6,10 @@
 // costs this thread nothing, and wall_ms shows it). 1,000 and 5,000 rows (lite NPC cards
 // beside 100 NPC sheets; player characters with 4 KB sheets), a 1440 by 900 window, the
 // program's theme. The first show is timed with the lists held (held:1, as in the program,
-// where the shell's pins rail watches them from sign-in on) and with the page starting
-// them (held:0, the store's read of every row included). The first of its iterations also
-// summarises every row on workers (first_ms); the pages after it find the summaries kept.
+// where the shell's pins rail watches them from sign-in on and their rows are summarised on
+// workers a moment after sign-in) and with the page starting them (held:0, the store's read
+// of every row included: the first of its iterations also summarises every row on workers,
+// first_ms; the pages after it find the summaries kept).
 //
 // Run it by hand and read the medians:
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_long_lists --benchmark_repetitions=5
@@ -18,7 +19,9 @@
 #include "data/app_database.h"
 #include "data/lite_npc.h"
 #include "data/sheet/sheet_data.h"
+#include "features/characters/list/character_summary_store.h"
 #include "features/characters/list/characters_screen.h"
+#include "features/npcs/npc_row_summaries.h"
 #include "features/npcs/npcs_screen.h"
 #include "screen_bench_main.h"
 #include "state/campaign_providers.h"
@@ -148,6 +151,22 @@ public:
         fakes.container.watch(campaignsProvider, m_holder.get(), nothing);
         fakes.container.watch(npcsProvider, m_holder.get(), nothing);
         settle();
+        // And, as the program does a moment after sign-in, summarises their rows on workers.
+        if (m_kind == Kind::npcs)
+            NpcsScreen::prepareSummaries(fakes.container);
+        else
+            CharactersScreen::prepareSummaries(fakes.container);
+        while (summarising())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    }
+
+    bool summarising()
+    {
+        if (m_kind == Kind::characters)
+            return fakes.container.read(characterSummariesProvider).cache().busy();
+        return fakes.container.read(sheetNpcSummariesProvider).cache().busy() ||
+               fakes.container.read(liteNpcSummariesProvider).cache().busy();
     }
 
     void openPage()
