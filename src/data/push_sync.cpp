@@ -569,30 +569,29 @@ void PushSync::prefetchEncounters(const std::vector<QString>& campaignUuids)
     const std::string ofEncounters =
         std::string("encounter_uuid IN (SELECT uuid FROM encounters WHERE campaign_uuid IN ") + inCampaigns +
         ")";
-    Statement combatants(m_db.ready(), "SELECT * FROM combatants WHERE " + ofEncounters +
-                                           " ORDER BY initiative DESC, sort_order ASC");
-    combatants.bindAll(wanted);
-    for (const RowMap& row : combatants.all()) {
-        const auto found = byUuid.find(columnOf(row, "encounter_uuid").textForm());
-        if (found == byUuid.end())
-            continue;
-        const Json combatant = combatantOf(row);
-        for (Json* encounter : found->second)
-            (*encounter)["combatants"].push_back(combatant);
-    }
-    Statement log(m_db.ready(), "SELECT encounter_uuid, at, message FROM combat_logs WHERE " + ofEncounters +
-                                    " ORDER BY at ASC, id ASC");
-    log.bindAll(wanted);
-    for (const RowMap& row : log.all()) {
-        const auto found = byUuid.find(columnOf(row, "encounter_uuid").textForm());
-        if (found == byUuid.end())
-            continue;
-        Json line = Json::object();
-        line["at"] = storedTextOrNull(columnOf(row, "at"));
-        line["message"] = storedTextOrNull(columnOf(row, "message"));
-        for (Json* encounter : found->second)
-            (*encounter)["log"].push_back(line);
-    }
+    // Appends what `entry` makes of each row to the `field` list of the row's encounters.
+    const auto attach = [&](const std::string& sql, const char* field, const auto& entry) {
+        Statement rows(m_db.ready(), sql);
+        rows.bindAll(wanted);
+        for (const RowMap& row : rows.all()) {
+            const auto found = byUuid.find(columnOf(row, "encounter_uuid").textForm());
+            if (found == byUuid.end())
+                continue;
+            const Json value = entry(row);
+            for (Json* encounter : found->second)
+                (*encounter)[field].push_back(value);
+        }
+    };
+    attach("SELECT * FROM combatants WHERE " + ofEncounters + " ORDER BY initiative DESC, sort_order ASC",
+           "combatants", combatantOf);
+    attach("SELECT encounter_uuid, at, message FROM combat_logs WHERE " + ofEncounters +
+               " ORDER BY at ASC, id ASC",
+           "log", [](const RowMap& row) {
+               Json line = Json::object();
+               line["at"] = storedTextOrNull(columnOf(row, "at"));
+               line["message"] = storedTextOrNull(columnOf(row, "message"));
+               return line;
+           });
     for (auto& [campaign, list] : byCampaign)
         m_encounters[campaign] = std::move(list);
     m_prefetched.insert(campaignUuids.begin(), campaignUuids.end());

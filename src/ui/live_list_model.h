@@ -138,6 +138,23 @@ public:
         return true;
     }
 
+    // Shows `count` rows: patched in place when the same keys are shown in the same order,
+    // else all made by `make` and applied. True when the number of rows changed (a list
+    // that fits its height to its rows measures itself again then).
+    template <typename KeyAt, typename Fits, typename Make>
+    bool patchOrApply(std::size_t count, KeyAt keyAt, Fits fits, Make make)
+    {
+        if (patchInPlace(count, keyAt, fits, make))
+            return false;
+        std::vector<Item> rows;
+        rows.reserve(count);
+        for (std::size_t row = 0; row < count; ++row)
+            rows.push_back(make(row));
+        const int before = rowCount();
+        apply(std::move(rows));
+        return rowCount() != before;
+    }
+
     const std::vector<Item>& items() const { return m_items; }
     const Item& item(int row) const { return m_items[std::size_t(row)]; }
     const QString& keyAt(int row) const { return m_keys[std::size_t(row)]; }

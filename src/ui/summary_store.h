@@ -1,6 +1,8 @@
 #pragma once
 
+#include "state/state_container.h"
 #include "state/state_value.h"
+#include "state/stream_value.h"
 #include "ui/summary_cache.h"
 
 #include <QPointer>
@@ -55,5 +57,27 @@ private:
     // The list the summaries are kept for; null when none is.
     StateValue* m_list = nullptr;
 };
+
+// Summarises a held list's rows into its store as a page would (`order` gives the rows in
+// the page's order), on workers, ahead of the page's first show. False while the list has
+// not delivered yet; true when it has, when it failed, or when nothing holds it: reading a
+// list nobody holds would start its query for nobody.
+template <typename Item, typename Store, typename Order>
+bool prepareHeldSummaries(StateContainer& container, const Provider<StreamValue<std::vector<Item>>>& list,
+                          const Provider<Store>& store, Order order)
+{
+    if (!container.contains(list))
+        return true;
+    auto& value = container.read(list);
+    if (value.state().hasError())
+        return true;
+    const auto& latest = value.state().latest();
+    if (!latest)
+        return false;
+    auto& summaries = container.read(store);
+    summaries.keepWhile(value);
+    summaries.cache().update(order(*latest));
+    return true;
+}
 
 } // namespace rurevuru

@@ -131,33 +131,12 @@ NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* pare
 
 NpcsScreen::~NpcsScreen() = default;
 
-namespace {
-
-// Summarises one held list as the page would; see prepareSummaries.
-template <typename Item, typename Store>
-bool prepareList(StateContainer& container, const Provider<StreamValue<std::vector<Item>>>& list,
-                 const Provider<Store>& store)
-{
-    if (!container.contains(list))
-        return true;
-    auto& value = container.read(list);
-    if (value.state().hasError())
-        return true;
-    const auto& latest = value.state().latest();
-    if (!latest)
-        return false;
-    auto& summaries = container.read(store);
-    summaries.keepWhile(value);
-    summaries.cache().update(firstOfEach(*latest));
-    return true;
-}
-
-} // namespace
-
 bool NpcsScreen::prepareSummaries(StateContainer& container)
 {
-    const bool sheets = prepareList(container, sheetNpcsProvider, sheetNpcSummariesProvider);
-    const bool lite = prepareList(container, npcsProvider, liteNpcSummariesProvider);
+    const bool sheets =
+        prepareHeldSummaries(container, sheetNpcsProvider, sheetNpcSummariesProvider, firstOfEach<Character>);
+    const bool lite =
+        prepareHeldSummaries(container, npcsProvider, liteNpcSummariesProvider, firstOfEach<Npc>);
     return sheets && lite;
 }
 
@@ -336,26 +315,17 @@ void NpcsScreen::renderSheets(const std::vector<const Character*>& sheets, const
     };
     // The rows shown again in the same order: each is compared where it stands, and only a
     // changed one is built again.
-    const bool patched = m_sheetModel.patchInPlace(
-        sheets.size(), [&](std::size_t position) -> const QString& { return sheets[position]->uuid; },
-        [&](std::size_t position, const SheetNpcTableRow& shown) {
-            const Character& sheet = *sheets[position];
-            const SheetNpcSummary& summary = m_sheetSummaries->cache().atPosition(position);
-            return sameText(shown.name, sheet.name) && shown.pinned == pinned.contains(sheet.uuid) &&
-                   sameText(shown.race, summary.race) && sameText(shown.classes, summary.classes) &&
-                   sameText(shown.level, summary.level) && sameText(shown.updated, summary.updated);
-        },
-        rowAt);
-    if (!patched) {
-        std::vector<SheetNpcTableRow> rows;
-        rows.reserve(sheets.size());
-        for (std::size_t position = 0; position < sheets.size(); ++position)
-            rows.push_back(rowAt(position));
-        const int before = m_sheetModel.rowCount();
-        m_sheetModel.apply(std::move(rows));
-        if (m_sheetModel.rowCount() != before)
-            m_sheetList->refitHeight();
-    }
+    if (m_sheetModel.patchOrApply(
+            sheets.size(), [&](std::size_t position) -> const QString& { return sheets[position]->uuid; },
+            [&](std::size_t position, const SheetNpcTableRow& shown) {
+                const Character& sheet = *sheets[position];
+                const SheetNpcSummary& summary = m_sheetSummaries->cache().atPosition(position);
+                return sameText(shown.name, sheet.name) && shown.pinned == pinned.contains(sheet.uuid) &&
+                       sameText(shown.race, summary.race) && sameText(shown.classes, summary.classes) &&
+                       sameText(shown.level, summary.level) && sameText(shown.updated, summary.updated);
+            },
+            rowAt))
+        m_sheetList->refitHeight();
     m_sheetTable->setVisible(m_sheetModel.rowCount() > 0);
     m_sheetEmpty->setVisible(m_sheetModel.rowCount() == 0);
 }
@@ -372,28 +342,19 @@ void NpcsScreen::renderLite(const std::vector<const Npc*>& lite, const QSet<QStr
         return liteRow(npc, m_liteSummaries->cache().atPosition(position), campaigns,
                        pinned.contains(npc.uuid));
     };
-    const bool patched = m_liteModel.patchInPlace(
-        lite.size(), [&](std::size_t position) -> const QString& { return lite[position]->uuid; },
-        [&](std::size_t position, const LiteNpcTableRow& shown) {
-            const Npc& npc = *lite[position];
-            const LiteNpcSummary& summary = m_liteSummaries->cache().atPosition(position);
-            return sameText(shown.name, npc.name) && shown.pinned == pinned.contains(npc.uuid) &&
-                   sameText(shown.type, summary.type) && sameText(shown.race, summary.race) &&
-                   sameText(shown.role, summary.role) && sameText(shown.acHp, summary.acHp) &&
-                   sameText(shown.updated, summary.updated) &&
-                   shown.campaign == campaignText(summary, campaigns);
-        },
-        rowAt);
-    if (!patched) {
-        std::vector<LiteNpcTableRow> rows;
-        rows.reserve(lite.size());
-        for (std::size_t position = 0; position < lite.size(); ++position)
-            rows.push_back(rowAt(position));
-        const int before = m_liteModel.rowCount();
-        m_liteModel.apply(std::move(rows));
-        if (m_liteModel.rowCount() != before)
-            m_liteList->refitHeight();
-    }
+    if (m_liteModel.patchOrApply(
+            lite.size(), [&](std::size_t position) -> const QString& { return lite[position]->uuid; },
+            [&](std::size_t position, const LiteNpcTableRow& shown) {
+                const Npc& npc = *lite[position];
+                const LiteNpcSummary& summary = m_liteSummaries->cache().atPosition(position);
+                return sameText(shown.name, npc.name) && shown.pinned == pinned.contains(npc.uuid) &&
+                       sameText(shown.type, summary.type) && sameText(shown.race, summary.race) &&
+                       sameText(shown.role, summary.role) && sameText(shown.acHp, summary.acHp) &&
+                       sameText(shown.updated, summary.updated) &&
+                       shown.campaign == campaignText(summary, campaigns);
+            },
+            rowAt))
+        m_liteList->refitHeight();
     m_liteTable->setVisible(m_liteModel.rowCount() > 0);
     m_liteEmpty->setVisible(m_liteModel.rowCount() == 0);
 }

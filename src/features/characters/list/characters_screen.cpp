@@ -122,19 +122,7 @@ CharactersScreen::~CharactersScreen() = default;
 
 bool CharactersScreen::prepareSummaries(StateContainer& container)
 {
-    // Only a list something holds: reading one would start its query for nobody.
-    if (!container.contains(charactersProvider))
-        return true;
-    auto& characters = container.read(charactersProvider);
-    const auto& latest = characters.state().latest();
-    if (characters.state().hasError())
-        return true;
-    if (!latest)
-        return false;
-    auto& summaries = container.read(characterSummariesProvider);
-    summaries.keepWhile(characters);
-    summaries.cache().update(listedOrder(*latest));
-    return true;
+    return prepareHeldSummaries(container, charactersProvider, characterSummariesProvider, listedOrder);
 }
 
 std::vector<Character> CharactersScreen::displayOrder(std::vector<Character> characters)
@@ -355,27 +343,20 @@ void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
     // The rows shown again in the same order (a return to the page, a save elsewhere):
     // each is compared where it stands, mostly by shared strings, and only a changed one
     // is built again.
-    const bool patched = m_model.patchInPlace(
-        sorted.size(), [&](std::size_t position) -> const QString& { return sorted[position]->uuid; },
-        [&](std::size_t position, const CharacterTableRow& shown) {
-            const Character& character = *sorted[position];
-            const CharacterRowSummary& summary = m_summaries->cache().atPosition(position);
-            return sameText(shown.name, character.name) && shown.favorite == character.isFavorite &&
-                   shown.pinned == pinned.contains(character.uuid) && sameText(shown.race, summary.race) &&
-                   sameText(shown.classes, summary.classes) && sameText(shown.level, summary.level) &&
-                   sameText(shown.background, summary.background) && sameText(shown.updated, summary.updated);
-        },
-        rowAt);
-    if (!patched) {
-        std::vector<CharacterTableRow> rows;
-        rows.reserve(sorted.size());
-        for (std::size_t position = 0; position < sorted.size(); ++position)
-            rows.push_back(rowAt(position));
-        const int before = m_model.rowCount();
-        m_model.apply(std::move(rows));
-        if (m_model.rowCount() != before)
-            m_list->refitHeight();
-    }
+    if (m_model.patchOrApply(
+            sorted.size(), [&](std::size_t position) -> const QString& { return sorted[position]->uuid; },
+            [&](std::size_t position, const CharacterTableRow& shown) {
+                const Character& character = *sorted[position];
+                const CharacterRowSummary& summary = m_summaries->cache().atPosition(position);
+                return sameText(shown.name, character.name) && shown.favorite == character.isFavorite &&
+                       shown.pinned == pinned.contains(character.uuid) &&
+                       sameText(shown.race, summary.race) && sameText(shown.classes, summary.classes) &&
+                       sameText(shown.level, summary.level) &&
+                       sameText(shown.background, summary.background) &&
+                       sameText(shown.updated, summary.updated);
+            },
+            rowAt))
+        m_list->refitHeight();
     m_table->setVisible(m_model.rowCount() > 0);
     m_empty->setVisible(m_model.rowCount() == 0);
 }
