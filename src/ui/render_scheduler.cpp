@@ -1,6 +1,7 @@
 #include "ui/render_scheduler.h"
 
 #include <QEvent>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,10 +41,21 @@ void RenderScheduler::renderNow()
 
 void RenderScheduler::renderOnShow()
 {
+    m_renderOnPolish = true;
     if (m_widget->isVisible())
         renderNow();
     else
         m_deferred = true;
+}
+
+bool RenderScheduler::aboutToShow() const
+{
+    // A page beneath another is polished too when its stack measures its pages; the page a
+    // stack is turning to is its current one already.
+    if (!beneathAnotherPage())
+        return true;
+    const auto* stack = qobject_cast<const QStackedWidget*>(m_widget->parentWidget());
+    return stack && stack->currentWidget() == m_widget;
 }
 
 bool RenderScheduler::beneathAnotherPage() const
@@ -53,8 +65,17 @@ bool RenderScheduler::beneathAnotherPage() const
 
 bool RenderScheduler::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_widget && event->type() == QEvent::Show && m_deferred)
-        renderNow();
+    if (watched == m_widget && m_deferred) {
+        if (event->type() == QEvent::Polish && m_renderOnPolish && aboutToShow()) {
+            // A widget is first polished as it is about to show, before its layout is first
+            // laid out: rendered now, its first layout is of what it shows, not of the empty
+            // shell that rendering would at once replace.
+            m_deferred = false;
+            m_render();
+        } else if (event->type() == QEvent::Show) {
+            renderNow();
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

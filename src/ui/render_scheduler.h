@@ -25,10 +25,11 @@ public:
     void request();
     // Renders now, or marks the widget for catching up when it lies beneath another page.
     void renderNow();
-    // Renders when the widget next shows (now, if it shows already). A page that is made
-    // before it is put in its window first renders there: showing its body in the
-    // constructor would polish every widget of it once out of the window and once again
-    // when it moves in.
+    // Renders when the widget next shows (now, if it shows already); a widget about to show
+    // for the first time renders as it is polished, before its layout first runs, so that
+    // the layout is of what it shows. A page made before it is put in its window first
+    // renders there: showing its body in the constructor would polish every widget of it
+    // once out of the window and once again when it moves in.
     void renderOnShow();
     bool isPending() const { return m_pending; }
     // A render skipped while beneath another page waits for the widget to show.
@@ -43,8 +44,11 @@ private:
     QWidget* m_widget;
     std::function<void()> m_render;
     std::function<void()> m_beneath;
+    bool aboutToShow() const;
+
     bool m_pending = false;
     bool m_deferred = false;
+    bool m_renderOnPolish = false;
 };
 
 } // namespace rurevuru

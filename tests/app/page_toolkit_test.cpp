@@ -28,13 +28,28 @@ const Provider<Value<int>> secondProvider("toolkitSecondProvider",
 const Provider<Value<int>> thirdProvider("toolkitThirdProvider",
                                          [](StateContainer&) { return std::make_unique<Value<int>>(0); });
 
+// A widget that counts how often a layout measures it.
+class MeasuredWidget : public QWidget
+{
+public:
+    QSize sizeHint() const override
+    {
+        ++measured;
+        return {40, 20};
+    }
+    mutable int measured = 0;
+};
+
 // A page drawn from three values, recording what each render saw.
 class ThreeValuePage : public RoutePage
 {
 public:
-    explicit ThreeValuePage(StateContainer& container, bool whenShown = false)
-        : RoutePage(container, PageRoute{})
+    explicit ThreeValuePage(StateContainer& container, bool whenShown = false, QWidget* parent = nullptr)
+        : RoutePage(container, PageRoute{}, parent)
     {
+        auto* layout = new QVBoxLayout(this);
+        m_body = new MeasuredWidget;
+        layout->addWidget(m_body);
         for (const Provider<Value<int>>* provider : {&firstProvider, &secondProvider, &thirdProvider})
             container.watch(*provider, this, [this] { requestRender(); });
         if (whenShown)
@@ -51,8 +66,15 @@ protected:
     {
         renders << QList<int>{container().read(firstProvider).get(), container().read(secondProvider).get(),
                               container().read(thirdProvider).get()};
+        measuredBeforeRender << m_body->measured;
     }
     void renderBeneath() override { ++beneathTurns; }
+
+public:
+    QList<int> measuredBeforeRender;
+
+private:
+    MeasuredWidget* m_body;
 };
 
 class PageToolkitTest : public test::AppFixture
@@ -220,6 +242,24 @@ TEST_F(PageToolkitTest, APageMadeOutOfItsWindowRendersFirstWhenItShows)
     ASSERT_EQ(page->renders, (QList<QList<int>>{{5, 0, 0}})) << "showing renders at once, before painting";
     settle();
     EXPECT_EQ(page->renders.size(), 1) << "the show's render is the only one";
+}
+
+TEST_F(PageToolkitTest, APageMadeInItsStackRendersBeforeItsFirstLayout)
+{
+    auto* stack = new QStackedWidget;
+    stack->addWidget(new QWidget);
+    this->page->layout()->addWidget(stack);
+    settle();
+
+    // As the page stack makes a page: in the stack, then shown at once.
+    auto* page = new ThreeValuePage(*container, true, stack);
+    stack->addWidget(page);
+    stack->setCurrentWidget(page);
+    ASSERT_EQ(page->renders.size(), 1);
+    EXPECT_EQ(page->measuredBeforeRender.first(), 0)
+        << "its layout first measures what the render shows, not the shell before it";
+    settle();
+    EXPECT_EQ(page->renders.size(), 1);
 }
 
 TEST_F(PageToolkitTest, EachWriteFailurePolicyReportsItsOwnWay)
