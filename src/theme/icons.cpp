@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QPainter>
 
+#include <unordered_map>
+
 namespace rurevuru {
 namespace {
 
@@ -31,6 +33,38 @@ const QHash<QString, char32_t>& codepointMap()
         return result;
     }();
     return map;
+}
+
+// Icons drawn once per glyph, size and colours: every page makes the same buttons again,
+// and drawing their glyphs at two pixel ratios each time was a good part of making them.
+// The interface thread alone draws pixmaps, so one cache serves. Themes bring new colours;
+// the cache starts over before it grows past what a few themes' icons need.
+template <typename Draw>
+QIcon cachedIcon(int kind, IconId icon, int size, const QColor& color, const QColor& disabled, Draw draw)
+{
+    struct Key
+    {
+        int kind;
+        char32_t codepoint;
+        int size;
+        QRgb color;
+        QRgb disabled;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash
+    {
+        std::size_t operator()(const Key& key) const noexcept
+        {
+            return qHashMulti(0, key.kind, uint(key.codepoint), key.size, key.color, key.disabled);
+        }
+    };
+    static std::unordered_map<Key, QIcon, KeyHash> cache;
+    const Key key{kind, icon.codepoint(), size, color.rgba(), disabled.rgba()};
+    if (const auto found = cache.find(key); found != cache.end())
+        return found->second;
+    if (cache.size() >= 1024)
+        cache.clear();
+    return cache.emplace(key, draw()).first->second;
 }
 
 } // namespace
@@ -93,12 +127,14 @@ QPixmap Icons::pixmap(IconId icon, int size, const QColor& color, qreal devicePi
 QIcon Icons::icon(IconId icon, int size, const QColor& color, std::optional<QColor> disabled)
 {
     const QColor dim = disabled.value_or(withOpacity(color, color.alphaF() * kDisabledOpacity));
-    QIcon result;
-    for (const qreal ratio : {1.0, 2.0}) {
-        result.addPixmap(pixmap(icon, size, color, ratio), QIcon::Normal);
-        result.addPixmap(pixmap(icon, size, dim, ratio), QIcon::Disabled);
-    }
-    return result;
+    return cachedIcon(0, icon, size, color, dim, [&] {
+        QIcon result;
+        for (const qreal ratio : {1.0, 2.0}) {
+            result.addPixmap(pixmap(icon, size, color, ratio), QIcon::Normal);
+            result.addPixmap(pixmap(icon, size, dim, ratio), QIcon::Disabled);
+        }
+        return result;
+    });
 }
 
 QSize Icons::buttonIconSize(int size)
@@ -108,21 +144,23 @@ QSize Icons::buttonIconSize(int size)
 
 QIcon Icons::buttonIcon(IconId icon, int size, const QColor& color, const QColor& disabled)
 {
-    const QSize box = buttonIconSize(size);
-    QIcon result;
-    for (const qreal ratio : {1.0, 2.0}) {
-        for (const auto& [mode, tone] :
-             {std::pair{QIcon::Normal, color}, std::pair{QIcon::Disabled, disabled}}) {
-            QPixmap pixmap(box * ratio);
-            pixmap.setDevicePixelRatio(ratio);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
-            paint(painter, QRectF(0, 0, size, size), icon, tone, size);
-            painter.end();
-            result.addPixmap(pixmap, mode);
+    return cachedIcon(1, icon, size, color, disabled, [&] {
+        const QSize box = buttonIconSize(size);
+        QIcon result;
+        for (const qreal ratio : {1.0, 2.0}) {
+            for (const auto& [mode, tone] :
+                 {std::pair{QIcon::Normal, color}, std::pair{QIcon::Disabled, disabled}}) {
+                QPixmap pixmap(box * ratio);
+                pixmap.setDevicePixelRatio(ratio);
+                pixmap.fill(Qt::transparent);
+                QPainter painter(&pixmap);
+                paint(painter, QRectF(0, 0, size, size), icon, tone, size);
+                painter.end();
+                result.addPixmap(pixmap, mode);
+            }
         }
-    }
-    return result;
+        return result;
+    });
 }
 
 } // namespace rurevuru

@@ -72,6 +72,43 @@ TEST(IconsTest, GlyphIsDrawnInsideItsBoxInTheGivenColour)
     EXPECT_LE(std::abs(minY - (15 - maxY)), 1);
 }
 
+// Icons are drawn once per glyph, size and colours, and each asks for what it is.
+TEST(IconsTest, AnIconAskedAgainIsTheOneDrawnBeforeAndEachColourItsOwn)
+{
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    // The colour of the most inked pixel.
+    const auto tint = [](const QIcon& icon, QIcon::Mode mode) {
+        const QImage image = icon.pixmap(QSize(16, 16), 1.0, mode).toImage();
+        QColor best(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() > best.alpha())
+                    best = pixel;
+            }
+        }
+        return best;
+    };
+    for (const bool labelled : {false, true}) {
+        SCOPED_TRACE(labelled ? "button icon" : "icon");
+        const auto make = [&](IconId id, int size, const QColor& color, const QColor& disabled) {
+            return labelled ? Icons::buttonIcon(id, size, color, disabled)
+                            : Icons::icon(id, size, color, disabled);
+        };
+        const QIcon first = make(IconName::close, 16, red, blue);
+        EXPECT_EQ(make(IconName::close, 16, red, blue).cacheKey(), first.cacheKey());
+        EXPECT_NE(make(IconName::close, 16, blue, blue).cacheKey(), first.cacheKey());
+        EXPECT_NE(make(IconName::close, 16, red, red).cacheKey(), first.cacheKey());
+        EXPECT_NE(make(IconName::close, 20, red, blue).cacheKey(), first.cacheKey());
+        EXPECT_NE(make(IconName::check, 16, red, blue).cacheKey(), first.cacheKey());
+        // Each mode is drawn in its own colour.
+        const QIcon solid = make(IconName::check, 16, red, blue);
+        EXPECT_GT(tint(solid, QIcon::Normal).red(), 200);
+        EXPECT_GT(tint(solid, QIcon::Disabled).blue(), 200);
+    }
+}
+
 TEST(BoxShadowTest, ExtentCoversBlurAndOffset)
 {
     const QMarginsF xs = BoxShadowPainter::shadowExtent(AppTokens::shadowXs(Qt::black));
