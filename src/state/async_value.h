@@ -19,11 +19,15 @@ template <typename T> class AsyncValue : public StateValue
 {
 public:
     const AsyncState<T>& state() const { return m_state; }
+    // How many results were delivered: the latest data is the same object, unchanged, for as
+    // long as this stays the same.
+    quint64 deliveries() const { return m_deliveries; }
 
 protected:
     void deliverData(T data)
     {
         m_state.setData(std::move(data));
+        ++m_deliveries;
         emit changed();
     }
     void deliverError(QString message)
@@ -39,6 +43,7 @@ protected:
 
 private:
     AsyncState<T> m_state;
+    quint64 m_deliveries = 0;
 };
 
 } // namespace rurevuru

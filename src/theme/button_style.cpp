@@ -6,8 +6,12 @@
 namespace rurevuru {
 namespace {
 
+// A button not polished yet takes its properties when it first is, in its window: polishing
+// it here too would style it twice, once outside the window it ends up in.
 void repolish(QAbstractButton* button)
 {
+    if (!button->testAttribute(Qt::WA_WState_Polished))
+        return;
     button->style()->unpolish(button);
     button->style()->polish(button);
     button->updateGeometry();

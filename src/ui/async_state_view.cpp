@@ -8,11 +8,14 @@
 
 namespace rurevuru {
 
+// Each face is made in place, a child of the view from the start: a widget tree put
+// together apart and then moved in is re-styled widget by widget at every level it moves.
 AsyncStateView::AsyncStateView(QWidget* body, QWidget* parent)
-    : QWidget(parent), m_stack(new QStackedLayout(this)), m_loading(new QWidget), m_spinner(new AppSpinner),
-      m_error(new TextLabel(QString(), TextRole::BodyMedium)),
-      m_notFound(new TextLabel(QString(), TextRole::BodyMedium)), m_bodyFace(new QWidget),
-      m_staleError(new TextLabel(QString(), TextRole::BodySmall)), m_body(body)
+    : QWidget(parent), m_stack(new QStackedLayout(this)), m_loading(new QWidget(this)),
+      m_spinner(new AppSpinner(20, m_loading)), m_error(new TextLabel(QString(), TextRole::BodyMedium, this)),
+      m_notFound(new TextLabel(QString(), TextRole::BodyMedium, this)), m_bodyFace(new QWidget(this)),
+      m_staleBox(new QWidget(m_bodyFace)),
+      m_staleError(new TextLabel(QString(), TextRole::BodySmall, m_staleBox)), m_body(body)
 {
     auto* loading = new QVBoxLayout(m_loading);
     loading->setContentsMargins(0, 24, 0, 24);
@@ -26,7 +29,6 @@ AsyncStateView::AsyncStateView(QWidget* body, QWidget* parent)
     m_staleError->setObjectName(QStringLiteral("asyncStateStaleError"));
     m_staleError->setColorToken(&AppTokens::destructive);
     m_staleError->setWordWrap(true);
-    m_staleBox = new QWidget;
     auto* staleColumn = new QVBoxLayout(m_staleBox);
     staleColumn->setContentsMargins(16, 8, 16, 8);
     staleColumn->addWidget(m_staleError);

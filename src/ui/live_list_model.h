@@ -176,9 +176,11 @@ private:
         keySet.reserve(qsizetype(items.size()));
         for (const Item& item : items) {
             keys.push_back(m_recipe.key(item));
-            if (keySet.contains(keys.back()))
-                return false;
+            // One lookup a row: a key that comes twice leaves the set as it was.
+            const qsizetype before = keySet.size();
             keySet.insert(keys.back());
+            if (keySet.size() == before)
+                return false;
         }
         beginInsertRows({}, 0, int(items.size()) - 1);
         m_items = std::move(items);

@@ -78,6 +78,7 @@ public:
     // delivered again in the same order costs one comparison per record.
     template <typename Range> bool update(const Range& inputs)
     {
+        m_upToDate = {};
         ++m_generation;
         std::size_t stamped = 0;
         std::vector<const Input*> stale;
@@ -113,7 +114,7 @@ public:
                 order[position] = nullptr;
             m_order = std::move(order);
             if (!m_busy)
-                startBatch(stale);
+                startBatch(stale, std::move(stalePositions));
             return false;
         }
         for (std::size_t i = 0; i < stale.size(); ++i) {
@@ -148,6 +149,22 @@ public:
         return true;
     }
 
+    // As `update`, for a list that `source` delivered as its `delivery`-th result: when the
+    // cache was last brought up to date with that very result, in the same order, and
+    // nothing landed or was forgotten since, it is taken as it is, without a walk over its
+    // records (a page shown again over a list that has not changed). The caller keeps to one
+    // order per cache.
+    template <typename Range> bool update(const void* source, quint64 delivery, const Range& inputs)
+    {
+        const Delivery current{source, delivery, m_generation};
+        if (source && m_upToDate == current)
+            return true;
+        if (!update(inputs))
+            return false;
+        m_upToDate = {source, delivery, m_generation};
+        return true;
+    }
+
     // The summary of a key of the last update that returned true.
     const Summary& at(const QString& key) const { return m_entries.find(key)->second.summary; }
     // The summary of the record at `position` of the last update that returned true.
@@ -167,6 +184,7 @@ public:
         }
         m_entries.clear();
         m_order.clear();
+        m_upToDate = {};
     }
     // Whether workers are summarising a batch.
     bool busy() const { return m_busy; }
@@ -210,7 +228,8 @@ private:
         return entry;
     }
 
-    void startBatch(const std::vector<const Input*>& stale)
+    // `positions`: where each stale record stands in the update that started the batch.
+    void startBatch(const std::vector<const Input*>& stale, std::vector<std::size_t> positions)
     {
         // Copies: the worker must not read a list the interface thread replaces.
         const std::size_t workers = std::size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
@@ -234,28 +253,40 @@ private:
                     done->push_back(Entry{key(input), input, summarize(input), 0});
                 return done;
             });
-        futures::onSettled(future, m_context, [this](QFuture<Batch> settled) {
-            m_busy = false;
-            try {
-                const QList<Batch> parts = settled.results();
-                std::size_t landing = 0;
-                for (const Batch& part : parts)
-                    landing += part->size();
-                m_entries.reserve(m_entries.size() + landing);
-                // Not stamped: the next update keeps those its records still match.
-                ++m_generation;
-                for (const Batch& part : parts) {
-                    for (Entry& entry : *part)
-                        take(std::move(entry.key), std::move(entry.input), std::move(entry.summary));
+        const quint64 started = m_generation;
+        futures::onSettled(
+            future, m_context, [this, started, positions = std::move(positions)](QFuture<Batch> settled) {
+                m_busy = false;
+                try {
+                    const QList<Batch> parts = settled.results();
+                    std::size_t landing = 0;
+                    for (const Batch& part : parts)
+                        landing += part->size();
+                    m_entries.reserve(m_entries.size() + landing);
+                    // With no update since the batch started, its records still stand where they
+                    // stood: the next update of the same list finds them there, not by key.
+                    const bool inPlace = m_generation == started && landing == positions.size();
+                    m_upToDate = {};
+                    // Not stamped: the next update keeps those its records still match.
+                    ++m_generation;
+                    std::size_t landed = 0;
+                    for (const Batch& part : parts) {
+                        for (Entry& entry : *part) {
+                            Entry& taken =
+                                take(std::move(entry.key), std::move(entry.input), std::move(entry.summary));
+                            if (inPlace && positions[landed] < m_order.size())
+                                m_order[positions[landed]] = &taken;
+                            ++landed;
+                        }
+                    }
+                } catch (...) {
+                    // A batch that failed is not tried again on workers: the next update
+                    // summarises here, however many there are.
+                    m_inlineOnly = true;
                 }
-            } catch (...) {
-                // A batch that failed is not tried again on workers: the next update
-                // summarises here, however many there are.
-                m_inlineOnly = true;
-            }
-            if (m_arrived)
-                m_arrived();
-        });
+                if (m_arrived)
+                    m_arrived();
+            });
     }
 
     QObject* m_context;
@@ -266,6 +297,15 @@ private:
     // being summarised on workers then).
     std::vector<Entry*> m_order;
     quint64 m_generation = 0;
+    // The list result the cache was last brought up to date with, whole.
+    struct Delivery
+    {
+        const void* source = nullptr;
+        quint64 delivery = 0;
+        quint64 generation = 0;
+        bool operator==(const Delivery&) const = default;
+    };
+    Delivery m_upToDate;
     bool m_busy = false;
     bool m_inlineOnly = false;
 };

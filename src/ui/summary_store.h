@@ -19,7 +19,7 @@ namespace rurevuru {
 //
 //   extern const Provider<SummaryStore<Npc, LiteNpcSummary>> liteNpcSummariesProvider;
 //   container.watch(liteNpcSummariesProvider, this, [this] { requestRender(); });
-//   if (!store.cache().update(shown)) return; // a batch is on its way
+//   if (!store.cache().update(&list, list.deliveries(), shown)) return; // a batch is on its way
 //
 // Pages that share it each call `update` with the whole list before reading positions, and
 // `keepWhile` with the list's value.
@@ -76,7 +76,7 @@ bool prepareHeldSummaries(StateContainer& container, const Provider<StreamValue<
         return false;
     auto& summaries = container.read(store);
     summaries.keepWhile(value);
-    summaries.cache().update(order(*latest));
+    summaries.cache().update(&value, value.deliveries(), order(*latest));
     return true;
 }
 

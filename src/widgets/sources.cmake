@@ -80,8 +80,6 @@ set(sources
   rounded_outline.h
   row_stack_layout.cpp
   row_stack_layout.h
-  scroll_content_on_show.cpp
-  scroll_content_on_show.h
   section_card.cpp
   section_card.h
   sideways_scroll_area.cpp

@@ -13,7 +13,6 @@ set(sources
   page_layout_test.cpp
   page_scroll_bar_test.cpp
   primitives_test.cpp
-  scroll_content_on_show_test.cpp
   summary_cache_test.cpp
   table_row_delegate_test.cpp
   text_runs_label_test.cpp

@@ -38,13 +38,18 @@ struct Fixture
     std::atomic<int> made{0};
     std::atomic<int> madeElsewhere{0};
     int arrived = 0;
-    int live = 0;  // summaries present, from `changed`
-    int total = 0; // sum of the summaries' lengths, from `changed`
+    int compared = 0; // `same` checks, on the interface thread
+    int live = 0;     // summaries present, from `changed`
+    int total = 0;    // sum of the summaries' lengths, from `changed`
     const Qt::HANDLE main = QThread::currentThreadId();
     SummaryCache<Record, QString> cache{
         &context,
         {.key = [](const Record& r) { return r.id; },
-         .same = [](const Record& a, const Record& b) { return a.text == b.text; },
+         .same =
+             [this](const Record& a, const Record& b) {
+                 ++compared;
+                 return a.text == b.text;
+             },
          .summarize =
              [this](const Record& r) {
                  ++made;
@@ -163,6 +168,39 @@ TEST(SummaryCache, ABatchOvertakenByANewerListIsSummarisedAgainWhereItNoLongerHo
     EXPECT_EQ(f.cache.at(QStringLiteral("r0")), QStringLiteral("r0:v2"));
     EXPECT_EQ(f.cache.at(QStringLiteral("r10")), QStringLiteral("r10:v1"));
     EXPECT_EQ(f.made, 510);
+}
+
+TEST(SummaryCache, AListResultAlreadyTakenIsNotWalkedAgainUntilSomethingChanged)
+{
+    Fixture f;
+    const int source = 0;
+    std::vector<Record> list = records(10);
+    ASSERT_TRUE(f.cache.update(&source, 1, list));
+    const int made = f.made;
+    const auto walks = [&](quint64 delivery, const std::vector<Record>& shown) {
+        const int before = f.compared + f.made;
+        EXPECT_TRUE(f.cache.update(&source, delivery, shown));
+        return f.compared + f.made > before;
+    };
+    EXPECT_FALSE(walks(1, list)) << "the same result again";
+    EXPECT_TRUE(walks(2, list)) << "a new result";
+    EXPECT_FALSE(walks(2, list));
+    ASSERT_TRUE(f.cache.update(records(3)));
+    EXPECT_TRUE(walks(2, list)) << "another list was taken in between";
+    f.cache.clear();
+    EXPECT_TRUE(walks(2, list)) << "the summaries were forgotten";
+    EXPECT_EQ(f.made, made + 7 + 10) << "the seven the shorter list dropped, then all ten";
+
+    // A batch landing changes what the cache holds: the result it was started for is taken
+    // once more, then not again; its records are found where they stand.
+    const std::vector<Record> many = records(600, QStringLiteral("v2"));
+    EXPECT_FALSE(f.cache.update(&source, 3, many));
+    ASSERT_TRUE(f.waitForArrival(1));
+    const int compared = f.compared;
+    EXPECT_TRUE(walks(3, many));
+    EXPECT_EQ(f.compared, compared + 600) << "each landed record is checked once, where it stands";
+    EXPECT_FALSE(walks(3, many));
+    EXPECT_EQ(f.cache.atPosition(599), QStringLiteral("r599:v2"));
 }
 
 TEST(SummaryCache, NoArrivalReachesAContextThatIsGone)

@@ -21,7 +21,6 @@
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
 #include "widgets/page_scroll_bar.h"
-#include "widgets/scroll_content_on_show.h"
 #include "widgets/section_card.h"
 
 #include <QHBoxLayout>
@@ -111,10 +110,17 @@ NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* pare
                    }})
 {
     setObjectName(QStringLiteral("NpcsScreen"));
-    m_view = new AsyncStateView(buildBody());
+    // Built from the page down, each part a child of its place from the start: a part put
+    // together apart and then moved in is re-styled widget by widget at every level it moves.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("npcsScroll"));
+    usePageScrollBars(scroll);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_view = new AsyncStateView(scroll, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    buildBody(scroll);
 
     StateContainer& state = this->container();
     m_npcs.follow(state, npcsProvider, this, [this] { requestRender(); });
@@ -145,7 +151,7 @@ Json NpcsScreen::liteData(const Npc& npc)
     return liteNpc::decode(npc.dataJson);
 }
 
-QWidget* NpcsScreen::buildBody()
+void NpcsScreen::buildBody(QScrollArea* scroll)
 {
     auto* actions = new QWidget;
     auto* actionRow = new QHBoxLayout(actions);
@@ -160,36 +166,41 @@ QWidget* NpcsScreen::buildBody()
     connect(sheet, &QPushButton::clicked, this, &NpcsScreen::createSheet);
     actionRow->addWidget(lite);
     actionRow->addWidget(sheet);
+
+    // Handed to the scroll area while empty, so that filling it moves nothing.
+    auto* content = new QWidget;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
     auto* header = new PageHeader(
         QStringLiteral(
             "Full sheets for important NPCs, plus quick lite sheets when you only need the basics."),
-        actions);
-
-    auto* content = new QWidget;
+        actions, content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(0);
     column->addWidget(header);
     column->addSpacing(space::xxl);
-    column->addWidget(buildSheetCard());
+    column->addWidget(buildSheetCard(content));
     column->addSpacing(space::xl);
-    column->addWidget(buildLiteCard());
+    column->addWidget(buildLiteCard(content));
     column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("npcsScroll"));
-    usePageScrollBars(scroll);
-    scroll->setFrameShape(QFrame::NoFrame);
-    setScrollContentOnShow(scroll, content);
-    return scroll;
 }
 
-QWidget* NpcsScreen::buildSheetCard()
+QWidget* NpcsScreen::buildSheetCard(QWidget* parent)
 {
+    QPushButton* add = smallButton(QStringLiteral("New full sheet"), ButtonVariant::Outlined,
+                                   QStringLiteral("newFullSheetButton"));
+    connect(add, &QPushButton::clicked, this, &NpcsScreen::createSheet);
     auto* body = new QWidget;
+    auto* card = new SectionCard(
+        QStringLiteral("Full NPC sheets"),
+        QStringLiteral("Same sheet experience as player characters — abilities, gear, spells, and more."),
+        body, add, parent);
+    card->setObjectName(QStringLiteral("npcSheetsCard"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_sheetTable = new QWidget;
+    m_sheetTable = new QWidget(body);
     m_sheetTable->setObjectName(QStringLiteral("npcSheetsTable"));
     m_sheetDelegate = new SheetNpcsDelegate(m_sheetModel);
     m_sheetList = addTable(m_sheetTable, m_sheetDelegate, &m_sheetModel);
@@ -202,28 +213,27 @@ QWidget* NpcsScreen::buildSheetCard()
     connect(create, &QPushButton::clicked, this, &NpcsScreen::createSheet);
     m_sheetEmpty = new AdminEmpty(
         IconId("drama"), QStringLiteral("No full NPC sheets yet"),
-        QStringLiteral("Create a full sheet for villains, allies, and important cast members."), create);
+        QStringLiteral("Create a full sheet for villains, allies, and important cast members."), create,
+        body);
     m_sheetEmpty->setObjectName(QStringLiteral("npcSheetsEmpty"));
     column->addWidget(m_sheetEmpty);
-
-    QPushButton* add = smallButton(QStringLiteral("New full sheet"), ButtonVariant::Outlined,
-                                   QStringLiteral("newFullSheetButton"));
-    connect(add, &QPushButton::clicked, this, &NpcsScreen::createSheet);
-    auto* card = new SectionCard(
-        QStringLiteral("Full NPC sheets"),
-        QStringLiteral("Same sheet experience as player characters — abilities, gear, spells, and more."),
-        body, add);
-    card->setObjectName(QStringLiteral("npcSheetsCard"));
     return card;
 }
 
-QWidget* NpcsScreen::buildLiteCard()
+QWidget* NpcsScreen::buildLiteCard(QWidget* parent)
 {
+    QPushButton* add = smallButton(QStringLiteral("New lite NPC"), ButtonVariant::Outlined,
+                                   QStringLiteral("newLiteNpcButton"));
+    connect(add, &QPushButton::clicked, this, &NpcsScreen::createLite);
     auto* body = new QWidget;
+    auto* card = new SectionCard(QStringLiteral("Lite NPCs"),
+                                 QStringLiteral("Quick combat cards for extras and one-off encounters."),
+                                 body, add, parent);
+    card->setObjectName(QStringLiteral("liteNpcsCard"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_liteTable = new QWidget;
+    m_liteTable = new QWidget(body);
     m_liteTable->setObjectName(QStringLiteral("liteNpcsTable"));
     m_liteDelegate = new LiteNpcsDelegate(m_liteModel);
     m_liteList = addTable(m_liteTable, m_liteDelegate, &m_liteModel);
@@ -233,17 +243,9 @@ QWidget* NpcsScreen::buildLiteCard()
     QPushButton* create = smallButton(QStringLiteral("Create lite NPC"), ButtonVariant::Outlined,
                                       QStringLiteral("createLiteNpcButton"));
     connect(create, &QPushButton::clicked, this, &NpcsScreen::createLite);
-    m_liteEmpty = new AdminEmpty({}, QString(), QStringLiteral("No lite NPCs yet."), create);
+    m_liteEmpty = new AdminEmpty({}, QString(), QStringLiteral("No lite NPCs yet."), create, body);
     m_liteEmpty->setObjectName(QStringLiteral("liteNpcsEmpty"));
     column->addWidget(m_liteEmpty);
-
-    QPushButton* add = smallButton(QStringLiteral("New lite NPC"), ButtonVariant::Outlined,
-                                   QStringLiteral("newLiteNpcButton"));
-    connect(add, &QPushButton::clicked, this, &NpcsScreen::createLite);
-    auto* card =
-        new SectionCard(QStringLiteral("Lite NPCs"),
-                        QStringLiteral("Quick combat cards for extras and one-off encounters."), body, add);
-    card->setObjectName(QStringLiteral("liteNpcsCard"));
     return card;
 }
 
@@ -259,8 +261,10 @@ void NpcsScreen::render()
         lite = firstOfEach(*state.latest());
         // Many new rows are read on workers; the page keeps what it shows (the spinner
         // before the first lists) until they are in, and renders again then.
-        const bool sheetsReady = m_sheetSummaries->cache().update(sheets);
-        const bool liteReady = m_liteSummaries->cache().update(lite);
+        const bool sheetsReady = m_sheetSummaries->cache().update(
+            m_sheets && m_sheets->state().latest() ? m_sheets.get() : nullptr,
+            m_sheets ? m_sheets->deliveries() : 0, sheets);
+        const bool liteReady = m_liteSummaries->cache().update(m_npcs.get(), m_npcs->deliveries(), lite);
         if (!sheetsReady || !liteReady) {
             if (m_view->face() != AsyncStateView::Face::body)
                 m_view->showLoading();
@@ -291,10 +295,10 @@ ListRowView* NpcsScreen::addTable(QWidget* table, TableRowDelegate* delegate, QA
     auto* column = new QVBoxLayout(table);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new ListTableHeader(delegate));
+    column->addWidget(new ListTableHeader(delegate, table));
     // The rows are painted: a register of hundreds makes no widget per NPC. The list is as
     // tall as its rows, so the page scrolls as one.
-    auto* list = new ListRowView;
+    auto* list = new ListRowView(table);
     list->setRowDelegate(delegate);
     list->setModel(model);
     list->setFrameShape(QFrame::NoFrame);

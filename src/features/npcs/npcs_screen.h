@@ -14,6 +14,8 @@
 
 #include <vector>
 
+class QScrollArea;
+
 namespace rurevuru {
 
 class AdminEmpty;
@@ -59,9 +61,9 @@ protected:
     void render() override;
 
 private:
-    QWidget* buildBody();
-    QWidget* buildSheetCard();
-    QWidget* buildLiteCard();
+    void buildBody(QScrollArea* scroll);
+    QWidget* buildSheetCard(QWidget* parent);
+    QWidget* buildLiteCard(QWidget* parent);
     void renderData(const std::vector<const Character*>& sheets, const std::vector<const Npc*>& lite);
     void renderSheets(const std::vector<const Character*>& sheets, const QSet<QString>& pinned);
     void renderLite(const std::vector<const Npc*>& lite, const QSet<QString>& pinned);

@@ -31,7 +31,6 @@
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
 #include "widgets/page_scroll_bar.h"
-#include "widgets/scroll_content_on_show.h"
 #include "widgets/snack_bar.h"
 #include "widgets/wrap_layout.h"
 
@@ -103,10 +102,17 @@ CharactersScreen::CharactersScreen(StateContainer& container, PageRoute route, Q
                }})
 {
     setObjectName(QStringLiteral("CharactersScreen"));
-    m_view = new AsyncStateView(buildBody());
+    // Built from the page down, each part a child of its place from the start: a part put
+    // together apart and then moved in is re-styled widget by widget at every level it moves.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("charactersScroll"));
+    usePageScrollBars(scroll);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_view = new AsyncStateView(scroll, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    buildBody(scroll);
 
     StateContainer& state = this->container();
     m_characters.follow(state, charactersProvider, this, [this] { requestRender(); });
@@ -139,7 +145,7 @@ QString CharactersScreen::classText(const std::vector<ClassLevel>& classes)
     return dash(names.join(QStringLiteral(" / ")));
 }
 
-QWidget* CharactersScreen::buildBody()
+void CharactersScreen::buildBody(QScrollArea* scroll)
 {
     auto* importButton = appButton(QStringLiteral("Import JSON"), {.icon = IconId("upload")});
     importButton->setObjectName(QStringLiteral("importJsonButton"));
@@ -156,48 +162,48 @@ QWidget* CharactersScreen::buildBody()
     connect(guildButton, &QPushButton::clicked, this,
             [this] { go(QStringLiteral("/characters/action-guild")); });
     connect(newButton, &QPushButton::clicked, this, &CharactersScreen::newCharacter);
+
+    // Handed to the scroll area while empty, so that filling it moves nothing.
+    auto* content = new QWidget;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
     m_header = new PageHeader(
         QStringLiteral("Browse and open character sheets you own or that have been shared with you."),
-        buttonRow({importButton, exploreButton, guildButton, newButton}, Qt::AlignRight));
-
-    auto* content = new QWidget;
+        buttonRow({importButton, exploreButton, guildButton, newButton}, Qt::AlignRight), content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(0);
     column->addWidget(m_header);
     column->addSpacing(space::xxl);
-    column->addWidget(buildCharactersCard());
+    column->addWidget(buildCharactersCard(content));
     column->addSpacing(space::xxl);
-    column->addWidget(buildSharedCard());
+    column->addWidget(buildSharedCard(content));
     column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("charactersScroll"));
-    usePageScrollBars(scroll);
-    scroll->setFrameShape(QFrame::NoFrame);
-    setScrollContentOnShow(scroll, content);
-    return scroll;
 }
 
-QWidget* CharactersScreen::buildCharactersCard()
+QWidget* CharactersScreen::buildCharactersCard(QWidget* parent)
 {
     auto* body = new QWidget;
+    m_card = new characterlist::SectionCard(QStringLiteral("My characters"), QString(), body, parent);
+    m_card->setObjectName(QStringLiteral("myCharactersCard"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_heatmap = new ActivityHeatmap({}, QStringLiteral("sheet edit"), QStringLiteral("sheet edits"), QDate());
+    m_heatmap =
+        new ActivityHeatmap({}, QStringLiteral("sheet edit"), QStringLiteral("sheet edits"), QDate(), body);
     m_heatmap->setSingularTotal(true);
     m_heatmap->setObjectName(QStringLiteral("charactersHeatmap"));
     column->addWidget(m_heatmap);
-    m_table = new QWidget;
+    m_table = new QWidget(body);
     m_table->setObjectName(QStringLiteral("charactersTable"));
     auto* tableColumn = new QVBoxLayout(m_table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(0);
     m_delegate = new CharactersTableDelegate(m_model);
-    tableColumn->addWidget(new ListTableHeader(m_delegate));
+    tableColumn->addWidget(new ListTableHeader(m_delegate, m_table));
     // The rows are painted: a list of hundreds makes no widget per character. The list is as
     // tall as its rows, so the page scrolls as one.
-    m_list = new ListRowView;
+    m_list = new ListRowView(m_table);
     m_list->setObjectName(QStringLiteral("charactersList"));
     m_list->setRowDelegate(m_delegate);
     m_list->setModel(&m_model);
@@ -225,18 +231,17 @@ QWidget* CharactersScreen::buildCharactersCard()
         new AdminEmpty(IconId("users"), QStringLiteral("No characters yet"),
                        QStringLiteral("Create your first sheet to start playing, explore options on the "
                                       "builder map, or import a Fifth Edition Character Sheet JSON."),
-                       buttonRow({explore, import, create}, Qt::AlignHCenter));
+                       buttonRow({explore, import, create}, Qt::AlignHCenter), body);
     m_empty->setObjectName(QStringLiteral("charactersEmpty"));
     column->addWidget(m_empty);
-
-    m_card = new characterlist::SectionCard(QStringLiteral("My characters"), QString(), body);
-    m_card->setObjectName(QStringLiteral("myCharactersCard"));
     return m_card;
 }
 
-QWidget* CharactersScreen::buildSharedCard()
+QWidget* CharactersScreen::buildSharedCard(QWidget* parent)
 {
     auto* body = new QWidget;
+    m_sharedCard = new characterlist::SectionCard(QStringLiteral("Shared with me"), QString(), body, parent);
+    m_sharedCard->setObjectName(QStringLiteral("sharedCard"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(space::md, 0, space::md, space::xl);
     column->setSpacing(0);
@@ -274,8 +279,6 @@ QWidget* CharactersScreen::buildSharedCard()
     empty->setAlignment(Qt::AlignHCenter);
     m_sharedEmpty = empty;
     column->addWidget(empty);
-    m_sharedCard = new characterlist::SectionCard(QStringLiteral("Shared with me"), QString(), body);
-    m_sharedCard->setObjectName(QStringLiteral("sharedCard"));
     return m_sharedCard;
 }
 
@@ -289,7 +292,7 @@ void CharactersScreen::render()
         sorted = listedOrder(*state.latest());
         // Many new sheets are read on workers; the page keeps what it shows (the spinner
         // before the first list) until they are in, and renders again then.
-        if (!m_summaries->cache().update(sorted)) {
+        if (!m_summaries->cache().update(m_characters.get(), m_characters->deliveries(), sorted)) {
             if (m_view->face() != AsyncStateView::Face::body)
                 m_view->showLoading();
             return;

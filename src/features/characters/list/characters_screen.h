@@ -20,6 +20,7 @@
 #include <vector>
 
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace rurevuru {
@@ -83,9 +84,9 @@ protected:
     void render() override;
 
 private:
-    QWidget* buildBody();
-    QWidget* buildCharactersCard();
-    QWidget* buildSharedCard();
+    void buildBody(QScrollArea* scroll);
+    QWidget* buildCharactersCard(QWidget* parent);
+    QWidget* buildSharedCard(QWidget* parent);
     void renderData(const std::vector<const Character*>& sorted);
     void renderRows(const std::vector<const Character*>& sorted);
     void renderHeatmap();
