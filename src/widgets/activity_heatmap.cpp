@@ -4,6 +4,7 @@
 #include "theme/theme_controller.h"
 
 #include <QBoxLayout>
+#include <QDataStream>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -170,11 +171,24 @@ protected:
             colors.append(ActivityHeatmap::cellColor(level, tokens).rgba());
         colors.append(tokens.foreground.rgba());
         if (m_cache.isNull() || m_cache.size() != size() * ratio || m_cacheColors != colors) {
-            m_cache = QPixmap(size() * ratio);
-            m_cache.setDevicePixelRatio(ratio);
-            m_cache.fill(Qt::transparent);
-            QPainter cachePainter(&m_cache);
-            paintGrid(cachePainter, tokens);
+            // A page made again shows the same year as the one before it: the grid drawn
+            // last is kept across views and taken when it is the very same picture.
+            static struct
+            {
+                QByteArray signature;
+                QPixmap pixmap;
+            } lastDrawn;
+            const QByteArray drawn = signature(colors, ratio);
+            if (drawn == lastDrawn.signature) {
+                m_cache = lastDrawn.pixmap;
+            } else {
+                m_cache = QPixmap(size() * ratio);
+                m_cache.setDevicePixelRatio(ratio);
+                m_cache.fill(Qt::transparent);
+                QPainter cachePainter(&m_cache);
+                paintGrid(cachePainter, tokens);
+                lastDrawn = {drawn, m_cache};
+            }
             m_cacheColors = colors;
         }
         QPainter painter(this);
@@ -190,6 +204,22 @@ protected:
     }
 
 private:
+    // Everything the drawn grid depends on: size, colours, months and each cell's shade.
+    QByteArray signature(const QList<QRgb>& colors, qreal ratio) const
+    {
+        const HeatmapGrid& grid = m_owner->grid();
+        QByteArray out;
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        stream << size() << ratio << labelWidth() << step() << colors;
+        for (const HeatmapMonthLabel& month : grid.months)
+            stream << month.name << month.column;
+        for (const auto& week : grid.weeks) {
+            for (const HeatmapDay& day : week)
+                stream << qint8(day.level + (day.future ? 8 : 0));
+        }
+        return out;
+    }
+
     void paintGrid(QPainter& painter, const AppTokens& tokens) const
     {
         const HeatmapGrid& grid = m_owner->grid();
