@@ -7,9 +7,11 @@
 // beside 100 NPC sheets; player characters with 4 KB sheets), a 1440 by 900 window, the
 // program's theme. The first show is timed with the lists held (held:1, as in the program,
 // where the shell's pins rail watches them from sign-in on and their rows are summarised on
-// workers a moment after sign-in) and with the page starting them (held:0, the store's read
-// of every row included: the first of its iterations also summarises every row on workers,
-// first_ms; the pages after it find the summaries kept).
+// workers a moment after sign-in), held before their rows are summarised (held:2, a first
+// show in that moment) and with the page starting them (held:0, the store's read of every
+// row included). In held:0 and held:2 the first iteration summarises every row on workers,
+// first_ms; the pages after it find the summaries kept. turn_ms is the longest single turn
+// of the event loop in any timed step: the longest the window goes unanswered.
 //
 // Run it by hand and read the medians:
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_long_lists --benchmark_repetitions=5
@@ -29,7 +31,6 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "support/store_fixture.h"
 #include "ui/async_state_view.h"
 
 #include <QApplication>
@@ -79,10 +80,44 @@ SheetData characterSheet(int index)
     return SheetData(document);
 }
 
+// This thread's CPU time: the work a user waits for, whatever else the machine runs.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The longest single turn of the event loop in a timed step: how long the window goes
+// unanswered at worst (a frame is 16 ms), beside the step's whole work. A step's own code
+// (a click's handler) is one turn; so is each pass of the event loop after it.
+struct Turns
+{
+    bool timing = false;
+    double longest = 0;
+};
+Turns turns;
+
+template <typename Work> void turn(Work work)
+{
+    if (!turns.timing) {
+        work();
+        return;
+    }
+    const double start = threadSeconds();
+    work();
+    turns.longest = std::max(turns.longest, threadSeconds() - start);
+}
+
+void loopPass(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents)
+{
+    turn([flags] { QCoreApplication::processEvents(flags); });
+}
+
 class Scene
 {
 public:
-    Scene(Kind kind, int rows) : m_kind(kind), db(&fakes.container.read(databaseProvider).get())
+    Scene(Kind kind, int rows) : db(&fakes.container.read(databaseProvider).get()), m_kind(kind)
     {
         if (kind == Kind::npcs) {
             for (int i = 0; i < rows; ++i) {
@@ -128,21 +163,25 @@ public:
 
     void settle()
     {
-        test::letEventsArrive(*db);
+        // Every change the store announced is delivered, and every live query has run.
+        for (int round = 0; round < 1000 && db->deliveringEvent() < db->announcedEvents(); ++round)
+            loopPass();
         // Pages render one turn after a delivery, and paint after that.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        loopPass();
+        loopPass();
+        loopPass();
         // Rows summarised on workers: this thread sleeps until they land, then renders.
         while (page && stateView()->face() == AsyncStateView::Face::loading)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            loopPass(QEventLoop::WaitForMoreEvents);
         // A layout pass may post another (a list fitting its height to a new width): the
         // page has settled once a pass finds nothing more to do.
         for (int pass = 0; pass < 4; ++pass)
-            QCoreApplication::processEvents();
+            loopPass();
     }
 
-    // Watches the lists as the shell's pins rail does in the program, from sign-in on.
-    void holdLists()
+    // Watches the lists as the shell's pins rail does in the program, from sign-in on, and
+    // if `summarise`, summarises their rows on workers as the program does a moment after.
+    void holdLists(bool summarise)
     {
         const auto nothing = [] {};
         fakes.container.watch(pinsProvider, m_holder.get(), nothing);
@@ -151,7 +190,8 @@ public:
         fakes.container.watch(campaignsProvider, m_holder.get(), nothing);
         fakes.container.watch(npcsProvider, m_holder.get(), nothing);
         settle();
-        // And, as the program does a moment after sign-in, summarises their rows on workers.
+        if (!summarise)
+            return;
         if (m_kind == Kind::npcs)
             NpcsScreen::prepareSummaries(fakes.container);
         else
@@ -172,11 +212,13 @@ public:
     void openPage()
     {
         // Made in the stack that shows it, as the program's page stack makes its pages.
-        page = m_kind == Kind::npcs
-                   ? static_cast<QWidget*>(new NpcsScreen(fakes.container, PageRoute{}, stack.get()))
-                   : new CharactersScreen(fakes.container, PageRoute{}, stack.get());
-        stack->addWidget(page);
-        stack->setCurrentWidget(page);
+        turn([this] {
+            page = m_kind == Kind::npcs
+                       ? static_cast<QWidget*>(new NpcsScreen(fakes.container, PageRoute{}, stack.get()))
+                       : new CharactersScreen(fakes.container, PageRoute{}, stack.get());
+            stack->addWidget(page);
+            stack->setCurrentWidget(page);
+        });
         settle();
     }
 
@@ -202,10 +244,10 @@ public:
         if (m_kind == Kind::npcs) {
             Json document = liteNpc::decode(m_card.dataJson);
             document["ac"] = 10 + (++m_saves % 9);
-            db->saveNpc(m_card, liteNpc::encode(document), m_card.name);
+            turn([&] { db->saveNpc(m_card, liteNpc::encode(document), m_card.name); });
         } else {
             m_sheet.overview()["background"] = (++m_saves % 2) ? "Sage" : "Acolyte";
-            db->saveCharacter(m_character, m_sheet);
+            turn([this] { db->saveCharacter(m_character, m_sheet); });
         }
         settle();
     }
@@ -213,15 +255,15 @@ public:
     void togglePin()
     {
         if (m_kind == Kind::npcs)
-            db->togglePin(QStringLiteral("npc"), m_card.uuid);
+            turn([this] { db->togglePin(QStringLiteral("npc"), m_card.uuid); });
         else
-            db->togglePin(QStringLiteral("character"), m_character.uuid);
+            turn([this] { db->togglePin(QStringLiteral("character"), m_character.uuid); });
         settle();
     }
 
     void toggleStar()
     {
-        db->toggleFavorite(*db->characterByUuid(m_character.uuid));
+        turn([this] { db->toggleFavorite(*db->characterByUuid(m_character.uuid)); });
         settle();
     }
 
@@ -240,35 +282,33 @@ private:
     int m_saves = 0;
 };
 
-// This thread's CPU time: the work a user waits for, whatever else the machine runs.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// Times one step as the interface thread's CPU time, and adds its wall time to `wall`.
+// Times one step as the interface thread's CPU time, adds its wall time to `wall`, and
+// keeps its longest turn in `turns`.
 template <typename Step> double timed(Step step, double& wall)
 {
     const auto start = std::chrono::steady_clock::now();
     const double cpu = threadSeconds();
+    turns.timing = true;
     step();
+    turns.timing = false;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return threadSeconds() - cpu;
 }
 
+// Wall time per step, and the longest turn of any step: turn_ms.
 void reportWall(benchmark::State& state, double wall)
 {
     state.counters["wall_ms"] =
         1000 * wall / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["turn_ms"] = 1000 * turns.longest;
+    turns.longest = 0;
 }
 
 void BM_FirstShow(benchmark::State& state)
 {
     Scene scene(Kind(state.range(0)), int(state.range(1)));
     if (state.range(2))
-        scene.holdLists();
+        scene.holdLists(state.range(2) == 1);
     double wall = 0;
     double first = -1;
     for (auto _ : state) {
@@ -325,9 +365,11 @@ void BM_Star(benchmark::State& state)
 
 } // namespace
 
-// Arguments: the list (0 the NPC register, 1 the character list) and its rows.
+// Arguments: the list (0 the NPC register, 1 the character list) and its rows; for the first
+// show, held: 0 the page starts the lists, 1 they are held and their rows summarised, 2 they
+// are held but not summarised yet (a first show in the moment after sign-in).
 BENCHMARK(BM_FirstShow)
-    ->ArgsProduct({{0, 1}, {1000, 5000}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {1000, 5000}, {0, 1, 2}})
     ->ArgNames({"list", "rows", "held"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
