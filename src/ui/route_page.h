@@ -54,8 +54,8 @@ protected:
     void requestRender();
     // Renders now (a page's first build, a new route), unless the page lies beneath another.
     void renderNow();
-    // Renders when the page first shows, in its window, before it paints: for a page
-    // whose first render shows many widgets.
+    // Renders when the page first shows, in its window, before its layout first runs and
+    // before it paints: for a page whose first render shows many widgets.
     void renderWhenShown();
 
     // Runs after setRoute has stored the new parameters and location (not on construction).
