@@ -66,14 +66,6 @@ std::optional<std::string> encountersOf(const Json& campaign, const std::string&
     return std::nullopt;
 }
 
-bool isList(std::string_view key)
-{
-    for (const char* list : kLists)
-        if (key == list)
-            return true;
-    return false;
-}
-
 // Each entry's result names it by its "uuid", or its "id" when it has none.
 std::optional<std::string> keyProblem(std::string_view list, const Json& entry)
 {
@@ -111,16 +103,11 @@ public:
     bool start_object(std::size_t) override { return open(); }
     bool start_array(std::size_t) override
     {
-        if (m_depth == 1 && m_keyIsList)
+        if (m_depth == 1)
             m_listDepth = 2;
         return open();
     }
-    bool key(string_t& name) override
-    {
-        if (m_depth == 1)
-            m_keyIsList = isList(name);
-        return true;
-    }
+    bool key(string_t&) override { return true; }
     bool end_object() override { return close(); }
     bool end_array() override { return close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
@@ -151,72 +138,7 @@ private:
 
     int m_depth = 0;
     int m_listDepth = -1; // the depth of the entries of the list being read, or none
-    bool m_keyIsList = false;
 };
-
-// A count of the lists' entries that is never below the parser's: the body's structure is
-// followed byte by byte, strings skipped whole, and a member name that holds an escape
-// might name a list. Valid JSON gives the parser's count; text that is not JSON gives at
-// least the count of its valid beginning, where the parser stops.
-int entriesAtMost(std::string_view body)
-{
-    int entries = 0;
-    int depth = 0;
-    int listDepth = -1;
-    bool expectEntry = false;
-    bool lastNameMayBeList = false;
-    const auto startValue = [&] {
-        if (depth == listDepth && expectEntry) {
-            ++entries;
-            expectEntry = false;
-        }
-    };
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        const char c = body[i];
-        switch (c) {
-        case ' ':
-        case '\t':
-        case '\n':
-        case '\r':
-        case ':':
-            break;
-        case '"': {
-            startValue();
-            const std::size_t start = ++i;
-            bool escaped = false;
-            while (i < body.size() && body[i] != '"') {
-                escaped = escaped || body[i] == '\\';
-                i += body[i] == '\\' ? 2 : 1;
-            }
-            if (depth == 1)
-                lastNameMayBeList = escaped || isList(body.substr(start, i - start));
-            break;
-        }
-        case '{':
-        case '[':
-            startValue();
-            ++depth;
-            if (c == '[' && depth == 2 && lastNameMayBeList) {
-                listDepth = 2;
-                expectEntry = true;
-            }
-            break;
-        case '}':
-        case ']':
-            --depth;
-            if (depth < listDepth)
-                listDepth = -1;
-            break;
-        case ',':
-            if (depth == listDepth)
-                expectEntry = true;
-            break;
-        default:
-            startValue(); // a number, a literal, or a stray byte
-        }
-    }
-    return entries;
-}
 
 std::optional<std::string> entryProblem(std::string_view list, const Json& entry)
 {
@@ -271,7 +193,7 @@ std::optional<std::string> entryCountProblem(std::string_view body)
     // Most pushes are well within the limit: a scan of the structure tells so without
     // reading every text of the body the way the parser does, which costs a good part of
     // a large push. Only a body the scan cannot clear is counted by the parser.
-    if (entriesAtMost(body) <= push_limits::maxEntries)
+    if (push_limits::entriesAtMost(body) <= push_limits::maxEntries)
         return std::nullopt;
     EntryCounter counter;
     Json::sax_parse(body.begin(), body.end(), &counter, nlohmann::detail::input_format_t::json,

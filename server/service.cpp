@@ -123,8 +123,10 @@ ServiceReply Service::guardedCall(const ServiceRequest& request)
         // The password check takes long: it runs outside of any transaction.
         if (request.endpoint == QLatin1String("login"))
             return login(request);
+        if (request.method == "POST")
+            return post(request);
         return inTransaction(
-            m_storage, [&] { return dispatch(request); }, request.method == "POST");
+            m_storage, [&] { return dispatch(request); }, false);
     } catch (const StorageError& error) {
         switch (error.kind()) {
         case StorageError::Kind::busy:
@@ -158,20 +160,39 @@ ServiceReply Service::dispatch(const ServiceRequest& request)
             return catalog(request);
         return attachment(request);
     }
+    return ServiceReply::failure(405, "Method not allowed.");
+}
+
+// A body is read before the write lock is taken: however long a large one takes, the
+// other accounts' writes go on meanwhile.
+ServiceReply Service::post(const ServiceRequest& request)
+{
+    const std::string_view text(request.body.constData(), std::size_t(request.body.size()));
+    const bool isPush = request.endpoint == QLatin1String("push");
     // A push is read only for a caller with a session: parsing costs more than the check.
-    std::optional<AccountRecord> account;
-    if (endpoint == QLatin1String("push") && !(account = caller(request)))
-        return pleaseLogIn();
-    if (endpoint == QLatin1String("push"))
-        if (std::optional<std::string> problem = push_checks::entryCountProblem(
-                std::string_view(request.body.constData(), std::size_t(request.body.size()))))
+    if (isPush) {
+        if (!inTransaction(
+                m_storage, [&] { return caller(request).has_value(); }, false))
+            return pleaseLogIn();
+        if (std::optional<std::string> problem = push_checks::entryCountProblem(text))
             return ServiceReply::failure(400, problem->c_str());
+    }
     // Every POST carries one JSON object; the sign-out sends an empty one.
-    std::optional<Json> parsed =
-        json::tryParse(std::string_view(request.body.constData(), request.body.size()));
+    std::string overLimit;
+    std::optional<Json> parsed = json::tryParse(text, json::inputLimits(text.size()), &overLimit);
+    if (!overLimit.empty())
+        return ServiceReply::failure(400, ("The request cannot be read: " + overLimit + ".").c_str());
     if (!parsed || !parsed->is_object())
         return ServiceReply::failure(400, "The request is not a JSON object.");
-    Json& body = *parsed;
+    if (isPush)
+        if (const std::optional<std::string> problem = push_checks::problemOf(*parsed))
+            return ServiceReply::failure(400, problem->c_str());
+    return inTransaction(m_storage, [&] { return dispatchPost(request, std::move(*parsed)); });
+}
+
+ServiceReply Service::dispatchPost(const ServiceRequest& request, Json body)
+{
+    const QString& endpoint = request.endpoint;
     if (endpoint == QLatin1String("logout"))
         return logout(request);
     if (endpoint == QLatin1String("forgot"))
@@ -180,8 +201,10 @@ ServiceReply Service::dispatch(const ServiceRequest& request)
         return waitlist(body);
     if (endpoint == QLatin1String("feedback"))
         return feedback(request, body);
-    if (const std::optional<std::string> problem = push_checks::problemOf(body))
-        return ServiceReply::failure(400, problem->c_str());
+    // The session may have ended while the body was read.
+    const std::optional<AccountRecord> account = caller(request);
+    if (!account)
+        return pleaseLogIn();
     return ServiceReply::ok(Json{{"results", PushHandler(*this, *account).run(std::move(body))}});
 }
 

@@ -64,6 +64,8 @@ public:
 
 private:
     ServiceReply dispatch(const ServiceRequest& request);
+    ServiceReply post(const ServiceRequest& request);
+    ServiceReply dispatchPost(const ServiceRequest& request, Json body);
     ServiceReply guardedCall(const ServiceRequest& request);
     std::optional<AccountRecord> caller(const ServiceRequest& request);
     const QString& unknownAccountHash();

@@ -2,7 +2,27 @@
 
 #include "sqlite_storage.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace rurevuru::server {
+
+namespace {
+
+// A large request or reply leaves its parsed documents' many small blocks free in the
+// worker's arena, where the allocator keeps them: they are handed back to the system, so
+// that one large push does not leave the server that much larger for good.
+constexpr qsizetype kTrimAfterBytes = 1024 * 1024;
+
+void returnFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
 
 struct ServicePool::Lane
 {
@@ -52,7 +72,7 @@ void ServicePool::giveBack(Lane* lane)
 void ServicePool::submit(ServiceRequest request, QObject* context,
                          std::function<void(const ServiceReply&)> done)
 {
-    m_threads.start([this, request = std::move(request), context, done = std::move(done)] {
+    m_threads.start([this, request = std::move(request), context, done = std::move(done)]() mutable {
         Lane* lane = take();
         ServiceReply reply;
         try {
@@ -61,8 +81,12 @@ void ServicePool::submit(ServiceRequest request, QObject* context,
             reply = ServiceReply::failure(500, "The server could not complete the request.");
         }
         giveBack(lane);
+        const bool large = request.body.size() > kTrimAfterBytes || reply.body.size() > kTrimAfterBytes;
+        request = ServiceRequest();
         QMetaObject::invokeMethod(
             context, [done, reply = std::move(reply)] { done(reply); }, Qt::QueuedConnection);
+        if (large)
+            returnFreeMemory();
     });
 }
 

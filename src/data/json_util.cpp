@@ -216,6 +216,12 @@ private:
 // The document, or why there is none: a limit (`limit` true) or the parser's message.
 std::optional<Json> build(std::string_view text, const Limits& limits, std::string* why, bool* limit)
 {
+    // Told before any syntax error: text deeper than the limit is never a document of ours.
+    if (nestedDeeperThan(text, maxNesting)) {
+        *limit = true;
+        *why = kTooDeep;
+        return std::nullopt;
+    }
     Json root;
     Builder builder(root, limits);
     if (Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,

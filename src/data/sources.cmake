@@ -60,6 +60,7 @@ set(sources
   pull_apply_campaigns.cpp
   pull_values.cpp
   pull_values.h
+  push_limits.cpp
   push_limits.h
   push_sync.cpp
   push_sync.h

@@ -293,7 +293,9 @@ std::optional<SyncController::Batch> SyncController::nextBatch(Run& run)
         if (wantsAppearance)
             appearance = currentAppearance(db);
         batch.body = PushSync(db, m_attachmentsFolder).encodePayload(batch.rows, appearance);
-        if (qsizetype(batch.body.size()) <= push_limits::maxBodyBytes) {
+        // The pin list goes whole with its row, and its pins count as entries too.
+        if (qsizetype(batch.body.size()) <= push_limits::maxBodyBytes &&
+            push_limits::entriesAtMost(batch.body) <= push_limits::maxEntries) {
             run.next += take;
             run.batchHint = take;
             return batch;

@@ -27,6 +27,15 @@ QByteArray entries(int count, const QByteArray& entry = "{}")
     return list + "]";
 }
 
+// `count` members of an object, without its braces.
+QByteArray wideMembers(std::size_t count)
+{
+    QByteArray members;
+    for (std::size_t i = 0; i < count; ++i)
+        members += (i == 0 ? "\"m" : ",\"m") + QByteArray::number(qulonglong(i)) + "\":0";
+    return members;
+}
+
 class ServiceHardening : public ServiceFixture
 {
 protected:
@@ -107,7 +116,18 @@ TEST_P(ServiceHardening, PushesThePullCouldNotReadAreRefused)
          200, nullptr},
         {"as many entries as one push may carry",
          "{\"notifications\":" + entries(1000, R"({"op":"mark_read","id":7})") + "}", 200, nullptr},
-        {"a pin list is one member, however long", "{\"entity_pins\":" + entries(1500) + "}", 200, nullptr},
+        {"pins count as entries", "{\"entity_pins\":" + entries(1001) + "}", 400, "at most 1000 entries"},
+        {"pins count with the rows beside them",
+         "{\"npcs\":" + entries(500, R"({"uuid":"n"})") + ",\"entity_pins\":" + entries(501) + "}", 400,
+         "at most 1000 entries"},
+        {"as many pins and rows as one push may carry",
+         "{\"npcs\":" + entries(500, R"({"uuid":"n"})") + ",\"entity_pins\":" + entries(500) + "}", 200,
+         nullptr},
+        {"an object wider than any document of ours",
+         R"({"characters":[{"uuid":"w","sheet_json":{)" + wideMembers(json::maxInputMembers + 1) + "}}]}",
+         400, "more than 10000 members"},
+        {"values denser than any document of ours",
+         "{\"appearance\":{\"dense\":" + entries(400000, "0") + "}}", 400, "values"},
         {"a uuid longer than a result may echo",
          R"({"npcs":[{"uuid":")" + QByteArray(1025, 'u') + R"(","name":"N"}]})", 400, "longer than 1024"},
         {"an id that is a list", R"({"notifications":[{"op":"delete","id":[1,2,3]}]})", 400, "\"id\""},
