@@ -1,5 +1,7 @@
 #include "data/json_util.h"
 
+#include "data/json_input.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -251,6 +253,11 @@ Json parse(std::string_view text, const Limits& limits)
     throw JsonParseError(why);
 }
 
+Json parse(std::string_view text)
+{
+    return parse(text, Limits{});
+}
+
 Json parse(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -265,6 +272,11 @@ std::optional<Json> tryParse(std::string_view text, const Limits& limits, std::s
     if (!value && limit && problem != nullptr)
         *problem = std::move(why);
     return value;
+}
+
+std::optional<Json> tryParse(std::string_view text)
+{
+    return tryParse(text, Limits{});
 }
 
 std::optional<Json> tryParse(const QString& text)

@@ -17,14 +17,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A document over one of its limits (json::Limits, or its nesting); the message names the
-// limit.
-class JsonLimitError : public JsonParseError
-{
-public:
-    using JsonParseError::JsonParseError;
-};
-
 namespace json {
 
 // Reading, copying and writing a value recurse once per level, so text nested deeper
@@ -36,35 +28,12 @@ constexpr int maxNesting = 512;
 // inside strings do not count). A fast scan; it does not check the syntax.
 bool nestedDeeperThan(std::string_view text, int limit);
 
-// What one document may hold besides its nesting. A document read from outside the
-// program (a push the server takes, a reply the client reads, a file being imported) is
-// read with inputLimits(); the program's own stored documents with none.
-struct Limits
-{
-    std::size_t maxMembers = std::size_t(-1); // of any one object
-    std::size_t maxValues = std::size_t(-1);  // in all, containers and members included
-};
-
-// The widest object of the largest sheet the program writes has a few dozen members and a
-// whole account averages well over 16 bytes of text per value; these leave ten times the
-// room and more. Values are bounded by the text's size so that a document held in memory
-// costs at most a few times its text, however densely it is written.
-inline constexpr std::size_t maxInputMembers = 10000;
-inline constexpr std::size_t minInputValues = 100000;
-inline constexpr std::size_t inputBytesPerValue = 8;
-Limits inputLimits(std::size_t textBytes);
-
-// Strict parse: any syntax error becomes a JsonParseError with the parser's message, a
-// document past its limits a JsonLimitError. Objects keep their members in the order of
-// the text, and a repeated name keeps its first place and its last value. The time taken
-// grows with the text, however wide its objects.
-Json parse(std::string_view text, const Limits& limits = {});
+// Strict parse: any syntax error becomes a JsonParseError with the parser's message.
+Json parse(std::string_view text);
 Json parse(const QString& text);
 
-// Nothing when the text is not JSON, or when it is over its limits (`problem`, when
-// given, then says which).
-std::optional<Json> tryParse(std::string_view text, const Limits& limits = {},
-                             std::string* problem = nullptr);
+// Nothing when the text is not JSON.
+std::optional<Json> tryParse(std::string_view text);
 std::optional<Json> tryParse(const QString& text);
 
 // Lenient readers for stored sub-documents: text that is not JSON, or JSON of another

@@ -33,6 +33,7 @@ set(sources
   json_export.cpp
   json_fwd.h
   json_import.cpp
+  json_input.h
   json_io.h
   json_util.cpp
   json_util.h

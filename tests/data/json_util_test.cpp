@@ -1,4 +1,4 @@
-#include "data/json_util.h"
+#include "data/json_input.h"
 
 #include <gtest/gtest.h>
 

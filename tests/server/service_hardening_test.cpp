@@ -1,3 +1,4 @@
+#include "data/json_input.h"
 #include "data/remote_api.h"
 #include "server/push_checks.h"
 #include "service_test_support.h"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "data/json_util.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rurevuru {
+
+// A document over one of its limits (json::Limits, or its nesting); the message names the
+// limit.
+class JsonLimitError : public JsonParseError
+{
+public:
+    using JsonParseError::JsonParseError;
+};
+
+namespace json {
+
+// What one document may hold besides its nesting. A document read from outside the
+// program (a push the server takes, a reply the client reads, a file being imported) is
+// read with inputLimits(); the program's own stored documents with none.
+struct Limits
+{
+    std::size_t maxMembers = std::size_t(-1); // of any one object
+    std::size_t maxValues = std::size_t(-1);  // in all, containers included
+};
+
+// The widest object of the largest sheet the program writes has a few dozen members, and
+// its documents average over 16 bytes of text a value: these leave ten times the room and
+// more. Values are bounded by the text's size, so that a document held in memory costs at
+// most a few times its text however densely it is written; small documents get a floor.
+inline constexpr std::size_t maxInputMembers = 10000;
+inline constexpr std::size_t minInputValues = 100000;
+inline constexpr std::size_t inputBytesPerValue = 8;
+Limits inputLimits(std::size_t textBytes);
+
+// As json::parse, within the limits: a document past one throws JsonLimitError, as does
+// one nested too deep.
+Json parse(std::string_view text, const Limits& limits);
+
+// As json::tryParse, within the limits; when the text is over one, `problem` (when given)
+// says which, as "an object has more than 10000 members".
+std::optional<Json> tryParse(std::string_view text, const Limits& limits, std::string* problem = nullptr);
+
+} // namespace json
+} // namespace rurevuru
