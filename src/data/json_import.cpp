@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/app_database_savepoint.h"
+#include "data/json_input.h"
 #include "data/unsent_changes.h"
 #include "platform/file_dialogs.h"
 #include "platform/uuid_source.h"
@@ -307,7 +308,11 @@ ImportResult JsonIo::importText(const QString& text)
         return refused(QStringLiteral("The file is nested too deeply to be a Rurevuru backup."));
     Json root;
     try {
-        root = json::parse(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        root = json::parse(std::string_view(utf8.constData(), std::size_t(utf8.size())),
+                           json::inputLimits(std::size_t(utf8.size())));
+    } catch (const JsonLimitError& error) {
+        return refused(QStringLiteral("The file holds more than a Rurevuru backup could: %1.")
+                           .arg(QString::fromUtf8(error.what())));
     } catch (const JsonParseError& error) {
         // One line for the user; the parser's own words, which quote the file, below it.
         return refused(QStringLiteral("The file is not valid JSON%1.\n%2")

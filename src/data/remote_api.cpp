@@ -1,5 +1,7 @@
 #include "data/remote_api.h"
 
+#include "data/json_input.h"
+
 #include <QPromise>
 #include <QRegularExpression>
 #include <memory>
@@ -40,12 +42,16 @@ QFuture<T> startCall(QNetworkRequest request, const QByteArray& verb, const QByt
     return future;
 }
 
-// The body as JSON when the reply says it is JSON and it parses; nothing otherwise.
-std::optional<Json> decodedBody(const QByteArray& contentType, const QByteArray& body)
+// The body as JSON when the reply says it is JSON and it parses; nothing otherwise. A
+// reply comes from outside: it is read within the limits of any document from there, and
+// `problem` (when given) names the one it went past.
+std::optional<Json> decodedBody(const QByteArray& contentType, const QByteArray& body,
+                                std::string* problem = nullptr)
 {
     if (!RemoteApi::isJsonContentType(contentType))
         return std::nullopt;
-    return json::tryParse(std::string_view(body.constData(), static_cast<size_t>(body.size())));
+    const std::string_view text(body.constData(), static_cast<size_t>(body.size()));
+    return json::tryParse(text, json::inputLimits(text.size()), problem);
 }
 
 QString errorTextOf(const Json& object)
@@ -75,7 +81,11 @@ bool RemoteApi::isJsonContentType(const QByteArray& contentType)
 
 Json RemoteApi::unwrap(int status, const QByteArray& contentType, const QByteArray& body)
 {
-    std::optional<Json> decoded = decodedBody(contentType, body);
+    std::string overLimit;
+    std::optional<Json> decoded = decodedBody(contentType, body, &overLimit);
+    if (!overLimit.empty())
+        throw AuthException(
+            QStringLiteral("The server's reply cannot be read: %1.").arg(QString::fromStdString(overLimit)));
     if (!decoded || !decoded->is_object())
         throw AuthException(kNotJson);
     // Moved, not copied: a pull's reply is the whole account.
