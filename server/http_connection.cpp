@@ -117,6 +117,11 @@ qsizetype HttpConnection::bufferedBytes() const
     return m_buffer.size() + m_socket->bytesToWrite();
 }
 
+qsizetype HttpConnection::queuedReplyBytes() const
+{
+    return m_socket->bytesToWrite();
+}
+
 void HttpConnection::refuse(StreamSocket* socket, int status, const QByteArray& message)
 {
     const HttpReply reply = refusal(status, message);

@@ -98,6 +98,8 @@ public:
     // What the connection holds in memory: the bytes read and not yet used, and the
     // replies waiting to be sent.
     qsizetype bufferedBytes() const;
+    // The replies waiting to be sent.
+    qsizetype queuedReplyBytes() const;
 
     // Writes a reply outside of any request (a refusal at accept) and closes.
     static void refuse(StreamSocket* socket, int status, const QByteArray& message);

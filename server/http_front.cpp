@@ -116,16 +116,16 @@ bool HttpFront::listenOn(const QHostAddress& address, quint16 port)
 void HttpFront::accept(qintptr descriptor)
 {
     auto* socket = new StreamSocket(int(descriptor));
-    if (m_connections >= m_maxConnections) {
+    if (m_live.size() >= m_maxConnections) {
         socket->setParent(this);
         HttpConnection::refuse(socket, 503, "The server has too many connections. Try again in a moment.");
         QTimer::singleShot(kRefusedLingerMs, socket, &QObject::deleteLater);
         return;
     }
-    ++m_connections;
     auto* connection = new HttpConnection(socket, *this, m_timeouts, this);
+    m_live.insert(connection);
     connect(connection, &HttpConnection::closed, this, [this, connection] {
-        --m_connections;
+        m_live.remove(connection);
         connection->deleteLater();
     });
 }
@@ -168,36 +168,73 @@ void HttpFront::admitWithSession(HttpConnection* connection, const HttpRequestHe
                                  const QString& endpoint)
 {
     QPointer<HttpConnection> target(connection);
-    m_pool.checkSession(bearerTokenOf(head), this, [this, target, head, endpoint](std::optional<bool> open) {
-        if (!target || !target->awaitsAdmission())
-            return; // gone meanwhile: nothing was reserved
-        std::optional<HttpReply> refused;
-        if (!open)
-            refused = refusal(503, "The server is busy. Try again in a moment.");
-        else if (!*open)
-            refused = replyOf(ServiceReply::failure(401, kPleaseLogIn));
-        else
-            refused = reserveBody(head);
-        if (refused)
-            logLine(head.method, endpoint, refused->status, 0);
-        target->admit(refused);
-    });
+    m_pool.checkSession(bearerTokenOf(head), this,
+                        [this, target, head, endpoint](const ServicePool::SessionCheck& session) {
+                            if (!target || !target->awaitsAdmission())
+                                return; // gone meanwhile: nothing was reserved
+                            std::optional<HttpReply> refused;
+                            if (!session.answered)
+                                refused = refusal(503, "The server is busy. Try again in a moment.");
+                            else if (session.account.isEmpty())
+                                refused = replyOf(ServiceReply::failure(401, kPleaseLogIn));
+                            else
+                                refused = reserveBody(head, session.account);
+                            if (refused)
+                                logLine(head.method, endpoint, refused->status, 0);
+                            target->admit(refused);
+                        });
 }
 
-std::optional<HttpReply> HttpFront::reserveBody(const HttpRequestHead& head)
+std::optional<HttpReply> HttpFront::reserveBody(const HttpRequestHead& head, const QString& account)
 {
     if (!countsAgainstBudget(head))
         return std::nullopt;
     if (m_bodyBytes + head.contentLength > kBodyBudgetBytes)
         return refusal(503, "The server is busy. Try again in a moment.");
+    if (!account.isEmpty()) {
+        if (m_accountBodyBytes.value(account) + head.contentLength > kAccountBodyShareBytes)
+            return refusal(503,
+                           "This account is sending other large requests. Try again once they are done.");
+        m_accountBodyBytes[account] += head.contentLength;
+        Reserved& reserved = m_reservedByToken[bearerTokenOf(head)];
+        reserved.account = account;
+        reserved.bytes += head.contentLength;
+    }
     m_bodyBytes += head.contentLength;
     return std::nullopt;
 }
 
 void HttpFront::released(const HttpRequestHead& head)
 {
-    if (countsAgainstBudget(head))
-        m_bodyBytes -= head.contentLength;
+    if (!countsAgainstBudget(head))
+        return;
+    m_bodyBytes -= head.contentLength;
+    const auto reserved = m_reservedByToken.find(bearerTokenOf(head));
+    if (reserved == m_reservedByToken.end())
+        return;
+    reserved->bytes -= head.contentLength;
+    const auto account = m_accountBodyBytes.find(reserved->account);
+    if (account != m_accountBodyBytes.end() && (*account -= head.contentLength) <= 0)
+        m_accountBodyBytes.erase(account);
+    if (reserved->bytes <= 0)
+        m_reservedByToken.erase(reserved);
+}
+
+qint64 HttpFront::queuedBytes() const
+{
+    qint64 total = 0;
+    for (const HttpConnection* connection : m_live)
+        total += connection->queuedReplyBytes();
+    return total;
+}
+
+// A small reply always goes: the connection cap bounds those, and a ping or a sign-in is
+// never kept waiting behind others' large pulls.
+HttpReply HttpFront::replyWithinQueueBudget(const ServiceReply& reply) const
+{
+    if (reply.body.size() > kMaxSmallBodyBytes && queuedBytes() + reply.body.size() > kQueuedReplyBudgetBytes)
+        return replyOf(ServiceReply::failure(503, "The server is busy. Try again in a moment."));
+    return replyOf(reply);
 }
 
 ServiceRequest HttpFront::serviceRequestOf(const HttpRequestHead& head) const
@@ -223,13 +260,24 @@ void HttpFront::handle(HttpConnection* connection, const HttpRequestHead& head, 
         logLine(call.method, call.endpoint, reply.status, timer.elapsed());
         return connection->respond(replyOf(reply));
     }
+    // The requests whose replies may be large wait for room in the queue of replies before
+    // they are worked on: none is made while the queue is over its budget.
+    const bool mayBeLarge = call.endpoint == QLatin1String("pull") ||
+                            call.endpoint == QLatin1String("catalog") ||
+                            call.endpoint == QLatin1String("attachment");
+    if (mayBeLarge && queuedBytes() > kQueuedReplyBudgetBytes) {
+        const ServiceReply busy = ServiceReply::failure(503, "The server is busy. Try again in a moment.");
+        logLine(call.method, call.endpoint, busy.status, timer.elapsed());
+        return connection->respond(replyOf(busy));
+    }
     QPointer<HttpConnection> target(connection);
     const QByteArray method = call.method;
     const QString endpoint = call.endpoint;
     m_pool.submit(std::move(call), this, [this, target, timer, method, endpoint](const ServiceReply& reply) {
-        logLine(method, endpoint, reply.status, timer.elapsed());
+        const HttpReply sent = replyWithinQueueBudget(reply);
+        logLine(method, endpoint, sent.status, timer.elapsed());
         if (target)
-            target->respond(replyOf(reply));
+            target->respond(sent);
     });
 }
 

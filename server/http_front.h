@@ -2,8 +2,10 @@
 
 #include "http_connection.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +25,8 @@ struct ServiceRequest;
 // pool's workers. It refuses what a web page could send (an Origin, a Host that is not the
 // listen address, a POST that is not JSON), bodies past their endpoint's limit before
 // they are read, a push whose session is not open before its body is read (the session is
-// looked up on a worker), and connections past a cap.
+// looked up on a worker), and connections past a cap. Memory is bounded in all: the
+// bodies being read, and the replies waiting for clients that do not take them.
 class HttpFront final : public QObject, private HttpConnection::Handler
 {
     Q_OBJECT
@@ -33,6 +36,13 @@ public:
     // Small ones are not counted: the connection cap bounds them, so a few pushes never
     // keep anyone from signing in.
     static constexpr qint64 kBodyBudgetBytes = qint64(256) * 1024 * 1024;
+    // One account's pushes may hold this much of it, so that pushes trickled in by one
+    // account never keep the others' out.
+    static constexpr qint64 kAccountBodyShareBytes = kBodyBudgetBytes / 4;
+    // Replies queued for clients, on all connections together, may hold this much; a large
+    // reply that would go past it is answered "busy" instead, so that clients which ask
+    // and never read cost no more than this however many they are.
+    static constexpr qint64 kQueuedReplyBudgetBytes = qint64(64) * 1024 * 1024;
 
     HttpFront(Service& direct, ServicePool& pool, const ServerOptions& options, RequestLog& log,
               QObject* parent = nullptr);
@@ -48,7 +58,9 @@ private:
 
     void accept(qintptr descriptor);
     void admitWithSession(HttpConnection* connection, const HttpRequestHead& head, const QString& endpoint);
-    std::optional<HttpReply> reserveBody(const HttpRequestHead& head);
+    std::optional<HttpReply> reserveBody(const HttpRequestHead& head, const QString& account = {});
+    qint64 queuedBytes() const;
+    HttpReply replyWithinQueueBudget(const ServiceReply& reply) const;
     ServiceRequest serviceRequestOf(const HttpRequestHead& head) const;
     void logLine(const QByteArray& method, const QString& endpoint, int status, qint64 ms);
 
@@ -60,8 +72,17 @@ private:
     int m_maxConnections;
     QTcpServer* m_server = nullptr;
     QStringList m_hosts; // what the Host header may say, in lower case
-    int m_connections = 0;
+    QSet<HttpConnection*> m_live;
     qint64 m_bodyBytes = 0;
+    // The large bodies of pushes admitted and not yet released, by their token, and what
+    // each account holds of the budget through them.
+    struct Reserved
+    {
+        QString account;
+        qint64 bytes = 0;
+    };
+    QHash<QByteArray, Reserved> m_reservedByToken;
+    QHash<QString, qint64> m_accountBodyBytes;
 };
 
 } // namespace rurevuru::server

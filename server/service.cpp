@@ -460,12 +460,17 @@ void Service::putAttachment(const QString& id, const QString& ownerUuid, const Q
     });
 }
 
-bool Service::isSessionOpen(const QByteArray& token)
+std::optional<QString> Service::sessionAccount(const QByteArray& token)
 {
     ServiceRequest request;
     request.bearerToken = token;
     return inTransaction(
-        m_storage, [&] { return caller(request).has_value(); }, /*forWriting=*/false);
+        m_storage,
+        [&]() -> std::optional<QString> {
+            const std::optional<AccountRecord> account = caller(request);
+            return account ? std::optional<QString>(account->uuid) : std::nullopt;
+        },
+        /*forWriting=*/false);
 }
 
 Json Service::snapshotOf(const QString& userUuid)

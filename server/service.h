@@ -57,8 +57,11 @@ public:
     void putAttachment(const QString& id, const QString& ownerUuid, const QByteArray& bytes,
                        const QByteArray& contentType);
 
+    // The account whose session the token opens, or nothing.
+    std::optional<QString> sessionAccount(const QByteArray& token);
+
     // Reads for tests and tools.
-    bool isSessionOpen(const QByteArray& token);
+    bool isSessionOpen(const QByteArray& token) { return sessionAccount(token).has_value(); }
     Json snapshotOf(const QString& userUuid); // the members of a pull reply, without "ok"
     std::vector<Json> submissions(const QString& kind) { return m_storage.submissions(kind); }
 

@@ -91,18 +91,19 @@ void ServicePool::submit(ServiceRequest request, QObject* context,
 }
 
 void ServicePool::checkSession(QByteArray token, QObject* context,
-                               std::function<void(std::optional<bool>)> done)
+                               std::function<void(const SessionCheck&)> done)
 {
     m_threads.start([this, token = std::move(token), context, done = std::move(done)] {
         Lane* lane = take();
-        std::optional<bool> open;
+        SessionCheck check;
         try {
-            open = lane->service->isSessionOpen(token);
+            check.account = lane->service->sessionAccount(token).value_or(QString());
+            check.answered = true;
         } catch (...) {
         }
         giveBack(lane);
         QMetaObject::invokeMethod(
-            context, [done, open] { done(open); }, Qt::QueuedConnection);
+            context, [done, check] { done(check); }, Qt::QueuedConnection);
     });
 }
 

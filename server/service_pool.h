@@ -31,9 +31,15 @@ public:
     // `context` must outlive the requests, or call waitForDone() before it goes.
     void submit(ServiceRequest request, QObject* context, std::function<void(const ServiceReply&)> done);
 
-    // Looks the session of a token up on a worker; `done` runs on the thread of `context`
-    // with whether it is open, or nothing when the storage could not tell.
-    void checkSession(QByteArray token, QObject* context, std::function<void(std::optional<bool>)> done);
+    // What a look at a token's session found.
+    struct SessionCheck
+    {
+        bool answered = false; // false: the storage could not tell
+        QString account;       // the uuid of the account whose session is open; empty: none
+    };
+
+    // Looks the session of a token up on a worker; `done` runs on the thread of `context`.
+    void checkSession(QByteArray token, QObject* context, std::function<void(const SessionCheck&)> done);
 
     void waitForDone() { m_threads.waitForDone(); }
 
