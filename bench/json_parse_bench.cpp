@@ -144,7 +144,7 @@ Json largestSheet()
 
 struct Measure
 {
-    std::size_t values = 0, widest = 0;
+    std::size_t values = 0, containers = 0, widest = 0;
     int depth = 0;
 };
 
@@ -152,6 +152,8 @@ void measure(const Json& value, int depth, Measure& m)
 {
     ++m.values;
     m.depth = std::max(m.depth, depth);
+    if (value.is_structured())
+        ++m.containers;
     if (value.is_object())
         m.widest = std::max(m.widest, value.size());
     if (value.is_structured())
@@ -168,14 +170,19 @@ void printLargestSheet()
     Measure account;
     const std::string plainText = plain(4 * kMiB);
     measure(Json::parse(plainText), 1, account);
-    std::fprintf(
-        stderr,
-        "largest sheet: %zu bytes, %zu values (%.1f bytes a value), widest object %zu members, %d "
-        "levels\nreference account sheets: %.1f bytes a value\nlimits from outside: %zu members, %zu "
-        "values + 1 per %zu bytes, %d levels\n",
-        text.size(), m.values, double(text.size()) / double(m.values), m.widest, m.depth,
-        double(plainText.size()) / double(account.values), json::maxInputMembers, json::minInputValues,
-        json::inputBytesPerValue, json::maxNesting);
+    std::fprintf(stderr,
+                 "largest sheet: %zu bytes, %zu values (%.1f bytes a value), %zu lists and objects, widest "
+                 "object %zu members, %d levels\n",
+                 text.size(), m.values, double(text.size()) / double(m.values), m.containers, m.widest,
+                 m.depth);
+    std::fprintf(stderr, "reference account sheets: %.1f bytes a value, %.1f bytes a list or object\n",
+                 double(plainText.size()) / double(account.values),
+                 double(plainText.size()) / double(account.containers));
+    std::fprintf(stderr,
+                 "limits from outside: %zu members; %zu values + 1 per %zu bytes; %zu lists and objects + 1 "
+                 "per %zu bytes; %d levels\n",
+                 json::maxInputMembers, json::minInputValues, json::inputBytesPerValue,
+                 json::minInputContainers, json::inputBytesPerContainer, json::maxNesting);
 }
 
 void sizes(benchmark::internal::Benchmark* bench)

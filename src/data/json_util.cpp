@@ -196,6 +196,9 @@ private:
             return refuse(kTooDeep);
         if (!counted())
             return false;
+        if (++m_containers > m_limits.maxContainers)
+            return refuse("it holds more than " + std::to_string(m_limits.maxContainers) +
+                          " lists and objects");
         Json* node = place(Json(kind));
         m_stack.emplace_back();
         m_stack.back().node = node;
@@ -213,6 +216,7 @@ private:
     std::vector<Frame> m_stack;
     Json* m_member = nullptr;
     std::size_t m_values = 0;
+    std::size_t m_containers = 0;
 };
 
 // The document, or why there is none: a limit (`limit` true) or the parser's message.
@@ -238,7 +242,8 @@ std::optional<Json> build(std::string_view text, const Limits& limits, std::stri
 
 Limits inputLimits(std::size_t textBytes)
 {
-    return Limits{maxInputMembers, minInputValues + textBytes / inputBytesPerValue};
+    return Limits{maxInputMembers, minInputValues + textBytes / inputBytesPerValue,
+                  minInputContainers + textBytes / inputBytesPerContainer};
 }
 
 Json parse(std::string_view text, const Limits& limits)

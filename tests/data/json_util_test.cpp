@@ -157,6 +157,8 @@ TEST(JsonUtil, LimitsRefuseWhatGoesPastThem)
     const Case cases[] = {
         {"members at the limit", object(50), {50, 1000}, nullptr},
         {"one member past it", object(51), {50, 1000}, "more than 50 members"},
+        {"lists and objects at the limit", "[[],{},[{}]]", {50, 1000, 5}, nullptr},
+        {"one past it", "[[],{},[{}],[]]", {50, 1000, 5}, "more than 5 lists and objects"},
         {"a repeated name is no new member", repeated, {50, 1000}, nullptr},
         {"values at the limit: the object and its members", object(9), {50, 10}, nullptr},
         {"one value past it", object(10), {50, 10}, "more than 10 values"},

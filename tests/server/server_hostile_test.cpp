@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <sys/socket.h>
 #include <vector>
@@ -27,7 +28,8 @@ using server::test::ServerProcess;
 
 constexpr int kHeaderTimeoutMs = 300;
 constexpr int kIdleTimeoutMs = 600;
-constexpr int kMaxConnections = 6;
+// Room for 25 clients that never read beside the pings.
+constexpr int kMaxConnections = 32;
 // Long enough for any answer on a loaded machine; the slow cases end far sooner.
 constexpr int kPatienceMs = 10000;
 
@@ -156,7 +158,8 @@ public:
     // The 99th percentile of the answer times of `count` pings on a connection of their
     // own, in milliseconds. Before each, `between` has its turn and the test pauses a
     // moment, so that a hostile client works beside them for a second or more.
-    double pingP99(const std::function<void()>& between, int count = 100)
+    double pingP99(
+        const std::function<void()>& between = [] {}, int count = 100)
     {
         const std::unique_ptr<QTcpSocket> socket = open();
         std::vector<qint64> micros;
@@ -297,7 +300,7 @@ TEST_F(ServerHostile, HugeBodiesDoNotGrowMemory)
     ASSERT_GT(before, 0);
     std::vector<std::unique_ptr<QTcpSocket>> senders;
     const QByteArray chunk(1024 * 1024, 'x');
-    for (int i = 0; i < kMaxConnections - 1; ++i) {
+    for (int i = 0; i < 5; ++i) {
         senders.push_back(open());
         senders.back()->write("POST /rurevuru/api/desktop/push HTTP/1.1\r\nHost: " + host +
                               "\r\nContent-Type: application/json\r\nContent-Length: 262144000\r\n"
@@ -351,6 +354,14 @@ void readSome(Attack& attack, qint64 bytes)
 }
 
 constexpr qsizetype kMiB = 1024 * 1024;
+
+// The one reply of the attack's connection: a refusal that names what it went past.
+void expectRefusal(Attack& attack, const char* names)
+{
+    const Answer answer = readAnswer(*attack.sockets.front());
+    EXPECT_EQ(answer.status, 400) << answer.head.toStdString();
+    EXPECT_TRUE(answer.body.contains(names)) << answer.body.toStdString();
+}
 constexpr qint64 kSlowReadBytes = 32 * 1024; // per turn of about 10 ms: about 3 MiB/s
 
 QByteArray pushHead(ServerHostile& t, qint64 length, const QByteArray& token, const QByteArray& extra = {})
@@ -379,31 +390,58 @@ const std::vector<Hostile>& hostileClients()
              a.sockets[0]->write(t.request("GET", "pull", {}, t.bobToken).repeated(20));
          },
          flushAll, [](ServerHostile&, Attack&) {}, 40},
+        // One account holds at most a quarter of the memory for bodies: two of its pushes
+        // at the size cap. Another account's large push is taken meanwhile.
         {"push bodies trickled a byte at a time", nothing,
          [](ServerHostile& t, Attack& a) {
              for (int i = 0; i < 4; ++i) {
                  a.sockets.push_back(t.open());
                  a.sockets.back()->write(pushHead(t, 32 * kMiB, t.aliceToken) + "{");
+                 a.sockets.back()->waitForBytesWritten(kPatienceMs);
              }
          },
          [](ServerHostile& t, Attack& a) {
              if (a.turn++ % 5 == 0)
                  for (const auto& socket : a.sockets)
-                     socket->write(" ");
+                     if (socket->state() == QAbstractSocket::ConnectedState)
+                         socket->write(" ");
              flushAll(t, a);
          },
          [](ServerHostile& t, Attack& a) {
+             std::map<int, int> statuses;
              for (const auto& socket : a.sockets) {
                  const Answer answer = readAnswer(*socket);
-                 EXPECT_EQ(answer.status, 408) << answer.head.toStdString();
+                 ++statuses[answer.status];
                  EXPECT_TRUE(answer.closed);
              }
+             EXPECT_EQ(statuses, (std::map<int, int>{{408, 2}, {503, 2}}));
              // Their reserved memory is free again.
              EXPECT_EQ(
                  t.exchange(t.request("POST", "push", R"({"npcs":[{"uuid":"n"}]})", t.aliceToken)).status,
                  200);
          },
          8},
+        {"another account's push beside one account's trickled pushes", nothing,
+         [](ServerHostile& t, Attack& a) {
+             for (int i = 0; i < 2; ++i) {
+                 a.sockets.push_back(t.open());
+                 a.sockets.back()->write(pushHead(t, 32 * kMiB, t.aliceToken) + "{");
+                 a.sockets.back()->waitForBytesWritten(kPatienceMs);
+             }
+         },
+         [](ServerHostile& t, Attack& a) {
+             if (a.turn++ % 5 == 0)
+                 for (const auto& socket : a.sockets)
+                     if (socket->state() == QAbstractSocket::ConnectedState)
+                         socket->write(" ");
+             flushAll(t, a);
+         },
+         [](ServerHostile& t, Attack&) {
+             const QByteArray large =
+                 R"({"npcs":[{"uuid":"b","notes":")" + QByteArray(2 * kMiB, 'b') + R"("}]})";
+             EXPECT_EQ(t.exchange(t.request("POST", "push", large, t.bobToken)).status, 200);
+         },
+         16},
         {"pushes without a session that send their 32 MiB anyway", nothing,
          [](ServerHostile& t, Attack& a) {
              const QByteArray body(8 * kMiB, ' ');
@@ -494,6 +532,59 @@ const std::vector<Hostile>& hostileClients()
              EXPECT_TRUE(answer.body.contains("at most 1000 entries")) << answer.body.toStdString();
          },
          16},
+        // Read in time linear in its text, and refused at the first member past the limit.
+        {"a push of one object with 300,000 members", nothing,
+         [](ServerHostile& t, Attack& a) {
+             QByteArray members;
+             for (int i = 0; i < 300000; ++i)
+                 members += (i == 0 ? "\"m" : ",\"m") + QByteArray::number(i) + "\":0";
+             a.sockets.push_back(t.open());
+             a.sockets[0]->write(t.request("POST", "push",
+                                           R"({"characters":[{"uuid":"w","sheet_json":{)" + members + "}}]}",
+                                           t.aliceToken));
+         },
+         flushAll, [](ServerHostile&, Attack& a) { expectRefusal(a, "members"); }, 32},
+        {"a push of lists nested as deep as may be, side by side, at the size cap", nothing,
+         [](ServerHostile& t, Attack& a) {
+             const QByteArray one = QByteArray(400, '[') + QByteArray(400, ']');
+             QByteArray lists = one;
+             while (lists.size() < 32 * kMiB - 1024)
+                 lists += ',' + one;
+             a.sockets.push_back(t.open());
+             a.sockets[0]->write(
+                 t.request("POST", "push", R"({"appearance":{"deep":[)" + lists + "]}}", t.aliceToken));
+         },
+         flushAll, [](ServerHostile&, Attack& a) { expectRefusal(a, "lists and objects"); }, 320},
+        {"a push of tiny values at the size cap", nothing,
+         [](ServerHostile& t, Attack& a) {
+             QByteArray values = "0";
+             values.reserve(32 * kMiB);
+             while (values.size() < 32 * kMiB - 1024)
+                 values += ",0,0,0,0";
+             a.sockets.push_back(t.open());
+             a.sockets[0]->write(
+                 t.request("POST", "push", R"({"appearance":{"dense":[)" + values + "]}}", t.aliceToken));
+         },
+         flushAll, [](ServerHostile&, Attack& a) { expectRefusal(a, "values"); }, 320},
+        // The replies queued for them are bounded in all: past the budget a pull is
+        // answered "busy", and each of them is closed once idle.
+        {"25 connections that ask for a large pull and never read",
+         [](ServerHostile& t) { t.growAccount(t.bobToken, 12 * kMiB); },
+         [](ServerHostile& t, Attack& a) {
+             for (int i = 0; i < 25; ++i) {
+                 a.sockets.push_back(t.open());
+                 a.sockets.back()->setReadBufferSize(1024);
+                 a.sockets.back()->write(t.request("GET", "pull", {}, t.bobToken));
+             }
+         },
+         flushAll,
+         [](ServerHostile& t, Attack& a) {
+             for (const auto& socket : a.sockets)
+                 EXPECT_TRUE(socket->state() == QAbstractSocket::UnconnectedState ||
+                             socket->waitForDisconnected(kPatienceMs));
+             EXPECT_EQ(t.exchange(t.request("GET", "me", {}, t.bobToken)).status, 200);
+         },
+         160},
     };
     return rows;
 }
@@ -502,21 +593,27 @@ class ServerHostileBeside : public ServerHostile, public ::testing::WithParamInt
 {
 };
 
-// Each hostile client leaves the server answering pings within 50 ms (the 99th percentile
-// of a hundred, beside it) and holding no more memory than a small bound for it.
+// Each hostile client leaves the server answering pings about as quickly as without it,
+// and holding no more memory than a small bound for it. The pings without it are timed
+// first, on the same machine at the same moment, so that a machine busy with other work
+// slows both alike: a client that stalls the server's loop (a parse or a write on it, a
+// lock held) shows as pings many times slower, whatever the machine's load.
 TEST_P(ServerHostileBeside, PingsStayQuickAndMemoryBounded)
 {
     const Hostile& hostile = GetParam();
     hostile.prepare(*this);
     if (HasFatalFailure())
         return;
+    // A quiet machine answers a ping within a fraction of a millisecond: the bound is
+    // never below a few, the time one scheduling turn may take.
+    const double quietP99 = std::max(pingP99(), 2.0);
     resetPeakMemory();
     const qint64 baseline = residentKilobytes();
     ASSERT_GT(baseline, 0);
     Attack attack;
     hostile.start(*this, attack);
     const double p99 = pingP99([&] { hostile.during(*this, attack); });
-    EXPECT_LT(p99, 50.0);
+    EXPECT_LT(p99, 10 * quietP99) << "without the client: " << quietP99 << " ms";
     hostile.after(*this, attack);
     const qint64 growthKb = residentKilobytes("VmHWM:") - baseline;
     EXPECT_LT(growthKb, hostile.maxGrowthMb * 1024) << "the server grew by " << growthKb / 1024 << " MiB";
