@@ -390,6 +390,8 @@ void HttpConnection::refuseHead(HttpReply reply)
 void HttpConnection::startBody()
 {
     m_state = State::body;
+    // Its room was admitted: taken at once, a large body is never copied as it grows.
+    m_buffer.reserve(qsizetype(m_head.contentLength));
     m_socket->setReading(true);
     if (m_head.header("expect").toLower() == "100-continue" && m_head.contentLength > m_buffer.size())
         m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");

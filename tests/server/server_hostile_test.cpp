@@ -28,8 +28,7 @@ using server::test::ServerProcess;
 
 constexpr int kHeaderTimeoutMs = 300;
 constexpr int kIdleTimeoutMs = 600;
-// Room for 25 clients that never read beside the pings.
-constexpr int kMaxConnections = 32;
+constexpr int kMaxConnections = 6;
 // Long enough for any answer on a loaded machine; the slow cases end far sooner.
 constexpr int kPatienceMs = 10000;
 
@@ -78,7 +77,7 @@ public:
             GTEST_SKIP() << "the server program is not part of this build";
         process.setExtraArguments({QStringLiteral("--header-timeout-ms"), QString::number(kHeaderTimeoutMs),
                                    QStringLiteral("--idle-timeout-ms"), QString::number(kIdleTimeoutMs),
-                                   QStringLiteral("--max-connections"), QString::number(kMaxConnections),
+                                   QStringLiteral("--max-connections"), QString::number(maxConnections()),
                                    QStringLiteral("--password-iterations"), QStringLiteral("1000"),
                                    QStringLiteral("--workers"), QStringLiteral("2")});
         alicePassword = process.addAccount(QStringLiteral("alice@example.test"), QStringLiteral("alice"));
@@ -90,6 +89,8 @@ public:
         bobToken = tokenOf("bob", bobPassword);
         ASSERT_FALSE(aliceToken.isEmpty());
     }
+
+    virtual int maxConnections() const { return kMaxConnections; }
 
     std::unique_ptr<QTcpSocket> open()
     {
@@ -300,7 +301,7 @@ TEST_F(ServerHostile, HugeBodiesDoNotGrowMemory)
     ASSERT_GT(before, 0);
     std::vector<std::unique_ptr<QTcpSocket>> senders;
     const QByteArray chunk(1024 * 1024, 'x');
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kMaxConnections - 1; ++i) {
         senders.push_back(open());
         senders.back()->write("POST /rurevuru/api/desktop/push HTTP/1.1\r\nHost: " + host +
                               "\r\nContent-Type: application/json\r\nContent-Length: 262144000\r\n"
@@ -591,6 +592,9 @@ const std::vector<Hostile>& hostileClients()
 
 class ServerHostileBeside : public ServerHostile, public ::testing::WithParamInterface<Hostile>
 {
+public:
+    // Room for 25 clients that never read beside the pings.
+    int maxConnections() const override { return 32; }
 };
 
 // Each hostile client leaves the server answering pings about as quickly as without it,
