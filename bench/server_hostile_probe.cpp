@@ -1,7 +1,8 @@
 // The server program under hostile clients, as a timed tool (run by hand, never by ./test):
 // each client against a fresh server process with its default limits, while a prober
 // pings every 20 ms beside it. For each it prints how much the server's resident memory
-// grew at its peak, the 99th percentile of the ping times, and what the client got.
+// grew at its peak and still held a second after the client was done, the 99th percentile
+// of the ping times, and what the client got.
 //
 // Usage: bench_server_hostile_probe [SERVER_PROGRAM]
 // Give another build's program to compare (for example the one before a change).
@@ -245,8 +246,10 @@ void run(const QString& program, const char* name, const std::function<void(Rig&
     const std::string outcome = scenario(rig);
     const double p99 = prober.stop();
     const qint64 peak = memoryKb(pid, "VmHWM:");
-    std::printf("%-44s +%5lld MiB peak   ping p99 %8.1f ms   %s\n", name, (long long)(peak - before) / 1024,
-                p99, outcome.c_str());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const qint64 after = memoryKb(pid, "VmRSS:");
+    std::printf("%-44s +%5lld MiB peak  +%5lld MiB after   ping p99 %8.1f ms   %s\n", name,
+                (long long)(peak - before) / 1024, (long long)(after - before) / 1024, p99, outcome.c_str());
     std::fflush(stdout);
 }
 
@@ -373,6 +376,68 @@ Scenario emptyEntries(std::size_t bytes)
     };
 }
 
+// One push of `body`, timed to its answer, with what another account's small push got
+// meanwhile.
+std::string timedPush(Rig& rig, const std::string& body)
+{
+    const int fd = connectTo(rig.port);
+    timeval timeout{300, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const auto start = Clock::now();
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto otherStart = Clock::now();
+        const Reply reply =
+            roundTrip(rig.port, request(rig.port, "POST", "push", R"({"npcs":[{"uuid":"o"}]})", rig.bob));
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - otherStart).count();
+        std::printf("    (another account's push beside it: %d after %.0f ms)\n", reply.status, ms);
+    });
+    sendAll(fd, request(rig.port, "POST", "push", body, rig.alice));
+    std::string buffer;
+    const Reply reply = readReply(fd, buffer);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    other.join();
+    ::close(fd);
+    return "status " + std::to_string(reply.status) + " after " + std::to_string(int(ms)) +
+           " ms: " + reply.body.substr(0, 90);
+}
+
+Scenario widePush(int members)
+{
+    return [members](Rig& rig) {
+        std::string body = R"({"characters":[{"uuid":"w","sheet_json":{)";
+        for (int i = 0; i < members; ++i)
+            body += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":0";
+        return timedPush(rig, body + "}}]}");
+    };
+}
+
+// Lists 400 levels deep side by side, or tiny values, up to the size cap.
+Scenario shapedPush(bool deep)
+{
+    return [deep](Rig& rig) {
+        const std::string one = deep ? std::string(400, '[') + std::string(400, ']') : "0,[],{},0";
+        std::string body = R"({"appearance":{"x":[)" + one;
+        while (body.size() < 31 * kMiB)
+            body += "," + one;
+        return timedPush(rig, body + "]}}");
+    };
+}
+
+// Each on a connection of its own that never reads.
+std::string neverReadingPulls(Rig& rig)
+{
+    std::vector<int> fds;
+    for (int i = 0; i < 25; ++i) {
+        fds.push_back(connectTo(rig.port, 4096));
+        sendAll(fds.back(), request(rig.port, "GET", "pull", {}, rig.bob));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(15));
+    for (const int fd : fds)
+        ::close(fd);
+    return "25 connections, one pull of a 12 MiB account each, none read, for 15 s";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -395,5 +460,12 @@ int main(int argc, char** argv)
     run(program, "a client that half-closes after its request", nothing, halfClose);
     run(program, "a push of 2 MiB of empty entries", nothing, emptyEntries(2 * kMiB));
     run(program, "a push of 8 MiB of empty entries", nothing, emptyEntries(8 * kMiB));
+    run(program, "a push of one object of 100,000 members", nothing, widePush(100000));
+    run(program, "a push of one object of 300,000 members", nothing, widePush(300000));
+    run(program, "a push of 31 MiB of deep lists", nothing, shapedPush(true));
+    run(program, "a push of 31 MiB of tiny values", nothing, shapedPush(false));
+    run(
+        program, "25 pulls (12 MiB) on 25 connections, never read",
+        [](Rig& rig) { rig.grow(rig.bob, 12 * kMiB); }, neverReadingPulls);
     return 0;
 }

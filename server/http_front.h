@@ -17,6 +17,7 @@ class RequestLog;
 class Service;
 class ServicePool;
 struct ServerOptions;
+struct ServiceReply;
 struct ServiceRequest;
 
 // Carries HTTP requests to the service and its replies back. Requests under
