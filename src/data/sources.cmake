@@ -26,6 +26,8 @@ set(sources
   connectivity_controller.h
   credential_storage.cpp
   credential_storage.h
+  disk_sync.cpp
+  disk_sync.h
   exchange_clock.cpp
   exchange_clock.h
   futures.h
