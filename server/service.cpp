@@ -180,8 +180,8 @@ ServiceReply Service::dispatch(const ServiceRequest& request)
         return waitlist(body);
     if (endpoint == QLatin1String("feedback"))
         return feedback(request, body);
-    if (const std::optional<std::string> problem = push_checks::problemOf(body))
-        return ServiceReply::failure(400, problem->c_str());
+    if (const std::optional<push_checks::Problem> problem = push_checks::problemOf(body))
+        return ServiceReply::json(400, problem->replyBody());
     return ServiceReply::ok(Json{{"results", PushHandler(*this, *account).run(std::move(body))}});
 }
 

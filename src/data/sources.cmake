@@ -51,6 +51,8 @@ set(sources
   music_resource.cpp
   music_resource.h
   notes_archive.cpp
+  outbox_set_aside.cpp
+  outbox_set_aside.h
   picked_file_copy.cpp
   picked_file_copy.h
   pins_timer_state.cpp

@@ -223,8 +223,9 @@ TEST(SummaryCache, AnUnchangedRecordTakesTheListReadAgain)
         Fixture f;
         // Each text its own, as a list read from the store holds them.
         std::vector<Record> first = deepCopy(records(count, QStringLiteral("a sheet of some length")));
-        if (!f.cache.update(first))
+        if (!f.cache.update(first)) {
             ASSERT_TRUE(f.waitForArrival(1));
+        }
         ASSERT_TRUE(f.cache.update(first));
         const int made = f.made;
 
