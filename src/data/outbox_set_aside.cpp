@@ -136,10 +136,20 @@ QString OutboxSetAside::tooLargeNotice(const RowMap& row)
 
 QString OutboxSetAside::refusedNotice(const RowMap& row, const QString& reason)
 {
+    QString why = reason.trimmed();
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
     QString text = QStringLiteral("The server refused ") + recordOf(row);
-    if (!reason.trimmed().isEmpty())
-        text += QStringLiteral(" (") + reason.trimmed() + QLatin1Char(')');
+    if (!why.isEmpty())
+        text += QStringLiteral(" (") + why + QLatin1Char(')');
     return text + QStringLiteral(". It is kept on this device only and is sent again once you change it.");
+}
+
+QString OutboxSetAside::keyTooLongNotice(const RowMap& row)
+{
+    return QStringLiteral("Cannot sync ") + recordOf(row) +
+           QStringLiteral(
+               ": its identifier is longer than the server accepts. It is kept on this device only.");
 }
 
 } // namespace rurevuru

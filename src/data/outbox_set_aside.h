@@ -28,6 +28,7 @@ public:
     // What the user is told of a row set aside, naming its record.
     QString tooLargeNotice(const RowMap& row);
     QString refusedNotice(const RowMap& row, const QString& reason);
+    QString keyTooLongNotice(const RowMap& row);
     // The words for the record a row is for: the character “Ash”, your pinned items.
     QString recordOf(const RowMap& row);
 

@@ -383,7 +383,7 @@ void SyncController::setAsideUnsendableKeys(Run& run)
         if (PushSync::rowKey(row).toUtf8().size() <= push_limits::maxKeyBytes)
             return false;
         log(QStringLiteral("Push skipped for a row whose key is longer than the server accepts"));
-        setAside(row, setAsides.refusedNotice(row, QStringLiteral("its identifier is too long")));
+        setAside(row, setAsides.keyTooLongNotice(row));
         return true;
     });
 }

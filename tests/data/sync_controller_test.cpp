@@ -533,7 +533,7 @@ TEST(SyncSetAside, ARowTooLargeForAnyPushIsToldOnceAndNotEncodedAgain)
     ASSERT_EQ(s.notices.size(), 1);
     EXPECT_TRUE(s.notices[0].contains(QString::fromUtf8("the character \u201CTome of Everything\u201D")))
         << s.notices[0].toStdString();
-    EXPECT_TRUE(s.notices[0].contains("too large to sync")) << s.notices[0].toStdString();
+    EXPECT_TRUE(s.notices[0].startsWith("Too large to sync")) << s.notices[0].toStdString();
     EXPECT_TRUE(s.notices[0].contains("Shorten it or split it")) << s.notices[0].toStdString();
     EXPECT_EQ(s.outboxCount(), 1) << "kept, not deleted";
     EXPECT_FALSE(s.sync->retryPending());
@@ -617,7 +617,8 @@ TEST(SyncSetAside, ARowWhoseKeyTheServerWouldRefuseIsSetAsideBeforeAnyPush)
     EXPECT_EQ(everyPushedUuid(s), QStringList({"c-1"}));
     EXPECT_EQ(s.outboxCount(), 1);
     ASSERT_EQ(s.notices.size(), 1);
-    EXPECT_TRUE(s.notices[0].contains("identifier is too long")) << s.notices[0].toStdString();
+    EXPECT_TRUE(s.notices[0].contains("identifier is longer than the server accepts"))
+        << s.notices[0].toStdString();
     s.server.clearRequests();
     EXPECT_TRUE(s.finish(s.sync->flush()));
     EXPECT_EQ(s.endpoints(), QStringList({"ping"}));
