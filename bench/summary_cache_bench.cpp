@@ -1,19 +1,21 @@
-// The character list's row summaries over 5,000 characters with 4 KB sheets, across pulls
-// that read the list again unchanged (each pull delivers a new copy of every record, whose
-// texts are equal to the old ones but are not the same strings). Each iteration is one such
-// pull: the list held is replaced by the one read again, the cache is brought up to date
-// with it, and then the list is walked once more as a page render walks it; the walk is the
-// time reported. The heap in use is read before the first pull (heap_before_mb) and after
-// the last (heap_after_mb): the cache should hold no second copy of the texts.
+// A long list's row summaries over 5,000 records with 4 KB sheets (as the character list's:
+// a record's version is its times and its sheet text), across pulls that read the list
+// again unchanged: each pull delivers a new copy of every record, whose texts equal the old
+// ones but are not the same strings. Each iteration is one such pull: the list held is
+// replaced by the one read again, the cache is brought up to date with it, and then the
+// list is walked once more as a page's render walks it; that walk is the time reported.
+// The heap in use is read before the first pull (heap_before_mb) and after the last
+// (heap_after_mb): the cache should keep no second copy of the texts.
 //
-//   QT_QPA_PLATFORM=offscreen build-test/bench/bench_summary_cache --benchmark_repetitions=5
+//   build-test/bench/bench_summary_cache --benchmark_repetitions=5
 
+#include "bench_sheets.h"
 #include "data/json_util.h"
-#include "features/characters/list/character_row_summary.h"
-#include "screen_bench_main.h"
+#include "data/models.h"
 #include "ui/summary_cache.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,22 +29,30 @@ namespace {
 
 constexpr int kRows = 5000;
 
-// About 4 KB: classes, race and background, notes and 20 changelog entries.
-QString sheetText(int index)
+// What a row shows of a record, made from its sheet.
+struct RowSummary
 {
-    Json document = Json::parse(R"({"overview": {"race": "Half-Elf", "background": "Acolyte",
-        "classes": [{"name": "Cleric", "level": 4}, {"name": "Fighter", "level": 1}]}})");
-    Json changelog = Json::array();
-    for (int i = 0; i < 20; ++i) {
-        const QString at = QStringLiteral("2024-%1-%2T10:00:00.000Z")
-                               .arg(1 + (index + i) % 12, 2, 10, QLatin1Char('0'))
-                               .arg(1 + (index * 7 + i) % 28, 2, 10, QLatin1Char('0'));
-        changelog.push_back(Json{{"at", at.toStdString()}, {"summary", "Edited"}, {"details", "Hit points"}});
+    QString race;
+    QString classes;
+    QString updated;
+
+    static RowSummary of(const Character& character)
+    {
+        const Json sheet = json::parse(character.sheetJson);
+        const Json& overview = json::member(sheet, "overview");
+        QStringList classes;
+        for (const Json& entry : json::member(overview, "classes"))
+            classes << json::textOf(json::member(entry, "name"));
+        return {json::textOf(json::member(overview, "race")), classes.join(QStringLiteral(", ")),
+                character.updatedAt.toIso()};
     }
-    document["changelog"] = changelog;
-    document["notes"] = Json{{"text", std::string(1800, 'x')}};
-    return QString::fromStdString(document.dump());
-}
+    // As the character list's: the times first, then the sheet text.
+    static bool sameVersion(const Character& from, const Character& now)
+    {
+        return from.createdAt == now.createdAt && from.updatedAt == now.updatedAt &&
+               sameText(from.sheetJson, now.sheetJson);
+    }
+};
 
 // A copy of every text, as reading the rows from the store again gives.
 std::vector<Character> readAgain(const std::vector<Character>& list)
@@ -66,7 +76,7 @@ double heapMegabytes()
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-void waitWhileBusy(const SummaryCache<Character, CharacterRowSummary>& cache)
+void waitWhileBusy(const SummaryCache<Character, RowSummary>& cache)
 {
     while (cache.busy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -76,11 +86,11 @@ void waitWhileBusy(const SummaryCache<Character, CharacterRowSummary>& cache)
 void BM_WalkAfterPull(benchmark::State& state)
 {
     QObject context;
-    SummaryCache<Character, CharacterRowSummary> cache(&context,
-                                                       {.key = [](const Character& c) { return c.uuid; },
-                                                        .same = &CharacterRowSummary::sameVersion,
-                                                        .summarize = &CharacterRowSummary::of},
-                                                       [] {});
+    SummaryCache<Character, RowSummary> cache(&context,
+                                              {.key = [](const Character& c) { return c.uuid; },
+                                               .same = &RowSummary::sameVersion,
+                                               .summarize = &RowSummary::of},
+                                              [] {});
     std::vector<Character> list;
     list.reserve(kRows);
     const Timestamp at = Timestamp::parse(QStringLiteral("2024-06-01T10:00:00.000Z")).value();
@@ -89,7 +99,7 @@ void BM_WalkAfterPull(benchmark::State& state)
         c.id = i + 1;
         c.uuid = QStringLiteral("character-%1").arg(i);
         c.name = QStringLiteral("Hero %1").arg(i, 5, 10, QLatin1Char('0'));
-        c.sheetJson = sheetText(i);
+        c.sheetJson = QString::fromStdString(bench::fourKilobyteSheet(i).dump());
         c.createdAt = at;
         c.updatedAt = at;
         list.push_back(std::move(c));
@@ -128,5 +138,9 @@ BENCHMARK(BM_WalkAfterPull)
 
 int main(int argc, char** argv)
 {
-    return rurevuru::bench::runScreenBenchmarks(argc, argv);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
