@@ -9,6 +9,7 @@
 //       --benchmark_enable_random_interleaving=true   (on one line)
 
 #include "bench_container.h"
+#include "bench_sheets.h"
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/sheet/character_sheet_screen.h"
@@ -46,21 +47,9 @@ constexpr int kSaves = 200;
 
 enum class Page { none, dashboardBeneath, sheetAlone, planner };
 
-// About 4 KB of sheet: classes, a race, notes and a changelog.
 SheetData benchSheet(int index)
 {
-    Json document = Json::parse(R"({"overview": {"race": "Half-Elf", "background": "Acolyte",
-        "classes": [{"name": "Cleric", "level": 4}, {"name": "Fighter", "level": 1}]}})");
-    Json changelog = Json::array();
-    for (int i = 0; i < 20; ++i) {
-        const QString at = QStringLiteral("2024-%1-%2T10:00:00.000Z")
-                               .arg(1 + (index + i) % 12, 2, 10, QLatin1Char('0'))
-                               .arg(1 + (index * 7 + i) % 28, 2, 10, QLatin1Char('0'));
-        changelog.push_back(Json{{"at", at.toStdString()}, {"summary", "Edited"}, {"details", "Hit points"}});
-    }
-    document["changelog"] = changelog;
-    document["notes"] = Json{{"text", std::string(1800, 'x')}};
-    return SheetData(document);
+    return SheetData(bench::fourKilobyteSheet(index));
 }
 
 class Scene

@@ -140,6 +140,23 @@ private:
     int m_listDepth = -1; // the depth of the entries of the list being read, or none
 };
 
+// The entry as a refusal names it: its list and its "uuid", or its "id" when it has none;
+// null when that key could not come back in a result (not a text or a number, too long).
+Json namedEntry(const char* list, const Json& entry)
+{
+    const auto fits = [](const Json& key) {
+        return key.is_string() &&
+               qsizetype(key.get_ref<const std::string&>().size()) <= push_limits::maxKeyBytes;
+    };
+    const Json& uuid = json::member(entry, "uuid");
+    if (!uuid.is_null())
+        return fits(uuid) ? Json{{"list", list}, {"uuid", uuid}} : Json();
+    const Json& id = json::member(entry, "id");
+    if (id.is_number() || fits(id))
+        return Json{{"list", list}, {"id", id}};
+    return Json();
+}
+
 std::optional<std::string> entryProblem(std::string_view list, const Json& entry)
 {
     if (!entry.is_object())
@@ -169,23 +186,31 @@ int nestingOf(const Json& value)
     return deepest + 1;
 }
 
-std::optional<std::string> problemOf(const Json& payload)
+std::optional<Problem> problemOf(const Json& payload)
 {
     for (const char* list : kLists) {
         const Json& entries = json::member(payload, list);
         if (entries.is_null())
             continue;
         if (!entries.is_array())
-            return std::string("\"") + list + "\" must be a list.";
+            return Problem{std::string("\"") + list + "\" must be a list.", Json()};
         for (const Json& entry : entries)
             if (auto problem = entryProblem(list, entry))
-                return problem;
+                return Problem{std::move(*problem), namedEntry(list, entry)};
     }
     // Stored whole, and refused one by one in the results when their shape is wrong.
     for (const char* member : {"entity_pins", "pins_timer", "appearance"})
         if (nestingOf(json::member(payload, member)) > kMaxEntryNesting)
-            return std::string(member) + ": nested too deeply.";
+            return Problem{std::string(member) + ": nested too deeply.", Json()};
     return std::nullopt;
+}
+
+Json Problem::replyBody() const
+{
+    Json body{{"ok", false}, {"error", message}};
+    if (entry.is_object())
+        body["entry"] = entry;
+    return body;
 }
 
 std::optional<std::string> entryCountProblem(std::string_view body)

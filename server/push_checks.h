@@ -20,9 +20,22 @@ inline constexpr int kMaxEntryNesting = json::maxNesting - 8;
 // How many levels of arrays and objects the value holds (a scalar: 0).
 int nestingOf(const Json& value);
 
+// Why a payload cannot be stored, and the entry it is about when it is one entry's.
+struct Problem
+{
+    std::string message;
+    // {"list", and the "uuid" or "id" its result would carry}; null when the problem is not
+    // one entry's, or its key is not one a result could carry (what is wrong with it).
+    Json entry;
+
+    // The refusal's reply body: "ok" and "error" as every failure has, and "entry" when one
+    // is named, so that a client can set that one aside and send the rest.
+    Json replyBody() const;
+};
+
 // Why the payload cannot be stored, naming the list, the entry and the field; nothing
 // when it can.
-std::optional<std::string> problemOf(const Json& payload);
+std::optional<Problem> problemOf(const Json& payload);
 
 // Read before the body is parsed, so that a push of countless tiny entries costs no more
 // than its text: why it carries too many entries, or nothing. Text that is not JSON is

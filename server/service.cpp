@@ -186,8 +186,8 @@ ServiceReply Service::post(const ServiceRequest& request)
     if (!parsed || !parsed->is_object())
         return ServiceReply::failure(400, "The request is not a JSON object.");
     if (isPush)
-        if (const std::optional<std::string> problem = push_checks::problemOf(*parsed))
-            return ServiceReply::failure(400, problem->c_str());
+        if (const std::optional<push_checks::Problem> problem = push_checks::problemOf(*parsed))
+            return ServiceReply::json(400, problem->replyBody());
     return inTransaction(m_storage, [&] { return dispatchPost(request, std::move(*parsed)); });
 }
 

@@ -1,9 +1,9 @@
 #include "data/json_io.h"
 
 #include "data/app_database.h"
+#include "data/disk_sync.h"
 #include "platform/file_dialogs.h"
 
-#include <QSaveFile>
 #include <set>
 #include <string_view>
 
@@ -224,18 +224,11 @@ std::optional<QString> JsonIo::saveJson(const Json& bundle, const QString& sugge
 
 void JsonIo::writeFileSafely(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw JsonIoError(
-            QStringLiteral("Could not write %1: %2").arg(path, file.errorString()).toStdString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    // An export is often written just before the user deletes what it holds: it is on the
+    // disk, whole, before success is reported.
+    QString reason;
+    if (!disk_sync::replaceFile(path, bytes, std::nullopt, &reason))
         throw JsonIoError(QStringLiteral("Could not write %1: %2").arg(path, reason).toStdString());
-    }
-    if (!file.commit())
-        throw JsonIoError(
-            QStringLiteral("Could not write %1: %2").arg(path, file.errorString()).toStdString());
 }
 
 } // namespace rurevuru

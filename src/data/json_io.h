@@ -117,7 +117,8 @@ public:
 
 private:
     ExportResult exportBundle(const Json& bundle, const QStringList& problems, const QString& suggestedName);
-    // Writes through a temporary file that replaces the target only when complete.
+    // Writes through a temporary file that replaces the target only when complete and on
+    // the disk (disk_sync::replaceFile).
     static void writeFileSafely(const QString& path, const QByteArray& bytes);
     int importBundle(const Json& root);
 

@@ -1,9 +1,10 @@
 #include "data/private_files.h"
 
+#include "data/disk_sync.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace rurevuru::private_files {
 namespace {
@@ -25,11 +26,6 @@ bool restrict(const QString& path, QFileDevice::Permissions wanted)
     if (!(info.permissions() & others) && (info.permissions() & wanted) == wanted)
         return true;
     return QFile::setPermissions(path, wanted);
-}
-
-bool writeAll(QFile& file, const QByteArray& bytes)
-{
-    return file.write(bytes) == bytes.size() && file.flush();
 }
 
 } // namespace
@@ -62,9 +58,10 @@ std::optional<QString> writeNew(const QString& folder, const QString& stem, cons
                 continue;
             return std::nullopt;
         }
-        const bool written = writeAll(file, bytes);
+        // On the disk, with the folder's entry for it, before anyone relies on it.
+        const bool written = file.write(bytes) == bytes.size() && disk_sync::syncFile(file);
         file.close();
-        if (!written || !restrictFile(file.fileName())) {
+        if (!written || !restrictFile(file.fileName()) || !disk_sync::syncFolder(folder)) {
             file.remove();
             return std::nullopt;
         }
@@ -77,26 +74,7 @@ bool replace(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty() || !ensureFolder(QFileInfo(path).absolutePath()))
         return false;
-    const QString temporary = path + QStringLiteral(".new");
-    QFile::remove(temporary);
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerFile))
-        return false;
-    const bool written = writeAll(file, bytes);
-    file.close();
-    if (!written || !restrictFile(temporary)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
-        // Systems whose rename does not replace: make room, then move.
-        QFile::remove(path);
-        if (!QFile::rename(temporary, path)) {
-            QFile::remove(temporary);
-            return false;
-        }
-    }
-    return true;
+    return disk_sync::replaceFile(path, bytes, ownerFile) && restrictFile(path);
 }
 
 } // namespace rurevuru::private_files

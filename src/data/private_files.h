@@ -21,11 +21,13 @@ bool restrictFile(const QString& path);
 // Writes a new file in the folder, named `stem` + `extension`, or `stem-2` + `extension`,
 // `stem-3` ... when that name is taken: an existing file is never replaced, even by a
 // writer racing this one. Returns the path, or nothing when the file could not be written
-// (a partly written file is removed).
+// (a partly written file is removed). The file and its folder entry are on the disk when
+// the path is returned.
 std::optional<QString> writeNew(const QString& folder, const QString& stem, const QString& extension,
                                 const QByteArray& bytes);
 
-// Replaces the file's content whole (through a temporary file beside it), owner-only.
+// Replaces the file's content whole, owner-only, as disk_sync::replaceFile does: after a
+// crash the file is the old one or the new one, never a part.
 bool replace(const QString& path, const QByteArray& bytes);
 
 } // namespace private_files

@@ -60,6 +60,24 @@ QString errorTextOf(const Json& object)
     return error.is_null() ? kRequestFailed : json::textOf(error);
 }
 
+// The entry a refused push names, when its reply names one.
+std::optional<PushRefused> refusalOf(const HttpOutcome& outcome, const QString& token)
+{
+    const std::optional<Json> decoded = decodedBody(outcome.contentType, outcome.body);
+    if (!decoded || !decoded->is_object())
+        return std::nullopt;
+    const Json& entry = json::member(*decoded, "entry");
+    const Json& list = json::member(entry, "list");
+    const Json& uuid = json::member(entry, "uuid");
+    const Json& key = uuid.is_null() ? json::member(entry, "id") : uuid;
+    if (!list.is_string() || !(key.is_string() || key.is_number()))
+        return std::nullopt;
+    QString text = errorTextOf(*decoded);
+    if (!token.isEmpty())
+        text.replace(token, QStringLiteral("[token]"));
+    return PushRefused(text, json::textOf(list), json::textOf(key).trimmed());
+}
+
 } // namespace
 
 RemoteApi::RemoteApi(QString baseUrl, QString token, RemoteOptions options)
@@ -266,7 +284,15 @@ QFuture<Json> RemoteApi::push(const Json& payload) const
 
 QFuture<Json> RemoteApi::pushEncoded(const QByteArray& body, std::function<void()> sent) const
 {
-    return send("POST", urlOf(QStringLiteral("push")), body, m_options.standard, std::move(sent));
+    return startCall<Json>(
+        client(urlOf(QStringLiteral("push"))), "POST", body, m_options.standard, m_options.timers,
+        [self = *this](const HttpOutcome& outcome) {
+            if (outcome.failure == HttpOutcome::Failure::none && outcome.status == 400)
+                if (std::optional<PushRefused> refused = refusalOf(outcome, self.m_token))
+                    throw *refused;
+            return self.envelopeOf(outcome);
+        },
+        std::move(sent));
 }
 
 QFuture<Json> RemoteApi::pull() const

@@ -33,6 +33,20 @@ struct LoginResult
     LocalUser user;
 };
 
+// A push the server refused whole for one entry it named (HTTP 400 with "entry": its list
+// and its "uuid" or "id"): nothing of the push was stored. `key` is the entry's key in the
+// form PushSync::rowKey gives.
+class PushRefused : public AuthException
+{
+public:
+    PushRefused(const QString& text, QString list, QString key)
+        : AuthException(text), list(std::move(list)), key(std::move(key))
+    {}
+
+    QString list;
+    QString key;
+};
+
 // The client of the service's JSON interface. A plain value: make one for a use and
 // drop it; each call is one request on a client of its own, and a call keeps running
 // after the RemoteApi that started it is gone.
@@ -62,7 +76,8 @@ public:
     QFuture<Json> clientVersion() const;
     QFuture<Json> push(const Json& payload) const;
     // A push whose payload is already encoded (PushSync::encodePayload). `sent` runs on
-    // this thread once the request has gone out, unless the exchange ended first.
+    // this thread once the request has gone out, unless the exchange ended first. A refusal
+    // that names one entry fails with PushRefused.
     QFuture<Json> pushEncoded(const QByteArray& body, std::function<void()> sent = {}) const;
     QFuture<Json> pull() const;
     QFuture<Json> catalogPull(const QString& revision) const;

@@ -26,6 +26,8 @@ set(sources
   connectivity_controller.h
   credential_storage.cpp
   credential_storage.h
+  disk_sync.cpp
+  disk_sync.h
   exchange_clock.cpp
   exchange_clock.h
   futures.h
@@ -50,6 +52,8 @@ set(sources
   music_resource.cpp
   music_resource.h
   notes_archive.cpp
+  outbox_set_aside.cpp
+  outbox_set_aside.h
   picked_file_copy.cpp
   picked_file_copy.h
   pins_timer_state.cpp

@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/futures.h"
+#include "data/outbox_set_aside.h"
 #include "data/push_limits.h"
 #include "data/push_sync.h"
 #include "data/sqlite_statement.h"
@@ -43,10 +44,11 @@ std::vector<std::int64_t> idsOf(const std::vector<RowMap>& rows)
 
 } // namespace
 
-// The rows of one push and its encoded body.
+// The rows of one push, where they start in the flush's rows, and its encoded body.
 struct SyncController::Batch
 {
     std::vector<RowMap> rows;
+    std::size_t first = 0;
     std::string body;
 };
 
@@ -59,9 +61,12 @@ struct SyncController::Run
     // on its own: `batch` is the push under way, `prepared` the one after it (encoded while
     // the server stores the one under way), `next` the first row after both.
     std::vector<RowMap> batch;
+    std::size_t batchFirst = 0;
     std::optional<Batch> prepared;
     std::size_t next = 0;
-    std::size_t batchHint = std::size_t(push_limits::maxEntries);
+    // Each row's payload on its own, in bytes, once measured (-1 until then): measured only
+    // after a push of them was found too large, to size the pushes that follow.
+    std::vector<qsizetype> rowBytes;
     bool removedAny = false;
     bool refusedAll = false;
     // The server the flush pinged; its push goes to the same one.
@@ -152,7 +157,9 @@ QFuture<void> SyncController::flush()
             run->finish();
             return done;
         }
-        run->rows = m_db->pendingOutbox();
+        run->rows = OutboxSetAside(*m_db).without(m_db->pendingOutbox());
+        setAsideUnsendableKeys(*run);
+        run->rowBytes.assign(run->rows.size(), -1);
     } catch (...) {
         m_flushing = false;
         run->promise.setException(std::current_exception());
@@ -239,6 +246,7 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
             }
         }
         run->batch = std::move(batch->rows);
+        run->batchFirst = batch->first;
         // The next push is encoded once this one has gone out, while the server stores it.
         const std::weak_ptr<Run> weak = run;
         const std::size_t next = run->next;
@@ -252,9 +260,12 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
         pushFailed(run, failureText(std::current_exception()));
         return;
     }
-    whenSettled(
+    futures::whenSettled(
         posted, this, [this, run](const Json& reply) { handleReply(run, reply); },
-        [this, run](const QString& failure) { pushFailed(run, failure); });
+        [this, run](const std::exception_ptr& failure) {
+            if (!setAsideRefused(run, failure))
+                pushFailed(run, failureText(failure));
+        });
 }
 
 // Encodes the next push while the server stores the one under way, so that the two wait
@@ -272,42 +283,156 @@ void SyncController::prepareNext(Run& run)
     }
 }
 
-// The next push: as many rows as fit in one, oldest first, halved until the encoded
-// payload is small enough. A row too large for any push on its own stays queued and is
-// left out (nothing; the rows after it go on).
+// The next push: as many rows as one may carry, oldest first, as long as the encoded
+// payload is small enough. When it is not, each row of it is measured on its own once, and
+// the pushes after it take as many rows as those sizes allow (a row's payload on its own
+// is a little larger than its share of a push, so they fit). A row too large for any push
+// on its own is set aside and the user told (nothing; the rows after it go on).
 std::optional<SyncController::Batch> SyncController::nextBatch(Run& run)
 {
-    AppDatabase& db = *m_db;
     const std::size_t left = run.rows.size() - run.next;
-    // A backlog of large rows starts each push near the size that fitted the last one.
-    std::size_t take =
-        std::min({left, std::size_t(push_limits::maxEntries), std::max<std::size_t>(1, run.batchHint * 2)});
+    std::size_t take = std::min(left, std::size_t(push_limits::maxEntries));
+    take = measuredFit(run, take);
+    if (take == 0)
+        return setAsideTooLarge(run);
+    bool measured = false;
     while (true) {
-        Batch batch;
-        batch.rows.assign(run.rows.begin() + std::ptrdiff_t(run.next),
-                          run.rows.begin() + std::ptrdiff_t(run.next + take));
-        std::optional<Json> appearance;
-        const bool wantsAppearance = std::any_of(batch.rows.begin(), batch.rows.end(), [](const RowMap& row) {
-            return columnOf(row, "entity_type").textForm().trimmed() == appearanceType;
-        });
-        if (wantsAppearance)
-            appearance = currentAppearance(db);
-        batch.body = PushSync(db, m_attachmentsFolder).encodePayload(batch.rows, appearance);
+        Batch batch = encode(run, run.next, take);
         // The pin list goes whole with its row, and its pins count as entries too.
         if (qsizetype(batch.body.size()) <= push_limits::maxBodyBytes &&
             push_limits::entriesAtMost(batch.body) <= push_limits::maxEntries) {
             run.next += take;
-            run.batchHint = take;
             return batch;
         }
         if (take == 1) {
-            run.next += 1;
-            log(QStringLiteral("Push skipped for ") + PushSync::rowKey(batch.rows.front()) +
-                QStringLiteral(": larger than one push may be"));
-            return std::nullopt;
+            run.rowBytes[run.next] = qsizetype(batch.body.size());
+            return setAsideTooLarge(run);
+        }
+        if (!measured) {
+            measured = true;
+            for (std::size_t i = run.next; i < run.next + take; ++i)
+                measure(run, i);
+            take = measuredFit(run, take);
+            if (take == 0)
+                return setAsideTooLarge(run);
+            continue;
         }
         take /= 2;
     }
+}
+
+SyncController::Batch SyncController::encode(Run& run, std::size_t first, std::size_t count)
+{
+    AppDatabase& db = *m_db;
+    Batch batch;
+    batch.first = first;
+    batch.rows.assign(run.rows.begin() + std::ptrdiff_t(first),
+                      run.rows.begin() + std::ptrdiff_t(first + count));
+    std::optional<Json> appearance;
+    const bool wantsAppearance = std::any_of(batch.rows.begin(), batch.rows.end(), [](const RowMap& row) {
+        return columnOf(row, "entity_type").textForm().trimmed() == appearanceType;
+    });
+    if (wantsAppearance)
+        appearance = currentAppearance(db);
+    batch.body = PushSync(db, m_attachmentsFolder).encodePayload(batch.rows, appearance);
+    return batch;
+}
+
+void SyncController::measure(Run& run, std::size_t index)
+{
+    if (run.rowBytes[index] < 0)
+        run.rowBytes[index] = qsizetype(encode(run, index, 1).body.size());
+}
+
+// Of `take` rows from the next, how many the measured sizes let one push carry: all of them
+// while a row not measured comes first, 0 when the next row alone is too large.
+std::size_t SyncController::measuredFit(const Run& run, std::size_t take) const
+{
+    qsizetype total = 0;
+    for (std::size_t i = 0; i < take; ++i) {
+        const qsizetype bytes = run.rowBytes[run.next + i];
+        if (bytes < 0)
+            return take;
+        total += bytes;
+        if (total > push_limits::maxBodyBytes)
+            return i;
+    }
+    return take;
+}
+
+std::optional<SyncController::Batch> SyncController::setAsideTooLarge(Run& run)
+{
+    const RowMap& row = run.rows[run.next];
+    log(QStringLiteral("Push skipped for ") + PushSync::rowKey(row) +
+        QStringLiteral(": larger than one push may be; set aside until it changes"));
+    setAside(row, OutboxSetAside(*m_db).tooLargeNotice(row));
+    run.next += 1;
+    return std::nullopt;
+}
+
+void SyncController::setAside(const RowMap& row, const QString& notice)
+{
+    if (OutboxSetAside(*m_db).add(row) && onNotice)
+        onNotice(notice);
+}
+
+// A key the server would refuse makes it refuse the whole push, every time: such a row is
+// set aside before any push is encoded.
+void SyncController::setAsideUnsendableKeys(Run& run)
+{
+    OutboxSetAside setAsides(*m_db);
+    std::erase_if(run.rows, [&](const RowMap& row) {
+        if (PushSync::rowKey(row).toUtf8().size() <= push_limits::maxKeyBytes)
+            return false;
+        log(QStringLiteral("Push skipped for a row whose key is longer than the server accepts"));
+        setAside(row, setAsides.keyTooLongNotice(row));
+        return true;
+    });
+}
+
+// A push refused whole for one entry the server named: the rows for that entry are set
+// aside and the user told, and the push goes again without them. False when the failure
+// names no row of the push.
+bool SyncController::setAsideRefused(const std::shared_ptr<Run>& run, const std::exception_ptr& failure)
+{
+    std::optional<PushRefused> refused;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PushRefused& named) {
+        refused = named;
+    } catch (...) {
+        return false;
+    }
+    try {
+        if (!m_db)
+            return false;
+        std::set<std::int64_t> ids;
+        for (const RowMap& row : run->batch)
+            if (PushSync::rowKey(row) == refused->key)
+                ids.insert(PushSync::rowId(row));
+        if (ids.empty())
+            return false;
+        log(QStringLiteral("Push refused for ") + refused->key + QStringLiteral(": ") + refused->message,
+            QString(), run->token);
+        OutboxSetAside setAsides(*m_db);
+        const auto first = std::ptrdiff_t(run->batchFirst);
+        for (std::ptrdiff_t i = first + std::ptrdiff_t(run->batch.size()) - 1; i >= first; --i) {
+            const RowMap& row = run->rows[std::size_t(i)];
+            if (!ids.contains(PushSync::rowId(row)))
+                continue;
+            setAside(row, setAsides.refusedNotice(row, refused->message));
+            run->rows.erase(run->rows.begin() + i);
+            run->rowBytes.erase(run->rowBytes.begin() + i);
+        }
+        // Nothing of the push was stored: it goes again from its first row, without them.
+        run->next = run->batchFirst;
+        run->prepared.reset();
+        run->batch.clear();
+    } catch (...) {
+        return false;
+    }
+    pushRows(run);
+    return true;
 }
 
 void SyncController::handleReply(const std::shared_ptr<Run>& run, const Json& reply)

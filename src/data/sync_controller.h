@@ -3,6 +3,7 @@
 #include "data/api_config.h"
 #include "data/json_util.h"
 #include "data/remote_api.h"
+#include "data/sqlite_statement.h"
 
 #include <QFuture>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,7 +29,9 @@ class TimerSource;
 // accepted, backs off when nothing was accepted, and asks for a pull after every push
 // that was accepted at least in part. An outbox past what one push may carry (entries or
 // bytes, push_limits.h) is posted in several pushes in order, each acknowledged on its
-// own. Failures go to the developer log only.
+// own. Failures go to the developer log. A row too large for any push, or one the server
+// refuses a whole push for by name, is set aside until its record changes (OutboxSetAside)
+// so that the rest of the outbox goes, and the user is told once through `onNotice`.
 //
 // While it exists it owns the store's outbox hook. Lives on the interface thread.
 class SyncController final : public QObject
@@ -57,6 +61,9 @@ public:
     std::function<void(bool)> onOnlineChanged;
     // Called by the outbox hook after it has rescheduled the flush (the pending count).
     std::function<void()> onOutboxQueued;
+    // Told, once per outbox row set aside, what the user must know, in words: which record
+    // cannot be synced, why, and what to do.
+    std::function<void(const QString&)> onNotice;
 
     // Restarts the 800 ms wait before the next flush.
     void scheduleFlush();
@@ -89,6 +96,13 @@ private:
     void pingOnly(const std::shared_ptr<Run>& run);
     void pushRows(const std::shared_ptr<Run>& run);
     std::optional<Batch> nextBatch(Run& run);
+    Batch encode(Run& run, std::size_t first, std::size_t count);
+    void measure(Run& run, std::size_t index);
+    std::size_t measuredFit(const Run& run, std::size_t take) const;
+    std::optional<Batch> setAsideTooLarge(Run& run);
+    void setAside(const RowMap& row, const QString& notice);
+    void setAsideUnsendableKeys(Run& run);
+    bool setAsideRefused(const std::shared_ptr<Run>& run, const std::exception_ptr& failure);
     void prepareNext(Run& run);
     void handleReply(const std::shared_ptr<Run>& run, const Json& reply);
     void pushFailed(const std::shared_ptr<Run>& run, const QString& failure);

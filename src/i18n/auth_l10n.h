@@ -46,6 +46,8 @@ struct AuthL10n
     QString invalidEmailError;
     // %1: the backup file of changes a closed session had not sent.
     QString unsentChangesSavedNotice;
+    // The same changes, when no backup could be written and they stayed on this device.
+    QString unsentChangesKeptNotice;
 
     // The set of a language code (exact, lower case); English for any other code.
     static const AuthL10n& of(const QString& code);

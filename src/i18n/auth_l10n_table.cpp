@@ -267,6 +267,13 @@ const std::vector<AuthL10nRow>& authL10nTable()
           "会话在部分更改发送前已结束。这些更改已保存到 %1。登录后导入该文件（设置，导入）即可重新发送。",
           "कुछ बदलाव भेजे जाने से पहले आपका सत्र समाप्त हो गया। वे %1 में सहेजे गए। साइन इन करें, फिर उन्हें दोबारा भेजने के लिए वह फ़ाइल आयात करें (सेटिंग्स, आयात)।",
           "เซสชันของคุณสิ้นสุดก่อนที่จะส่งการเปลี่ยนแปลงบางส่วน การเปลี่ยนแปลงถูกบันทึกไว้ที่ %1 ลงชื่อเข้าใช้ แล้วนำเข้าไฟล์นั้น (การตั้งค่า, นำเข้า) เพื่อส่งอีกครั้ง"}},
+        {&AuthL10n::unsentChangesKeptNotice,
+         {"Your session ended before some changes were sent, and they could not be saved to a backup file. Nothing was removed: sign in with the same account to send them.",
+          "Tu sesión terminó antes de enviar algunos cambios y no se pudieron guardar en un archivo de copia. No se eliminó nada: inicia sesión con la misma cuenta para enviarlos.",
+          "Votre session a pris fin avant l’envoi de certains changements, et ils n’ont pas pu être enregistrés dans un fichier de sauvegarde. Rien n’a été supprimé : connectez-vous avec le même compte pour les envoyer.",
+          "会话在部分更改发送前已结束，且这些更改无法保存到备份文件。没有删除任何内容：使用同一账户登录即可发送。",
+          "कुछ बदलाव भेजे जाने से पहले आपका सत्र समाप्त हो गया, और उन्हें बैकअप फ़ाइल में सहेजा नहीं जा सका। कुछ भी हटाया नहीं गया: उन्हें भेजने के लिए उसी खाते से साइन इन करें।",
+          "เซสชันของคุณสิ้นสุดก่อนที่จะส่งการเปลี่ยนแปลงบางส่วน และไม่สามารถบันทึกลงไฟล์สำรองได้ ไม่มีสิ่งใดถูกลบ ลงชื่อเข้าใช้ด้วยบัญชีเดิมเพื่อส่งการเปลี่ยนแปลงเหล่านั้น"}},
     };
     return rows;
 }

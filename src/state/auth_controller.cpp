@@ -585,12 +585,14 @@ QFuture<void> AuthController::saveSession(const QString& token, const LocalUser&
 // goes first. False when there were such changes and no copy could be written.
 bool AuthController::backUpUnsentChanges()
 {
+    m_unsentChangesKept = false;
     try {
         if ((m_unsentChangesBackup = unsent_changes_backup::writeIfUnsent(m_db)))
             m_seams.log().write(
                 QStringLiteral("Changes not yet sent were saved to ") + *m_unsentChangesBackup, QString());
         return true;
     } catch (...) {
+        m_unsentChangesKept = true;
         m_seams.log().write(QStringLiteral("Changes not yet sent could not be saved; the local data stays"),
                             futures::failureText(std::current_exception()));
         return false;

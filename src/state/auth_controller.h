@@ -62,6 +62,10 @@ public:
     // The JSON backup written when the server ended the session while changes were still
     // waiting to be pushed; the sign-in page names it.
     std::optional<QString> unsentChangesBackup() const { return m_unsentChangesBackup; }
+    // True when the server ended the session while changes waited and no backup of them
+    // could be written: the account's data then stayed on this device, and the sign-in page
+    // says so.
+    bool unsentChangesKept() const { return m_unsentChangesKept; }
 
     // True when the failure is an AuthException whose message, in lower case, holds
     // "please log in".
@@ -118,6 +122,7 @@ private:
     bool m_syncing = false;
     bool m_restoring = true;
     std::optional<QString> m_unsentChangesBackup;
+    bool m_unsentChangesKept = false;
 };
 
 } // namespace rurevuru

@@ -41,15 +41,26 @@ const Provider<ObjectValue<SyncController>>
         sync->onOnlineChanged = [&c](bool online) {
             c.read(connectivityProvider).controller().setOnline(online);
         };
+        sync->onNotice = [&c](const QString& notice) {
+            Value<QStringList>& notices = c.read(syncNoticesProvider);
+            QStringList waiting = notices.get();
+            waiting << notice;
+            notices.set(std::move(waiting));
+        };
 
         auto value = std::make_unique<ObjectValue<SyncController>>(std::move(controller));
         value->onDispose([sync] {
             sync->onOutboxQueued = nullptr;
             sync->onOnlineChanged = nullptr;
+            sync->onNotice = nullptr;
             sync->dispose();
         });
         return value;
     });
+
+const Provider<Value<QStringList>> syncNoticesProvider("syncNoticesProvider", [](StateContainer&) {
+    return std::make_unique<Value<QStringList>>(QStringList());
+});
 
 const Provider<ConnectivityValue> connectivityProvider("connectivityProvider", [](StateContainer& c) {
     const SessionSeams& seams = c.read(sessionSeamsProvider);

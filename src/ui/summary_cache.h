@@ -102,6 +102,11 @@ public:
                 if (!m_recipe.same(found->input, input)) {
                     stale.push_back(&input);
                     stalePositions.push_back(position);
+                } else {
+                    // The list read again holds its own copy of every text: the entry takes
+                    // it, so the copy it was made from goes, and the next walk finds the
+                    // very same strings (compared without reading them).
+                    found->input = input;
                 }
                 found->generation = m_generation;
                 ++stamped;
@@ -175,9 +180,12 @@ public:
         return it == m_entries.end() ? nullptr : &it->second.summary;
     }
     qsizetype size() const { return qsizetype(m_entries.size()); }
-    // Forgets every summary (each goes through `changed`); a batch on its way still lands.
+    // Forgets every summary (each goes through `changed`). A batch on its way is dropped
+    // when it lands: it was made from a list nobody holds now (another account's, after a
+    // sign-out); `arrived` still runs, so that a page waiting for it updates again.
     void clear()
     {
+        ++m_clears;
         if (m_recipe.changed) {
             for (const auto& [key, entry] : m_entries)
                 m_recipe.changed(&entry.summary, nullptr);
@@ -204,6 +212,8 @@ private:
     // Node based: an entry stays where it is while others come and go, so the last
     // update's order can point at its entries.
     using Entries = std::unordered_map<QString, Entry, KeyHash>;
+    // What one worker summarised.
+    using Batch = std::shared_ptr<std::vector<Entry>>;
 
     static const Input& deref(const Input& input) { return input; }
     static const Input& deref(const Input* input) { return *input; }
@@ -244,7 +254,6 @@ private:
         m_busy = true;
         const auto summarize = m_recipe.summarize;
         const auto key = m_recipe.key;
-        using Batch = std::shared_ptr<std::vector<Entry>>;
         QFuture<Batch> future =
             QtConcurrent::mapped(std::move(chunks), [summarize, key](const std::vector<Input>& part) {
                 auto done = std::make_shared<std::vector<Entry>>();
@@ -254,39 +263,48 @@ private:
                 return done;
             });
         const quint64 started = m_generation;
-        futures::onSettled(
-            future, m_context, [this, started, positions = std::move(positions)](QFuture<Batch> settled) {
-                m_busy = false;
-                try {
-                    const QList<Batch> parts = settled.results();
-                    std::size_t landing = 0;
-                    for (const Batch& part : parts)
-                        landing += part->size();
-                    m_entries.reserve(m_entries.size() + landing);
-                    // With no update since the batch started, its records still stand where they
-                    // stood: the next update of the same list finds them there, not by key.
-                    const bool inPlace = m_generation == started && landing == positions.size();
-                    m_upToDate = {};
-                    // Not stamped: the next update keeps those its records still match.
-                    ++m_generation;
-                    std::size_t landed = 0;
-                    for (const Batch& part : parts) {
-                        for (Entry& entry : *part) {
-                            Entry& taken =
-                                take(std::move(entry.key), std::move(entry.input), std::move(entry.summary));
-                            if (inPlace && positions[landed] < m_order.size())
-                                m_order[positions[landed]] = &taken;
-                            ++landed;
-                        }
-                    }
-                } catch (...) {
-                    // A batch that failed is not tried again on workers: the next update
-                    // summarises here, however many there are.
-                    m_inlineOnly = true;
+        const quint64 clears = m_clears;
+        futures::onSettled(future, m_context,
+                           [this, started, clears, positions = std::move(positions)](QFuture<Batch> settled) {
+                               m_busy = false;
+                               // One started before the last clear was made from a list
+                               // nobody holds now: it is dropped.
+                               if (clears == m_clears)
+                                   land(settled, started, positions);
+                               if (m_arrived)
+                                   m_arrived();
+                           });
+    }
+
+    void land(const QFuture<Batch>& settled, quint64 started, const std::vector<std::size_t>& positions)
+    {
+        try {
+            const QList<Batch> parts = settled.results();
+            std::size_t landing = 0;
+            for (const Batch& part : parts)
+                landing += part->size();
+            m_entries.reserve(m_entries.size() + landing);
+            // With no update since the batch started, its records still stand where they
+            // stood: the next update of the same list finds them there, not by key.
+            const bool inPlace = m_generation == started && landing == positions.size();
+            m_upToDate = {};
+            // Not stamped: the next update keeps those its records still match.
+            ++m_generation;
+            std::size_t landed = 0;
+            for (const Batch& part : parts) {
+                for (Entry& entry : *part) {
+                    Entry& taken =
+                        take(std::move(entry.key), std::move(entry.input), std::move(entry.summary));
+                    if (inPlace && positions[landed] < m_order.size())
+                        m_order[positions[landed]] = &taken;
+                    ++landed;
                 }
-                if (m_arrived)
-                    m_arrived();
-            });
+            }
+        } catch (...) {
+            // A batch that failed is not tried again on workers: the next update
+            // summarises here, however many there are.
+            m_inlineOnly = true;
+        }
     }
 
     QObject* m_context;
@@ -297,6 +315,8 @@ private:
     // being summarised on workers then).
     std::vector<Entry*> m_order;
     quint64 m_generation = 0;
+    // How many times the cache was cleared: a batch started before the last clear is dropped.
+    quint64 m_clears = 0;
     // The list result the cache was last brought up to date with, whole.
     struct Delivery
     {

@@ -37,6 +37,7 @@ struct SyncFixture : SyncStore
     QString token;
     std::unique_ptr<SyncController> sync;
     std::vector<bool> onlineReports;
+    QStringList notices;
     int pulls = 0;
 
     SyncFixture()
@@ -44,6 +45,12 @@ struct SyncFixture : SyncStore
         EXPECT_TRUE(server.start());
         user = server.service().addUser("ada@example.com", "ada", "pw");
         token = server.service().issueToken(user.uuid);
+        makeSync();
+    }
+
+    // A controller as the program makes one at start.
+    void makeSync()
+    {
         SyncController::Sources sources;
         sources.readApiEnv = [] { return ApiEnv::local; };
         sources.readToken = [this] { return token; };
@@ -52,6 +59,7 @@ struct SyncFixture : SyncStore
         sources.remoteOptions.timers = &limits;
         sync = std::make_unique<SyncController>(*db, folder, sources, log, timers);
         sync->onOnlineChanged = [this](bool online) { onlineReports.push_back(online); };
+        sync->onNotice = [this](const QString& notice) { notices << notice; };
         sync->onPushed = [this] {
             ++pulls;
             return doneFuture();
@@ -380,6 +388,13 @@ TEST(SyncFlush, BadPushRepliesKeepEveryRowAndRetry)
         {"ok false", ScriptedReply::json(200, Json{{"ok", false}}), "Request failed."},
         {"session over", ScriptedReply::json(401, Json{{"ok", false}, {"error", "Please log in."}}),
          "Please log in."},
+        {"refused without naming an entry",
+         ScriptedReply::json(400, Json{{"ok", false}, {"error", "Bad push."}}), "Bad push."},
+        {"refused naming an entry it does not carry",
+         ScriptedReply::json(400, Json{{"ok", false},
+                                       {"error", "Bad entry."},
+                                       {"entry", Json{{"list", "characters"}, {"uuid", "c-9"}}}}),
+         "Bad entry."},
         {"closed connection", ScriptedReply::drop(), {}},
         {"cut short", ScriptedReply::truncated(), {}},
         {"never ends", ScriptedReply::hang(), {}},
@@ -485,6 +500,129 @@ TEST(SyncFlush, TheOutboxHookBelongsToTheControllerWhileItLives)
     s.sync.reset();
     EXPECT_FALSE(bool(s.db->onOutboxChanged));
     EXPECT_TRUE(s.timers.pendingDelays().empty());
+}
+
+// --- Rows set aside until they change ---
+
+// Every character of every push, in order.
+QStringList everyPushedUuid(const SyncFixture& s)
+{
+    QStringList uuids;
+    for (int i = 0; i < s.server.requestsTo("push").size(); ++i)
+        uuids << s.pushedUuids(i);
+    return uuids;
+}
+
+// One row too large for any push, queued between small ones: the small ones go, the user
+// is told once which record and what to do, and later flushes leave it alone until it
+// changes.
+TEST(SyncSetAside, ARowTooLargeForAnyPushIsToldOnceAndNotEncodedAgain)
+{
+    SyncFixture s;
+    s.queueCharacter("c-1");
+    const QString sheet =
+        QStringLiteral(R"({"notes":"%1"})").arg(QString(push_limits::maxBodyBytes + 1, 'x'));
+    runSql(*s.db,
+           "INSERT INTO characters (uuid, name, sheet_json, created_at, updated_at) "
+           "VALUES ('big', 'Tome of Everything', ?, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')",
+           sheet);
+    s.db->enqueueOutbox("character", "big");
+    s.queueCharacter("c-2");
+    s.elapse(800ms);
+    EXPECT_EQ(everyPushedUuid(s), QStringList({"c-1", "c-2"}));
+    ASSERT_EQ(s.notices.size(), 1);
+    EXPECT_TRUE(s.notices[0].contains(QString::fromUtf8("the character \u201CTome of Everything\u201D")))
+        << s.notices[0].toStdString();
+    EXPECT_TRUE(s.notices[0].startsWith("Too large to sync")) << s.notices[0].toStdString();
+    EXPECT_TRUE(s.notices[0].contains("Shorten it or split it")) << s.notices[0].toStdString();
+    EXPECT_EQ(s.outboxCount(), 1) << "kept, not deleted";
+    EXPECT_FALSE(s.sync->retryPending());
+
+    // Later flushes: no push carries it, none is sent for it alone, nobody is told again.
+    for (const bool withAnother : {true, false}) {
+        SCOPED_TRACE(withAnother ? "beside another change" : "alone");
+        s.server.clearRequests();
+        if (withAnother)
+            s.queueCharacter("c-3");
+        EXPECT_TRUE(s.finish(s.sync->flush()));
+        EXPECT_EQ(everyPushedUuid(s), withAnother ? QStringList({"c-3"}) : QStringList());
+        EXPECT_EQ(s.notices.size(), 1);
+        EXPECT_EQ(s.outboxCount(), 1);
+    }
+
+    // Shortened, it is a new change, and it goes.
+    runSql(*s.db, "UPDATE characters SET sheet_json = '{}' WHERE uuid = 'big'");
+    s.db->enqueueOutbox("character", "big");
+    s.server.clearRequests();
+    EXPECT_TRUE(s.finish(s.sync->flush()));
+    EXPECT_EQ(everyPushedUuid(s), QStringList({"big"}));
+    EXPECT_EQ(s.outboxCount(), 0);
+    EXPECT_EQ(s.notices.size(), 1);
+}
+
+// The server refuses a whole push for one entry it names: that entry is set aside and the
+// user told, the rest goes at once, and the entry is tried again only once it changed.
+TEST(SyncSetAside, AnEntryTheServerRefusesByNameDoesNotHoldTheRest)
+{
+    SyncFixture s;
+    s.queueCharacter("c-1");
+    s.queueCharacter("c-2");
+    s.queueCharacter("c-3");
+    s.server.scriptOnce(
+        "push", ScriptedReply::json(400, Json{{"ok", false},
+                                              {"error", "characters c-2: nested too deeply."},
+                                              {"entry", Json{{"list", "characters"}, {"uuid", "c-2"}}}}));
+    s.elapse(800ms);
+    ASSERT_EQ(s.server.requestsTo("push").size(), 2);
+    EXPECT_EQ(s.pushedUuids(0), QStringList({"c-1", "c-2", "c-3"}));
+    EXPECT_EQ(s.pushedUuids(1), QStringList({"c-1", "c-3"}));
+    const std::vector<RowMap> left = s.db->pendingOutbox();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(columnOf(left.front(), "entity_uuid").toText(), "c-2");
+    ASSERT_EQ(s.notices.size(), 1);
+    EXPECT_TRUE(s.notices[0].contains(QString::fromUtf8("the character \u201Cc-2\u201D")))
+        << s.notices[0].toStdString();
+    EXPECT_TRUE(s.notices[0].contains("nested too deeply")) << s.notices[0].toStdString();
+    EXPECT_EQ(s.pulls, 1);
+    EXPECT_FALSE(s.sync->retryPending());
+
+    s.server.clearRequests();
+    s.queueCharacter("c-4");
+    EXPECT_TRUE(s.finish(s.sync->flush()));
+    EXPECT_EQ(everyPushedUuid(s), QStringList({"c-4"}));
+    EXPECT_EQ(s.notices.size(), 1);
+
+    // A controller made again (the next start) still leaves it alone.
+    s.sync.reset();
+    s.makeSync();
+    s.server.clearRequests();
+    EXPECT_TRUE(s.finish(s.sync->flush()));
+    EXPECT_EQ(s.endpoints(), QStringList({"ping"}));
+
+    s.db->enqueueOutbox("character", "c-2");
+    EXPECT_TRUE(s.finish(s.sync->flush()));
+    EXPECT_EQ(everyPushedUuid(s), QStringList({"c-2"}));
+    EXPECT_EQ(s.outboxCount(), 0);
+}
+
+// A key longer than the server accepts makes it refuse every push that carries it: such a
+// row is set aside before any push, and the rest goes.
+TEST(SyncSetAside, ARowWhoseKeyTheServerWouldRefuseIsSetAsideBeforeAnyPush)
+{
+    SyncFixture s;
+    const QString longKey(push_limits::maxKeyBytes + 1, 'k');
+    s.queueCharacter("c-1");
+    s.queueCharacter(longKey);
+    s.elapse(800ms);
+    EXPECT_EQ(everyPushedUuid(s), QStringList({"c-1"}));
+    EXPECT_EQ(s.outboxCount(), 1);
+    ASSERT_EQ(s.notices.size(), 1);
+    EXPECT_TRUE(s.notices[0].contains("identifier is longer than the server accepts"))
+        << s.notices[0].toStdString();
+    s.server.clearRequests();
+    EXPECT_TRUE(s.finish(s.sync->flush()));
+    EXPECT_EQ(s.endpoints(), QStringList({"ping"}));
+    EXPECT_EQ(s.notices.size(), 1);
 }
 
 TEST(SyncAppearance, DefaultsAndStoredPreferences)

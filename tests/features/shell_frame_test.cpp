@@ -63,6 +63,20 @@ protected:
     }
 };
 
+// What sync has to tell (a change it cannot send) reaches the user over whatever page
+// shows, once.
+TEST_F(ShellFrame, ASyncNoticeShowsOnceAsASnackBar)
+{
+    startSignedIn();
+    const QString notice = QStringLiteral("Too large to sync: the character \u201CAsh\u201D.");
+    SyncController& sync = state().read(syncControllerProvider).get();
+    ASSERT_TRUE(sync.onNotice);
+    sync.onNotice(notice);
+    settle();
+    EXPECT_TRUE(snackBarText().contains(notice)) << snackBarText().toStdString();
+    EXPECT_TRUE(state().read(syncNoticesProvider).get().isEmpty()) << "taken when shown";
+}
+
 TEST_F(ShellFrame, WideLayoutPlacesThePanelsAndThePinsButtonTogglesTheRail)
 {
     startSignedIn();

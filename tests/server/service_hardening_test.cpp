@@ -68,7 +68,8 @@ protected:
 };
 
 // A payload whose values the pull could not read is refused whole, naming the entry and
-// the field, and leaves every later pull of the owner and of a recipient readable.
+// the field (in words, and as "entry" for the client where its key can come back), and
+// leaves every later pull of the owner and of a recipient readable.
 TEST_P(ServiceHardening, PushesThePullCouldNotReadAreRefused)
 {
     const QByteArray deepSheet = R"({"characters":[{"uuid":"deep","name":"D","sheet_json":)" +
@@ -79,19 +80,21 @@ TEST_P(ServiceHardening, PushesThePullCouldNotReadAreRefused)
         QByteArray body;
         int status;
         const char* named;
+        const char* entry = nullptr; // the refusal's "entry", none when absent
     };
     const Case cases[] = {
         {"a list that is text", R"({"characters":"x"})", 400, "characters"},
         {"a uuid that is a number", R"({"npcs":[{"uuid":5,"name":"N"}]})", 400, "uuid"},
         {"a count sent as text", R"({"calendar_sessions":[{"uuid":"s1","link_count":"3"}]})", 400,
-         "calendar_sessions s1: \"link_count\""},
+         "calendar_sessions s1: \"link_count\"", R"({"list":"calendar_sessions","uuid":"s1"})"},
         {"an encounter round as text",
          R"({"campaigns":[{"uuid":"k1","data_json":{"encounters":[{"uuid":"e1","round":"2"}]}}]})", 400,
-         "campaigns k1 encounter e1: \"round\""},
+         "campaigns k1 encounter e1: \"round\"", R"({"list":"campaigns","uuid":"k1"})"},
         {"a combatant's hit points as text inside a text hub",
          R"({"campaigns":[{"uuid":"k1","data_json":"{\"encounters\":[{\"uuid\":\"e1\",\"combatants\":[{\"name\":\"O\",\"hp\":\"5\"}]}]}"}]})",
          400, "\"hp\""},
-        {"a sheet nested too deeply for a recipient's pull", deepSheet, 400, "characters deep: nested"},
+        {"a sheet nested too deeply for a recipient's pull", deepSheet, 400, "characters deep: nested",
+         R"({"list":"characters","uuid":"deep"})"},
         {"a fraction is a number",
          R"({"calendar_sessions":[{"uuid":"s2","link_count":3.7,"stars_wishes_count":null}]})", 200, nullptr},
         {"a sheet as deep as may be",
@@ -132,6 +135,9 @@ TEST_P(ServiceHardening, PushesThePullCouldNotReadAreRefused)
         {"a uuid longer than a result may echo",
          R"({"npcs":[{"uuid":")" + QByteArray(1025, 'u') + R"(","name":"N"}]})", 400, "longer than 1024"},
         {"an id that is a list", R"({"notifications":[{"op":"delete","id":[1,2,3]}]})", 400, "\"id\""},
+        {"the first refused entry is named, by its id when it has no uuid",
+         R"({"notifications":[{"op":"delete","id":7,"n":)" + nested(push_checks::kMaxEntryNesting) + "}]}",
+         400, "nested", R"({"list":"notifications","id":7})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,6 +145,12 @@ TEST_P(ServiceHardening, PushesThePullCouldNotReadAreRefused)
         EXPECT_EQ(reply.status, c.status) << reply.body.toStdString();
         if (c.named != nullptr) {
             EXPECT_TRUE(json::stringOr(bodyOf(reply)["error"]).contains(QLatin1String(c.named)))
+                << reply.body.toStdString();
+        }
+        if (c.status == 400) {
+            EXPECT_EQ(bodyOf(reply)["ok"], Json(false));
+            EXPECT_EQ(json::member(bodyOf(reply), "entry"),
+                      c.entry ? json::parse(std::string_view(c.entry)) : Json())
                 << reply.body.toStdString();
         }
     }

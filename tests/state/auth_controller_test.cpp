@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -188,6 +189,33 @@ TEST(RestoreOrder, AnEndedSessionBacksUpWhatWasNotSent)
         EXPECT_EQ(bundle["npcs"][0]["name"], Json("Made offline"));
         EXPECT_TRUE(backup.fileName().startsWith(QFileInfo(rig.db().filePath()).path()));
     }
+}
+
+// Without a backup on the disk, nothing that was not sent is cleared, and the sign-in page
+// is told so. A file where the backup folder should be makes the backup fail for any user,
+// the system's administrator too (a read-only folder does not stop one).
+TEST(RestoreOrder, ABackupThatCannotBeWrittenClearsNothing)
+{
+    SessionRig rig;
+    const test::FakeUser user = rig.server.service().addUser("a@example.com", "alice", "pw");
+    rig.tokens.write(rig.server.service().issueToken(user.uuid));
+    rig.setting("auth_user_json", userJson(user));
+    rig.db().setSessionUser();
+    rig.db().createNpc(QStringLiteral("Made offline"), QStringLiteral("{}"));
+    const int queued = rig.count(kOutboxCount);
+    ASSERT_GT(queued, 0);
+    QFile blocker(QFileInfo(rig.db().filePath()).dir().filePath(QStringLiteral("backups")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    rig.server.service().revokeAllTokens();
+
+    AuthController& auth = rig.restored();
+    EXPECT_FALSE(auth.isSignedIn());
+    EXPECT_FALSE(auth.unsentChangesBackup().has_value());
+    EXPECT_TRUE(auth.unsentChangesKept());
+    EXPECT_EQ(rig.count(kNpcCount), 1);
+    EXPECT_EQ(rig.count(kOutboxCount), queued);
+    EXPECT_EQ(rig.tokens.stored(), QString()) << "the ended session itself is not kept";
 }
 
 TEST(RestoreOrder, AStoredTokenInTheSettingsMovesToTheTokenStore)

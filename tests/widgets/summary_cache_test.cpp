@@ -39,6 +39,7 @@ struct Fixture
     std::atomic<int> madeElsewhere{0};
     int arrived = 0;
     int compared = 0; // `same` checks, on the interface thread
+    int comparedShared = 0; // of those, checks of one and the same text
     int live = 0;     // summaries present, from `changed`
     int total = 0;    // sum of the summaries' lengths, from `changed`
     const Qt::HANDLE main = QThread::currentThreadId();
@@ -48,6 +49,8 @@ struct Fixture
          .same =
              [this](const Record& a, const Record& b) {
                  ++compared;
+                 if (a.text.constData() == b.text.constData())
+                     ++comparedShared;
                  return a.text == b.text;
              },
          .summarize =
@@ -201,6 +204,68 @@ TEST(SummaryCache, AListResultAlreadyTakenIsNotWalkedAgainUntilSomethingChanged)
     EXPECT_EQ(f.compared, compared + 600) << "each landed record is checked once, where it stands";
     EXPECT_FALSE(walks(3, many));
     EXPECT_EQ(f.cache.atPosition(599), QStringLiteral("r599:v2"));
+}
+
+// A list read again (each pull) holds its own copy of every text. The cache keeps no copy
+// of its own beside it: an unchanged record's entry takes the new one, so the old copy goes
+// with the old list, and the next walk meets the very same strings.
+TEST(SummaryCache, AnUnchangedRecordTakesTheListReadAgain)
+{
+    const auto deepCopy = [](const std::vector<Record>& list) {
+        std::vector<Record> copy;
+        for (const Record& r : list)
+            copy.push_back(
+                {QString(r.id.constData(), r.id.size()), QString(r.text.constData(), r.text.size())});
+        return copy;
+    };
+    for (const int count : {10, 600}) { // summarised here, and on workers
+        SCOPED_TRACE(count);
+        Fixture f;
+        // Each text its own, as a list read from the store holds them.
+        std::vector<Record> first = deepCopy(records(count, QStringLiteral("a sheet of some length")));
+        if (!f.cache.update(first)) {
+            ASSERT_TRUE(f.waitForArrival(1));
+        }
+        ASSERT_TRUE(f.cache.update(first));
+        const int made = f.made;
+
+        std::vector<Record> again = deepCopy(first);
+        ASSERT_NE(again[0].text.constData(), first[0].text.constData());
+        again[1].text = QStringLiteral("changed");
+        ASSERT_TRUE(f.cache.update(again));
+        EXPECT_EQ(f.made, made + 1) << "only the changed record is summarised again";
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(first[std::size_t(i)].text.isDetached()) << "the cache still holds record " << i;
+
+        const int compared = f.compared;
+        const int sharedBefore = f.comparedShared;
+        ASSERT_TRUE(f.cache.update(again));
+        EXPECT_EQ(f.compared - compared, count);
+        EXPECT_EQ(f.comparedShared - sharedBefore, count) << "each walk compares the same strings";
+    }
+}
+
+// A sign-out clears the summaries while workers may still be summarising the old
+// account's list: what they bring is dropped, and the page waiting for it is still told.
+TEST(SummaryCache, ABatchThatLandsAfterAClearIsDropped)
+{
+    Fixture f;
+    const std::vector<Record> before = records(600, QStringLiteral("old account"));
+    EXPECT_FALSE(f.cache.update(before));
+    f.cache.clear();
+    ASSERT_TRUE(f.waitForArrival(1));
+    EXPECT_EQ(f.cache.size(), 0);
+    EXPECT_EQ(f.live, 0);
+    EXPECT_EQ(f.cache.find(QStringLiteral("r0")), nullptr);
+
+    // The next list is summarised as a first one is, and only its records are kept.
+    const std::vector<Record> after = records(300, QStringLiteral("new account"));
+    EXPECT_FALSE(f.cache.update(after));
+    ASSERT_TRUE(f.waitForArrival(2));
+    ASSERT_TRUE(f.cache.update(after));
+    EXPECT_EQ(f.cache.size(), 300);
+    EXPECT_EQ(f.live, 300);
+    EXPECT_EQ(f.cache.at(QStringLiteral("r0")), QStringLiteral("r0:new account"));
 }
 
 TEST(SummaryCache, NoArrivalReachesAContextThatIsGone)

@@ -119,13 +119,14 @@ void LoginScreen::retranslate()
 
 void LoginScreen::showBackupNotice()
 {
-    const std::optional<QString> backup = container().read(authProvider).unsentChangesBackup();
+    const AuthController& auth = container().read(authProvider);
+    const std::optional<QString> backup = auth.unsentChangesBackup();
+    const AuthL10n& texts = container().read(authL10nProvider).get();
     if (backup)
-        m_backupNotice->setMessage(container()
-                                       .read(authL10nProvider)
-                                       .get()
-                                       .unsentChangesSavedNotice.arg(QDir::toNativeSeparators(*backup)));
-    m_backupNotice->setVisible(backup.has_value());
+        m_backupNotice->setMessage(texts.unsentChangesSavedNotice.arg(QDir::toNativeSeparators(*backup)));
+    else if (auth.unsentChangesKept())
+        m_backupNotice->setMessage(texts.unsentChangesKeptNotice);
+    m_backupNotice->setVisible(backup.has_value() || auth.unsentChangesKept());
 }
 
 void LoginScreen::setError(std::optional<QString> error)

@@ -1,6 +1,7 @@
 #include "features/combat/combat_screen.h"
 
 #include "data/app_database.h"
+#include "data/disk_sync.h"
 #include "features/combat/add_combatant_card.h"
 #include "features/combat/combat_derived.h"
 #include "features/combat/combat_header.h"
@@ -36,7 +37,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -363,12 +363,9 @@ void CombatScreen::downloadLog()
     if (!self || !path)
         return;
     const bool saved = runWrite(this, WriteFailure::snackBar(), [&] {
-        QSaveFile file(*path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw std::runtime_error("Could not save the combat log: " + file.errorString().toStdString());
-        const QByteArray bytes = text.toUtf8();
-        if (file.write(bytes) != bytes.size() || !file.commit())
-            throw std::runtime_error("Could not save the combat log: " + file.errorString().toStdString());
+        QString reason;
+        if (!disk_sync::replaceFile(*path, text.toUtf8(), std::nullopt, &reason))
+            throw std::runtime_error("Could not save the combat log: " + reason.toStdString());
     });
     if (saved && card && card->isVisible())
         showSnackBar(this, QStringLiteral("Combat log saved"));

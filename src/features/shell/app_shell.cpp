@@ -10,6 +10,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/theme_controller.h"
+#include "widgets/snack_bar.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -30,9 +31,24 @@ AppShell::AppShell(StateContainer& container, QWidget* pages, QWidget* parent)
     container.watch(routerProvider, this, [this] { refresh(); });
     container.watch(mobileSidebarOpenProvider, this, [this] { refreshDrawers(); });
     container.watch(mobilePinsOpenProvider, this, [this] { refreshDrawers(); });
+    container.watch(syncNoticesProvider, this, [this] { showSyncNotices(); });
     if (ThemeController* theme = ThemeController::instance())
         connect(theme, &ThemeController::themeChanged, this, [this] { refreshDrawers(); });
     refresh();
+    // Told before the shell was made (the first flush after start): shown once it shows.
+    QTimer::singleShot(0, this, [this] { showSyncNotices(); });
+}
+
+// A change that cannot be synced is told once, over whatever page shows.
+void AppShell::showSyncNotices()
+{
+    Value<QStringList>& notices = m_container.read(syncNoticesProvider);
+    const QStringList waiting = notices.get();
+    if (waiting.isEmpty())
+        return;
+    notices.set(QStringList());
+    for (const QString& notice : waiting)
+        showSnackBar(this, notice);
 }
 
 void AppShell::refresh()

@@ -40,6 +40,7 @@ private:
     enum class Body { None, Public, Desktop, Mobile };
 
     void refresh();
+    void showSyncNotices();
     void showBody(Body body);
     void releasePages();
     void refreshDrawers();

@@ -5,7 +5,9 @@
 #include "features/screen_rig.h"
 #include "state/auth_controller.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace rurevuru {
 namespace {
@@ -22,6 +24,29 @@ protected:
     {
         start(width, height, location);
         setTheme(GetParam());
+    }
+
+    // The sign-in page after the server ended a session in which a change made offline
+    // still waited; null when it or its backup notice is missing.
+    LoginScreen* endSessionWithUnsentChanges(bool backupBlocked)
+    {
+        const test::FakeUser user = server.service().addUser(kEmail, kUsername, kPassword);
+        {
+            AppDatabase earlier(folder, clock, uuids);
+            earlier.setSessionUser();
+            earlier.createNpc(QStringLiteral("Made offline"), QStringLiteral("{}"));
+            if (backupBlocked) {
+                QFile blocker(QFileInfo(earlier.filePath()).dir().filePath(QStringLiteral("backups")));
+                if (!blocker.open(QIODevice::WriteOnly))
+                    return nullptr;
+            }
+        }
+        tokens.write(server.service().issueToken(user.uuid));
+        server.service().revokeAllTokens();
+        begin(1440, 900, QStringLiteral("/login"));
+        auto* login = page<LoginScreen>();
+        auto* notice = login ? login->findChild<QWidget*>(QStringLiteral("login-backup-notice")) : nullptr;
+        return notice && notice->isVisible() ? login : nullptr;
     }
 };
 
@@ -42,26 +67,25 @@ TEST_P(SignInGallery, Login)
 }
 
 // The server ended the session while a change made offline still waited: the sign-in page
-// says where the copy of it went.
+// says where the copy of it went, or, when no copy could be written (a file stands where
+// the backup folder goes), that nothing was removed.
 TEST_P(SignInGallery, LoginAfterASessionEndedWithUnsentChanges)
 {
-    const test::FakeUser user = server.service().addUser(kEmail, kUsername, kPassword);
-    {
-        AppDatabase earlier(folder, clock, uuids);
-        earlier.setSessionUser();
-        earlier.createNpc(QStringLiteral("Made offline"), QStringLiteral("{}"));
-    }
-    tokens.write(server.service().issueToken(user.uuid));
-    server.service().revokeAllTokens();
-    begin(1440, 900, QStringLiteral("/login"));
-    auto* login = page<LoginScreen>();
+    LoginScreen* login = endSessionWithUnsentChanges(false);
     ASSERT_NE(login, nullptr);
-    auto* notice = login->findChild<QWidget*>(QStringLiteral("login-backup-notice"));
-    ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->isVisible());
     ASSERT_TRUE(auth().unsentChangesBackup().has_value());
+    EXPECT_FALSE(auth().unsentChangesKept());
     EXPECT_TRUE(QFile::exists(*auth().unsentChangesBackup()));
     grab(QStringLiteral("login-backup-") + suffix());
+}
+
+TEST_P(SignInGallery, LoginAfterASessionEndedWithUnsentChangesThatCouldNotBeSaved)
+{
+    LoginScreen* login = endSessionWithUnsentChanges(true);
+    ASSERT_NE(login, nullptr);
+    EXPECT_FALSE(auth().unsentChangesBackup().has_value());
+    EXPECT_TRUE(auth().unsentChangesKept());
+    grab(QStringLiteral("login-backup-kept-") + suffix());
 }
 
 TEST_P(SignInGallery, WaitingListWithAnErrorAndANotice)
