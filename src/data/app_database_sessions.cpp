@@ -45,6 +45,7 @@ CalendarSession AppDatabase::createSession(const std::optional<QString>& campaig
         .bindAll(key, title, startsAt.toIso(), endText, campaignUuid, notes, gmNotes, summary, location)
         .run();
     notifyRow(StoreTable::calendarSessions, key);
+    noteChangedHere(sessionType, key);
     enqueueOutbox(sessionType, key);
     auto created =
         readFirst<CalendarSession>(db, "SELECT * FROM calendar_sessions WHERE uuid = ? LIMIT 1", key);
@@ -101,8 +102,10 @@ void AppDatabase::updateSession(std::int64_t id, const QString& uuid, std::optio
         statement.run();
     }
     notify({StoreTable::calendarSessions});
-    if (!key.isEmpty())
+    if (!key.isEmpty()) {
+        noteChangedHere(sessionType, key);
         enqueueOutbox(sessionType, key);
+    }
 }
 
 std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> AppDatabase::watchSessions()
