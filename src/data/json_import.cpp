@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/app_database_savepoint.h"
+#include "data/install_key.h"
 #include "data/unsent_changes.h"
 #include "platform/file_dialogs.h"
 #include "platform/uuid_source.h"
@@ -285,62 +286,116 @@ ImportResult JsonIo::importFromFile()
 
 ImportResult JsonIo::importFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(QStringLiteral("The file could not be read: %1").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return refused(QStringLiteral("The file could not be read: %1").arg(file.errorString()));
-    QStringDecoder decoder(QStringConverter::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
-        return refused(QStringLiteral("The file is not UTF-8 text."));
-    return importText(text);
+    return apply(prepareFile(path, importContext()));
 }
 
 ImportResult JsonIo::importText(const QString& text)
 {
-    if (text.trimmed().isEmpty())
-        return refused(QStringLiteral("The file is empty."));
-    const QByteArray utf8 = text.toUtf8();
-    if (nestedDeeperThan(utf8, maxImportNesting))
-        return refused(QStringLiteral("The file is nested too deeply to be a Rurevuru backup."));
-    Json root;
+    return apply(prepareText(text, importContext()));
+}
+
+ImportContext JsonIo::importContext()
+{
+    return ImportContext{unsent_changes::signedInAccount(m_db), install_key::of(m_db)};
+}
+
+namespace {
+
+PreparedImport refusedPrepared(const QString& error)
+{
+    PreparedImport prepared;
+    prepared.outcome = refused(error);
+    return prepared;
+}
+
+PreparedImport prepareUtf8(const QByteArray& utf8, const ImportContext& context)
+{
+    if (QByteArrayView(utf8).trimmed().isEmpty())
+        return refusedPrepared(QStringLiteral("The file is empty."));
+    if (JsonIo::nestedDeeperThan(utf8, JsonIo::maxImportNesting))
+        return refusedPrepared(QStringLiteral("The file is nested too deeply to be a Rurevuru backup."));
+    PreparedImport prepared;
     try {
-        root = json::parse(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        prepared.root = json::parse(std::string_view(utf8.constData(), std::size_t(utf8.size())));
     } catch (const JsonParseError& error) {
         // One line for the user; the parser's own words, which quote the file, below it.
-        return refused(QStringLiteral("The file is not valid JSON%1.\n%2")
-                           .arg(parserPlace(error), parserMessage(error)));
+        return refusedPrepared(QStringLiteral("The file is not valid JSON%1.\n%2")
+                                   .arg(parserPlace(error), parserMessage(error)));
     }
     // JSON of another shape holds no records: nothing is imported, which is not a failure.
-    if (!root.is_object())
-        return ImportResult();
-    const Json& unsent = json::member(root, unsent_changes::bundleKey);
-    const bool putBack = unsent.is_object() && unsent_changes::belongsToSignedInAccount(m_db, unsent);
-    if (!putBack) {
-        if (const std::optional<QString> duplicate = duplicateIdentifier(root))
-            return refused(*duplicate);
+    if (!prepared.root.is_object()) {
+        prepared.outcome = ImportResult();
+        return prepared;
     }
+    const Json& unsent = json::member(prepared.root, unsent_changes::bundleKey);
+    const bool ours = unsent.is_object() && !context.account.isEmpty() &&
+                      unsent_changes::accountOf(unsent) == context.account;
+    if (ours) {
+        // The account's identifier is no secret: only a file this install signed acts as it.
+        if (unsent_changes::signatureHolds(unsent, context.installKey,
+                                           json::member(prepared.root, unsent_changes::signatureKey))) {
+            prepared.unsent.emplace(unsent);
+            // Copies of what the server already holds would only double the account.
+            prepared.root = Json::object();
+            return prepared;
+        }
+        prepared.unsignedBackup = true;
+    }
+    if (const std::optional<QString> duplicate = duplicateIdentifier(prepared.root))
+        return refusedPrepared(*duplicate);
+    return prepared;
+}
 
+} // namespace
+
+PreparedImport JsonIo::prepareFile(const QString& path, const ImportContext& context)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refusedPrepared(QStringLiteral("The file could not be read: %1").arg(file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return refusedPrepared(QStringLiteral("The file could not be read: %1").arg(file.errorString()));
+    QStringDecoder decoder(QStringConverter::Utf8);
+    (void)decoder.decode(bytes);
+    if (decoder.hasError())
+        return refusedPrepared(QStringLiteral("The file is not UTF-8 text."));
+    return prepareUtf8(bytes, context);
+}
+
+PreparedImport JsonIo::prepareText(const QString& text, const ImportContext& context)
+{
+    return prepareUtf8(text.toUtf8(), context);
+}
+
+ImportResult JsonIo::apply(const PreparedImport& prepared)
+{
+    if (prepared.outcome)
+        return *prepared.outcome;
     ImportResult result;
+    result.unsignedBackup = prepared.unsignedBackup;
     try {
         // All or nothing: a failure part way leaves no half-imported backup behind.
         sqlite3* db = m_db.ready();
         const int changesBefore = sqlite3_total_changes(db);
         Savepoint savepoint(db, "json_import");
-        // Copies of what the server already holds would only double the account.
-        const int restored = putBack ? unsent_changes::replay(m_db, unsent) : 0;
-        const int count = putBack ? 0 : importBundle(root);
+        if (prepared.unsent) {
+            unsent_changes::Outcome outcome = unsent_changes::replay(m_db, *prepared.unsent);
+            result.restored = outcome.restored;
+            result.keptNewer = outcome.keptNewer;
+            result.notApplied = std::move(outcome.notApplied);
+        } else {
+            result.imported = importBundle(prepared.root);
+        }
         // A backup may hold anything; announced once, when the import commits.
         if (sqlite3_total_changes(db) != changesBefore)
             m_db.notify();
         savepoint.release();
-        result.imported = count;
-        result.restored = restored;
     } catch (const std::exception& error) {
-        result.error = QStringLiteral("The import failed and was undone, so nothing was imported: %1")
+        ImportResult failed;
+        failed.error = QStringLiteral("The import failed and was undone, so nothing was imported: %1")
                            .arg(QString::fromUtf8(error.what()));
+        return failed;
     }
     return result;
 }

@@ -30,6 +30,8 @@ set(sources
   exchange_clock.h
   futures.h
   insertion_ordered_map.h
+  install_key.cpp
+  install_key.h
   json_export.cpp
   json_fwd.h
   json_import.cpp

@@ -937,6 +937,8 @@ set(sources
   shell/app_shell_state.h
   shell/app_sidebar.cpp
   shell/app_sidebar.h
+  shell/backup_offer_banner.cpp
+  shell/backup_offer_banner.h
   shell/breadcrumb_trail.cpp
   shell/breadcrumb_trail.h
   shell/breadcrumbs.cpp

@@ -261,12 +261,12 @@ const std::vector<AuthL10nRow>& authL10nTable()
           "मान्य ईमेल दर्ज करें।",
           "กรอกอีเมลให้ถูกต้อง"}},
         {&AuthL10n::unsentChangesSavedNotice,
-         {"Your session ended before some changes were sent. They were saved to %1. Sign in, then import that file (Settings, Import) to send them again.",
-          "Tu sesión terminó antes de enviar algunos cambios. Se guardaron en %1. Inicia sesión e importa ese archivo (Ajustes, Importar) para enviarlos de nuevo.",
-          "Votre session a pris fin avant l’envoi de certains changements. Ils ont été enregistrés dans %1. Connectez-vous, puis importez ce fichier (Paramètres, Importer) pour les envoyer à nouveau.",
-          "会话在部分更改发送前已结束。这些更改已保存到 %1。登录后导入该文件（设置，导入）即可重新发送。",
-          "कुछ बदलाव भेजे जाने से पहले आपका सत्र समाप्त हो गया। वे %1 में सहेजे गए। साइन इन करें, फिर उन्हें दोबारा भेजने के लिए वह फ़ाइल आयात करें (सेटिंग्स, आयात)।",
-          "เซสชันของคุณสิ้นสุดก่อนที่จะส่งการเปลี่ยนแปลงบางส่วน การเปลี่ยนแปลงถูกบันทึกไว้ที่ %1 ลงชื่อเข้าใช้ แล้วนำเข้าไฟล์นั้น (การตั้งค่า, นำเข้า) เพื่อส่งอีกครั้ง"}},
+         {"Your session ended before some changes were sent. They were saved in the backup %1. Sign in to this account to bring them back.",
+          "Tu sesión terminó antes de enviar algunos cambios. Se guardaron en la copia %1. Inicia sesión en esta cuenta para recuperarlos.",
+          "Votre session a pris fin avant l’envoi de certains changements. Ils ont été enregistrés dans la sauvegarde %1. Connectez-vous à ce compte pour les récupérer.",
+          "会话在部分更改发送前已结束。这些更改已保存在备份 %1 中。登录此账户即可恢复它们。",
+          "कुछ बदलाव भेजे जाने से पहले आपका सत्र समाप्त हो गया। वे बैकअप %1 में सहेजे गए। उन्हें वापस लाने के लिए इस खाते में साइन इन करें।",
+          "เซสชันของคุณสิ้นสุดก่อนที่จะส่งการเปลี่ยนแปลงบางส่วน การเปลี่ยนแปลงถูกบันทึกไว้ในไฟล์สำรอง %1 ลงชื่อเข้าใช้บัญชีนี้เพื่อนำกลับมา"}},
     };
     return rows;
 }

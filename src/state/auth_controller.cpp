@@ -5,6 +5,7 @@
 #include "data/kept_catalog.h"
 #include "data/session_token_store.h"
 #include "data/sync_controller.h"
+#include "data/unsent_changes.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
 #include "state/mobile_prefs.h"
@@ -586,14 +587,28 @@ QFuture<void> AuthController::saveSession(const QString& token, const LocalUser&
 bool AuthController::backUpUnsentChanges()
 {
     try {
-        if ((m_unsentChangesBackup = unsent_changes_backup::writeIfUnsent(m_db)))
+        if ((m_unsentChangesBackup = unsent_changes_backup::writeIfUnsent(m_db))) {
             m_seams.log().write(
                 QStringLiteral("Changes not yet sent were saved to ") + *m_unsentChangesBackup, QString());
+            rememberBackup(*m_unsentChangesBackup);
+        }
         return true;
     } catch (...) {
         m_seams.log().write(QStringLiteral("Changes not yet sent could not be saved; the local data stays"),
                             futures::failureText(std::current_exception()));
         return false;
+    }
+}
+
+// Offered back once this account signs in again, until brought back or dismissed. The file
+// is written whatever happens here: the sign-in page names it too.
+void AuthController::rememberBackup(const QString& path)
+{
+    try {
+        BackupOfferController::remember(m_db, path, unsent_changes::signedInAccount(m_db));
+    } catch (...) {
+        m_seams.log().write(QStringLiteral("The backup of unsent changes will not be offered after sign-in"),
+                            futures::failureText(std::current_exception()));
     }
 }
 

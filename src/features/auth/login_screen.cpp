@@ -17,6 +17,7 @@
 #include "theme/text_label.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 namespace rurevuru {
@@ -120,11 +121,13 @@ void LoginScreen::retranslate()
 void LoginScreen::showBackupNotice()
 {
     const std::optional<QString> backup = container().read(authProvider).unsentChangesBackup();
-    if (backup)
-        m_backupNotice->setMessage(container()
-                                       .read(authL10nProvider)
-                                       .get()
-                                       .unsentChangesSavedNotice.arg(QDir::toNativeSeparators(*backup)));
+    // The file's name reads in a line; its whole path, under the data folder, is the
+    // notice's tool tip, and the shell offers the file back after sign-in.
+    if (backup) {
+        m_backupNotice->setMessage(
+            container().read(authL10nProvider).get().unsentChangesSavedNotice.arg(QFileInfo(*backup).fileName()));
+        m_backupNotice->setToolTip(QDir::toNativeSeparators(*backup));
+    }
     m_backupNotice->setVisible(backup.has_value());
 }
 
