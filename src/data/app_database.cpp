@@ -191,22 +191,6 @@ QString AppDatabase::utcNowIso() const
     return m_clock.utcNow().toUtc().toIso();
 }
 
-void AppDatabase::noteChangedHere(const QString& kind, const QString& uuid)
-{
-    if (m_applyingRemote || uuid.isEmpty())
-        return;
-    Statement(ready(), "INSERT OR REPLACE INTO rows_changed_here (kind, uuid, changed_at) VALUES (?, ?, ?)")
-        .bindAll(kind, uuid, utcNowIso())
-        .run();
-}
-
-QString AppDatabase::changedHereAt(const QString& kind, const QString& uuid)
-{
-    Statement statement(ready(), "SELECT changed_at FROM rows_changed_here WHERE kind = ? AND uuid = ?");
-    statement.bindAll(kind, uuid);
-    return statement.step() ? statement.column(0).textForm() : QString();
-}
-
 namespace {
 
 // Enough for the changes of a few turns of the event loop; a query further behind than

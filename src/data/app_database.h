@@ -53,13 +53,6 @@ public:
     // The current time as UTC ISO-8601 text.
     QString utcNowIso() const;
 
-    // Notes that a calendar session or combatant (`kind` "calendar_session", "combatant")
-    // was written on this device now; neither carries a time of change of its own.
-    void noteChangedHere(const QString& kind, const QString& uuid);
-    // When it was last written here (UTC ISO-8601); empty when never since the account's
-    // data was last cleared.
-    QString changedHereAt(const QString& kind, const QString& uuid);
-
     // True while a pulled snapshot or catalog is applied: outbox requests are dropped.
     bool applyingRemote() const { return m_applyingRemote; }
     void setApplyingRemote(bool applying) { m_applyingRemote = applying; }

@@ -1,6 +1,7 @@
 #include "data/app_database.h"
 
 #include "data/app_database_rows.h"
+#include "data/rows_changed_here.h"
 #include "platform/clock.h"
 #include "platform/uuid_source.h"
 
@@ -16,7 +17,7 @@ namespace rurevuru {
 namespace {
 
 using rows::campaignType;
-using rows::combatantKind;
+using rows_changed_here::combatantKind;
 using rows::flag;
 using rows::readRecords;
 
@@ -223,7 +224,7 @@ void AppDatabase::addCombatant(const QString& encounterUuid, const QString& name
                        "is_hidden, sort_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '[]', 0, 0, ?, 0)")
         .bindAll(uuid, encounterUuid, name, sourceType, sourceUuid, initiative, ac, hp, maxHp, flag(isHidden))
         .run();
-    noteChangedHere(combatantKind, uuid);
+    rows_changed_here::note(*this, combatantKind, uuid);
     notify({StoreTable::combatants});
     enqueueCampaignForEncounter(*this, encounterUuid);
 }
@@ -250,7 +251,7 @@ void AppDatabase::updateCombatant(std::int64_t combatantId, const CombatantChang
         Statement uuid(ready(), "SELECT uuid FROM combatants WHERE id = ?");
         uuid.bindAll(combatantId);
         if (uuid.step())
-            noteChangedHere(combatantKind, uuid.column(0).textForm());
+            rows_changed_here::note(*this, combatantKind, uuid.column(0).textForm());
     }
     notify({StoreTable::combatants});
     enqueueCampaignForCombatant(*this, combatantId);

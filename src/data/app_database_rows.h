@@ -23,8 +23,6 @@ inline const QString pinsType = QStringLiteral("pins");
 inline const QString contactType = QStringLiteral("contact");
 inline const QString shareType = QStringLiteral("share");
 inline const QString notificationType = QStringLiteral("notification");
-// Not an outbox type: how rows_changed_here names a combatant.
-inline const QString combatantKind = QStringLiteral("combatant");
 
 // The values a write set, for its change notice; none when a text among them is not
 // well-formed UTF-16 and would come back changed from the store, so that readers read the

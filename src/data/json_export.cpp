@@ -121,31 +121,13 @@ QString ImportResult::message() const
     if (restored > 0)
         parts << (restored == 1 ? QStringLiteral("Brought back 1 unsent change")
                                 : QStringLiteral("Brought back %1 unsent changes").arg(restored));
-    if (keptNewer > 0)
-        parts << (keptNewer == 1 ? QStringLiteral("kept 1 record as it is because it is newer here")
-                                 : QStringLiteral("kept %1 records as they are because they are newer here")
-                                       .arg(keptNewer));
     if (imported == 1)
         parts << QStringLiteral("Imported 1 record (copy)");
     else if (imported > 0)
         parts << QStringLiteral("Imported %1 records (copies)").arg(imported);
-    QString text = parts.isEmpty() ? QStringLiteral("Nothing was imported.") : parts.join(QStringLiteral("; "));
-    if (unsignedBackup)
-        text = QStringLiteral("This backup of unsent changes was not written by this install, so no changes "
-                              "were brought back and its records were imported as copies. ") +
-               text;
-    if (!notApplied.isEmpty()) {
-        constexpr qsizetype named = 3;
-        if (!text.endsWith(QLatin1Char('.')))
-            text += QLatin1Char('.');
-        text += notApplied.size() == 1
-                    ? QStringLiteral(" 1 could not be applied: %1.").arg(notApplied.front())
-                    : QStringLiteral(" %1 could not be applied: %2%3.")
-                          .arg(notApplied.size())
-                          .arg(notApplied.mid(0, named).join(QStringLiteral("; ")),
-                               notApplied.size() > named ? QStringLiteral("; \u2026") : QString());
-    }
-    return text;
+    if (parts.isEmpty())
+        return QStringLiteral("Nothing was imported.");
+    return parts.join(QStringLiteral("; "));
 }
 
 bool JsonIo::nestedDeeperThan(const QByteArray& utf8, int limit)

@@ -3,6 +3,7 @@
 #include "data/app_database.h"
 #include "data/app_database_savepoint.h"
 #include "data/install_key.h"
+#include "data/json_import_steps.h"
 #include "data/unsent_changes.h"
 #include "platform/file_dialogs.h"
 #include "platform/uuid_source.h"
@@ -152,13 +153,6 @@ QString parserPlace(const JsonParseError& error)
     return QStringLiteral(" (line %1, column %2)").arg(match.captured(1), match.captured(2));
 }
 
-ImportResult refused(const QString& error)
-{
-    ImportResult result;
-    result.error = error;
-    return result;
-}
-
 int importCharacters(AppDatabase& db, const Json& list, IdentifierMap& ids, const QString& stamp)
 {
     int count = 0;
@@ -270,6 +264,20 @@ int importHomebrew(AppDatabase& db, const Json& list, IdentifierMap& ids)
     return count;
 }
 
+int importBundleInto(AppDatabase& db, const Json& root)
+{
+    const QString stamp = db.clock().localNow().toIso();
+    IdentifierMap ids(db.uuids());
+    // Characters and campaigns first, so that what refers to them finds their new identifiers.
+    int count = importCharacters(db, sectionList(root, charactersSection), ids, stamp);
+    count += importCampaigns(db, sectionList(root, campaignsSection), ids, stamp);
+    importMembers(db, sectionList(root, membersSection), ids);
+    count += importNpcs(db, sectionList(root, npcsSection), ids);
+    count += importSessions(db, sectionList(root, sessionsSection), ids);
+    count += importHomebrew(db, sectionList(root, homebrewSection), ids);
+    return count;
+}
+
 } // namespace
 
 ImportResult JsonIo::importFromFile()
@@ -286,25 +294,27 @@ ImportResult JsonIo::importFromFile()
 
 ImportResult JsonIo::importFile(const QString& path)
 {
-    return apply(prepareFile(path, importContext()));
+    return json_import::apply(m_db, json_import::prepareFile(path, json_import::contextOf(m_db)));
 }
 
 ImportResult JsonIo::importText(const QString& text)
 {
-    return apply(prepareText(text, importContext()));
+    return json_import::importText(m_db, text);
 }
 
-ImportContext JsonIo::importContext()
+int JsonIo::importBundle(const Json& root)
 {
-    return ImportContext{unsent_changes::signedInAccount(m_db), install_key::of(m_db)};
+    return importBundleInto(m_db, root);
 }
 
+namespace json_import {
 namespace {
 
 PreparedImport refusedPrepared(const QString& error)
 {
     PreparedImport prepared;
-    prepared.outcome = refused(error);
+    prepared.outcome = ImportReport();
+    prepared.outcome->error = error;
     return prepared;
 }
 
@@ -324,7 +334,7 @@ PreparedImport prepareUtf8(const QByteArray& utf8, const ImportContext& context)
     }
     // JSON of another shape holds no records: nothing is imported, which is not a failure.
     if (!prepared.root.is_object()) {
-        prepared.outcome = ImportResult();
+        prepared.outcome = ImportReport();
         return prepared;
     }
     const Json& unsent = json::member(prepared.root, unsent_changes::bundleKey);
@@ -348,7 +358,12 @@ PreparedImport prepareUtf8(const QByteArray& utf8, const ImportContext& context)
 
 } // namespace
 
-PreparedImport JsonIo::prepareFile(const QString& path, const ImportContext& context)
+ImportContext contextOf(AppDatabase& db)
+{
+    return ImportContext{unsent_changes::signedInAccount(db), install_key::of(db)};
+}
+
+PreparedImport prepareFile(const QString& path, const ImportContext& context)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -363,55 +378,79 @@ PreparedImport JsonIo::prepareFile(const QString& path, const ImportContext& con
     return prepareUtf8(bytes, context);
 }
 
-PreparedImport JsonIo::prepareText(const QString& text, const ImportContext& context)
+PreparedImport prepareText(const QString& text, const ImportContext& context)
 {
     return prepareUtf8(text.toUtf8(), context);
 }
 
-ImportResult JsonIo::apply(const PreparedImport& prepared)
+ImportReport apply(AppDatabase& store, const PreparedImport& prepared)
 {
     if (prepared.outcome)
         return *prepared.outcome;
-    ImportResult result;
-    result.unsignedBackup = prepared.unsignedBackup;
+    ImportReport report;
+    report.unsignedBackup = prepared.unsignedBackup;
     try {
         // All or nothing: a failure part way leaves no half-imported backup behind.
-        sqlite3* db = m_db.ready();
+        sqlite3* db = store.ready();
         const int changesBefore = sqlite3_total_changes(db);
         Savepoint savepoint(db, "json_import");
         if (prepared.unsent) {
-            unsent_changes::Outcome outcome = unsent_changes::replay(m_db, *prepared.unsent);
-            result.restored = outcome.restored;
-            result.keptNewer = outcome.keptNewer;
-            result.notApplied = std::move(outcome.notApplied);
+            unsent_changes::Outcome outcome = unsent_changes::replay(store, *prepared.unsent);
+            report.restored = outcome.restored;
+            report.keptNewer = outcome.keptNewer;
+            report.notApplied = std::move(outcome.notApplied);
         } else {
-            result.imported = importBundle(prepared.root);
+            report.imported = importBundleInto(store, prepared.root);
         }
         // A backup may hold anything; announced once, when the import commits.
         if (sqlite3_total_changes(db) != changesBefore)
-            m_db.notify();
+            store.notify();
         savepoint.release();
     } catch (const std::exception& error) {
-        ImportResult failed;
+        ImportReport failed;
         failed.error = QStringLiteral("The import failed and was undone, so nothing was imported: %1")
                            .arg(QString::fromUtf8(error.what()));
         return failed;
     }
-    return result;
+    return report;
 }
 
-int JsonIo::importBundle(const Json& root)
+ImportReport importText(AppDatabase& db, const QString& text)
 {
-    const QString stamp = m_db.clock().localNow().toIso();
-    IdentifierMap ids(m_db.uuids());
-    // Characters and campaigns first, so that what refers to them finds their new identifiers.
-    int count = importCharacters(m_db, sectionList(root, charactersSection), ids, stamp);
-    count += importCampaigns(m_db, sectionList(root, campaignsSection), ids, stamp);
-    importMembers(m_db, sectionList(root, membersSection), ids);
-    count += importNpcs(m_db, sectionList(root, npcsSection), ids);
-    count += importSessions(m_db, sectionList(root, sessionsSection), ids);
-    count += importHomebrew(m_db, sectionList(root, homebrewSection), ids);
-    return count;
+    return apply(db, prepareText(text, contextOf(db)));
+}
+
+} // namespace json_import
+
+QString ImportReport::message() const
+{
+    QString text = ImportResult::message();
+    if (cancelled || failed())
+        return text;
+    if (keptNewer > 0) {
+        const QString kept = keptNewer == 1
+                                 ? QStringLiteral("kept 1 record as it is because it is newer here")
+                                 : QStringLiteral("kept %1 records as they are because they are newer here")
+                                       .arg(keptNewer);
+        text = restored > 0 ? text + QStringLiteral("; ") + kept
+                            : kept.left(1).toUpper() + kept.mid(1) + QLatin1Char('.');
+    }
+    if (unsignedBackup)
+        text = QStringLiteral("This backup of unsent changes was not written by this install, so no changes "
+                              "were brought back and its records were imported as copies. ") +
+               text;
+    if (!notApplied.isEmpty()) {
+        constexpr qsizetype named = 3;
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
+        text += notApplied.size() == 1
+                    ? QStringLiteral(" 1 could not be applied: %1.").arg(notApplied.front())
+                    : QStringLiteral(" %1 could not be applied: %2%3.")
+                          .arg(notApplied.size())
+                          .arg(notApplied.mid(0, named).join(QStringLiteral("; ")),
+                               notApplied.size() > named ? QStringLiteral("; \u2026") : QString());
+    }
+    return text;
 }
 
 } // namespace rurevuru

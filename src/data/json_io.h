@@ -2,7 +2,6 @@
 
 #include "data/json_util.h"
 #include "data/models.h"
-#include "data/unsent_changes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,49 +42,14 @@ struct ImportResult
     int imported = 0;
     // Changes of a backup of unsent changes put back and queued again.
     int restored = 0;
-    // Records and rows of such a backup left as they are because they are newer here.
-    int keptNewer = 0;
-    // What of such a backup could not be applied, each named.
-    QStringList notApplied;
-    // The file holds unsent changes of the signed-in account that this install did not
-    // write (or that were changed since): its records were imported as copies instead.
-    bool unsignedBackup = false;
     bool cancelled = false;
     // Why the file was refused or the import undone; empty when it went through.
     QString error;
 
     bool failed() const { return !error.isEmpty(); }
     // "Imported N records (copies)", "Brought back N unsent changes", "Nothing was
-    // imported." or the error, with what was kept and what could not be applied; empty when
-    // cancelled.
+    // imported." or the error; empty when cancelled.
     QString message() const;
-};
-
-// What an import needs from the store, read on the interface thread before the file is
-// read on a worker.
-struct ImportContext
-{
-    // The signed-in account; empty when nobody is.
-    QString account;
-    // This install's key (install_key.h); empty when there is none.
-    QByteArray installKey;
-};
-
-// A file read and checked, not yet written: reading and checking need no database, so a
-// large file is prepared on a worker and only written on the interface thread.
-struct PreparedImport
-{
-    // Set when nothing is to be written: the file was refused, or holds no records.
-    std::optional<ImportResult> outcome;
-    // The bundle whose records are imported as copies (empty when changes are put back).
-    Json root;
-    // Set when the file is a backup of unsent changes that this install wrote for the
-    // signed-in account: its changes are put back instead of copies made.
-    std::optional<unsent_changes::Prepared> unsent;
-    // It names the signed-in account but its signature does not hold: imported as copies.
-    bool unsignedBackup = false;
-
-    bool putsBack() const { return unsent.has_value(); }
 };
 
 // Backups of characters, campaigns and NPCs as JSON bundles, their import as copies, and
@@ -133,26 +97,15 @@ public:
 
     // --- Import ---
 
-    // Asks for a file, then imports it; cancelled when the dialog was. Puts back a backup's
-    // unsent changes without asking: screens ask first (prepare, then apply).
+    // Asks for a file, then imports it; cancelled when the dialog was.
     ImportResult importFromFile();
     // Reads the file as UTF-8 text and imports it.
     ImportResult importFile(const QString& path);
-
-    // The import in two steps, for a screen that reads the file on a worker and asks
-    // before changes are put back: the context (interface thread), the file read and
-    // checked (any thread), then written in one transaction (interface thread).
-    ImportContext importContext();
-    static PreparedImport prepareFile(const QString& path, const ImportContext& context);
-    static PreparedImport prepareText(const QString& text, const ImportContext& context);
-    ImportResult apply(const PreparedImport& prepared);
-
     // Imports every record of a bundle as a new copy with new identifiers. JSON of another
     // shape (not an object, or an object without lists of records) imports nothing. A
-    // backup of unsent changes (see unsent_changes.h) that this install wrote for the
-    // account signed in now is put back instead: its changes return under their own
-    // identifiers and are queued again, and its other records, which the server already
-    // holds, are not copied. One this install did not write imports as copies.
+    // backup of unsent changes (see unsent_changes.h) taken from the account signed in now
+    // is put back instead: its changes return under their own identifiers and are queued
+    // again, and its other records, which the server already holds, are not copied.
     ImportResult importText(const QString& text);
 
     // Deeper documents are refused on import and embedded as text on export: writing JSON

@@ -35,6 +35,7 @@ set(sources
   json_export.cpp
   json_fwd.h
   json_import.cpp
+  json_import_steps.h
   json_io.h
   json_util.cpp
   json_util.h
@@ -69,6 +70,8 @@ set(sources
   remote_api.h
   remote_request.cpp
   remote_request.h
+  rows_changed_here.cpp
+  rows_changed_here.h
   schema.cpp
   schema.h
   seed_catalog.cpp

@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/install_key.h"
+#include "data/rows_changed_here.h"
 #include "data/sqlite_statement.h"
 #include "platform/timestamp.h"
 
@@ -302,7 +303,7 @@ private:
     QString changedHere(std::string_view table, const QString& uuid)
     {
         if (table == "calendar_sessions")
-            return m_db.changedHereAt(QStringLiteral("calendar_session"), uuid);
+            return rows_changed_here::at(m_db, rows_changed_here::sessionKind, uuid);
         Statement statement(m_sql, "SELECT updated_at FROM " + std::string(table) + " WHERE uuid = ?");
         statement.bindAll(uuid);
         return statement.step() ? statement.column(0).textForm() : QString();
@@ -414,7 +415,7 @@ private:
                         << QStringLiteral("combatant \"%1\": it belongs to another campaign here").arg(shown(uuid));
                     continue;
                 }
-                const QString changed = m_db.changedHereAt(QStringLiteral("combatant"), uuid);
+                const QString changed = rows_changed_here::at(m_db, rows_changed_here::combatantKind, uuid);
                 if (laterThan(changed, m_prepared.capturedAt())) {
                     ++m_outcome.keptNewer;
                     continue;

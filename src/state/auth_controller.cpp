@@ -14,6 +14,7 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/backup_offer_controller.h"
 #include "state/unsent_changes_backup.h"
 
 #include <QPromise>
@@ -66,6 +67,18 @@ std::optional<QString> textMember(const Json& object, const char* key)
     if (value.is_null())
         return std::nullopt;
     return json::textOf(value);
+}
+
+// Offered back once this account signs in again, until brought back or dismissed. The file
+// is written whatever happens here: the sign-in page names it too.
+void rememberBackup(AppDatabase& db, DevLog& log, const QString& path)
+{
+    try {
+        BackupOfferController::remember(db, path, unsent_changes::signedInAccount(db));
+    } catch (...) {
+        log.write(QStringLiteral("The backup of unsent changes will not be offered after sign-in"),
+                  futures::failureText(std::current_exception()));
+    }
 }
 
 } // namespace
@@ -590,25 +603,13 @@ bool AuthController::backUpUnsentChanges()
         if ((m_unsentChangesBackup = unsent_changes_backup::writeIfUnsent(m_db))) {
             m_seams.log().write(
                 QStringLiteral("Changes not yet sent were saved to ") + *m_unsentChangesBackup, QString());
-            rememberBackup(*m_unsentChangesBackup);
+            rememberBackup(m_db, m_seams.log(), *m_unsentChangesBackup);
         }
         return true;
     } catch (...) {
         m_seams.log().write(QStringLiteral("Changes not yet sent could not be saved; the local data stays"),
                             futures::failureText(std::current_exception()));
         return false;
-    }
-}
-
-// Offered back once this account signs in again, until brought back or dismissed. The file
-// is written whatever happens here: the sign-in page names it too.
-void AuthController::rememberBackup(const QString& path)
-{
-    try {
-        BackupOfferController::remember(m_db, path, unsent_changes::signedInAccount(m_db));
-    } catch (...) {
-        m_seams.log().write(QStringLiteral("The backup of unsent changes will not be offered after sign-in"),
-                            futures::failureText(std::current_exception()));
     }
 }
 

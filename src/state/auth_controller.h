@@ -96,7 +96,6 @@ private:
     QFuture<void> saveSession(const QString& token, const LocalUser& user);
     // `keepData`: the session ends but the account's local data stays (its backup failed).
     QFuture<void> clearSession(bool keepData = false);
-    void rememberBackup(const QString& path);
     bool backUpUnsentChanges();
     // Writes the homebrew entries and favourites of the account to its kept file before its
     // data is cleared; false (logged) when they could not be written.

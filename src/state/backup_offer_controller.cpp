@@ -22,6 +22,10 @@ Json offersIn(AppDatabase& db)
 
 const QString BackupOfferController::offersKey = QStringLiteral("unsent_changes_backups");
 
+const Provider<BackupOfferController> backupOfferProvider("backupOfferProvider", [](StateContainer& c) {
+    return std::make_unique<BackupOfferController>(c);
+});
+
 BackupOfferController::BackupOfferController(StateContainer& container) : m_container(container)
 {
     container.read(databaseProvider);

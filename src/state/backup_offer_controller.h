@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/provider.h"
 #include "state/value.h"
 
 #include <QString>
@@ -33,5 +34,9 @@ public:
 private:
     StateContainer& m_container;
 };
+
+// The backup of unsent changes to offer to the signed-in account; read again on every
+// change of the session.
+extern const Provider<BackupOfferController> backupOfferProvider;
 
 } // namespace rurevuru

@@ -91,8 +91,4 @@ const Provider<AppUpdateController> appUpdateProvider("appUpdateProvider", [](St
     return std::make_unique<AppUpdateController>(c);
 });
 
-const Provider<BackupOfferController> backupOfferProvider("backupOfferProvider", [](StateContainer& c) {
-    return std::make_unique<BackupOfferController>(c);
-});
-
 } // namespace rurevuru

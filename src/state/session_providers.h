@@ -3,7 +3,6 @@
 #include "data/sync_controller.h"
 #include "state/app_update_controller.h"
 #include "state/auth_controller.h"
-#include "state/backup_offer_controller.h"
 #include "state/connectivity_value.h"
 #include "state/future_value.h"
 #include "state/object_value.h"
@@ -31,9 +30,5 @@ extern const Provider<FutureValue<QString>> authTokenProvider;
 // A newer version on offer, or none; checked on first read and on every change of the
 // server choice and of the session.
 extern const Provider<AppUpdateController> appUpdateProvider;
-
-// The backup of unsent changes to offer to the signed-in account; read again on every
-// change of the session.
-extern const Provider<BackupOfferController> backupOfferProvider;
 
 } // namespace rurevuru

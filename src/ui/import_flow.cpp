@@ -1,7 +1,7 @@
 #include "ui/import_flow.h"
 
 #include "data/futures.h"
-#include "data/json_io.h"
+#include "data/json_import_steps.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/text_label.h"
@@ -18,19 +18,19 @@ namespace {
 
 using Prepared = std::shared_ptr<const PreparedImport>;
 
-ImportResult applyGuarded(StateContainer& container, const PreparedImport& prepared)
+ImportReport applyGuarded(StateContainer& container, const PreparedImport& prepared)
 {
     try {
-        return container.read(jsonIoProvider).get().apply(prepared);
+        return json_import::apply(container.read(databaseProvider).get(), prepared);
     } catch (...) {
-        ImportResult failed;
+        ImportReport failed;
         failed.error = futures::failureText(std::current_exception());
         return failed;
     }
 }
 
 void askThenApply(QWidget* host, StateContainer& container, Prepared prepared,
-                  std::function<void(const ImportResult&)> done)
+                  std::function<void(const ImportReport&)> done)
 {
     auto* body = new TextLabel(prepared->unsent->summary().describe() +
                                    QStringLiteral("\n\nRecords changed on this device since the backup keep "
@@ -46,7 +46,7 @@ void askThenApply(QWidget* host, StateContainer& container, Prepared prepared,
     StateContainer* state = &container;
     showAppQuestion(host, question, [state, prepared, done](std::optional<bool> agreed) {
         if (agreed != true) {
-            ImportResult cancelled;
+            ImportReport cancelled;
             cancelled.cancelled = true;
             done(cancelled);
             return;
@@ -58,19 +58,19 @@ void askThenApply(QWidget* host, StateContainer& container, Prepared prepared,
 } // namespace
 
 void importWithQuestion(QWidget* host, StateContainer& container, const QString& path,
-                        std::function<void(const ImportResult&)> done)
+                        std::function<void(const ImportReport&)> done)
 {
     ImportContext context;
     try {
-        context = container.read(jsonIoProvider).get().importContext();
+        context = json_import::contextOf(container.read(databaseProvider).get());
     } catch (...) {
-        ImportResult failed;
+        ImportReport failed;
         failed.error = futures::failureText(std::current_exception());
         done(failed);
         return;
     }
     QFuture<Prepared> reading = QtConcurrent::run(
-        [path, context]() -> Prepared { return std::make_shared<const PreparedImport>(JsonIo::prepareFile(path, context)); });
+        [path, context]() -> Prepared { return std::make_shared<const PreparedImport>(json_import::prepareFile(path, context)); });
     QPointer<QWidget> guard(host);
     StateContainer* state = &container;
     // Tied to the store, not the page: leaving the page does not drop an import under way.
@@ -79,7 +79,7 @@ void importWithQuestion(QWidget* host, StateContainer& container, const QString&
         try {
             prepared = settled.result();
         } catch (...) {
-            ImportResult failed;
+            ImportReport failed;
             failed.error = futures::failureText(std::current_exception());
             if (guard)
                 done(failed);
@@ -91,7 +91,7 @@ void importWithQuestion(QWidget* host, StateContainer& container, const QString&
                 askThenApply(guard, *state, prepared, done);
             return;
         }
-        const ImportResult result = applyGuarded(*state, *prepared);
+        const ImportReport result = applyGuarded(*state, *prepared);
         if (guard)
             done(result);
     });

@@ -9,7 +9,7 @@ class QWidget;
 namespace rurevuru {
 
 class StateContainer;
-struct ImportResult;
+struct ImportReport;
 
 // Imports a chosen file as a screen does. The file is read, parsed and checked on a worker
 // while the caller shows that it is busy, so a large file never holds the window. A backup
@@ -20,6 +20,6 @@ struct ImportResult;
 // `done` receives the outcome (cancelled when the question was declined) and is not called
 // once `host` is gone; a plain import the user started is still written then.
 void importWithQuestion(QWidget* host, StateContainer& container, const QString& path,
-                        std::function<void(const ImportResult&)> done);
+                        std::function<void(const ImportReport&)> done);
 
 } // namespace rurevuru

@@ -1,4 +1,5 @@
 #include "data/install_key.h"
+#include "data/json_import_steps.h"
 #include "data/private_files.h"
 #include "data/unsent_changes.h"
 #include "json_io_test_support.h"
@@ -105,7 +106,7 @@ TEST_F(UnsentChangesTest, ReplaysOnlyIntoItsOwnAccount)
         else
             store.db.setSetting(QStringLiteral("auth_user_json"), QString());
 
-        const ImportResult result = io.importText(backup);
+        const ImportReport result = json_import::importText(store.db, backup);
         ASSERT_FALSE(result.failed()) << result.error.toStdString();
         EXPECT_EQ(result.restored, c.replayed ? 1 : 0);
         EXPECT_EQ(store.countOf("SELECT COUNT(*) FROM npcs"), c.replayed ? 1 : 0);
@@ -137,7 +138,7 @@ TEST_F(UnsentChangesTest, ANewerRecordHereWins)
     addCharacter(QStringLiteral("scout"), QStringLiteral("Scout on the server"), QStringLiteral("{}"),
                  QStringLiteral("2024-05-01T10:00:00.000Z"), QStringLiteral("2024-05-01T12:00:00.000Z"));
 
-    const ImportResult result = io.importText(backup);
+    const ImportReport result = json_import::importText(store.db, backup);
     ASSERT_FALSE(result.failed()) << result.error.toStdString();
     EXPECT_EQ(result.restored, 1);
     Statement names(store.db.ready(), "SELECT name FROM characters ORDER BY uuid");
@@ -173,7 +174,7 @@ TEST_F(UnsentChangesTest, AForgedBackupWritesOnlyWhatAChangeStandsFor)
                          "auth_user_json": "{\"uuid\":\"mallory\"}"}
         }
     })");
-    const ImportResult result = io.importText(signedHere(forged));
+    const ImportReport result = json_import::importText(store.db, signedHere(forged));
     ASSERT_FALSE(result.failed()) << result.error.toStdString();
     EXPECT_EQ(result.restored, 2);
     EXPECT_EQ(result.notApplied, QStringList{QStringLiteral(
@@ -189,7 +190,7 @@ TEST_F(UnsentChangesTest, AForgedBackupWritesOnlyWhatAChangeStandsFor)
 TEST_F(UnsentChangesTest, ARefusedRowUndoesEverything)
 {
     signInAs("alice");
-    const ImportResult result = io.importText(signedHere(QStringLiteral(R"({
+    const ImportReport result = json_import::importText(store.db, signedHere(QStringLiteral(R"({
         "unsent_changes": {
             "account_uuid": "alice",
             "outbox": [
@@ -238,7 +239,7 @@ TEST_F(UnsentChangesTest, AFileThisInstallDidNotSignImportsAsCopies)
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
-        const ImportResult result = io.importText(text);
+        const ImportReport result = json_import::importText(store.db, text);
         ASSERT_FALSE(result.failed()) << result.error.toStdString();
         EXPECT_EQ(result.restored, 0);
         EXPECT_EQ(result.imported, 1);
@@ -295,7 +296,7 @@ TEST_F(UnsentChangesTest, NothingAddedSinceTheBackupIsLost)
     editedHere.notes = QStringLiteral("edited here");
     store.db.updateSession(session.id, session.uuid, std::nullopt, editedHere);
 
-    const ImportResult result = io.importText(backup);
+    const ImportReport result = json_import::importText(store.db, backup);
     ASSERT_FALSE(result.failed()) << result.error.toStdString();
     EXPECT_EQ(texts("SELECT message FROM combat_logs ORDER BY at, id"),
               (QStringList{QStringLiteral("Round 1"), QStringLiteral("Round 3"), QStringLiteral("After sign-in")}));
@@ -337,7 +338,7 @@ TEST_F(UnsentChangesTest, EntriesThatCannotBeAppliedAreRefusedAndNamed)
                 {"rows",
                  {{"characters",
                    Json::array({Json{{"uuid", "c1"}, {"name", "Fine"}, {"created_at", "t"}, {"updated_at", "t"}}})}}}};
-    const ImportResult result = io.importText(signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
+    const ImportReport result = json_import::importText(store.db, signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
     ASSERT_FALSE(result.failed()) << result.error.toStdString();
     EXPECT_EQ(result.restored, 2);
     EXPECT_EQ(this->outbox(), (std::vector<QString>{QStringLiteral("share/") + QString(1024, QLatin1Char('s')) +
@@ -385,7 +386,7 @@ TEST_F(UnsentChangesTest, AnIdentifierOfAnotherCampaignLeavesThatCampaignAlone)
     Json unsent{{"account_uuid", "alice"},
                 {"outbox", Json::array({Json{{"entity_type", "campaign"}, {"entity_uuid", "mine"}}})},
                 {"rows", rows}};
-    const ImportResult result = io.importText(signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
+    const ImportReport result = json_import::importText(store.db, signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
     ASSERT_FALSE(result.failed()) << result.error.toStdString();
     const QString after = texts("SELECT group_concat(uuid || name || campaign_uuid || round) FROM encounters "
                                 "WHERE campaign_uuid <> 'mine'")
@@ -430,7 +431,7 @@ TEST_F(UnsentChangesTest, TwentyThousandChangesComeBack)
                                   {"created_at", "2024-01-01T00:00:00.000Z"}, {"updated_at", "2024-01-01T00:00:00.000Z"}});
     }
     Json unsent{{"account_uuid", "alice"}, {"outbox", outbox}, {"rows", Json{{"characters", characters}}}};
-    const ImportResult result = io.importText(signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
+    const ImportReport result = json_import::importText(store.db, signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
     ASSERT_FALSE(result.failed()) << result.error.toStdString();
     EXPECT_EQ(result.restored, changes);
     EXPECT_EQ(store.outboxCount(), changes);

@@ -1,6 +1,6 @@
 #include "features/settings/import_page.h"
 
-#include "data/json_io.h"
+#include "data/json_import_steps.h"
 #include "features/settings/settings_card_body.h"
 #include "features/settings/settings_muted_list.h"
 #include "features/settings/settings_text.h"
@@ -169,13 +169,13 @@ void ImportPage::import()
     setBusy(true);
     // Read on a worker while the busy state turns; a backup of unsent changes asks first.
     QPointer<ImportPage> self(this);
-    importWithQuestion(this, m_container, *m_path, [self](const ImportResult& result) {
+    importWithQuestion(this, m_container, *m_path, [self](const ImportReport& result) {
         if (self)
             self->finishImport(result);
     });
 }
 
-void ImportPage::finishImport(const ImportResult& result)
+void ImportPage::finishImport(const ImportReport& result)
 {
     if (result.failed()) {
         // The page says it in one line; the parser's words about the file go to the log.

@@ -11,7 +11,7 @@ namespace rurevuru {
 
 class AppFileRow;
 class AppSpinner;
-struct ImportResult;
+struct ImportReport;
 class SettingsMutedList;
 class StateContainer;
 class TextRunsLabel;
@@ -45,7 +45,7 @@ private:
     QWidget* buildImportButtons();
     void chooseFile();
     void import();
-    void finishImport(const ImportResult& result);
+    void finishImport(const ImportReport& result);
     void setBusy(bool busy);
     void showChoice();
 

@@ -1,7 +1,8 @@
 #include "features/shell/backup_offer_banner.h"
 
-#include "data/json_io.h"
-#include "state/session_providers.h"
+#include "data/json_import_steps.h"
+#include "state/backup_offer_controller.h"
+#include "state/backup_offer_controller.h"
 #include "state/state_container.h"
 #include "theme/button_style.h"
 #include "theme/icon_view.h"
@@ -72,7 +73,7 @@ void BackupOfferBanner::bringBack()
     m_bringBack->setEnabled(false);
     QPointer<BackupOfferBanner> self(this);
     const QString path = *offered;
-    importWithQuestion(this, m_container, path, [self, path](const ImportResult& result) {
+    importWithQuestion(this, m_container, path, [self, path](const ImportReport& result) {
         if (!self)
             return;
         self->m_busy = false;

@@ -1,6 +1,7 @@
 #include "features/characters/list/characters_screen.h"
 
 #include "data/app_database.h"
+#include "data/json_import_steps.h"
 #include "data/json_io.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/characters/list/archive_message.h"
@@ -438,7 +439,7 @@ void CharactersScreen::importJson()
     // The dialog is modal: the page may have gone while it was open.
     if (!self || !path || path->isEmpty())
         return;
-    importWithQuestion(this, state, *path, [self, &state](const ImportResult& result) {
+    importWithQuestion(this, state, *path, [self, &state](const ImportReport& result) {
         if (result.failed()) {
             // Not shown on the page: the file is left as it was, and the log says why.
             state.read(sessionSeamsProvider).log().write(QStringLiteral("Character import failed"), result.error);
