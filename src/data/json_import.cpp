@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <array>
+#include <functional>
+#include <utility>
 #include <map>
 #include <set>
 #include <string_view>
@@ -389,6 +391,15 @@ ImportReport apply(AppDatabase& store, const PreparedImport& prepared)
         return *prepared.outcome;
     ImportReport report;
     report.unsignedBackup = prepared.unsignedBackup;
+    // The outbox hook restarts the flush wait and reads the pending count again: once per
+    // queued row, that is a count per change, which made a large import quadratic. It is
+    // told once, after the import.
+    struct HeldHook
+    {
+        AppDatabase& store;
+        std::function<void()> hook = std::exchange(store.onOutboxChanged, nullptr);
+        ~HeldHook() { store.onOutboxChanged = hook; }
+    } held{store};
     try {
         // All or nothing: a failure part way leaves no half-imported backup behind.
         sqlite3* db = store.ready();
@@ -406,6 +417,8 @@ ImportReport apply(AppDatabase& store, const PreparedImport& prepared)
         if (sqlite3_total_changes(db) != changesBefore)
             store.notify();
         savepoint.release();
+        if (held.hook && (report.restored > 0 || report.imported > 0))
+            held.hook();
     } catch (const std::exception& error) {
         ImportReport failed;
         failed.error = QStringLiteral("The import failed and was undone, so nothing was imported: %1")
