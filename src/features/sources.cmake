@@ -977,6 +977,8 @@ set(sources
   shell/profile_dropdown_panel.h
   shell/profile_footer.cpp
   shell/profile_footer.h
+  shell/shell_strip.cpp
+  shell/shell_strip.h
   shell/sidebar_nav_model.cpp
   shell/sidebar_nav_model.h
   shell/top_bar.cpp

@@ -1,15 +1,10 @@
 #include "features/shell/backup_offer_banner.h"
 
 #include "data/json_import_steps.h"
-#include "state/backup_offer_controller.h"
+#include "features/shell/shell_strip.h"
 #include "state/backup_offer_controller.h"
 #include "state/state_container.h"
-#include "theme/button_style.h"
-#include "theme/icon_view.h"
-#include "theme/spacing.h"
 #include "theme/text_label.h"
-#include "theme/theme_controller.h"
-#include "theme/type_role.h"
 #include "ui/import_flow.h"
 #include "ui/write_failure.h"
 #include "widgets/app_icon_button.h"
@@ -17,8 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 
@@ -30,25 +23,12 @@ BackupOfferBanner::BackupOfferBanner(StateContainer& container, QWidget* parent)
 {
     setObjectName(QStringLiteral("backupOfferBanner"));
     m_message->setObjectName(QStringLiteral("backupOfferMessage"));
-    m_message->setTextFont(roleFont(TypeRole::Detail));
-    m_message->setLineHeight(1.35);
-    m_message->setWordWrap(true);
-    m_message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_message->setText(QStringLiteral("Changes that were not sent when your last session ended were saved in a "
                                       "backup. Bring them back to send them now."));
     m_bringBack->setObjectName(QStringLiteral("backupOfferBringBack"));
     m_bringBack->setText(QStringLiteral("Bring back"));
-    setButtonVariant(m_bringBack, ButtonVariant::Text);
-    setButtonSize(m_bringBack, ButtonSize::Small);
     m_dismiss->setObjectName(QStringLiteral("backupOfferDismiss"));
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(space::lg, space::md, space::md, 9); // the last pixel holds the bottom border
-    row->setSpacing(space::md);
-    row->addWidget(new IconView(IconId("history"), 16, &AppTokens::primary), 0, Qt::AlignVCenter);
-    row->addWidget(m_message, 1, Qt::AlignVCenter);
-    row->addWidget(m_bringBack, 0, Qt::AlignVCenter);
-    row->addWidget(m_dismiss, 0, Qt::AlignVCenter);
+    shell_strip::build(this, IconId("history"), m_message, m_bringBack, m_dismiss);
 
     connect(m_bringBack, &QPushButton::clicked, this, &BackupOfferBanner::bringBack);
     connect(m_dismiss, &QAbstractButton::clicked, this, &BackupOfferBanner::dismiss);
@@ -103,10 +83,7 @@ void BackupOfferBanner::dismiss()
 
 void BackupOfferBanner::paintEvent(QPaintEvent*)
 {
-    const AppTokens& tokens = tokensFor(this);
-    QPainter painter(this);
-    painter.fillRect(rect(), lerpColor(tokens.card, tokens.primary, 0.14));
-    painter.fillRect(QRect(0, height() - 1, width(), 1), tokens.border);
+    shell_strip::paint(this);
 }
 
 } // namespace rurevuru
