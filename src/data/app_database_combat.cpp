@@ -1,6 +1,7 @@
 #include "data/app_database.h"
 
 #include "data/app_database_rows.h"
+#include "data/rows_changed_here.h"
 #include "platform/clock.h"
 #include "platform/uuid_source.h"
 
@@ -16,6 +17,7 @@ namespace rurevuru {
 namespace {
 
 using rows::campaignType;
+using rows_changed_here::combatantKind;
 using rows::flag;
 using rows::readRecords;
 
@@ -216,12 +218,13 @@ void AppDatabase::addCombatant(const QString& encounterUuid, const QString& name
                                std::int64_t initiative, std::int64_t ac, std::int64_t hp, std::int64_t maxHp,
                                bool isHidden, const std::optional<QString>& sourceUuid)
 {
+    const QString uuid = m_uuids.newUuid();
     Statement(ready(), "INSERT INTO combatants (uuid, encounter_uuid, name, source_type, source_uuid, "
                        "initiative, ac, hp, max_hp, conditions, death_saves_success, death_saves_fail, "
                        "is_hidden, sort_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '[]', 0, 0, ?, 0)")
-        .bindAll(m_uuids.newUuid(), encounterUuid, name, sourceType, sourceUuid, initiative, ac, hp, maxHp,
-                 flag(isHidden))
+        .bindAll(uuid, encounterUuid, name, sourceType, sourceUuid, initiative, ac, hp, maxHp, flag(isHidden))
         .run();
+    rows_changed_here::note(*this, combatantKind, uuid);
     notify({StoreTable::combatants});
     enqueueCampaignForEncounter(*this, encounterUuid);
 }
@@ -244,6 +247,12 @@ void AppDatabase::updateCombatant(std::int64_t combatantId, const CombatantChang
                  changeValue(changes.deathSavesSuccess), changeValue(changes.deathSavesFail),
                  changeValue(changes.conditions), combatantId)
         .run();
+    {
+        Statement uuid(ready(), "SELECT uuid FROM combatants WHERE id = ?");
+        uuid.bindAll(combatantId);
+        if (uuid.step())
+            rows_changed_here::note(*this, combatantKind, uuid.column(0).textForm());
+    }
     notify({StoreTable::combatants});
     enqueueCampaignForCombatant(*this, combatantId);
 }

@@ -134,7 +134,8 @@ void AppDatabase::clearAccountData()
                  "DELETE FROM characters",
                  "DELETE FROM catalog_favorites",
                  "DELETE FROM catalog_entries WHERE is_homebrew = 1",
-                 "DELETE FROM sync_outbox"})
+                 "DELETE FROM sync_outbox",
+                 "DELETE FROM rows_changed_here"})
             execSql(db, sql);
         // clang-format on
         transaction.commit();

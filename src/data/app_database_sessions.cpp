@@ -2,6 +2,7 @@
 
 #include "data/app_database_rows.h"
 #include "data/app_database_savepoint.h"
+#include "data/rows_changed_here.h"
 #include "platform/uuid_source.h"
 
 #include <sqlite3.h>
@@ -45,6 +46,7 @@ CalendarSession AppDatabase::createSession(const std::optional<QString>& campaig
         .bindAll(key, title, startsAt.toIso(), endText, campaignUuid, notes, gmNotes, summary, location)
         .run();
     notifyRow(StoreTable::calendarSessions, key);
+    rows_changed_here::note(*this, sessionType, key);
     enqueueOutbox(sessionType, key);
     auto created =
         readFirst<CalendarSession>(db, "SELECT * FROM calendar_sessions WHERE uuid = ? LIMIT 1", key);
@@ -101,8 +103,10 @@ void AppDatabase::updateSession(std::int64_t id, const QString& uuid, std::optio
         statement.run();
     }
     notify({StoreTable::calendarSessions});
-    if (!key.isEmpty())
+    if (!key.isEmpty()) {
+        rows_changed_here::note(*this, sessionType, key);
         enqueueOutbox(sessionType, key);
+    }
 }
 
 std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> AppDatabase::watchSessions()

@@ -2,6 +2,8 @@
 
 #include "data/app_database.h"
 #include "data/app_database_savepoint.h"
+#include "data/install_key.h"
+#include "data/json_import_steps.h"
 #include "data/json_input.h"
 #include "data/unsent_changes.h"
 #include "platform/file_dialogs.h"
@@ -11,6 +13,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <array>
+#include <functional>
+#include <utility>
 #include <map>
 #include <set>
 #include <string_view>
@@ -152,13 +156,6 @@ QString parserPlace(const JsonParseError& error)
     return QStringLiteral(" (line %1, column %2)").arg(match.captured(1), match.captured(2));
 }
 
-ImportResult refused(const QString& error)
-{
-    ImportResult result;
-    result.error = error;
-    return result;
-}
-
 int importCharacters(AppDatabase& db, const Json& list, IdentifierMap& ids, const QString& stamp)
 {
     int count = 0;
@@ -270,6 +267,20 @@ int importHomebrew(AppDatabase& db, const Json& list, IdentifierMap& ids)
     return count;
 }
 
+int importBundleInto(AppDatabase& db, const Json& root)
+{
+    const QString stamp = db.clock().localNow().toIso();
+    IdentifierMap ids(db.uuids());
+    // Characters and campaigns first, so that what refers to them finds their new identifiers.
+    int count = importCharacters(db, sectionList(root, charactersSection), ids, stamp);
+    count += importCampaigns(db, sectionList(root, campaignsSection), ids, stamp);
+    importMembers(db, sectionList(root, membersSection), ids);
+    count += importNpcs(db, sectionList(root, npcsSection), ids);
+    count += importSessions(db, sectionList(root, sessionsSection), ids);
+    count += importHomebrew(db, sectionList(root, homebrewSection), ids);
+    return count;
+}
+
 } // namespace
 
 ImportResult JsonIo::importFromFile()
@@ -286,82 +297,178 @@ ImportResult JsonIo::importFromFile()
 
 ImportResult JsonIo::importFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(QStringLiteral("The file could not be read: %1").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return refused(QStringLiteral("The file could not be read: %1").arg(file.errorString()));
-    QStringDecoder decoder(QStringConverter::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
-        return refused(QStringLiteral("The file is not UTF-8 text."));
-    return importText(text);
+    return json_import::apply(m_db, json_import::prepareFile(path, json_import::contextOf(m_db)));
 }
 
 ImportResult JsonIo::importText(const QString& text)
 {
-    if (text.trimmed().isEmpty())
-        return refused(QStringLiteral("The file is empty."));
-    const QByteArray utf8 = text.toUtf8();
-    if (nestedDeeperThan(utf8, maxImportNesting))
-        return refused(QStringLiteral("The file is nested too deeply to be a Rurevuru backup."));
-    Json root;
-    try {
-        root = json::parse(std::string_view(utf8.constData(), std::size_t(utf8.size())),
-                           json::inputLimits(std::size_t(utf8.size())));
-    } catch (const JsonLimitError& error) {
-        return refused(QStringLiteral("The file holds more than a Rurevuru backup could: %1.")
-                           .arg(QString::fromUtf8(error.what())));
-    } catch (const JsonParseError& error) {
-        // One line for the user; the parser's own words, which quote the file, below it.
-        return refused(QStringLiteral("The file is not valid JSON%1.\n%2")
-                           .arg(parserPlace(error), parserMessage(error)));
-    }
-    // JSON of another shape holds no records: nothing is imported, which is not a failure.
-    if (!root.is_object())
-        return ImportResult();
-    const Json& unsent = json::member(root, unsent_changes::bundleKey);
-    const bool putBack = unsent.is_object() && unsent_changes::belongsToSignedInAccount(m_db, unsent);
-    if (!putBack) {
-        if (const std::optional<QString> duplicate = duplicateIdentifier(root))
-            return refused(*duplicate);
-    }
-
-    ImportResult result;
-    try {
-        // All or nothing: a failure part way leaves no half-imported backup behind.
-        sqlite3* db = m_db.ready();
-        const int changesBefore = sqlite3_total_changes(db);
-        Savepoint savepoint(db, "json_import");
-        // Copies of what the server already holds would only double the account.
-        const int restored = putBack ? unsent_changes::replay(m_db, unsent) : 0;
-        const int count = putBack ? 0 : importBundle(root);
-        // A backup may hold anything; announced once, when the import commits.
-        if (sqlite3_total_changes(db) != changesBefore)
-            m_db.notify();
-        savepoint.release();
-        result.imported = count;
-        result.restored = restored;
-    } catch (const std::exception& error) {
-        result.error = QStringLiteral("The import failed and was undone, so nothing was imported: %1")
-                           .arg(QString::fromUtf8(error.what()));
-    }
-    return result;
+    return json_import::importText(m_db, text);
 }
 
 int JsonIo::importBundle(const Json& root)
 {
-    const QString stamp = m_db.clock().localNow().toIso();
-    IdentifierMap ids(m_db.uuids());
-    // Characters and campaigns first, so that what refers to them finds their new identifiers.
-    int count = importCharacters(m_db, sectionList(root, charactersSection), ids, stamp);
-    count += importCampaigns(m_db, sectionList(root, campaignsSection), ids, stamp);
-    importMembers(m_db, sectionList(root, membersSection), ids);
-    count += importNpcs(m_db, sectionList(root, npcsSection), ids);
-    count += importSessions(m_db, sectionList(root, sessionsSection), ids);
-    count += importHomebrew(m_db, sectionList(root, homebrewSection), ids);
-    return count;
+    return importBundleInto(m_db, root);
+}
+
+namespace json_import {
+namespace {
+
+PreparedImport refusedPrepared(const QString& error)
+{
+    PreparedImport prepared;
+    prepared.outcome = ImportReport();
+    prepared.outcome->error = error;
+    return prepared;
+}
+
+PreparedImport prepareUtf8(const QByteArray& utf8, const ImportContext& context)
+{
+    if (QByteArrayView(utf8).trimmed().isEmpty())
+        return refusedPrepared(QStringLiteral("The file is empty."));
+    if (JsonIo::nestedDeeperThan(utf8, JsonIo::maxImportNesting))
+        return refusedPrepared(QStringLiteral("The file is nested too deeply to be a Rurevuru backup."));
+    PreparedImport prepared;
+    try {
+        prepared.root = json::parse(std::string_view(utf8.constData(), std::size_t(utf8.size())),
+                                    json::inputLimits(std::size_t(utf8.size())));
+    } catch (const JsonLimitError& error) {
+        return refusedPrepared(QStringLiteral("The file holds more than a Rurevuru backup could: %1.")
+                                   .arg(QString::fromUtf8(error.what())));
+    } catch (const JsonParseError& error) {
+        // One line for the user; the parser's own words, which quote the file, below it.
+        return refusedPrepared(QStringLiteral("The file is not valid JSON%1.\n%2")
+                                   .arg(parserPlace(error), parserMessage(error)));
+    }
+    // JSON of another shape holds no records: nothing is imported, which is not a failure.
+    if (!prepared.root.is_object()) {
+        prepared.outcome = ImportReport();
+        return prepared;
+    }
+    const Json& unsent = json::member(prepared.root, unsent_changes::bundleKey);
+    const bool ours = unsent.is_object() && !context.account.isEmpty() &&
+                      unsent_changes::accountOf(unsent) == context.account;
+    if (ours) {
+        // The account's identifier is no secret: only a file this install signed acts as it.
+        if (unsent_changes::signatureHolds(unsent, context.installKey,
+                                           json::member(prepared.root, unsent_changes::signatureKey))) {
+            prepared.unsent.emplace(unsent);
+            // Copies of what the server already holds would only double the account.
+            prepared.root = Json::object();
+            return prepared;
+        }
+        prepared.unsignedBackup = true;
+    }
+    if (const std::optional<QString> duplicate = duplicateIdentifier(prepared.root))
+        return refusedPrepared(*duplicate);
+    return prepared;
+}
+
+} // namespace
+
+ImportContext contextOf(AppDatabase& db)
+{
+    return ImportContext{unsent_changes::signedInAccount(db), install_key::of(db)};
+}
+
+PreparedImport prepareFile(const QString& path, const ImportContext& context)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refusedPrepared(QStringLiteral("The file could not be read: %1").arg(file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return refusedPrepared(QStringLiteral("The file could not be read: %1").arg(file.errorString()));
+    QStringDecoder decoder(QStringConverter::Utf8);
+    (void)decoder.decode(bytes);
+    if (decoder.hasError())
+        return refusedPrepared(QStringLiteral("The file is not UTF-8 text."));
+    return prepareUtf8(bytes, context);
+}
+
+PreparedImport prepareText(const QString& text, const ImportContext& context)
+{
+    return prepareUtf8(text.toUtf8(), context);
+}
+
+ImportReport apply(AppDatabase& store, const PreparedImport& prepared)
+{
+    if (prepared.outcome)
+        return *prepared.outcome;
+    ImportReport report;
+    report.unsignedBackup = prepared.unsignedBackup;
+    // The outbox hook restarts the flush wait and reads the pending count again: once per
+    // queued row, that is a count per change, which made a large import quadratic. It is
+    // told once, after the import.
+    struct HeldHook
+    {
+        AppDatabase& store;
+        std::function<void()> hook = std::exchange(store.onOutboxChanged, nullptr);
+        ~HeldHook() { store.onOutboxChanged = hook; }
+    } held{store};
+    try {
+        // All or nothing: a failure part way leaves no half-imported backup behind.
+        sqlite3* db = store.ready();
+        const int changesBefore = sqlite3_total_changes(db);
+        Savepoint savepoint(db, "json_import");
+        if (prepared.unsent) {
+            unsent_changes::Outcome outcome = unsent_changes::replay(store, *prepared.unsent);
+            report.restored = outcome.restored;
+            report.keptNewer = outcome.keptNewer;
+            report.notApplied = std::move(outcome.notApplied);
+        } else {
+            report.imported = importBundleInto(store, prepared.root);
+        }
+        // A backup may hold anything; announced once, when the import commits.
+        if (sqlite3_total_changes(db) != changesBefore)
+            store.notify();
+        savepoint.release();
+        if (held.hook && (report.restored > 0 || report.imported > 0))
+            held.hook();
+    } catch (const std::exception& error) {
+        ImportReport failed;
+        failed.error = QStringLiteral("The import failed and was undone, so nothing was imported: %1")
+                           .arg(QString::fromUtf8(error.what()));
+        return failed;
+    }
+    return report;
+}
+
+ImportReport importText(AppDatabase& db, const QString& text)
+{
+    return apply(db, prepareText(text, contextOf(db)));
+}
+
+} // namespace json_import
+
+QString ImportReport::message() const
+{
+    QString text = ImportResult::message();
+    if (cancelled || failed())
+        return text;
+    if (keptNewer > 0) {
+        const QString kept = keptNewer == 1
+                                 ? QStringLiteral("kept 1 record as it is because it is newer here")
+                                 : QStringLiteral("kept %1 records as they are because they are newer here")
+                                       .arg(keptNewer);
+        text = restored > 0 ? text + QStringLiteral("; ") + kept
+                            : kept.left(1).toUpper() + kept.mid(1) + QLatin1Char('.');
+    }
+    if (unsignedBackup)
+        text = QStringLiteral("This backup of unsent changes was not written by this install, so no changes "
+                              "were brought back and its records were imported as copies. ") +
+               text;
+    if (!notApplied.isEmpty()) {
+        constexpr qsizetype named = 3;
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
+        text += notApplied.size() == 1
+                    ? QStringLiteral(" 1 could not be applied: %1.").arg(notApplied.front())
+                    : QStringLiteral(" %1 could not be applied: %2%3.")
+                          .arg(notApplied.size())
+                          .arg(notApplied.mid(0, named).join(QStringLiteral("; ")),
+                               notApplied.size() > named ? QStringLiteral("; \u2026") : QString());
+    }
+    return text;
 }
 
 } // namespace rurevuru

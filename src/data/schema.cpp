@@ -196,6 +196,17 @@ CREATE TABLE IF NOT EXISTS notifications (
   is_read    INTEGER NOT NULL DEFAULT 0,
   created_at TEXT NOT NULL
 ))sql";
+
+// When a row without a time of change of its own (a calendar session, a combatant) was last
+// written on this device: bringing back a backup of unsent changes keeps what was changed
+// here after it. Local only; never sent, never pulled.
+constexpr std::string_view createRowsChangedHereTable = R"sql(
+CREATE TABLE IF NOT EXISTS rows_changed_here (
+  kind       TEXT NOT NULL,
+  uuid       TEXT NOT NULL,
+  changed_at TEXT NOT NULL,
+  PRIMARY KEY (kind, uuid)
+))sql";
 // clang-format on
 
 void runAll(sqlite3* db, std::initializer_list<std::string_view> statements)
@@ -227,8 +238,8 @@ int readVersion(sqlite3* db)
 
 void writeCurrentVersion(sqlite3* db)
 {
-    static_assert(currentVersion == 8, "keep the pragma text in step with the version");
-    execSql(db, "PRAGMA user_version = 8");
+    static_assert(currentVersion == 9, "keep the pragma text in step with the version");
+    execSql(db, "PRAGMA user_version = 9");
 }
 
 void create(sqlite3* db)
@@ -239,6 +250,7 @@ void create(sqlite3* db)
     createLocalUsers(db);
     createSyncOutbox(db);
     createSocialTables(db);
+    createRowsChangedHere(db);
 }
 
 void createLocalUsers(sqlite3* db)
@@ -254,6 +266,11 @@ void createSyncOutbox(sqlite3* db)
 void createSocialTables(sqlite3* db)
 {
     runAll(db, {createContacts, createSharedItems, createNotifications});
+}
+
+void createRowsChangedHere(sqlite3* db)
+{
+    execSql(db, createRowsChangedHereTable);
 }
 
 void upgradeCalendarSessionsMeta(sqlite3* db)
@@ -301,6 +318,7 @@ void upgrade(sqlite3* db, int fromVersion)
         {6, upgradeCombatantAc},
         {7, upgradeCalendarSessionEndsAt},
         {8, upgradeNpcArchived},
+        {9, createRowsChangedHere},
     };
     // clang-format on
     for (const Step& step : steps) {

@@ -5,7 +5,7 @@ struct sqlite3;
 namespace rurevuru::schema {
 
 // The version this program writes into SQLite's user_version.
-inline constexpr int currentVersion = 8;
+inline constexpr int currentVersion = 9;
 
 // Reads and writes SQLite's user_version header value.
 int readVersion(sqlite3* db);
@@ -17,6 +17,8 @@ void create(sqlite3* db);
 void createLocalUsers(sqlite3* db);
 void createSyncOutbox(sqlite3* db);
 void createSocialTables(sqlite3* db);
+// The local record of when a session or combatant was last written here (made when missing).
+void createRowsChangedHere(sqlite3* db);
 
 // Column additions of later versions. Each addition runs on its own and a failing one
 // (usually because the column is already there) is skipped.
@@ -25,7 +27,7 @@ void upgradeCombatantAc(sqlite3* db);
 void upgradeCalendarSessionEndsAt(sqlite3* db);
 void upgradeNpcArchived(sqlite3* db);
 
-// Runs every step a file at `fromVersion` (1 to 7) still lacks, oldest first.
+// Runs every step a file at `fromVersion` (1 to 8) still lacks, oldest first.
 void upgrade(sqlite3* db, int fromVersion);
 
 } // namespace rurevuru::schema

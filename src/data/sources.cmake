@@ -32,9 +32,12 @@ set(sources
   exchange_clock.h
   futures.h
   insertion_ordered_map.h
+  install_key.cpp
+  install_key.h
   json_export.cpp
   json_fwd.h
   json_import.cpp
+  json_import_steps.h
   json_input.h
   json_io.h
   json_util.cpp
@@ -73,6 +76,8 @@ set(sources
   remote_api.h
   remote_request.cpp
   remote_request.h
+  rows_changed_here.cpp
+  rows_changed_here.h
   schema.cpp
   schema.h
   seed_catalog.cpp

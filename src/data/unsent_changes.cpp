@@ -1,8 +1,12 @@
 #include "data/unsent_changes.h"
 
 #include "data/app_database.h"
+#include "data/install_key.h"
+#include "data/rows_changed_here.h"
 #include "data/sqlite_statement.h"
+#include "platform/timestamp.h"
 
+#include <QStringList>
 #include <array>
 #include <map>
 #include <set>
@@ -30,13 +34,6 @@ constexpr std::array<std::string_view, 6> appearanceSettings{
 constexpr std::string_view timerSetting = "pins_timer_json";
 
 const QString deleteOp = QStringLiteral("delete");
-
-struct Change
-{
-    QString type;
-    QString key;
-    QString op;
-};
 
 // The record tables whose rows an outbox type names by uuid.
 std::optional<std::string_view> recordTableOf(const QString& type)
@@ -146,6 +143,97 @@ void captureRecord(AppDatabase& db, Json& rows, const Change& change)
                change.key);
 }
 
+// --- Reading the object ---
+
+const std::map<std::string_view, std::string_view>& ownerColumns()
+{
+    static const std::map<std::string_view, std::string_view> columns{{"campaign_members", "campaign_uuid"},
+                                                                      {"encounters", "campaign_uuid"},
+                                                                      {"combatants", "encounter_uuid"},
+                                                                      {"combat_logs", "encounter_uuid"}};
+    return columns;
+}
+
+QString textAt(const Json& object, std::string_view key)
+{
+    const Json& value = json::member(object, key);
+    return value.is_null() ? QString() : json::textOf(value);
+}
+
+// A key as the server takes it: text or a number, at most maxKeyBytes in UTF-8. Null reads
+// as empty; anything else is refused with the reason.
+std::optional<QString> keyOf(const Json& value, QString& why)
+{
+    if (value.is_null())
+        return QString();
+    if (value.is_string()) {
+        if (qsizetype(value.get_ref<const std::string&>().size()) > maxKeyBytes) {
+            why = QStringLiteral("its key is longer than 1,024 bytes");
+            return std::nullopt;
+        }
+        return json::textOf(value).trimmed();
+    }
+    if (value.is_number())
+        return json::textOf(value);
+    why = QStringLiteral("its key is not text or a number");
+    return std::nullopt;
+}
+
+// A name from the file, short enough for a message.
+QString shown(const QString& text)
+{
+    constexpr qsizetype longest = 40;
+    return text.size() <= longest ? text : text.left(longest) + QChar(0x2026);
+}
+
+struct KindNoun
+{
+    const char* type;
+    const char* one;
+    const char* many;
+};
+
+constexpr std::array<KindNoun, 10> kindNouns{{
+    {"character", "character", "characters"},
+    {"npc", "NPC", "NPCs"},
+    {"campaign", "campaign", "campaigns"},
+    {"calendar_session", "session", "sessions"},
+    {"contact", "contact", "contacts"},
+    {"share", "share", "shares"},
+    {"notification", "notification", "notifications"},
+    {"pins", "pinned list", "pinned lists"},
+    {"pins_timer", "table timer", "table timers"},
+    {"appearance", "appearance setting", "appearance settings"},
+}};
+
+QString counted(int count, const QString& type)
+{
+    for (const KindNoun& noun : kindNouns) {
+        if (type == QLatin1String(noun.type))
+            return QStringLiteral("%1 %2").arg(count).arg(QString::fromLatin1(count == 1 ? noun.one : noun.many));
+    }
+    return QStringLiteral("%1 %2").arg(count).arg(type);
+}
+
+// True when the time `here` is after `backedUp`; an empty `here` is never later, an empty
+// `backedUp` always earlier. Times are compared as instants where both read as times (a
+// local time and a UTC time of the same moment are equal), else as text.
+bool laterThan(const QString& here, const QString& backedUp)
+{
+    if (here.isEmpty())
+        return false;
+    if (backedUp.isEmpty())
+        return true;
+    const std::optional<Timestamp> a = Timestamp::parse(here);
+    const std::optional<Timestamp> b = Timestamp::parse(backedUp);
+    return a && b ? *a > *b : here > backedUp;
+}
+
+bool isDelete(const Change& change)
+{
+    return change.op == deleteOp || change.op == QLatin1String("remove");
+}
+
 // --- Replay ---
 
 // The local schema's columns of a table, but the row number.
@@ -165,56 +253,29 @@ std::vector<std::string> columnsOf(sqlite3* db, std::string_view table)
 class Replay
 {
 public:
-    Replay(AppDatabase& db, const Json& unsent) : m_db(db), m_sql(db.ready())
+    Replay(AppDatabase& db, const Prepared& prepared) : m_db(db), m_sql(db.ready()), m_prepared(prepared)
     {
-        const Json& rows = json::member(unsent, "rows");
-        for (std::string_view table : restorableTables)
-            m_rows[table] = listOf(rows, table);
-        m_rows[contactsTable] = listOf(rows, contactsTable);
-        m_settings = json::member(unsent, "settings");
-        for (const Json& element : json::member(unsent, "outbox")) {
-            if (!element.is_object())
-                continue;
-            Change change{textAt(element, "entity_type").trimmed(), textAt(element, "entity_uuid").trimmed(),
-                          textAt(element, "op").trimmed()};
-            if (change.op.isEmpty())
-                change.op = QStringLiteral("upsert");
-            if (!change.type.isEmpty() && !change.key.isEmpty() && knownType(change.type))
-                m_changes.push_back(std::move(change));
-        }
+        m_outcome.notApplied = prepared.summary().refused;
+        m_outcome.notApplied << prepared.badRows();
     }
 
-    int run()
+    Outcome run()
     {
-        int queued = 0;
-        for (const Change& change : m_changes) {
+        for (const Change& change : m_prepared.changes()) {
             if (!apply(change))
                 continue;
             m_db.enqueueOutbox(change.type, change.key, change.op);
-            ++queued;
+            ++m_outcome.restored;
         }
-        return queued;
+        return std::move(m_outcome);
     }
 
 private:
-    static Json listOf(const Json& rows, std::string_view table)
-    {
-        const Json& list = json::member(rows, table);
-        return list.is_array() ? list : Json::array();
-    }
-
-    static QString textAt(const Json& object, std::string_view key)
-    {
-        const Json& value = json::member(object, key);
-        return value.is_null() ? QString() : json::textOf(value);
-    }
-
     // Puts back what the change stands for; false when there is nothing to send again.
     bool apply(const Change& change)
     {
         if (const std::optional<std::string_view> table = recordTableOf(change.type))
-            return change.op == deleteOp ? removeRecord(*table, change.key)
-                                         : restoreRecord(*table, change.key);
+            return isDelete(change) ? removeRecord(*table, change) : restoreRecord(*table, change);
         if (change.type == QLatin1String("contact"))
             return applyContact(change);
         if (change.type == QLatin1String("notification"))
@@ -232,82 +293,163 @@ private:
             std::vector<std::string_view>(appearanceSettings.begin(), appearanceSettings.end()));
     }
 
-    bool removeRecord(std::string_view table, const QString& uuid)
+    void notApplied(const Change& change, const QString& why)
     {
+        m_outcome.notApplied << QStringLiteral("%1 \"%2\": %3").arg(change.type, shown(change.key), why);
+    }
+
+    // When the record was last changed here, in the form its backed-up time has: the row's
+    // own `updated_at`, or for a session the local note of its last write.
+    QString changedHere(std::string_view table, const QString& uuid)
+    {
+        if (table == "calendar_sessions")
+            return rows_changed_here::at(m_db, rows_changed_here::sessionKind, uuid);
+        Statement statement(m_sql, "SELECT updated_at FROM " + std::string(table) + " WHERE uuid = ?");
+        statement.bindAll(uuid);
+        return statement.step() ? statement.column(0).textForm() : QString();
+    }
+
+    // A record deleted offline that was saved here again after the backup stays.
+    bool removeRecord(std::string_view table, const Change& change)
+    {
+        if (!m_prepared.capturedAt().isEmpty() && laterThan(changedHere(table, change.key), m_prepared.capturedAt())) {
+            ++m_outcome.keptNewer;
+            return false;
+        }
         if (table == "campaigns")
-            run("DELETE FROM campaign_members WHERE campaign_uuid = ?", uuid);
-        run("DELETE FROM " + std::string(table) + " WHERE uuid = ?", uuid);
+            run("DELETE FROM campaign_members WHERE campaign_uuid = ?", change.key);
+        run("DELETE FROM " + std::string(table) + " WHERE uuid = ?", change.key);
         return true;
     }
 
-    bool restoreRecord(std::string_view table, const QString& uuid)
+    bool restoreRecord(std::string_view table, const Change& change)
     {
-        const Json* row = rowWith(table, "uuid", uuid);
-        if (!row)
-            return false; // gone before the backup: the push would have nothing to send
-        if (newerHere(table, *row, uuid))
+        const Json* row = m_prepared.rowWithUuid(table, change.key);
+        if (!row) {
+            notApplied(change, QStringLiteral("its record is missing from the backup"));
             return false;
-        if (table == "campaigns")
-            restoreCampaignParts(uuid);
-        run("DELETE FROM " + std::string(table) + " WHERE uuid = ?", uuid);
+        }
+        // A campaign's parts are decided row by row, whichever campaign row wins.
+        const int partsBack = table == "campaigns" ? restoreCampaignParts(change.key) : 0;
+        if (newerHere(table, *row, change.key)) {
+            ++m_outcome.keptNewer;
+            // The push sends the campaign with its parts: what came back reaches the server.
+            return partsBack > 0;
+        }
+        run("DELETE FROM " + std::string(table) + " WHERE uuid = ?", change.key);
         insert(table, *row);
         return true;
-    }
-
-    // The members, encounters, combatants and combat log of a campaign are replaced by
-    // the backup's, as the campaign's push would have replaced them on the server.
-    void restoreCampaignParts(const QString& campaignUuid)
-    {
-        const char* encountersOf = "(SELECT uuid FROM encounters WHERE campaign_uuid = ?)";
-        run(std::string("DELETE FROM combat_logs WHERE encounter_uuid IN ") + encountersOf, campaignUuid);
-        run(std::string("DELETE FROM combatants WHERE encounter_uuid IN ") + encountersOf, campaignUuid);
-        run("DELETE FROM encounters WHERE campaign_uuid = ?", campaignUuid);
-        run("DELETE FROM campaign_members WHERE campaign_uuid = ?", campaignUuid);
-        std::set<QString> encounters;
-        for (const Json& member : m_rows["campaign_members"]) {
-            if (textAt(member, "campaign_uuid") == campaignUuid)
-                insert("campaign_members", member);
-        }
-        for (const Json& encounter : m_rows["encounters"]) {
-            if (textAt(encounter, "campaign_uuid") != campaignUuid)
-                continue;
-            const QString uuid = textAt(encounter, "uuid");
-            encounters.insert(uuid);
-            run("DELETE FROM encounters WHERE uuid = ?", uuid);
-            insert("encounters", encounter);
-        }
-        for (const Json& combatant : m_rows["combatants"]) {
-            if (encounters.count(textAt(combatant, "encounter_uuid")) == 0)
-                continue;
-            run("DELETE FROM combatants WHERE uuid = ?", textAt(combatant, "uuid"));
-            insert("combatants", combatant);
-        }
-        for (const Json& line : m_rows["combat_logs"]) {
-            if (encounters.count(textAt(line, "encounter_uuid")) > 0)
-                insert("combat_logs", line);
-        }
     }
 
     // A record saved here after the backup was taken (pulled from another device, or
     // edited since) keeps its newer state.
     bool newerHere(std::string_view table, const Json& row, const QString& uuid)
     {
+        const QString here = changedHere(table, uuid);
+        // A session's state in the backup is as of the moment it was taken.
         if (table == "calendar_sessions")
-            return false; // sessions carry no time of change
-        Statement statement(m_sql, "SELECT updated_at FROM " + std::string(table) + " WHERE uuid = ?");
-        statement.bindAll(uuid);
-        if (!statement.step())
-            return false;
+            return laterThan(here, m_prepared.capturedAt());
         const QString backedUp = textAt(row, "updated_at");
-        return !backedUp.isEmpty() && statement.column(0).textForm() > backedUp;
+        return !backedUp.isEmpty() && laterThan(here, backedUp);
+    }
+
+    // The members, encounters, combatants and combat log of a campaign, row by row: a row
+    // only in the backup comes back, a row changed here after it keeps its state, a row
+    // only here stays, and log lines are only ever added. An identifier that belongs to
+    // another campaign here is refused: a backup never moves or rewrites another campaign.
+    // Returns how many rows came back.
+    int restoreCampaignParts(const QString& campaignUuid)
+    {
+        int back = 0;
+        for (const qsizetype at : m_prepared.rowsWhere("campaign_members", campaignUuid)) {
+            const Json& member = m_prepared.rows("campaign_members")[std::size_t(at)];
+            Statement exists(m_sql, "SELECT 1 FROM campaign_members WHERE campaign_uuid = ? AND display_name = ? "
+                                    "AND character_uuid IS ?");
+            exists.bindAll(campaignUuid, textAt(member, "display_name"), sqlOf(json::member(member, "character_uuid")));
+            if (!exists.step()) {
+                insert("campaign_members", member);
+                ++back;
+            }
+        }
+        for (const qsizetype at : m_prepared.rowsWhere("encounters", campaignUuid)) {
+            const Json& encounter = m_prepared.rows("encounters")[std::size_t(at)];
+            const QString uuid = textAt(encounter, "uuid");
+            Statement here(m_sql, "SELECT campaign_uuid, updated_at FROM encounters WHERE uuid = ?");
+            here.bindAll(uuid);
+            bool takesBackup = true;
+            if (here.step()) {
+                if (here.column(0).textForm() != campaignUuid) {
+                    m_outcome.notApplied
+                        << QStringLiteral("encounter \"%1\": it belongs to another campaign here").arg(shown(uuid));
+                    continue;
+                }
+                const QString backedUp = textAt(encounter, "updated_at");
+                if (!backedUp.isEmpty() && laterThan(here.column(1).textForm(), backedUp)) {
+                    ++m_outcome.keptNewer;
+                    takesBackup = false;
+                }
+            }
+            if (takesBackup) {
+                run("DELETE FROM encounters WHERE uuid = ?", uuid);
+                insert("encounters", encounter);
+                ++back;
+            }
+            back += restoreCombatants(campaignUuid, uuid);
+            back += addLogLines(uuid);
+        }
+        return back;
+    }
+
+    int restoreCombatants(const QString& campaignUuid, const QString& encounterUuid)
+    {
+        int back = 0;
+        for (const qsizetype at : m_prepared.rowsWhere("combatants", encounterUuid)) {
+            const Json& combatant = m_prepared.rows("combatants")[std::size_t(at)];
+            const QString uuid = textAt(combatant, "uuid");
+            Statement here(m_sql, "SELECT e.campaign_uuid FROM combatants c LEFT JOIN encounters e "
+                                  "ON e.uuid = c.encounter_uuid WHERE c.uuid = ?");
+            here.bindAll(uuid);
+            if (here.step()) {
+                if (here.column(0).textForm() != campaignUuid) {
+                    m_outcome.notApplied
+                        << QStringLiteral("combatant \"%1\": it belongs to another campaign here").arg(shown(uuid));
+                    continue;
+                }
+                const QString changed = rows_changed_here::at(m_db, rows_changed_here::combatantKind, uuid);
+                if (laterThan(changed, m_prepared.capturedAt())) {
+                    ++m_outcome.keptNewer;
+                    continue;
+                }
+            }
+            run("DELETE FROM combatants WHERE uuid = ?", uuid);
+            insert("combatants", combatant);
+            ++back;
+        }
+        return back;
+    }
+
+    int addLogLines(const QString& encounterUuid)
+    {
+        int back = 0;
+        for (const qsizetype at : m_prepared.rowsWhere("combat_logs", encounterUuid)) {
+            const Json& line = m_prepared.rows("combat_logs")[std::size_t(at)];
+            Statement exists(m_sql,
+                             "SELECT 1 FROM combat_logs WHERE encounter_uuid = ? AND at IS ? AND message IS ?");
+            exists.bindAll(encounterUuid, sqlOf(json::member(line, "at")), sqlOf(json::member(line, "message")));
+            if (!exists.step()) {
+                insert("combat_logs", line);
+                ++back;
+            }
+        }
+        return back;
     }
 
     bool applyContact(const Change& change)
     {
-        if (change.op == QLatin1String("remove") || change.op == deleteOp) {
+        if (isDelete(change)) {
             run("DELETE FROM contacts WHERE uuid = ?", change.key);
         } else if (change.op == QLatin1String("favorite")) {
-            const Json* row = rowWith(contactsTable, "uuid", change.key);
+            const Json* row = m_prepared.rowWithUuid(contactsTable, change.key);
             if (!row)
                 return true; // the push sends the favourite on its own
             Statement exists(m_sql, "SELECT 1 FROM contacts WHERE uuid = ?");
@@ -331,12 +473,12 @@ private:
         }
         bool ok = false;
         const qlonglong remoteId = change.key.toLongLong(&ok);
-        if (!ok)
-            return true;
+        if (!ok) {
+            notApplied(change, QStringLiteral("a notification is named by a number"));
+            return false;
+        }
         if (change.op == deleteOp)
-            Statement(m_sql, "DELETE FROM notifications WHERE remote_id = ?")
-                .bindAll(std::int64_t(remoteId))
-                .run();
+            Statement(m_sql, "DELETE FROM notifications WHERE remote_id = ?").bindAll(std::int64_t(remoteId)).run();
         else
             Statement(m_sql, "UPDATE notifications SET is_read = 1 WHERE remote_id = ?")
                 .bindAll(std::int64_t(remoteId))
@@ -350,7 +492,7 @@ private:
             return true;
         m_pinsRestored = true;
         Statement(m_sql, "DELETE FROM entity_pins").run();
-        for (const Json& pin : m_rows["entity_pins"])
+        for (const Json& pin : m_prepared.rows("entity_pins"))
             insert("entity_pins", pin);
         return true;
     }
@@ -358,28 +500,17 @@ private:
     bool restoreSettings(const std::vector<std::string_view>& keys)
     {
         for (std::string_view key : keys) {
-            const Json& value = json::member(m_settings, key);
+            const Json& value = json::member(m_prepared.settings(), key);
             if (value.is_string())
                 m_db.setSetting(QString::fromLatin1(key.data(), qsizetype(key.size())), json::textOf(value));
         }
         return true;
     }
 
-    const Json* rowWith(std::string_view table, std::string_view column, const QString& value)
-    {
-        for (const Json& row : m_rows[table]) {
-            if (row.is_object() && textAt(row, column) == value)
-                return &row;
-        }
-        return nullptr;
-    }
-
     // Inserts the row's values for the columns the local table has; a column it does not
     // name takes the table's default, and a row without a required column fails.
     void insert(std::string_view table, const Json& row)
     {
-        if (!row.is_object())
-            throw DatabaseError("A row of " + std::string(table) + " in the backup is not an object.");
         auto known = m_columns.find(table);
         if (known == m_columns.end())
             known = m_columns.emplace(table, columnsOf(m_sql, table)).first;
@@ -410,14 +541,151 @@ private:
 
     AppDatabase& m_db;
     sqlite3* m_sql;
-    std::vector<Change> m_changes;
-    std::map<std::string_view, Json> m_rows;
-    Json m_settings;
+    const Prepared& m_prepared;
+    Outcome m_outcome;
     std::map<std::string_view, std::vector<std::string>> m_columns;
     bool m_pinsRestored = false;
 };
 
 } // namespace
+
+// --- Prepared ---
+
+Prepared::Prepared(const Json& unsent)
+{
+    const Json& rows = json::member(unsent, "rows");
+    for (std::string_view table : restorableTables)
+        index(table, json::member(rows, table));
+    index(contactsTable, json::member(rows, contactsTable));
+    const Json& settings = json::member(unsent, "settings");
+    m_settings = settings.is_object() ? settings : Json::object();
+    const Json& captured = json::member(unsent, "captured_at");
+    m_capturedAt = captured.is_string() ? json::textOf(captured) : QString();
+    const Json& outbox = json::member(unsent, "outbox");
+    if (!outbox.is_array())
+        return;
+    qsizetype position = 0;
+    for (const Json& element : outbox)
+        readChange(element, ++position);
+}
+
+void Prepared::readChange(const Json& element, qsizetype position)
+{
+    const auto refuse = [&](const QString& what, const QString& why) {
+        m_summary.refused << QStringLiteral("entry %1%2: %3").arg(position).arg(what, why);
+    };
+    if (!element.is_object()) {
+        refuse(QString(), QStringLiteral("it is not an object"));
+        return;
+    }
+    QString why;
+    const std::optional<QString> type = keyOf(json::member(element, "entity_type"), why);
+    const std::optional<QString> key = type ? keyOf(json::member(element, "entity_uuid"), why) : std::nullopt;
+    const std::optional<QString> op = key ? keyOf(json::member(element, "op"), why) : std::nullopt;
+    const QString named = type && !type->isEmpty() ? QStringLiteral(" (%1)").arg(shown(*type)) : QString();
+    if (!op) {
+        refuse(named, why);
+        return;
+    }
+    if (!knownType(*type)) {
+        refuse(named, QStringLiteral("a kind of change this version does not know"));
+        return;
+    }
+    if (key->isEmpty()) {
+        refuse(named, QStringLiteral("it names no record"));
+        return;
+    }
+    Change change{*type, *key, op->isEmpty() ? QStringLiteral("upsert") : *op};
+    ++m_summary.changes;
+    ++m_summary.kinds[change.type];
+    if (isDelete(change))
+        ++m_summary.deletes;
+    if (change.type == QLatin1String("share"))
+        ++m_summary.shares;
+    m_changes.push_back(std::move(change));
+}
+
+void Prepared::index(std::string_view table, const Json& list)
+{
+    Json& kept = m_rows[table];
+    kept = Json::array();
+    const QString name = QString::fromLatin1(table.data(), qsizetype(table.size()));
+    if (!list.is_array()) {
+        if (!list.is_null())
+            m_badRows << QStringLiteral("the rows of %1: they are not a list").arg(name);
+        return;
+    }
+    const auto owner = ownerColumns().find(table);
+    QHash<QString, qsizetype>& byUuid = m_byUuid[table];
+    int notObjects = 0;
+    for (const Json& row : list) {
+        if (!row.is_object()) {
+            ++notObjects;
+            continue;
+        }
+        const qsizetype at = qsizetype(kept.size());
+        const QString uuid = textAt(row, "uuid");
+        if (!uuid.isEmpty() && !byUuid.contains(uuid))
+            byUuid.insert(uuid, at);
+        if (owner != ownerColumns().end())
+            m_byOwner[table][textAt(row, owner->second)].push_back(at);
+        kept.push_back(row);
+    }
+    if (notObjects > 0)
+        m_badRows << QStringLiteral("%1 of %2: not a row").arg(notObjects).arg(name);
+}
+
+const Json& Prepared::rows(std::string_view table) const
+{
+    static const Json none = Json::array();
+    const auto found = m_rows.find(table);
+    return found == m_rows.end() ? none : found->second;
+}
+
+const Json* Prepared::rowWithUuid(std::string_view table, const QString& uuid) const
+{
+    const auto found = m_byUuid.find(table);
+    if (found == m_byUuid.end())
+        return nullptr;
+    const auto at = found->second.constFind(uuid);
+    return at == found->second.cend() ? nullptr : &rows(table)[std::size_t(*at)];
+}
+
+const std::vector<qsizetype>& Prepared::rowsWhere(std::string_view table, const QString& value) const
+{
+    static const std::vector<qsizetype> none;
+    const auto found = m_byOwner.find(table);
+    if (found == m_byOwner.end())
+        return none;
+    const auto at = found->second.constFind(value);
+    return at == found->second.cend() ? none : *at;
+}
+
+QString Summary::describe() const
+{
+    QStringList parts;
+    for (const auto& [type, count] : kinds)
+        parts << counted(count, type);
+    QString text = changes == 1 ? QStringLiteral("1 unsent change") : QStringLiteral("%1 unsent changes").arg(changes);
+    if (!parts.isEmpty())
+        text += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+    text += QLatin1Char('.');
+    if (deletes > 0)
+        text += deletes == 1 ? QStringLiteral(" 1 of them deletes a record.")
+                             : QStringLiteral(" %1 of them delete records.").arg(deletes);
+    if (shares > 0)
+        text += shares == 1 ? QStringLiteral(" 1 shares a record or leaves a campaign.")
+                            : QStringLiteral(" %1 share records or leave campaigns.").arg(shares);
+    if (!refused.isEmpty()) {
+        text += refused.size() == 1 ? QStringLiteral(" 1 entry will not be put back (%1).").arg(refused.front())
+                                    : QStringLiteral(" %1 entries will not be put back (%2%3).")
+                                          .arg(refused.size())
+                                          .arg(refused.mid(0, 3).join(QStringLiteral("; ")),
+                                               refused.size() > 3 ? QStringLiteral("; \u2026") : QString());
+    }
+    return text;
+}
+
 
 QString signedInAccount(AppDatabase& db)
 {
@@ -467,24 +735,40 @@ std::optional<Json> capture(AppDatabase& db)
 
     Json unsent = Json::object();
     unsent["account_uuid"] = json::fromQString(signedInAccount(db));
+    unsent["captured_at"] = json::fromQString(db.utcNowIso());
     unsent["outbox"] = std::move(outbox);
     unsent["rows"] = std::move(rows);
     unsent["settings"] = std::move(settings);
     return unsent;
 }
 
-bool belongsToSignedInAccount(AppDatabase& db, const Json& unsent)
+QString accountOf(const Json& unsent)
 {
     const Json& account = json::member(unsent, "account_uuid");
-    const QString owner = account.is_string() ? json::textOf(account).trimmed() : QString();
-    return !owner.isEmpty() && owner == signedInAccount(db);
+    return account.is_string() ? json::textOf(account).trimmed() : QString();
 }
 
-int replay(AppDatabase& db, const Json& unsent)
+// What is signed. The compact text is what parsing the written file and dumping it again
+// gives back: key order is kept, and numbers and strings are written in one way only.
+static QByteArray signedText(const Json& unsent)
 {
-    if (!unsent.is_object())
-        return 0;
-    return Replay(db, unsent).run();
+    return QByteArray::fromStdString("rurevuru unsent changes\n" + json::dumpCompact(unsent));
+}
+
+QByteArray signatureOf(const Json& unsent, const QByteArray& key)
+{
+    return install_key::sign(key, signedText(unsent));
+}
+
+bool signatureHolds(const Json& unsent, const QByteArray& key, const Json& signature)
+{
+    return signature.is_string() &&
+           install_key::verify(key, signedText(unsent), QByteArray::fromStdString(signature.get<std::string>()));
+}
+
+Outcome replay(AppDatabase& db, const Prepared& prepared)
+{
+    return Replay(db, prepared).run();
 }
 
 } // namespace rurevuru::unsent_changes

@@ -937,6 +937,8 @@ set(sources
   shell/app_shell_state.h
   shell/app_sidebar.cpp
   shell/app_sidebar.h
+  shell/backup_offer_banner.cpp
+  shell/backup_offer_banner.h
   shell/breadcrumb_trail.cpp
   shell/breadcrumb_trail.h
   shell/breadcrumbs.cpp
@@ -975,6 +977,8 @@ set(sources
   shell/profile_dropdown_panel.h
   shell/profile_footer.cpp
   shell/profile_footer.h
+  shell/shell_strip.cpp
+  shell/shell_strip.h
   shell/sidebar_nav_model.cpp
   shell/sidebar_nav_model.h
   shell/top_bar.cpp

@@ -5,6 +5,7 @@
 #include "data/kept_catalog.h"
 #include "data/session_token_store.h"
 #include "data/sync_controller.h"
+#include "data/unsent_changes.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
 #include "state/mobile_prefs.h"
@@ -13,6 +14,7 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/backup_offer_controller.h"
 #include "state/unsent_changes_backup.h"
 
 #include <QPromise>
@@ -65,6 +67,18 @@ std::optional<QString> textMember(const Json& object, const char* key)
     if (value.is_null())
         return std::nullopt;
     return json::textOf(value);
+}
+
+// Offered back once this account signs in again, until brought back or dismissed. The file
+// is written whatever happens here: the sign-in page names it too.
+void rememberBackup(AppDatabase& db, DevLog& log, const QString& path)
+{
+    try {
+        BackupOfferController::remember(db, path, unsent_changes::signedInAccount(db));
+    } catch (...) {
+        log.write(QStringLiteral("The backup of unsent changes will not be offered after sign-in"),
+                  futures::failureText(std::current_exception()));
+    }
 }
 
 } // namespace
@@ -587,9 +601,11 @@ bool AuthController::backUpUnsentChanges()
 {
     m_unsentChangesKept = false;
     try {
-        if ((m_unsentChangesBackup = unsent_changes_backup::writeIfUnsent(m_db)))
+        if ((m_unsentChangesBackup = unsent_changes_backup::writeIfUnsent(m_db))) {
             m_seams.log().write(
                 QStringLiteral("Changes not yet sent were saved to ") + *m_unsentChangesBackup, QString());
+            rememberBackup(m_db, m_seams.log(), *m_unsentChangesBackup);
+        }
         return true;
     } catch (...) {
         m_unsentChangesKept = true;

@@ -7,6 +7,8 @@ set(sources
   async_value.h
   auth_controller.cpp
   auth_controller.h
+  backup_offer_controller.cpp
+  backup_offer_controller.h
   calendar_providers.cpp
   calendar_providers.h
   campaign_providers.cpp

@@ -1,6 +1,7 @@
 #include "state/unsent_changes_backup.h"
 
 #include "data/app_database.h"
+#include "data/install_key.h"
 #include "data/json_io.h"
 #include "data/private_files.h"
 #include "data/sqlite_statement.h"
@@ -70,6 +71,11 @@ std::optional<QString> writeIfUnsent(AppDatabase& db)
                               everyRow<CampaignMember>(db, "SELECT * FROM campaign_members ORDER BY id"),
                               everyRow<Npc>(db, "SELECT * FROM npcs ORDER BY id"));
     bundle["calendar_sessions"] = sessionList(db);
+    // Signed with this install's key: only then does importing it act as the account.
+    // Without a key the file still keeps the work, and imports as copies.
+    if (const QByteArray key = install_key::of(db); !key.isEmpty())
+        bundle[std::string(unsent_changes::signatureKey)] =
+            unsent_changes::signatureOf(*unsent, key).toStdString();
     bundle[std::string(unsent_changes::bundleKey)] = std::move(*unsent);
     const QString folder = QFileInfo(db.filePath()).dir().filePath(QStringLiteral("backups"));
     const QString stem = QStringLiteral("unsent-changes-") +

@@ -5,6 +5,8 @@ set(sources
   app_navigation.h
   async_state_view.cpp
   async_state_view.h
+  import_flow.cpp
+  import_flow.h
   item_table_delegate.h
   list_move_plan.cpp
   list_move_plan.h

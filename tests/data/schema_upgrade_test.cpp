@@ -78,6 +78,8 @@ const std::vector<std::string_view> laterVersions = {
     "ALTER TABLE combatants ADD COLUMN ac INTEGER NOT NULL DEFAULT 10",
     // 7
     "ALTER TABLE calendar_sessions ADD COLUMN ends_at TEXT",
+    // 8
+    "ALTER TABLE npcs ADD COLUMN is_archived INTEGER NOT NULL DEFAULT 0",
 };
 
 // A file as the program of `version` left it, holding a few rows of its own.
@@ -120,7 +122,7 @@ TEST_P(SchemaUpgrade, ReachesTheCurrentSchemaAndKeepsTheRows)
     buildFixture(old.filePath(), GetParam());
     sqlite3* db = old.db->ready();
 
-    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 8);
+    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 9);
     ASSERT_EQ(tableNames(db), tableNames(reference));
     for (const QString& table : tableNames(reference))
         EXPECT_EQ(sortedSchema(db, table), sortedSchema(reference, table)) << table.toStdString();
@@ -134,7 +136,7 @@ TEST_P(SchemaUpgrade, ReachesTheCurrentSchemaAndKeepsTheRows)
     EXPECT_EQ(queryText(db, "SELECT group_concat(name) FROM catalog_entries"), "Old Brew");
 }
 
-INSTANTIATE_TEST_SUITE_P(FromEveryOlderVersion, SchemaUpgrade, ::testing::Range(1, 8));
+INSTANTIATE_TEST_SUITE_P(FromEveryOlderVersion, SchemaUpgrade, ::testing::Range(1, 9));
 
 TEST(SchemaUpgradeCases, AColumnAlreadyAddedDoesNotStopTheUpgrade)
 {
@@ -146,7 +148,7 @@ TEST(SchemaUpgradeCases, AColumnAlreadyAddedDoesNotStopTheUpgrade)
         fixture.exec("UPDATE calendar_sessions SET summary = 'kept'");
     }
     sqlite3* db = f.db->ready();
-    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 8);
+    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 9);
     EXPECT_EQ(queryText(db, "SELECT summary FROM calendar_sessions"), "kept");
     for (const char* column :
          {"recap", "location", "link_count", "stars_wishes_prompted", "stars_wishes_count", "ends_at"}) {
@@ -167,10 +169,10 @@ TEST(SchemaUpgradeCases, ANewerFileOpensAsItIs)
         RawConnection fixture(f.filePath());
         fixture.exec("CREATE TABLE characters (id INTEGER PRIMARY KEY, name TEXT, future_column TEXT)");
         fixture.exec("INSERT INTO characters (name) VALUES ('From the future')");
-        fixture.exec("PRAGMA user_version = 9");
+        fixture.exec("PRAGMA user_version = 10");
     }
     sqlite3* db = f.db->ready();
-    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 8);
+    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 9);
     EXPECT_EQ(tableNames(db), QStringList{"characters"});
     EXPECT_EQ(queryText(db, "SELECT name FROM characters"), "From the future");
 }

@@ -1,8 +1,11 @@
+#include "data/install_key.h"
+#include "data/json_import_steps.h"
 #include "data/private_files.h"
 #include "data/unsent_changes.h"
 #include "json_io_test_support.h"
 
 #include <QDir>
+#include <set>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -31,14 +34,42 @@ protected:
                                 .arg(QString::fromLatin1(uuid)));
     }
 
-    // The backup as the session writes it: the bundle with the waiting changes beside it.
+    // The backup as the session writes it: the bundle with the waiting changes beside it,
+    // signed with this install's key.
     QString backupOfEverything()
     {
         Json bundle = io.bundle();
         std::optional<Json> unsent = unsent_changes::capture(store.db);
         EXPECT_TRUE(unsent.has_value());
         bundle[std::string(unsent_changes::bundleKey)] = unsent.value_or(Json::object());
-        return json::dumpCompactQ(bundle);
+        return signedHere(json::dumpPrettyQ(bundle));
+    }
+
+    // The file with its unsent changes signed by this install, as if it had written them.
+    QString signedHere(const QString& text)
+    {
+        Json bundle = json::parse(text);
+        const Json& unsent = json::member(bundle, unsent_changes::bundleKey);
+        bundle[std::string(unsent_changes::signatureKey)] =
+            unsent_changes::signatureOf(unsent, install_key::of(store.db)).toStdString();
+        return json::dumpPrettyQ(bundle);
+    }
+
+    std::int64_t count(const QString& sql, const QString& argument = QString())
+    {
+        Statement statement(store.db.ready(), sql.toStdString());
+        if (!argument.isNull())
+            statement.bindAll(argument);
+        return statement.step() ? statement.column(0).toInt() : -1;
+    }
+
+    QStringList texts(const char* sql)
+    {
+        QStringList values;
+        Statement statement(store.db.ready(), sql);
+        while (statement.step())
+            values << statement.column(0).textForm();
+        return values;
     }
 
     std::vector<QString> outbox()
@@ -75,7 +106,7 @@ TEST_F(UnsentChangesTest, ReplaysOnlyIntoItsOwnAccount)
         else
             store.db.setSetting(QStringLiteral("auth_user_json"), QString());
 
-        const ImportResult result = io.importText(backup);
+        const ImportReport result = json_import::importText(store.db, backup);
         ASSERT_FALSE(result.failed()) << result.error.toStdString();
         EXPECT_EQ(result.restored, c.replayed ? 1 : 0);
         EXPECT_EQ(store.countOf("SELECT COUNT(*) FROM npcs"), c.replayed ? 1 : 0);
@@ -107,7 +138,7 @@ TEST_F(UnsentChangesTest, ANewerRecordHereWins)
     addCharacter(QStringLiteral("scout"), QStringLiteral("Scout on the server"), QStringLiteral("{}"),
                  QStringLiteral("2024-05-01T10:00:00.000Z"), QStringLiteral("2024-05-01T12:00:00.000Z"));
 
-    const ImportResult result = io.importText(backup);
+    const ImportReport result = json_import::importText(store.db, backup);
     ASSERT_FALSE(result.failed()) << result.error.toStdString();
     EXPECT_EQ(result.restored, 1);
     Statement names(store.db.ready(), "SELECT name FROM characters ORDER BY uuid");
@@ -143,9 +174,11 @@ TEST_F(UnsentChangesTest, AForgedBackupWritesOnlyWhatAChangeStandsFor)
                          "auth_user_json": "{\"uuid\":\"mallory\"}"}
         }
     })");
-    const ImportResult result = io.importText(forged);
+    const ImportReport result = json_import::importText(store.db, signedHere(forged));
     ASSERT_FALSE(result.failed()) << result.error.toStdString();
     EXPECT_EQ(result.restored, 2);
+    EXPECT_EQ(result.notApplied, QStringList{QStringLiteral(
+                                     "entry 2 (local_users): a kind of change this version does not know")});
     EXPECT_EQ(store.db.getSetting(QStringLiteral("theme_mode")), QStringLiteral("light"));
     EXPECT_EQ(store.db.getSetting(QStringLiteral("api_env")), QStringLiteral("production"));
     EXPECT_EQ(unsent_changes::signedInAccount(store.db), QStringLiteral("alice"));
@@ -157,7 +190,7 @@ TEST_F(UnsentChangesTest, AForgedBackupWritesOnlyWhatAChangeStandsFor)
 TEST_F(UnsentChangesTest, ARefusedRowUndoesEverything)
 {
     signInAs("alice");
-    const ImportResult result = io.importText(QStringLiteral(R"({
+    const ImportReport result = json_import::importText(store.db, signedHere(QStringLiteral(R"({
         "unsent_changes": {
             "account_uuid": "alice",
             "outbox": [
@@ -169,10 +202,240 @@ TEST_F(UnsentChangesTest, ARefusedRowUndoesEverything)
                 "characters": [{"uuid": "c1"}]
             }
         }
-    })"));
+    })")));
     EXPECT_TRUE(result.failed());
     EXPECT_EQ(store.countOf("SELECT COUNT(*) FROM npcs"), 0);
     EXPECT_TRUE(outbox().empty());
+}
+
+// The account's identifier is no secret: a file that names it but that this install did
+// not sign (or that was changed after it signed it) acts as nobody. Its records are
+// imported as copies, none of its changes is queued, nothing here is deleted, and the
+// message says why.
+TEST_F(UnsentChangesTest, AFileThisInstallDidNotSignImportsAsCopies)
+{
+    signInAs("alice");
+    addCharacter(QStringLiteral("hero"), QStringLiteral("Hero"), QStringLiteral("{}"));
+    const QString crafted = QStringLiteral(R"({
+        "characters": [{"uuid": "x1", "name": "Handed over", "sheet_json": "{}"}],
+        "unsent_changes": {
+            "account_uuid": "alice",
+            "outbox": [{"entity_type": "character", "entity_uuid": "hero", "op": "delete"},
+                       {"entity_type": "share", "entity_uuid": "hero:outsider", "op": "share"}],
+            "rows": {}
+        }
+    })");
+    Json tampered = json::parse(signedHere(crafted));
+    tampered[std::string(unsent_changes::bundleKey)]["outbox"][0]["entity_uuid"] = "x1";
+    Json otherInstall = json::parse(crafted);
+    otherInstall[std::string(unsent_changes::signatureKey)] =
+        unsent_changes::signatureOf(json::member(otherInstall, unsent_changes::bundleKey),
+                                    QByteArray(32, 'k'))
+            .toStdString();
+    const std::vector<std::pair<const char*, QString>> cases{
+        {"not signed", crafted},
+        {"signed by another install", json::dumpCompactQ(otherInstall)},
+        {"changed after it was signed", json::dumpCompactQ(tampered)},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const ImportReport result = json_import::importText(store.db, text);
+        ASSERT_FALSE(result.failed()) << result.error.toStdString();
+        EXPECT_EQ(result.restored, 0);
+        EXPECT_EQ(result.imported, 1);
+        EXPECT_TRUE(result.unsignedBackup);
+        EXPECT_TRUE(result.message().startsWith(
+            QStringLiteral("This backup of unsent changes was not written by this install")))
+            << result.message().toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM characters WHERE uuid = 'hero'")), 1);
+        EXPECT_EQ(outbox().size(), std::size_t(count(QStringLiteral("SELECT COUNT(*) FROM characters")) - 1))
+            << "only the copies are queued";
+        for (const QString& key : outbox())
+            EXPECT_TRUE(key.startsWith(QStringLiteral("character/")) && key.endsWith(QStringLiteral("/upsert")))
+                << key.toStdString();
+    }
+}
+
+// Combat run and sessions edited after signing in again are newer than the backup: the
+// import keeps them, brings back what only the backup holds, adds its log lines beside
+// the new ones, and queues every unsent change again.
+TEST_F(UnsentChangesTest, NothingAddedSinceTheBackupIsLost)
+{
+    signInAs("alice");
+    const Campaign campaign = store.db.createCampaign(QStringLiteral("Tomb"), QString());
+    const Encounter fight = store.db.createEncounter(QStringLiteral("Gate"), campaign.uuid);
+    store.db.addCombatant(fight.uuid, QStringLiteral("Goblin"), QStringLiteral("monster"), 12, 13, 7, 7, false);
+    store.db.logCombat(fight.uuid, QStringLiteral("Round 1"));
+    const CalendarSession session = store.db.createSession(campaign.uuid, std::nullopt, QStringLiteral("plan"),
+                                                           store.clock.utcNow(), QStringLiteral("Session one"));
+    // What the server holds: all of the above, pushed.
+    for (const char* table : {"campaigns", "encounters", "combatants", "combat_logs", "calendar_sessions"})
+        Statement(store.db.ready(), "CREATE TEMP TABLE server_" + std::string(table) + " AS SELECT * FROM " + table)
+            .run();
+    Statement(store.db.ready(), "DELETE FROM sync_outbox").run();
+
+    // Offline: the fight goes on and the session's notes change; none of it is sent.
+    store.clock.advanceMillis(60'000);
+    store.db.updateEncounter(fight.uuid, std::nullopt, 3);
+    store.db.addCombatant(fight.uuid, QStringLiteral("Orc"), QStringLiteral("monster"), 8, 13, 15, 15, false);
+    store.db.logCombat(fight.uuid, QStringLiteral("Round 3"));
+    AppDatabase::SessionChanges offlineNotes;
+    offlineNotes.notes = QStringLiteral("offline notes");
+    store.db.updateSession(session.id, session.uuid, std::nullopt, offlineNotes);
+    const QString backup = backupOfEverything();
+    store.db.clearAccountData();
+
+    // Signed in again: the pull brings the server's state, and play goes on here.
+    store.clock.advanceMillis(60'000);
+    for (const char* table : {"campaigns", "encounters", "combatants", "combat_logs", "calendar_sessions"})
+        Statement(store.db.ready(), "INSERT INTO " + std::string(table) + " SELECT * FROM server_" + table).run();
+    store.clock.advanceMillis(60'000);
+    store.db.logCombat(fight.uuid, QStringLiteral("After sign-in"));
+    store.db.addCombatant(fight.uuid, QStringLiteral("Wolf"), QStringLiteral("monster"), 14, 12, 11, 11, false);
+    AppDatabase::SessionChanges editedHere;
+    editedHere.notes = QStringLiteral("edited here");
+    store.db.updateSession(session.id, session.uuid, std::nullopt, editedHere);
+
+    const ImportReport result = json_import::importText(store.db, backup);
+    ASSERT_FALSE(result.failed()) << result.error.toStdString();
+    EXPECT_EQ(texts("SELECT message FROM combat_logs ORDER BY at, id"),
+              (QStringList{QStringLiteral("Round 1"), QStringLiteral("Round 3"), QStringLiteral("After sign-in")}));
+    EXPECT_EQ(texts("SELECT name FROM combatants ORDER BY name"),
+              (QStringList{QStringLiteral("Goblin"), QStringLiteral("Orc"), QStringLiteral("Wolf")}));
+    EXPECT_EQ(texts("SELECT round FROM encounters"), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(texts("SELECT notes FROM calendar_sessions"), QStringList{QStringLiteral("edited here")});
+    EXPECT_EQ(result.restored, 1) << "the campaign, with what came back of its fight";
+    EXPECT_EQ(result.keptNewer, 1) << "the session";
+    const std::vector<QString> queued = outbox();
+    EXPECT_EQ(std::set<QString>(queued.begin(), queued.end()),
+              (std::set<QString>{QStringLiteral("campaign/") + campaign.uuid + QStringLiteral("/upsert"),
+                                 QStringLiteral("calendar_session/") + session.uuid + QStringLiteral("/upsert")}));
+    EXPECT_EQ(result.message(),
+              QStringLiteral("Brought back 1 unsent change; kept 1 record as it is because it is newer here"));
+}
+
+// Entries the server would refuse, or that name nothing the backup holds, are refused one
+// by one and named; the rest still come back. A key of exactly 1,024 bytes is the longest
+// taken.
+TEST_F(UnsentChangesTest, EntriesThatCannotBeAppliedAreRefusedAndNamed)
+{
+    signInAs("alice");
+    Json outbox = Json::array();
+    const auto entry = [](const Json& type, const Json& key) {
+        return Json{{"entity_type", type}, {"entity_uuid", key}, {"op", "upsert"}};
+    };
+    outbox.push_back(entry("character", std::string(2000, 'k')));
+    outbox.push_back(entry("character", Json{{"a", 1}}));
+    outbox.push_back(entry("character", true));
+    outbox.push_back(entry("spell", "fireball"));
+    outbox.push_back(7);
+    outbox.push_back(entry("share", std::string(1025, 's')));
+    outbox.push_back(entry("npc", "missing"));
+    outbox.push_back(entry("share", std::string(1024, 's')));
+    outbox.push_back(entry("character", "c1"));
+    Json unsent{{"account_uuid", "alice"},
+                {"outbox", outbox},
+                {"rows",
+                 {{"characters",
+                   Json::array({Json{{"uuid", "c1"}, {"name", "Fine"}, {"created_at", "t"}, {"updated_at", "t"}}})}}}};
+    const ImportReport result = json_import::importText(store.db, signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
+    ASSERT_FALSE(result.failed()) << result.error.toStdString();
+    EXPECT_EQ(result.restored, 2);
+    EXPECT_EQ(this->outbox(), (std::vector<QString>{QStringLiteral("share/") + QString(1024, QLatin1Char('s')) +
+                                                        QStringLiteral("/upsert"),
+                                                    QStringLiteral("character/c1/upsert")}));
+    EXPECT_EQ(result.notApplied,
+              (QStringList{QStringLiteral("entry 1 (character): its key is longer than 1,024 bytes"),
+                           QStringLiteral("entry 2 (character): its key is not text or a number"),
+                           QStringLiteral("entry 3 (character): its key is not text or a number"),
+                           QStringLiteral("entry 4 (spell): a kind of change this version does not know"),
+                           QStringLiteral("entry 5: it is not an object"),
+                           QStringLiteral("entry 6 (share): its key is longer than 1,024 bytes"),
+                           QStringLiteral("npc \"missing\": its record is missing from the backup")}));
+    EXPECT_TRUE(result.message().startsWith(
+        QStringLiteral("Brought back 2 unsent changes. 7 could not be applied: entry 1 (character): its key is "
+                       "longer than 1,024 bytes; entry 2")))
+        << result.message().toStdString();
+}
+
+// A campaign's backup writes only that campaign's encounters and combatants: an
+// identifier that belongs to another campaign here is refused, and that campaign is left
+// exactly as it was.
+TEST_F(UnsentChangesTest, AnIdentifierOfAnotherCampaignLeavesThatCampaignAlone)
+{
+    signInAs("alice");
+    const Campaign other = store.db.createCampaign(QStringLiteral("Other"), QString());
+    const Encounter theirs = store.db.createEncounter(QStringLiteral("Their fight"), other.uuid);
+    store.db.addCombatant(theirs.uuid, QStringLiteral("Their hero"), QStringLiteral("pc"), 1, 10, 5, 5, false);
+    const QString theirCombatant = texts("SELECT uuid FROM combatants").front();
+    Statement(store.db.ready(), "DELETE FROM sync_outbox").run();
+    const QString before = texts("SELECT group_concat(uuid || name || campaign_uuid || round) FROM encounters")
+                               .join(QString()) +
+                           texts("SELECT group_concat(uuid || name || encounter_uuid) FROM combatants").join(QString());
+
+    const auto time = QStringLiteral("2020-01-01T00:00:00.000Z");
+    Json rows{{"campaigns", Json::array({Json{{"uuid", "mine"}, {"name", "Mine"}, {"created_at", time.toStdString()},
+                                              {"updated_at", time.toStdString()}}})},
+              {"encounters",
+               Json::array({Json{{"uuid", theirs.uuid.toStdString()}, {"name", "Hijacked"}, {"campaign_uuid", "mine"},
+                                 {"round", 9}, {"created_at", "t"}, {"updated_at", "9999"}},
+                            Json{{"uuid", "my-fight"}, {"name", "My fight"}, {"campaign_uuid", "mine"},
+                                 {"created_at", "t"}, {"updated_at", "t"}}})},
+              {"combatants", Json::array({Json{{"uuid", theirCombatant.toStdString()}, {"encounter_uuid", "my-fight"},
+                                               {"name", "Moved"}, {"source_type", "pc"}, {"sort_order", 0}}})}};
+    Json unsent{{"account_uuid", "alice"},
+                {"outbox", Json::array({Json{{"entity_type", "campaign"}, {"entity_uuid", "mine"}}})},
+                {"rows", rows}};
+    const ImportReport result = json_import::importText(store.db, signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
+    ASSERT_FALSE(result.failed()) << result.error.toStdString();
+    const QString after = texts("SELECT group_concat(uuid || name || campaign_uuid || round) FROM encounters "
+                                "WHERE campaign_uuid <> 'mine'")
+                              .join(QString()) +
+                          texts("SELECT group_concat(uuid || name || encounter_uuid) FROM combatants").join(QString());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(texts("SELECT name FROM encounters WHERE campaign_uuid = 'mine'"), QStringList{QStringLiteral("My fight")});
+    EXPECT_EQ(result.notApplied,
+              (QStringList{QStringLiteral("encounter \"%1\": it belongs to another campaign here").arg(theirs.uuid),
+                           QStringLiteral("combatant \"%1\": it belongs to another campaign here").arg(theirCombatant)}));
+}
+
+// The question before changes are put back says how many of which kinds, and which of
+// them delete or share.
+TEST(UnsentChangesSummary, SaysWhatWillBeDone)
+{
+    const Json unsent = json::parse(std::string_view(R"({"outbox": [
+        {"entity_type": "character", "entity_uuid": "a"},
+        {"entity_type": "character", "entity_uuid": "b", "op": "delete"},
+        {"entity_type": "campaign", "entity_uuid": "c"},
+        {"entity_type": "share", "entity_uuid": "a:bob", "op": "share"},
+        {"entity_type": "contact", "entity_uuid": "d", "op": "remove"},
+        {"entity_type": "nothing", "entity_uuid": "e"}]})"));
+    const unsent_changes::Prepared prepared(unsent);
+    EXPECT_EQ(prepared.summary().describe(),
+              QStringLiteral("5 unsent changes: 1 campaign, 2 characters, 1 contact, 1 share. 2 of them delete "
+                             "records. 1 shares a record or leaves a campaign. 1 entry will not be put back "
+                             "(entry 6 (nothing): a kind of change this version does not know)."));
+}
+
+// A backup of 20,000 changes is read once and written once: every change comes back.
+TEST_F(UnsentChangesTest, TwentyThousandChangesComeBack)
+{
+    signInAs("alice");
+    constexpr int changes = 20'000;
+    Json outbox = Json::array();
+    Json characters = Json::array();
+    for (int i = 0; i < changes; ++i) {
+        const std::string uuid = "c" + std::to_string(i);
+        outbox.push_back(Json{{"entity_type", "character"}, {"entity_uuid", uuid}, {"op", "upsert"}});
+        characters.push_back(Json{{"uuid", uuid}, {"name", "Hero " + std::to_string(i)}, {"sheet_json", "{}"},
+                                  {"created_at", "2024-01-01T00:00:00.000Z"}, {"updated_at", "2024-01-01T00:00:00.000Z"}});
+    }
+    Json unsent{{"account_uuid", "alice"}, {"outbox", outbox}, {"rows", Json{{"characters", characters}}}};
+    const ImportReport result = json_import::importText(store.db, signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
+    ASSERT_FALSE(result.failed()) << result.error.toStdString();
+    EXPECT_EQ(result.restored, changes);
+    EXPECT_EQ(store.outboxCount(), changes);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM characters")), changes);
 }
 
 TEST(PrivateFiles, NewFilesNeverReplaceOneAnotherAndAreOwnerOnly)

@@ -147,6 +147,7 @@ set(sources
 
   settings/appearance_page_test.cpp
   settings/archive_page_test.cpp
+  settings/backup_import_test.cpp
   settings/backup_screenshots_test.cpp
   settings/export_page_test.cpp
   settings/import_page_test.cpp

@@ -17,6 +17,7 @@
 #include "theme/text_label.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 namespace rurevuru {
@@ -122,10 +123,15 @@ void LoginScreen::showBackupNotice()
     const AuthController& auth = container().read(authProvider);
     const std::optional<QString> backup = auth.unsentChangesBackup();
     const AuthL10n& texts = container().read(authL10nProvider).get();
-    if (backup)
-        m_backupNotice->setMessage(texts.unsentChangesSavedNotice.arg(QDir::toNativeSeparators(*backup)));
-    else if (auth.unsentChangesKept())
+    // The file's name reads in a line; its whole path, under the data folder, is the
+    // notice's tool tip, and the shell offers the file back after sign-in.
+    if (backup) {
+        m_backupNotice->setMessage(texts.unsentChangesSavedNotice.arg(QFileInfo(*backup).fileName()));
+        m_backupNotice->setToolTip(QDir::toNativeSeparators(*backup));
+    } else if (auth.unsentChangesKept()) {
         m_backupNotice->setMessage(texts.unsentChangesKeptNotice);
+        m_backupNotice->setToolTip(QString());
+    }
     m_backupNotice->setVisible(backup.has_value() || auth.unsentChangesKept());
 }
 

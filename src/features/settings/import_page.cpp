@@ -1,7 +1,6 @@
 #include "features/settings/import_page.h"
 
-#include "data/futures.h"
-#include "data/json_io.h"
+#include "data/json_import_steps.h"
 #include "features/settings/settings_card_body.h"
 #include "features/settings/settings_muted_list.h"
 #include "features/settings/settings_text.h"
@@ -15,6 +14,7 @@
 #include "theme/text_label.h"
 #include "theme/type_role.h"
 #include "ui/app_navigation.h"
+#include "ui/import_flow.h"
 #include "widgets/app_button.h"
 #include "widgets/app_file_field.h"
 #include "widgets/app_spinner.h"
@@ -25,11 +25,9 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
 
 namespace rurevuru {
 
@@ -71,7 +69,11 @@ ImportPage::ImportPage(StateContainer& container, QWidget* parent) : QWidget(par
           {QStringLiteral(".")}},
          {{QStringLiteral("NPCs restore lite sheets (campaign links from the file are not reused).")}},
          {{QStringLiteral("Campaigns create a new campaign you own, re-import included full sheets, and "
-                          "attempt to re-invite listed members.")}}});
+                          "attempt to re-invite listed members.")}},
+         {{QStringLiteral("A backup of unsent changes, saved on this device when a session ended before "
+                          "they were sent, brings them back into the account it was saved for: you see "
+                          "what it will do first, and records changed since keep their newer state. "
+                          "Any other such file is imported as copies.")}}});
     m_notes->setObjectName(QStringLiteral("settings-import-notes"));
     connect(m_notes->itemLabels().front(), &TextRunsLabel::linkActivated, this,
             [this](const QString& location) { goTo(this, location); });
@@ -86,8 +88,9 @@ ImportPage::ImportPage(StateContainer& container, QWidget* parent) : QWidget(par
     column->addWidget(
         new SectionCard(QStringLiteral("Import JSON"),
                         QStringLiteral("Upload a file from Export or a Fifth Edition Character "
-                                       "Sheet .json. Imports always create new copies and never "
-                                       "overwrite existing records."),
+                                       "Sheet .json. Exports are imported as new copies and never "
+                                       "overwrite existing records; a backup of unsent changes brings "
+                                       "those changes back instead."),
                         body));
     showChoice();
 }
@@ -164,38 +167,28 @@ void ImportPage::import()
         return;
     }
     setBusy(true);
-    // Reading the file blocks the interface: the busy state paints first. The import is
-    // tied to the store, not the page, so leaving the page does not stop it half way.
+    // Read on a worker while the busy state turns; a backup of unsent changes asks first.
     QPointer<ImportPage> self(this);
-    const QString path = *m_path;
-    QTimer::singleShot(0, &m_container, [self, path] {
+    importWithQuestion(this, m_container, *m_path, [self](const ImportReport& result) {
         if (self)
-            self->runImport(path);
+            self->finishImport(result);
     });
 }
 
-void ImportPage::runImport(const QString& path)
+void ImportPage::finishImport(const ImportReport& result)
 {
-    QPointer<ImportPage> self(this);
-    ImportResult result;
-    try {
-        result = m_container.read(jsonIoProvider).get().importFile(path);
-    } catch (...) {
-        result.error = futures::failureText(std::current_exception());
-    }
     if (result.failed()) {
         // The page says it in one line; the parser's words about the file go to the log.
         m_container.read(sessionSeamsProvider).log().write(QStringLiteral("Import failed"), result.error);
     }
-    if (!self)
-        return;
     setBusy(false);
     if (!result.failed() && (result.imported > 0 || result.restored > 0)) {
         m_path.reset();
         m_fileName.clear();
         showChoice();
     }
-    toast(this, result.message());
+    if (!result.cancelled)
+        toast(this, result.message());
 }
 
 void ImportPage::setBusy(bool busy)

@@ -11,11 +11,13 @@ namespace rurevuru {
 
 class AppFileRow;
 class AppSpinner;
+struct ImportReport;
 class SettingsMutedList;
 class StateContainer;
 class TextRunsLabel;
 
-// Reads a JSON backup into the store as new copies. The page chooses the file, checks that
+// Reads a JSON backup into the store as new copies, or brings back a backup of unsent
+// changes after asking (ui/import_flow.h). The page chooses the file, checks that
 // it is there and small enough, and says exactly what the import did: a backup that
 // silently failed is how years of play get lost.
 class ImportPage : public QWidget
@@ -43,7 +45,7 @@ private:
     QWidget* buildImportButtons();
     void chooseFile();
     void import();
-    void runImport(const QString& path);
+    void finishImport(const ImportReport& result);
     void setBusy(bool busy);
     void showChoice();
 

@@ -3,6 +3,7 @@
 #include "features/shell/app_sidebar.h"
 #include "features/shell/pins_rail.h"
 #include "features/shell/top_bar.h"
+#include "features/shell/backup_offer_banner.h"
 #include "features/shell/update_banner.h"
 #include "state/preference_providers.h"
 #include "state/shell_providers.h"
@@ -37,6 +38,7 @@ DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWid
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->addWidget(m_banner);
+    m_column->addWidget(new BackupOfferBanner(container));
     m_column->addWidget(m_topBar);
     row->addLayout(m_column, 1);
     row->addWidget(m_pinsRail);

@@ -3,6 +3,7 @@
 #include "features/shell/app_sidebar.h"
 #include "features/shell/pins_rail.h"
 #include "features/shell/top_bar.h"
+#include "features/shell/backup_offer_banner.h"
 #include "features/shell/update_banner.h"
 #include "theme/box_shadow_painter.h"
 
@@ -92,6 +93,7 @@ MobileShell::MobileShell(StateContainer& container, AppShellState& shell, Callba
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->addWidget(m_banner);
+    m_column->addWidget(new BackupOfferBanner(container));
     m_column->addWidget(m_topBar);
     connect(m_scrim, &ShellScrim::tapped, this, &MobileShell::tapScrim);
     connect(m_sidebarSlide, &QVariantAnimation::valueChanged, this, &MobileShell::layoutDrawers);

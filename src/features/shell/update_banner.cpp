@@ -1,20 +1,14 @@
 #include "features/shell/update_banner.h"
 
 #include "data/app_update.h"
+#include "features/shell/shell_strip.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
-#include "theme/button_style.h"
-#include "theme/icon_view.h"
-#include "theme/spacing.h"
 #include "theme/text_label.h"
-#include "theme/theme_controller.h"
-#include "theme/type_role.h"
 #include "ui/open_external_url.h"
 #include "ui/write_failure.h"
 #include "widgets/app_icon_button.h"
 
-#include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 
 namespace rurevuru {
@@ -25,22 +19,9 @@ UpdateBanner::UpdateBanner(StateContainer& container, QWidget* parent)
 {
     setObjectName(QStringLiteral("updateBanner"));
     m_message->setObjectName(QStringLiteral("updateMessage"));
-    m_message->setTextFont(roleFont(TypeRole::Detail));
-    m_message->setLineHeight(1.35);
-    m_message->setWordWrap(true);
-    m_message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_get->setObjectName(QStringLiteral("updateGet"));
-    setButtonVariant(m_get, ButtonVariant::Text);
-    setButtonSize(m_get, ButtonSize::Small);
     m_dismiss->setObjectName(QStringLiteral("updateDismiss"));
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(space::lg, space::md, space::md, 9); // the last pixel holds the bottom border
-    row->setSpacing(space::md);
-    row->addWidget(new IconView(IconId("circle-arrow-up"), 16, &AppTokens::primary), 0, Qt::AlignVCenter);
-    row->addWidget(m_message, 1, Qt::AlignVCenter);
-    row->addWidget(m_get, 0, Qt::AlignVCenter);
-    row->addWidget(m_dismiss, 0, Qt::AlignVCenter);
+    shell_strip::build(this, IconId("circle-arrow-up"), m_message, m_get, m_dismiss);
 
     connect(m_get, &QPushButton::clicked, this, &UpdateBanner::openDownload);
     connect(m_dismiss, &QAbstractButton::clicked, this, &UpdateBanner::dismiss);
@@ -74,10 +55,7 @@ void UpdateBanner::dismiss()
 
 void UpdateBanner::paintEvent(QPaintEvent*)
 {
-    const AppTokens& tokens = tokensFor(this);
-    QPainter painter(this);
-    painter.fillRect(rect(), lerpColor(tokens.card, tokens.primary, 0.14));
-    painter.fillRect(QRect(0, height() - 1, width(), 1), tokens.border);
+    shell_strip::paint(this);
 }
 
 } // namespace rurevuru

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 namespace rurevuru {
 namespace {
@@ -53,11 +54,16 @@ protected:
         click(QStringLiteral("settings-import-file"));
         settle();
     }
-    // Presses Import and lets the import that follows the busy paint run.
+    // Presses Import and lets the import run: the file is read on a worker, then written.
     void importNow()
     {
         click(QStringLiteral("settings-import"));
-        settle();
+        finishReading();
+    }
+    static void finishReading()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        test::settleEvents();
     }
     std::int64_t characters() const { return count("SELECT COUNT(*) FROM characters"); }
     QString shownFile(ImportPage* page) const { return page->fileRow()->shownText(); }
@@ -231,7 +237,7 @@ TEST_F(ImportPageTest, BusyWhileTheFileIsRead)
     ImportPage* page = open();
     choose(write(QStringLiteral("backup.json"), bundle()));
     const std::int64_t before = characters();
-    // Pressed, the page shows that it works before the (blocking) import starts: no event
+    // Pressed, the page shows that it works while the file is read on a worker: no event
     // has run yet here.
     page->importButton()->click();
     EXPECT_TRUE(page->isBusy());
@@ -243,7 +249,7 @@ TEST_F(ImportPageTest, BusyWhileTheFileIsRead)
     page->fileRow()->click();
     EXPECT_TRUE(fileDialogs.requests.empty()) << "the chooser is disabled while busy";
     page->importButton()->click(); // a second press while busy
-    settle();
+    finishReading();
     EXPECT_FALSE(page->isBusy());
     EXPECT_EQ(characters(), before + 2) << "one press, one import";
     EXPECT_TRUE(page->fileRow()->isEnabled());

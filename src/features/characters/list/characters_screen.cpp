@@ -1,6 +1,7 @@
 #include "features/characters/list/characters_screen.h"
 
 #include "data/app_database.h"
+#include "data/json_import_steps.h"
 #include "data/json_io.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/characters/list/archive_message.h"
@@ -8,6 +9,7 @@
 #include "features/characters/list/shared_sheet_line.h"
 #include "platform/clock.h"
 #include "platform/dev_log.h"
+#include "platform/file_dialogs.h"
 #include "router/location.h"
 #include "state/character_providers.h"
 #include "state/platform.h"
@@ -21,6 +23,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
+#include "ui/import_flow.h"
 #include "ui/list_row_view.h"
 #include "ui/list_table_header.h"
 #include "ui/write_failure.h"
@@ -429,22 +432,22 @@ void CharactersScreen::importJson()
 {
     QPointer<CharactersScreen> self(this);
     StateContainer& state = container();
-    DevLog& log = state.read(sessionSeamsProvider).log();
-    ImportResult result;
-    try {
-        result = state.read(jsonIoProvider).get().importFromFile();
-    } catch (const std::exception& error) {
-        result.error = QString::fromUtf8(error.what());
-    } catch (...) {
-        result.error = QStringLiteral("unknown failure");
-    }
-    if (result.failed()) {
-        // Not shown on the page: the file is left as it was, and the log says why.
-        log.write(QStringLiteral("Character import failed"), result.error);
+    const std::optional<QString> path = state.read(fileDialogsProvider)
+                                            .get()
+                                            .openFile(QStringLiteral("Import Rurevuru JSON"),
+                                                      QStringList{QStringLiteral("json"), QStringLiteral("xml")});
+    // The dialog is modal: the page may have gone while it was open.
+    if (!self || !path || path->isEmpty())
         return;
-    }
-    if (self && (result.imported > 0 || result.restored > 0))
-        showSnackBar(self, result.message());
+    importWithQuestion(this, state, *path, [self, &state](const ImportReport& result) {
+        if (result.failed()) {
+            // Not shown on the page: the file is left as it was, and the log says why.
+            state.read(sessionSeamsProvider).log().write(QStringLiteral("Character import failed"), result.error);
+            return;
+        }
+        if (self && (result.imported > 0 || result.restored > 0 || !result.notApplied.isEmpty()))
+            showSnackBar(self, result.message());
+    });
 }
 
 void CharactersScreen::archive(const Character& character)

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QThreadPool>
 
 namespace rurevuru {
 namespace {
@@ -271,6 +272,7 @@ TEST_F(CharactersScreenTest, ImportShowsOnlyWhatWasImported)
 
     fileDialogs.openAnswer = bad;
     ASSERT_TRUE(click(QStringLiteral("importJsonButton")));
+    QThreadPool::globalInstance()->waitForDone(); // the file is read on a worker
     settle();
     EXPECT_TRUE(snackBarText().isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("Character import failed")));
@@ -278,6 +280,7 @@ TEST_F(CharactersScreenTest, ImportShowsOnlyWhatWasImported)
 
     fileDialogs.openAnswer = good;
     ASSERT_TRUE(click(QStringLiteral("importJsonButton")));
+    QThreadPool::globalInstance()->waitForDone();
     settle();
     EXPECT_EQ(snackBarText(), QStringLiteral("Imported 3 records (copies)"));
     EXPECT_EQ(rowCount(page), 6);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace rurevuru {
+
+class AppDatabase;
+
+// A secret that only this install knows, kept in its private data folder (owner-only). A
+// file this install wrote carries a signature made with it, so that bringing the file back
+// can tell "written here" from "handed to the user": an account's identifier is no secret.
+namespace install_key {
+
+// The secret of the store's install, made on first use; empty when it could neither be
+// read nor made (then nothing is signed, and nothing is trusted).
+QByteArray of(const AppDatabase& db);
+// The same for a data folder; what `of` reads.
+QByteArray inFolder(const QString& folder);
+
+// The signature of the message under the key, as lower-case hex (HMAC with SHA-256).
+QByteArray sign(const QByteArray& key, const QByteArray& message);
+// True when the signature is the message's under the key; false for an empty key.
+bool verify(const QByteArray& key, const QByteArray& message, const QByteArray& signature);
+
+} // namespace install_key
+} // namespace rurevuru

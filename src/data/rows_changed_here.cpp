@@ -1,0 +1,24 @@
+#include "data/rows_changed_here.h"
+
+#include "data/app_database.h"
+#include "data/sqlite_statement.h"
+
+namespace rurevuru::rows_changed_here {
+
+void note(AppDatabase& db, const QString& kind, const QString& uuid)
+{
+    if (db.applyingRemote() || uuid.isEmpty())
+        return;
+    Statement(db.ready(), "INSERT OR REPLACE INTO rows_changed_here (kind, uuid, changed_at) VALUES (?, ?, ?)")
+        .bindAll(kind, uuid, db.utcNowIso())
+        .run();
+}
+
+QString at(AppDatabase& db, const QString& kind, const QString& uuid)
+{
+    Statement statement(db.ready(), "SELECT changed_at FROM rows_changed_here WHERE kind = ? AND uuid = ?");
+    statement.bindAll(kind, uuid);
+    return statement.step() ? statement.column(0).textForm() : QString();
+}
+
+} // namespace rurevuru::rows_changed_here

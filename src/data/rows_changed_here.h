@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace rurevuru {
+
+class AppDatabase;
+
+// When a calendar session or a combatant was last written on this device. Neither carries a
+// time of change of its own, and bringing back a backup of unsent changes must keep what
+// was changed here after the backup. Local only: never sent, never pulled, emptied with
+// the account's data.
+namespace rows_changed_here {
+
+inline const QString sessionKind = QStringLiteral("calendar_session");
+inline const QString combatantKind = QStringLiteral("combatant");
+
+// Notes that the row was written here now; nothing while a pull is applied.
+void note(AppDatabase& db, const QString& kind, const QString& uuid);
+// When it was last written here (UTC ISO-8601); empty when never since the last clear.
+QString at(AppDatabase& db, const QString& kind, const QString& uuid);
+
+} // namespace rows_changed_here
+} // namespace rurevuru

@@ -1,0 +1,143 @@
+#include "data/app_database.h"
+#include "data/sqlite_statement.h"
+#include "data/unsent_changes.h"
+#include "features/screen_rig.h"
+#include "features/settings/import_page.h"
+#include "features/shell/backup_offer_banner.h"
+#include "widgets/app_icon_button.h"
+#include "state/backup_offer_controller.h"
+#include "state/unsent_changes_backup.h"
+#include "theme/text_label.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QThreadPool>
+
+namespace rurevuru {
+namespace {
+
+// A backup of unsent changes is brought back only after the user saw what it will do,
+// from Settings → Import or in one step from the offer the shell shows after sign-in.
+class BackupImportTest : public test::ScreenRig
+{
+protected:
+    // An NPC made offline, backed up as the session writes it, then cleared as the end of
+    // the session clears it; the backup is offered to the account.
+    QString backUpAnNpc(const QString& name)
+    {
+        db().createNpc(name, QStringLiteral("{}"));
+        const std::optional<QString> path = unsent_changes_backup::writeIfUnsent(db());
+        EXPECT_TRUE(path.has_value());
+        Statement(db().ready(), "DELETE FROM npcs").run();
+        Statement(db().ready(), "DELETE FROM sync_outbox").run();
+        BackupOfferController& offers = state().read(backupOfferProvider);
+        BackupOfferController::remember(db(), path.value_or(QString()), unsent_changes::signedInAccount(db()));
+        offers.refresh();
+        settle();
+        return path.value_or(QString());
+    }
+    // Lets the worker that reads the file finish, then the events that follow it.
+    void finishReading()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        settle();
+    }
+    std::int64_t npcs() const { return count("SELECT COUNT(*) FROM npcs"); }
+    QWidget* question() const { return window().findChild<QWidget*>(QStringLiteral("bringBackQuestion")); }
+    BackupOfferBanner* banner() const
+    {
+        for (auto* banner : window().findChildren<BackupOfferBanner*>())
+            if (banner->isVisibleTo(&window()))
+                return banner;
+        return nullptr;
+    }
+};
+
+TEST_F(BackupImportTest, TheImportPageAsksAndACancelChangesNothing)
+{
+    startSignedIn();
+    const QString path = backUpAnNpc(QStringLiteral("Made offline"));
+    go(QStringLiteral("/settings/import"));
+    settle();
+    fileDialogs.openAnswer = path;
+    ASSERT_TRUE(click(QStringLiteral("settings-import-file")));
+    settle();
+
+    ASSERT_TRUE(click(QStringLiteral("settings-import")));
+    finishReading();
+    ASSERT_NE(question(), nullptr);
+    auto* summary = question()->findChild<TextLabel*>(QStringLiteral("bringBackSummary"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->text().startsWith(QStringLiteral("1 unsent change: 1 NPC.")))
+        << summary->text().toStdString();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        grab(QStringLiteral("backup-import-question-") +
+             (mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark")));
+    }
+    ASSERT_TRUE(click(QStringLiteral("bringBackQuestionCancel")));
+    settle();
+    EXPECT_EQ(npcs(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sync_outbox"), 0);
+    EXPECT_EQ(snackBarText(), QString());
+    EXPECT_FALSE(get<ImportPage>(QStringLiteral("ImportPage"))->isBusy());
+
+    ASSERT_TRUE(click(QStringLiteral("settings-import")));
+    finishReading();
+    ASSERT_TRUE(click(QStringLiteral("bringBackQuestionConfirm")));
+    settle();
+    EXPECT_EQ(npcs(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sync_outbox WHERE entity_type = 'npc'"), 1);
+    EXPECT_EQ(snackBarText(), QStringLiteral("Brought back 1 unsent change"));
+}
+
+// After sign-in the backup is offered in one step, and offered again until it is brought
+// back or dismissed; another account is offered nothing.
+TEST_F(BackupImportTest, TheShellOffersTheBackupUntilBroughtBackOrDismissed)
+{
+    startSignedIn();
+    backUpAnNpc(QStringLiteral("First"));
+    ASSERT_NE(banner(), nullptr);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        grab(QStringLiteral("backup-offer-") +
+             (mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark")));
+    }
+
+    // Cancelled at the question: still offered, nothing written.
+    ASSERT_TRUE(test::click(banner()->bringBackButton()));
+    finishReading();
+    ASSERT_TRUE(click(QStringLiteral("bringBackQuestionCancel")));
+    settle();
+    EXPECT_EQ(npcs(), 0);
+    ASSERT_NE(banner(), nullptr);
+
+    ASSERT_TRUE(test::click(banner()->bringBackButton()));
+    finishReading();
+    ASSERT_TRUE(click(QStringLiteral("bringBackQuestionConfirm")));
+    settle();
+    EXPECT_EQ(npcs(), 1);
+    EXPECT_EQ(banner(), nullptr) << "brought back: offered no more";
+    EXPECT_EQ(snackBarText(), QStringLiteral("Brought back 1 unsent change"));
+
+    // A second backup, dismissed: the file stays, the offer goes and stays gone.
+    advance(std::chrono::milliseconds(4100));
+    const QString second = backUpAnNpc(QStringLiteral("Second"));
+    ASSERT_NE(banner(), nullptr);
+    ASSERT_TRUE(test::click(banner()->dismissButton()));
+    settle();
+    EXPECT_EQ(banner(), nullptr);
+    EXPECT_TRUE(QFileInfo(second).isFile());
+    state().read(backupOfferProvider).refresh();
+    settle();
+    EXPECT_EQ(banner(), nullptr);
+
+    // A backup of another account is never offered here.
+    BackupOfferController::remember(db(), second, QStringLiteral("someone-else"));
+    state().read(backupOfferProvider).refresh();
+    settle();
+    EXPECT_EQ(banner(), nullptr);
+}
+
+} // namespace
+} // namespace rurevuru
