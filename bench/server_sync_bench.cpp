@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -33,10 +34,18 @@ using namespace rurevuru::bench;
 
 namespace {
 
+// Runs the event loop until the future is done, sleeping while nothing happens: a loop that
+// only polls would add its own spinning to the client's time.
 template <typename T> T await(const QFuture<T>& future)
 {
-    while (!future.isFinished())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (!future.isFinished()) {
+        QEventLoop loop;
+        QFutureWatcher<T> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(future);
+        // A future done before the watcher saw it still reports through the loop.
+        loop.exec();
+    }
     if constexpr (!std::is_void_v<T>)
         return future.result();
 }

@@ -2,8 +2,9 @@
 # Server sync at 50, 100 and 200 % of the reference account, each size in a process of its
 # own (and so with a server program of its own), then how each doubling scales:
 #   bench/server_sync_bench.sh [build-dir] [extra Google Benchmark arguments...]
-# Prints each case's median time and the ratios 100/50 and 200/100. A linear pull scales by
-# about 2.0. Exits non-zero only when the benchmark fails to run.
+# Prints each case's min/median/max time, the ratios 100/50 and 200/100 of the medians, and
+# push + pull against the apply at each size. A linear pull scales by about 2.0. Exits
+# non-zero only when the benchmark fails to run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-build-test}"
@@ -15,21 +16,41 @@ program="$build/bench/bench_server_sync"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 for percent in 50 100 200; do
-  "$program" --percent="$percent" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  "$program" --percent="$percent" --benchmark_repetitions=5 \
     --benchmark_format=console --benchmark_color=false "$@" >"$work/$percent.txt" 2>"$work/$percent.err" \
     || { cat "$work/$percent.err" >&2; exit 1; }
 done
 
-# The median real time in ms of one case at one size.
+# The real times in ms of one case at one size, one repetition a line, sorted.
+times() {
+  awk -v name="$1/$2/real_time" '$1 == name { print $2 }' "$work/$2.txt" | sort -g
+}
+# min/median/max of one case at one size.
+spread() {
+  times "$1" "$2" | awk '{ t[NR] = $1 } END {
+    if (NR == 0) exit
+    m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+    printf "%.1f/%.1f/%.1f", t[1], m, t[NR] }'
+}
 median() {
-  awk -v name="$1/$2/real_time_median" '$1 == name { printf "%.1f", $2 }' "$work/$2.txt"
+  spread "$1" "$2" | awk -F/ '{ print $2 }'
 }
 
-printf '%-26s %10s %10s %10s %9s %9s\n' case 50% 100% 200% 100/50 200/100
+echo "real time in ms, min/median/max of the repetitions"
+printf '%-26s %20s %20s %20s %8s %8s\n' case 50% 100% 200% 100/50 200/100
 for name in BM_ClientApplyRemotePull BM_ServerPush BM_ServerPull; do
   a="$(median "$name" 50)" b="$(median "$name" 100)" c="$(median "$name" 200)"
   [ -n "$a" ] && [ -n "$b" ] && [ -n "$c" ] || { echo "$name: no figures" >&2; continue; }
-  printf '%-26s %10s %10s %10s %9s %9s\n' "$name" "$a" "$b" "$c" \
+  printf '%-26s %20s %20s %20s %8s %8s\n' "$name" "$(spread "$name" 50)" "$(spread "$name" 100)" \
+    "$(spread "$name" 200)" \
     "$(awk -v x="$b" -v y="$a" 'BEGIN { printf "%.2f", x / y }')" \
     "$(awk -v x="$c" -v y="$b" 'BEGIN { printf "%.2f", x / y }')"
 done
+# Push + pull against the apply of the same snapshot, on the medians.
+printf '%-26s' "(push+pull)/apply"
+for percent in 50 100 200; do
+  apply="$(median BM_ClientApplyRemotePull "$percent")" push="$(median BM_ServerPush "$percent")"
+  pull="$(median BM_ServerPull "$percent")"
+  printf ' %20s' "$(awk -v a="$apply" -v p="$push" -v q="$pull" 'BEGIN { if (a > 0) printf "%.2f", (p + q) / a }')"
+done
+printf '\n'

@@ -5,6 +5,7 @@
 #include "data/rows_changed_here.h"
 #include "platform/uuid_source.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 #include <string_view>
 
@@ -25,6 +26,57 @@ bool pinRowExists(sqlite3* db, const QString& type, const QString& entityId)
     Statement statement(db, "SELECT 1 FROM entity_pins WHERE entity_type = ? AND entity_id = ? LIMIT 1");
     statement.bindAll(type, entityId);
     return statement.step();
+}
+
+// The columns an update of one session set, with the values as stored.
+RowMap writtenSession(std::optional<bool> starsWishesPrompted, const AppDatabase::SessionChanges& changes)
+{
+    RowMap written;
+    const auto text = [&written](const char* column, const std::optional<QString>& value) {
+        if (value)
+            written.emplace(column, *value);
+    };
+    text("notes", changes.notes);
+    text("gm_notes", changes.gmNotes);
+    text("summary", changes.summary);
+    text("recap", changes.recap);
+    text("links_json", changes.linksJson);
+    if (changes.linkCount)
+        written.emplace("link_count", *changes.linkCount);
+    if (starsWishesPrompted)
+        written.emplace("stars_wishes_prompted", rows::flag(*starsWishesPrompted));
+    return rows::writtenAsStored(std::move(written));
+}
+
+// Takes the values an update wrote to this row, as a fresh read would give them; false (and
+// the row unchanged) when they are none, or name a column the update does not write, or
+// hold a value of another kind than the column stores.
+bool takeWrittenSession(CalendarSession& session, const RowMap& written)
+{
+    if (written.empty())
+        return false;
+    CalendarSession next = session;
+    for (const auto& [column, value] : written) {
+        if (value.isText()) {
+            QString* text = column == "notes"        ? &next.notes
+                            : column == "gm_notes"   ? &next.gmNotes
+                            : column == "summary"    ? &next.summary
+                            : column == "recap"      ? &next.recap
+                            : column == "links_json" ? &next.linksJson
+                                                     : nullptr;
+            if (text == nullptr)
+                return false;
+            *text = value.toText();
+        } else if (value.isInt() && column == "link_count") {
+            next.linkCount = value.toInt();
+        } else if (value.isInt() && column == "stars_wishes_prompted") {
+            next.starsWishesPrompted = value.toInt() == 1;
+        } else {
+            return false;
+        }
+    }
+    session = std::move(next);
+    return true;
 }
 
 } // namespace
@@ -96,13 +148,15 @@ void AppDatabase::updateSession(std::int64_t id, const QString& uuid, std::optio
         statement.run();
         updated = sqlite3_changes(db) > 0;
     }
-    if (!updated) {
+    if (updated) {
+        notifyRow(StoreTable::calendarSessions, key, writtenSession(starsWishesPrompted, changes));
+    } else {
         Statement statement(db, std::string(setClause) + "WHERE id = ?8");
         bindChanges(statement);
         statement.bind(8, id);
         statement.run();
+        notify({StoreTable::calendarSessions});
     }
-    notify({StoreTable::calendarSessions});
     if (!key.isEmpty()) {
         rows_changed_here::note(*this, sessionType, key);
         enqueueOutbox(sessionType, key);
@@ -111,10 +165,24 @@ void AppDatabase::updateSession(std::int64_t id, const QString& uuid, std::optio
 
 std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> AppDatabase::watchSessions()
 {
-    return watch({StoreTable::calendarSessions}, [this] {
-        return readRecords<CalendarSession>(ready(),
-                                            "SELECT * FROM calendar_sessions ORDER BY starts_at ASC");
-    });
+    return watch(
+        {StoreTable::calendarSessions},
+        [this] {
+            return readRecords<CalendarSession>(ready(),
+                                                "SELECT * FROM calendar_sessions ORDER BY starts_at ASC");
+        },
+        // A session page's edit rewrites notes and links: the other rows, and the order (by
+        // start), stay.
+        [](std::vector<CalendarSession>& sessions, const StoreChanges& changes) {
+            for (const StoreChange* change : changes) {
+                const auto found =
+                    std::find_if(sessions.begin(), sessions.end(),
+                                 [change](const CalendarSession& s) { return s.uuid == change->key; });
+                if (found == sessions.end() || !takeWrittenSession(*found, change->written))
+                    return false;
+            }
+            return true;
+        });
 }
 
 // --- Pins ---

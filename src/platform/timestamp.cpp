@@ -6,7 +6,9 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace rurevuru {
 namespace {
@@ -72,9 +74,12 @@ int systemOffsetAtUtcMillis(std::int64_t utcMillis)
 }
 
 // Asking the system for the local offset costs microseconds (the C library checks its zone
-// file on every call), and lists read one local time per row. Offsets are remembered per
-// UTC hour, per thread; the memory is dropped when the TZ variable changes and after a
-// second, so a change of the system's zone is seen as before.
+// file on every call), and lists read one local time per row, spread over years. Offsets are
+// remembered per span of time between two of the zone's changes, as the zone's rules give
+// them, once the system agrees with those rules at the instant asked and at both ends of
+// the span; where it does not, per UTC hour as long as the hour has one offset. The memory
+// is per thread, and is dropped when the TZ variable changes and after a second, so a
+// change of the system's zone is seen as before.
 class LocalOffsetCache
 {
 public:
@@ -86,7 +91,9 @@ public:
         const bool sameZone = (tz != nullptr) == m_tzSet && (!tz || m_tz == tz);
         if (sameZone && now - m_filledAt < std::chrono::seconds(1))
             return;
-        m_slots.fill(Slot{});
+        m_spans.clear();
+        m_last = 0;
+        m_zone.reset();
         m_tzSet = tz != nullptr;
         m_tz = tz ? tz : "";
         m_filledAt = now;
@@ -94,29 +101,88 @@ public:
 
     int offsetAtUtcMillis(std::int64_t utcMillis)
     {
-        const std::int64_t hour = floorDiv(utcMillis, kMillisPerHour);
-        Slot& slot = m_slots[std::size_t(hour) % m_slots.size()];
-        if (slot.filled && slot.hour == hour)
-            return slot.offset;
-        const int first = systemOffsetAtUtcMillis(hour * kMillisPerHour);
-        const int last = systemOffsetAtUtcMillis(hour * kMillisPerHour + kMillisPerHour - 1);
-        if (first != last) // a change inside this hour: ask for the exact instant
-            return systemOffsetAtUtcMillis(utcMillis);
-        slot = Slot{hour, first, true};
-        return first;
+        if (m_last < m_spans.size() && m_spans[m_last].holds(utcMillis))
+            return m_spans[m_last].offset;
+        for (std::size_t i = 0; i < m_spans.size(); ++i) {
+            if (m_spans[i].holds(utcMillis)) {
+                m_last = i;
+                return m_spans[i].offset;
+            }
+        }
+        return learn(utcMillis);
     }
 
 private:
     static constexpr std::int64_t kMillisPerHour = 3'600'000;
+    static constexpr std::int64_t kMillisPerDay = 24 * kMillisPerHour;
+    // Where the zone names no change on one side, the span stops this far away: a zone the
+    // system reads differently from the rules then costs a few more questions, not a wrong
+    // offset for a whole season.
+    static constexpr std::int64_t kOpenSpanMillis = 30 * kMillisPerDay;
+    // The zone's rules are asked only between 1900 and 2200; beyond, hours are remembered.
+    static constexpr std::int64_t kRulesFrom = -2'208'988'800'000;
+    static constexpr std::int64_t kRulesUntil = 7'258'118'400'000;
+    static constexpr std::size_t kMaxSpans = 64;
 
-    struct Slot
+    struct Span
     {
-        std::int64_t hour = 0;
+        std::int64_t from = 0;  // UTC milliseconds, inclusive
+        std::int64_t until = 0; // exclusive
         int offset = 0;
-        bool filled = false;
+
+        bool holds(std::int64_t utcMillis) const { return utcMillis >= from && utcMillis < until; }
     };
 
-    std::array<Slot, 64> m_slots{};
+    int learn(std::int64_t utcMillis)
+    {
+        const int offset = systemOffsetAtUtcMillis(utcMillis);
+        std::optional<Span> span = zoneSpan(utcMillis, offset);
+        if (!span) {
+            const std::int64_t hour = floorDiv(utcMillis, kMillisPerHour) * kMillisPerHour;
+            span = Span{hour, hour + kMillisPerHour, offset};
+        }
+        // The ends are asked too: a change the rules do not know of shows in one of them.
+        if (systemOffsetAtUtcMillis(span->from) != offset ||
+            systemOffsetAtUtcMillis(span->until - 1) != offset)
+            return offset;
+        if (m_spans.size() >= kMaxSpans)
+            m_spans.clear();
+        m_spans.push_back(*span);
+        m_last = m_spans.size() - 1;
+        return offset;
+    }
+
+    // The span between the zone's changes around the instant, when the zone's rules give
+    // the system's offset there.
+    std::optional<Span> zoneSpan(std::int64_t utcMillis, int offset)
+    {
+        if (utcMillis < kRulesFrom || utcMillis >= kRulesUntil)
+            return std::nullopt;
+        if (!m_zone)
+            m_zone = QTimeZone::systemTimeZone();
+        if (!m_zone->isValid())
+            return std::nullopt;
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(utcMillis, QTimeZone::utc());
+        if (m_zone->offsetFromUtc(at) != offset)
+            return std::nullopt;
+        Span span{utcMillis - kOpenSpanMillis, utcMillis + kOpenSpanMillis, offset};
+        if (m_zone->hasTransitions()) {
+            // A change at exactly this instant begins the span.
+            const QTimeZone::OffsetData before = m_zone->previousTransition(at.addMSecs(1));
+            if (before.atUtc.isValid())
+                span.from = before.atUtc.toMSecsSinceEpoch();
+            const QTimeZone::OffsetData after = m_zone->nextTransition(at);
+            if (after.atUtc.isValid())
+                span.until = after.atUtc.toMSecsSinceEpoch();
+        }
+        if (!span.holds(utcMillis))
+            return std::nullopt;
+        return span;
+    }
+
+    std::vector<Span> m_spans;
+    std::size_t m_last = 0;
+    std::optional<QTimeZone> m_zone;
     std::string m_tz;
     bool m_tzSet = false;
     std::chrono::steady_clock::time_point m_filledAt{};

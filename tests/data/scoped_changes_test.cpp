@@ -1,7 +1,7 @@
-// A hub save names the one campaign row it wrote; live queries that can tell take its
-// values as written instead of reading the store again. These tests check that what they
-// deliver is always what a fresh read would give, and that they read again whenever a
-// change cannot be trusted that way.
+// A hub save, a sheet save and a session page's edit name the one row they wrote; live
+// queries that can tell take its values as written instead of reading the store again. These tests check that
+// what they deliver is always what a fresh read would give, and that they read again whenever a change cannot
+// be trusted that way.
 
 #include "data/app_database.h"
 #include "data/app_database_test_support.h"
@@ -358,6 +358,135 @@ TEST(ScopedChanges, CharacterWatchersReadAgainWhenASaveCannotBeTaken)
         w.writeUnannounced(stored.toUtf8().constData());
         w.db->notify({StoreTable::characters});
         drainEvents();
+        w.expectFresh();
+    }
+}
+
+// What a session record holds, for comparing a kept result with a fresh read.
+QString sessionText(const CalendarSession& s)
+{
+    return QStringList{QString::number(s.id),
+                       s.uuid,
+                       s.title,
+                       QString::number(s.startsAt.microsSinceEpoch()),
+                       s.notes,
+                       s.gmNotes,
+                       s.summary,
+                       s.recap,
+                       s.location,
+                       s.linksJson,
+                       QString::number(s.linkCount),
+                       QString::number(s.starsWishesPrompted),
+                       QString::number(s.starsWishesCount)}
+        .join(QLatin1Char('|'));
+}
+
+QStringList sessionTexts(const std::vector<CalendarSession>& sessions)
+{
+    QStringList out;
+    for (const CalendarSession& s : sessions)
+        out << sessionText(s);
+    return out;
+}
+
+// Three sessions in the calendar's list, watched as the screens watch it.
+struct WatchedSessions : StoreFixture
+{
+    WatchedSessions()
+    {
+        for (int day : {3, 1, 2})
+            sessions.push_back(db->createSession(std::nullopt, std::nullopt, QString(),
+                                                 Timestamp::fromUtcMicros(day * 86'400'000'000LL),
+                                                 QStringLiteral("Day %1").arg(day)));
+        list = db->watchSessions();
+        list->start();
+        drainEvents();
+    }
+
+    void expectFresh()
+    {
+        EXPECT_EQ(sessionTexts(list->result()), sessionTexts(freshResult(db->watchSessions())));
+    }
+
+    // A place written behind the store's back: it shows only in a list that read again.
+    void writeUnannounced(const char* location)
+    {
+        Statement(db->ready(), "UPDATE calendar_sessions SET location = ? WHERE uuid = ?")
+            .bindAll(QString::fromUtf8(location), sessions[1].uuid)
+            .run();
+    }
+
+    bool readAgain() const
+    {
+        for (const CalendarSession& s : list->result()) {
+            if (s.uuid == sessions[1].uuid)
+                return s.location == QLatin1String("unannounced");
+        }
+        return false;
+    }
+
+    std::vector<CalendarSession> sessions;
+    std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> list;
+};
+
+TEST(ScopedChanges, SessionEditsReachTheSessionListExactlyAsStored)
+{
+    WatchedSessions w;
+    w.writeUnannounced("unannounced");
+    const int before = w.list->resultCount();
+    AppDatabase::SessionChanges notes;
+    notes.notes = QStringLiteral("é ✓ \U0001D518");
+    notes.gmNotes = QStringLiteral("secret");
+    w.db->updateSession(w.sessions[0].id, w.sessions[0].uuid, std::nullopt, notes);
+    AppDatabase::SessionChanges links;
+    links.linksJson = QStringLiteral("{\"links\":[1]}");
+    links.linkCount = 1;
+    w.db->updateSession(w.sessions[2].id, w.sessions[2].uuid, true, links);
+    AppDatabase::SessionChanges recap;
+    recap.summary = QStringLiteral("sum");
+    recap.recap = QString();
+    w.db->updateSession(w.sessions[0].id, w.sessions[0].uuid, false, recap);
+    drainEvents();
+    EXPECT_FALSE(w.readAgain()) << "the other rows were kept, not read";
+    EXPECT_EQ(w.list->resultCount(), before + 3);
+    w.writeUnannounced("");
+    w.expectFresh();
+}
+
+TEST(ScopedChanges, TheSessionListReadsAgainWhenAnEditCannotBeTaken)
+{
+    AppDatabase::SessionChanges notes;
+    notes.notes = QStringLiteral("n");
+    const std::vector<std::pair<const char*, std::function<void(WatchedSessions&)>>> cases = {
+        {"a row found by its id alone",
+         [notes](WatchedSessions& w) {
+             w.db->updateSession(w.sessions[0].id, QStringLiteral("gone"), true, notes);
+         }},
+        {"text that is not well-formed UTF-16",
+         [](WatchedSessions& w) {
+             AppDatabase::SessionChanges broken;
+             broken.notes = QString(QChar(0xD800)) + QStringLiteral("n");
+             w.db->updateSession(w.sessions[0].id, w.sessions[0].uuid, std::nullopt, broken);
+         }},
+        {"an edit inside a transaction",
+         [notes](WatchedSessions& w) {
+             execSql(w.db->ready(), "BEGIN");
+             w.db->updateSession(w.sessions[0].id, w.sessions[0].uuid, std::nullopt, notes);
+             execSql(w.db->ready(), "COMMIT");
+         }},
+        {"a new session",
+         [](WatchedSessions& w) {
+             w.db->createSession(std::nullopt, std::nullopt, QString(), Timestamp::fromUtcMicros(0),
+                                 QStringLiteral("First"));
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        WatchedSessions w;
+        w.writeUnannounced("unannounced");
+        change(w);
+        drainEvents();
+        EXPECT_TRUE(w.readAgain());
         w.expectFresh();
     }
 }

@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QTimeZone>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
 using rurevuru::Timestamp;
 
@@ -185,4 +187,93 @@ TEST(Timestamp, YearsBeyondTheCountableRangeDoNotParse)
     EXPECT_FALSE(Timestamp::parse(QStringLiteral("+275001-01-01T00:00:00Z")).has_value());
     EXPECT_FALSE(Timestamp::parse(QStringLiteral("+999999-01-01")).has_value());
     EXPECT_FALSE(Timestamp::parse(QStringLiteral("-999999-01-01T00:00:00")).has_value());
+}
+
+// Local times are worked out from offsets remembered per span between two of the zone's
+// changes. Each zone's instants are read in the table's order and again backwards, so that
+// an instant on either side of a change is read both before and after a span around it was
+// remembered.
+TEST(Timestamp, LocalTimesAreRightOnBothSidesOfEveryChangeWhateverWasReadBefore)
+{
+    struct Case
+    {
+        const char* utc;
+        const char* local;
+    };
+    struct Zone
+    {
+        const char* name;
+        std::vector<Case> cases;
+    };
+    const Zone zones[] = {
+        {"America/New_York",
+         {{"2025-07-01T12:00:00.000Z", "2025-07-01T08:00:00.000"},
+          {"2025-03-09T06:59:59.999Z", "2025-03-09T01:59:59.999"},
+          {"2025-03-09T07:00:00.000Z", "2025-03-09T03:00:00.000"},
+          {"2025-11-02T05:59:59.999Z", "2025-11-02T01:59:59.999"},
+          {"2025-11-02T06:00:00.000Z", "2025-11-02T01:00:00.000"},
+          {"2026-01-15T12:00:00.000Z", "2026-01-15T07:00:00.000"},
+          {"2024-07-01T12:00:00.000Z", "2024-07-01T08:00:00.000"}}},
+        {"Europe/Berlin",
+         {{"2025-03-30T00:59:59.999Z", "2025-03-30T01:59:59.999"},
+          {"2025-03-30T01:00:00.000Z", "2025-03-30T03:00:00.000"},
+          {"2025-10-26T00:59:59.999Z", "2025-10-26T02:59:59.999"},
+          {"2025-10-26T01:00:00.000Z", "2025-10-26T02:00:00.000"},
+          {"2027-02-01T00:00:00.000Z", "2027-02-01T01:00:00.000"}}},
+        // Half an hour of daylight saving, in the southern summer.
+        {"Australia/Lord_Howe",
+         {{"2025-04-05T14:59:59.999Z", "2025-04-06T01:59:59.999"},
+          {"2025-04-05T15:00:00.000Z", "2025-04-06T01:30:00.000"},
+          {"2025-10-04T15:29:59.999Z", "2025-10-05T01:59:59.999"},
+          {"2025-10-04T15:30:00.000Z", "2025-10-05T02:30:00.000"}}},
+        {"Asia/Kolkata",
+         {{"2025-07-01T00:00:00.000Z", "2025-07-01T05:30:00.000"},
+          {"1990-01-01T00:00:00.000Z", "1990-01-01T05:30:00.000"}}},
+        // Beyond the range the zone's rules are asked for, hours are remembered.
+        {"Europe/London",
+         {{"2024-06-01T12:00:00.000Z", "2024-06-01T13:00:00.000"},
+          {"2026-01-15T12:00:00.000Z", "2026-01-15T12:00:00.000"},
+          {"2300-07-01T12:00:00.000Z", "2300-07-01T13:00:00.000"},
+          {"2300-12-01T12:00:00.000Z", "2300-12-01T12:00:00.000"}}},
+    };
+    for (const Zone& zone : zones) {
+        const ScopedTimeZone scoped(zone.name);
+        for (bool backwards : {false, true}) {
+            for (std::size_t i = 0; i < zone.cases.size(); ++i) {
+                const Case& c = zone.cases[backwards ? zone.cases.size() - 1 - i : i];
+                const auto utc = Timestamp::parse(QString::fromUtf8(c.utc));
+                ASSERT_TRUE(utc.has_value()) << c.utc;
+                EXPECT_EQ(utc->toLocal().toIso().toStdString(), c.local) << zone.name << " " << c.utc;
+                // And back: the wall time reads as an instant with that wall time (in a
+                // repeated hour, one of the two).
+                const auto local = Timestamp::parse(QString::fromUtf8(c.local));
+                ASSERT_TRUE(local.has_value()) << c.local;
+                EXPECT_EQ(local->toIso().toStdString(), c.local) << zone.name << " " << c.local;
+                EXPECT_LE(std::abs(local->microsSinceEpoch() - utc->microsSinceEpoch()), 3'600'000'000LL)
+                    << zone.name << " " << c.local;
+            }
+        }
+    }
+}
+
+// Every 53 minutes over three years, as a long list reads them, against the system's own
+// conversion of each instant.
+TEST(Timestamp, LocalTimesOverYearsAgreeWithTheSystem)
+{
+    for (const char* name : {"America/New_York", "Australia/Lord_Howe", "Europe/Dublin", "UTC"}) {
+        const ScopedTimeZone zone(name);
+        const std::int64_t first =
+            QDateTime(QDate(2024, 1, 1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+        const std::int64_t step = 53 * 60 * 1000 + 7;
+        int wrong = 0;
+        for (std::int64_t at = first; at < first + 3 * 366 * std::int64_t(86'400'000); at += step) {
+            const QString expected = QDateTime::fromMSecsSinceEpoch(at, QTimeZone::utc())
+                                         .toLocalTime()
+                                         .toString(Qt::ISODateWithMs);
+            const QString read = Timestamp::fromUtcMicros(at * 1000).toLocal().toIso();
+            if (read != expected && ++wrong <= 3)
+                ADD_FAILURE() << name << ": " << read.toStdString() << " against " << expected.toStdString();
+        }
+        EXPECT_EQ(wrong, 0) << name;
+    }
 }

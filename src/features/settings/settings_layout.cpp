@@ -98,10 +98,13 @@ void SettingsLayout::showSection(const QString& section)
     }
     m_panels.clear();
     const int first = m_panelColumn->indexOf(m_toc) + 1;
+    // Made inside their column: a panel made on its own and moved in afterwards would be
+    // styled twice, once as a window and again in the page.
+    QWidget* column = m_panelColumn->parentWidget();
     for (const SettingsPanel& panel : settingsPanelsFor(section)) {
         if (!panel.make)
             continue;
-        QWidget* made = panel.make(m_container);
+        QWidget* made = panel.make(m_container, column);
         made->setObjectName(panel.name);
         m_panelColumn->insertWidget(first + int(m_panels.size()), made);
         m_panels.append(made);

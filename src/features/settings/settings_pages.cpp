@@ -21,7 +21,8 @@ namespace {
 
 template <typename Page> SettingsPanel panel(const char* name)
 {
-    return {QString::fromLatin1(name), [](StateContainer& container) { return new Page(container); }};
+    return {QString::fromLatin1(name),
+            [](StateContainer& container, QWidget* parent) { return new Page(container, parent); }};
 }
 
 const QHash<QString, QList<SettingsPanel>>& panelTable()

@@ -10,13 +10,13 @@ namespace rurevuru {
 
 class StateContainer;
 
-// One panel of a settings section: its name and how to make it. `make` is empty for a
-// section whose panel is not in the program yet; the page then shows the section's header
-// and no panel.
+// One panel of a settings section: its name and how to make it, as a child of the widget
+// it will show in. `make` is empty for a section whose panel is not in the program yet; the
+// page then shows the section's header and no panel.
 struct SettingsPanel
 {
     QString name;
-    std::function<QWidget*(StateContainer&)> make;
+    std::function<QWidget*(StateContainer&, QWidget* parent)> make;
 };
 
 // The panels of the section with exactly this id, one per section; the account panel for
