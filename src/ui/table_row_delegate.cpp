@@ -75,10 +75,52 @@ void takeFrom(QList<int>& widths, int& over, const std::function<bool(qsizetype)
     over -= taken;
 }
 
+// Moves room from columns wider than they need to columns narrower than they need, taken
+// in proportion to each one's spare room and given in proportion to each one's lack; the
+// last column (the actions) neither gives nor takes.
+void shareByNeed(QList<int>& widths, const QList<int>& needs)
+{
+    const qsizetype last = widths.size() - 1;
+    if (needs.size() != widths.size() || last < 1)
+        return;
+    QList<int> spare(widths.size(), 0);
+    QList<int> lack(widths.size(), 0);
+    qint64 spareTotal = 0;
+    qint64 lackTotal = 0;
+    for (qsizetype c = 0; c < last; ++c) {
+        spare[c] = std::max(0, widths[c] - needs[c]);
+        lack[c] = std::max(0, needs[c] - widths[c]);
+        spareTotal += spare[c];
+        lackTotal += lack[c];
+    }
+    const qint64 moved = std::min(spareTotal, lackTotal);
+    if (moved <= 0)
+        return;
+    // Whole pixels: each share rounds down, and what rounding kept goes to the first that
+    // can still give or take it.
+    const auto spread = [&](const QList<int>& weights, qint64 total, int sign) {
+        qint64 done = 0;
+        QList<int> shares(widths.size(), 0);
+        for (qsizetype c = 0; c < last; ++c) {
+            shares[c] = int(qint64(weights[c]) * moved / total);
+            done += shares[c];
+        }
+        for (qsizetype c = 0; c < last && done < moved; ++c) {
+            const int more = int(std::min<qint64>(weights[c] - shares[c], moved - done));
+            shares[c] += more;
+            done += more;
+        }
+        for (qsizetype c = 0; c < last; ++c)
+            widths[c] += sign * shares[c];
+    };
+    spread(spare, spareTotal, -1);
+    spread(lack, lackTotal, +1);
+}
+
 } // namespace
 
 TableGeometry TableGeometry::of(int contentWidth, const QList<TableColumn>& columns,
-                                const QList<int>& content)
+                                const QList<int>& content, const QList<int>& needs)
 {
     QList<AdminColumnWidth> rules;
     QList<int> minimum;
@@ -101,6 +143,7 @@ TableGeometry TableGeometry::of(int contentWidth, const QList<TableColumn>& colu
     takeFrom(widths, over,
              [&](qsizetype c) { return c != last && rules[c].kind == AdminColumnWidth::Kind::Flex; });
     takeFrom(widths, over, [&](qsizetype c) { return c != last; });
+    shareByNeed(widths, needs);
 
     TableGeometry g;
     int x = 0;
@@ -201,6 +244,11 @@ void TableRowDelegate::setContentWidth(int column, int width)
     }
 }
 
+QFont TableRowDelegate::headFont()
+{
+    return appFont(14, 500);
+}
+
 int TableRowDelegate::buttonWidth(const TableButton& button)
 {
     if (button.look == TableButton::Look::icon)
@@ -247,9 +295,52 @@ TableGeometry TableRowDelegate::geometry(int contentWidth) const
     QList<TableColumn> columns = m_columns;
     if (!columns.isEmpty())
         columns.last().width = AdminColumnWidth::fixed(actionsWidth(QModelIndex()));
-    m_geometry = TableGeometry::of(contentWidth, columns, contentWidths());
+    m_geometry = TableGeometry::of(contentWidth, columns, contentWidths(), neededWidths());
     m_geometryWidth = contentWidth;
     return m_geometry;
+}
+
+QList<int> TableRowDelegate::neededWidths() const
+{
+    if (m_needsKnown)
+        return m_needs;
+    // The first rows stand for a long list: measuring thousands of texts on every change
+    // would cost more than a cut value in a row far down.
+    constexpr int kMeasuredRows = 500;
+    const qsizetype count = m_columns.size();
+    QList<int> needs(count, 0);
+    const QFontMetrics head(headFont());
+    const QFontMetrics body(bodyFont());
+    const QFontMetrics emphasized(emphasizedFont());
+    for (qsizetype c = 0; c + 1 < count; ++c) {
+        const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
+        needs[c] = head.horizontalAdvance(m_columns[c].title) + pad;
+    }
+    if (QAbstractItemModel* rows = model()) {
+        const int measured = std::min(rows->rowCount(), kMeasuredRows);
+        for (int row = 0; row < measured; ++row) {
+            const QModelIndex index = rows->index(row, 0);
+            for (qsizetype c = 0; c + 1 < count; ++c) {
+                const Cell shown = cell(index, int(c));
+                const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
+                const int text = (shown.emphasized ? emphasized : body).horizontalAdvance(shown.text);
+                needs[c] = std::max(needs[c], text + pad + (shown.star ? kStar + kStarGap : 0) + 1);
+            }
+        }
+    }
+    m_needs = needs;
+    m_needsKnown = true;
+    return m_needs;
+}
+
+void TableRowDelegate::rowsChanged()
+{
+    m_needsKnown = false;
+    m_geometryWidth = -1;
+    // Columns may move with what the rows hold: every row and the header follow.
+    if (auto* view = qobject_cast<QAbstractItemView*>(parent()))
+        view->viewport()->update();
+    emit columnsChanged();
 }
 
 QList<int> TableRowDelegate::textStarts(int contentWidth) const
