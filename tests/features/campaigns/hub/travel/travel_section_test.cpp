@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -527,6 +528,53 @@ TEST_F(TravelSectionTest, TheViewerOpensWithItsMapAndEveryStopShown)
         setTheme(ThemeMode::light);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         settle();
+    }
+}
+
+// On a display the window is sized, shown and painted in the display's own order: the
+// viewer opens on its whole map there too, wide and narrow, the first time and again.
+TEST_F(TravelSectionTest, TheViewerShowsItsWholeMapInARealWindow)
+{
+    if (!onRealDisplay())
+        GTEST_SKIP() << "needs a window on an X display (ctest -L real_window)";
+    startSignedIn();
+    for (const QSize size : {QSize(1440, 878), QSize(800, 878)}) {
+        resizeRealWindow(size.width(), size.height());
+        WhereHubBody* body = openWhere(routeDocument());
+        ASSERT_NE(body, nullptr);
+        for (const char* open : {"first open", "second open"}) {
+            SCOPED_TRACE(std::to_string(size.width()) + ", " + open);
+            ASSERT_TRUE(test::click(body->preview()));
+            RoutePlacer* placer = find<RoutePlacer>(QStringLiteral("routePlacer"));
+            ASSERT_NE(placer, nullptr);
+            const QWidget* view = placer->viewport()->view()->viewport();
+            // A spot of meadow, clear of the river, the wood and the pins, as the display shows it.
+            const auto meadowOnScreen = [&] {
+                const QRect picture = placer->frame()->pictureRect();
+                if (picture.isEmpty())
+                    return false;
+                const QPointF spot(picture.x() + 0.25 * picture.width(), picture.y() + 0.8 * picture.height());
+                const QPoint at = view->mapTo(&window(), placer->viewport()->viewPointOf(spot));
+                const QImage shown = screenImage();
+                if (!shown.rect().contains(at))
+                    return false;
+                const QColor colour = shown.pixelColor(at);
+                return std::abs(colour.red() - 0x7d) < 16 && std::abs(colour.green() - 0x9a) < 16 &&
+                       std::abs(colour.blue() - 0x6a) < 16;
+            };
+            EXPECT_TRUE(waitUntil(meadowOnScreen)) << "the map is not on the display";
+            const QRect picture = placer->frame()->pictureRect();
+            EXPECT_TRUE(placer->viewport()->isFitted());
+            const QRect drawn(placer->viewport()->viewPointOf(picture.topLeft()),
+                              placer->viewport()->viewPointOf(picture.bottomRight()));
+            EXPECT_TRUE(view->rect().contains(drawn)) << "the map is cut or off the view";
+            EXPECT_TRUE(drawn.width() >= view->width() - 20 || drawn.height() >= view->height() - 20)
+                << "the map is not drawn across the view";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            test::finishAnimations(&window());
+            const QPointer<RoutePlacer> closed(placer);
+            ASSERT_TRUE(waitUntil([closed] { return closed.isNull() || !closed->isVisible(); }));
+        }
     }
 }
 
