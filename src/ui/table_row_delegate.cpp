@@ -76,9 +76,10 @@ void takeFrom(QList<int>& widths, int& over, const std::function<bool(qsizetype)
 }
 
 // Moves room from columns wider than they need to columns narrower than they need, taken
-// in proportion to each one's spare room and given in proportion to each one's lack; the
-// last column (the actions) neither gives nor takes.
-void shareByNeed(QList<int>& widths, const QList<int>& needs)
+// in proportion to each one's spare room and given in proportion to each one's lack; no
+// column lends below `least` (its floor, or what a flexible one keeps), and the last column
+// (the actions) neither gives nor takes.
+void shareByNeed(QList<int>& widths, const QList<int>& needs, const QList<int>& least)
 {
     const qsizetype last = widths.size() - 1;
     if (needs.size() != widths.size() || last < 1)
@@ -88,7 +89,7 @@ void shareByNeed(QList<int>& widths, const QList<int>& needs)
     qint64 spareTotal = 0;
     qint64 lackTotal = 0;
     for (qsizetype c = 0; c < last; ++c) {
-        spare[c] = std::max(0, widths[c] - needs[c]);
+        spare[c] = std::max(0, widths[c] - std::max(needs[c], least.value(c)));
         lack[c] = std::max(0, needs[c] - widths[c]);
         spareTotal += spare[c];
         lackTotal += lack[c];
@@ -143,7 +144,10 @@ TableGeometry TableGeometry::of(int contentWidth, const QList<TableColumn>& colu
     takeFrom(widths, over,
              [&](qsizetype c) { return c != last && rules[c].kind == AdminColumnWidth::Kind::Flex; });
     takeFrom(widths, over, [&](qsizetype c) { return c != last; });
-    shareByNeed(widths, needs);
+    QList<int> least;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        least.append(rules[c].kind == AdminColumnWidth::Kind::Flex ? std::max(minimum[c], rules[c].keep) : floor[c]);
+    shareByNeed(widths, needs, least);
 
     TableGeometry g;
     int x = 0;

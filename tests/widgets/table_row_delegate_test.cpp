@@ -83,11 +83,15 @@ TEST(TableGeometry, RoomGoesWhereValuesWouldBeCut)
         ASSERT_EQ(g.widths.size(), 7);
         EXPECT_EQ(g.starts.last() + g.widths.last(), c.width);
         EXPECT_EQ(g.widths.last(), 300);
+        // What no column lends below: its floor, what a flexible one keeps (or its minimum),
+        // or its whole width.
+        const QList<int> least{40, 120, 48, 48, 48, 112};
         int spare = 0;
         int lack = 0;
         for (qsizetype i = 0; i + 1 < g.widths.size(); ++i) {
             EXPECT_EQ(g.starts[i] + g.widths[i], g.starts[i + 1]) << i;
-            spare += std::max(0, plain.widths[i] - c.needs[i]);
+            EXPECT_GE(g.widths[i], std::min(plain.widths[i], least[i])) << "column " << i << " lent past its floor";
+            spare += std::max(0, plain.widths[i] - std::max(c.needs[i], least[i]));
             lack += std::max(0, c.needs[i] - plain.widths[i]);
             if (plain.widths[i] >= c.needs[i])
                 EXPECT_GE(g.widths[i], c.needs[i]) << "column " << i << " gave more than its spare room";
