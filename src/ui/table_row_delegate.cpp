@@ -75,49 +75,6 @@ void takeFrom(QList<int>& widths, int& over, const std::function<bool(qsizetype)
     over -= taken;
 }
 
-// Moves room from columns wider than they need to columns narrower than they need, taken
-// in proportion to each one's spare room and given in proportion to each one's lack; no
-// column lends below `least` (its floor, or what a flexible one keeps), and the last column
-// (the actions) neither gives nor takes.
-void shareByNeed(QList<int>& widths, const QList<int>& needs, const QList<int>& least)
-{
-    const qsizetype last = widths.size() - 1;
-    if (needs.size() != widths.size() || last < 1)
-        return;
-    QList<int> spare(widths.size(), 0);
-    QList<int> lack(widths.size(), 0);
-    qint64 spareTotal = 0;
-    qint64 lackTotal = 0;
-    for (qsizetype c = 0; c < last; ++c) {
-        spare[c] = std::max(0, widths[c] - std::max(needs[c], least.value(c)));
-        lack[c] = std::max(0, needs[c] - widths[c]);
-        spareTotal += spare[c];
-        lackTotal += lack[c];
-    }
-    const qint64 moved = std::min(spareTotal, lackTotal);
-    if (moved <= 0)
-        return;
-    // Whole pixels: each share rounds down, and what rounding kept goes to the first that
-    // can still give or take it.
-    const auto spread = [&](const QList<int>& weights, qint64 total, int sign) {
-        qint64 done = 0;
-        QList<int> shares(widths.size(), 0);
-        for (qsizetype c = 0; c < last; ++c) {
-            shares[c] = int(qint64(weights[c]) * moved / total);
-            done += shares[c];
-        }
-        for (qsizetype c = 0; c < last && done < moved; ++c) {
-            const int more = int(std::min<qint64>(weights[c] - shares[c], moved - done));
-            shares[c] += more;
-            done += more;
-        }
-        for (qsizetype c = 0; c < last; ++c)
-            widths[c] += sign * shares[c];
-    };
-    spread(spare, spareTotal, -1);
-    spread(lack, lackTotal, +1);
-}
-
 } // namespace
 
 TableGeometry TableGeometry::of(int contentWidth, const QList<TableColumn>& columns,
@@ -147,7 +104,7 @@ TableGeometry TableGeometry::of(int contentWidth, const QList<TableColumn>& colu
     QList<int> least;
     for (qsizetype c = 0; c < columns.size(); ++c)
         least.append(rules[c].kind == AdminColumnWidth::Kind::Flex ? std::max(minimum[c], rules[c].keep) : floor[c]);
-    shareByNeed(widths, needs, least);
+    AdminTable::lendToNeeds(widths, needs, least);
 
     TableGeometry g;
     int x = 0;
