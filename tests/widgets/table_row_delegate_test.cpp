@@ -72,7 +72,8 @@ TEST(TableGeometry, RoomGoesWhereValuesWouldBeCut)
         QList<int> needs; // #, name, race, class, level, updated, actions
         const char* what;
     } cases[] = {
-        {800, {30, 230, 70, 190, 60, 112, 0}, "the level and race lend to the name and class"},
+        {800, {30, 230, 70, 190, 60, 112, 0}, "the position and the level lend what they can"},
+        {900, {30, 120, 60, 200, 40, 112, 0}, "a long class takes the room the others do not need"},
         {1400, {30, 100, 60, 60, 50, 112, 0}, "every value fits: the rules stand"},
         {760, {44, 500, 300, 300, 80, 112, 0}, "more need than room: only spare room moves"},
     };
