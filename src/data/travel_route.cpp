@@ -4,6 +4,7 @@
 #include "data/map_records.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 #include <utility>
@@ -356,11 +357,28 @@ Json unplaced(const Json& stops, int index)
     });
 }
 
+QString newStopName(const Json& stops)
+{
+    // Each new stop gets a name of its own, so a current place named after one stop never
+    // marks the others as where the party is.
+    QSet<QString> taken;
+    for (const Json& stop : stops.is_array() ? stops : Json::array())
+        taken.insert(stopName(stop));
+    if (!taken.contains(QStringLiteral("Stop")))
+        return QStringLiteral("Stop");
+    // Numbered after its place in the route where that number is free.
+    for (qsizetype number = qsizetype(stops.size()) + 1;; ++number) {
+        const QString name = QStringLiteral("Stop ") + QString::number(number);
+        if (!taken.contains(name))
+            return name;
+    }
+}
+
 Json appendedAt(const Json& stops, double x, double y)
 {
     Json list = stops.is_array() ? stops : Json::array();
     Json stop = Json::object();
-    stop["name"] = "Stop";
+    stop["name"] = json::fromQString(newStopName(list));
     stop["notes"] = "";
     stop["x_pct"] = x;
     stop["y_pct"] = y;

@@ -88,7 +88,10 @@ Json withNotes(const Json& stops, int index, const QString& notes);
 // Gives a stop its own position in percent of the route map's picture, or takes it away.
 Json placed(const Json& stops, int index, double x, double y);
 Json unplaced(const Json& stops, int index);
-// A new stop named "Stop" at a spot, after the others.
+// The name of a stop added after the others: "Stop", or "Stop <its number>" when a stop is
+// named "Stop" already (the next free number when that one is taken too).
+QString newStopName(const Json& stops);
+// A new stop with that name at a spot, after the others.
 Json appendedAt(const Json& stops, double x, double y);
 
 } // namespace travel

@@ -23,20 +23,12 @@ constexpr qreal kRadius = 8 + FocusRing::kGap;
 
 FocusRing* g_ring = nullptr;
 
-bool fromKeyboard(Qt::FocusReason reason, bool typing)
+bool fromKeyboard(Qt::FocusReason reason, bool keyed)
 {
-    switch (reason) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-        return true;
-    case Qt::MouseFocusReason:
-        return false;
-    default:
-        // A control that takes focus by itself (a dialog opening on its first button, a
-        // window coming back) shows the ring when the user was on the keyboard.
-        return typing;
-    }
+    // Tab and Backtab are also the reasons Qt gives when it hands focus on from a control
+    // that was hidden or deleted (a page rebuilt by a click), so no reason alone says the
+    // keyboard moved focus: only the last input event does.
+    return reason != Qt::MouseFocusReason && keyed;
 }
 
 // Whether a widget lies inside a graphics scene, where window coordinates mean nothing.

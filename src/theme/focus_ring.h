@@ -10,11 +10,12 @@ namespace rurevuru {
 class FocusRingFrame;
 
 // Shows where the keyboard is: a ring in the theme's ring colour around the focused
-// control, drawn only when focus came from the keyboard (Tab, Backtab, a shortcut, or a
-// control focusing itself while the user is typing), never after a click, so a mouse user
-// sees no rings. One for the whole application, watching every widget's focus through an
-// application event filter; the ring is a see-through child of the focused control's
-// window, kept above the rest and clipped to what the control's ancestors show.
+// control, drawn only when the last input was a key press (Tab, a shortcut, a control
+// focusing itself while the user is typing), never after a click, even when a click
+// rebuilds the page and Qt hands focus on as if by Tab, so a mouse user sees no rings. One for the whole
+// application, watching every widget's focus through an application event filter; the ring is a see-through
+// child of the focused control's window, kept above the rest and clipped to what the control's ancestors
+// show.
 //
 // Controls that already mark focus themselves take no ring: text fields and drop-downs (the
 // theme draws their border in the ring colour), item views (the current row carries its
@@ -35,6 +36,8 @@ public:
     QWidget* target() const;
     // Whether a control may take the ring at all.
     static bool wantsRing(const QWidget* widget);
+    // Whether the last input was a key press rather than a press of the mouse or a touch.
+    bool lastInputWasKey() const { return m_keyboard; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

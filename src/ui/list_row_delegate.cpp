@@ -84,7 +84,14 @@ void ListRowDelegate::setModel(QAbstractItemModel* model)
         connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                 [this](const QModelIndex&, int first, int last) { forget(first, last); }),
         connect(model, &QAbstractItemModel::modelReset, this, [this] { m_measured.clear(); }),
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { rowsChanged(); }),
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { rowsChanged(); }),
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { rowsChanged(); }),
+        connect(model, &QAbstractItemModel::rowsMoved, this, [this] { rowsChanged(); }),
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { rowsChanged(); }),
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { rowsChanged(); }),
     };
+    rowsChanged();
 }
 
 int ListRowDelegate::contentHeight(const QModelIndex& index, int width) const

@@ -93,6 +93,9 @@ protected:
         QColor muted;
     };
 
+    QAbstractItemModel* model() const { return m_model; }
+    // The model's rows changed (added, removed, reset, or a row's data); nothing by default.
+    virtual void rowsChanged() {}
     // The height of the row's content at this content width, padding left out.
     virtual int contentHeight(const QModelIndex& index, int width) const;
     // The height of `text` wrapped to `width` in the title's or the detail's font.

@@ -1,5 +1,6 @@
 #include "ui/list_row_view.h"
 
+#include "theme/focus_ring.h"
 #include "ui/list_row_delegate.h"
 #include "widgets/page_scroll_bar.h"
 
@@ -206,7 +207,15 @@ void ListRowView::focusInEvent(QFocusEvent* event)
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
-        m_pointerFocus = false;
+        // Qt hands focus on with Tab too when a click hid the control that had it.
+        m_pointerFocus = FocusRing::instance() != nullptr && !FocusRing::instance()->lastInputWasKey();
+        // The keyboard lands on a row, so keys work at once: the current one, else the first.
+        // Set before the page around scrolls to the focused list, which then shows that row.
+        if (!currentIndex().isValid() && model() != nullptr && selectionModel() != nullptr) {
+            const QModelIndex first = QListView::moveCursor(MoveHome, Qt::NoModifier);
+            if (first.isValid())
+                selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        }
         break;
     case Qt::MouseFocusReason:
         m_pointerFocus = true;

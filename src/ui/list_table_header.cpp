@@ -13,7 +13,7 @@ namespace {
 
 QFont headFont()
 {
-    return appFont(14, 500);
+    return TableRowDelegate::headFont();
 }
 
 } // namespace
@@ -30,6 +30,7 @@ ListTableHeader::ListTableHeader(const TableRowDelegate* table, QWidget* parent)
 {
     // The delegate lives with the list this header stands over, on the same page.
     m_widths = [table](int width) { return table->textWidths(width); };
+    connect(table, &TableRowDelegate::columnsChanged, this, qOverload<>(&QWidget::update));
 }
 
 QSize ListTableHeader::sizeHint() const

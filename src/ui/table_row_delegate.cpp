@@ -78,7 +78,7 @@ void takeFrom(QList<int>& widths, int& over, const std::function<bool(qsizetype)
 } // namespace
 
 TableGeometry TableGeometry::of(int contentWidth, const QList<TableColumn>& columns,
-                                const QList<int>& content)
+                                const QList<int>& content, const QList<int>& needs)
 {
     QList<AdminColumnWidth> rules;
     QList<int> minimum;
@@ -101,6 +101,10 @@ TableGeometry TableGeometry::of(int contentWidth, const QList<TableColumn>& colu
     takeFrom(widths, over,
              [&](qsizetype c) { return c != last && rules[c].kind == AdminColumnWidth::Kind::Flex; });
     takeFrom(widths, over, [&](qsizetype c) { return c != last; });
+    QList<int> least;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        least.append(rules[c].kind == AdminColumnWidth::Kind::Flex ? std::max(minimum[c], rules[c].keep) : floor[c]);
+    AdminTable::lendToNeeds(widths, needs, least);
 
     TableGeometry g;
     int x = 0;
@@ -201,6 +205,11 @@ void TableRowDelegate::setContentWidth(int column, int width)
     }
 }
 
+QFont TableRowDelegate::headFont()
+{
+    return appFont(14, 500);
+}
+
 int TableRowDelegate::buttonWidth(const TableButton& button)
 {
     if (button.look == TableButton::Look::icon)
@@ -247,9 +256,52 @@ TableGeometry TableRowDelegate::geometry(int contentWidth) const
     QList<TableColumn> columns = m_columns;
     if (!columns.isEmpty())
         columns.last().width = AdminColumnWidth::fixed(actionsWidth(QModelIndex()));
-    m_geometry = TableGeometry::of(contentWidth, columns, contentWidths());
+    m_geometry = TableGeometry::of(contentWidth, columns, contentWidths(), neededWidths());
     m_geometryWidth = contentWidth;
     return m_geometry;
+}
+
+QList<int> TableRowDelegate::neededWidths() const
+{
+    if (m_needsKnown)
+        return m_needs;
+    // The first rows stand for a long list: measuring thousands of texts on every change
+    // would cost more than a cut value in a row far down.
+    constexpr int kMeasuredRows = 500;
+    const qsizetype count = m_columns.size();
+    QList<int> needs(count, 0);
+    const QFontMetrics head(headFont());
+    const QFontMetrics body(bodyFont());
+    const QFontMetrics emphasized(emphasizedFont());
+    for (qsizetype c = 0; c + 1 < count; ++c) {
+        const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
+        needs[c] = head.horizontalAdvance(m_columns[c].title) + pad;
+    }
+    if (QAbstractItemModel* rows = model()) {
+        const int measured = std::min(rows->rowCount(), kMeasuredRows);
+        for (int row = 0; row < measured; ++row) {
+            const QModelIndex index = rows->index(row, 0);
+            for (qsizetype c = 0; c + 1 < count; ++c) {
+                const Cell shown = cell(index, int(c));
+                const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
+                const int text = (shown.emphasized ? emphasized : body).horizontalAdvance(shown.text);
+                needs[c] = std::max(needs[c], text + pad + (shown.star ? kStar + kStarGap : 0) + 1);
+            }
+        }
+    }
+    m_needs = needs;
+    m_needsKnown = true;
+    return m_needs;
+}
+
+void TableRowDelegate::rowsChanged()
+{
+    m_needsKnown = false;
+    m_geometryWidth = -1;
+    // Columns may move with what the rows hold: every row and the header follow.
+    if (auto* view = qobject_cast<QAbstractItemView*>(parent()))
+        view->viewport()->update();
+    emit columnsChanged();
 }
 
 QList<int> TableRowDelegate::textStarts(int contentWidth) const

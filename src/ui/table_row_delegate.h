@@ -46,7 +46,11 @@ struct TableGeometry
     // minimum, and then the flexible ones give up the rest (their texts cut with an
     // ellipsis): the row never scrolls sideways, and the last column (the actions) keeps
     // its whole width. `content` is the width each content-wide column's widest cell takes.
-    static TableGeometry of(int contentWidth, const QList<TableColumn>& columns, const QList<int>& content);
+    // `needs`, when given, is the width each column needs to show its title and every value
+    // whole: room a column has past its need then goes to the columns that would be cut,
+    // in proportion to what each lacks.
+    static TableGeometry of(int contentWidth, const QList<TableColumn>& columns, const QList<int>& content,
+                            const QList<int>& needs = {});
 };
 
 // A button painted on a table row. Icon buttons are 32 pixels square; text buttons are as
@@ -146,8 +150,13 @@ public:
     // "Archive" (Delete).
     static QList<TableButton> openEditArchive(int open, int edit, int archive);
 
+    // The font of the table's column titles.
+    static QFont headFont();
+
 signals:
     void buttonClicked(const QString& key, int id);
+    // The columns moved (the rows' values need other widths now).
+    void columnsChanged();
 
 protected:
     // The text a row shows in a column whose cells read the row.
@@ -155,12 +164,16 @@ protected:
     // The colour of the row's left bar; none when invalid.
     virtual QColor barColor(const QModelIndex&, const QWidget*) const { return {}; }
     int contentHeight(const QModelIndex& index, int width) const override;
+    void rowsChanged() override;
     void paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
                       const RowColors& colors) const override;
 
 private:
     int actionsWidth(const QModelIndex& index) const;
     QList<int> contentWidths() const;
+    // What each column needs to show its title and its values whole, margins included (the
+    // actions: 0); worked out again after the rows change.
+    QList<int> neededWidths() const;
     QRect cellTextRect(const QRect& content, const TableGeometry& g, int column) const;
 
     QList<TableColumn> m_columns;
@@ -169,6 +182,8 @@ private:
     // Every row of a view has the same content width: its columns are worked out once.
     mutable int m_geometryWidth = -1;
     mutable TableGeometry m_geometry;
+    mutable QList<int> m_needs;
+    mutable bool m_needsKnown = false;
     mutable QColor m_favoriteTone;
 };
 

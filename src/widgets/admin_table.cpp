@@ -1,5 +1,7 @@
 #include "widgets/admin_table.h"
 
+#include <algorithm>
+
 #include "theme/theme_controller.h"
 #include "widgets/admin_table_cells.h"
 
@@ -178,8 +180,10 @@ public:
     QList<int> widthsFor(int offered) const
     {
         const ColumnMeasures& measures = columnMeasures();
-        return AdminTable::computeColumnWidths(offered, m_rules, measures.intrinsic, measures.minimum,
-                                               measures.floor);
+        QList<int> widths = AdminTable::computeColumnWidths(offered, m_rules, measures.intrinsic,
+                                                            measures.minimum, measures.floor);
+        AdminTable::lendToNeeds(widths, measures.needs, measures.least);
+        return widths;
     }
 
     int minimumTableWidth() const { return columnMeasures().minimumTableWidth; }
@@ -238,6 +242,9 @@ private:
         QList<int> intrinsic;
         QList<int> minimum;
         QList<int> floor;
+        // What each column's head and widest cell need, and what it keeps when lending room.
+        QList<int> needs;
+        QList<int> least;
         int minimumTableWidth = 0;
     };
 
@@ -253,16 +260,23 @@ private:
             const AdminColumnWidth::Kind kind = m_rules[c].kind;
             int widest = m_head[c]->sizeHint().width();
             int floor = squeezedWidth(m_head[c]);
-            if (kind != AdminColumnWidth::Kind::Flex) {
-                for (const AdminTableRow& row : m_rows) {
-                    if (kind == AdminColumnWidth::Kind::Intrinsic)
-                        widest = qMax(widest, row.cells[c]->sizeHint().width());
-                    floor = qMax(floor, squeezedWidth(row.cells[c]));
-                }
+            int need = widest;
+            for (const AdminTableRow& row : m_rows) {
+                const int whole = row.cells[c]->sizeHint().width();
+                need = qMax(need, whole);
+                if (kind == AdminColumnWidth::Kind::Flex)
+                    continue;
+                if (kind == AdminColumnWidth::Kind::Intrinsic)
+                    widest = qMax(widest, whole);
+                floor = qMax(floor, squeezedWidth(row.cells[c]));
             }
             measures.intrinsic.append(widest);
             measures.minimum.append(qMax(m_head[c]->sizeHint().width(), m_rules[c].least));
             measures.floor.append(floor);
+            measures.needs.append(need);
+            measures.least.append(kind == AdminColumnWidth::Kind::Flex
+                                      ? qMax(measures.minimum.last(), m_rules[c].keep)
+                                      : floor);
         }
         for (int width : AdminTable::computeColumnWidths(0, m_rules, measures.intrinsic, measures.minimum,
                                                          measures.floor))
@@ -457,6 +471,47 @@ QList<int> AdminTable::computeColumnWidths(int offered, const QList<AdminColumnW
         lastEdge = rounded;
     }
     return result;
+}
+
+void AdminTable::lendToNeeds(QList<int>& widths, const QList<int>& needs, const QList<int>& least)
+{
+    const qsizetype count = widths.size();
+    if (needs.size() != widths.size())
+        return;
+    QList<int> spare(widths.size(), 0);
+    QList<int> lack(widths.size(), 0);
+    qint64 spareTotal = 0;
+    qint64 lackTotal = 0;
+    for (qsizetype c = 0; c < count; ++c) {
+        if (needs[c] <= 0)
+            continue;
+        spare[c] = std::max(0, widths[c] - std::max(needs[c], least.value(c)));
+        lack[c] = std::max(0, needs[c] - widths[c]);
+        spareTotal += spare[c];
+        lackTotal += lack[c];
+    }
+    const qint64 moved = std::min(spareTotal, lackTotal);
+    if (moved <= 0)
+        return;
+    // Whole pixels: each share rounds down, and what rounding kept goes to the first that
+    // can still give or take it.
+    const auto spread = [&](const QList<int>& weights, qint64 total, int sign) {
+        qint64 done = 0;
+        QList<int> shares(widths.size(), 0);
+        for (qsizetype c = 0; c < count; ++c) {
+            shares[c] = int(qint64(weights[c]) * moved / total);
+            done += shares[c];
+        }
+        for (qsizetype c = 0; c < count && done < moved; ++c) {
+            const int more = int(std::min<qint64>(weights[c] - shares[c], moved - done));
+            shares[c] += more;
+            done += more;
+        }
+        for (qsizetype c = 0; c < count; ++c)
+            widths[c] += sign * shares[c];
+    };
+    spread(spare, spareTotal, -1);
+    spread(lack, lackTotal, +1);
 }
 
 void AdminTable::syncGrid()

@@ -13,6 +13,9 @@ namespace rurevuru {
 SidewaysScrollArea::SidewaysScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own for Tab: the keyboard goes straight to what it holds (a list
+    // moves it sideways with Left and Right).
+    setFocusPolicy(Qt::NoFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     usePageScrollBars(this);

@@ -28,6 +28,8 @@ namespace rurevuru {
 namespace {
 
 constexpr double kWheelStep = 1.2; // one notch of the wheel
+// However small a view, a fit shows the content at no less than this.
+constexpr double kSmallestFit = 0.05;
 
 double largestAxisScale(const QTransform& matrix)
 {
@@ -173,6 +175,10 @@ ZoomViewport::ZoomViewport(QWidget* content, ZoomViewportOptions options, QWidge
     if (m_options.panMargin > 0)
         m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(m_view, 1);
+    // A fit asked for before the view or the content had a size is made when they get one:
+    // a window on screen shows and sizes its parts in its own order.
+    m_content->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
     layoutContent();
     setTransform(QTransform());
 }
@@ -270,7 +276,29 @@ QString ZoomViewport::percentText(double scale)
 void ZoomViewport::setTransform(const QTransform& transform)
 {
     m_fitted = false;
-    applyTransform(transform);
+    applyTransform(transform, m_options.minScale);
+}
+
+bool ZoomViewport::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_fitted && (watched == m_content || watched == m_view->viewport())) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Resize:
+            refit();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZoomViewport::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_fitted)
+        refit();
 }
 
 void ZoomViewport::fit(std::function<QRectF()> area, double margin, double largest)
@@ -291,16 +319,17 @@ void ZoomViewport::refit()
     const QRectF area = m_fitArea();
     if (area.isEmpty())
         return;
-    const double scale =
-        std::clamp(std::min({room.width() / area.width(), room.height() / area.height(), m_fitLargest}),
-                   m_options.minScale, m_options.maxScale);
+    // Below the smallest scale when that is what shows the whole area: a fit shows it all.
+    const double whole = std::min({room.width() / area.width(), room.height() / area.height(), m_fitLargest});
+    const double floor = std::min(m_options.minScale, std::max(whole, kSmallestFit));
+    const double scale = std::clamp(whole, floor, m_options.maxScale);
     const QPointF origin = QRectF(m_view->viewport()->rect()).center() - scale * area.center();
-    applyTransform(QTransform(scale, 0, 0, scale, origin.x(), origin.y()));
+    applyTransform(QTransform(scale, 0, 0, scale, origin.x(), origin.y()), floor);
 }
 
-void ZoomViewport::applyTransform(const QTransform& transform)
+void ZoomViewport::applyTransform(const QTransform& transform, double smallest)
 {
-    const double scale = std::clamp(largestAxisScale(transform), m_options.minScale, m_options.maxScale);
+    const double scale = std::clamp(largestAxisScale(transform), smallest, m_options.maxScale);
     m_view->setTransform(QTransform::fromScale(scale, scale));
     // The view's scroll position is where the content's origin sits, negated.
     m_view->horizontalScrollBar()->setValue(int(std::lround(-transform.dx())));
@@ -332,7 +361,9 @@ void ZoomViewport::zoomAbout(double factor, const QPointF& viewPoint)
     const double current = largestAxisScale(m_view->transform());
     if (current == 0 || !std::isfinite(factor) || factor <= 0)
         return;
-    const double next = std::clamp(current * factor, m_options.minScale, m_options.maxScale);
+    // A fit may stand outside the limits: zooming moves towards them, never jumps past.
+    const double next = std::clamp(current * factor, std::min(m_options.minScale, current),
+                                   std::max(m_options.maxScale, current));
     m_fitted = false;
     const QPointF anchor = m_view->mapToScene(viewPoint.toPoint());
     m_view->setTransform(QTransform::fromScale(next, next));
@@ -347,7 +378,10 @@ void ZoomViewport::zoomAbout(double factor, const QPointF& viewPoint)
 bool ZoomViewport::zoomBy(double factor)
 {
     const double next = m_scale * factor;
-    if (!std::isfinite(next) || next < m_options.minScale || next > m_options.maxScale)
+    // Refused only past a limit the step moves away from: a fit below the smallest scale
+    // still zooms in.
+    if (!std::isfinite(next) || (factor < 1 && next < m_options.minScale) ||
+        (factor > 1 && next > m_options.maxScale))
         return false;
     const QTransform now = transform();
     setTransform(QTransform(next, 0, 0, next, now.dx(), now.dy()));

@@ -74,14 +74,16 @@ public:
     // Takes the matrix's scale when it moved by 0.01 or more.
     void syncScale();
     // Shows the area (content coordinates, asked again each time) whole and centred, with
-    // margin pixels around it, at a scale no larger than largest (and within the limits).
-    // The view stays fitted through resizes until it is zoomed, panned or given a transform.
+    // margin pixels around it, at a scale no larger than largest nor than the largest scale,
+    // and below the smallest scale when the whole area needs it. The view stays fitted
+    // (through resizes, the first show, and content that gets its size late) until it is
+    // zoomed, panned or given a transform.
     void fit(std::function<QRectF()> area, double margin, double largest = 1.0);
     bool isFitted() const { return m_fitted; }
     // Zooms by a factor (clamped to the scale limits) keeping the given view point in place.
     void zoomAbout(double factor, const QPointF& viewPoint);
-    // Multiplies the scale keeping the content's origin in place; a factor that would leave
-    // the scale limits does nothing. Returns whether it zoomed.
+    // Multiplies the scale keeping the content's origin in place; a factor that would take
+    // the scale past a limit it moves towards does nothing. Returns whether it zoomed.
     bool zoomBy(double factor);
     // The scale as a whole percentage, halves away from zero: "244%".
     static QString percentText(double scale);
@@ -109,6 +111,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class View;
@@ -116,7 +120,8 @@ private:
 
     QWidget* buildControls();
     void refresh();
-    void applyTransform(const QTransform& transform);
+    // The scale is kept between smallest and the largest scale.
+    void applyTransform(const QTransform& transform, double smallest);
     void refit();
 
     QWidget* m_content;

@@ -149,6 +149,31 @@ TEST(TravelRoute, StopEditsChangeOnlyTheirKeys)
         EXPECT_EQ(placed(stops, outside, 1, 1), stops);
 }
 
+// Added stops take names of their own, so only one of them can be where the party is.
+TEST(TravelRoute, NewStopsAreNamedApart)
+{
+    struct Case
+    {
+        const char* stops;
+        const char* name;
+    };
+    for (const Case& c : {
+             Case{R"([])", "Stop"},
+             Case{R"([{"name":"Inn"}])", "Stop"},
+             Case{R"([{"name":" Stop "}])", "Stop 2"},
+             Case{R"([{"name":"Stop"},{"name":"Inn"}])", "Stop 3"},
+             Case{R"([{"name":"Stop"},{"name":"Stop 2"}])", "Stop 3"},
+             Case{R"([{"name":"Stop"},{"name":"Stop 3"},{"name":"Stop 4"}])", "Stop 5"},
+             Case{R"([{"name":"Stop"},{}])", "Stop 3"},
+         }) {
+        SCOPED_TRACE(c.stops);
+        EXPECT_EQ(newStopName(parse(c.stops)), QString::fromUtf8(c.name));
+        EXPECT_EQ(appendedAt(parse(c.stops), 1, 2).back()["name"], c.name);
+    }
+    const Json two = parse(R"([{"name":"Stop"},{"name":"Stop 2"}])");
+    EXPECT_EQ(currentRows(two, QStringLiteral("Stop")), std::vector<bool>({true, false}));
+}
+
 TEST(TravelRoute, FirstAndThirdPlacedKeepTheirOwnNumbers)
 {
     const Json pins = travelRoutePins(

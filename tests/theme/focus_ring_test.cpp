@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace rurevuru {
 namespace {
 
@@ -110,6 +112,35 @@ TEST_F(FocusRingTest, AControlFocusingItselfShowsTheRingOnlyWhileTheUserTypes)
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_EQ(FocusRing::instance()->target(), nullptr) << "a control that draws its own focus";
     button->setProperty("focusRing", QVariant());
+}
+
+// A control hidden by its own press hands focus on to the next one, and Qt gives that as a
+// Tab: the ring follows only when the press was a key.
+TEST_F(FocusRingTest, FocusHandedOnByAHiddenControlRingsOnlyAfterAKey)
+{
+    auto* next = new QPushButton(QStringLiteral("Next"), &window);
+    next->setGeometry(180, 80, 100, 36);
+    next->show();
+    QObject::connect(button, &QPushButton::clicked, button, &QWidget::hide);
+    struct Case
+    {
+        const char* press;
+        bool ringed;
+    };
+    for (const Case& c : {Case{"click", false}, Case{"space", true}}) {
+        SCOPED_TRACE(c.press);
+        button->show();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_TRUE(button->hasFocus());
+        if (std::string_view(c.press) == "click")
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_FALSE(button->isVisible());
+        ASSERT_TRUE(next->hasFocus());
+        EXPECT_EQ(FocusRing::instance()->target(), c.ringed ? next : nullptr);
+    }
 }
 
 // The ring moves with a page that scrolls and is cut where the page's view ends.

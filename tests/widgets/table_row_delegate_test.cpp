@@ -62,6 +62,52 @@ TEST(TableGeometry, ColumnsGiveWayBeforeTheActionsAndDatesDo)
     }
 }
 
+// Room a column has past what its title and values need goes to the columns that would cut
+// theirs; a column never gives more than its spare room, and the actions never move.
+TEST(TableGeometry, RoomGoesWhereValuesWouldBeCut)
+{
+    const struct
+    {
+        int width;
+        QList<int> needs; // #, name, race, class, level, updated, actions
+        const char* what;
+    } cases[] = {
+        {800, {30, 230, 70, 190, 60, 112, 0}, "the position and the level lend what they can"},
+        {900, {30, 120, 60, 200, 40, 112, 0}, "a long class takes the room the others do not need"},
+        {1400, {30, 100, 60, 60, 50, 112, 0}, "every value fits: the rules stand"},
+        {760, {44, 500, 300, 300, 80, 112, 0}, "more need than room: only spare room moves"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TableGeometry plain = TableGeometry::of(c.width, columns(), kContent);
+        const TableGeometry g = TableGeometry::of(c.width, columns(), kContent, c.needs);
+        ASSERT_EQ(g.widths.size(), 7);
+        EXPECT_EQ(g.starts.last() + g.widths.last(), c.width);
+        EXPECT_EQ(g.widths.last(), 300);
+        // What no column lends below: its floor, what a flexible one keeps (or its minimum),
+        // or its whole width.
+        const QList<int> least{40, 120, 48, 48, 48, 112};
+        int spare = 0;
+        int lack = 0;
+        for (qsizetype i = 0; i + 1 < g.widths.size(); ++i) {
+            EXPECT_EQ(g.starts[i] + g.widths[i], g.starts[i + 1]) << i;
+            EXPECT_GE(g.widths[i], std::min(plain.widths[i], least[i])) << "column " << i << " lent past its floor";
+            spare += std::max(0, plain.widths[i] - std::max(c.needs[i], least[i]));
+            lack += std::max(0, c.needs[i] - plain.widths[i]);
+            if (plain.widths[i] >= c.needs[i])
+                EXPECT_GE(g.widths[i], c.needs[i]) << "column " << i << " gave more than its spare room";
+            else
+                EXPECT_GE(g.widths[i], plain.widths[i]) << "column " << i << " lost room it needs";
+        }
+        if (lack <= spare) {
+            for (qsizetype i = 0; i + 1 < g.widths.size(); ++i)
+                EXPECT_GE(g.widths[i], c.needs[i]) << "column " << i << " is cut while others have room";
+        }
+        if (lack == 0)
+            EXPECT_EQ(g.widths, plain.widths);
+    }
+}
+
 TEST(TableGeometry, AWideRowKeepsTheRulesAndPutsTheRoomBeforeTheActions)
 {
     QList<TableColumn> fixedOnly{{QStringLiteral("#"), W::fixed(44)},

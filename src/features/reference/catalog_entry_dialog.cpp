@@ -99,6 +99,13 @@ QSize CatalogEntryDialog::sizeHint() const
     return layout()->sizeHint();
 }
 
+int CatalogEntryDialog::heightForWidth(int width) const
+{
+    // The dialog is sized from this before the body is shown: it must never be "unknown".
+    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                         : layout()->totalSizeHint().height();
+}
+
 } // namespace rurevuru
 
 #include "moc_catalog_entry_dialog.cpp"

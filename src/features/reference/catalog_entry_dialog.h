@@ -30,6 +30,8 @@ public:
     // The height follows the width the box is given; its preferred size is only a hint of
     // its width, so that a long text is never laid out for a width it does not get.
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
     const CatalogEntry& entry() const { return m_entry; }
     const QString& kind() const { return m_kind; }

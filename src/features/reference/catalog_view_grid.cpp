@@ -4,6 +4,9 @@
 #include "features/reference/catalog_stat_grid.h"
 #include "features/reference/catalog_view_row.h"
 #include "features/reference/markdownish_text.h"
+#include "theme/muted_text.h"
+#include "theme/text_label.h"
+#include "theme/type_role.h"
 
 #include <QVBoxLayout>
 
@@ -53,6 +56,14 @@ CatalogViewGrid::CatalogViewGrid(const CatalogEntry& entry, const std::vector<Ca
         m_wideRows.append(row);
         column->addWidget(row);
     }
+    // Entries kept by name only (the built-in backgrounds and conditions) say so, rather
+    // than showing an empty box under their title.
+    if (cells.isEmpty() && description.isEmpty() && wide.isEmpty()) {
+        m_noFields = mutedText(QStringLiteral("No details are recorded for this entry."), TypeRole::Body,
+                               QStringLiteral("catalogNoFields"));
+        m_noFields->setWordWrap(true);
+        column->addWidget(m_noFields);
+    }
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -61,6 +72,12 @@ CatalogViewGrid::CatalogViewGrid(const CatalogEntry& entry, const std::vector<Ca
 QSize CatalogViewGrid::sizeHint() const
 {
     return layout()->sizeHint();
+}
+
+int CatalogViewGrid::heightForWidth(int width) const
+{
+    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                         : layout()->totalSizeHint().height();
 }
 
 } // namespace rurevuru

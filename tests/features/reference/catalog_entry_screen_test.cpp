@@ -18,6 +18,7 @@
 #include "widgets/app_dialog.h"
 #include "widgets/overlay_host.h"
 
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 
@@ -316,6 +317,84 @@ TEST_F(CatalogEntryScreenTest, TheHeaderAndTheGridFollowTheirOwnWidth)
             EXPECT_EQ(grid->cells()[1]->x(), cell + 12) << width;
         }
         EXPECT_EQ(grid->cells()[columns]->y(), grid->cells()[0]->height() + 14) << width;
+    }
+}
+
+// What shows of an entry's fields: every field widget, or the line saying it has none.
+QList<QWidget*> shownFields(const CatalogViewGrid* grid)
+{
+    QList<QWidget*> shown;
+    if (grid->statGrid() != nullptr)
+        shown << grid->statGrid();
+    if (grid->description() != nullptr)
+        shown << grid->description();
+    for (CatalogViewRow* row : grid->wideRows())
+        shown << row;
+    if (grid->noFields() != nullptr)
+        shown << grid->noFields();
+    return shown;
+}
+
+// Every built-in kind, opened from a list that shows them all: the dialog's title and kind
+// stand apart, whole, and its body shows the entry's fields (or says it has none), and so
+// does its page.
+TEST_F(CatalogEntryScreenTest, EveryKindShowsItsFieldsInTheDialogAndOnThePage)
+{
+    startSignedIn();
+    auto query = db().watchCatalog(std::nullopt, QString());
+    query->start();
+    QMap<QString, CatalogEntry> firstOfKind;
+    for (const CatalogEntry& entry : query->result())
+        if (!entry.isHomebrew && !firstOfKind.contains(entry.kind))
+            firstOfKind.insert(entry.kind, entry);
+    EXPECT_EQ(firstOfKind.keys(),
+              QStringList({"background", "class", "condition", "item", "monster", "race", "skill", "spell"}));
+    for (const int width : {1440, 800}) {
+        resizeWindow(width, 878);
+        for (const CatalogEntry& entry : std::as_const(firstOfKind)) {
+            SCOPED_TRACE((entry.kind + QStringLiteral(" ") + entry.name + QStringLiteral(" at ") +
+                          QString::number(width))
+                             .toStdString());
+            go(QStringLiteral("/reference?filter=srd&kind="));
+            CatalogEntryDialog* dialog = openDialog(entry, false, entry.kind);
+            ASSERT_NE(dialog, nullptr);
+            const TextLabel* title = dialog->frame()->titleLabel();
+            const TextLabel* kind = dialog->frame()->descriptionLabel();
+            ASSERT_NE(kind, nullptr);
+            EXPECT_EQ(kind->text(), catalogKindPlural(entry.kind));
+            EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "the title is cut";
+            EXPECT_GE(kind->height(), kind->heightForWidth(kind->width())) << "the kind is cut";
+            EXPECT_GE(kind->mapTo(dialog->frame(), QPoint(0, 0)).y(),
+                      title->mapTo(dialog->frame(), QPoint(0, 0)).y() + title->height())
+                << "the title and the kind overlap";
+            const QList<QWidget*> fields = shownFields(dialog->fields());
+            ASSERT_FALSE(fields.isEmpty()) << "the body is empty";
+            EXPECT_EQ(dialog->fields()->noFields() == nullptr,
+                      entry.kind != QStringLiteral("background") &&
+                          entry.kind != QStringLiteral("condition") && entry.kind != QStringLiteral("skill"));
+            for (QWidget* field : fields) {
+                EXPECT_TRUE(field->isVisible());
+                EXPECT_GE(field->height(), field->heightForWidth(field->width()) > 0
+                                               ? field->heightForWidth(field->width())
+                                               : field->sizeHint().height())
+                    << field->objectName().toStdString() << " is cut";
+                const QRect inFrame(field->mapTo(dialog->frame(), QPoint(0, 0)), field->size());
+                EXPECT_TRUE(dialog->frame()->rect().contains(inFrame)) << field->objectName().toStdString();
+            }
+
+            ASSERT_TRUE(test::click(dialog->openPageButton()));
+            settle();
+            ASSERT_NE(routePage(), nullptr);
+            CatalogEntryPage* page = routePage()->entryPage();
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->titleLabel()->text(), entry.name);
+            const QList<QWidget*> onPage = shownFields(page->fields());
+            ASSERT_FALSE(onPage.isEmpty()) << "the page's card is empty";
+            for (QWidget* field : onPage) {
+                EXPECT_TRUE(field->isVisible());
+                EXPECT_GT(field->height(), 0) << field->objectName().toStdString();
+            }
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "widgets/sideways_scroll_area.h"
 #include "widgets/sort_head.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -434,6 +435,40 @@ TEST_F(ReferenceScreenTest, AWideTableScrollsSidewaysInsideItsCard)
     EXPECT_LT(bar->value(), bar->maximum());
     QTest::keyClick(list, Qt::Key_Right);
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// Tab from the tools above the table reaches the rows with no stop on the way that takes
+// the keys: the list lands on its first row, in view, and Down and Enter work at once.
+TEST_F(ReferenceScreenTest, TabOntoTheTableLandsOnItsFirstRowAndKeysWorkAtOnce)
+{
+    resizeWindow(1440, 878);
+    openTable(QStringLiteral("/reference?filter=srd&kind="));
+    ListRowView* list = table()->list();
+    ASSERT_GT(list->model()->rowCount(), 10);
+    table()->columnsButton()->setFocus(Qt::TabFocusReason);
+    for (int stop = 0; stop < 20 && QApplication::focusWidget() != list; ++stop) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_FALSE(qobject_cast<SidewaysScrollArea*>(focused) != nullptr)
+            << "a stop that takes no keys: " << focused->objectName().toStdString();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    ASSERT_EQ(list->currentIndex().row(), 0) << "the keyboard lands on the first row";
+    EXPECT_TRUE(list->showsFocusRing());
+    const QRect first = list->visualRect(list->currentIndex());
+    QWidget* page = screen()->scrollArea()->viewport();
+    const QRect shown(list->viewport()->mapTo(page, first.topLeft()), first.size());
+    EXPECT_TRUE(page->rect().contains(shown)) << "the page scrolled away from the row the keyboard is on";
+
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    const QString second = table()->shownRows().item(1).entry.name;
+    QTest::keyClick(list, Qt::Key_Return);
+    settle();
+    ASSERT_NE(entryDialog(), nullptr) << "Enter opens the row";
+    EXPECT_EQ(entryDialog()->entry().name, second);
 }
 
 TEST_F(ReferenceScreenTest, AnEmptyKindListsEveryKindOfTheSource)

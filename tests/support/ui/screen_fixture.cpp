@@ -23,6 +23,9 @@
 #include "widgets/snack_bar.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QDir>
 #include <QFuture>
 
@@ -249,6 +252,26 @@ QString ScreenFixture::grab(const QString& name)
     const QString path = saveScreenshot(&window(), name);
     EXPECT_FALSE(path.isEmpty()) << "Could not write the screenshot " << name.toStdString();
     return path;
+}
+
+bool ScreenFixture::onRealDisplay()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+void ScreenFixture::resizeRealWindow(int width, int height)
+{
+    window().resize(width, height);
+    const QSize wanted(width, height);
+    EXPECT_TRUE(waitUntil([this, wanted] { return window().size() == wanted; }, 5000))
+        << "the display kept the window at " << window().width() << " x " << window().height();
+    settleEvents();
+}
+
+QImage ScreenFixture::screenImage() const
+{
+    QScreen* screen = window().screen();
+    return screen != nullptr ? screen->grabWindow(window().winId()).toImage() : QImage();
 }
 
 QString ScreenFixture::snackBarText() const

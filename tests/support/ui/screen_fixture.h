@@ -161,6 +161,14 @@ protected:
     // the written path, empty when it could not be written.
     QString grab(const QString& name);
 
+    // Whether the window is on a real X display (the ctest <area>_real_window runs the tests
+    // named "...RealWindow..." on a virtual X server); offscreen such a test skips.
+    static bool onRealDisplay();
+    // Resizes the window on the display and waits until the display has given it that size.
+    void resizeRealWindow(int width, int height);
+    // What the display shows of the window now (not a fresh painting of its widgets).
+    QImage screenImage() const;
+
     // The seams, for a test to script or inspect. File dialogs answer what is set here.
     TempAppSupportFolder folder;
     FakeClock clock;

@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/campaign_hub.h"
+#include "data/travel_route.h"
 #include "features/campaigns/hub/campaign_hub_sections.h"
 #include "features/campaigns/hub/danger_zone.h"
 #include "features/campaigns/hub/hub_sheet_header.h"
@@ -385,10 +386,11 @@ void CampaignDetailScreen::addStop(const char* key)
     if (!travel.is_object())
         travel = Json::object();
     Json stops = campaignHub::asMaps(json::member(travel, "stops"));
-    stops.push_back(item({{"name", "Stop"}, {"notes", ""}}));
+    const Json name = json::fromQString(travel::newStopName(stops));
+    stops.push_back(item({{"name", name}, {"notes", ""}}));
     travel["stops"] = std::move(stops);
     if (campaignHub::textForm(json::member(travel, "current_name")).trimmed().isEmpty())
-        travel["current_name"] = "Stop";
+        travel["current_name"] = name;
     storeSection(key, std::move(travel));
 }
 

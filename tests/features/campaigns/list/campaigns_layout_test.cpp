@@ -1,5 +1,7 @@
 #include "data/app_database.h"
 #include "features/campaigns/list/campaigns_screen.h"
+#include "state/shell_providers.h"
+#include "state/state_container.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
 #include "widgets/activity_heatmap.h"
@@ -41,6 +43,14 @@ TEST_F(CampaignsLayoutTest, HeadersShowWholeAndDatesStayOnOneLine)
         ASSERT_NE(updated, nullptr);
         EXPECT_FALSE(updated->label()->wordWrap());
         EXPECT_FALSE(updated->label()->isCut());
+    }
+    // The type badge reads whole, with the pins rail open too, while the name can give way.
+    state().read(pinsRailCollapsedProvider).set(false);
+    settle();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QWidget* type = table->cellAt(row, 2);
+        ASSERT_NE(type, nullptr);
+        EXPECT_GE(type->width(), type->sizeHint().width()) << "the type of row " << row << " is cut";
     }
     // A name too long for its two lines is cut and offered whole on hover.
     auto* name = qobject_cast<BodyCell*>(table->cellAt(1, 1));

@@ -208,7 +208,8 @@ TEST_F(CharacterBuilderScreenTest, FilterAndSourceNarrowThePanelButNeverThePicks
 }
 
 // The map opens with every node in view and "Reset view" brings them all back, also after
-// a pick fans its subraces above the canvas.
+// a pick fans its subraces above the canvas, and in a narrow window, where that takes less
+// than the least zoom.
 TEST_F(CharacterBuilderScreenTest, TheMapOpensAndResetsWithEveryNodeInView)
 {
     startSignedIn();
@@ -225,7 +226,7 @@ TEST_F(CharacterBuilderScreenTest, TheMapOpensAndResetsWithEveryNodeInView)
         }
         return testing::AssertionSuccess();
     };
-    for (const QSize size : {QSize(1440, 878), QSize(1600, 1000)}) {
+    for (const QSize size : {QSize(1440, 878), QSize(1600, 1000), QSize(800, 878)}) {
         SCOPED_TRACE(size.width());
         resizeWindow(size.width(), size.height());
         go(QStringLiteral("/characters"));

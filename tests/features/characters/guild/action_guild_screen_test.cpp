@@ -299,19 +299,19 @@ testing::AssertionResult everyNodeShows(ActionGuildScreen* screen)
 }
 
 // The map opens with the whole diagram in view, and "Reset view" brings it back so, in the
-// window a new user starts with (the pins rail open) and a narrower one.
+// window a new user starts with (the pins rail open), a larger one and a narrow one, where
+// the whole diagram takes less than the least zoom.
 TEST_F(ActionGuildScreenTest, TheMapOpensAndResetsWithEveryNodeInView)
 {
     startSignedIn();
-    for (const QSize size : {QSize(1440, 878), QSize(1600, 1000)}) {
+    for (const QSize size : {QSize(1440, 878), QSize(1600, 1000), QSize(800, 878)}) {
         SCOPED_TRACE(size.width());
         resizeWindow(size.width(), size.height());
         go(QStringLiteral("/characters"));
         settle();
         ActionGuildScreen* screen = open();
         EXPECT_TRUE(everyNodeShows(screen)) << "on opening";
-        // Eight actions fan out from their hub.
-        EXPECT_TRUE(screen->panelBeside()) << "the map keeps the page's height";
+        EXPECT_EQ(screen->panelBeside(), size.width() >= 1440) << "the map keeps the page's height";
         if (size.width() == 1440) {
             // Eight actions fan out from their hub; narrower they need more than the least zoom.
             ASSERT_TRUE(tapNode(screen, QStringLiteral("Actions")));

@@ -556,6 +556,57 @@ TEST_F(CharactersScreenTest, ColumnsGiveWayAndTheActionsStayWholeOnScreen)
     }
 }
 
+// Short names and one-digit levels lend their room to the race, class and background they
+// would otherwise cut: no column keeps room past what it needs while another cuts a value.
+TEST_F(CharactersScreenTest, ColumnsShareTheWidthByWhatTheirValuesNeed)
+{
+    startSignedIn();
+    state().read(pinsRailCollapsedProvider).set(false);
+    create(QStringLiteral("Brakka"), R"({"overview": {"race": "Dragonborn", "background": "Guild Artisan",
+               "classes": [{"name": "Sorcerer", "level": 4}]}})");
+    create(QStringLiteral("Ash"), R"({"overview": {"race": "Human", "background": "Folk Hero",
+               "classes": [{"name": "Fighter", "level": 3}]}})");
+    CharactersScreen* page = openList();
+    using C = CharactersTableDelegate;
+    for (const int width : {1440, 800}) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 900);
+        settle();
+        ListRowView* view = page->rowsView();
+        const int content = TableRowDelegate::contentRect(view->viewport()->rect()).width();
+        const TableGeometry g = page->rowDelegate()->geometry(content);
+        const QList<int> room = page->rowDelegate()->textWidths(content);
+        const QFontMetrics body(roleFont(TypeRole::Body));
+        const QFontMetrics head(TableRowDelegate::headFont());
+        // What a column's title and values take, and what it keeps whatever others need.
+        const auto needs = [&](int column) {
+            int widest = head.horizontalAdvance(page->rowDelegate()->columns()[column].title);
+            for (int row = 0; row < rowCount(page); ++row)
+                widest = std::max(widest, body.horizontalAdvance(cellText(page, row, column)));
+            return widest;
+        };
+        QStringList cut;
+        for (const int column : {C::race, C::classes, C::level, C::background}) {
+            if (needs(column) > room[column])
+                cut << page->rowDelegate()->columns()[column].title;
+        }
+        if (!cut.isEmpty()) {
+            EXPECT_LE(g.widths[C::level],
+                      std::max(48, needs(C::level) + 2 * TableRowDelegate::kCompactPadding + 1))
+                << "the level keeps room while " << cut.join(QStringLiteral(", ")).toStdString()
+                << " are cut";
+        }
+        if (!cut.isEmpty()) {
+            // The name keeps 120 (its star and padding included) and lends the rest.
+            const int name =
+                QFontMetrics(roleFont(TypeRole::Label)).horizontalAdvance(QStringLiteral("Brakka"));
+            EXPECT_LE(g.widths[C::name],
+                      std::max(120, name + 2 * TableRowDelegate::kCellPadding + 14 + 6 + 1))
+                << "the name keeps room while " << cut.join(QStringLiteral(", ")).toStdString() << " are cut";
+        }
+    }
+}
+
 TEST_F(CharactersScreenTest, Gallery)
 {
     startSignedIn();

@@ -291,11 +291,12 @@ void WhereHubBody::openViewer(bool large)
         emitStops(travel::placed(m_stops, stop, x, y), keptCurrentName());
     };
     callbacks.onClear = [this](int stop) { emitStops(travel::unplaced(m_stops, stop), keptCurrentName()); };
-    // As the hub's "Add stop": a stop named "Stop", which is where the party is when nowhere was.
+    // As the hub's "Add stop": a stop of its own name, which is where the party is when
+    // nowhere was.
     callbacks.onAdd = [this](double x, double y) {
         const QString kept = keptCurrentName();
         emitStops(travel::appendedAt(m_stops, x, y),
-                  kept.trimmed().isEmpty() ? QStringLiteral("Stop") : kept);
+                  kept.trimmed().isEmpty() ? travel::newStopName(m_stops) : kept);
     };
     QPointer<WhereHubBody> self(this);
     m_placer = showRouteMapDialog(this, m_access, m_picture,

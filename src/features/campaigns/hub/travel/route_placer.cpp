@@ -48,6 +48,45 @@ protected:
     }
 };
 
+// A stop's row: its caption in one line, cut with an ellipsis where the panel ends, whole
+// in its tooltip.
+class StopButton final : public QPushButton
+{
+public:
+    void setCaption(const QString& caption)
+    {
+        if (caption == m_caption)
+            return;
+        m_caption = caption;
+        setToolTip(caption);
+        setText(caption);
+        // What the button adds around its text (padding, frame), measured on the whole caption.
+        m_chrome = QPushButton::sizeHint().width() - fontMetrics().horizontalAdvance(caption);
+        elide();
+    }
+    QSize sizeHint() const override { return {0, QPushButton::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QPushButton::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide()
+    {
+        const QString shown =
+            fontMetrics().elidedText(m_caption, Qt::ElideRight, std::max(0, width() - m_chrome));
+        if (shown != text())
+            setText(shown);
+    }
+
+    QString m_caption;
+    int m_chrome = 0;
+};
+
 } // namespace
 
 RoutePlacer::RoutePlacer(const QString& imagePath, const MapImageAccess& access, int frameHeight,
@@ -106,8 +145,10 @@ QWidget* RoutePlacer::buildPanel()
             .key = {},
             .make =
                 [this](const ShownStop&, int) {
-                    QPushButton* button =
-                        appButton(QString(), {.variant = ButtonVariant::Text, .size = ButtonSize::Small});
+                    auto* button = new StopButton;
+                    button->setCursor(Qt::PointingHandCursor);
+                    setButtonVariant(button, ButtonVariant::Text);
+                    setButtonSize(button, ButtonSize::Small);
                     button->setObjectName(QStringLiteral("routeStop"));
                     button->setStyleSheet(QStringLiteral("text-align: left;"));
                     connect(button, &QPushButton::clicked, this, [this, button] {
@@ -118,8 +159,7 @@ QWidget* RoutePlacer::buildPanel()
                 },
             .update =
                 [](QPushButton* button, const ShownStop& shown) {
-                    button->setText(shown.caption);
-                    button->setToolTip(shown.caption);
+                    static_cast<StopButton*>(button)->setCaption(shown.caption);
                     setButtonVariant(button, shown.chosen ? ButtonVariant::Filled : ButtonVariant::Text);
                 },
             .leave = {},

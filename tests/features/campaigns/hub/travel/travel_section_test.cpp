@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -159,6 +160,19 @@ TEST_F(TravelSectionTest, EmptyRouteAndCurrentNameWithoutStops)
     ASSERT_EQ(body->rows().size(), 1);
     EXPECT_EQ(body->currentLabel()->text(), QStringLiteral("Stop"));
     EXPECT_TRUE(body->uploadHint()->isVisibleTo(body));
+    // A second one is a stop of its own: the party stays at the first.
+    ASSERT_TRUE(click(QStringLiteral("trailing-where")));
+    settle();
+    ASSERT_EQ(body->rows().size(), 2);
+    EXPECT_EQ(names(stored(campaign.uuid)["travel"]), QStringList({"Stop", "Stop 2"}));
+    for (int i = 0; i < 2; ++i) {
+        TravelStopRow* row = body->rows()[i];
+        const bool here = i == 0;
+        SCOPED_TRACE(row->nameLabel()->text().toStdString());
+        EXPECT_EQ(row->hereBadge()->isVisibleTo(row), here);
+        EXPECT_EQ(row->hereButton()->isVisibleTo(row), !here);
+    }
+    EXPECT_EQ(body->rows()[1]->nameLabel()->text(), QStringLiteral("Stop 2"));
 
     WhereHubBody* named = openWhere(Json{{"travel", {{"current_name", "Ravenhold"}}}});
     EXPECT_TRUE(named->currentBox()->isVisibleTo(named));
@@ -359,7 +373,7 @@ TEST_F(TravelSectionTest, StopsArePlacedMovedAndClearedInTheViewer)
     RoutePlacer* placer = openPlacer(body);
     ASSERT_NE(placer, nullptr);
     ASSERT_EQ(placer->stopButtons().size(), 4);
-    EXPECT_TRUE(placer->stopButtons()[3]->text().endsWith(QStringLiteral("not on the map")));
+    EXPECT_TRUE(placer->stopButtons()[3]->toolTip().endsWith(QStringLiteral("not on the map")));
     EXPECT_FALSE(placer->removeButton()->isVisible());
     const QRect picture = placer->frame()->pictureRect();
 
@@ -412,7 +426,7 @@ TEST_F(TravelSectionTest, StopsArePlacedMovedAndClearedInTheViewer)
     EXPECT_FALSE(ferry.contains("x_pct"));
     EXPECT_FALSE(ferry.contains("y_pct"));
     EXPECT_EQ(placer->frame()->pins().size(), 3);
-    EXPECT_TRUE(placer->stopButtons()[2]->text().endsWith(QStringLiteral("not on the map")));
+    EXPECT_TRUE(placer->stopButtons()[2]->toolTip().endsWith(QStringLiteral("not on the map")));
     EXPECT_FALSE(placer->removeButton()->isVisible());
     EXPECT_EQ(placer->frame()->options().labels[2]["name"], "4. Watchtower") << "numbers count every stop";
 
@@ -474,7 +488,9 @@ TEST_F(TravelSectionTest, TheViewerOpensWithItsMapAndEveryStopShown)
     for (const QSize size : {QSize(1440, 878), QSize(800, 878)}) {
         SCOPED_TRACE(size.width());
         resizeWindow(size.width(), size.height());
-        WhereHubBody* body = openWhere(routeDocument());
+        Json document = routeDocument();
+        document["travel"]["stops"][1]["name"] = "Dunwater Ford below the old mill";
+        WhereHubBody* body = openWhere(document);
         RoutePlacer* placer = openPlacer(body);
         ASSERT_NE(placer, nullptr);
         const QWidget* view = placer->viewport()->view()->viewport();
@@ -494,7 +510,15 @@ TEST_F(TravelSectionTest, TheViewerOpensWithItsMapAndEveryStopShown)
         for (QPushButton* stop : placer->stopButtons()) {
             const QRect row(stop->mapTo(stops->viewport(), QPoint(0, 0)), stop->size());
             EXPECT_TRUE(stops->viewport()->rect().contains(row)) << stop->text().toStdString() << " is cut";
+            // A caption wider than the panel ends in an ellipsis instead of at the row's edge.
+            const QString caption = stop->toolTip();
+            EXPECT_TRUE(stop->text() == caption ||
+                        (stop->text().endsWith(QChar(0x2026)) && caption.startsWith(stop->text().chopped(1))))
+                << stop->text().toStdString();
+            EXPECT_LT(stop->fontMetrics().horizontalAdvance(stop->text()), stop->width());
         }
+        EXPECT_TRUE(placer->stopButtons()[1]->text().endsWith(QChar(0x2026)))
+            << placer->stopButtons()[1]->text().toStdString();
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
             setTheme(mode);
             grab(QStringLiteral("travel_viewer_open_%1_%2")
@@ -504,6 +528,53 @@ TEST_F(TravelSectionTest, TheViewerOpensWithItsMapAndEveryStopShown)
         setTheme(ThemeMode::light);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         settle();
+    }
+}
+
+// On a display the window is sized, shown and painted in the display's own order: the
+// viewer opens on its whole map there too, wide and narrow, the first time and again.
+TEST_F(TravelSectionTest, TheViewerShowsItsWholeMapInARealWindow)
+{
+    if (!onRealDisplay())
+        GTEST_SKIP() << "needs a window on an X display (ctest -L real_window)";
+    startSignedIn();
+    for (const QSize size : {QSize(1440, 878), QSize(800, 878)}) {
+        resizeRealWindow(size.width(), size.height());
+        WhereHubBody* body = openWhere(routeDocument());
+        ASSERT_NE(body, nullptr);
+        for (const char* open : {"first open", "second open"}) {
+            SCOPED_TRACE(std::to_string(size.width()) + ", " + open);
+            ASSERT_TRUE(test::click(body->preview()));
+            RoutePlacer* placer = find<RoutePlacer>(QStringLiteral("routePlacer"));
+            ASSERT_NE(placer, nullptr);
+            const QWidget* view = placer->viewport()->view()->viewport();
+            // A spot of meadow, clear of the river, the wood and the pins, as the display shows it.
+            const auto meadowOnScreen = [&] {
+                const QRect picture = placer->frame()->pictureRect();
+                if (picture.isEmpty())
+                    return false;
+                const QPointF spot(picture.x() + 0.25 * picture.width(), picture.y() + 0.8 * picture.height());
+                const QPoint at = view->mapTo(&window(), placer->viewport()->viewPointOf(spot));
+                const QImage shown = screenImage();
+                if (!shown.rect().contains(at))
+                    return false;
+                const QColor colour = shown.pixelColor(at);
+                return std::abs(colour.red() - 0x7d) < 16 && std::abs(colour.green() - 0x9a) < 16 &&
+                       std::abs(colour.blue() - 0x6a) < 16;
+            };
+            EXPECT_TRUE(waitUntil(meadowOnScreen)) << "the map is not on the display";
+            const QRect picture = placer->frame()->pictureRect();
+            EXPECT_TRUE(placer->viewport()->isFitted());
+            const QRect drawn(placer->viewport()->viewPointOf(picture.topLeft()),
+                              placer->viewport()->viewPointOf(picture.bottomRight()));
+            EXPECT_TRUE(view->rect().contains(drawn)) << "the map is cut or off the view";
+            EXPECT_TRUE(drawn.width() >= view->width() - 20 || drawn.height() >= view->height() - 20)
+                << "the map is not drawn across the view";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            test::finishAnimations(&window());
+            const QPointer<RoutePlacer> closed(placer);
+            ASSERT_TRUE(waitUntil([closed] { return closed.isNull() || !closed->isVisible(); }));
+        }
     }
 }
 
