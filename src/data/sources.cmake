@@ -28,6 +28,8 @@ set(sources
   credential_storage.h
   exchange_clock.cpp
   exchange_clock.h
+  file_dialog_folder.cpp
+  file_dialog_folder.h
   futures.h
   insertion_ordered_map.h
   json_export.cpp

@@ -243,6 +243,16 @@ void ScreenFixture::resizeWindow(int width, int height)
     settleEvents();
 }
 
+void ScreenFixture::grabThemes(const QString& name)
+{
+    const ThemeMode before = m_container->read(themeModeProvider).get();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        grab(name + (mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark")));
+    }
+    setTheme(before);
+}
+
 QString ScreenFixture::grab(const QString& name)
 {
     finishAnimations(&window());
