@@ -1,8 +1,8 @@
 #include "app/app_window.h"
 
 #include <QCursor>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace rurevuru {
 namespace {
 
@@ -37,10 +36,10 @@ TEST_F(FileDialogFolderTest, StartsInTheLastFolderPickedElseDocumentsElseHome)
         const char* start;
     };
     const Case cases[] = {
-        {"", true, "Documents"},      // nothing picked yet
-        {"maps", true, "maps"},       // the last folder used
-        {"gone", true, "Documents"},  // a remembered folder that was removed since
-        {"", false, "home"},          // no Documents folder on this machine
+        {"", true, "Documents"},     // nothing picked yet
+        {"maps", true, "maps"},      // the last folder used
+        {"gone", true, "Documents"}, // a remembered folder that was removed since
+        {"", false, "home"},         // no Documents folder on this machine
         {"gone", false, "home"},
     };
     for (const Case& c : cases) {
@@ -61,7 +60,8 @@ TEST_F(FileDialogFolderTest, RemembersThePickedFilesFolderAcrossARestart)
     store.restart();
     EXPECT_EQ(folder().start(), path("maps"));
     // A save picker offers its suggested name inside that folder; a full path stands.
-    EXPECT_EQ(folder().startFor(QStringLiteral("log.txt")), QDir(path("maps")).filePath(QStringLiteral("log.txt")));
+    EXPECT_EQ(folder().startFor(QStringLiteral("log.txt")),
+              QDir(path("maps")).filePath(QStringLiteral("log.txt")));
     const QString own = QDir(path("home")).filePath(QStringLiteral("notes.zip"));
     EXPECT_EQ(folder().startFor(own), own);
     EXPECT_EQ(folder().startFor(QString()), path("maps"));

@@ -482,7 +482,9 @@ TEST_F(CombatScreenTest, CustomFoesFallBackToRollsAndDefaults)
     // A message under one number leaves the three inputs on one line.
     for (const int width : {1440, 800}) {
         resizeWindow(width, 900);
-        const auto top = [card](AppTextField* field) { return field->input()->mapTo(card, QPoint(0, 0)).y(); };
+        const auto top = [card](AppTextField* field) {
+            return field->input()->mapTo(card, QPoint(0, 0)).y();
+        };
         EXPECT_EQ(top(card->acField()), top(card->initiativeField())) << width;
         EXPECT_EQ(top(card->hpField()), top(card->initiativeField())) << width;
         grabThemes(QStringLiteral("combat_add_number_errors_%1").arg(width));

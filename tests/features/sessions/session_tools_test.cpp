@@ -68,7 +68,8 @@ TEST(SessionTools, APollSaysWhatKeepsItBack)
             options << QString::number(i);
         EXPECT_EQ(SessionTools::pollOptionsProblem(options), problem) << count;
     }
-    EXPECT_EQ(SessionTools::pollQuestionProblem(QStringLiteral(" \t ")), QStringLiteral("Question is required."));
+    EXPECT_EQ(SessionTools::pollQuestionProblem(QStringLiteral(" \t ")),
+              QStringLiteral("Question is required."));
     EXPECT_EQ(SessionTools::pollQuestionProblem(QStringLiteral("Pizza?")), QString());
 }
 

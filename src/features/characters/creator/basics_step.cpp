@@ -81,8 +81,8 @@ void BasicsStep::buildLeft()
     m_class = NamePicker(namePicker(QStringLiteral("Class"), QStringLiteral("Select a class"),
                                     QStringLiteral("creatorClass"), true));
     connectPicker(m_class.select(), [this](const QString& choice) { m_state.chooseClass(choice); });
-    m_race = NamePicker(
-        namePicker(QStringLiteral("Race"), QStringLiteral("Select a race"), QStringLiteral("creatorRace"), true));
+    m_race = NamePicker(namePicker(QStringLiteral("Race"), QStringLiteral("Select a race"),
+                                   QStringLiteral("creatorRace"), true));
     connectPicker(m_race.select(), [this](const QString& choice) { m_state.chooseRace(choice); });
     m_background = NamePicker(namePicker(QStringLiteral("Background"), QStringLiteral("Select a background"),
                                          QStringLiteral("creatorBackground"), true));

@@ -251,13 +251,14 @@ TEST_F(CharacterCreatorScreenTest, TheFieldsCreateChecksAreMarkedRequired)
     startSignedIn();
     go(QStringLiteral("/characters"));
     open();
-    const std::pair<const char*, bool> fields[] = {{"creatorName", true}, {"creatorLevel", true},
-                                                   {"creatorPlayer", false}};
+    const std::pair<const char*, bool> fields[] = {
+        {"creatorName", true}, {"creatorLevel", true}, {"creatorPlayer", false}};
     for (const auto& [name, required] : fields)
-        EXPECT_EQ(get<AppTextField>(QString::fromLatin1(name))->requiredMark()->isVisible(), required) << name;
-    const std::pair<const char*, bool> pickers[] = {{"creatorClass", true},      {"creatorRace", true},
-                                                    {"creatorBackground", true}, {"creatorAlignment", true},
-                                                    {"creatorSubrace", false},   {"creatorNameSuggest", false}};
+        EXPECT_EQ(get<AppTextField>(QString::fromLatin1(name))->requiredMark()->isVisible(), required)
+            << name;
+    const std::pair<const char*, bool> pickers[] = {
+        {"creatorClass", true},     {"creatorRace", true},     {"creatorBackground", true},
+        {"creatorAlignment", true}, {"creatorSubrace", false}, {"creatorNameSuggest", false}};
     for (const auto& [name, required] : pickers) {
         TextLabel* mark = get<AppSelect>(QString::fromLatin1(name))->requiredMark();
         EXPECT_EQ(mark != nullptr && mark->isVisible(), required) << name;
