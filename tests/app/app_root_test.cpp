@@ -130,8 +130,9 @@ TEST(WindowOptions, TheStartFitsTheAvailableAreaWithItsFrame)
         const QRect inside = fittedGeometry(c.available, c.frame);
         EXPECT_EQ(inside, c.inside) << c.available.width() << "x" << c.available.height();
         const QSize framedMinimum = QSize(360, 640).grownBy(c.frame);
-        if (c.available.width() >= framedMinimum.width() && c.available.height() >= framedMinimum.height())
+        if (c.available.width() >= framedMinimum.width() && c.available.height() >= framedMinimum.height()) {
             EXPECT_TRUE(c.available.contains(inside.marginsAdded(c.frame))) << "the frame fits too";
+        }
     }
 }
 
