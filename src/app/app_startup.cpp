@@ -40,8 +40,11 @@ void AppStartup::start()
 void useSystemSeams(StateContainer& container)
 {
     container.override(platformProvider, [](StateContainer&) { return Platform::system(); });
-    container.override(fileDialogsProvider, [](StateContainer&) {
-        return std::make_unique<ObjectValue<FileDialogs>>(std::make_unique<WidgetFileDialogs>());
+    container.override(fileDialogsProvider, [](StateContainer& c) {
+        // Read first, so the store outlives the pickers that remember folders in it.
+        AppDatabase& db = c.read(databaseProvider).get();
+        return std::make_unique<ObjectValue<FileDialogs>>(
+            std::make_unique<WidgetFileDialogs>(FileDialogFolder(db)));
     });
     container.override(printingProvider, [](StateContainer&) {
         return std::make_unique<ObjectValue<Printing>>(std::make_unique<WidgetPrinting>());

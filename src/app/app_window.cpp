@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -36,6 +37,69 @@ QRect centredGeometry(const QRect& available, const QSize& size)
     return rect;
 }
 
+QRect fittedGeometry(const QRect& available, const QMargins& frame, const QSize& wanted, const QSize& minimum)
+{
+    const QSize room(available.width() - frame.left() - frame.right(),
+                     available.height() - frame.top() - frame.bottom());
+    const QSize size = wanted.boundedTo(room).expandedTo(minimum);
+    QRect outer = centredGeometry(available, size.grownBy(frame));
+    if (outer.top() < available.top())
+        outer.moveTop(available.top());
+    if (outer.left() < available.left())
+        outer.moveLeft(available.left());
+    return outer.marginsRemoved(frame);
+}
+
+namespace {
+
+// Fits the window again once its frame is known: the first time it is shown framed, it is
+// made to fit the available area with that frame, and then left to the user. A window given
+// another size before that (by whoever shows it) keeps the size it was given.
+class FrameFitter final : public QObject
+{
+public:
+    FrameFitter(QWidget* window, QSize start) : QObject(window), m_window(window), m_start(start)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_window && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize))
+            QMetaObject::invokeMethod(this, &FrameFitter::fitOnceFramed, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void fitOnceFramed()
+    {
+        if (m_done || !m_window->isVisible() || m_window->isMaximized() || m_window->isFullScreen())
+            return;
+        const QRect outer = m_window->frameGeometry();
+        const QRect inner = m_window->geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        if (frame.isNull())
+            return; // not framed yet (or never: no window manager)
+        m_done = true;
+        m_window->removeEventFilter(this);
+        deleteLater();
+        QScreen* screen = m_window->screen();
+        if (!screen || m_window->size() != m_start || screen->availableGeometry().contains(outer))
+            return;
+        m_window->setGeometry(
+            fittedGeometry(screen->availableGeometry(), frame, m_window->size(), m_window->minimumSize()));
+    }
+
+    QWidget* m_window;
+    QSize m_start;
+    bool m_done = false;
+};
+
+} // namespace
+
 QScreen* screenUnderPointer()
 {
     if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos()))
@@ -45,11 +109,18 @@ QScreen* screenUnderPointer()
 
 void prepareWindow(QWidget* window)
 {
-    window->resize(kStartWindowSize);
-    if (QScreen* screen = screenUnderPointer())
-        window->move(centredGeometry(screen->availableGeometry(), kStartWindowSize).topLeft());
     window->setMinimumSize(kMinimumWindowSize);
     window->setWindowTitle(kWindowTitle);
+    QScreen* screen = screenUnderPointer();
+    if (!screen) {
+        window->resize(kStartWindowSize);
+        return;
+    }
+    // Before it is shown the window has no frame yet: fit the inside, then again framed.
+    const QRect start = fittedGeometry(screen->availableGeometry(), QMargins());
+    window->resize(start.size());
+    window->move(start.topLeft());
+    new FrameFitter(window, start.size());
 }
 
 QString setWindowIcon(QWidget* window, const QString& workingDir, const QString& executableDir)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -23,10 +24,18 @@ QString findWindowIcon(const QString& workingDir, const QString& executableDir);
 
 // A rectangle of the size centred in the available area.
 QRect centredGeometry(const QRect& available, const QSize& size);
+// Where a window of the wanted size starts, as its inside (the frame around it excluded):
+// no larger than the available area holds with the window manager's frame around it (and
+// never smaller than the minimum), centred with its frame in the available area, and with
+// the frame's top left kept inside it, so the title bar stays reachable.
+QRect fittedGeometry(const QRect& available, const QMargins& frame, const QSize& wanted = kStartWindowSize,
+                     const QSize& minimum = kMinimumWindowSize);
 // The screen that holds the mouse pointer, the primary screen when none does.
 QScreen* screenUnderPointer();
 
-// Size, position, minimum size and title of the main window.
+// Size, position, minimum size and title of the main window: the start size fitted to the
+// available area of the screen under the pointer. The frame is known only once the window
+// manager has put it around the shown window; the window is fitted again then, once.
 void prepareWindow(QWidget* window);
 // Sets the icon from the first candidate; does nothing when none exists. Returns the file used.
 QString setWindowIcon(QWidget* window, const QString& workingDir, const QString& executableDir);

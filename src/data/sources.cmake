@@ -30,6 +30,8 @@ set(sources
   disk_sync.h
   exchange_clock.cpp
   exchange_clock.h
+  file_dialog_folder.cpp
+  file_dialog_folder.h
   futures.h
   insertion_ordered_map.h
   install_key.cpp

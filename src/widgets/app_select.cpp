@@ -136,7 +136,23 @@ AppSelect::AppSelect(const QList<AppSelectOption>& options, const Options& setti
         m_label = new TextLabel(settings.label, TextRole::BodyMedium);
         m_label->setTextFont(appFont(14, 500));
         m_label->setLineHeight(1.0);
-        column->addWidget(m_label);
+        if (settings.required) {
+            auto* row = new QHBoxLayout;
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            m_requiredMark = new TextLabel(QStringLiteral(" *"), TextRole::BodyMedium);
+            m_requiredMark->setTextFont(appFont(14, 500));
+            m_requiredMark->setLineHeight(1.0);
+            m_requiredMark->setColorToken(&AppTokens::destructive);
+            m_requiredMark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            m_label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+            row->addWidget(m_label);
+            row->addWidget(m_requiredMark);
+            row->addStretch(1);
+            column->addLayout(row);
+        } else {
+            column->addWidget(m_label);
+        }
         column->addSpacing(8);
     }
     column->addWidget(m_trigger);

@@ -43,6 +43,7 @@ public:
         QString label;       // caption above the trigger and its tooltip
         QString placeholder; // trigger text without a current option
         QString description; // small text below the trigger
+        bool required = false; // a red " *" after the label, as a required AppField has
         bool enabled = true;
         std::optional<int> width; // width of the trigger and the menu
     };
@@ -61,6 +62,8 @@ public:
     QString triggerText() const;
     bool isOpen() const { return m_open; }
     QAbstractButton* trigger() const;
+    // The red " *" after the label; null unless the select is required and has a label.
+    TextLabel* requiredMark() const { return m_requiredMark; }
     AppPopupMenu* menu() const { return m_menu; }
     void openMenu();
 
@@ -77,6 +80,7 @@ private:
     bool m_open = false;
     QAbstractButton* m_trigger;
     TextLabel* m_label = nullptr;
+    TextLabel* m_requiredMark = nullptr;
     TextLabel* m_description = nullptr;
     QPointer<AppPopupMenu> m_menu;
 };

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <chrono>
 
 namespace rurevuru {
@@ -80,11 +81,59 @@ TEST(WindowOptions, CentredSizedAndTitled)
     EXPECT_EQ(centredGeometry(QRect(1920, 24, 2560, 1416), QSize(1440, 900)), QRect(2480, 282, 1440, 900));
     QWidget window;
     prepareWindow(&window);
-    EXPECT_EQ(window.size(), QSize(1440, 900));
     EXPECT_EQ(window.minimumSize(), QSize(360, 640));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Rurevuru"));
+    // The screen here is smaller than the start size: the window takes what it offers.
     const QRect available = screenUnderPointer()->availableGeometry();
-    EXPECT_EQ(window.pos(), centredGeometry(available, QSize(1440, 900)).topLeft());
+    const QRect start = fittedGeometry(available, QMargins());
+    EXPECT_EQ(window.size(), start.size());
+    EXPECT_EQ(window.pos(), start.topLeft());
+}
+
+TEST(WindowOptions, ShownFramedTheWindowFitsTheScreenFrameIncluded)
+{
+    // The offscreen platform frames a window as a window manager would, on a screen smaller
+    // than the start size; with a minimum that lets it, the frame fits the screen too.
+    QWidget window;
+    prepareWindow(&window);
+    window.setMinimumSize(360, 400);
+    window.show();
+    const QRect available = window.screen()->availableGeometry();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.frameGeometry() != window.geometry(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(window.frameGeometry()); }))
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    EXPECT_GE(window.frameGeometry().top(), available.top()) << "the title bar stays on the screen";
+}
+
+TEST(WindowOptions, TheStartFitsTheAvailableAreaWithItsFrame)
+{
+    struct Case
+    {
+        QRect available;
+        QMargins frame;
+        QRect inside;
+    };
+    const Case cases[] = {
+        // Room to spare: the start size, centred with its frame.
+        {QRect(0, 0, 1920, 1080), QMargins(), QRect(240, 90, 1440, 900)},
+        {QRect(0, 0, 1920, 1080), QMargins(1, 24, 1, 1), QRect(240, 101, 1440, 900)},
+        // A 900-pixel screen whose panel takes 22: the frame's title bar and the window
+        // both fit, the window shorter by what they take.
+        {QRect(0, 22, 1440, 878), QMargins(1, 24, 1, 1), QRect(1, 46, 1438, 853)},
+        {QRect(0, 0, 1440, 900), QMargins(0, 20, 0, 0), QRect(0, 20, 1440, 880)},
+        // A second screen to the right: placed on it.
+        {QRect(1920, 0, 1366, 768), QMargins(4, 30, 4, 4), QRect(1924, 30, 1358, 734)},
+        // Smaller than the minimum: the minimum, its title bar kept on the screen.
+        {QRect(0, 0, 300, 500), QMargins(2, 20, 2, 2), QRect(2, 20, 360, 640)},
+    };
+    for (const Case& c : cases) {
+        const QRect inside = fittedGeometry(c.available, c.frame);
+        EXPECT_EQ(inside, c.inside) << c.available.width() << "x" << c.available.height();
+        const QSize framedMinimum = QSize(360, 640).grownBy(c.frame);
+        if (c.available.width() >= framedMinimum.width() && c.available.height() >= framedMinimum.height()) {
+            EXPECT_TRUE(c.available.contains(inside.marginsAdded(c.frame))) << "the frame fits too";
+        }
+    }
 }
 
 TEST_F(AppRootTest, StartupShowsTheSignInPageAndTheStoreOpensWithTheThemeMode)

@@ -11,6 +11,7 @@ set(sources
   compact_json_test.cpp
   connectivity_test.cpp
   fake_server_test.cpp
+  file_dialog_folder_test.cpp
   install_key_test.cpp
   json_export_test.cpp
   json_import_test.cpp

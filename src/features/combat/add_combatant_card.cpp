@@ -42,9 +42,10 @@ AddCombatantCard::AddCombatantCard(QWidget* parent) : QWidget(parent)
     m_hp = numberField(QStringLiteral("HP"), QStringLiteral("7"), QStringLiteral("7"), "foeHp");
     auto* numbers = new QHBoxLayout;
     numbers->setSpacing(space::md);
-    numbers->addWidget(m_initiative, 1);
-    numbers->addWidget(m_ac, 1);
-    numbers->addWidget(m_hp, 1);
+    // Held at the top: a message under one field makes it taller without moving the
+    // others' inputs out of line.
+    for (AppTextField* field : {m_initiative, m_ac, m_hp})
+        numbers->addWidget(field, 1, Qt::AlignTop);
     m_hidden = new AppCheckItem(QStringLiteral("Hidden from players"), false);
     m_hidden->setObjectName(QStringLiteral("foeHidden"));
     connect(m_hidden, &AppCheckItem::changed, m_hidden, &AppCheckItem::setValue);

@@ -1,10 +1,10 @@
 #include "features/dashboard/dash_list_row.h"
 
-#include "theme/icon_view.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "widgets/star_path.h"
 
 #include <QPainter>
 
@@ -26,8 +26,6 @@ DashListRow::DashListRow(QWidget* parent) : QAbstractButton(parent)
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_star = new IconView(IconId("star"), kStar, &AppTokens::primary, this);
-    m_star->hide();
     m_title = new TextLabel(this);
     applyRole(m_title, TypeRole::Strong);
     m_title->setToolTipWhenCut(true);
@@ -50,10 +48,11 @@ void DashListRow::setMeta(const QString& meta)
 
 void DashListRow::setFavorite(bool favorite)
 {
-    if (favorite == !m_star->isHidden())
+    if (favorite == m_favorite)
         return;
-    m_star->setVisible(favorite);
+    m_favorite = favorite;
     place();
+    update();
 }
 
 void DashListRow::setDot(std::optional<QColor> color)
@@ -87,7 +86,14 @@ QString DashListRow::meta() const
 
 bool DashListRow::isFavorite() const
 {
-    return !m_star->isHidden();
+    return m_favorite;
+}
+
+QRect DashListRow::starRect() const
+{
+    if (!m_favorite)
+        return {};
+    return QRect(kPadX, height() / 2 - kStar / 2, kStar, kStar);
 }
 
 QSize DashListRow::sizeHint() const
@@ -112,10 +118,8 @@ void DashListRow::place()
     const int half = std::max(0, (inner - kGap) / 2);
     int x = kPadX;
     const int mid = height() / 2;
-    if (!m_star->isHidden()) {
-        m_star->setGeometry(x, mid - kStar / 2, kStar, kStar);
+    if (m_favorite)
         x += kStar + space::md;
-    }
     if (m_dot)
         x += int(std::ceil(kDot)) + space::md;
     const int titleHeight = m_title->sizeHint().height();
@@ -138,8 +142,15 @@ void DashListRow::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(*m_dot);
-        const qreal x = kPadX + (m_star->isHidden() ? 0 : kStar + space::md);
+        const qreal x = kPadX + (m_favorite ? kStar + space::md : 0);
         painter.drawEllipse(QRectF(x, height() / 2.0 - kDot / 2, kDot, kDot));
+    }
+    if (m_favorite) {
+        // Filled, as the character list draws a favourite; the icon font has the outline only.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(t.primary, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(t.primary);
+        painter.drawPath(starPath(QRectF(starRect()).center(), kStar - 2, 0.6));
     }
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);

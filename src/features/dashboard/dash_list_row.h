@@ -7,7 +7,6 @@
 
 namespace rurevuru {
 
-class IconView;
 class TextLabel;
 
 // One row of a dashboard panel: the title on the left half (after a star for a favourite
@@ -32,6 +31,9 @@ public:
     std::optional<QColor> dot() const { return m_dot; }
     TextLabel* titleText() const { return m_title; }
     TextLabel* metaText() const { return m_meta; }
+    // Where a favourite's star is drawn (filled, in the primary colour); empty for a row
+    // that is no favourite.
+    QRect starRect() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -43,7 +45,7 @@ protected:
 private:
     void place();
 
-    IconView* m_star;
+    bool m_favorite = false;
     TextLabel* m_title;
     TextLabel* m_meta;
     std::optional<QColor> m_dot;

@@ -3,6 +3,7 @@
 #include "features/reference/reference_query.h"
 #include "theme/button_style.h"
 #include "theme/spacing.h"
+#include "ui/number_field_check.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_dialog_result.h"
@@ -13,6 +14,8 @@
 #include <QVBoxLayout>
 
 namespace rurevuru {
+
+const QString HomebrewDialog::kNameMissing = QStringLiteral("Name is required.");
 
 HomebrewDialog::HomebrewDialog(const QString& kind)
 {
@@ -33,8 +36,13 @@ HomebrewDialog::HomebrewDialog(const QString& kind)
     AppTextFieldOptions name;
     name.label = QStringLiteral("Name");
     name.autofocus = true;
+    name.required = true;
     m_name = new AppTextField(name);
     m_name->setObjectName(QStringLiteral("homebrewName"));
+    connect(m_name, &AppTextField::textChanged, this, [this](const QString& text) {
+        if (!text.trimmed().isEmpty())
+            setFieldError(m_name, QString());
+    });
     column->addWidget(m_name);
     column->addStretch(1);
     m_cancel = appButton(QStringLiteral("Cancel"),
@@ -42,7 +50,15 @@ HomebrewDialog::HomebrewDialog(const QString& kind)
     m_save = appButton(QStringLiteral("Save"),
                        {.variant = ButtonVariant::Filled, .name = QStringLiteral("homebrewSave")});
     connect(m_cancel, &QPushButton::clicked, this, &HomebrewDialog::cancelled);
-    const auto save = [this] { emit saved({m_kind->value().toString(), m_name->text()}); };
+    const auto save = [this] {
+        // An entry without a name would be saved as nothing at all: the dialog stays and
+        // says so at the field.
+        if (m_name->text().trimmed().isEmpty()) {
+            setFieldError(m_name, kNameMissing);
+            return;
+        }
+        emit saved({m_kind->value().toString(), m_name->text()});
+    };
     connect(m_save, &QPushButton::clicked, this, save);
     connect(m_name, &AppTextField::submitted, this, save);
 }

@@ -28,11 +28,14 @@ class HomebrewDialog : public QWidget
 
 public:
     static constexpr int kWidth = 448;
+    // Said under the name when Save finds it blank.
+    static const QString kNameMissing;
 
     // The kind the dialog starts with: the preset when it is a homebrew kind, else "spell".
     static QString startKind(const QString& presetKind);
-    // Shows the dialog over context's window. onResult hears the draft on "Save", nothing
-    // otherwise; never once context is gone.
+    // Shows the dialog over context's window. onResult hears the draft on "Save" with a
+    // name, nothing otherwise; never once context is gone. "Save" with a blank name keeps
+    // the dialog open and asks for the name at its field.
     static AppDialog* open(QWidget* context, const QString& presetKind,
                            std::function<void(std::optional<HomebrewDraft>)> onResult);
 

@@ -8,6 +8,8 @@
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "ui/number_field_check.h"
+#include "widgets/app_text_field.h"
 
 #include <QBoxLayout>
 #include <QPointer>
@@ -38,6 +40,16 @@ PollsCard::PollsCard(SessionToolHost& host, QWidget* parent) : QWidget(parent), 
         showChoices();
     });
     connect(m_form, &NewPollForm::createRequested, this, &PollsCard::create);
+    // A message under a field goes once what is typed there would do; a new one comes only
+    // with the next "Create poll".
+    connect(m_form->questionField(), &AppTextField::textChanged, this, [this](const QString& text) {
+        if (SessionTools::pollQuestionProblem(text).isEmpty())
+            setFieldError(m_form->questionField(), QString());
+    });
+    connect(m_form->optionsField(), &AppTextField::textChanged, this, [this](const QString& text) {
+        if (SessionTools::pollOptionsProblem(SessionTools::cleanPollOptions(text)).isEmpty())
+            setFieldError(m_form->optionsField(), QString());
+    });
 
     m_polls = new SessionEntryList({});
     m_polls->setObjectName(QStringLiteral("pollList"));
@@ -101,8 +113,12 @@ void PollsCard::create()
     SessionDetailScreenState& state = m_host.pageState();
     const QString question = state.text(SessionField::pollQuestion).trimmed();
     const QStringList options = SessionTools::cleanPollOptions(state.text(SessionField::pollOptions));
-    if (question.isEmpty() || options.size() < SessionTools::kMinPollOptions ||
-        options.size() > SessionTools::kMaxPollOptions)
+    // A poll that cannot be made says why at the field that keeps it back.
+    const QString questionProblem = SessionTools::pollQuestionProblem(question);
+    const QString optionsProblem = SessionTools::pollOptionsProblem(options);
+    setFieldError(m_form->questionField(), questionProblem);
+    setFieldError(m_form->optionsField(), optionsProblem);
+    if (!questionProblem.isEmpty() || !optionsProblem.isEmpty())
         return;
     Json entry = Json::object();
     entry["type"] = state.pollType.toStdString();

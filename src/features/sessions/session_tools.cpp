@@ -29,6 +29,20 @@ QStringList SessionTools::cleanPollOptions(const QString& text)
     return options;
 }
 
+QString SessionTools::pollQuestionProblem(const QString& question)
+{
+    return question.trimmed().isEmpty() ? QStringLiteral("Question is required.") : QString();
+}
+
+QString SessionTools::pollOptionsProblem(const QStringList& cleanOptions)
+{
+    if (cleanOptions.size() < kMinPollOptions)
+        return QStringLiteral("Add at least %1 different options.").arg(kMinPollOptions);
+    if (cleanOptions.size() > kMaxPollOptions)
+        return QStringLiteral("Keep it to %1 different options or fewer.").arg(kMaxPollOptions);
+    return QString();
+}
+
 QString SessionTools::textOr(const Json& entry, std::string_view key, const QString& fallback)
 {
     const Json& value = json::member(entry, key);

@@ -18,6 +18,9 @@ struct SessionTools
     static QStringList cleanPollOptions(const QString& text);
     static constexpr int kMinPollOptions = 2;
     static constexpr int kMaxPollOptions = 12;
+    // What keeps a poll from being created, said at its field; empty when nothing does.
+    static QString pollQuestionProblem(const QString& question);
+    static QString pollOptionsProblem(const QStringList& cleanOptions);
     // "question · N options": always the plural, 0 when the options are not a list.
     static QString pollLine(const Json& poll);
 

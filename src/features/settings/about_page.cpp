@@ -4,6 +4,10 @@
 #include "data/app_update.h"
 #include "features/settings/settings_card_body.h"
 #include "features/settings/settings_text.h"
+#include "state/preference_providers.h"
+#include "state/session_providers.h"
+#include "state/session_seams.h"
+#include "state/state_container.h"
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -17,16 +21,31 @@ namespace rurevuru {
 
 namespace {
 
-// The public site by its host name, as users type it.
-QString publicSiteName()
+// The server the program talks to, as users would type its address: the host, with the
+// port when the address names one; the local server is called so.
+QString serverName(StateContainer& container)
 {
-    const QString host = QUrl(SiteRoots::builtIn().production).host();
-    return host.isEmpty() ? QStringLiteral("the Rurevuru website") : host;
+    const ApiEnv env = container.read(apiEnvProvider).get();
+    const QString root = container.read(sessionSeamsProvider).siteRoots().of(env);
+    const QUrl url(root);
+    QString address = url.host();
+    if (address.isEmpty())
+        address = root;
+    else if (url.port() != -1)
+        address += QLatin1Char(':') + QString::number(url.port());
+    return env == ApiEnv::local ? QStringLiteral("the local server at ") + address : address;
 }
 
 } // namespace
 
-AboutPage::AboutPage(StateContainer&, QWidget* parent)
+QString AboutPage::noteFor(const QString& server)
+{
+    return QStringLiteral("This desktop client pairs with your account on %1. Local data syncs when you are "
+                          "online.")
+        .arg(server);
+}
+
+AboutPage::AboutPage(StateContainer& container, QWidget* parent)
     : QWidget(parent), m_version(new TextLabel(AppVersion::current, TextRole::BodyMedium))
 {
     auto* intro =
@@ -52,11 +71,11 @@ AboutPage::AboutPage(StateContainer&, QWidget* parent)
     line->addStretch(1);
     line->addWidget(m_version);
 
-    auto* note =
-        new SettingsNote(QStringLiteral("This desktop client pairs with your account on %1. Local data "
-                                        "syncs when you are online.")
-                             .arg(publicSiteName()));
+    auto* note = new SettingsNote(noteFor(serverName(container)));
     note->setObjectName(QStringLiteral("settings-about-note"));
+    // The server can be switched while the page is open.
+    container.watch(apiEnvProvider, note,
+                    [note, &container] { note->setText(noteFor(serverName(container))); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new SectionCard(QStringLiteral("About"), QStringLiteral("Rurevuru desktop"),

@@ -479,6 +479,17 @@ TEST_F(CombatScreenTest, CustomFoesFallBackToRollsAndDefaults)
     EXPECT_EQ(fieldError(card->hpField()), QStringLiteral("This number is too small."));
     EXPECT_EQ(fieldError(card->acField()), QString());
     EXPECT_EQ(roster(uuid).size(), before);
+    // A message under one number leaves the three inputs on one line.
+    for (const int width : {1440, 800}) {
+        resizeWindow(width, 900);
+        const auto top = [card](AppTextField* field) {
+            return field->input()->mapTo(card, QPoint(0, 0)).y();
+        };
+        EXPECT_EQ(top(card->acField()), top(card->initiativeField())) << width;
+        EXPECT_EQ(top(card->hpField()), top(card->initiativeField())) << width;
+        grabThemes(QStringLiteral("combat_add_number_errors_%1").arg(width));
+    }
+    resizeWindow(1440, 900);
     EXPECT_EQ(card->nameField()->text(), QStringLiteral("Titan")) << "the form keeps what was typed";
     card->initiativeField()->setText(QStringLiteral("9223372036854775807"));
     card->hpField()->setText(QStringLiteral("99999"));

@@ -11,6 +11,7 @@
 #include "support/scoped_time_zone.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
+#include "theme/theme_controller.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -318,6 +319,13 @@ TEST_F(DashboardScreenTest, FilledTableListsNewestFirst)
     auto* favRow = page->findChild<DashListRow*>(QStringLiteral("dashRow:") + fav.uuid);
     ASSERT_NE(favRow, nullptr);
     EXPECT_TRUE(favRow->isFavorite());
+    {
+        // The star is filled, as the character list draws a favourite: the middle of it is
+        // the primary colour, not the row's background showing through an outline.
+        const QImage picture = favRow->grab().toImage();
+        const QColor middle = picture.pixelColor(favRow->starRect().center() * picture.devicePixelRatio());
+        EXPECT_EQ(middle.rgb(), tokensFor(favRow).primary.rgb());
+    }
     for (DashListRow* row : page->panel(2)->findChildren<DashListRow*>()) {
         SCOPED_TRACE(row->title().toStdString());
         const bool personal = row->title() == "Night 2" || row->title() == "Night 4";

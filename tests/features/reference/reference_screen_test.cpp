@@ -14,6 +14,7 @@
 #include "support/ui/widget_driver.h"
 #include "theme/text_label.h"
 #include "ui/list_row_view.h"
+#include "ui/number_field_check.h"
 #include "widgets/admin_empty.h"
 #include "widgets/app_popup_menu.h"
 #include "widgets/app_select.h"
@@ -222,20 +223,30 @@ TEST_F(ReferenceScreenTest, TheHomebrewDialogPresetsItsKindAndSavesATrimmedName)
     EXPECT_EQ(owlbear.dataJson, QStringLiteral(R"({"notes":""})"));
     EXPECT_EQ(table()->countLabel()->text(), QStringLiteral("1 entry"));
 
-    // A blank name, or Cancel, adds nothing; a kind that is not a homebrew kind starts as spell.
+    // A blank name keeps the dialog open and asks for the name at its field; Cancel adds
+    // nothing; a kind that is not a homebrew kind starts as spell.
     const std::size_t before = catalog().size();
     openTable(QStringLiteral("/reference?filter=homebrew&kind=subrace"));
     EXPECT_EQ(table()->addButton()->text(), QStringLiteral("Add homebrew"));
     ASSERT_TRUE(click(QStringLiteral("catalogTableAdd")));
     settle();
     EXPECT_EQ(get<AppSelect>(QStringLiteral("homebrewKind"))->value().toString(), QStringLiteral("spell"));
+    auto* name = get<AppTextField>(QStringLiteral("homebrewName"));
+    EXPECT_TRUE(name->requiredMark()->isVisible());
     ASSERT_TRUE(choose(QStringLiteral("homebrewKind"), QStringLiteral("item")));
-    ASSERT_TRUE(type(QStringLiteral("homebrewName"), QStringLiteral("   ")));
-    ASSERT_TRUE(click(QStringLiteral("homebrewSave")));
-    settle();
-    ASSERT_TRUE(click(QStringLiteral("catalogTableAdd")));
-    settle();
+    for (const char* blank : {"", "   "}) {
+        ASSERT_TRUE(clear(QStringLiteral("homebrewName")));
+        ASSERT_TRUE(type(QStringLiteral("homebrewName"), QString::fromLatin1(blank)));
+        ASSERT_TRUE(click(QStringLiteral("homebrewSave")));
+        settle();
+        ASSERT_NE(find(QStringLiteral("homebrewDialog")), nullptr) << "blank: '" << blank << "'";
+        EXPECT_EQ(fieldError(name), QStringLiteral("Name is required."));
+        EXPECT_TRUE(name->descriptionLabel()->isVisible());
+    }
+    grabThemes(QStringLiteral("homebrew_name_missing"));
     ASSERT_TRUE(type(QStringLiteral("homebrewName"), QStringLiteral("Rope")));
+    EXPECT_EQ(fieldError(name), QString()) << "typing a name clears the message";
+    EXPECT_EQ(get<AppSelect>(QStringLiteral("homebrewKind"))->value().toString(), QStringLiteral("item"));
     ASSERT_TRUE(click(QStringLiteral("homebrewCancel")));
     settle();
     EXPECT_EQ(catalog().size(), before);

@@ -20,6 +20,7 @@
 #include "support/scoped_time_zone.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
+#include "ui/number_field_check.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
@@ -54,6 +55,22 @@ TEST(SessionTools, PollOptionsAreTrimmedWithoutBlanksOrRepeatsIgnoringCase)
     };
     for (const auto& [text, options] : cases)
         EXPECT_EQ(SessionTools::cleanPollOptions(QString::fromUtf8(text)), options) << text;
+}
+
+TEST(SessionTools, APollSaysWhatKeepsItBack)
+{
+    const QString tooFew = QStringLiteral("Add at least 2 different options.");
+    const QString tooMany = QStringLiteral("Keep it to 12 different options or fewer.");
+    const std::pair<int, QString> cases[] = {{0, tooFew}, {1, tooFew}, {2, {}}, {12, {}}, {13, tooMany}};
+    for (const auto& [count, problem] : cases) {
+        QStringList options;
+        for (int i = 0; i < count; ++i)
+            options << QString::number(i);
+        EXPECT_EQ(SessionTools::pollOptionsProblem(options), problem) << count;
+    }
+    EXPECT_EQ(SessionTools::pollQuestionProblem(QStringLiteral(" \t ")),
+              QStringLiteral("Question is required."));
+    EXPECT_EQ(SessionTools::pollQuestionProblem(QStringLiteral("Pizza?")), QString());
 }
 
 TEST(SessionTools, LinesAndCounts)
@@ -210,22 +227,36 @@ TEST_F(SessionToolsTest, PollsOpenFormCleanOptionsAndClose)
     EXPECT_TRUE(card->emptyText()->isVisible());
     EXPECT_EQ(text(QStringLiteral("pollOptions")), QStringLiteral("Dungeon\nTavern\nTravel north"));
 
-    // A blank question: nothing, whatever the options.
+    // A blank question: nothing is created, whatever the options, and the field says what
+    // is missing until a question is typed.
+    AppTextField* question = card->form()->questionField();
+    AppTextField* options = card->form()->optionsField();
     ASSERT_TRUE(click(QStringLiteral("createPoll")));
     EXPECT_EQ(row(session.uuid).linksJson, QStringLiteral("[]"));
+    EXPECT_EQ(fieldError(question), QStringLiteral("Question is required."));
+    EXPECT_TRUE(question->descriptionLabel()->isVisible());
+    EXPECT_EQ(fieldError(options), QString());
+    grabThemes(QStringLiteral("poll_question_missing"));
+    resizeWindow(800, 900);
+    grabThemes(QStringLiteral("poll_question_missing_800"));
+    resizeWindow(1440, 900);
 
-    // Thirteen distinct options: nothing; one of them repeated in other case: twelve.
+    // Thirteen distinct options: nothing, and the options say so; one of them repeated in
+    // other case: twelve.
     QStringList thirteen;
     for (int i = 1; i <= 13; ++i)
         thirteen << QStringLiteral("Option %1").arg(i);
     type(QStringLiteral("pollQuestion"), QStringLiteral("  Where next?  "));
+    EXPECT_EQ(fieldError(question), QString());
     page->screenState().setText(SessionField::pollOptions, thirteen.join(QLatin1Char('\n')));
     ASSERT_TRUE(click(QStringLiteral("createPoll")));
     EXPECT_EQ(row(session.uuid).linksJson, QStringLiteral("[]"));
+    EXPECT_EQ(fieldError(options), QStringLiteral("Keep it to 12 different options or fewer."));
     thirteen[12] = QStringLiteral("OPTION 1");
     page->screenState().setText(SessionField::pollOptions, thirteen.join(QLatin1Char('\n')));
     ASSERT_TRUE(choose(QStringLiteral("pollType"), QStringLiteral("Food")));
     ASSERT_TRUE(click(QStringLiteral("pollMulti")));
+    EXPECT_EQ(fieldError(options), QString()) << "twelve options do";
     clock.advanceMillis(5);
     ASSERT_TRUE(click(QStringLiteral("createPoll")));
 

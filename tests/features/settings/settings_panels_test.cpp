@@ -22,6 +22,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
+#include <QUrl>
 
 namespace rurevuru {
 namespace {
@@ -406,9 +407,23 @@ TEST_F(SettingsPanels, AboutShowsTheVersionAndTheSite)
     startSignedIn();
     open(QStringLiteral("about"));
     EXPECT_EQ(get<TextLabel>(QStringLiteral("settings-about-version"))->text(), AppVersion::current);
-    EXPECT_TRUE(get<TextLabel>(QStringLiteral("settings-about-note"))
-                    ->text()
-                    .endsWith(QStringLiteral("Local data syncs when you are online.")));
+    // The note names the server the program talks to, and follows a switch of server.
+    const QString address = QUrl(server.siteRoot()).authority();
+    const std::pair<ApiEnv, QString> cases[] = {
+        {ApiEnv::local, QStringLiteral("the local server at ") + address},
+        {ApiEnv::production, address},
+        {ApiEnv::local, QStringLiteral("the local server at ") + address},
+    };
+    for (const auto& [env, named] : cases) {
+        state().read(apiEnvProvider).setEnv(env);
+        settle();
+        EXPECT_EQ(get<TextLabel>(QStringLiteral("settings-about-note"))->text(),
+                  QStringLiteral("This desktop client pairs with your account on ") + named +
+                      QStringLiteral(". Local data syncs when you are online."));
+    }
+    grabThemes(QStringLiteral("settings_about_local"));
+    resizeWindow(800, 900);
+    grabThemes(QStringLiteral("settings_about_local_800"));
 }
 
 } // namespace

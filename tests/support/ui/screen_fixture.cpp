@@ -1,6 +1,7 @@
 #include "support/ui/screen_fixture.h"
 
 #include "app/app_startup.h"
+#include "app/app_window.h"
 #include "app/router_host.h"
 #include "app/rurevuru_app.h"
 #include "state/auth_controller.h"
@@ -125,6 +126,9 @@ void ScreenFixture::startWindow()
     ASSERT_FALSE(m_startup) << "The window is already built";
     m_startup = std::make_unique<AppStartup>(*m_container, folder.path(), folder.path());
     m_startup->start();
+    // The window fits the screen it starts on, and the offscreen screen is smaller than a
+    // desktop's: every test starts at the program's start size instead.
+    window().resize(kStartWindowSize);
     settleEvents();
     AuthController& session = auth();
     ASSERT_TRUE(test::waitUntil([&session] { return !session.isRestoring(); }, 10000));
@@ -244,6 +248,16 @@ void ScreenFixture::resizeWindow(int width, int height)
 {
     window().resize(width, height);
     settleEvents();
+}
+
+void ScreenFixture::grabThemes(const QString& name)
+{
+    const ThemeMode before = m_container->read(themeModeProvider).get();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        grab(name + (mode == ThemeMode::light ? QStringLiteral("_light") : QStringLiteral("_dark")));
+    }
+    setTheme(before);
 }
 
 QString ScreenFixture::grab(const QString& name)

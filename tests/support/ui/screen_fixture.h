@@ -160,6 +160,9 @@ protected:
     // Writes the window to <build>/screenshots/<name>.png once every animation has ended;
     // the written path, empty when it could not be written.
     QString grab(const QString& name);
+    // Grabs the window in the light and the dark theme, as <name>_light and <name>_dark,
+    // and goes back to the theme it was in.
+    void grabThemes(const QString& name);
 
     // Whether the window is on a real X display (the ctest <area>_real_window runs the tests
     // named "...RealWindow..." on a virtual X server); offscreen such a test skips.

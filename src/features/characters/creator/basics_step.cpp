@@ -77,14 +77,15 @@ void BasicsStep::buildLeft()
     m_columns->addLeft(withNote(
         m_suggest, QStringLiteral("Optional. Pick a suggestion to fill the name, or type your own.")));
 
+    // The pickers Create checks carry the required mark, as the name and level do.
     m_class = NamePicker(namePicker(QStringLiteral("Class"), QStringLiteral("Select a class"),
-                                    QStringLiteral("creatorClass")));
+                                    QStringLiteral("creatorClass"), true));
     connectPicker(m_class.select(), [this](const QString& choice) { m_state.chooseClass(choice); });
-    m_race = NamePicker(
-        namePicker(QStringLiteral("Race"), QStringLiteral("Select a race"), QStringLiteral("creatorRace")));
+    m_race = NamePicker(namePicker(QStringLiteral("Race"), QStringLiteral("Select a race"),
+                                   QStringLiteral("creatorRace"), true));
     connectPicker(m_race.select(), [this](const QString& choice) { m_state.chooseRace(choice); });
     m_background = NamePicker(namePicker(QStringLiteral("Background"), QStringLiteral("Select a background"),
-                                         QStringLiteral("creatorBackground")));
+                                         QStringLiteral("creatorBackground"), true));
     connectPicker(m_background.select(), [this](const QString& choice) { m_state.background = choice; });
     m_columns->addLeft(m_class.select());
     m_columns->addLeft(m_race.select());
@@ -116,7 +117,7 @@ void BasicsStep::buildRight()
     connectPicker(m_subrace.select(), [this](const QString& choice) { m_state.chooseSubrace(choice); });
 
     m_alignment = NamePicker(namePicker(QStringLiteral("Alignment"), QStringLiteral("Select an alignment"),
-                                        QStringLiteral("creatorAlignment")));
+                                        QStringLiteral("creatorAlignment"), true));
     m_alignment.setNames(alignmentOptions());
     connectPicker(m_alignment.select(), [this](const QString& choice) { m_state.alignment = choice; });
 

@@ -129,10 +129,10 @@ QWidget* CharacterCreatorScreen::buildBodies()
     }
     connect(m_basics, &BasicsStep::edited, this, &CharacterCreatorScreen::refresh);
     connect(m_abilities, &AbilitiesStep::edited, this, &CharacterCreatorScreen::refresh);
-    connect(m_combat, &CombatStep::edited, this, &CharacterCreatorScreen::refresh);
+    connect(m_combat, &CombatStep::edited, this, &CharacterCreatorScreen::refreshAfterEdit);
     connect(m_skills, &SkillsStep::edited, this, &CharacterCreatorScreen::refresh);
     connect(m_personality, &PersonalityStep::edited, this, &CharacterCreatorScreen::refresh);
-    connect(m_details, &DetailsStep::edited, this, &CharacterCreatorScreen::refresh);
+    connect(m_details, &DetailsStep::edited, this, &CharacterCreatorScreen::refreshAfterEdit);
     return bodies;
 }
 
@@ -256,6 +256,12 @@ void CharacterCreatorScreen::refresh()
         m_scroll->verticalScrollBar()->setValue(0);
     }
     refreshStep();
+}
+
+void CharacterCreatorScreen::refreshAfterEdit()
+{
+    m_state.afterEdit();
+    refresh();
 }
 
 void CharacterCreatorScreen::refreshStep()

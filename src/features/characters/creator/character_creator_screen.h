@@ -77,6 +77,8 @@ private:
     void followCatalogs();
     void takeCatalog(const QString& kind, const AsyncState<std::vector<CatalogEntry>>& list);
     void refresh();
+    // After a step changed the form: drops a number message the edit made untrue, then refreshes.
+    void refreshAfterEdit();
     void refreshStep();
 
     StateContainer& m_container;

@@ -7,6 +7,9 @@
 
 namespace rurevuru {
 
+const QString CharacterCreatorScreenState::kNumberPastSheet =
+    QStringLiteral("A number on this step is too large or too small.");
+
 namespace {
 
 QString trimmedOrNone(const std::optional<QString>& value)
@@ -167,6 +170,12 @@ bool CharacterCreatorScreenState::goTo(int target)
 {
     if (target > step && step == 0 && !validateBasics())
         return false;
+    // A number the sheet cannot hold is said at its field; moving on would leave it there
+    // for Create to trip over later.
+    if (target > step && holdsNumberPastSheet(step)) {
+        error = kNumberPastSheet;
+        return false;
+    }
     error.reset();
     if (step == 0 && target > 0)
         syncCombatDefaults();
@@ -203,6 +212,7 @@ bool CharacterCreatorScreenState::beginFinish()
     }
     if (const std::optional<int> holding = stepWithNumberTooLarge()) {
         step = *holding;
+        error = kNumberPastSheet;
         return false;
     }
     saving = true;
@@ -211,21 +221,39 @@ bool CharacterCreatorScreenState::beginFinish()
 
 std::optional<int> CharacterCreatorScreenState::stepWithNumberTooLarge() const
 {
-    const auto tooLarge = [](const QString& typed) {
+    for (int index = 0; index < kStepCount; ++index) {
+        if (holdsNumberPastSheet(index))
+            return index;
+    }
+    return std::nullopt;
+}
+
+bool CharacterCreatorScreenState::holdsNumberPastSheet(int index) const
+{
+    const auto pastSheet = [](const QString& typed) {
         const WholeNumberFit fit = wholeNumberFit(typed, kNumberMin, kNumberMax);
         return fit == WholeNumberFit::tooLarge || fit == WholeNumberFit::tooSmall;
     };
-    for (const QString* typed : {&hpMax, &hpCurrent, &hpTemp, &ac, &initiative, &speed, &xp}) {
-        if (tooLarge(*typed))
-            return 2;
+    if (index == 2) {
+        for (const QString* typed : {&hpMax, &hpCurrent, &hpTemp, &ac, &initiative, &speed, &xp}) {
+            if (pastSheet(*typed))
+                return true;
+        }
     }
-    for (const QString& coin : coinKeys()) {
-        if (tooLarge(currency.at(coin)))
-            return 5;
+    if (index == 5) {
+        for (const QString& coin : coinKeys()) {
+            if (pastSheet(currency.at(coin)))
+                return true;
+        }
+        return pastSheet(spellSaveDc) || pastSheet(spellAttackBonus);
     }
-    if (tooLarge(spellSaveDc) || tooLarge(spellAttackBonus))
-        return 5;
-    return std::nullopt;
+    return false;
+}
+
+void CharacterCreatorScreenState::afterEdit()
+{
+    if (error == kNumberPastSheet && !holdsNumberPastSheet(step))
+        error.reset();
 }
 
 int CharacterCreatorScreenState::finalLevel() const

@@ -81,16 +81,23 @@ public:
     // user's name, and pre-filled picks bring the combat values in line.
     void afterFirstFrame(const std::optional<QString>& username);
 
-    // Moves to a step; a forward move off the first step checks it first and stays when
-    // the check fails. Returns whether the step was left for the target.
+    // Moves to a step; a forward move off the first step checks it first, and a forward
+    // move off a step with a number past what the sheet holds stays there, each with its
+    // message in error. Returns whether the step was left for the target.
     bool goTo(int target);
     bool validateBasics();
     // Starts the final write: false when the check fails (back on the first step with its
     // message) or a number field holds a number the sheet cannot (back on that field's
-    // step, which says so at the field); otherwise marks the form as saving.
+    // step, which says so at the field and in error); otherwise marks the form as saving.
     bool beginFinish();
     // The first step with a stored number field past what the sheet holds, if any.
     std::optional<int> stepWithNumberTooLarge() const;
+    // Whether a number field of the step holds a number past what the sheet holds.
+    bool holdsNumberPastSheet(int index) const;
+    // After an edit: the number message goes once the current step's numbers all fit.
+    void afterEdit();
+    // The message for a step that holds a number past what the sheet holds.
+    static const QString kNumberPastSheet;
     // The new sheet with its "Created" entry, as the final write stores it.
     SheetData finishedSheet(const Clock& clock) const;
     // The level the sheet is written with: 1 when it does not parse, then kept in 1..20.

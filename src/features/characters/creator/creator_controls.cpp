@@ -135,11 +135,12 @@ void NamePicker::showValue(const std::optional<QString>& value)
         m_select->setValue(shown);
 }
 
-AppSelect* namePicker(const QString& label, const QString& placeholder, const QString& name)
+AppSelect* namePicker(const QString& label, const QString& placeholder, const QString& name, bool required)
 {
     AppSelect::Options settings;
     settings.label = label;
     settings.placeholder = placeholder;
+    settings.required = required;
     auto* select = new AppSelect({}, settings);
     select->setObjectName(name);
     return select;

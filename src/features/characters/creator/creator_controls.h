@@ -61,7 +61,8 @@ private:
     bool m_filled = false;
 };
 
-AppSelect* namePicker(const QString& label, const QString& placeholder, const QString& name);
+AppSelect* namePicker(const QString& label, const QString& placeholder, const QString& name,
+                      bool required = false);
 
 } // namespace creator
 } // namespace rurevuru

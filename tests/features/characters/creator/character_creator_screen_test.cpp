@@ -7,6 +7,7 @@
 #include "features/characters/character_creator_dialog.h"
 #include "features/characters/character_creator_route_page.h"
 #include "features/characters/creator/character_creator_screen.h"
+#include "features/characters/creator/character_creator_screen_state.h"
 #include "features/characters/creator/creator_notice.h"
 #include "features/characters/creator/toggle_chip.h"
 #include "features/characters/creator/two_col.h"
@@ -190,30 +191,52 @@ TEST_F(CharacterCreatorScreenTest, ANumberTooLargeIsSaidAtItsFieldAndNothingIsWr
                                       : QStringLiteral("creator_hp_max_error_dark"));
     }
     setTheme(ThemeMode::light);
+
+    // Neither Next nor a later chip leaves a step that holds such a number; the top says why.
+    const QString holds = CharacterCreatorScreenState::kNumberPastSheet;
+    for (const char* forward : {"creatorNext", "creatorStepChip6"}) {
+        ASSERT_TRUE(click(QString::fromLatin1(forward)));
+        EXPECT_EQ(stepTitle(), QStringLiteral("Combat")) << forward;
+        EXPECT_EQ(notice(), holds) << forward;
+    }
+    grabThemes(QStringLiteral("creator_number_holds_step"));
+    resizeWindow(800, 900);
+    grabThemes(QStringLiteral("creator_number_holds_step_800"));
+    resizeWindow(1440, 900);
+
+    // Back is a way out; Create from a later step comes back here with the same words.
+    ASSERT_TRUE(click(QStringLiteral("creatorBack")));
+    EXPECT_EQ(stepTitle(), QStringLiteral("Abilities"));
+    EXPECT_TRUE(notice().isEmpty());
+    ASSERT_TRUE(click(QStringLiteral("creatorStepChip6")));
+    EXPECT_EQ(stepTitle(), QStringLiteral("Details"));
     // A coin beyond what a sheet holds, though within 64 bits, is just as much too large.
     ASSERT_TRUE(type(QStringLiteral("creatorCoin_gp"), QStringLiteral("3000000000")));
     EXPECT_EQ(fieldError(get<AppTextField>(QStringLiteral("creatorCoin_gp"))),
               QStringLiteral("This number is too large."));
-
-    ASSERT_TRUE(click(QStringLiteral("creatorStepChip6")));
     ASSERT_TRUE(click(QStringLiteral("creatorNext")));
     EXPECT_EQ(stepTitle(), QStringLiteral("Combat")) << "Create goes back to the field";
+    EXPECT_EQ(notice(), holds);
     EXPECT_TRUE(max->isVisible());
     EXPECT_EQ(characterRows(), 0);
     EXPECT_TRUE(results.empty());
 
     ASSERT_TRUE(clear(QStringLiteral("creatorHpMax")));
+    EXPECT_TRUE(notice().isEmpty()) << "the words go once the step's numbers fit";
     ASSERT_TRUE(type(QStringLiteral("creatorHpMax"), QStringLiteral("30")));
     EXPECT_EQ(fieldError(max), QString());
     ASSERT_TRUE(clear(QStringLiteral("creatorHpCurrent")));
     ASSERT_TRUE(type(QStringLiteral("creatorHpCurrent"), QStringLiteral("35")));
     ASSERT_TRUE(click(QStringLiteral("creatorNext")));
+    EXPECT_EQ(stepTitle(), QStringLiteral("Skills"));
     ASSERT_TRUE(click(QStringLiteral("creatorStepChip6")));
     ASSERT_TRUE(click(QStringLiteral("creatorNext")));
     EXPECT_EQ(stepTitle(), QStringLiteral("Details")) << "the coin still holds too much";
+    EXPECT_EQ(notice(), holds);
     EXPECT_EQ(characterRows(), 0);
     ASSERT_TRUE(clear(QStringLiteral("creatorCoin_gp")));
     ASSERT_TRUE(type(QStringLiteral("creatorCoin_gp"), QStringLiteral("12")));
+    EXPECT_TRUE(notice().isEmpty());
     ASSERT_TRUE(click(QStringLiteral("creatorNext")));
     ASSERT_EQ(results, std::vector<std::optional<bool>>({true}));
     const QString uuid = currentPath().mid(QStringLiteral("/characters/").size());
@@ -221,6 +244,28 @@ TEST_F(CharacterCreatorScreenTest, ANumberTooLargeIsSaidAtItsFieldAndNothingIsWr
     // Current and maximum came from one form: the current one never exceeds the maximum.
     EXPECT_EQ(sheet.maxHp(), 30);
     EXPECT_EQ(sheet.hp(), 30);
+}
+
+TEST_F(CharacterCreatorScreenTest, TheFieldsCreateChecksAreMarkedRequired)
+{
+    startSignedIn();
+    go(QStringLiteral("/characters"));
+    open();
+    const std::pair<const char*, bool> fields[] = {
+        {"creatorName", true}, {"creatorLevel", true}, {"creatorPlayer", false}};
+    for (const auto& [name, required] : fields)
+        EXPECT_EQ(get<AppTextField>(QString::fromLatin1(name))->requiredMark()->isVisible(), required)
+            << name;
+    const std::pair<const char*, bool> pickers[] = {
+        {"creatorClass", true},     {"creatorRace", true},     {"creatorBackground", true},
+        {"creatorAlignment", true}, {"creatorSubrace", false}, {"creatorNameSuggest", false}};
+    for (const auto& [name, required] : pickers) {
+        TextLabel* mark = get<AppSelect>(QString::fromLatin1(name))->requiredMark();
+        EXPECT_EQ(mark != nullptr && mark->isVisible(), required) << name;
+    }
+    grabThemes(QStringLiteral("creator_basics_required"));
+    resizeWindow(800, 900);
+    grabThemes(QStringLiteral("creator_basics_required_800"));
 }
 
 TEST_F(CharacterCreatorScreenTest, ChipsCheckOnlyForwardMovesOffTheFirstStep)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace rurevuru {
 namespace {
 
@@ -120,6 +122,52 @@ TEST(CharacterCreatorState, OnlyAForwardMoveOffTheFirstStepIsChecked)
     EXPECT_TRUE(state.goTo(0));
     EXPECT_FALSE(state.goTo(1)) << "back on the first step the check holds again";
     EXPECT_EQ(state.ac, QStringLiteral("18")) << "a failed move changes nothing";
+}
+
+TEST(CharacterCreatorState, ANumberPastTheSheetHoldsItsStepUntilItFits)
+{
+    struct Case
+    {
+        const char* what;
+        int step;
+        QString State::*field; // null for a coin
+    };
+    const Case cases[] = {
+        {"hp max", 2, &State::hpMax},
+        {"temp hp", 2, &State::hpTemp},
+        {"speed", 2, &State::speed},
+        {"xp", 2, &State::xp},
+        {"gold", 5, nullptr},
+        {"spell save DC", 5, &State::spellSaveDc},
+        {"attack bonus", 5, &State::spellAttackBonus},
+    };
+    const std::pair<const char*, bool> typed[] = {
+        {"2147483648", true}, {"-2147483649", true}, {"2147483647", false}, {"12abc", false}};
+    for (const Case& c : cases) {
+        for (const auto& [text, holds] : typed) {
+            State state = filled();
+            ASSERT_TRUE(state.goTo(c.step));
+            QString& value = c.field ? state.*c.field : state.currency[QStringLiteral("gp")];
+            const QString before = value;
+            value = QString::fromLatin1(text);
+            state.afterEdit();
+            // Next, where there is a next step (the last one has Create instead).
+            const int next = std::min(c.step + 1, State::kStepCount - 1);
+            EXPECT_EQ(state.goTo(next), !holds || next == c.step) << c.what << " " << text;
+            if (!holds)
+                continue;
+            EXPECT_EQ(state.step, c.step) << c.what;
+            if (next != c.step) {
+                EXPECT_EQ(state.error, State::kNumberPastSheet) << c.what;
+            }
+            EXPECT_FALSE(state.beginFinish()) << c.what;
+            EXPECT_EQ(state.step, c.step) << "Create comes back to the step: " << c.what;
+            EXPECT_EQ(state.error, State::kNumberPastSheet) << c.what;
+            value = before;
+            state.afterEdit();
+            EXPECT_EQ(state.error, std::nullopt) << "the words go once it fits: " << c.what;
+        }
+    }
 }
 
 TEST(CharacterCreatorState, OpeningTrimsThePickedValuesAndTakesTheFirstSubrace)
