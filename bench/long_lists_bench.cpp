@@ -16,29 +16,45 @@
 // Run it by hand and read the medians:
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_long_lists --benchmark_repetitions=5
 //       (on one line)
+//
+// --first-open=characters (or npcs) times instead the first visit to that page in the running
+// program, in a process that has shown nothing else: the program's window signed in as a
+// cached account (1,000 characters, 300 NPCs), left alone for ten seconds after sign-in as a
+// user would be, then the page asked for as its navigation asks. It prints the interface
+// thread's CPU time until the page has settled (cpu_ms), the longest turn (turn_ms) and the
+// wall time to the last drawing (paint_ms). Each sample needs a process of its own:
+// bench/first_open_bench.sh runs them.
 
+#include "app/rurevuru_app.h"
 #include "bench_container.h"
 #include "data/app_database.h"
+#include "data/json_util.h"
 #include "data/lite_npc.h"
 #include "data/sheet/sheet_data.h"
+#include "data/sqlite_statement.h"
 #include "features/characters/list/character_summary_store.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/npcs/npc_row_summaries.h"
 #include "features/npcs/npcs_screen.h"
 #include "screen_bench_main.h"
+#include "state/auth_controller.h"
 #include "state/campaign_providers.h"
 #include "state/character_providers.h"
+#include "state/router_state.h"
+#include "state/session_providers.h"
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "ui/async_state_view.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QStackedWidget>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -394,7 +410,126 @@ BENCHMARK(BM_Star)
     ->UseManualTime()
     ->Iterations(5);
 
+namespace {
+
+// The wall time of the last drawing of any widget.
+class PaintClock final : public QObject
+{
+public:
+    std::chrono::steady_clock::time_point last;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            last = std::chrono::steady_clock::now();
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+template <typename Condition> bool loopUntil(Condition done)
+{
+    for (int pass = 0; pass < 20000 && !done(); ++pass)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return done();
+}
+
+int firstOpen(const QString& list)
+{
+    const bool npcs = list == QStringLiteral("npcs");
+    bench::BenchContainer fakes;
+    AppDatabase& db = fakes.container.read(databaseProvider).get();
+    {
+        Transaction transaction(db.ready());
+        for (int i = 0; i < 1000; ++i) {
+            SheetData sheet = characterSheet(i);
+            db.createCharacter(false, QStringLiteral("Hero %1").arg(i, 5, 10, QLatin1Char('0')), sheet);
+        }
+        for (int i = 0; i < 300; ++i)
+            db.createNpc(QStringLiteral("Card %1").arg(i, 5, 10, QLatin1Char('0')), cardDocument(i));
+        LocalUser user;
+        user.uuid = QStringLiteral("bench-user");
+        user.email = QStringLiteral("bench@localhost");
+        user.username = QStringLiteral("bench");
+        db.setSetting(QStringLiteral("auth_user_json"), json::dumpCompactQ(user.toJson()));
+        transaction.commit();
+    }
+    fakes.tokens.write(QStringLiteral("bench-token"));
+
+    QMainWindow window;
+    window.resize(1440, 900);
+    RurevuruApp root(fakes.container, window);
+    window.show();
+    AuthController& auth = fakes.container.read(authProvider);
+    RouterState& router = fakes.container.read(routerProvider);
+    // Signed in as the cached account once the restore finds no server.
+    if (!loopUntil([&] { return !auth.isRestoring() && router.location().path == QStringLiteral("/"); })) {
+        std::fprintf(stderr, "the dashboard did not show\n");
+        return 1;
+    }
+    // Ten seconds after sign-in, in steps, as the program's timers would run them.
+    for (int step = 0; step < 200; ++step) {
+        fakes.timers.advance(std::chrono::milliseconds(50));
+        QCoreApplication::processEvents();
+    }
+    auto& characters = fakes.container.read(characterSummariesProvider).cache();
+    auto& sheets = fakes.container.read(sheetNpcSummariesProvider).cache();
+    auto& cards = fakes.container.read(liteNpcSummariesProvider).cache();
+    loopUntil([&] { return !characters.busy() && !sheets.busy() && !cards.busy(); });
+    for (int step = 0; step < 100; ++step) {
+        fakes.timers.advance(std::chrono::milliseconds(50));
+        QCoreApplication::processEvents();
+    }
+
+    PaintClock paints;
+    qApp->installEventFilter(&paints);
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = threadSeconds();
+    turns.timing = true;
+    turn([&] { router.go(npcs ? QStringLiteral("/npcs") : QStringLiteral("/characters")); });
+    AsyncStateView* view = nullptr;
+    // Until the page shows its rows and nothing has been drawn for several turns.
+    for (int quiet = 0, pass = 0; quiet < 6 && pass < 20000; ++pass) {
+        const int before = paints.paints;
+        loopPass(view != nullptr && view->face() == AsyncStateView::Face::loading
+                     ? QEventLoop::WaitForMoreEvents
+                     : QEventLoop::AllEvents);
+        QWidget* page = root.routerHost()->currentPage();
+        if (auto* screen = qobject_cast<CharactersScreen*>(page))
+            view = screen->stateView();
+        else if (auto* screen = qobject_cast<NpcsScreen*>(page))
+            view = screen->stateView();
+        const bool settled =
+            view != nullptr && view->isVisible() && view->face() != AsyncStateView::Face::loading;
+        quiet = settled && paints.paints == before ? quiet + 1 : 0;
+    }
+    turns.timing = false;
+    const double used = threadSeconds() - cpu;
+    qApp->removeEventFilter(&paints);
+    if (view == nullptr) {
+        std::fprintf(stderr, "the page did not show\n");
+        return 1;
+    }
+    std::printf("list=%s cpu_ms=%.2f turn_ms=%.2f paint_ms=%.2f\n", qPrintable(list), 1000 * used,
+                1000 * turns.longest, std::chrono::duration<double, std::milli>(paints.last - start).count());
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (!argument.startsWith("--first-open="))
+            continue;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return firstOpen(QString::fromLatin1(argument.mid(int(qstrlen("--first-open=")))));
+    }
     return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }
