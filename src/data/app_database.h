@@ -150,6 +150,8 @@ public:
                   const std::optional<QString>& uuid = std::nullopt);
     void saveNpc(const Npc& npc, const QString& dataJson, const std::optional<QString>& name = std::nullopt);
     void archiveNpc(const Npc& npc, bool archived = true);
+    // The NPCs not archived, by name: what watchNpcs gives first.
+    std::vector<Npc> activeNpcs();
     std::unique_ptr<LiveQuery<std::vector<Npc>>> watchNpcs();
     std::unique_ptr<LiveQuery<std::vector<Npc>>> watchArchivedNpcs();
 
@@ -228,6 +230,7 @@ public:
     // Makes this the only active encounter; the campaigns of those active before are queued too.
     void setActiveEncounter(const QString& encounterUuid);
     void endEncounter(const QString& encounterUuid);
+    std::optional<Encounter> encounterByUuid(const QString& encounterUuid);
     std::unique_ptr<LiveQuery<std::vector<Encounter>>> watchEncounters();
 
     void addCombatant(const QString& encounterUuid, const QString& name, const QString& sourceType,
@@ -249,6 +252,8 @@ public:
     // Throws before writing anything when no change is given.
     void updateCombatant(std::int64_t combatantId, const CombatantChanges& changes);
     void removeCombatant(std::int64_t combatantId);
+    // The encounter's combatants in turn order: what watchCombatants gives first.
+    std::vector<Combatant> combatantsOf(const QString& encounterUuid);
     std::unique_ptr<LiveQuery<std::vector<Combatant>>> watchCombatants(const QString& encounterUuid);
     // Encounter uuid to its number of combatants; encounters without any are absent.
     std::unique_ptr<LiveQuery<std::map<QString, std::int64_t>>> watchCombatantCounts();

@@ -391,13 +391,16 @@ void AppDatabase::archiveNpc(const Npc& npc, bool archived)
     enqueueOutbox(npcType, npc.uuid);
 }
 
+std::vector<Npc> AppDatabase::activeNpcs()
+{
+    return readSorted<Npc>(ready(),
+                           "SELECT id FROM npcs WHERE is_archived = 0 ORDER BY name COLLATE NOCASE ASC",
+                           "SELECT * FROM npcs WHERE is_archived = 0");
+}
+
 std::unique_ptr<LiveQuery<std::vector<Npc>>> AppDatabase::watchNpcs()
 {
-    return watch({StoreTable::npcs}, [this] {
-        return readSorted<Npc>(ready(),
-                               "SELECT id FROM npcs WHERE is_archived = 0 ORDER BY name COLLATE NOCASE ASC",
-                               "SELECT * FROM npcs WHERE is_archived = 0");
-    });
+    return watch({StoreTable::npcs}, [this] { return activeNpcs(); });
 }
 
 std::unique_ptr<LiveQuery<std::vector<Npc>>> AppDatabase::watchArchivedNpcs()

@@ -19,6 +19,7 @@ namespace {
 using rows::campaignType;
 using rows_changed_here::combatantKind;
 using rows::flag;
+using rows::readFirst;
 using rows::readRecords;
 
 // The combat tables keep local wall time without a zone.
@@ -205,6 +206,11 @@ void AppDatabase::endEncounter(const QString& encounterUuid)
     logCombat(encounterUuid, QStringLiteral("Encounter ended"));
 }
 
+std::optional<Encounter> AppDatabase::encounterByUuid(const QString& encounterUuid)
+{
+    return readFirst<Encounter>(ready(), "SELECT * FROM encounters WHERE uuid = ? LIMIT 1", encounterUuid);
+}
+
 std::unique_ptr<LiveQuery<std::vector<Encounter>>> AppDatabase::watchEncounters()
 {
     return watch({StoreTable::encounters}, [this] {
@@ -267,14 +273,17 @@ void AppDatabase::removeCombatant(std::int64_t combatantId)
 
 // The turn is a position in this order, so equal initiatives must keep one order (the order
 // of addition) whatever else is written meanwhile.
+std::vector<Combatant> AppDatabase::combatantsOf(const QString& encounterUuid)
+{
+    return readRecords<Combatant>(ready(),
+                                  "SELECT * FROM combatants WHERE encounter_uuid = ? "
+                                  "ORDER BY initiative DESC, sort_order ASC, id ASC",
+                                  encounterUuid);
+}
+
 std::unique_ptr<LiveQuery<std::vector<Combatant>>> AppDatabase::watchCombatants(const QString& encounterUuid)
 {
-    return watch({StoreTable::combatants}, [this, encounterUuid] {
-        return readRecords<Combatant>(ready(),
-                                      "SELECT * FROM combatants WHERE encounter_uuid = ? "
-                                      "ORDER BY initiative DESC, sort_order ASC, id ASC",
-                                      encounterUuid);
-    });
+    return watch({StoreTable::combatants}, [this, encounterUuid] { return combatantsOf(encounterUuid); });
 }
 
 std::unique_ptr<LiveQuery<std::map<QString, std::int64_t>>> AppDatabase::watchCombatantCounts()

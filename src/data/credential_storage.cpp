@@ -37,12 +37,37 @@ CredentialStorage::Answer answerOf(const QKeychain::Job& job)
     return answer;
 }
 
+} // namespace
+
+KeychainCredentialStorage::KeychainCredentialStorage(QString service, QString key, JobStarter start)
+    : m_service(std::move(service)), m_key(std::move(key)), m_start(std::move(start))
+{
+    if (!m_start)
+        m_start = [](QKeychain::Job* job) { job->start(); };
+}
+
+void KeychainCredentialStorage::read(QObject* context, Done done)
+{
+    run(new QKeychain::ReadPasswordJob(m_service), std::move(done), context, true);
+}
+
+void KeychainCredentialStorage::write(const QString& value, QObject* context, Done done)
+{
+    auto* job = new QKeychain::WritePasswordJob(m_service);
+    job->setTextData(value);
+    run(job, std::move(done), context);
+}
+
+void KeychainCredentialStorage::erase(QObject* context, Done done)
+{
+    run(new QKeychain::DeletePasswordJob(m_service), std::move(done), context);
+}
+
 // Starts a keychain job and answers from its end. The job deletes itself.
-void runJob(QKeychain::Job* job, const QString& key, QObject* context, CredentialStorage::Done done,
-            bool readsText = false)
+void KeychainCredentialStorage::run(QKeychain::Job* job, Done done, QObject* context, bool readsText)
 {
     job->setAutoDelete(true);
-    job->setKey(key);
+    job->setKey(m_key);
     // Never a plain-text copy in a settings file of the keychain library's own.
     job->setInsecureFallback(false);
     QPointer<QObject> guard(context);
@@ -55,30 +80,7 @@ void runJob(QKeychain::Job* job, const QString& key, QObject* context, Credentia
                              answer.value = static_cast<QKeychain::ReadPasswordJob*>(finished)->textData();
                          done(answer);
                      });
-    job->start();
-}
-
-} // namespace
-
-KeychainCredentialStorage::KeychainCredentialStorage(QString service, QString key)
-    : m_service(std::move(service)), m_key(std::move(key))
-{}
-
-void KeychainCredentialStorage::read(QObject* context, Done done)
-{
-    runJob(new QKeychain::ReadPasswordJob(m_service), m_key, context, std::move(done), true);
-}
-
-void KeychainCredentialStorage::write(const QString& value, QObject* context, Done done)
-{
-    auto* job = new QKeychain::WritePasswordJob(m_service);
-    job->setTextData(value);
-    runJob(job, m_key, context, std::move(done));
-}
-
-void KeychainCredentialStorage::erase(QObject* context, Done done)
-{
-    runJob(new QKeychain::DeletePasswordJob(m_service), m_key, context, std::move(done));
+    m_start(job);
 }
 
 } // namespace rurevuru

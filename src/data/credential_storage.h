@@ -4,6 +4,10 @@
 #include <QString>
 #include <functional>
 
+namespace QKeychain {
+class Job;
+}
+
 namespace rurevuru {
 
 // One entry of the system's protected per-user credential storage, reduced to what the
@@ -41,15 +45,22 @@ public:
 class KeychainCredentialStorage final : public CredentialStorage
 {
 public:
-    KeychainCredentialStorage(QString service, QString key);
+    // Sets a prepared job going; the job answers through its finished signal. Tests pass one
+    // that ends the job as a machine without a keyring would, instead of asking the system.
+    using JobStarter = std::function<void(QKeychain::Job*)>;
+
+    KeychainCredentialStorage(QString service, QString key, JobStarter start = {});
 
     void read(QObject* context, Done done) override;
     void write(const QString& value, QObject* context, Done done) override;
     void erase(QObject* context, Done done) override;
 
 private:
+    void run(QKeychain::Job* job, Done done, QObject* context, bool readsText = false);
+
     QString m_service;
     QString m_key;
+    JobStarter m_start;
 };
 
 } // namespace rurevuru

@@ -18,6 +18,15 @@ enum class TypeRole {
     Strong,        // 14, semibold: card and row titles
     Title,         // 16, semibold: section titles
     Display,       // 28, bold: page titles of the public pages
+    Overline,      // 11, semibold, spaced: small labels over a value, often upper case
+    Small,         // 11, regular: the tightest hints, such as a key chip or a cell's overflow
+    CaptionBold,   // 12, semibold: captions of fields and columns, status pills
+    Chip,          // 13, medium: labels of chips and pills
+    Reading,       // 15, regular, airy: long-form text of the public pages
+    Heading,       // 18, bold: dialog and block headings
+    Figure,        // 20, bold: a stat's number in a card or box
+    Headline,      // 22, bold: page and step headings
+    FigureLarge,   // 30, bold: the big number of a stat card or a clock
 };
 
 struct TypeStyle

@@ -1,4 +1,5 @@
 #include "data/app_database.h"
+#include "data/credential_storage.h"
 #include "data/session_token_store.h"
 #include "data/token_file.h"
 #include "support/fake_credential_storage.h"
@@ -10,8 +11,10 @@
 #include <QPromise>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <qt6keychain/keychain.h>
 
 namespace rurevuru {
 namespace {
@@ -269,6 +272,61 @@ TEST(KeychainTokenStore, AServiceThatRefusesIsNotWorkedAroundWithAFile)
               1);
     EXPECT_FALSE(rig.log.everything().contains(secret));
 }
+
+// What the developer log says when the system's keychain library answers with an error, the
+// library's own backend replaced by one that ends every job with that error.
+struct KeychainErrorCase
+{
+    const char* name;
+    QKeychain::Error error;
+    const char* libraryText;
+    bool keptInFile;
+    const char* failure; // the reason written beside the line
+};
+
+class KeychainErrors : public ::testing::TestWithParam<KeychainErrorCase>
+{
+};
+
+TEST_P(KeychainErrors, TheLogSaysWhereTheSessionIsKeptAndWhyWithoutTheSecret)
+{
+    const KeychainErrorCase& c = GetParam();
+    KeychainRig rig;
+    const auto failing = [&c](QKeychain::Job* job) {
+        QTimer::singleShot(
+            0, job, [job, &c] { job->emitFinishedWithError(c.error, QString::fromLatin1(c.libraryText)); });
+    };
+    const QString secret = QString::fromLatin1(kSecret);
+    KeychainTokenStore store(rig.log, rig.file(),
+                             std::make_unique<KeychainCredentialStorage>(
+                                 QStringLiteral("Rurevuru"), QStringLiteral("session_token"), failing));
+    ASSERT_TRUE(settle(store.write(secret)));
+    EXPECT_EQ(valueOf(store.read()), secret);
+
+    const QString line =
+        c.keptInFile
+            ? QStringLiteral("No credential storage: the session is kept in %1, readable only by you")
+                  .arg(rig.file())
+            : QStringLiteral("No credential storage: the session is kept in memory for this run only");
+    EXPECT_EQ(rig.log.lines(), QStringList{line}) << "said once";
+    EXPECT_EQ(rig.log.failures(), QStringList{QString::fromLatin1(c.failure)});
+    EXPECT_EQ(QFileInfo::exists(rig.file()), c.keptInFile);
+    EXPECT_FALSE(rig.log.everything().contains(secret));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, KeychainErrors,
+    ::testing::Values(
+        // A desktop without a keyring: the library's text for it says less than the line.
+        KeychainErrorCase{"NoKeyring", QKeychain::NoBackendAvailable, "No keychain service available", true,
+                          ""},
+        KeychainErrorCase{"ServiceGone", QKeychain::OtherError,
+                          "The name org.freedesktop.secrets was not provided by any .service files", true,
+                          "The name org.freedesktop.secrets was not provided by any .service files"},
+        KeychainErrorCase{"UnknownError", QKeychain::OtherError, " Unknown error ", true, ""},
+        KeychainErrorCase{"UserSaidNo", QKeychain::AccessDeniedByUser, "Access to the keychain was denied",
+                          false, "Access to the keychain was denied"}),
+    [](const ::testing::TestParamInfo<KeychainErrorCase>& info) { return std::string(info.param.name); });
 
 TEST(TokenFile, ReplacesTheFileWholeAndLeavesNoTemporaryCopy)
 {

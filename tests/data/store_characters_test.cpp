@@ -229,6 +229,7 @@ TEST(StoreCharacters, ListsAreOrderedAsEachScreenShowsThem)
     EXPECT_EQ(first(db.watchArchivedCharacters()), (Names{"Delta", "echo"}));
     EXPECT_EQ(first(db.watchArchivedCharacters(true)), (Names{"Xu"}));
     EXPECT_EQ(first(db.watchNpcs()), (Names{"Alpha", "beta"}));
+    EXPECT_EQ(namesOf(db.activeNpcs()), (Names{"Alpha", "beta"}));
     EXPECT_EQ(first(db.watchArchivedNpcs()), (Names{"a2", "Ta", "tb", "c1"}));
     EXPECT_EQ(first(db.watchCampaigns()), (Names{"A", "b", "c"}));
 }

@@ -345,6 +345,19 @@ TEST(StoreCombat, ListsAreOrderedAsTheTrackerShowsThem)
         {"combatants by initiative, ties in stored order",
          [&] { return namesOf(currentOf(store, db.watchCombatants(recent.uuid))); },
          {"Fast", "Tie A", "Tie B", "Slow"}},
+        {"a plain read of combatants keeps the live order",
+         [&] { return namesOf(db.combatantsOf(recent.uuid)); },
+         {"Fast", "Tie A", "Tie B", "Slow"}},
+        {"an encounter read by uuid, a pulled one too, and none for an unknown uuid",
+         [&] {
+             std::vector<Encounter> found;
+             for (const QString& uuid : {recent.uuid, QStringLiteral("pulled"), QStringLiteral("missing")}) {
+                 if (const std::optional<Encounter> encounter = db.encounterByUuid(uuid))
+                     found.push_back(*encounter);
+             }
+             return namesOf(found);
+         },
+         {"Recent", "Pulled"}},
         {"log by time text, then insertion",
          [&] {
              std::vector<std::string> lines;

@@ -186,7 +186,7 @@ QWidget* CalendarScreen::buildMonthCard()
                                QStringLiteral("Sat")};
     for (int day = 0; day < 7; ++day) {
         auto* label = new TextLabel;
-        label->setTextFont(appFont(12, 600, 0.4));
+        label->setTextFont(roleFont(TypeRole::CaptionBold));
         label->setColorToken(&AppTokens::mutedForeground);
         label->setAlignment(Qt::AlignCenter);
         label->setText(weekdays[day]);

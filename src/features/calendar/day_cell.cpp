@@ -91,12 +91,12 @@ protected:
 
         const qreal left = kTileEdge + 5;
         const qreal width = box.width() - left - 4;
-        const QFont timeFont = appFont(10, 600);
+        const QFont timeFont = roleFont(TypeRole::Overline);
         painter.setFont(timeFont);
         painter.setPen(tokens.mutedForeground);
         painter.drawText(QRectF(left, 3, width, 13), Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(timeFont).elidedText(m_tile.time, Qt::ElideRight, width));
-        const QFont titleFont = appFont(12, 600);
+        const QFont titleFont = roleFont(TypeRole::CaptionBold);
         painter.setFont(titleFont);
         painter.setPen(tokens.foreground);
         painter.drawText(QRectF(left, 16, width, 17), Qt::AlignLeft | Qt::AlignVCenter,
@@ -136,8 +136,7 @@ DayCell::DayCell(QWidget* parent) : QWidget(parent), m_add(new AddButton)
         m_tiles.append(tile);
     }
     m_more = new TextLabel;
-    applyRole(m_more, TypeRole::Caption);
-    m_more->setTextFont(appFont(11, 400));
+    applyRole(m_more, TypeRole::Small);
     m_more->setColorToken(&AppTokens::mutedForeground);
     m_more->hide();
     column->addSpacing(kTileGap);

@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/pin_toggle_button.h"
 
 #include <QFontMetricsF>
@@ -21,7 +22,7 @@ constexpr int kRadius = 8;
 
 QFont chipFont()
 {
-    return appFont(13, 600);
+    return roleFont(TypeRole::DetailStrong);
 }
 
 } // namespace

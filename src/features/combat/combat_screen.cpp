@@ -49,17 +49,6 @@ namespace {
 constexpr int kPageBottom = 28;
 const QString kPinType = QStringLiteral("encounter");
 
-// The first result of a live query, read at once: what the store holds right now.
-template <typename Query> auto readOnce(std::unique_ptr<Query> query)
-{
-    query->start();
-    if (query->error())
-        std::rethrow_exception(query->error());
-    if (!query->hasResult())
-        throw std::runtime_error("The store is closed");
-    return query->result();
-}
-
 template <typename T> T listOr(const WatchMember<StreamValue<T>>& member)
 {
     if (!member || !member->state().hasData())
@@ -270,15 +259,10 @@ void CombatScreen::nextTurn()
         AppDatabase& store = db();
         // Writes are synchronous, so the store already holds every step pressed before this
         // one, even those whose change has not come back to the page yet.
-        std::optional<Encounter> encounter;
-        for (const Encounter& stored : readOnce(store.watchEncounters())) {
-            if (stored.uuid == uuid)
-                encounter = stored;
-        }
+        const std::optional<Encounter> encounter = store.encounterByUuid(uuid);
         if (!encounter || !encounter->isActive)
             return;
-        const std::optional<TurnStep> step =
-            TurnStep::next(*encounter, readOnce(store.watchCombatants(uuid)));
+        const std::optional<TurnStep> step = TurnStep::next(*encounter, store.combatantsOf(uuid));
         if (!step)
             return;
         store.updateEncounter(uuid, std::nullopt, step->round, step->turnIndex);

@@ -123,14 +123,6 @@ bool sameCombatant(const Combatant& a, const Combatant& b)
            a.deathSavesFail == b.deathSavesFail && a.isHidden == b.isHidden;
 }
 
-template <typename T> T readOnce(std::unique_ptr<LiveQuery<T>> query)
-{
-    query->start();
-    if (query->error())
-        std::rethrow_exception(query->error());
-    return query->hasResult() ? query->result() : T();
-}
-
 } // namespace
 
 CombatantCard::Look CombatantCard::lookFor(const AppTokens& tokens, bool hidden, bool current, bool down)
@@ -559,7 +551,7 @@ bool CombatantCard::act(const std::function<void(AppDatabase&, const Combatant&)
     return write([&](AppDatabase& db) {
         // Writes are synchronous: the store already holds every press made before this one,
         // even those whose change has not come back to the card yet.
-        for (const Combatant& stored : readOnce(db.watchCombatants(encounterUuid))) {
+        for (const Combatant& stored : db.combatantsOf(encounterUuid)) {
             if (stored.id == id) {
                 action(db, stored);
                 return;
@@ -645,7 +637,7 @@ void CombatantCard::pushToSheet()
     const bool wrote = act([&](AppDatabase& db, const Combatant& stored) {
         const Clock& clock = m_container->read(platformProvider).clock();
         // The NPCs as stored now: one archived a moment ago must not be written to.
-        outcome = CombatantPush::push(db, clock, readOnce(db.watchNpcs()), encounter, stored);
+        outcome = CombatantPush::push(db, clock, db.activeNpcs(), encounter, stored);
     });
     if (!wrote || !self || !isVisible())
         return;

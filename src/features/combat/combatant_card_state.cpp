@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
 
 namespace rurevuru {
 namespace {
@@ -24,17 +23,6 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
     if (b < 0 && a < low - b)
         return low;
     return a + b;
-}
-
-// What the store holds right now, read through a live query that is not kept.
-template <typename T> T readOnce(std::unique_ptr<LiveQuery<T>> query)
-{
-    query->start();
-    if (query->error())
-        std::rethrow_exception(query->error());
-    if (!query->hasResult())
-        throw std::runtime_error("The store is closed");
-    return query->result();
 }
 
 } // namespace
@@ -201,17 +189,13 @@ void CombatantCardState::update(AppDatabase& db, const QString& encounterUuid, s
     }
     // Writes are synchronous: the store holds the turn and the order as they are now, also
     // when the page has not caught up with them yet.
-    std::optional<Encounter> encounter;
-    for (const Encounter& stored : readOnce(db.watchEncounters())) {
-        if (stored.uuid == encounterUuid)
-            encounter = stored;
-    }
-    const std::vector<Combatant> before = readOnce(db.watchCombatants(encounterUuid));
+    const std::optional<Encounter> encounter = db.encounterByUuid(encounterUuid);
+    const std::vector<Combatant> before = db.combatantsOf(encounterUuid);
     db.updateCombatant(combatantId, changes);
     if (!encounter)
         return;
     if (const std::optional<std::int64_t> turn =
-            TurnStep::followTurn(*encounter, before, readOnce(db.watchCombatants(encounterUuid))))
+            TurnStep::followTurn(*encounter, before, db.combatantsOf(encounterUuid)))
         db.updateEncounter(encounterUuid, std::nullopt, std::nullopt, *turn);
 }
 

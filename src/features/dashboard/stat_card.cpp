@@ -5,6 +5,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -31,7 +32,7 @@ StatCard::StatCard(const QString& label, IconId icon, bool compact, QWidget* par
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(space::md);
     m_label = new TextLabel(label, TextRole::LabelSmall, this);
-    m_label->setTextFont(appFont(12, 500, 0.2));
+    m_label->setTextFont(roleFont(TypeRole::CaptionStrong));
     m_label->setLineHeight(1.3);
     m_label->setColorToken(&AppTokens::mutedForeground);
     m_label->setUpperCase(true);
@@ -41,14 +42,14 @@ StatCard::StatCard(const QString& label, IconId icon, bool compact, QWidget* par
     column->addSpacing(space::lg);
 
     m_value = new TextLabel(QString(), TextRole::TitleMedium, this);
-    m_value->setTextFont(compact ? appFont(18, 700, -0.2) : appFont(30, 700, -0.5));
+    m_value->setTextFont(roleFont(compact ? TypeRole::Figure : TypeRole::FigureLarge));
     m_value->setLineHeight(1.2);
     m_value->setToolTipWhenCut(true);
     column->addWidget(m_value);
     column->addSpacing(space::md);
 
     m_caption = new TextLabel(QString(), TextRole::LabelSmall, this);
-    m_caption->setTextFont(appFont(12));
+    m_caption->setTextFont(roleFont(TypeRole::Caption));
     m_caption->setLineHeight(1.4);
     m_caption->setColorToken(&AppTokens::mutedForeground);
     m_caption->setToolTipWhenCut(true);

@@ -4,6 +4,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_button.h"
 #include "widgets/wrap_layout.h"
 
@@ -24,7 +25,7 @@ WelcomeRow::WelcomeRow(QWidget* parent) : QWidget(parent)
     texts->setSpacing(space::md);
     m_heading = new TextLabel(m_texts);
     m_heading->setObjectName(QStringLiteral("dashboardGreeting"));
-    m_heading->setTextFont(appFont(24, 700, -0.4));
+    m_heading->setTextFont(roleFont(TypeRole::Headline));
     m_heading->setLineHeight(1.25);
     m_heading->setWordWrap(true);
     texts->addWidget(m_heading);

@@ -10,6 +10,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_button.h"
 
 #include <QHBoxLayout>
@@ -58,7 +59,7 @@ QWidget* bulletRow(const QString& text, const DocsGuideSectionCard::Navigate& go
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kDotGap);
     layout->addWidget(new BulletDot, 0, Qt::AlignTop);
-    auto* body = new DocsRichText(text, appFont(14), 1.5, &AppTokens::foreground);
+    auto* body = new DocsRichText(text, roleFont(TypeRole::Body), 1.5, &AppTokens::foreground);
     linkTo(body, go);
     layout->addWidget(body, 1);
     return row;
@@ -73,7 +74,7 @@ QWidget* stepRow(int number, const DocsStep& step, const DocsGuideSectionCard::N
     layout->setSpacing(0);
     auto* numberLabel = new TextLabel(QString::number(number) + QLatin1Char('.'), TextRole::BodyMedium);
     numberLabel->setObjectName(QStringLiteral("docsStepNumber"));
-    numberLabel->setTextFont(appFont(14, 600));
+    numberLabel->setTextFont(roleFont(TypeRole::Strong));
     numberLabel->setColorToken(&AppTokens::foreground);
     numberLabel->setFixedWidth(kStepNumberWidth);
     layout->addWidget(numberLabel, 0, Qt::AlignTop);
@@ -83,12 +84,12 @@ QWidget* stepRow(int number, const DocsStep& step, const DocsGuideSectionCard::N
     column->setSpacing(space::xs);
     auto* title = new TextLabel(step.title, TextRole::BodyMedium);
     title->setObjectName(QStringLiteral("docsStepTitle"));
-    title->setTextFont(appFont(14, 700));
+    title->setTextFont(roleFont(TypeRole::Strong));
     title->setLineHeight(1.35);
     title->setColorToken(&AppTokens::foreground);
     title->setWordWrap(true);
     column->addWidget(title);
-    auto* text = new DocsRichText(step.text, appFont(14), 1.45, &AppTokens::mutedForeground);
+    auto* text = new DocsRichText(step.text, roleFont(TypeRole::Body), 1.45, &AppTokens::mutedForeground);
     linkTo(text, go);
     column->addWidget(text);
     layout->addLayout(column, 1);
@@ -134,7 +135,7 @@ QWidget* DocsGuideSectionCard::buildBody(const DocsGuideSection& section, const 
             layout->addSpacing(space::lg);
         auto* note = new TextLabel(*section.note, TextRole::BodyMedium);
         note->setObjectName(QStringLiteral("docsNote"));
-        note->setTextFont(appFont(13.5));
+        note->setTextFont(roleFont(TypeRole::Body));
         note->setLineHeight(1.45);
         note->setColorToken(&AppTokens::mutedForeground);
         note->setWordWrap(true);

@@ -31,10 +31,10 @@ namespace {
 constexpr int kSendIconSize = 16;
 constexpr int kSpinnerSize = 14;
 
-TextLabel* fieldLabel(const QString& text, int weight, TokenRef colour)
+TextLabel* fieldLabel(const QString& text, TypeRole role, TokenRef colour)
 {
     auto* label = new TextLabel(text, TextRole::BodyMedium);
-    label->setTextFont(appFont(14, weight));
+    label->setTextFont(roleFont(role));
     label->setColorToken(colour);
     return label;
 }
@@ -85,7 +85,7 @@ QWidget* FeedbackCard::buildBody()
         column->addWidget(box);
     }
 
-    column->addWidget(fieldLabel(QStringLiteral("Type"), 500, &AppTokens::foreground));
+    column->addWidget(fieldLabel(QStringLiteral("Type"), TypeRole::Label, &AppTokens::foreground));
     column->addSpacing(space::sm);
     AppSelect::Options selectOptions;
     selectOptions.value = QStringLiteral("question");
@@ -94,7 +94,7 @@ QWidget* FeedbackCard::buildBody()
     column->addWidget(select);
 
     column->addSpacing(space::lgXl);
-    column->addWidget(fieldLabel(QStringLiteral("Message"), 400, &AppTokens::foreground));
+    column->addWidget(fieldLabel(QStringLiteral("Message"), TypeRole::Body, &AppTokens::foreground));
     column->addSpacing(space::sm);
     AppTextFieldOptions messageOptions;
     messageOptions.hint = QStringLiteral("What happened, what you expected, or what you’d like next…");
@@ -122,8 +122,8 @@ QWidget* FeedbackCard::buildBody()
     auto* pageRow = new QHBoxLayout;
     pageRow->setContentsMargins(0, 0, 0, 0);
     pageRow->setSpacing(0);
-    pageRow->addWidget(fieldLabel(QStringLiteral("Page "), 400, &AppTokens::foreground));
-    pageRow->addWidget(fieldLabel(QStringLiteral("(optional)"), 400, &AppTokens::mutedForeground));
+    pageRow->addWidget(fieldLabel(QStringLiteral("Page "), TypeRole::Body, &AppTokens::foreground));
+    pageRow->addWidget(fieldLabel(QStringLiteral("(optional)"), TypeRole::Body, &AppTokens::mutedForeground));
     pageRow->addStretch(1);
     column->addLayout(pageRow);
     column->addSpacing(space::sm);

@@ -6,6 +6,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -28,8 +29,9 @@ TextLabel* centred(const QFont& font, bool muted)
 } // namespace
 
 AbilityBox::AbilityBox(const QString& label, int score, QWidget* parent)
-    : QWidget(parent), m_label(centred(appFont(11, 600, 0.4), true)),
-      m_scoreText(centred(appFont(18, 600), false)), m_modifier(centred(appFont(12), true))
+    : QWidget(parent), m_label(centred(roleFont(TypeRole::Overline), true)),
+      m_scoreText(centred(roleFont(TypeRole::Figure), false)),
+      m_modifier(centred(roleFont(TypeRole::Caption), true))
 {
     m_label->setText(label);
     auto* column = new QVBoxLayout(this);

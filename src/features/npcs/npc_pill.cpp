@@ -24,7 +24,7 @@ NpcPill::NpcPill(const QString& label, const QString& value, QWidget* parent)
     m_label->setTextFont(roleFont(TypeRole::DetailStrong));
     m_label->setColorToken(&AppTokens::mutedForeground);
     m_label->setText(label);
-    m_value->setTextFont(appFont(14, 600));
+    m_value->setTextFont(roleFont(TypeRole::Strong));
     m_value->setColorToken(&AppTokens::foreground);
     m_value->setText(value);
     auto* row = new QHBoxLayout(this);

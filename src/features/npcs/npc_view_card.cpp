@@ -23,7 +23,7 @@ constexpr qreal kTextLineHeight = 1.45;
 TextLabel* caption(const QString& text)
 {
     auto* label = new TextLabel;
-    label->setTextFont(appFont(12.5, 600, 0.4));
+    label->setTextFont(roleFont(TypeRole::DetailStrong));
     label->setColorToken(&AppTokens::mutedForeground);
     label->setText(text);
     return label;

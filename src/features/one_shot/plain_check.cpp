@@ -4,6 +4,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QPainter>
 
@@ -22,7 +23,7 @@ PlainCheck::PlainCheck(const QString& label, bool value, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(label);
     m_label = new TextLabel(label, TextRole::BodyMedium, this);
-    m_label->setTextFont(appFont(14));
+    m_label->setTextFont(roleFont(TypeRole::Body));
     m_label->setLineHeight(1.35);
     m_label->setColorToken(&AppTokens::foreground);
     connect(this, &QAbstractButton::clicked, this, [this] { emit changed(!m_value); });

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/text_runs_label.h"
 
 #include <QHBoxLayout>
@@ -16,10 +17,10 @@ namespace {
 
 const QString kBulletMark = QStringLiteral("•  ");
 
-TextLabel* styledLabel(const QString& text, qreal size, int weight, TokenRef colour, qreal lineHeight)
+TextLabel* styledLabel(const QString& text, TypeRole role, TokenRef colour, qreal lineHeight)
 {
     auto* label = new TextLabel(text, TextRole::BodyMedium);
-    label->setTextFont(appFont(size, weight));
+    label->setTextFont(roleFont(role));
     label->setLineHeight(lineHeight);
     label->setColorToken(colour);
     label->setWordWrap(true);
@@ -38,7 +39,7 @@ LegalDocView::LegalDocView(QWidget* parent) : QWidget(parent), m_column(new QVBo
 TextRunsLabel* LegalDocView::bodyText()
 {
     auto* label = new TextRunsLabel;
-    label->setTextFont(appFont(kBodySize));
+    label->setTextFont(roleFont(TypeRole::Reading));
     label->setLineHeight(kBodyLineHeight);
     label->setColorToken(&AppTokens::foreground);
     label->setBoldWeight(600);
@@ -78,7 +79,7 @@ void LegalDocView::addParagraph(const LegalText& text)
 
 void LegalDocView::addHeading(const QString& text)
 {
-    auto* label = styledLabel(text, kHeadingSize, 600, &AppTokens::foreground, 1.3);
+    auto* label = styledLabel(text, TypeRole::Heading, &AppTokens::foreground, 1.3);
     label->setObjectName(QStringLiteral("legalHeading"));
     if (m_column->count() > 0)
         m_column->addSpacing(space::md);
@@ -87,7 +88,7 @@ void LegalDocView::addHeading(const QString& text)
 
 void LegalDocView::addSubheading(const QString& text)
 {
-    auto* label = styledLabel(text, kSubheadingSize, 600, &AppTokens::foreground, 1.4);
+    auto* label = styledLabel(text, TypeRole::Title, &AppTokens::foreground, 1.4);
     label->setObjectName(QStringLiteral("legalSubheading"));
     m_column->addWidget(label);
 }
@@ -103,7 +104,7 @@ QWidget* LegalDocView::bulletList(const QList<QWidget*>& texts)
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        auto* mark = styledLabel(kBulletMark, kBodySize, 400, &AppTokens::foreground, kBodyLineHeight);
+        auto* mark = styledLabel(kBulletMark, TypeRole::Reading, &AppTokens::foreground, kBodyLineHeight);
         mark->setWordWrap(false);
         layout->addWidget(mark, 0, Qt::AlignTop);
         layout->addWidget(text, 1);
@@ -116,7 +117,7 @@ void LegalDocView::addBullets(const QStringList& items)
 {
     QList<QWidget*> texts;
     for (const QString& item : items)
-        texts.append(styledLabel(item, kBodySize, 400, &AppTokens::foreground, kBodyLineHeight));
+        texts.append(styledLabel(item, TypeRole::Reading, &AppTokens::foreground, kBodyLineHeight));
     QWidget* list = bulletList(texts);
     list->setObjectName(QStringLiteral("legalBullets"));
     m_column->addWidget(list);
@@ -134,7 +135,7 @@ void LegalDocView::addRichBullets(const QList<LegalText>& items)
 
 void LegalDocView::addClosing(const QString& text)
 {
-    auto* label = styledLabel(text, kClosingSize, 400, &AppTokens::mutedForeground, 1.5);
+    auto* label = styledLabel(text, TypeRole::Detail, &AppTokens::mutedForeground, 1.5);
     label->setObjectName(QStringLiteral("legalClosing"));
     m_column->addWidget(label);
 }

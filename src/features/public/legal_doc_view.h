@@ -29,11 +29,7 @@ class LegalDocView : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr qreal kBodySize = 15;
     static constexpr qreal kBodyLineHeight = 1.6;
-    static constexpr qreal kHeadingSize = 16.8;
-    static constexpr qreal kSubheadingSize = 15.2;
-    static constexpr qreal kClosingSize = 13;
     static constexpr qreal kBulletGap = 6.4;
 
     explicit LegalDocView(QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "features/public/legal_doc_view.h"
 #include "theme/app_theme.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/text_runs_label.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ QWidget* pledgeBullet(const QString& lead, const QString& explanation)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* mark = new TextLabel(QStringLiteral("•"), TextRole::BodyMedium);
-    mark->setTextFont(appFont(LegalDocView::kBodySize));
+    mark->setTextFont(roleFont(TypeRole::Reading));
     mark->setLineHeight(LegalDocView::kBodyLineHeight);
     mark->setColorToken(&AppTokens::foreground);
     mark->setFixedWidth(kBulletColumn);

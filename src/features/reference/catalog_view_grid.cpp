@@ -44,8 +44,8 @@ CatalogViewGrid::CatalogViewGrid(const CatalogEntry& entry, const std::vector<Ca
         column->addWidget(m_grid);
     }
     if (!description.isEmpty()) {
-        const MarkdownStyle style =
-            density == Density::dialog ? MarkdownStyle{14, 400, 1.45} : MarkdownStyle{14.4, 500, 1.5};
+        const MarkdownStyle style = density == Density::dialog ? MarkdownStyle{TypeRole::Body, 1.45}
+                                                               : MarkdownStyle{TypeRole::Label, 1.5};
         m_description = new MarkdownishText(description, style);
         m_description->setObjectName(QStringLiteral("catalogDescription"));
         column->addWidget(m_description);

@@ -3,6 +3,7 @@
 #include "features/reference/markdownish_text.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 
 #include <QVBoxLayout>
 
@@ -10,9 +11,9 @@ namespace rurevuru {
 
 CatalogViewRow::CatalogViewRow(const QString& label, const QString& value, QWidget* parent)
     : QWidget(parent), m_label(new TextLabel(label, TextRole::LabelSmall)),
-      m_value(new MarkdownishText(value, MarkdownStyle{14.4, 500, 1.45}))
+      m_value(new MarkdownishText(value, MarkdownStyle{TypeRole::Label, 1.45}))
 {
-    m_label->setTextFont(appFont(11.2, 600, 0.64));
+    m_label->setTextFont(roleFont(TypeRole::Overline));
     m_label->setLineHeight(1.3);
     m_label->setUpperCase(true);
     m_label->setColorToken(&AppTokens::mutedForeground);

@@ -8,11 +8,11 @@ MarkdownBlock::MarkdownBlock(const QList<MarkdownSpan>& spans, const MarkdownSty
 {
     setBoldWeight(700);
     if (headingLevel > 0) {
-        setTextFont(appFont(headingSize(headingLevel), 700, -0.2));
+        setTextFont(roleFont(headingRole(headingLevel)));
         setLineHeight(1.35);
         setObjectName(QStringLiteral("markdownHeading"));
     } else {
-        setTextFont(appFont(style.size, style.weight));
+        setTextFont(roleFont(style.role));
         setLineHeight(style.lineHeight);
         setObjectName(QStringLiteral("markdownText"));
     }
@@ -34,9 +34,9 @@ QList<TextRun> MarkdownBlock::runsOf(const QList<MarkdownSpan>& spans)
     return runs;
 }
 
-qreal MarkdownBlock::headingSize(int level)
+TypeRole MarkdownBlock::headingRole(int level)
 {
-    return level <= 1 ? 18 : level == 2 ? 16 : 15;
+    return level <= 1 ? TypeRole::Heading : TypeRole::Title;
 }
 
 } // namespace rurevuru

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "features/reference/markdownish_model.h"
+#include "theme/type_role.h"
 #include "widgets/text_runs_label.h"
 
 namespace rurevuru {
 
-// The base text style of the catalog's markup: size, weight and line height, in the text
+// The base text style of the catalog's markup: its text role and line height, in the text
 // colour of the theme.
 struct MarkdownStyle
 {
-    qreal size = 14;
-    int weight = 400;
+    TypeRole role = TypeRole::Body;
     qreal lineHeight = 1.45;
 };
 
@@ -33,8 +33,8 @@ public:
     int headingLevel() const { return m_headingLevel; }
 
     static QList<TextRun> runsOf(const QList<MarkdownSpan>& spans);
-    // The pixel size of a heading of the level (1 to 3).
-    static qreal headingSize(int level);
+    // The text role of a heading of the level (1 to 3).
+    static TypeRole headingRole(int level);
 
 private:
     int m_headingLevel;

@@ -70,7 +70,7 @@ protected:
     {
         const AppTokens& tokens = tokensFor(qobject_cast<QWidget*>(parent()));
         const QString signal = index.data(Qt::DisplayRole).toString();
-        const QFont badgeFont = appFont(12, 500);
+        const QFont badgeFont = roleFont(TypeRole::CaptionStrong);
         const qreal textWidth = QFontMetricsF(badgeFont).horizontalAdvance(signal);
         const QRectF pill(rect.left(), rect.top(), textWidth + 2 * kBadgePadding, kBadgeHeight);
         QPainterPath path;

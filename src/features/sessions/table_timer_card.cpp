@@ -9,6 +9,7 @@
 #include "theme/tabular_text.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "ui/write_failure.h"
 
 #include <QBoxLayout>
@@ -25,7 +26,7 @@ constexpr int kFaceHeight = 72;
 
 QFont faceFont()
 {
-    return appFont(32, 600);
+    return roleFont(TypeRole::FigureLarge);
 }
 
 } // namespace
@@ -75,7 +76,7 @@ TableTimerCard::TableTimerCard(PinsTimerController& timer, SessionDetailScreenSt
     setObjectName(QStringLiteral("tableTimerCard"));
     m_locked = new TextLabel(QStringLiteral("LOCKED"), TextRole::LabelMedium);
     m_locked->setObjectName(QStringLiteral("timerLockedBadge"));
-    m_locked->setTextFont(appFont(11, 500, 0.4));
+    m_locked->setTextFont(roleFont(TypeRole::Overline));
     m_locked->setColorToken(&AppTokens::mutedForeground);
     m_lock = new TimerIconButton(IconId("lock"), QStringLiteral("Lock from players"));
     m_lock->setObjectName(QStringLiteral("timerLock"));

@@ -11,6 +11,7 @@
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/section_card.h"
 
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ AboutPage::AboutPage(StateContainer& container, QWidget* parent)
         new TextLabel(QStringLiteral("Built for the table \u2014 sheets, campaigns, calendar, and sync when "
                                      "you need them, without leaving your desk."),
                       TextRole::BodyMedium);
-    intro->setTextFont(appFont(14));
+    intro->setTextFont(roleFont(TypeRole::Body));
     intro->setLineHeight(1.45);
     intro->setColorToken(&AppTokens::foreground);
     intro->setWordWrap(true);
@@ -61,10 +62,10 @@ AboutPage::AboutPage(StateContainer& container, QWidget* parent)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, space::xl, 0, 0); // the extra room above the version
     auto* caption = new TextLabel(QStringLiteral("Version"), TextRole::BodyMedium);
-    caption->setTextFont(appFont(14));
+    caption->setTextFont(roleFont(TypeRole::Body));
     caption->setColorToken(&AppTokens::mutedForeground);
     m_version->setObjectName(QStringLiteral("settings-about-version"));
-    m_version->setTextFont(appFont(14, 600));
+    m_version->setTextFont(roleFont(TypeRole::Strong));
     m_version->setColorToken(&AppTokens::foreground);
     m_version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(caption);

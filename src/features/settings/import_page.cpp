@@ -52,7 +52,7 @@ ImportPage::ImportPage(StateContainer& container, QWidget* parent) : QWidget(par
 
     m_hint = new TextRunsLabel;
     m_hint->setObjectName(QStringLiteral("settings-import-hint"));
-    m_hint->setTextFont(appFont(13));
+    m_hint->setTextFont(roleFont(TypeRole::Detail));
     m_hint->setLineHeight(1.4);
     m_hint->setColorToken(&AppTokens::mutedForeground);
     m_hint->setRuns({{QStringLiteral("Max 5 MB. Accepts ")},

@@ -9,6 +9,7 @@
 #include "state/state_container.h"
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
+#include "theme/type_role.h"
 #include "ui/write_failure.h"
 #include "widgets/app_check_item.h"
 #include "widgets/section_card.h"
@@ -87,7 +88,7 @@ QWidget* MobilePage::buildSheetCard()
                                      "installed app can lock the screen to that orientation when the "
                                      "browser allows it."),
                       TextRole::BodySmall);
-    hint->setTextFont(appFont(12.5));
+    hint->setTextFont(roleFont(TypeRole::Detail));
     hint->setLineHeight(1.4);
     hint->setColorToken(&AppTokens::mutedForeground);
     hint->setWordWrap(true);

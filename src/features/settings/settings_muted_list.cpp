@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 
 #include <QGridLayout>
 
@@ -10,7 +11,7 @@ namespace rurevuru {
 
 SettingsMutedList::SettingsMutedList(const QList<QList<TextRun>>& items, QWidget* parent) : QWidget(parent)
 {
-    const QFont font = appFont(14);
+    const QFont font = roleFont(TypeRole::Body);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(0);

@@ -1,6 +1,7 @@
 #include "features/settings/settings_text.h"
 
 #include "theme/app_theme.h"
+#include "theme/type_role.h"
 #include "widgets/snack_bar.h"
 
 namespace rurevuru {
@@ -8,7 +9,7 @@ namespace rurevuru {
 SettingsLabel::SettingsLabel(const QString& text, QWidget* parent) : TextLabel(parent)
 {
     setText(text);
-    setTextFont(appFont(14, 500));
+    setTextFont(roleFont(TypeRole::Label));
     setLineHeight(1.25);
     setWordWrap(true);
 }
@@ -16,7 +17,7 @@ SettingsLabel::SettingsLabel(const QString& text, QWidget* parent) : TextLabel(p
 SettingsNote::SettingsNote(const QString& text, QWidget* parent) : TextLabel(parent)
 {
     setText(text);
-    setTextFont(appFont(14));
+    setTextFont(roleFont(TypeRole::Body));
     setLineHeight(1.4);
     setColorToken(&AppTokens::mutedForeground);
     setWordWrap(true);

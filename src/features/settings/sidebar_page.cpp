@@ -96,7 +96,7 @@ SidebarPage::SidebarPage(StateContainer& container, QWidget* parent) : QWidget(p
 
 QWidget* SidebarPage::buildList()
 {
-    m_list = new DropColumn(&m_dropAt);
+    m_list = new DropColumn(&m_dropLineY);
     m_list->setObjectName(QStringLiteral("sidebarList"));
     m_column = new QVBoxLayout(m_list);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -268,7 +268,7 @@ void SidebarPage::endDrag()
         row->grip()->setCursor(Qt::OpenHandCursor);
     }
     m_dragFrom = -1;
-    m_dropAt = -1;
+    m_dropLineY = -1;
     m_list->update();
 }
 
@@ -297,8 +297,8 @@ bool SidebarPage::eventFilter(QObject* watched, QEvent* event)
         const int index = dropAt();
         // The line sits in the gap before the row at the index, or under the last one.
         const QWidget* box = m_items.value(m_shownOrder.value(qMin(index, int(m_shownOrder.size()) - 1))).box;
-        m_dropAt = index < m_shownOrder.size() ? box->geometry().top() - space::md / 2
-                                               : box->geometry().bottom() + space::md / 2;
+        m_dropLineY = index < m_shownOrder.size() ? box->geometry().top() - space::md / 2
+                                                  : box->geometry().bottom() + space::md / 2;
         m_list->update();
         return true;
     }

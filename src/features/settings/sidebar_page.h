@@ -33,7 +33,9 @@ public:
     SidebarLayoutRow* rowFor(const QString& id) const { return m_rows.value(id); }
     // Top-level ids in the order their rows stand.
     const QStringList& shownOrder() const { return m_shownOrder; }
-    int dropTarget() const { return m_dropAt; }
+    // The y of the line drawn where a dragged row would land, in the list's coordinates; -1 when no
+    // drag is under way.
+    int dropLineY() const { return m_dropLineY; }
 
     void selectAll(bool show);
     void save();
@@ -68,7 +70,7 @@ private:
     QHash<QString, SidebarLayoutRow*> m_rows;
     QStringList m_shownOrder;
     int m_dragFrom = -1;
-    int m_dropAt = -1;
+    int m_dropLineY = -1;
 };
 
 } // namespace rurevuru

@@ -4,6 +4,7 @@
 #include "theme/tabular_text.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_dialog.h"
 #include "widgets/overlay_host.h"
 
@@ -27,6 +28,8 @@ namespace rurevuru {
 class CalculatorDisplay : public QWidget
 {
 public:
+    // The display is sized to what it shows, shrinking a long number to fit: no text role
+    // holds a size that changes with the text.
     static constexpr qreal kFontSize = 28;
     static constexpr qreal kSmallestFontSize = 16;
 
@@ -125,7 +128,7 @@ protected:
         path.addRoundedRect(QRectF(rect()), 8, 8);
         painter.fillPath(path, fill);
         painter.setPen(m_op ? tokens.primaryForeground : tokens.secondaryForeground);
-        painter.setFont(appFont(16, 600));
+        painter.setFont(roleFont(TypeRole::Title));
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
 

@@ -23,7 +23,7 @@ constexpr int kGap = 8;
 
 QFont labelFont(bool active)
 {
-    return appFont(14, active ? 600 : 500);
+    return roleFont(active ? TypeRole::Strong : TypeRole::Label);
 }
 
 QFont countFont()

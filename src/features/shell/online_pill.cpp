@@ -7,6 +7,7 @@
 #include "theme/box_shadow_painter.h"
 #include "theme/extra_colors.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QPainter>
 
@@ -20,7 +21,7 @@ constexpr int kSidePadding = 10;
 
 QFont labelFont()
 {
-    return appFont(12, 600);
+    return roleFont(TypeRole::CaptionBold);
 }
 
 QString changes(int pending)

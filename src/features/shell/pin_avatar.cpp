@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QPainter>
 
@@ -54,7 +55,7 @@ void PinAvatar::paintEvent(QPaintEvent*)
     painter.setBrush(fillFor(m_kind, tokens));
     painter.drawRoundedRect(QRectF(rect()), 6.4, 6.4);
     painter.setPen(tokens.sidebarPrimaryForeground);
-    painter.setFont(appFont(13, 700));
+    painter.setFont(roleFont(TypeRole::DetailStrong));
     painter.drawText(rect(), Qt::AlignCenter, m_letter);
 }
 

@@ -82,7 +82,7 @@ PinRow::PinRow(Drag drag, QWidget* parent)
     m_title->setTextFont(roleFont(TypeRole::DetailStrong));
     m_title->setLineHeight(1.35);
     m_subtitle->setObjectName(QStringLiteral("pinSubtitle"));
-    m_subtitle->setTextFont(appFont(11.5));
+    m_subtitle->setTextFont(roleFont(TypeRole::Caption));
     m_subtitle->setLineHeight(1.35);
     m_subtitle->setColorToken(&AppTokens::mutedForeground);
     m_unpin->setObjectName(QStringLiteral("pinUnpin"));

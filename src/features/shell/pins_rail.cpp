@@ -92,7 +92,7 @@ PinsRail::PinsRail(StateContainer& container, QWidget* parent)
     m_empty->setWordWrap(true);
     m_hint->setObjectName(QStringLiteral("pinsHint"));
     m_hint->setText(QStringLiteral("Drag the handle to reorder. Your order is saved."));
-    m_hint->setTextFont(appFont(11.5));
+    m_hint->setTextFont(roleFont(TypeRole::Caption));
     m_hint->setColorToken(&AppTokens::mutedForeground);
     m_hint->setWordWrap(true);
 

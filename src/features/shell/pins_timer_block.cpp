@@ -8,6 +8,7 @@
 #include "theme/button_style.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "ui/write_failure.h"
 #include "widgets/app_icon_button.h"
 
@@ -114,7 +115,7 @@ void PinsTimerBlock::buildFoldedForm(PinsTimerController* controller)
     m_folded->setObjectName(QStringLiteral("pinsTimerFolded"));
     m_foldedDisplay = new TextLabel;
     m_foldedDisplay->setObjectName(QStringLiteral("pinsTimerDisplay"));
-    m_foldedDisplay->setTextFont(appFont(15, 600));
+    m_foldedDisplay->setTextFont(roleFont(TypeRole::Title));
     m_foldedDisplay->setTabularFigures(true);
     m_foldedToggle = iconButton("pinsTimerFoldedToggle", "play", QStringLiteral("Start timer"));
     auto* show = iconButton("pinsTimerShow", "chevron-up", QStringLiteral("Show timer"));

@@ -87,7 +87,7 @@ void TopBarSearchField::paintEvent(QPaintEvent*)
     Icons::paint(painter, QRectF(10, 0, 16, box.height()), IconId("search"), tokens.mutedForeground, 16);
 
     const QString chip = QStringLiteral("Ctrl K");
-    const QFont chipFont = appFont(11, 500);
+    const QFont chipFont = roleFont(TypeRole::Small);
     const qreal chipWidth = QFontMetricsF(chipFont).horizontalAdvance(chip) + 10;
     const QRectF chipBox(box.right() - 6 - chipWidth, (box.height() - 20) / 2, chipWidth, 20);
     paintRoundedBox(painter, chipBox, 4, tokens.muted, tokens.border);

@@ -27,6 +27,7 @@ void TopBarIconButton::paintEvent(QPaintEvent* event)
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // A count squeezed into a 14-pixel badge on the icon, smaller than any text role.
     const QFont font = appFont(9, 600);
     painter.setFont(font);
     const qreal height = 14;

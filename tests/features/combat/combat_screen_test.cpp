@@ -68,7 +68,7 @@ protected:
         ADD_FAILURE() << "no encounter " << uuid.toStdString();
         return {};
     }
-    std::vector<Combatant> roster(const QString& uuid) { return readNow(db().watchCombatants(uuid)); }
+    std::vector<Combatant> roster(const QString& uuid) { return db().combatantsOf(uuid); }
     QStringList log(const QString& uuid)
     {
         QStringList lines;

@@ -199,7 +199,7 @@ protected:
         ADD_FAILURE() << "not added";
         return {};
     }
-    std::vector<Combatant> roster() { return readNow(db().watchCombatants(encounter.uuid)); }
+    std::vector<Combatant> roster() { return db().combatantsOf(encounter.uuid); }
     Combatant reread(const Combatant& c)
     {
         for (const Combatant& each : roster()) {
@@ -223,7 +223,7 @@ protected:
     }
     CombatantPush::Outcome push(const Combatant& c)
     {
-        return CombatantPush::push(db(), store.clock, readNow(db().watchNpcs()), encounter, c);
+        return CombatantPush::push(db(), store.clock, db().activeNpcs(), encounter, c);
     }
 
     test::OpenStore store;
@@ -324,7 +324,7 @@ TEST_F(CombatantCardStoreTest, NpcPushKeepsEveryOtherKey)
         return changes;
     }());
     ASSERT_EQ(push(reread(orc)), CombatantPush::Outcome::pushed);
-    const std::vector<Npc> npcs = readNow(db().watchNpcs());
+    const std::vector<Npc> npcs = db().activeNpcs();
     ASSERT_EQ(npcs.size(), 1u);
     EXPECT_EQ(npcs.front().dataJson,
               QStringLiteral(R"({"name":"Orc","max_hp":15,"hp":4,"ac":16,"notes":"x"})"));
@@ -332,7 +332,7 @@ TEST_F(CombatantCardStoreTest, NpcPushKeepsEveryOtherKey)
     // JSON that is not an object counts as an empty one.
     db().saveNpc(npcs.front(), QStringLiteral("[1,2]"));
     ASSERT_EQ(push(reread(orc)), CombatantPush::Outcome::pushed);
-    EXPECT_EQ(readNow(db().watchNpcs()).front().dataJson, QStringLiteral(R"({"hp":4,"ac":16})"));
+    EXPECT_EQ(db().activeNpcs().front().dataJson, QStringLiteral(R"({"hp":4,"ac":16})"));
 }
 
 TEST_F(CombatantCardStoreTest, UnreadableNpcIsLeftAsItIs)
@@ -341,7 +341,7 @@ TEST_F(CombatantCardStoreTest, UnreadableNpcIsLeftAsItIs)
     const Combatant orc = add(QStringLiteral("Orc"), 4, 15, QStringLiteral("npc"), npc.uuid);
     const qsizetype lines = log().size();
     EXPECT_EQ(push(orc), CombatantPush::Outcome::unreadableNpc);
-    EXPECT_EQ(readNow(db().watchNpcs()).front().dataJson, QStringLiteral("{\"hp\": 15, broken"));
+    EXPECT_EQ(db().activeNpcs().front().dataJson, QStringLiteral("{\"hp\": 15, broken"));
     EXPECT_EQ(log().size(), lines);
 }
 

@@ -66,7 +66,7 @@ protected:
         }
         return nullptr;
     }
-    std::vector<Combatant> roster() { return readNow(db().watchCombatants(uuid)); }
+    std::vector<Combatant> roster() { return db().combatantsOf(uuid); }
     Combatant stored(const QString& name)
     {
         for (const Combatant& c : roster()) {
@@ -459,7 +459,7 @@ TEST_F(CombatantCardTest, PushReportsInASnackBar)
     advance(std::chrono::milliseconds(4500)); // the first snack bar has gone
     ASSERT_TRUE(press(card(1), "combatantPush"));
     EXPECT_EQ(snackBarText(), QStringLiteral("Could not push HP to Orc: its NPC data is not readable."));
-    EXPECT_EQ(readNow(db().watchNpcs()).front().dataJson, QStringLiteral("{broken"));
+    EXPECT_EQ(db().activeNpcs().front().dataJson, QStringLiteral("{broken"));
     EXPECT_EQ(log().filter(QStringLiteral("Pushed")), QStringList{QStringLiteral("Pushed HP to Ada")});
 }
 

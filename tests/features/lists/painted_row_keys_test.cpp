@@ -1,5 +1,9 @@
 #include "data/models.h"
+#include "features/characters/builder/builder_panel.h"
+#include "features/characters/builder/character_builder_screen_state.h"
+#include "features/characters/guild/guild_panel.h"
 #include "features/characters/list/characters_table_delegate.h"
+#include "features/combat/combat_log_card.h"
 #include "features/contacts/contact_list_delegate.h"
 #include "features/notifications/notification_list_delegate.h"
 #include "features/npcs/npc_table_delegates.h"
@@ -219,6 +223,42 @@ ListRowView* liteNpcs(QWidget* host, Log& log)
     return viewWith(delegate, model);
 }
 
+ListRowView* builderOptions(QWidget* host, Log& log)
+{
+    auto* panel = new builder::BuilderPanel(host);
+    // "b" is the pick: Enter on it picks it again, as a click does.
+    panel->show(builderHubs().front(), {{"a", "a", "Race"}, {"b", "b", "Race"}, {"c", "c", "Race"}},
+                QStringLiteral("b"));
+    QObject::connect(panel, &builder::BuilderPanel::optionTapped, host,
+                     [&log](const QString& name) { log << "pick " + name; });
+    host->layout()->addWidget(panel);
+    return panel->list();
+}
+
+ListRowView* guildOptions(QWidget* host, Log& log)
+{
+    auto* panel = new guild::GuildPanel(host);
+    // "b" is pinned: Enter still opens it.
+    panel->show(guildHubs().front(), {{"", "a", "", "a"}, {"", "b", "", "b"}, {"", "c", "", "c"}},
+                {QStringLiteral("b")});
+    QObject::connect(panel, &guild::GuildPanel::optionTapped, host,
+                     [&log](const QString& id) { log << "pick " + id; });
+    host->layout()->addWidget(panel);
+    return panel->list();
+}
+
+// Log lines are read, not acted on: the keys move between them and do nothing else.
+ListRowView* combatLog(QWidget* host, Log&)
+{
+    auto* card = new CombatLogCard(host);
+    Encounter encounter;
+    encounter.uuid = QStringLiteral("e");
+    encounter.round = 1;
+    card->apply(encounter, {{1, "a"}, {2, "b"}, {3, "c"}});
+    host->layout()->addWidget(card);
+    return card->box();
+}
+
 struct Keys
 {
     QString enter;
@@ -307,7 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"SafetyMessages", safetyMessages, {"", "", "", ""}},
                       ListCase{"Characters", characters, {"open b", "star b", "", "archive b"}},
                       ListCase{"NpcSheets", npcSheets, {"open b", "pin b", "", "archive b"}},
-                      ListCase{"LiteNpcs", liteNpcs, {"open b", "pin b", "", "archive b"}}),
+                      ListCase{"LiteNpcs", liteNpcs, {"open b", "pin b", "", "archive b"}},
+                      ListCase{"BuilderOptions", builderOptions, {"pick b", "", "", ""}},
+                      ListCase{"GuildOptions", guildOptions, {"pick b", "", "", ""}},
+                      ListCase{"CombatLog", combatLog, {"", "", "", ""}}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -177,11 +177,11 @@ TEST_F(SidebarPageTest, HideAllArrowsAndTheGripEditACopyThatReachesTheSidebarOnl
     const QPoint below = grip->mapFromGlobal(fifth->mapToGlobal(QPoint(20, fifth->height() - 2)));
     QTest::mousePress(grip, Qt::LeftButton, {}, grip->rect().center());
     QTest::mouseMove(grip, below);
-    EXPECT_GE(page()->dropTarget(), 0);
+    EXPECT_GE(page()->dropLineY(), 0);
     QTest::mouseRelease(grip, Qt::LeftButton, {}, below);
     settle();
     EXPECT_EQ(page()->shownOrder().indexOf(third), 4);
-    EXPECT_EQ(page()->dropTarget(), -1);
+    EXPECT_EQ(page()->dropLineY(), -1);
 
     const SidebarLayout edited = page()->layout();
     EXPECT_EQ(stored(), start);

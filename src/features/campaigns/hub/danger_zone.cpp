@@ -3,6 +3,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/rounded_outline.h"
@@ -26,12 +27,12 @@ DangerZone::DangerZone(const QString& campaignName, std::function<void()> onDele
 {
     setObjectName(QStringLiteral("dangerZone"));
     auto* title = new TextLabel(QStringLiteral("Danger zone"), TextRole::TitleLarge);
-    title->setTextFont(appFont(16, 600));
+    title->setTextFont(roleFont(TypeRole::Title));
     auto* text =
         new TextLabel(QStringLiteral("Transfer ownership to another player, or delete the campaign. "
                                      "Deleting removes members and character links; sheets stay intact."),
                       TextRole::BodyMedium);
-    text->setTextFont(appFont(13.5));
+    text->setTextFont(roleFont(TypeRole::Body));
     text->setColorToken(&AppTokens::mutedForeground);
     text->setWordWrap(true);
     m_transfer = appButton(QStringLiteral("Transfer ownership"));

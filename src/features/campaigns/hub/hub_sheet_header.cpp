@@ -17,7 +17,7 @@ SheetHeader::SheetHeader(QWidget* parent) : QWidget(parent)
     m_back = new AppIconButton(IconId("arrow-left"), QStringLiteral("Back"));
     m_back->setObjectName(QStringLiteral("hubBack"));
     m_title = new TextLabel(QString(), TextRole::TitleLarge);
-    m_title->setTextFont(appFont(16, 700, -0.32));
+    m_title->setTextFont(roleFont(TypeRole::Title));
     m_title->setObjectName(QStringLiteral("hubTitle"));
     m_subtitle = new TextLabel(QString(), TextRole::BodyMedium);
     m_subtitle->setTextFont(roleFont(TypeRole::Detail));

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/pin_toggle_button.h"
 
 #include <QFontMetricsF>
@@ -19,7 +20,7 @@ constexpr qreal kRadius = 8;
 
 QFont pillFont()
 {
-    return appFont(13, 500);
+    return roleFont(TypeRole::Chip);
 }
 
 } // namespace

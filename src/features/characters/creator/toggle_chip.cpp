@@ -4,6 +4,7 @@
 #include "theme/icons.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/pin_toggle_button.h"
 
 #include <QFontMetricsF>
@@ -19,7 +20,7 @@ constexpr int kIconSize = 14;
 
 QFont chipFont()
 {
-    return appFont(13, 500);
+    return roleFont(TypeRole::Chip);
 }
 
 } // namespace

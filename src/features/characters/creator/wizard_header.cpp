@@ -15,6 +15,7 @@ WizardHeader::WizardHeader(QWidget* parent) : QWidget(parent)
     m_counter = captionText({}, QStringLiteral("creatorStepCounter"));
     m_title = new TextLabel({}, TextRole::HeadlineSmall);
     m_title->setObjectName(QStringLiteral("creatorStepTitle"));
+    // The creator alone titles its steps in the serif face; the text roles are all Inter.
     m_title->setTextFont(appFont(22, 600, 0, kPlayfairFamily));
     m_title->setLineHeight(1.3);
     m_title->setWordWrap(true);

@@ -14,7 +14,7 @@ namespace rurevuru {
 void styleSheetCaption(TextLabel* label)
 {
     label->setTextRole(TextRole::LabelSmall);
-    label->setTextFont(appFont(12, 600, 0.4));
+    label->setTextFont(roleFont(TypeRole::CaptionBold));
     label->setLineHeight(1.3);
     label->setColorToken(&AppTokens::mutedForeground);
     label->setUpperCase(true);
@@ -28,7 +28,7 @@ MiniStat::MiniStat(const QString& label, const QString& value, const QString& su
       m_suffix(new TextLabel(QString(), TextRole::LabelSmall, this))
 {
     styleSheetCaption(m_label);
-    m_value->setTextFont(compact ? appFont(16, 500) : appFont(20, 600));
+    m_value->setTextFont(roleFont(compact ? TypeRole::Title : TypeRole::Figure));
     m_value->setLineHeight(1.15);
     m_value->setWordWrap(true);
     m_suffix->setTextFont(roleFont(TypeRole::Caption));

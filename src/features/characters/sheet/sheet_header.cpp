@@ -8,6 +8,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_button.h"
 #include "widgets/app_select.h"
 #include "widgets/page_helpers.h"
@@ -77,7 +78,7 @@ SheetHeader::SheetHeader(SheetHeaderCallbacks callbacks, QWidget* parent)
 {
     setObjectName(QStringLiteral("sheetHeader"));
     m_title->setObjectName(QStringLiteral("sheetTitle"));
-    m_title->setTextFont(appFont(24, 700));
+    m_title->setTextFont(roleFont(TypeRole::Headline));
     m_title->setLineHeight(1.33);
     m_title->setWordWrap(true);
     m_mode->setObjectName(QStringLiteral("sheetModeText"));

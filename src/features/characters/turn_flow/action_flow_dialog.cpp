@@ -7,6 +7,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "ui/app_navigation.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
@@ -48,7 +49,7 @@ QWidget* ActionFlowDialog::buildHeader()
     texts->setSpacing(space::sm);
     auto* title = new TextLabel(QStringLiteral("Your turn"), TextRole::TitleLarge);
     title->setObjectName(QStringLiteral("actionFlowTitle"));
-    title->setTextFont(appFont(18, 700, -0.3));
+    title->setTextFont(roleFont(TypeRole::Heading));
     title->setColorToken(&AppTokens::cardForeground);
     texts->addWidget(title);
     m_link =

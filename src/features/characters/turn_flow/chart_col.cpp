@@ -17,7 +17,7 @@ ChartCol::ChartCol(const QString& title, const QColor& tint, QWidget* parent)
     m_column->setContentsMargins(space::lg, space::lg, space::lg, space::lg);
     m_column->setSpacing(space::md);
     auto* heading = new TextLabel(title, TextRole::TitleSmall);
-    heading->setTextFont(appFont(14, 700));
+    heading->setTextFont(roleFont(TypeRole::Strong));
     heading->setColorToken(&AppTokens::foreground);
     heading->setWordWrap(true);
     m_column->addWidget(heading);

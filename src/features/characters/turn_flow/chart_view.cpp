@@ -27,7 +27,7 @@ QString text(const char* utf8)
 TextLabel* smallLabel(const QString& label)
 {
     auto* caption = new TextLabel(label, TextRole::LabelSmall);
-    caption->setTextFont(appFont(12, 700));
+    caption->setTextFont(roleFont(TypeRole::CaptionBold));
     caption->setColorToken(&AppTokens::mutedForeground);
     caption->setWordWrap(true);
     return caption;
@@ -36,7 +36,7 @@ TextLabel* smallLabel(const QString& label)
 TextLabel* sheetCaption()
 {
     auto* caption = new TextLabel(QStringLiteral("THIS SHEET"), TextRole::LabelSmall);
-    caption->setTextFont(appFont(11, 700, 0.8));
+    caption->setTextFont(roleFont(TypeRole::Overline));
     caption->setColorToken(&AppTokens::mutedForeground);
     return caption;
 }

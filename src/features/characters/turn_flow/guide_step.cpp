@@ -26,11 +26,11 @@ GuideStep::GuideStep(std::function<void(const WalkChoice&)> onChoose,
     setObjectName(QStringLiteral("guideStep"));
     m_badge->setObjectName(QStringLiteral("guideBadge"));
     m_heading->setObjectName(QStringLiteral("guideHeading"));
-    m_heading->setTextFont(appFont(20, 700, -0.2));
+    m_heading->setTextFont(roleFont(TypeRole::Headline));
     m_heading->setColorToken(&AppTokens::foreground);
     m_heading->setWordWrap(true);
     m_pick->setObjectName(QStringLiteral("guidePick"));
-    m_pick->setTextFont(appFont(14, 700));
+    m_pick->setTextFont(roleFont(TypeRole::Strong));
     m_pick->setWordWrap(true);
 
     auto* column = new QVBoxLayout(this);

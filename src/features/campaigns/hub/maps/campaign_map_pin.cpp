@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/app_tokens.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -24,7 +25,7 @@ constexpr qreal kHeadOverhang = 5;
 
 QFont captionFont()
 {
-    return appFont(11.5, 600);
+    return roleFont(TypeRole::CaptionBold);
 }
 
 // The head: a square with every corner rounded but the bottom-left one.

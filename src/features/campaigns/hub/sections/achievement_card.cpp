@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "widgets/app_badge.h"
 #include "widgets/app_button.h"
 #include "widgets/app_select.h"
@@ -56,7 +57,7 @@ AchievementCard::AchievementCard(const Json& item, const QStringList& characterN
     top->setContentsMargins(0, 0, 0, 0);
     m_title = new TextLabel(QString(), TextRole::BodyMedium);
     m_title->setObjectName(QStringLiteral("achievementTitle"));
-    m_title->setTextFont(appFont(15, 600));
+    m_title->setTextFont(roleFont(TypeRole::Title));
     m_title->setWordWrap(true);
     top->addWidget(m_title, 1);
     auto* remove = appButton(QStringLiteral("Delete"), {.variant = ButtonVariant::Text});

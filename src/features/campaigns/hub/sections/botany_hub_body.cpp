@@ -57,7 +57,7 @@ BotanyHubBody::BotanyHubBody(const Json& items, QWidget* parent) : QWidget(paren
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* heading = new TextLabel(QStringLiteral("Field guide"), TextRole::TitleSmall);
-    heading->setTextFont(appFont(14, 600, 0.1));
+    heading->setTextFont(roleFont(TypeRole::Strong));
     column->addWidget(heading);
     column->addSpacing(space::mdLg);
     for (int i = 0; i < int(botanyFieldGuide().size()); ++i) {

@@ -96,7 +96,7 @@ void ArrangeSectionsList::addRow()
     auto* label = new TextLabel(QString(), TextRole::BodyMedium);
     label->setTextFont(roleFont(TypeRole::Strong));
     auto* description = new TextLabel(QString(), TextRole::BodySmall);
-    description->setTextFont(appFont(12.5));
+    description->setTextFont(roleFont(TypeRole::Detail));
     description->setLineHeight(1.3);
     description->setColorToken(&AppTokens::mutedForeground);
     description->setWordWrap(true);

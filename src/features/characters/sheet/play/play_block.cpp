@@ -4,6 +4,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -15,10 +16,10 @@ PlayBlock::PlayBlock(const QString& title, QWidget* child, QWidget* parent)
       m_column(new QVBoxLayout(this))
 {
     auto* caption = new TextLabel(title, TextRole::LabelSmall, this);
-    caption->setTextFont(appFont(11, 600, 0.4));
+    caption->setTextFont(roleFont(TypeRole::Overline));
     caption->setColorToken(&AppTokens::mutedForeground);
     caption->setUpperCase(true);
-    m_value->setTextFont(appFont(22, 700));
+    m_value->setTextFont(roleFont(TypeRole::Figure));
     m_value->setWordWrap(true);
     m_value->hide();
     m_column->setContentsMargins(space::lgXl, space::lgXl, space::lgXl, space::lgXl);

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -20,7 +21,7 @@ constexpr qreal kTickGap = 5;
 
 SpellChip::SpellChip(const QString& name, QWidget* parent) : QAbstractButton(parent), m_name(name)
 {
-    setFont(appFont(13, 500));
+    setFont(roleFont(TypeRole::Chip));
     setText(name);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -38,7 +38,7 @@ TextLabel* cellText(TextRole role, QWidget* parent)
 TextLabel* caption(const QString& text)
 {
     auto* label = new TextLabel(text, TextRole::LabelSmall);
-    label->setTextFont(appFont(12, 600));
+    label->setTextFont(roleFont(TypeRole::CaptionBold));
     label->setColorToken(&AppTokens::mutedForeground);
     return label;
 }
