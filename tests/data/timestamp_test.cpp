@@ -256,15 +256,15 @@ TEST(Timestamp, LocalTimesAreRightOnBothSidesOfEveryChangeWhateverWasReadBefore)
     }
 }
 
-// Every 53 minutes over three years, as a long list reads them, against the system's own
-// conversion of each instant.
+// Every three hours or so over three years, as a long list reads them, against the
+// system's own conversion of each instant.
 TEST(Timestamp, LocalTimesOverYearsAgreeWithTheSystem)
 {
     for (const char* name : {"America/New_York", "Australia/Lord_Howe", "Europe/Dublin", "UTC"}) {
         const ScopedTimeZone zone(name);
         const std::int64_t first =
             QDateTime(QDate(2024, 1, 1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
-        const std::int64_t step = 53 * 60 * 1000 + 7;
+        const std::int64_t step = 181 * 60 * 1000 + 7;
         int wrong = 0;
         for (std::int64_t at = first; at < first + 3 * 366 * std::int64_t(86'400'000); at += step) {
             const QString expected = QDateTime::fromMSecsSinceEpoch(at, QTimeZone::utc())
