@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/app_tokens.h"
 #include "theme/theme_controller.h"
+#include "widgets/zoom_viewport.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -60,7 +61,7 @@ void CampaignMapPin::setPin(const QString& name, bool secret, bool selected, std
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_onTap);
     setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
     resize(sizeHint());
-    update();
+    updateInView(this);
 }
 
 void CampaignMapPin::tap()
