@@ -418,6 +418,19 @@ void ZoomViewport::layoutContent()
         refit();
 }
 
+void updateInView(QWidget* widget)
+{
+    if (widget == nullptr)
+        return;
+    widget->update();
+    for (QWidget* up = widget; up != nullptr; up = up->parentWidget()) {
+        if (QGraphicsProxyWidget* proxy = up->graphicsProxyWidget()) {
+            proxy->update();
+            return;
+        }
+    }
+}
+
 void ZoomViewport::refresh()
 {
     if (m_percent)

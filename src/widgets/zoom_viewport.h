@@ -141,4 +141,10 @@ private:
     QAbstractButton* m_reset = nullptr;
 };
 
+// Repaints a widget shown in a ZoomViewport (the content or a child of it). On a real display
+// the widget's own update() can be lost: the content is a window of its own that the display
+// never maps, so its repaint requests may never be served. The view repaints it through the
+// content's proxy as well, which always reaches the screen.
+void updateInView(QWidget* widget);
+
 } // namespace rurevuru

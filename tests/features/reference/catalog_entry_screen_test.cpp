@@ -9,6 +9,7 @@
 #include "features/reference/catalog_view_grid.h"
 #include "features/reference/catalog_view_row.h"
 #include "features/reference/markdownish_text.h"
+#include "server/seed_catalog_record.h"
 #include "state/catalog_providers.h"
 #include "state/future_value.h"
 #include "support/ui/screen_fixture.h"
@@ -340,6 +341,9 @@ QList<QWidget*> shownFields(const CatalogViewGrid* grid)
 // does its page.
 TEST_F(CatalogEntryScreenTest, EveryKindShowsItsFieldsInTheDialogAndOnThePage)
 {
+    // The service hands out the program's own built-in catalog, as the local server does.
+    const server::CatalogRecord seed = server::seedCatalogRecord();
+    server.service().setCatalog(seed.entries, seed.favorites, QStringLiteral("2"));
     startSignedIn();
     auto query = db().watchCatalog(std::nullopt, QString());
     query->start();

@@ -4,6 +4,7 @@
 #include "features/characters/builder/map_node_painter.h"
 #include "theme/app_tokens.h"
 #include "theme/theme_controller.h"
+#include "widgets/zoom_viewport.h"
 
 #include <QPainter>
 
@@ -39,7 +40,7 @@ void BuilderMapCanvas::setScene(BuilderMapScene scene)
     const bool changed = scene.edges != m_scene.edges || !sameNodes(scene.nodes, m_scene.nodes);
     m_scene = std::move(scene);
     if (changed)
-        update();
+        updateInView(this);
 }
 
 void BuilderMapCanvas::paintEvent(QPaintEvent*)

@@ -4,6 +4,7 @@
 #include "features/characters/builder/map_node_painter.h"
 #include "theme/app_tokens.h"
 #include "theme/theme_controller.h"
+#include "widgets/zoom_viewport.h"
 
 #include <QPainter>
 
@@ -56,7 +57,7 @@ QSize GuildMapCanvas::sizeHint() const
 void GuildMapCanvas::setScene(GuildMapScene scene)
 {
     m_scene = std::move(scene);
-    update();
+    updateInView(this);
 }
 
 void GuildMapCanvas::paintEvent(QPaintEvent*)

@@ -4,6 +4,7 @@
 #include "theme/app_tokens.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "widgets/zoom_viewport.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -61,7 +62,7 @@ void CampaignMapPin::setPin(const QString& name, bool secret, bool selected, std
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_onTap);
     setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
     resize(sizeHint());
-    update();
+    updateInView(this);
 }
 
 void CampaignMapPin::tap()

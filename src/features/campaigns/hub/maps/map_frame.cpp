@@ -8,6 +8,7 @@
 #include "theme/app_tokens.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "widgets/zoom_viewport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -54,7 +55,7 @@ void MapFrame::setOptions(Options options)
         requestImage();
     }
     layoutPins();
-    update();
+    updateInView(this);
 }
 
 QSize MapFrame::drawnSize(int width) const
@@ -114,7 +115,7 @@ void MapFrame::load()
                            emit self->pictureChanged();
                            self->requestImage();
                            self->layoutPins();
-                           self->update();
+                           updateInView(self);
                        });
 }
 
@@ -125,7 +126,7 @@ void MapFrame::fail()
     updateGeometry();
     emit pictureChanged();
     layoutPins();
-    update();
+    updateInView(this);
 }
 
 void MapFrame::requestImage()
@@ -150,7 +151,7 @@ void MapFrame::requestImage()
                                self->fail();
                                return;
                            }
-                           self->update();
+                           updateInView(self);
                        });
 }
 

@@ -570,7 +570,10 @@ TEST_F(TravelSectionTest, TheViewerShowsItsWholeMapInARealWindow)
             EXPECT_TRUE(view->rect().contains(drawn)) << "the map is cut or off the view";
             EXPECT_TRUE(drawn.width() >= view->width() - 20 || drawn.height() >= view->height() - 20)
                 << "the map is not drawn across the view";
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            // A window the display has not activated has no focus widget to take Escape.
+            auto* dialog = find<AppDialog>(QStringLiteral("mapViewDialog"));
+            ASSERT_NE(dialog, nullptr);
+            dialog->closeDialog();
             test::finishAnimations(&window());
             const QPointer<RoutePlacer> closed(placer);
             ASSERT_TRUE(waitUntil([closed] { return closed.isNull() || !closed->isVisible(); }));
