@@ -3,7 +3,7 @@
 // again unchanged: each pull delivers a new copy of every record, whose texts equal the old
 // ones but are not the same strings. Each iteration is one such pull: the list held is
 // replaced by the one read again, the cache is brought up to date with it, and then the
-// list is walked once more as a page's render walks it; that walk is the time reported.
+// list is walked once more as a page's render walks it; that walk's CPU time is reported.
 // The heap in use is read before the first pull (heap_before_mb) and after the last
 // (heap_after_mb): the cache should keep no second copy of the texts.
 //
@@ -19,7 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <malloc.h>
 #include <vector>
 
@@ -68,6 +68,14 @@ std::vector<Character> readAgain(const std::vector<Character>& list)
         again.push_back(std::move(read));
     }
     return again;
+}
+
+// This thread's CPU time: the walk runs on it alone, whatever else the machine runs.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 double heapMegabytes()

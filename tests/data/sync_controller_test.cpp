@@ -528,7 +528,10 @@ TEST(SyncSetAside, ARowTooLargeForAnyPushIsToldOnceAndNotEncodedAgain)
            sheet);
     s.db->enqueueOutbox("character", "big");
     s.queueCharacter("c-2");
-    s.elapse(800ms);
+    s.timers.advance(800ms);
+    // Reading and measuring a row of 32 MB takes a loaded machine many seconds: the wait
+    // only guards against a flush that never ends.
+    ASSERT_TRUE(QTest::qWaitFor([&s] { return !s.sync->flushing(); }, 300'000));
     EXPECT_EQ(everyPushedUuid(s), QStringList({"c-1", "c-2"}));
     ASSERT_EQ(s.notices.size(), 1);
     EXPECT_TRUE(s.notices[0].contains(QString::fromUtf8("the character \u201CTome of Everything\u201D")))

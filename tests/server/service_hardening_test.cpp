@@ -92,7 +92,7 @@ TEST_P(ServiceHardening, PushesThePullCouldNotReadAreRefused)
          "campaigns k1 encounter e1: \"round\"", R"({"list":"campaigns","uuid":"k1"})"},
         {"a combatant's hit points as text inside a text hub",
          R"({"campaigns":[{"uuid":"k1","data_json":"{\"encounters\":[{\"uuid\":\"e1\",\"combatants\":[{\"name\":\"O\",\"hp\":\"5\"}]}]}"}]})",
-         400, "\"hp\""},
+         400, "\"hp\"", R"({"list":"campaigns","uuid":"k1"})"},
         {"a sheet nested too deeply for a recipient's pull", deepSheet, 400, "characters deep: nested",
          R"({"list":"characters","uuid":"deep"})"},
         {"a fraction is a number",
