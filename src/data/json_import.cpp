@@ -374,7 +374,7 @@ PreparedImport prepareFile(const QString& path, const ImportContext& context)
     if (file.error() != QFileDevice::NoError)
         return refusedPrepared(QStringLiteral("The file could not be read: %1").arg(file.errorString()));
     QStringDecoder decoder(QStringConverter::Utf8);
-    (void)decoder.decode(bytes);
+    const QString decoded = decoder(bytes); // the decoder reads when its result is taken
     if (decoder.hasError())
         return refusedPrepared(QStringLiteral("The file is not UTF-8 text."));
     return prepareUtf8(bytes, context);
