@@ -13,10 +13,10 @@
 #include <QStringDecoder>
 #include <array>
 #include <functional>
-#include <utility>
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace rurevuru {
 namespace {
@@ -441,10 +441,10 @@ QString ImportReport::message() const
     if (cancelled || failed())
         return text;
     if (keptNewer > 0) {
-        const QString kept = keptNewer == 1
-                                 ? QStringLiteral("kept 1 record as it is because it is newer here")
-                                 : QStringLiteral("kept %1 records as they are because they are newer here")
-                                       .arg(keptNewer);
+        const QString kept =
+            keptNewer == 1
+                ? QStringLiteral("kept 1 record as it is because it is newer here")
+                : QStringLiteral("kept %1 records as they are because they are newer here").arg(keptNewer);
         text = restored > 0 ? text + QStringLiteral("; ") + kept
                             : kept.left(1).toUpper() + kept.mid(1) + QLatin1Char('.');
     }

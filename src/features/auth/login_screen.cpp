@@ -124,8 +124,10 @@ void LoginScreen::showBackupNotice()
     // The file's name reads in a line; its whole path, under the data folder, is the
     // notice's tool tip, and the shell offers the file back after sign-in.
     if (backup) {
-        m_backupNotice->setMessage(
-            container().read(authL10nProvider).get().unsentChangesSavedNotice.arg(QFileInfo(*backup).fileName()));
+        m_backupNotice->setMessage(container()
+                                       .read(authL10nProvider)
+                                       .get()
+                                       .unsentChangesSavedNotice.arg(QFileInfo(*backup).fileName()));
         m_backupNotice->setToolTip(QDir::toNativeSeparators(*backup));
     }
     m_backupNotice->setVisible(backup.has_value());
