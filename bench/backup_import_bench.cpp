@@ -31,8 +31,8 @@ Json backupOf(int changes)
 {
     Json outbox = Json::array();
     Json rows = Json::object();
-    for (const char* table : {"characters", "npcs", "calendar_sessions", "campaigns", "encounters", "combatants",
-                              "combat_logs"})
+    for (const char* table :
+         {"characters", "npcs", "calendar_sessions", "campaigns", "encounters", "combatants", "combat_logs"})
         rows[table] = Json::array();
     const std::string sheet = "{\"notes\":\"" + std::string(1000, 'x') + "\"}";
     for (int i = 0; i < changes; ++i) {
@@ -41,35 +41,46 @@ Json backupOf(int changes)
         std::string type;
         if (kind < 4) {
             type = "character";
-            rows["characters"].push_back(Json{{"uuid", uuid}, {"name", "Hero " + uuid}, {"sheet_json", sheet},
-                                              {"created_at", kTime}, {"updated_at", kTime}});
+            rows["characters"].push_back(Json{{"uuid", uuid},
+                                              {"name", "Hero " + uuid},
+                                              {"sheet_json", sheet},
+                                              {"created_at", kTime},
+                                              {"updated_at", kTime}});
         } else if (kind < 6) {
             type = "npc";
-            rows["npcs"].push_back(Json{{"uuid", uuid}, {"name", "Npc " + uuid}, {"data_json", "{}"},
-                                        {"created_at", kTime}, {"updated_at", kTime}});
+            rows["npcs"].push_back(Json{{"uuid", uuid},
+                                        {"name", "Npc " + uuid},
+                                        {"data_json", "{}"},
+                                        {"created_at", kTime},
+                                        {"updated_at", kTime}});
         } else if (kind < 8) {
             type = "calendar_session";
             rows["calendar_sessions"].push_back(
                 Json{{"uuid", uuid}, {"title", "Session " + uuid}, {"starts_at", kTime}, {"notes", "plan"}});
         } else if (kind < 9) {
             type = "campaign";
-            rows["campaigns"].push_back(Json{{"uuid", uuid}, {"name", "Campaign " + uuid}, {"created_at", kTime},
-                                             {"updated_at", kTime}});
+            rows["campaigns"].push_back(Json{
+                {"uuid", uuid}, {"name", "Campaign " + uuid}, {"created_at", kTime}, {"updated_at", kTime}});
             const std::string encounter = uuid + "-e";
-            rows["encounters"].push_back(Json{{"uuid", encounter}, {"name", "Fight"}, {"campaign_uuid", uuid},
-                                              {"created_at", kTime}, {"updated_at", kTime}});
+            rows["encounters"].push_back(Json{{"uuid", encounter},
+                                              {"name", "Fight"},
+                                              {"campaign_uuid", uuid},
+                                              {"created_at", kTime},
+                                              {"updated_at", kTime}});
             for (int c = 0; c < 2; ++c)
                 rows["combatants"].push_back(Json{{"uuid", encounter + std::to_string(c)},
-                                                  {"encounter_uuid", encounter}, {"name", "Goblin"},
-                                                  {"source_type", "monster"}, {"sort_order", c}});
+                                                  {"encounter_uuid", encounter},
+                                                  {"name", "Goblin"},
+                                                  {"source_type", "monster"},
+                                                  {"sort_order", c}});
             for (int l = 0; l < 3; ++l)
-                rows["combat_logs"].push_back(Json{{"encounter_uuid", encounter},
-                                                   {"at", kTime},
-                                                   {"message", "Round " + std::to_string(l)}});
+                rows["combat_logs"].push_back(Json{
+                    {"encounter_uuid", encounter}, {"at", kTime}, {"message", "Round " + std::to_string(l)}});
         } else {
             type = "share";
         }
-        outbox.push_back(Json{{"entity_type", type}, {"entity_uuid", uuid}, {"op", "upsert"}, {"queued_at", kTime}});
+        outbox.push_back(
+            Json{{"entity_type", type}, {"entity_uuid", uuid}, {"op", "upsert"}, {"queued_at", kTime}});
     }
     return Json{{"account_uuid", kAccount}, {"captured_at", kTime}, {"outbox", outbox}, {"rows", rows}};
 }
@@ -115,8 +126,8 @@ void BM_Apply(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto fixture = std::make_unique<Store>();
-        const PreparedImport prepared =
-            json_import::prepareText(signedFile(fixture->store.db, unsent), json_import::contextOf(fixture->store.db));
+        const PreparedImport prepared = json_import::prepareText(signedFile(fixture->store.db, unsent),
+                                                                 json_import::contextOf(fixture->store.db));
         state.ResumeTiming();
         const ImportReport report = json_import::apply(fixture->store.db, prepared);
         state.PauseTiming();

@@ -17,10 +17,10 @@ namespace rurevuru {
 namespace {
 
 using rows::campaignType;
-using rows_changed_here::combatantKind;
 using rows::flag;
 using rows::readFirst;
 using rows::readRecords;
+using rows_changed_here::combatantKind;
 
 // The combat tables keep local wall time without a zone.
 QString localNowIso(const AppDatabase& store)

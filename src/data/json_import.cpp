@@ -14,10 +14,10 @@
 #include <QStringDecoder>
 #include <array>
 #include <functional>
-#include <utility>
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace rurevuru {
 namespace {
@@ -379,7 +379,7 @@ PreparedImport prepareFile(const QString& path, const ImportContext& context)
     if (file.error() != QFileDevice::NoError)
         return refusedPrepared(QStringLiteral("The file could not be read: %1").arg(file.errorString()));
     QStringDecoder decoder(QStringConverter::Utf8);
-    (void)decoder.decode(bytes);
+    const QString decoded = decoder(bytes); // the decoder reads when its result is taken
     if (decoder.hasError())
         return refusedPrepared(QStringLiteral("The file is not UTF-8 text."));
     return prepareUtf8(bytes, context);
@@ -446,10 +446,10 @@ QString ImportReport::message() const
     if (cancelled || failed())
         return text;
     if (keptNewer > 0) {
-        const QString kept = keptNewer == 1
-                                 ? QStringLiteral("kept 1 record as it is because it is newer here")
-                                 : QStringLiteral("kept %1 records as they are because they are newer here")
-                                       .arg(keptNewer);
+        const QString kept =
+            keptNewer == 1
+                ? QStringLiteral("kept 1 record as it is because it is newer here")
+                : QStringLiteral("kept %1 records as they are because they are newer here").arg(keptNewer);
         text = restored > 0 ? text + QStringLiteral("; ") + kept
                             : kept.left(1).toUpper() + kept.mid(1) + QLatin1Char('.');
     }

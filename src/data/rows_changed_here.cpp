@@ -9,7 +9,8 @@ void note(AppDatabase& db, const QString& kind, const QString& uuid)
 {
     if (db.applyingRemote() || uuid.isEmpty())
         return;
-    Statement(db.ready(), "INSERT OR REPLACE INTO rows_changed_here (kind, uuid, changed_at) VALUES (?, ?, ?)")
+    Statement(db.ready(),
+              "INSERT OR REPLACE INTO rows_changed_here (kind, uuid, changed_at) VALUES (?, ?, ?)")
         .bindAll(kind, uuid, db.utcNowIso())
         .run();
 }

@@ -202,10 +202,11 @@ CREATE TABLE IF NOT EXISTS notifications (
 // here after it. Local only; never sent, never pulled.
 constexpr std::string_view createRowsChangedHereTable = R"sql(
 CREATE TABLE IF NOT EXISTS rows_changed_here (
+  id         INTEGER PRIMARY KEY AUTOINCREMENT,
   kind       TEXT NOT NULL,
   uuid       TEXT NOT NULL,
   changed_at TEXT NOT NULL,
-  PRIMARY KEY (kind, uuid)
+  UNIQUE(kind, uuid)
 ))sql";
 // clang-format on
 

@@ -210,7 +210,8 @@ QString counted(int count, const QString& type)
 {
     for (const KindNoun& noun : kindNouns) {
         if (type == QLatin1String(noun.type))
-            return QStringLiteral("%1 %2").arg(count).arg(QString::fromLatin1(count == 1 ? noun.one : noun.many));
+            return QStringLiteral("%1 %2").arg(count).arg(
+                QString::fromLatin1(count == 1 ? noun.one : noun.many));
     }
     return QStringLiteral("%1 %2").arg(count).arg(type);
 }
@@ -312,7 +313,8 @@ private:
     // A record deleted offline that was saved here again after the backup stays.
     bool removeRecord(std::string_view table, const Change& change)
     {
-        if (!m_prepared.capturedAt().isEmpty() && laterThan(changedHere(table, change.key), m_prepared.capturedAt())) {
+        if (!m_prepared.capturedAt().isEmpty() &&
+            laterThan(changedHere(table, change.key), m_prepared.capturedAt())) {
             ++m_outcome.keptNewer;
             return false;
         }
@@ -363,9 +365,11 @@ private:
         int back = 0;
         for (const qsizetype at : m_prepared.rowsWhere("campaign_members", campaignUuid)) {
             const Json& member = m_prepared.rows("campaign_members")[std::size_t(at)];
-            Statement exists(m_sql, "SELECT 1 FROM campaign_members WHERE campaign_uuid = ? AND display_name = ? "
-                                    "AND character_uuid IS ?");
-            exists.bindAll(campaignUuid, textAt(member, "display_name"), sqlOf(json::member(member, "character_uuid")));
+            Statement exists(m_sql,
+                             "SELECT 1 FROM campaign_members WHERE campaign_uuid = ? AND display_name = ? "
+                             "AND character_uuid IS ?");
+            exists.bindAll(campaignUuid, textAt(member, "display_name"),
+                           sqlOf(json::member(member, "character_uuid")));
             if (!exists.step()) {
                 insert("campaign_members", member);
                 ++back;
@@ -380,7 +384,8 @@ private:
             if (here.step()) {
                 if (here.column(0).textForm() != campaignUuid) {
                     m_outcome.notApplied
-                        << QStringLiteral("encounter \"%1\": it belongs to another campaign here").arg(shown(uuid));
+                        << QStringLiteral("encounter \"%1\": it belongs to another campaign here")
+                               .arg(shown(uuid));
                     continue;
                 }
                 const QString backedUp = textAt(encounter, "updated_at");
@@ -412,7 +417,8 @@ private:
             if (here.step()) {
                 if (here.column(0).textForm() != campaignUuid) {
                     m_outcome.notApplied
-                        << QStringLiteral("combatant \"%1\": it belongs to another campaign here").arg(shown(uuid));
+                        << QStringLiteral("combatant \"%1\": it belongs to another campaign here")
+                               .arg(shown(uuid));
                     continue;
                 }
                 const QString changed = rows_changed_here::at(m_db, rows_changed_here::combatantKind, uuid);
@@ -433,9 +439,10 @@ private:
         int back = 0;
         for (const qsizetype at : m_prepared.rowsWhere("combat_logs", encounterUuid)) {
             const Json& line = m_prepared.rows("combat_logs")[std::size_t(at)];
-            Statement exists(m_sql,
-                             "SELECT 1 FROM combat_logs WHERE encounter_uuid = ? AND at IS ? AND message IS ?");
-            exists.bindAll(encounterUuid, sqlOf(json::member(line, "at")), sqlOf(json::member(line, "message")));
+            Statement exists(
+                m_sql, "SELECT 1 FROM combat_logs WHERE encounter_uuid = ? AND at IS ? AND message IS ?");
+            exists.bindAll(encounterUuid, sqlOf(json::member(line, "at")),
+                           sqlOf(json::member(line, "message")));
             if (!exists.step()) {
                 insert("combat_logs", line);
                 ++back;
@@ -478,7 +485,9 @@ private:
             return false;
         }
         if (change.op == deleteOp)
-            Statement(m_sql, "DELETE FROM notifications WHERE remote_id = ?").bindAll(std::int64_t(remoteId)).run();
+            Statement(m_sql, "DELETE FROM notifications WHERE remote_id = ?")
+                .bindAll(std::int64_t(remoteId))
+                .run();
         else
             Statement(m_sql, "UPDATE notifications SET is_read = 1 WHERE remote_id = ?")
                 .bindAll(std::int64_t(remoteId))
@@ -666,7 +675,8 @@ QString Summary::describe() const
     QStringList parts;
     for (const auto& [type, count] : kinds)
         parts << counted(count, type);
-    QString text = changes == 1 ? QStringLiteral("1 unsent change") : QStringLiteral("%1 unsent changes").arg(changes);
+    QString text =
+        changes == 1 ? QStringLiteral("1 unsent change") : QStringLiteral("%1 unsent changes").arg(changes);
     if (!parts.isEmpty())
         text += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
     text += QLatin1Char('.');
@@ -677,15 +687,15 @@ QString Summary::describe() const
         text += shares == 1 ? QStringLiteral(" 1 shares a record or leaves a campaign.")
                             : QStringLiteral(" %1 share records or leave campaigns.").arg(shares);
     if (!refused.isEmpty()) {
-        text += refused.size() == 1 ? QStringLiteral(" 1 entry will not be put back (%1).").arg(refused.front())
-                                    : QStringLiteral(" %1 entries will not be put back (%2%3).")
-                                          .arg(refused.size())
-                                          .arg(refused.mid(0, 3).join(QStringLiteral("; ")),
-                                               refused.size() > 3 ? QStringLiteral("; \u2026") : QString());
+        text += refused.size() == 1
+                    ? QStringLiteral(" 1 entry will not be put back (%1).").arg(refused.front())
+                    : QStringLiteral(" %1 entries will not be put back (%2%3).")
+                          .arg(refused.size())
+                          .arg(refused.mid(0, 3).join(QStringLiteral("; ")),
+                               refused.size() > 3 ? QStringLiteral("; \u2026") : QString());
     }
     return text;
 }
-
 
 QString signedInAccount(AppDatabase& db)
 {
@@ -763,7 +773,8 @@ QByteArray signatureOf(const Json& unsent, const QByteArray& key)
 bool signatureHolds(const Json& unsent, const QByteArray& key, const Json& signature)
 {
     return signature.is_string() &&
-           install_key::verify(key, signedText(unsent), QByteArray::fromStdString(signature.get<std::string>()));
+           install_key::verify(key, signedText(unsent),
+                               QByteArray::fromStdString(signature.get<std::string>()));
 }
 
 Outcome replay(AppDatabase& db, const Prepared& prepared)

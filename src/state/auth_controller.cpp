@@ -8,13 +8,13 @@
 #include "data/unsent_changes.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
+#include "state/backup_offer_controller.h"
 #include "state/mobile_prefs.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "state/backup_offer_controller.h"
 #include "state/unsent_changes_backup.h"
 
 #include <QPromise>

@@ -69,8 +69,9 @@ void importWithQuestion(QWidget* host, StateContainer& container, const QString&
         done(failed);
         return;
     }
-    QFuture<Prepared> reading = QtConcurrent::run(
-        [path, context]() -> Prepared { return std::make_shared<const PreparedImport>(json_import::prepareFile(path, context)); });
+    QFuture<Prepared> reading = QtConcurrent::run([path, context]() -> Prepared {
+        return std::make_shared<const PreparedImport>(json_import::prepareFile(path, context));
+    });
     QPointer<QWidget> guard(host);
     StateContainer* state = &container;
     // Tied to the store, not the page: leaving the page does not drop an import under way.

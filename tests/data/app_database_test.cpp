@@ -53,12 +53,14 @@ const std::map<QString, QStringList>& expectedSchema()
         {"notifications", {"id INTEGER PK", "remote_id INTEGER NN UNIQUE", "type TEXT NN =''",
                            "title TEXT NN =''", "body TEXT NN =''", "link_url TEXT NN =''",
                            "is_read INTEGER NN =0", "created_at TEXT NN"}},
+        {"rows_changed_here", {"id INTEGER PK", "kind TEXT NN", "uuid TEXT NN", "changed_at TEXT NN",
+                               "UNIQUE(kind,uuid)"}},
     };
     // clang-format on
     return schema;
 }
 
-TEST(AppDatabaseOpen, NewFileGetsEveryTableTheSeedAndVersion8)
+TEST(AppDatabaseOpen, NewFileGetsEveryTableTheSeedAndVersion9)
 {
     StoreFixture f;
     EXPECT_EQ(f.db->filePath(), f.filePath());
@@ -68,7 +70,7 @@ TEST(AppDatabaseOpen, NewFileGetsEveryTableTheSeedAndVersion8)
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(f.db->ready(), db); // opened once, shared by every later caller
     EXPECT_TRUE(QFile::exists(f.filePath()));
-    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 8);
+    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 9);
     EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM catalog_entries"), 107);
 
     QStringList expectedNames;

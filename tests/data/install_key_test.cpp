@@ -19,8 +19,8 @@ TEST(InstallKey, MadeOnceOwnerOnlyAndOwnPerInstall)
     EXPECT_EQ(install_key::inFolder(folder), first);
     const QFileInfo file(folder + QStringLiteral("/install-key"));
     ASSERT_TRUE(file.exists());
-    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                                    QFileDevice::WriteOther),
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                    QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
     EXPECT_NE(install_key::inFolder(root.filePath(QStringLiteral("elsewhere"))), first);
     EXPECT_TRUE(install_key::inFolder(QString()).isEmpty());

@@ -5,9 +5,9 @@
 #include "json_io_test_support.h"
 
 #include <QDir>
-#include <set>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace rurevuru::test {
 namespace {
@@ -251,7 +251,8 @@ TEST_F(UnsentChangesTest, AFileThisInstallDidNotSignImportsAsCopies)
         EXPECT_EQ(outbox().size(), std::size_t(count(QStringLiteral("SELECT COUNT(*) FROM characters")) - 1))
             << "only the copies are queued";
         for (const QString& key : outbox())
-            EXPECT_TRUE(key.startsWith(QStringLiteral("character/")) && key.endsWith(QStringLiteral("/upsert")))
+            EXPECT_TRUE(key.startsWith(QStringLiteral("character/")) &&
+                        key.endsWith(QStringLiteral("/upsert")))
                 << key.toStdString();
     }
 }
@@ -264,13 +265,16 @@ TEST_F(UnsentChangesTest, NothingAddedSinceTheBackupIsLost)
     signInAs("alice");
     const Campaign campaign = store.db.createCampaign(QStringLiteral("Tomb"), QString());
     const Encounter fight = store.db.createEncounter(QStringLiteral("Gate"), campaign.uuid);
-    store.db.addCombatant(fight.uuid, QStringLiteral("Goblin"), QStringLiteral("monster"), 12, 13, 7, 7, false);
+    store.db.addCombatant(fight.uuid, QStringLiteral("Goblin"), QStringLiteral("monster"), 12, 13, 7, 7,
+                          false);
     store.db.logCombat(fight.uuid, QStringLiteral("Round 1"));
-    const CalendarSession session = store.db.createSession(campaign.uuid, std::nullopt, QStringLiteral("plan"),
-                                                           store.clock.utcNow(), QStringLiteral("Session one"));
+    const CalendarSession session =
+        store.db.createSession(campaign.uuid, std::nullopt, QStringLiteral("plan"), store.clock.utcNow(),
+                               QStringLiteral("Session one"));
     // What the server holds: all of the above, pushed.
     for (const char* table : {"campaigns", "encounters", "combatants", "combat_logs", "calendar_sessions"})
-        Statement(store.db.ready(), "CREATE TEMP TABLE server_" + std::string(table) + " AS SELECT * FROM " + table)
+        Statement(store.db.ready(),
+                  "CREATE TEMP TABLE server_" + std::string(table) + " AS SELECT * FROM " + table)
             .run();
     Statement(store.db.ready(), "DELETE FROM sync_outbox").run();
 
@@ -288,18 +292,21 @@ TEST_F(UnsentChangesTest, NothingAddedSinceTheBackupIsLost)
     // Signed in again: the pull brings the server's state, and play goes on here.
     store.clock.advanceMillis(60'000);
     for (const char* table : {"campaigns", "encounters", "combatants", "combat_logs", "calendar_sessions"})
-        Statement(store.db.ready(), "INSERT INTO " + std::string(table) + " SELECT * FROM server_" + table).run();
+        Statement(store.db.ready(), "INSERT INTO " + std::string(table) + " SELECT * FROM server_" + table)
+            .run();
     store.clock.advanceMillis(60'000);
     store.db.logCombat(fight.uuid, QStringLiteral("After sign-in"));
-    store.db.addCombatant(fight.uuid, QStringLiteral("Wolf"), QStringLiteral("monster"), 14, 12, 11, 11, false);
+    store.db.addCombatant(fight.uuid, QStringLiteral("Wolf"), QStringLiteral("monster"), 14, 12, 11, 11,
+                          false);
     AppDatabase::SessionChanges editedHere;
     editedHere.notes = QStringLiteral("edited here");
     store.db.updateSession(session.id, session.uuid, std::nullopt, editedHere);
 
     const ImportReport result = json_import::importText(store.db, backup);
     ASSERT_FALSE(result.failed()) << result.error.toStdString();
-    EXPECT_EQ(texts("SELECT message FROM combat_logs ORDER BY at, id"),
-              (QStringList{QStringLiteral("Round 1"), QStringLiteral("Round 3"), QStringLiteral("After sign-in")}));
+    EXPECT_EQ(
+        texts("SELECT message FROM combat_logs ORDER BY at, id"),
+        (QStringList{QStringLiteral("Round 1"), QStringLiteral("Round 3"), QStringLiteral("After sign-in")}));
     EXPECT_EQ(texts("SELECT name FROM combatants ORDER BY name"),
               (QStringList{QStringLiteral("Goblin"), QStringLiteral("Orc"), QStringLiteral("Wolf")}));
     EXPECT_EQ(texts("SELECT round FROM encounters"), QStringList{QStringLiteral("3")});
@@ -307,11 +314,13 @@ TEST_F(UnsentChangesTest, NothingAddedSinceTheBackupIsLost)
     EXPECT_EQ(result.restored, 1) << "the campaign, with what came back of its fight";
     EXPECT_EQ(result.keptNewer, 1) << "the session";
     const std::vector<QString> queued = outbox();
-    EXPECT_EQ(std::set<QString>(queued.begin(), queued.end()),
-              (std::set<QString>{QStringLiteral("campaign/") + campaign.uuid + QStringLiteral("/upsert"),
-                                 QStringLiteral("calendar_session/") + session.uuid + QStringLiteral("/upsert")}));
-    EXPECT_EQ(result.message(),
-              QStringLiteral("Brought back 1 unsent change; kept 1 record as it is because it is newer here"));
+    EXPECT_EQ(
+        std::set<QString>(queued.begin(), queued.end()),
+        (std::set<QString>{QStringLiteral("campaign/") + campaign.uuid + QStringLiteral("/upsert"),
+                           QStringLiteral("calendar_session/") + session.uuid + QStringLiteral("/upsert")}));
+    EXPECT_EQ(
+        result.message(),
+        QStringLiteral("Brought back 1 unsent change; kept 1 record as it is because it is newer here"));
 }
 
 // Entries the server would refuse, or that name nothing the backup holds, are refused one
@@ -337,13 +346,16 @@ TEST_F(UnsentChangesTest, EntriesThatCannotBeAppliedAreRefusedAndNamed)
                 {"outbox", outbox},
                 {"rows",
                  {{"characters",
-                   Json::array({Json{{"uuid", "c1"}, {"name", "Fine"}, {"created_at", "t"}, {"updated_at", "t"}}})}}}};
-    const ImportReport result = json_import::importText(store.db, signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
+                   Json::array({Json{
+                       {"uuid", "c1"}, {"name", "Fine"}, {"created_at", "t"}, {"updated_at", "t"}}})}}}};
+    const ImportReport result =
+        json_import::importText(store.db, signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
     ASSERT_FALSE(result.failed()) << result.error.toStdString();
     EXPECT_EQ(result.restored, 2);
-    EXPECT_EQ(this->outbox(), (std::vector<QString>{QStringLiteral("share/") + QString(1024, QLatin1Char('s')) +
-                                                        QStringLiteral("/upsert"),
-                                                    QStringLiteral("character/c1/upsert")}));
+    EXPECT_EQ(this->outbox(),
+              (std::vector<QString>{QStringLiteral("share/") + QString(1024, QLatin1Char('s')) +
+                                        QStringLiteral("/upsert"),
+                                    QStringLiteral("character/c1/upsert")}));
     EXPECT_EQ(result.notApplied,
               (QStringList{QStringLiteral("entry 1 (character): its key is longer than 1,024 bytes"),
                            QStringLiteral("entry 2 (character): its key is not text or a number"),
@@ -352,9 +364,9 @@ TEST_F(UnsentChangesTest, EntriesThatCannotBeAppliedAreRefusedAndNamed)
                            QStringLiteral("entry 5: it is not an object"),
                            QStringLiteral("entry 6 (share): its key is longer than 1,024 bytes"),
                            QStringLiteral("npc \"missing\": its record is missing from the backup")}));
-    EXPECT_TRUE(result.message().startsWith(
-        QStringLiteral("Brought back 2 unsent changes. 7 could not be applied: entry 1 (character): its key is "
-                       "longer than 1,024 bytes; entry 2")))
+    EXPECT_TRUE(result.message().startsWith(QStringLiteral(
+        "Brought back 2 unsent changes. 7 could not be applied: entry 1 (character): its key is "
+        "longer than 1,024 bytes; entry 2")))
         << result.message().toStdString();
 }
 
@@ -366,37 +378,54 @@ TEST_F(UnsentChangesTest, AnIdentifierOfAnotherCampaignLeavesThatCampaignAlone)
     signInAs("alice");
     const Campaign other = store.db.createCampaign(QStringLiteral("Other"), QString());
     const Encounter theirs = store.db.createEncounter(QStringLiteral("Their fight"), other.uuid);
-    store.db.addCombatant(theirs.uuid, QStringLiteral("Their hero"), QStringLiteral("pc"), 1, 10, 5, 5, false);
+    store.db.addCombatant(theirs.uuid, QStringLiteral("Their hero"), QStringLiteral("pc"), 1, 10, 5, 5,
+                          false);
     const QString theirCombatant = texts("SELECT uuid FROM combatants").front();
     Statement(store.db.ready(), "DELETE FROM sync_outbox").run();
-    const QString before = texts("SELECT group_concat(uuid || name || campaign_uuid || round) FROM encounters")
-                               .join(QString()) +
-                           texts("SELECT group_concat(uuid || name || encounter_uuid) FROM combatants").join(QString());
+    const QString before =
+        texts("SELECT group_concat(uuid || name || campaign_uuid || round) FROM encounters").join(QString()) +
+        texts("SELECT group_concat(uuid || name || encounter_uuid) FROM combatants").join(QString());
 
     const auto time = QStringLiteral("2020-01-01T00:00:00.000Z");
-    Json rows{{"campaigns", Json::array({Json{{"uuid", "mine"}, {"name", "Mine"}, {"created_at", time.toStdString()},
+    Json rows{{"campaigns", Json::array({Json{{"uuid", "mine"},
+                                              {"name", "Mine"},
+                                              {"created_at", time.toStdString()},
                                               {"updated_at", time.toStdString()}}})},
-              {"encounters",
-               Json::array({Json{{"uuid", theirs.uuid.toStdString()}, {"name", "Hijacked"}, {"campaign_uuid", "mine"},
-                                 {"round", 9}, {"created_at", "t"}, {"updated_at", "9999"}},
-                            Json{{"uuid", "my-fight"}, {"name", "My fight"}, {"campaign_uuid", "mine"},
-                                 {"created_at", "t"}, {"updated_at", "t"}}})},
-              {"combatants", Json::array({Json{{"uuid", theirCombatant.toStdString()}, {"encounter_uuid", "my-fight"},
-                                               {"name", "Moved"}, {"source_type", "pc"}, {"sort_order", 0}}})}};
+              {"encounters", Json::array({Json{{"uuid", theirs.uuid.toStdString()},
+                                               {"name", "Hijacked"},
+                                               {"campaign_uuid", "mine"},
+                                               {"round", 9},
+                                               {"created_at", "t"},
+                                               {"updated_at", "9999"}},
+                                          Json{{"uuid", "my-fight"},
+                                               {"name", "My fight"},
+                                               {"campaign_uuid", "mine"},
+                                               {"created_at", "t"},
+                                               {"updated_at", "t"}}})},
+              {"combatants", Json::array({Json{{"uuid", theirCombatant.toStdString()},
+                                               {"encounter_uuid", "my-fight"},
+                                               {"name", "Moved"},
+                                               {"source_type", "pc"},
+                                               {"sort_order", 0}}})}};
     Json unsent{{"account_uuid", "alice"},
                 {"outbox", Json::array({Json{{"entity_type", "campaign"}, {"entity_uuid", "mine"}}})},
                 {"rows", rows}};
-    const ImportReport result = json_import::importText(store.db, signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
+    const ImportReport result =
+        json_import::importText(store.db, signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
     ASSERT_FALSE(result.failed()) << result.error.toStdString();
-    const QString after = texts("SELECT group_concat(uuid || name || campaign_uuid || round) FROM encounters "
-                                "WHERE campaign_uuid <> 'mine'")
-                              .join(QString()) +
-                          texts("SELECT group_concat(uuid || name || encounter_uuid) FROM combatants").join(QString());
+    const QString after =
+        texts("SELECT group_concat(uuid || name || campaign_uuid || round) FROM encounters "
+              "WHERE campaign_uuid <> 'mine'")
+            .join(QString()) +
+        texts("SELECT group_concat(uuid || name || encounter_uuid) FROM combatants").join(QString());
     EXPECT_EQ(after, before);
-    EXPECT_EQ(texts("SELECT name FROM encounters WHERE campaign_uuid = 'mine'"), QStringList{QStringLiteral("My fight")});
-    EXPECT_EQ(result.notApplied,
-              (QStringList{QStringLiteral("encounter \"%1\": it belongs to another campaign here").arg(theirs.uuid),
-                           QStringLiteral("combatant \"%1\": it belongs to another campaign here").arg(theirCombatant)}));
+    EXPECT_EQ(texts("SELECT name FROM encounters WHERE campaign_uuid = 'mine'"),
+              QStringList{QStringLiteral("My fight")});
+    EXPECT_EQ(
+        result.notApplied,
+        (QStringList{
+            QStringLiteral("encounter \"%1\": it belongs to another campaign here").arg(theirs.uuid),
+            QStringLiteral("combatant \"%1\": it belongs to another campaign here").arg(theirCombatant)}));
 }
 
 // The question before changes are put back says how many of which kinds, and which of
@@ -411,10 +440,11 @@ TEST(UnsentChangesSummary, SaysWhatWillBeDone)
         {"entity_type": "contact", "entity_uuid": "d", "op": "remove"},
         {"entity_type": "nothing", "entity_uuid": "e"}]})"));
     const unsent_changes::Prepared prepared(unsent);
-    EXPECT_EQ(prepared.summary().describe(),
-              QStringLiteral("5 unsent changes: 1 campaign, 2 characters, 1 contact, 1 share. 2 of them delete "
-                             "records. 1 shares a record or leaves a campaign. 1 entry will not be put back "
-                             "(entry 6 (nothing): a kind of change this version does not know)."));
+    EXPECT_EQ(
+        prepared.summary().describe(),
+        QStringLiteral("5 unsent changes: 1 campaign, 2 characters, 1 contact, 1 share. 2 of them delete "
+                       "records. 1 shares a record or leaves a campaign. 1 entry will not be put back "
+                       "(entry 6 (nothing): a kind of change this version does not know)."));
 }
 
 // A backup of 20,000 changes is read once and written once: every change comes back.
@@ -427,11 +457,15 @@ TEST_F(UnsentChangesTest, TwentyThousandChangesComeBack)
     for (int i = 0; i < changes; ++i) {
         const std::string uuid = "c" + std::to_string(i);
         outbox.push_back(Json{{"entity_type", "character"}, {"entity_uuid", uuid}, {"op", "upsert"}});
-        characters.push_back(Json{{"uuid", uuid}, {"name", "Hero " + std::to_string(i)}, {"sheet_json", "{}"},
-                                  {"created_at", "2024-01-01T00:00:00.000Z"}, {"updated_at", "2024-01-01T00:00:00.000Z"}});
+        characters.push_back(Json{{"uuid", uuid},
+                                  {"name", "Hero " + std::to_string(i)},
+                                  {"sheet_json", "{}"},
+                                  {"created_at", "2024-01-01T00:00:00.000Z"},
+                                  {"updated_at", "2024-01-01T00:00:00.000Z"}});
     }
     Json unsent{{"account_uuid", "alice"}, {"outbox", outbox}, {"rows", Json{{"characters", characters}}}};
-    const ImportReport result = json_import::importText(store.db, signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
+    const ImportReport result =
+        json_import::importText(store.db, signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
     ASSERT_FALSE(result.failed()) << result.error.toStdString();
     EXPECT_EQ(result.restored, changes);
     EXPECT_EQ(store.outboxCount(), changes);

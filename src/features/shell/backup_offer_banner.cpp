@@ -23,8 +23,9 @@ BackupOfferBanner::BackupOfferBanner(StateContainer& container, QWidget* parent)
 {
     setObjectName(QStringLiteral("backupOfferBanner"));
     m_message->setObjectName(QStringLiteral("backupOfferMessage"));
-    m_message->setText(QStringLiteral("Changes that were not sent when your last session ended were saved in a "
-                                      "backup. Bring them back to send them now."));
+    m_message->setText(
+        QStringLiteral("Changes that were not sent when your last session ended were saved in a "
+                       "backup. Bring them back to send them now."));
     m_bringBack->setObjectName(QStringLiteral("backupOfferBringBack"));
     m_bringBack->setText(QStringLiteral("Bring back"));
     m_dismiss->setObjectName(QStringLiteral("backupOfferDismiss"));
@@ -77,8 +78,9 @@ void BackupOfferBanner::dismiss()
     // A setting that cannot be written leaves the offer up and says so.
     runWrite(this, WriteFailure::snackBar(), [&] { m_container.read(backupOfferProvider).forget(path); });
     if (self && !m_container.read(backupOfferProvider).get())
-        showSnackBar(this, QStringLiteral("The backup stays in %1; Settings \u2192 Import brings it back later.")
-                               .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        showSnackBar(this,
+                     QStringLiteral("The backup stays in %1; Settings \u2192 Import brings it back later.")
+                         .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
 }
 
 void BackupOfferBanner::paintEvent(QPaintEvent*)

@@ -1,9 +1,9 @@
 #include "features/shell/desktop_shell.h"
 
 #include "features/shell/app_sidebar.h"
+#include "features/shell/backup_offer_banner.h"
 #include "features/shell/pins_rail.h"
 #include "features/shell/top_bar.h"
-#include "features/shell/backup_offer_banner.h"
 #include "features/shell/update_banner.h"
 #include "state/preference_providers.h"
 #include "state/shell_providers.h"

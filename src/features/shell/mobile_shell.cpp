@@ -1,9 +1,9 @@
 #include "features/shell/mobile_shell.h"
 
 #include "features/shell/app_sidebar.h"
+#include "features/shell/backup_offer_banner.h"
 #include "features/shell/pins_rail.h"
 #include "features/shell/top_bar.h"
-#include "features/shell/backup_offer_banner.h"
 #include "features/shell/update_banner.h"
 #include "theme/box_shadow_painter.h"
 

@@ -4,10 +4,10 @@
 #include "features/screen_rig.h"
 #include "features/settings/import_page.h"
 #include "features/shell/backup_offer_banner.h"
-#include "widgets/app_icon_button.h"
 #include "state/backup_offer_controller.h"
 #include "state/unsent_changes_backup.h"
 #include "theme/text_label.h"
+#include "widgets/app_icon_button.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -31,7 +31,8 @@ protected:
         Statement(db().ready(), "DELETE FROM npcs").run();
         Statement(db().ready(), "DELETE FROM sync_outbox").run();
         BackupOfferController& offers = state().read(backupOfferProvider);
-        BackupOfferController::remember(db(), path.value_or(QString()), unsent_changes::signedInAccount(db()));
+        BackupOfferController::remember(db(), path.value_or(QString()),
+                                        unsent_changes::signedInAccount(db()));
         offers.refresh();
         settle();
         return path.value_or(QString());

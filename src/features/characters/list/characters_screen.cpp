@@ -432,17 +432,20 @@ void CharactersScreen::importJson()
 {
     QPointer<CharactersScreen> self(this);
     StateContainer& state = container();
-    const std::optional<QString> path = state.read(fileDialogsProvider)
-                                            .get()
-                                            .openFile(QStringLiteral("Import Rurevuru JSON"),
-                                                      QStringList{QStringLiteral("json"), QStringLiteral("xml")});
+    const std::optional<QString> path =
+        state.read(fileDialogsProvider)
+            .get()
+            .openFile(QStringLiteral("Import Rurevuru JSON"),
+                      QStringList{QStringLiteral("json"), QStringLiteral("xml")});
     // The dialog is modal: the page may have gone while it was open.
     if (!self || !path || path->isEmpty())
         return;
     importWithQuestion(this, state, *path, [self, &state](const ImportReport& result) {
         if (result.failed()) {
             // Not shown on the page: the file is left as it was, and the log says why.
-            state.read(sessionSeamsProvider).log().write(QStringLiteral("Character import failed"), result.error);
+            state.read(sessionSeamsProvider)
+                .log()
+                .write(QStringLiteral("Character import failed"), result.error);
             return;
         }
         if (self && (result.imported > 0 || result.restored > 0 || !result.notApplied.isEmpty()))
