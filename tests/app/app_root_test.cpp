@@ -93,10 +93,9 @@ TEST(WindowOptions, CentredSizedAndTitled)
 TEST(WindowOptions, ShownFramedTheWindowFitsTheScreenFrameIncluded)
 {
     // The offscreen platform frames a window as a window manager would, on a screen smaller
-    // than the start size; with a minimum that lets it, the frame fits the screen too.
+    // than the start size: once framed, the frame fits the screen too.
     QWidget window;
     prepareWindow(&window);
-    window.setMinimumSize(360, 400);
     window.show();
     const QRect available = window.screen()->availableGeometry();
     ASSERT_TRUE(QTest::qWaitFor([&window] { return window.frameGeometry() != window.geometry(); }));
