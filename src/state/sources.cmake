@@ -7,6 +7,7 @@ set(sources
   async_value.h
   auth_controller.cpp
   auth_controller.h
+  cached_account.h
   calendar_providers.cpp
   calendar_providers.h
   campaign_providers.cpp
