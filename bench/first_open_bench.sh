@@ -5,6 +5,9 @@
 # click to the last drawing. Several programs given (a build before a change and one after)
 # run round by round, interleaved, so the machine's drift touches them alike.
 #   bench/first_open_bench.sh [rounds] [bench_long_lists ...]
+# A program may be given with arguments of its own, in one quoted word:
+#   bench/first_open_bench.sh 9 "build-test/bench/bench_long_lists --click-after=2000" \
+#       build-test/bench/bench_long_lists
 # Figures are min / median / max over the rounds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,7 +16,7 @@ shift || true
 programs=("$@")
 [ ${#programs[@]} -gt 0 ] || programs=("$root/build-test/bench/bench_long_lists")
 for program in "${programs[@]}"; do
-  [ -x "$program" ] || { echo "missing $program (build bench_long_lists first)" >&2; exit 1; }
+  [ -x "${program%% *}" ] || { echo "missing ${program%% *} (build bench_long_lists first)" >&2; exit 1; }
 done
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
@@ -22,7 +25,8 @@ trap 'rm -rf "$work"' EXIT
 for _ in $(seq "$rounds"); do
   for list in characters npcs; do
     for i in "${!programs[@]}"; do
-      "${programs[$i]}" --first-open="$list" | sed "s/^/program=$i /" >>"$work/samples.txt"
+      # shellcheck disable=SC2086 # a program's own arguments are split off its path
+      ${programs[$i]} --first-open="$list" | sed "s/^/program=$i /" >>"$work/samples.txt"
     done
   done
 done

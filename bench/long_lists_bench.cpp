@@ -20,7 +20,8 @@
 // --first-open=characters (or npcs) times instead the first visit to that page in the running
 // program, in a process that has shown nothing else: the program's window signed in as a
 // cached account (1,000 characters, 300 NPCs), left alone for ten seconds after sign-in as a
-// user would be, then the page asked for as its navigation asks. It prints the interface
+// user would be (--click-after=MS for another moment), then the page asked for as its
+// navigation asks. It prints the interface
 // thread's CPU time until the page has settled (cpu_ms), the longest turn (turn_ms) and the
 // wall time to the last drawing (paint_ms). Each sample needs a process of its own:
 // bench/first_open_bench.sh runs them.
@@ -437,7 +438,12 @@ template <typename Condition> bool loopUntil(Condition done)
     return done();
 }
 
-int firstOpen(const QString& list)
+template <typename Store> bool busy(StateContainer& container, const Provider<Store>& store)
+{
+    return container.contains(store) && container.read(store).cache().busy();
+}
+
+int firstOpen(const QString& list, int clickAfterMs)
 {
     const bool npcs = list == QStringLiteral("npcs");
     bench::BenchContainer fakes;
@@ -470,18 +476,17 @@ int firstOpen(const QString& list)
         std::fprintf(stderr, "the dashboard did not show\n");
         return 1;
     }
-    // Ten seconds after sign-in, in steps, as the program's timers would run them.
-    for (int step = 0; step < 200; ++step) {
+    // The moments after sign-in, in steps of the program's timers; rows handed to workers
+    // land before the clock moves on, as they would in the seconds of a real start.
+    const auto summarising = [&fakes] {
+        return busy(fakes.container, characterSummariesProvider) ||
+               busy(fakes.container, sheetNpcSummariesProvider) ||
+               busy(fakes.container, liteNpcSummariesProvider);
+    };
+    for (int at = 0; at < clickAfterMs; at += 50) {
         fakes.timers.advance(std::chrono::milliseconds(50));
         QCoreApplication::processEvents();
-    }
-    auto& characters = fakes.container.read(characterSummariesProvider).cache();
-    auto& sheets = fakes.container.read(sheetNpcSummariesProvider).cache();
-    auto& cards = fakes.container.read(liteNpcSummariesProvider).cache();
-    loopUntil([&] { return !characters.busy() && !sheets.busy() && !cards.busy(); });
-    for (int step = 0; step < 100; ++step) {
-        fakes.timers.advance(std::chrono::milliseconds(50));
-        QCoreApplication::processEvents();
+        loopUntil([&] { return !summarising(); });
     }
 
     PaintClock paints;
@@ -522,14 +527,20 @@ int firstOpen(const QString& list)
 
 int main(int argc, char** argv)
 {
+    QString firstOpenList;
+    int clickAfterMs = 10000;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
-        if (!argument.startsWith("--first-open="))
-            continue;
+        if (argument.startsWith("--first-open="))
+            firstOpenList = QString::fromLatin1(argument.mid(int(qstrlen("--first-open="))));
+        else if (argument.startsWith("--click-after="))
+            clickAfterMs = argument.mid(int(qstrlen("--click-after="))).toInt();
+    }
+    if (!firstOpenList.isEmpty()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        return firstOpen(QString::fromLatin1(argument.mid(int(qstrlen("--first-open=")))));
+        return firstOpen(firstOpenList, clickAfterMs);
     }
     return rurevuru::bench::runScreenBenchmarks(argc, argv);
 }

@@ -11,8 +11,8 @@
 # time and the CPU time of all its threads until its first frame reaches the X server,
 # and its peak memory then, read from the kernel; and the same at its settled frame, the
 # last large one before three seconds without another (the dashboard, for a signed-in
-# start that shows the sign-in page while the session is restored, which can take more
-# than a second). Each round runs the bare
+# start that shows an empty window while the session is restored, or the sign-in page
+# when the restore takes longer than two seconds). Each round runs the bare
 # window, the program and the reference back to back; the ratios of the rounds are printed
 # as min / median / max. The figures are reported, not judged: the script exits non-zero
 # only when a program fails to run.

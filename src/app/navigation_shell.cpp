@@ -40,18 +40,36 @@ void NavigationShell::showBranch(int index, const QList<PageEntry>& entries, con
 {
     if (index < 0 || index >= kBranchCount)
         return;
-    PageStack*& stack = m_branches[size_t(index)];
-    if (stack == nullptr) {
-        stack = new PageStack(m_container, m_maker);
-        stack->setObjectName(QStringLiteral("branch-%1").arg(index));
-        m_stacks->addWidget(stack);
-    }
+    PageStack* stack = m_branches[size_t(index)];
+    if (stack == nullptr)
+        stack = makeBranch(index);
     stack->showPages(entries, location);
     m_stacks->setCurrentWidget(stack);
     if (m_current != index) {
         m_current = index;
         emit currentIndexChanged(index);
     }
+}
+
+RoutePage* NavigationShell::prepareBranch(int index, const QList<PageEntry>& entries,
+                                          const Location& location)
+{
+    if (index < 0 || index >= kBranchCount || m_branches[size_t(index)] != nullptr)
+        return nullptr;
+    PageStack* stack = makeBranch(index);
+    // Sized as it will show, so that its pages are laid out once, for that size.
+    stack->setGeometry(m_stacks->contentsRect());
+    stack->showPages(entries, location);
+    return stack->top();
+}
+
+PageStack* NavigationShell::makeBranch(int index)
+{
+    auto* stack = new PageStack(m_container, m_maker);
+    stack->setObjectName(QStringLiteral("branch-%1").arg(index));
+    m_stacks->addWidget(stack);
+    m_branches[size_t(index)] = stack;
+    return stack;
 }
 
 } // namespace rurevuru

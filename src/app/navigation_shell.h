@@ -32,11 +32,17 @@ public:
 
     // Shows the pages of a location of this branch; the other branches keep theirs.
     void showBranch(int index, const QList<PageEntry>& entries, const Location& location);
+    // Makes a branch that was never visited with the pages of a location, without showing
+    // it, so that its first visit finds them made; its top page, or null when the branch
+    // was made already.
+    RoutePage* prepareBranch(int index, const QList<PageEntry>& entries, const Location& location);
 
 signals:
     void currentIndexChanged(int index);
 
 private:
+    PageStack* makeBranch(int index);
+
     StateContainer& m_container;
     PageMaker m_maker;
     QStackedWidget* m_stacks;

@@ -4,8 +4,16 @@
 #include "app/navigation_shell.h"
 #include "app/page_stack.h"
 #include "features/shell/app_shell.h"
+#include "platform/timer_source.h"
+#include "router/redirect.h"
+#include "state/auth_controller.h"
+#include "state/cached_account.h"
 #include "state/router_state.h"
+#include "state/session_links.h"
+#include "state/session_providers.h"
+#include "state/session_seams.h"
 #include "state/state_container.h"
+#include "state/store_providers.h"
 #include "ui/route_page.h"
 
 #include <QDebug>
@@ -23,6 +31,18 @@ RouterHost::RouterHost(StateContainer& container, PageMaker maker, QWidget* pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_views);
     apply();
+}
+
+RouterHost::~RouterHost() = default;
+
+RoutePage* RouterHost::preparePage(const QString& location)
+{
+    if (m_navigationShell == nullptr || m_views->currentWidget() != m_shell)
+        return nullptr;
+    const RouteResult result = resolve(location, m_container.read(sessionStatusProvider).get());
+    if (result.isError() || !result.insideShell())
+        return nullptr;
+    return m_navigationShell->prepareBranch(*result.branch, result.pages, result.location);
 }
 
 RoutePage* RouterHost::currentPage() const
@@ -80,6 +100,13 @@ void RouterHost::applyOnce()
         }
         m_navigationShell->showBranch(*result.branch, result.pages, result.location);
         showView(m_shell);
+    } else if (waitForRestore()) {
+        if (m_restoreWait == nullptr) {
+            m_restoreWait = new QWidget;
+            m_restoreWait->setObjectName(QStringLiteral("restoring-session"));
+            m_views->addWidget(m_restoreWait);
+        }
+        showView(m_restoreWait);
     } else {
         if (m_outside == nullptr) {
             m_outside = new PageStack(m_container, m_maker);
@@ -89,6 +116,29 @@ void RouterHost::applyOnce()
         m_outside->showPages(result.pages, result.location);
         showView(m_outside);
     }
+}
+
+bool RouterHost::waitForRestore()
+{
+    if (m_restoreWaitOver)
+        return false;
+    // Only the start's restore: once it has ended the sign-in page is the real one.
+    const bool restoring = m_container.contains(authProvider) && m_container.read(authProvider).isRestoring();
+    if (!restoring || m_router.location().path != QStringLiteral("/login") ||
+        !hasCachedAccount(m_container.read(databaseProvider).get())) {
+        m_restoreWaitOver = true;
+        if (m_restoreTimer)
+            m_restoreTimer->stop();
+        return false;
+    }
+    if (!m_restoreTimer) {
+        m_restoreTimer = m_container.read(sessionSeamsProvider).timers().oneShot();
+        m_restoreTimer->start(std::chrono::milliseconds(kRestoreWaitMs), [this] {
+            m_restoreWaitOver = true;
+            apply();
+        });
+    }
+    return true;
 }
 
 void RouterHost::showView(QWidget* view)
@@ -116,6 +166,14 @@ void RouterHost::dropViewsExcept(const QWidget* keep)
     if (m_error != nullptr && m_error != keep) {
         drop(m_error);
         m_error = nullptr;
+    }
+    if (m_restoreWait != nullptr && m_restoreWait != keep) {
+        drop(m_restoreWait);
+        m_restoreWait = nullptr;
+        // The start's restore is over: the window never goes empty again.
+        m_restoreWaitOver = true;
+        if (m_restoreTimer)
+            m_restoreTimer->stop();
     }
 }
 

@@ -4,11 +4,14 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QStackedWidget;
 
 namespace rurevuru {
 
 class AppShell;
+class ControllerTimer;
 class ErrorPage;
 class NavigationShell;
 class PageStack;
@@ -18,13 +21,21 @@ class RouterState;
 // Shows what the router made of the location on screen, filling the whole window: the
 // shell with its branches, a page outside the shell (sign-in pages), or the error page.
 // Leaving the shell lets it go with all its branches; entering it again starts afresh.
-// Page changes are immediate.
+// Page changes are immediate. While a cached account's session is restored at start the
+// window stays empty rather than building the sign-in page only to drop it a moment later,
+// unless the restore outlasts kRestoreWaitMs.
 class RouterHost : public QWidget
 {
     Q_OBJECT
 
 public:
+    // How long the window stays empty while a cached account's session is restored before
+    // the sign-in page shows after all: a server that does not answer can hold a restore
+    // up to its connection time-out.
+    static constexpr int kRestoreWaitMs = 2000;
+
     explicit RouterHost(StateContainer& container, PageMaker maker = createPage, QWidget* parent = nullptr);
+    ~RouterHost() override;
 
     RouterState& router() const { return m_router; }
 
@@ -34,6 +45,11 @@ public:
     PageStack* outsidePages() const { return m_outside; }
     ErrorPage* errorPage() const { return m_error; }
 
+    // Makes the pages of a location inside the shell ahead of its first visit, without
+    // showing them (see NavigationShell::prepareBranch); the top page made, or null when
+    // the shell is not shown, the location leads elsewhere or its branch was made already.
+    RoutePage* preparePage(const QString& location);
+
     // The page on screen; null on the error page.
     RoutePage* currentPage() const;
     QWidget* currentView() const;
@@ -41,6 +57,8 @@ public:
 private:
     void apply();
     void applyOnce();
+    // Whether the sign-in page the router shows is only the restore's stand-in.
+    bool waitForRestore();
     void showView(QWidget* view);
     void dropViewsExcept(const QWidget* keep);
 
@@ -52,6 +70,9 @@ private:
     NavigationShell* m_navigationShell = nullptr;
     PageStack* m_outside = nullptr;
     ErrorPage* m_error = nullptr;
+    QWidget* m_restoreWait = nullptr;
+    std::unique_ptr<ControllerTimer> m_restoreTimer;
+    bool m_restoreWaitOver = false;
     bool m_applying = false;
     bool m_again = false;
 };

@@ -1,5 +1,6 @@
 #include "app/rurevuru_app.h"
 
+#include "app/list_pages_warmup.h"
 #include "app/list_summaries_warmup.h"
 #include "app/router_host.h"
 #include "platform/app_support_folder.h"
@@ -53,7 +54,9 @@ RurevuruApp::RurevuruApp(StateContainer& container, QMainWindow& window, PageMak
     // the narrow frame and then throw it away.
     m_host = new RouterHost(container, std::move(maker), &window);
     window.setCentralWidget(m_host);
-    new ListSummariesWarmup(container, container.read(sessionSeamsProvider).timers(), this);
+    TimerSource& timers = container.read(sessionSeamsProvider).timers();
+    new ListSummariesWarmup(container, timers, this);
+    new ListPagesWarmup(container, *m_host, timers, this);
 
     m_resume = resumeActionsOf(container);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &RurevuruApp::applicationStateChanged);

@@ -9,6 +9,7 @@
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
 #include "state/backup_offer_controller.h"
+#include "state/cached_account.h"
 #include "state/mobile_prefs.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
@@ -664,6 +665,16 @@ QFuture<void> AuthController::clearSession(bool keepData)
     if (!failure.isEmpty())
         m_seams.log().write(QStringLiteral("Sign-out could not clear the local data"), failure);
     return erased;
+}
+
+bool hasCachedAccount(AppDatabase& db)
+{
+    try {
+        const std::optional<Json> stored = json::tryParse(db.getSetting(kUserKey, QString()));
+        return stored && stored->is_object();
+    } catch (...) {
+        return false;
+    }
 }
 
 std::optional<LocalUser> AuthController::cachedUser()

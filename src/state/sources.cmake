@@ -9,6 +9,7 @@ set(sources
   auth_controller.h
   backup_offer_controller.cpp
   backup_offer_controller.h
+  cached_account.h
   calendar_providers.cpp
   calendar_providers.h
   campaign_providers.cpp

@@ -1,9 +1,13 @@
 #include "app/router_host.h"
+#include "data/json_util.h"
+#include "state/auth_controller.h"
 #include "state/router_state.h"
 #include "state/session_test_support.h"
 #include "ui/route_page.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace rurevuru {
 namespace {
@@ -47,6 +51,72 @@ TEST(SessionRouting, StoredSessionShowsSignInUntilTheRestoreEndsThenTheDashboard
 
     host.reset();
     rig.stop();
+}
+
+// With an account cached from an earlier start the window stays empty while the session is
+// restored: the sign-in page is not built only to be dropped, whichever way the restore ends
+// signed in. A session the server has ended brings the sign-in page; so does a restore that
+// outlasts the wait.
+TEST(SessionRouting, CachedAccountSkipsTheSignInPageWhileItsSessionIsRestored)
+{
+    enum class Ending { online, offline, expired, slow };
+    struct Case
+    {
+        const char* name;
+        Ending ending;
+        bool signedIn;
+        bool signInPageMade;
+    };
+    const Case cases[] = {
+        {"server answers", Ending::online, true, false},
+        {"server out of reach", Ending::offline, true, false},
+        {"session ended by the server", Ending::expired, false, true},
+        {"restore outlasts the wait", Ending::slow, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SessionRig rig;
+        ASSERT_TRUE(rig.started);
+        const test::FakeUser alice = rig.server.service().addUser("a@example.com", "alice", "pw");
+        LocalUser cached;
+        cached.uuid = alice.uuid;
+        cached.email = alice.email;
+        cached.username = QStringLiteral("alice");
+        rig.setting(QStringLiteral("auth_user_json"), json::dumpCompactQ(cached.toJson()));
+        rig.tokens.write(rig.server.service().issueToken(alice.uuid));
+        if (c.ending == Ending::expired)
+            rig.server.service().revokeAllTokens();
+        rig.offline = c.ending == Ending::offline;
+        rig.restart();
+
+        QStringList made;
+        auto host = std::make_unique<RouterHost>(*rig.container,
+                                                 [&made](PageComponent component, StateContainer& container,
+                                                         const PageRoute& route, QWidget* parent) {
+                                                     made.append(componentName(component));
+                                                     return createPage(component, container, route, parent);
+                                                 });
+        ASSERT_TRUE(rig.auth().isRestoring());
+        EXPECT_EQ(host->currentPage(), nullptr);
+        EXPECT_EQ(host->currentView()->objectName(), QStringLiteral("restoring-session"));
+        if (c.ending == Ending::slow) {
+            rig.timers.advance(std::chrono::milliseconds(RouterHost::kRestoreWaitMs));
+            EXPECT_EQ(shownPage(*host), QStringLiteral("LoginScreen"));
+        }
+
+        rig.restored();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(rig.auth().isSignedIn(), c.signedIn);
+        EXPECT_EQ(shownPage(*host),
+                  c.signedIn ? QStringLiteral("DashboardScreen") : QStringLiteral("LoginScreen"));
+        EXPECT_EQ(made.contains(QStringLiteral("LoginScreen")), c.signInPageMade)
+            << made.join(u',').toStdString();
+        EXPECT_EQ(host->findChild<QWidget*>(QStringLiteral("restoring-session")), nullptr);
+
+        host.reset();
+        rig.stop();
+    }
 }
 
 } // namespace

@@ -19,7 +19,7 @@ QString shownPage(const RouterHost& host)
 
 // From a fresh store to the dashboard through the sign-in page, then two more starts:
 // one that restores the session from the server, one with the server gone that starts
-// offline as the cached account.
+// offline as the cached account; neither shows the sign-in page while it restores.
 TEST(SessionStarts, SignInOnceThenRestoreThenStartOfflineAsTheCachedAccount)
 {
     test::SessionRig rig;
@@ -45,7 +45,9 @@ TEST(SessionStarts, SignInOnceThenRestoreThenStartOfflineAsTheCachedAccount)
         rig.restart();
         host = std::make_unique<RouterHost>(*rig.container);
         host->show();
-        EXPECT_EQ(shownPage(*host), QStringLiteral("LoginScreen")) << "while restoring";
+        // The cached account's restore shows no sign-in page, only an empty window.
+        EXPECT_EQ(shownPage(*host), QString()) << "while restoring";
+        EXPECT_EQ(host->currentView()->objectName(), QStringLiteral("restoring-session"));
         rig.restored();
         QCoreApplication::processEvents();
         ASSERT_TRUE(rig.auth().isSignedIn()) << offline;
