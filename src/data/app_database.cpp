@@ -67,8 +67,10 @@ void prepareFile(sqlite3* db, UuidSource& uuids)
     // SQLite opens any file lazily; reading the schema now makes a file that is not a
     // database, a locked one or one with a damaged schema fail here, untouched.
     Statement(db, "SELECT count(*) FROM sqlite_master").run();
-    if (schema::readVersion(db) == schema::currentVersion)
+    if (schema::readVersion(db) == schema::currentVersion) {
+        schema::createRowsChangedHere(db);
         return;
+    }
 
     Transaction transaction(db, "BEGIN EXCLUSIVE");
     const int version = schema::readVersion(db);
@@ -77,6 +79,7 @@ void prepareFile(sqlite3* db, UuidSource& uuids)
         seedCatalogs(db, uuids);
     } else if (version > 0 && version < schema::currentVersion) {
         schema::upgrade(db, version);
+        schema::createRowsChangedHere(db);
     }
     schema::writeCurrentVersion(db);
     transaction.commit();

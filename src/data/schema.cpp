@@ -239,8 +239,8 @@ int readVersion(sqlite3* db)
 
 void writeCurrentVersion(sqlite3* db)
 {
-    static_assert(currentVersion == 9, "keep the pragma text in step with the version");
-    execSql(db, "PRAGMA user_version = 9");
+    static_assert(currentVersion == 8, "keep the pragma text in step with the version");
+    execSql(db, "PRAGMA user_version = 8");
 }
 
 void create(sqlite3* db)
@@ -319,7 +319,6 @@ void upgrade(sqlite3* db, int fromVersion)
         {6, upgradeCombatantAc},
         {7, upgradeCalendarSessionEndsAt},
         {8, upgradeNpcArchived},
-        {9, createRowsChangedHere},
     };
     // clang-format on
     for (const Step& step : steps) {

@@ -5,7 +5,7 @@ struct sqlite3;
 namespace rurevuru::schema {
 
 // The version this program writes into SQLite's user_version.
-inline constexpr int currentVersion = 9;
+inline constexpr int currentVersion = 8;
 
 // Reads and writes SQLite's user_version header value.
 int readVersion(sqlite3* db);
@@ -17,7 +17,8 @@ void create(sqlite3* db);
 void createLocalUsers(sqlite3* db);
 void createSyncOutbox(sqlite3* db);
 void createSocialTables(sqlite3* db);
-// The local record of when a session or combatant was last written here (made when missing).
+// The local record of when a session or combatant was last written here. Made when missing
+// at every open: a local table of its own needs no new version of the file's schema.
 void createRowsChangedHere(sqlite3* db);
 
 // Column additions of later versions. Each addition runs on its own and a failing one

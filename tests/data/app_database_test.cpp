@@ -60,7 +60,7 @@ const std::map<QString, QStringList>& expectedSchema()
     return schema;
 }
 
-TEST(AppDatabaseOpen, NewFileGetsEveryTableTheSeedAndVersion9)
+TEST(AppDatabaseOpen, NewFileGetsEveryTableTheSeedAndVersion8)
 {
     StoreFixture f;
     EXPECT_EQ(f.db->filePath(), f.filePath());
@@ -70,7 +70,7 @@ TEST(AppDatabaseOpen, NewFileGetsEveryTableTheSeedAndVersion9)
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(f.db->ready(), db); // opened once, shared by every later caller
     EXPECT_TRUE(QFile::exists(f.filePath()));
-    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 9);
+    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 8);
     EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM catalog_entries"), 107);
 
     QStringList expectedNames;
