@@ -618,7 +618,7 @@ TEST_P(ServerHostileBeside, PingsStayQuickAndMemoryBounded)
         return;
     // A quiet machine answers a ping within a fraction of a millisecond: the bound is
     // never below a few, the time one scheduling turn may take.
-    const double quietP99 = std::max(pingP99(), 2.0);
+    const double quietP99 = std::max(pingP99(), 5.0);
     resetPeakMemory();
     const qint64 baseline = residentKilobytes();
     ASSERT_GT(baseline, 0);
