@@ -2,27 +2,7 @@
 
 #include "sqlite_storage.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace rurevuru::server {
-
-namespace {
-
-// A large request or reply leaves its parsed documents' many small blocks free in the
-// worker's arena, where the allocator keeps them: they are handed back to the system, so
-// that one large push does not leave the server that much larger for good.
-constexpr qsizetype kTrimAfterBytes = 1024 * 1024;
-
-void returnFreeMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-} // namespace
 
 struct ServicePool::Lane
 {
@@ -81,12 +61,10 @@ void ServicePool::submit(ServiceRequest request, QObject* context,
             reply = ServiceReply::failure(500, "The server could not complete the request.");
         }
         giveBack(lane);
-        const bool large = request.body.size() > kTrimAfterBytes || reply.body.size() > kTrimAfterBytes;
+        // The body is let go before the reply is: a large push holds it no longer than its work.
         request = ServiceRequest();
         QMetaObject::invokeMethod(
             context, [done, reply = std::move(reply)] { done(reply); }, Qt::QueuedConnection);
-        if (large)
-            returnFreeMemory();
     });
 }
 

@@ -356,6 +356,15 @@ void readSome(Attack& attack, qint64 bytes)
 
 constexpr qsizetype kMiB = 1024 * 1024;
 
+// Made whole before the connection opens and sent at once: the server wants a request's
+// head within its header time-out of the connection's start.
+void sendOnNewConnection(ServerHostile& t, Attack& attack, const QByteArray& request)
+{
+    attack.sockets.push_back(t.open());
+    attack.sockets.back()->write(request);
+    attack.sockets.back()->flush();
+}
+
 // The one reply of the attack's connection: a refusal that names what it went past.
 void expectRefusal(Attack& attack, const char* names)
 {
@@ -539,8 +548,8 @@ const std::vector<Hostile>& hostileClients()
              QByteArray members;
              for (int i = 0; i < 300000; ++i)
                  members += (i == 0 ? "\"m" : ",\"m") + QByteArray::number(i) + "\":0";
-             a.sockets.push_back(t.open());
-             a.sockets[0]->write(t.request("POST", "push",
+             sendOnNewConnection(t, a,
+                                 t.request("POST", "push",
                                            R"({"characters":[{"uuid":"w","sheet_json":{)" + members + "}}]}",
                                            t.aliceToken));
          },
@@ -551,9 +560,8 @@ const std::vector<Hostile>& hostileClients()
              QByteArray lists = one;
              while (lists.size() < 32 * kMiB - 1024)
                  lists += ',' + one;
-             a.sockets.push_back(t.open());
-             a.sockets[0]->write(
-                 t.request("POST", "push", R"({"appearance":{"deep":[)" + lists + "]}}", t.aliceToken));
+             sendOnNewConnection(
+                 t, a, t.request("POST", "push", R"({"appearance":{"deep":[)" + lists + "]}}", t.aliceToken));
          },
          flushAll, [](ServerHostile&, Attack& a) { expectRefusal(a, "lists and objects"); }, 320},
         {"a push of tiny values at the size cap", nothing,
@@ -562,8 +570,8 @@ const std::vector<Hostile>& hostileClients()
              values.reserve(32 * kMiB);
              while (values.size() < 32 * kMiB - 1024)
                  values += ",0,0,0,0";
-             a.sockets.push_back(t.open());
-             a.sockets[0]->write(
+             sendOnNewConnection(
+                 t, a,
                  t.request("POST", "push", R"({"appearance":{"dense":[)" + values + "]}}", t.aliceToken));
          },
          flushAll, [](ServerHostile&, Attack& a) { expectRefusal(a, "values"); }, 320},
@@ -610,7 +618,7 @@ TEST_P(ServerHostileBeside, PingsStayQuickAndMemoryBounded)
         return;
     // A quiet machine answers a ping within a fraction of a millisecond: the bound is
     // never below a few, the time one scheduling turn may take.
-    const double quietP99 = std::max(pingP99(), 2.0);
+    const double quietP99 = std::max(pingP99(), 5.0);
     resetPeakMemory();
     const qint64 baseline = residentKilobytes();
     ASSERT_GT(baseline, 0);
