@@ -1,9 +1,12 @@
 #include "data/connectivity_controller.h"
+#include "data/install_key.h"
 #include "data/kept_catalog.h"
 #include "data/session_token_store.h"
 #include "data/sqlite_statement.h"
 #include "data/sync_controller.h"
+#include "data/unsent_changes.h"
 #include "state/auth_controller.h"
+#include "state/backup_offer_controller.h"
 
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
@@ -188,6 +191,15 @@ TEST(RestoreOrder, AnEndedSessionBacksUpWhatWasNotSent)
         ASSERT_EQ(bundle["npcs"].size(), 1u);
         EXPECT_EQ(bundle["npcs"][0]["name"], Json("Made offline"));
         EXPECT_TRUE(backup.fileName().startsWith(QFileInfo(rig.db().filePath()).path()));
+        // Signed by this install, and the signature still holds once the file is read back.
+        EXPECT_TRUE(unsent_changes::signatureHolds(json::member(bundle, unsent_changes::bundleKey),
+                                                   install_key::of(rig.db()),
+                                                   json::member(bundle, unsent_changes::signatureKey)));
+        // Offered back to that account at its next sign-in.
+        const Json offers = json::parse(rig.db().getSetting(BackupOfferController::offersKey).toStdString());
+        ASSERT_EQ(offers.size(), 1u);
+        EXPECT_EQ(offers[0]["account"], Json(user.uuid.toStdString()));
+        EXPECT_EQ(offers[0]["path"], Json(backup.fileName().toStdString()));
     }
 }
 
