@@ -2,7 +2,8 @@
 //
 // The settings frame fills a 1440 × 900 window in the program's own style and style sheet.
 // "SectionChange" goes from the account section to the mobile one and back, one change per
-// iteration: the old panel dropped, the new one made, laid out and painted. "FullRepaint"
+// iteration: the old panel dropped, the new one made, laid out and painted; "SectionWalk"
+// goes through every section in turn the same way. "FullRepaint"
 // repaints the whole window with nothing changed. A change must cost at most twice a full
 // repaint, and stay within one 60 Hz frame (16 ms). Run by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_settings
@@ -10,6 +11,7 @@
 
 #include "bench_container.h"
 #include "features/settings/settings_layout.h"
+#include "features/settings/settings_sections.h"
 #include "screen_bench_main.h"
 #include "theme/theme_controller.h"
 
@@ -64,6 +66,21 @@ void BM_SectionChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SectionChange)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// Every section in the order of the contents, one change per iteration: the panels differ
+// in what they hold (lists, choice grids, forms), and the slowest sets the bound.
+void BM_SectionWalk(benchmark::State& state)
+{
+    Scene scene;
+    const QList<SettingsSection>& sections = settingsSections();
+    qsizetype next = 1;
+    for (auto _ : state) {
+        scene.window->showSection(sections[next].id);
+        Scene::settle();
+        next = (next + 1) % sections.size();
+    }
+}
+BENCHMARK(BM_SectionWalk)->Unit(benchmark::kMicrosecond)->Iterations(240);
 
 void BM_FullRepaint(benchmark::State& state)
 {
