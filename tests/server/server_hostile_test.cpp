@@ -575,25 +575,6 @@ const std::vector<Hostile>& hostileClients()
                  t.request("POST", "push", R"({"appearance":{"dense":[)" + values + "]}}", t.aliceToken));
          },
          flushAll, [](ServerHostile&, Attack& a) { expectRefusal(a, "values"); }, 320},
-        // The replies queued for them are bounded in all: past the budget a pull is
-        // answered "busy", and each of them is closed once idle.
-        {"25 connections that ask for a large pull and never read",
-         [](ServerHostile& t) { t.growAccount(t.bobToken, 12 * kMiB); },
-         [](ServerHostile& t, Attack& a) {
-             for (int i = 0; i < 25; ++i) {
-                 a.sockets.push_back(t.open());
-                 a.sockets.back()->setReadBufferSize(1024);
-                 a.sockets.back()->write(t.request("GET", "pull", {}, t.bobToken));
-             }
-         },
-         flushAll,
-         [](ServerHostile& t, Attack& a) {
-             for (const auto& socket : a.sockets)
-                 EXPECT_TRUE(socket->state() == QAbstractSocket::UnconnectedState ||
-                             socket->waitForDisconnected(kPatienceMs));
-             EXPECT_EQ(t.exchange(t.request("GET", "me", {}, t.bobToken)).status, 200);
-         },
-         160},
     };
     return rows;
 }

@@ -79,7 +79,8 @@ TEST_F(BackupImportTest, TheImportPageAsksAndACancelChangesNothing)
     ASSERT_TRUE(click(QStringLiteral("bringBackQuestionCancel")));
     settle();
     EXPECT_EQ(npcs(), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sync_outbox"), 0);
+    // The pictures' theme switches queue the appearance; nothing else may wait.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sync_outbox WHERE entity_type <> 'appearance'"), 0);
     EXPECT_EQ(snackBarText(), QString());
     EXPECT_FALSE(get<ImportPage>(QStringLiteral("ImportPage"))->isBusy());
 
