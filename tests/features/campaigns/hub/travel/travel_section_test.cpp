@@ -573,9 +573,10 @@ TEST_F(TravelSectionTest, TheViewerShowsItsWholeMapInARealWindow)
             // A window the display has not activated has no focus widget to take Escape.
             auto* dialog = find<AppDialog>(QStringLiteral("mapViewDialog"));
             ASSERT_NE(dialog, nullptr);
+            // Watched before the close, which may delete it.
+            const QPointer<RoutePlacer> closed(placer);
             dialog->closeDialog();
             test::finishAnimations(&window());
-            const QPointer<RoutePlacer> closed(placer);
             ASSERT_TRUE(waitUntil([closed] { return closed.isNull() || !closed->isVisible(); }));
         }
     }
