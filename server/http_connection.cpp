@@ -2,6 +2,8 @@
 
 #include "stream_socket.h"
 
+#include "data/push_limits.h"
+
 #include <QMetaObject>
 #include <algorithm>
 #include <climits>
@@ -390,8 +392,9 @@ void HttpConnection::refuseHead(HttpReply reply)
 void HttpConnection::startBody()
 {
     m_state = State::body;
-    // Its room was admitted: taken at once, a large body is never copied as it grows.
-    m_buffer.reserve(qsizetype(m_head.contentLength));
+    // Its room was admitted: taken at once, a large body is never copied as it grows. No
+    // more than the largest body any request may carry, whatever the head claims.
+    m_buffer.reserve(qsizetype(std::min<qint64>(m_head.contentLength, push_limits::maxBodyBytes)));
     m_socket->setReading(true);
     if (m_head.header("expect").toLower() == "100-continue" && m_head.contentLength > m_buffer.size())
         m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
