@@ -207,7 +207,7 @@ void TableRowDelegate::setContentWidth(int column, int width)
 
 QFont TableRowDelegate::headFont()
 {
-    return appFont(14, 500);
+    return roleFont(TypeRole::Label);
 }
 
 int TableRowDelegate::buttonWidth(const TableButton& button)
