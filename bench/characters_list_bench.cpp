@@ -7,6 +7,7 @@
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_characters_list --benchmark_repetitions=6
 //       --benchmark_enable_random_interleaving=true   (on one line)
 
+#include "bench_sheets.h"
 #include "bench_container.h"
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
@@ -40,18 +41,7 @@ enum class Page { none, beneath, shown, sheetAlone };
 // About 4 KB of sheet: classes, a race and background, notes and 20 changelog entries.
 SheetData benchSheet(int index)
 {
-    Json document = Json::parse(R"({"overview": {"race": "Half-Elf", "background": "Acolyte",
-        "classes": [{"name": "Cleric", "level": 4}, {"name": "Fighter", "level": 1}]}})");
-    Json changelog = Json::array();
-    for (int i = 0; i < kChangelog; ++i) {
-        const QString at = QStringLiteral("2024-%1-%2T10:00:00.000Z")
-                               .arg(1 + (index + i) % 12, 2, 10, QLatin1Char('0'))
-                               .arg(1 + (index * 7 + i) % 28, 2, 10, QLatin1Char('0'));
-        changelog.push_back(Json{{"at", at.toStdString()}, {"summary", "Edited"}, {"details", "Hit points"}});
-    }
-    document["changelog"] = changelog;
-    document["notes"] = Json{{"text", std::string(1800, 'x')}};
-    return SheetData(document);
+    return SheetData(bench::fourKilobyteSheet(index, kChangelog));
 }
 
 class Scene
