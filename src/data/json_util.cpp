@@ -75,6 +75,8 @@ public:
         }
         if (members.size() >= m_limits.maxMembers)
             return refuse("an object has more than " + std::to_string(m_limits.maxMembers) + " members");
+        if (members.size() == members.capacity())
+            grow(members);
         members.emplace_back(std::move(name), Json());
         if (frame.indexed)
             frame.index.add(hash);
@@ -89,6 +91,18 @@ public:
     }
 
 private:
+    // A member's name is const, so the vector's own growth copies each member whole, values
+    // and all: every member already read would be copied again at each doubling, deep. Here
+    // the names are copied and the values moved, which leaves them where they are.
+    static void grow(Json::object_t& members)
+    {
+        Json::object_t larger;
+        larger.reserve(std::max<std::size_t>(4, members.capacity() * 2));
+        for (auto& member : members)
+            larger.emplace_back(member.first, std::move(member.second));
+        members.swap(larger);
+    }
+
     // Below this many members a name is looked for by walking them.
     static constexpr std::size_t kIndexFrom = 16;
 
