@@ -386,7 +386,8 @@ TEST_F(ShellFrame, TheTitleKeepsClearOfTheMenuButtonsRing)
             if (crumb->isVisible() && first == nullptr)
                 first = crumb;
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->text(), width == 800 ? QStringLiteral("Character builder") : QStringLiteral("Dashboard"));
+        EXPECT_EQ(first->text(),
+                  width == 800 ? QStringLiteral("Character builder") : QStringLiteral("Dashboard"));
         const int reach = FocusRing::kGap + FocusRing::kWidth;
         const int buttonEnd = button->mapTo(topBar(), QPoint(button->width(), 0)).x();
         const int titleStart = first->mapTo(topBar(), QPoint(0, 0)).x();

@@ -593,7 +593,8 @@ TEST_F(TravelSectionTest, TheViewersZoomButtonsAreSquare)
         resizeWindow(width, 878);
         RoutePlacer* placer = openPlacer(body);
         ASSERT_NE(placer, nullptr);
-        for (QAbstractButton* button : {placer->viewport()->zoomOutButton(), placer->viewport()->zoomInButton()}) {
+        for (QAbstractButton* button :
+             {placer->viewport()->zoomOutButton(), placer->viewport()->zoomInButton()}) {
             EXPECT_EQ(button->size(), QSize(32, 32)) << button->toolTip().toStdString();
             EXPECT_EQ(button->height(), placer->viewport()->resetButton()->height());
         }
