@@ -85,6 +85,7 @@ QPushButton[variant="icon"]:disabled, QToolButton:disabled {
     background: transparent; color: ${foreground@38};
 }
 QPushButton[square="true"] { padding: 0px; min-width: 34px; max-width: 34px; }
+QPushButton[square="true"][small="true"] { min-width: 30px; max-width: 30px; }
 QPushButton[variant="icon"][small="true"], QToolButton[small="true"] {
     min-width: 30px; max-width: 30px; min-height: 30px; max-height: 30px;
 }

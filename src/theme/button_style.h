@@ -17,8 +17,9 @@ enum class ButtonSize { Regular, Small };
 
 void setButtonVariant(QAbstractButton* button, ButtonVariant variant);
 void setButtonSize(QAbstractButton* button, ButtonSize size);
-// A regular text button as wide as it is tall (36), without side padding, for a single
-// character: the keys of an on-screen letter row.
+// A text button as wide as it is tall (36, or 32 when small), without side padding, for a
+// single character or a lone icon in an outlined box: the keys of an on-screen letter row,
+// a zoom control.
 void setButtonSquare(QAbstractButton* button, bool square);
 
 } // namespace rurevuru

@@ -495,23 +495,46 @@ void AdminTable::lendToNeeds(QList<int>& widths, const QList<int>& needs, const 
         return;
     // Whole pixels: each share rounds down, and what rounding kept goes to the first that
     // can still give or take it.
-    const auto spread = [&](const QList<int>& weights, qint64 total, int sign) {
+    const auto spread = [&](const QList<int>& weights, qint64 amount, int sign) {
+        qint64 total = 0;
+        for (int weight : weights)
+            total += weight;
+        if (amount <= 0 || total <= 0)
+            return;
         qint64 done = 0;
         QList<int> shares(widths.size(), 0);
         for (qsizetype c = 0; c < count; ++c) {
-            shares[c] = int(qint64(weights[c]) * moved / total);
+            shares[c] = int(qint64(weights[c]) * amount / total);
             done += shares[c];
         }
-        for (qsizetype c = 0; c < count && done < moved; ++c) {
-            const int more = int(std::min<qint64>(weights[c] - shares[c], moved - done));
+        for (qsizetype c = 0; c < count && done < amount; ++c) {
+            const int more = int(std::min<qint64>(weights[c] - shares[c], amount - done));
             shares[c] += more;
             done += more;
         }
         for (qsizetype c = 0; c < count; ++c)
             widths[c] += sign * shares[c];
     };
-    spread(spare, spareTotal, -1);
-    spread(lack, lackTotal, +1);
+    spread(spare, moved, -1);
+    // When there is less room than lack, the columns that lack least are made whole first: a
+    // badge or a value a few pixels short then reads whole, where a share in proportion would
+    // hand nearly all of it to a long name that is cut whatever it gets. The rest is shared
+    // in proportion among those still short.
+    QList<qsizetype> order;
+    for (qsizetype c = 0; c < count; ++c) {
+        if (lack[c] > 0)
+            order.append(c);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return lack[a] < lack[b]; });
+    qint64 left = moved;
+    for (const qsizetype c : std::as_const(order)) {
+        if (lack[c] > left)
+            break;
+        widths[c] += lack[c];
+        left -= lack[c];
+        lack[c] = 0;
+    }
+    spread(lack, left, +1);
 }
 
 void AdminTable::syncGrid()

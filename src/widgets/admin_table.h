@@ -87,8 +87,9 @@ public:
                                           const QList<int>& floor = {});
     // Moves room from columns wider than their values need to columns narrower than theirs
     // need: taken in proportion to each one's spare room, never below `least` (its floor,
-    // or what a flexible one keeps), and given in proportion to what each lacks. A column
-    // whose need is 0 (the actions, measured apart) neither gives nor takes.
+    // or what a flexible one keeps), and given first to the columns that lack least, each
+    // made whole while the room lasts, the rest in proportion to what each still lacks. A
+    // column whose need is 0 (the actions, measured apart) neither gives nor takes.
     static void lendToNeeds(QList<int>& widths, const QList<int>& needs, const QList<int>& least);
 
 protected:

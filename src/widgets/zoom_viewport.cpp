@@ -1,6 +1,7 @@
 #include "widgets/zoom_viewport.h"
 
 #include "theme/app_tokens.h"
+#include "theme/button_style.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/type_role.h"
@@ -198,8 +199,7 @@ QWidget* ZoomViewport::buildControls()
         button->setObjectName(QString::fromLatin1(name));
         button->setToolTip(label);
         button->setAccessibleName(label);
-        button->setFixedSize(32, 32);
-        button->setStyleSheet(QStringLiteral("padding: 0px;"));
+        setButtonSquare(button, true);
         return button;
     };
     auto* zoomOut = square("zoom-out", "mapZoomOut", QStringLiteral("Zoom out"));

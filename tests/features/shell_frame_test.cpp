@@ -19,6 +19,7 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "theme/focus_ring.h"
 #include "theme/text_label.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_popup_menu.h"
@@ -366,6 +367,31 @@ TEST_F(ShellFrame, ALongTrailEndsInAnEllipsisTheBarsGapBeforeThePill)
                      .arg(width)
                      .arg(mode == ThemeMode::light ? "light" : "dark"));
         }
+    }
+}
+
+// The page's title in the bar keeps clear of the menu button: a focus ring around either
+// (its gap and its width outside the box) never meets the other, wide or narrow.
+TEST_F(ShellFrame, TheTitleKeepsClearOfTheMenuButtonsRing)
+{
+    startSignedIn();
+    go(QStringLiteral("/characters/builder"));
+    for (const int width : {1440, 800}) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 900);
+        QWidget* button = topBar()->findChild<QWidget*>(QStringLiteral("topBarSidebar"));
+        ASSERT_NE(button, nullptr);
+        CrumbButton* first = nullptr;
+        for (CrumbButton* crumb : topBar()->findChild<Breadcrumbs*>()->crumbButtons())
+            if (crumb->isVisible() && first == nullptr)
+                first = crumb;
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->text(),
+                  width == 800 ? QStringLiteral("Character builder") : QStringLiteral("Dashboard"));
+        const int reach = FocusRing::kGap + FocusRing::kWidth;
+        const int buttonEnd = button->mapTo(topBar(), QPoint(button->width(), 0)).x();
+        const int titleStart = first->mapTo(topBar(), QPoint(0, 0)).x();
+        EXPECT_GE(titleStart - buttonEnd, 2 * reach) << "the title touches the menu button's ring";
     }
 }
 

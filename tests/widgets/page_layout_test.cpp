@@ -125,6 +125,38 @@ TEST(AdminTableColumns, ColumnsGiveWayBeforeTheTableScrolls)
               (QList<int>{48, 120, 134, 104, 114}));
 }
 
+// Spare room goes to the columns that would be cut, smallest lack first, so that a value or
+// a badge a few pixels short reads whole rather than a long name taking nearly all of it.
+TEST(AdminTableColumns, SpareRoomMakesTheSmallestCutsWholeFirst)
+{
+    const struct
+    {
+        QList<int> widths;
+        QList<int> needs;
+        QList<int> least;
+        QList<int> expected;
+        const char* what;
+    } cases[] = {
+        // #, name, type badge, owner, role, members, characters, updated, actions: 14 px spare
+        // (# and role), far less than the name lacks.
+        {{48, 120, 133, 77, 87, 88, 103, 118, 114},
+         {45, 441, 134, 115, 76, 96, 106, 118, 114},
+         {45, 120, 93, 77, 76, 73, 73, 118, 114},
+         {45, 122, 134, 77, 76, 96, 106, 118, 114},
+         "the badge, the counts, then the rest in proportion"},
+        {{100, 50, 60}, {40, 70, 80}, {40, 40, 40}, {60, 70, 80}, "room for every lack"},
+        {{100, 50, 50}, {90, 60, 60}, {90, 40, 40}, {90, 60, 50}, "room for one of two equal lacks"},
+        {{100, 50, 80}, {40, 70, 0}, {40, 40, 0}, {80, 70, 80}, "a column measured apart stays"},
+        {{100, 50}, {100, 70}, {90, 40}, {100, 50}, "nothing past what a column keeps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<int> widths = c.widths;
+        AdminTable::lendToNeeds(widths, c.needs, c.least);
+        EXPECT_EQ(widths, c.expected);
+    }
+}
+
 TEST_F(PageLayoutTest, AdminTableFillsItsParentAndScrollsWhenWider)
 {
     makeWindow(900, 400);

@@ -12,6 +12,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/button_style.h"
+#include "theme/icons.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -271,8 +272,8 @@ void ContactsScreen::paintSwitch()
     const AppTokens& tokens = tokensFor(m_switch);
     const QColor color = m_favoritesOnly ? tokens.primaryForeground : favoriteTone(m_switch);
     const int size = Icons::kDefaultSize;
-    m_switch->setIcon(QIcon(FavoriteStar::pixmap(size, m_favoritesOnly, color, 2.0)));
-    m_switch->setIconSize(QSize(size, size));
+    m_switch->setIcon(QIcon(FavoriteStar::buttonPixmap(size, m_favoritesOnly, color, 2.0)));
+    m_switch->setIconSize(Icons::buttonIconSize(size));
 }
 
 void ContactsScreen::render()

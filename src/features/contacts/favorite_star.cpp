@@ -21,9 +21,9 @@ void FavoriteStar::paint(QPainter& painter, const QRectF& box, qreal size, bool 
     painter.restore();
 }
 
-QPixmap FavoriteStar::pixmap(int size, bool filled, const QColor& color, qreal devicePixelRatio)
+QPixmap FavoriteStar::buttonPixmap(int size, bool filled, const QColor& color, qreal devicePixelRatio)
 {
-    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    QPixmap pixmap(Icons::buttonIconSize(size) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

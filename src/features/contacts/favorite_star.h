@@ -14,7 +14,9 @@ struct FavoriteStar
 {
     // A star of `size` pixels centred in box.
     static void paint(QPainter& painter, const QRectF& box, qreal size, bool filled, const QColor& color);
-    static QPixmap pixmap(int size, bool filled, const QColor& color, qreal devicePixelRatio);
+    // A button's icon: the star of `size` pixels with the design system's gap before the
+    // label after it, as every other labelled button has.
+    static QPixmap buttonPixmap(int size, bool filled, const QColor& color, qreal devicePixelRatio);
 };
 
 } // namespace rurevuru

@@ -36,6 +36,7 @@ NewPollForm::NewPollForm(QWidget* parent) : QWidget(parent)
     AppTextFieldOptions question;
     question.label = QStringLiteral("Question");
     question.hint = QStringLiteral("Where next? / Pizza or tacos?");
+    question.required = true;
     m_question = new AppTextField(question);
     m_question->setObjectName(QStringLiteral("pollQuestion"));
     AppTextFieldOptions options;
@@ -43,6 +44,7 @@ NewPollForm::NewPollForm(QWidget* parent) : QWidget(parent)
     options.hint = QStringLiteral("One option per line\nDungeon\nTavern\nTravel north");
     options.minLines = 4;
     options.maxLines = 6;
+    options.required = true;
     m_options = new AppTextField(options);
     m_options->setObjectName(QStringLiteral("pollOptions"));
     auto* create =

@@ -24,7 +24,8 @@
 namespace rurevuru {
 
 // The gap between the menu button and the breadcrumbs: a 1-wide rule with 8 on each side,
-// or a plain 4 when the bar is compact.
+// or a plain 12 when the bar is compact, so that a focus ring around the button or the
+// title clears the other.
 class TopBarRule : public QWidget
 {
 public:
@@ -33,7 +34,7 @@ public:
     void setCompact(bool compact)
     {
         m_compact = compact;
-        setFixedSize(compact ? 4 : 17, 16);
+        setFixedSize(compact ? space::lg : 2 * space::md + 1, 16);
         update();
     }
 
@@ -43,7 +44,7 @@ protected:
         if (m_compact)
             return;
         QPainter painter(this);
-        painter.fillRect(QRect(8, 0, 1, 16), tokensFor(this).border);
+        painter.fillRect(QRect(space::md, 0, 1, 16), tokensFor(this).border);
     }
 
 private:

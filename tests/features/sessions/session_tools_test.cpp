@@ -231,6 +231,9 @@ TEST_F(SessionToolsTest, PollsOpenFormCleanOptionsAndClose)
     // is missing until a question is typed.
     AppTextField* question = card->form()->questionField();
     AppTextField* options = card->form()->optionsField();
+    // Both are marked as needed before anything is tried, as the other forms mark theirs.
+    EXPECT_TRUE(question->requiredMark()->isVisible());
+    EXPECT_TRUE(options->requiredMark()->isVisible());
     ASSERT_TRUE(click(QStringLiteral("createPoll")));
     EXPECT_EQ(row(session.uuid).linksJson, QStringLiteral("[]"));
     EXPECT_EQ(fieldError(question), QStringLiteral("Question is required."));

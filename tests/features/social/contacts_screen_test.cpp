@@ -232,6 +232,35 @@ TEST_F(ContactsScreenTest, StarsAndUnstarsTouchingOnlyTheChangedRow)
     EXPECT_EQ(page->favoritesSwitch()->text(), QStringLiteral("Favorites"));
 }
 
+// The favourites switch is laid out like every labelled button: its star stands the design
+// system's gap before the label, whether it is on or off and whatever the count.
+TEST_F(ContactsScreenTest, TheFavoritesSwitchKeepsTheButtonsIconGap)
+{
+    startSignedIn();
+    ContactsScreen* page = openPage();
+    seed(Json::array({row("u1", "alice", true, false), row("u2", "bramble", false, false)}));
+    auto* add = find<QPushButton>(QStringLiteral("addContactButton"));
+    ASSERT_NE(add, nullptr);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "favourites only" : "every contact");
+        if (on)
+            click(QStringLiteral("contactsFavoritesSwitch"));
+        QPushButton* favorites = page->favoritesSwitch();
+        EXPECT_EQ(favorites->text(), QStringLiteral("Favorites (1)"));
+        EXPECT_EQ(favorites->iconSize(), add->iconSize());
+        // The star fills the left of its box; the rest is the gap before the label.
+        const QImage icon = favorites->icon().pixmap(favorites->iconSize(), 1.0).toImage();
+        ASSERT_EQ(icon.size(), favorites->iconSize());
+        int lastInk = -1;
+        for (int x = 0; x < icon.width(); ++x)
+            for (int y = 0; y < icon.height(); ++y)
+                if (qAlpha(icon.pixel(x, y)) > 0)
+                    lastInk = x;
+        EXPECT_GT(lastInk, 0) << "no star drawn";
+        EXPECT_LE(lastInk, icon.height()) << "the star runs into its label";
+    }
+}
+
 TEST_F(ContactsScreenTest, TheKeyboardStarsAndRemovesTheCurrentContact)
 {
     startSignedIn();

@@ -44,6 +44,14 @@ TEST_F(CampaignsLayoutTest, HeadersShowWholeAndDatesStayOnOneLine)
         EXPECT_FALSE(updated->label()->wordWrap());
         EXPECT_FALSE(updated->label()->isCut());
     }
+    // The type badge reads whole, with the pins rail open too, while the name can give way.
+    state().read(pinsRailCollapsedProvider).set(false);
+    settle();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QWidget* type = table->cellAt(row, 2);
+        ASSERT_NE(type, nullptr);
+        EXPECT_GE(type->width(), type->sizeHint().width()) << "the type of row " << row << " is cut";
+    }
     // A name too long for its two lines is cut and offered whole on hover.
     auto* name = qobject_cast<BodyCell*>(table->cellAt(1, 1));
     ASSERT_NE(name, nullptr);

@@ -582,6 +582,29 @@ TEST_F(TravelSectionTest, TheViewerShowsItsWholeMapInARealWindow)
     }
 }
 
+// The viewer's zoom buttons are outlined squares as wide as they are tall, at every window
+// width: the theme's button sizes once pressed them to the width of their icon.
+TEST_F(TravelSectionTest, TheViewersZoomButtonsAreSquare)
+{
+    startSignedIn();
+    WhereHubBody* body = openWhere(routeDocument());
+    for (const int width : {1440, 800}) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 878);
+        RoutePlacer* placer = openPlacer(body);
+        ASSERT_NE(placer, nullptr);
+        for (QAbstractButton* button :
+             {placer->viewport()->zoomOutButton(), placer->viewport()->zoomInButton()}) {
+            EXPECT_EQ(button->size(), QSize(32, 32)) << button->toolTip().toStdString();
+            EXPECT_EQ(button->height(), placer->viewport()->resetButton()->height());
+        }
+        auto* dialog = find<AppDialog>(QStringLiteral("mapViewDialog"));
+        ASSERT_NE(dialog, nullptr);
+        dialog->closeDialog();
+        settle();
+    }
+}
+
 TEST_F(TravelSectionTest, PlacedRouteGallery)
 {
     startSignedIn();
