@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
 #include <vector>
 
@@ -365,6 +367,37 @@ void sendOnNewConnection(ServerHostile& t, Attack& attack, const QByteArray& req
     attack.sockets.back()->flush();
 }
 
+struct Ending
+{
+    int status = 0; // of the first reply; 0: none
+    bool closed = false;
+};
+
+// Reads and drops what came on the socket until the server ends the connection, straight
+// from the descriptor: a Qt socket whose buffer is full would never see the end. (A receive
+// buffer made small on purpose would not do either: once it was full, what the server's
+// kernel still holds would come a few KiB per window probe, for minutes.)
+Ending readToTheEnd(QTcpSocket& socket)
+{
+    const int descriptor = int(socket.socketDescriptor());
+    Ending ending;
+    QByteArray first;
+    std::vector<char> bytes(256 * 1024);
+    QElapsedTimer patience;
+    patience.start();
+    while (!ending.closed && patience.elapsed() < kPatienceMs) {
+        pollfd wanted{descriptor, POLLIN, 0};
+        if (::poll(&wanted, 1, 100) <= 0)
+            continue;
+        const ssize_t got = ::recv(descriptor, bytes.data(), bytes.size(), MSG_DONTWAIT);
+        if (got > 0 && first.size() < 12)
+            first.append(bytes.data(), qsizetype(got));
+        ending.closed = got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR);
+    }
+    ending.status = first.startsWith("HTTP/1.1 ") ? first.mid(9, 3).toInt() : 0;
+    return ending;
+}
+
 // The one reply of the attack's connection: a refusal that names what it went past.
 void expectRefusal(Attack& attack, const char* names)
 {
@@ -575,6 +608,30 @@ const std::vector<Hostile>& hostileClients()
                  t.request("POST", "push", R"({"appearance":{"dense":[)" + values + "]}}", t.aliceToken));
          },
          flushAll, [](ServerHostile&, Attack& a) { expectRefusal(a, "values"); }, 320},
+        // The replies queued for them are bounded in all: past the budget a pull is
+        // answered "busy" before its reply is made, and each of them is closed once idle.
+        {"25 connections that ask for a large pull and never read",
+         [](ServerHostile& t) { t.growAccount(t.bobToken, 12 * kMiB); },
+         [](ServerHostile& t, Attack& a) {
+             for (int i = 0; i < 25; ++i) {
+                 a.sockets.push_back(t.open());
+                 a.sockets.back()->write(t.request("GET", "pull", {}, t.bobToken));
+                 a.sockets.back()->flush();
+             }
+         },
+         [](ServerHostile&, Attack&) {},
+         [](ServerHostile& t, Attack& a) {
+             std::map<int, int> statuses;
+             for (const auto& socket : a.sockets) {
+                 const Ending ending = readToTheEnd(*socket);
+                 EXPECT_TRUE(ending.closed);
+                 ++statuses[ending.status];
+             }
+             EXPECT_LE(statuses[200], int(64 / 12)) << "more replies queued than the budget holds";
+             EXPECT_EQ(statuses[200] + statuses[503], 25);
+             EXPECT_EQ(t.exchange(t.request("GET", "me", {}, t.bobToken)).status, 200);
+         },
+         160},
     };
     return rows;
 }
