@@ -431,6 +431,19 @@ Scenario shapedPush(bool deep)
     };
 }
 
+// Objects of 10,000 members each, side by side, up to the size cap.
+std::string wideObjects(Rig& rig)
+{
+    std::string one = "{";
+    for (int i = 0; i < 10000; ++i)
+        one += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":0";
+    one += "}";
+    std::string body = R"({"appearance":{"x":[)" + one;
+    while (body.size() + one.size() < 31 * kMiB)
+        body += "," + one;
+    return timedPush(rig, body + "]}}");
+}
+
 // Each on a connection of its own that never reads.
 std::string neverReadingPulls(Rig& rig)
 {
@@ -483,6 +496,7 @@ int main(int argc, char** argv)
     run(program, "a push of one object of 300,000 members", nothing, widePush(300000));
     run(program, "a push of 31 MiB of deep lists", nothing, shapedPush(true));
     run(program, "a push of 31 MiB of tiny values", nothing, shapedPush(false));
+    run(program, "a push of 31 MiB of wide objects", nothing, wideObjects);
     run(
         program, "25 pulls (12 MiB) on 25 connections, never read",
         [](Rig& rig) { rig.grow(rig.bob, 12 * kMiB); }, neverReadingPulls);
