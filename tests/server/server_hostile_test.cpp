@@ -14,11 +14,11 @@
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
 #include <vector>
@@ -367,35 +367,46 @@ void sendOnNewConnection(ServerHostile& t, Attack& attack, const QByteArray& req
     attack.sockets.back()->flush();
 }
 
-struct Ending
-{
-    int status = 0; // of the first reply; 0: none
-    bool closed = false;
-};
-
-// Reads and drops what came on the socket until the server ends the connection, straight
-// from the descriptor: a Qt socket whose buffer is full would never see the end. (A receive
-// buffer made small on purpose would not do either: once it was full, what the server's
-// kernel still holds would come a few KiB per window probe, for minutes.)
-Ending readToTheEnd(QTcpSocket& socket)
+// The status of the first reply that came on the socket (0: none came), looked at straight
+// on the descriptor and left there: a Qt socket whose buffer is full would see nothing more.
+int statusWaiting(QTcpSocket& socket)
 {
     const int descriptor = int(socket.socketDescriptor());
-    Ending ending;
-    QByteArray first;
+    char head[12] = {};
+    QElapsedTimer patience;
+    patience.start();
+    while (patience.elapsed() < kPatienceMs) {
+        pollfd wanted{descriptor, POLLIN, 0};
+        if (::poll(&wanted, 1, 100) <= 0)
+            continue;
+        const ssize_t got = ::recv(descriptor, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
+        if (got == sizeof head)
+            return QByteArray(head, sizeof head).startsWith("HTTP/1.1 ") ? QByteArray(head + 9, 3).toInt()
+                                                                         : 0;
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+            return 0;
+    }
+    return 0;
+}
+
+// Reads and drops what came on the socket until the server ends the connection; false when
+// it does not. (A receive buffer made small on purpose would not do: once it was full,
+// what the server's kernel still holds would come a few KiB per window probe, for minutes.)
+bool readsToTheEnd(QTcpSocket& socket)
+{
+    const int descriptor = int(socket.socketDescriptor());
     std::vector<char> bytes(256 * 1024);
     QElapsedTimer patience;
     patience.start();
-    while (!ending.closed && patience.elapsed() < kPatienceMs) {
+    while (patience.elapsed() < kPatienceMs) {
         pollfd wanted{descriptor, POLLIN, 0};
         if (::poll(&wanted, 1, 100) <= 0)
             continue;
         const ssize_t got = ::recv(descriptor, bytes.data(), bytes.size(), MSG_DONTWAIT);
-        if (got > 0 && first.size() < 12)
-            first.append(bytes.data(), qsizetype(got));
-        ending.closed = got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+            return true;
     }
-    ending.status = first.startsWith("HTTP/1.1 ") ? first.mid(9, 3).toInt() : 0;
-    return ending;
+    return false;
 }
 
 // The one reply of the attack's connection: a refusal that names what it went past.
@@ -621,14 +632,14 @@ const std::vector<Hostile>& hostileClients()
          },
          [](ServerHostile&, Attack&) {},
          [](ServerHostile& t, Attack& a) {
+             // Every answer is in before any is read: reading one would make room for another.
              std::map<int, int> statuses;
-             for (const auto& socket : a.sockets) {
-                 const Ending ending = readToTheEnd(*socket);
-                 EXPECT_TRUE(ending.closed);
-                 ++statuses[ending.status];
-             }
+             for (const auto& socket : a.sockets)
+                 ++statuses[statusWaiting(*socket)];
              EXPECT_LE(statuses[200], int(64 / 12)) << "more replies queued than the budget holds";
              EXPECT_EQ(statuses[200] + statuses[503], 25);
+             for (const auto& socket : a.sockets)
+                 EXPECT_TRUE(readsToTheEnd(*socket));
              EXPECT_EQ(t.exchange(t.request("GET", "me", {}, t.bobToken)).status, 200);
          },
          160},
