@@ -78,7 +78,7 @@ qint64 SnapshotBuilder::sizeOf(const Member& member)
     return size;
 }
 
-QByteArray SnapshotBuilder::joined(const std::string& user, const std::vector<Member>& members)
+QByteArray SnapshotBuilder::joined(const std::string& user, std::vector<Member>& members)
 {
     static constexpr std::string_view head = R"({"ok":true,"user":)";
     qsizetype size = qsizetype(head.size() + user.size()) + 1;
@@ -88,17 +88,19 @@ QByteArray SnapshotBuilder::joined(const std::string& user, const std::vector<Me
     reply.reserve(size);
     reply.append(head.data(), qsizetype(head.size()));
     reply.append(user.data(), qsizetype(user.size()));
-    for (const Member& member : members) {
+    for (Member& member : members) {
         reply.append(",\"").append(member.name).append("\":");
         if (!member.text.empty()) {
             reply.append(member.text.data(), qsizetype(member.text.size()));
             continue;
         }
         reply.append('[');
+        // Each row is let go once copied: the reply grows as the rows go.
         for (std::size_t i = 0; i < member.rows.size(); ++i) {
             if (i > 0)
                 reply.append(',');
             reply.append(member.rows[i].data(), qsizetype(member.rows[i].size()));
+            std::string().swap(member.rows[i]);
         }
         reply.append(']');
     }

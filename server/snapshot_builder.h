@@ -35,7 +35,7 @@ private:
 
     Member rawList(const char* kind);
     static qint64 sizeOf(const Member& member);
-    static QByteArray joined(const std::string& user, const std::vector<Member>& members);
+    static QByteArray joined(const std::string& user, std::vector<Member>& members);
     Json contacts(const std::vector<ShareRecord>& outgoing, const std::vector<ShareRecord>& incoming);
     // Adds {uuid, name} of the owner's sheet to a contact's connection list.
     void appendSheet(Json& list, const QString& ownerUuid, const QString& characterUuid);
