@@ -367,26 +367,40 @@ void sendOnNewConnection(ServerHostile& t, Attack& attack, const QByteArray& req
     attack.sockets.back()->flush();
 }
 
-// The status of the first reply that came on the socket (0: none came), looked at straight
-// on the descriptor and left there: a Qt socket whose buffer is full would see nothing more.
-int statusWaiting(QTcpSocket& socket)
+// Waits on the socket's descriptor, straight from the kernel (a Qt socket whose buffer is
+// full would see nothing more), until `done` says what came is enough; false when the
+// patience ran out first.
+bool untilOnTheDescriptor(QTcpSocket& socket, const std::function<bool(int descriptor)>& done)
 {
     const int descriptor = int(socket.socketDescriptor());
-    char head[12] = {};
     QElapsedTimer patience;
     patience.start();
     while (patience.elapsed() < kPatienceMs) {
         pollfd wanted{descriptor, POLLIN, 0};
-        if (::poll(&wanted, 1, 100) <= 0)
-            continue;
-        const ssize_t got = ::recv(descriptor, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
-        if (got == sizeof head)
-            return QByteArray(head, sizeof head).startsWith("HTTP/1.1 ") ? QByteArray(head + 9, 3).toInt()
-                                                                         : 0;
-        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
-            return 0;
+        if (::poll(&wanted, 1, 100) > 0 && done(descriptor))
+            return true;
     }
-    return 0;
+    return false;
+}
+
+// What a receive that got `got` says: the connection has ended.
+bool endedBy(ssize_t got)
+{
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR);
+}
+
+// The status of the first reply that came on the socket (0: none came), left unread.
+int statusWaiting(QTcpSocket& socket)
+{
+    int status = 0;
+    untilOnTheDescriptor(socket, [&](int descriptor) {
+        char head[12] = {};
+        const ssize_t got = ::recv(descriptor, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
+        if (got == sizeof head && QByteArray(head, 9) == "HTTP/1.1 ")
+            status = QByteArray(head + 9, 3).toInt();
+        return got == sizeof head || endedBy(got);
+    });
+    return status;
 }
 
 // Reads and drops what came on the socket until the server ends the connection; false when
@@ -394,19 +408,10 @@ int statusWaiting(QTcpSocket& socket)
 // what the server's kernel still holds would come a few KiB per window probe, for minutes.)
 bool readsToTheEnd(QTcpSocket& socket)
 {
-    const int descriptor = int(socket.socketDescriptor());
     std::vector<char> bytes(256 * 1024);
-    QElapsedTimer patience;
-    patience.start();
-    while (patience.elapsed() < kPatienceMs) {
-        pollfd wanted{descriptor, POLLIN, 0};
-        if (::poll(&wanted, 1, 100) <= 0)
-            continue;
-        const ssize_t got = ::recv(descriptor, bytes.data(), bytes.size(), MSG_DONTWAIT);
-        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
-            return true;
-    }
-    return false;
+    return untilOnTheDescriptor(socket, [&](int descriptor) {
+        return endedBy(::recv(descriptor, bytes.data(), bytes.size(), MSG_DONTWAIT));
+    });
 }
 
 // The one reply of the attack's connection: a refusal that names what it went past.
