@@ -11,10 +11,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+
+#include <malloc.h>
 
 namespace {
 
@@ -205,6 +209,19 @@ BENCHMARK(BM_ParseLibrary)
 
 int main(int argc, char** argv)
 {
+    // By default the allocator keeps what a 1 or 4 MiB document freed for the next
+    // iteration, but hands a 16 MiB one's back to the system (its lists pass the size it
+    // maps apart), so only the largest size paid the kernel for fresh pages every time and
+    // read as slower per MiB. "--keep-freed-memory" keeps it at every size, so that the
+    // sizes compare the parse alone.
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--keep-freed-memory") {
+            ::mallopt(M_MMAP_MAX, 0);
+            ::mallopt(M_TRIM_THRESHOLD, INT_MAX);
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
     printLargestSheet();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

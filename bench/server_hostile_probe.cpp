@@ -4,8 +4,9 @@
 // grew at its peak and still held a second after the client was done, the 99th percentile
 // of the ping times, and what the client got.
 //
-// Usage: bench_server_hostile_probe [SERVER_PROGRAM]
-// Give another build's program to compare (for example the one before a change).
+// Usage: bench_server_hostile_probe [SERVER_PROGRAM [NAME_PART]]
+// Give another build's program to compare (for example the one before a change), and a
+// part of the clients' names to run only those ("-" for this build's program).
 
 #include "server/server_process.h"
 
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <netinet/in.h>
@@ -223,9 +225,14 @@ struct Rig
 
 using Scenario = std::function<std::string(Rig&)>;
 
+// A part of the names of the clients to run; empty: all.
+QString g_only;
+
 void run(const QString& program, const char* name, const std::function<void(Rig&)>& prepare,
          const Scenario& scenario)
 {
+    if (!g_only.isEmpty() && !QString::fromUtf8(name).contains(g_only))
+        return;
     Rig rig(program);
     if (rig.port == 0) {
         std::printf("%-44s the server did not start\n", name);
@@ -424,6 +431,19 @@ Scenario shapedPush(bool deep)
     };
 }
 
+// Objects of 10,000 members each, side by side, up to the size cap.
+std::string wideObjects(Rig& rig)
+{
+    std::string one = "{";
+    for (int i = 0; i < 10000; ++i)
+        one += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":0";
+    one += "}";
+    std::string body = R"({"appearance":{"x":[)" + one;
+    while (body.size() + one.size() < 31 * kMiB)
+        body += "," + one;
+    return timedPush(rig, body + "]}}");
+}
+
 // Each on a connection of its own that never reads.
 std::string neverReadingPulls(Rig& rig)
 {
@@ -433,9 +453,18 @@ std::string neverReadingPulls(Rig& rig)
         sendAll(fds.back(), request(rig.port, "GET", "pull", {}, rig.bob));
     }
     std::this_thread::sleep_for(std::chrono::seconds(15));
-    for (const int fd : fds)
+    int answered = 0;
+    int busy = 0;
+    for (const int fd : fds) {
+        char head[16] = {};
+        if (::recv(fd, head, sizeof head - 1, MSG_DONTWAIT) > 12) {
+            answered += std::strncmp(head + 9, "200", 3) == 0 ? 1 : 0;
+            busy += std::strncmp(head + 9, "503", 3) == 0 ? 1 : 0;
+        }
         ::close(fd);
-    return "25 connections, one pull of a 12 MiB account each, none read, for 15 s";
+    }
+    return "25 connections, one pull of a 12 MiB account each, none read, for 15 s: " +
+           std::to_string(answered) + " answered, " + std::to_string(busy) + " busy";
 }
 
 } // namespace
@@ -443,7 +472,10 @@ std::string neverReadingPulls(Rig& rig)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (program == QLatin1String("-"))
+        program.clear();
+    g_only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (program.isEmpty() && !server::test::ServerProcess::available()) {
         std::fprintf(stderr, "usage: %s SERVER_PROGRAM\n", argv[0]);
         return 2;
@@ -464,6 +496,7 @@ int main(int argc, char** argv)
     run(program, "a push of one object of 300,000 members", nothing, widePush(300000));
     run(program, "a push of 31 MiB of deep lists", nothing, shapedPush(true));
     run(program, "a push of 31 MiB of tiny values", nothing, shapedPush(false));
+    run(program, "a push of 31 MiB of wide objects", nothing, wideObjects);
     run(
         program, "25 pulls (12 MiB) on 25 connections, never read",
         [](Rig& rig) { rig.grow(rig.bob, 12 * kMiB); }, neverReadingPulls);

@@ -46,6 +46,7 @@ public:
     bool admitLater = false;
     int admitted = 0;
     int released_ = 0;
+    qint64 queued = 0;
     QObject context;
 
     HttpAdmission admit(HttpConnection* connection, const HttpRequestHead& head) override
@@ -89,6 +90,7 @@ public:
     }
 
     void released(const HttpRequestHead&) override { ++released_; }
+    void queuedChanged(qint64 delta) override { queued += delta; }
 };
 
 void drain(int descriptor)
@@ -160,5 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ::close(peer);
     if (handler.admitted != handler.released_)
         fault("an admitted body was never released");
+    if (handler.queued != 0)
+        fault("the replies counted as queued outlive their connection");
     return 0;
 }

@@ -107,6 +107,8 @@ HttpConnection::HttpConnection(StreamSocket* socket, Handler& handler, HttpTimeo
 HttpConnection::~HttpConnection()
 {
     release();
+    if (m_reportedQueued != 0)
+        m_handler.queuedChanged(-std::exchange(m_reportedQueued, 0));
 }
 
 QString HttpConnection::peerAddress() const
@@ -119,17 +121,25 @@ qsizetype HttpConnection::bufferedBytes() const
     return m_buffer.size() + m_socket->bytesToWrite();
 }
 
-qsizetype HttpConnection::queuedReplyBytes() const
-{
-    return m_socket->bytesToWrite();
-}
-
 void HttpConnection::refuse(StreamSocket* socket, int status, const QByteArray& message)
 {
     const HttpReply reply = refusal(status, message);
     socket->setReading(false);
     socket->write(replyHead(reply) + reply.body);
     socket->shutdownWhenWritten();
+}
+
+void HttpConnection::send(const QByteArray& bytes)
+{
+    m_socket->write(bytes);
+    reportQueued();
+}
+
+void HttpConnection::reportQueued()
+{
+    const qint64 queued = m_socket->heldBytes();
+    if (queued != m_reportedQueued)
+        m_handler.queuedChanged(queued - std::exchange(m_reportedQueued, queued));
 }
 
 void HttpConnection::release()
@@ -397,7 +407,7 @@ void HttpConnection::startBody()
     m_buffer.reserve(qsizetype(std::min<qint64>(m_head.contentLength, push_limits::maxBodyBytes)));
     m_socket->setReading(true);
     if (m_head.header("expect").toLower() == "100-continue" && m_head.contentLength > m_buffer.size())
-        m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        send("HTTP/1.1 100 Continue\r\n\r\n");
     m_bodyClock.start();
     m_lastBodyByteMs = 0;
     armBodyDeadline();
@@ -420,12 +430,12 @@ void HttpConnection::finish(const HttpReply& reply, bool headOnly)
     // A large body goes out as it is, not copied behind its head; a small one goes in the
     // same write, so that no packet waits for the client's acknowledgement of the head.
     if (headOnly) {
-        m_socket->write(replyHead(reply));
+        send(replyHead(reply));
     } else if (reply.body.size() > kReadChunkBytes) {
-        m_socket->write(replyHead(reply));
-        m_socket->write(reply.body);
+        send(replyHead(reply));
+        send(reply.body);
     } else {
-        m_socket->write(replyHead(reply) + reply.body);
+        send(replyHead(reply) + reply.body);
     }
     if (reply.close)
         return lingerAndClose();
@@ -464,6 +474,7 @@ void HttpConnection::waitForHead()
 // Some of a reply went out: a client taking its replies is not idle.
 void HttpConnection::wrote()
 {
+    reportQueued();
     if (m_closed)
         return;
     const qsizetype pending = m_socket->bytesToWrite();
@@ -494,6 +505,7 @@ void HttpConnection::close()
     m_state = State::closing;
     m_deadline.stop();
     m_socket->close();
+    reportQueued();
     emit closed();
 }
 

@@ -84,6 +84,8 @@ public:
         virtual void handle(HttpConnection* connection, const HttpRequestHead& head, QByteArray body) = 0;
         // An admitted body is answered or its connection is going away: it is released.
         virtual void released(const HttpRequestHead& head) = 0;
+        // The replies queued on this connection grew or shrank by `delta` bytes.
+        virtual void queuedChanged(qint64 delta) = 0;
     };
 
     // Takes the socket.
@@ -98,8 +100,6 @@ public:
     // What the connection holds in memory: the bytes read and not yet used, and the
     // replies waiting to be sent.
     qsizetype bufferedBytes() const;
-    // The replies waiting to be sent.
-    qsizetype queuedReplyBytes() const;
 
     // Writes a reply outside of any request (a refusal at accept) and closes.
     static void refuse(StreamSocket* socket, int status, const QByteArray& message);
@@ -126,6 +126,8 @@ private:
     void armBodyDeadline();
     qint64 bodyBytes() const;
     void release();
+    void send(const QByteArray& bytes);
+    void reportQueued();
     void close();
 
     StreamSocket* m_socket;
@@ -142,6 +144,7 @@ private:
     QElapsedTimer m_bodyClock;
     qint64 m_lastBodyByteMs = 0;
     qint64 m_outstandingAtDeadline = 0; // replies not yet taken when the deadline started
+    qint64 m_reportedQueued = 0;        // what the handler was last told is queued here
 };
 
 } // namespace rurevuru::server

@@ -11,7 +11,9 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace rurevuru::server {
@@ -174,7 +176,7 @@ void HttpFront::admitWithSession(HttpConnection* connection, const HttpRequestHe
                                 return; // gone meanwhile: nothing was reserved
                             std::optional<HttpReply> refused;
                             if (!session.answered)
-                                refused = refusal(503, "The server is busy. Try again in a moment.");
+                                refused = refusal(503, kServerBusy);
                             else if (session.account.isEmpty())
                                 refused = replyOf(ServiceReply::failure(401, kPleaseLogIn));
                             else
@@ -190,7 +192,7 @@ std::optional<HttpReply> HttpFront::reserveBody(const HttpRequestHead& head, con
     if (!countsAgainstBudget(head))
         return std::nullopt;
     if (m_bodyBytes + head.contentLength > kBodyBudgetBytes)
-        return refusal(503, "The server is busy. Try again in a moment.");
+        return refusal(503, kServerBusy);
     if (!account.isEmpty()) {
         if (m_accountBodyBytes.value(account) + head.contentLength > kAccountBodyShareBytes)
             return refusal(503,
@@ -220,20 +222,13 @@ void HttpFront::released(const HttpRequestHead& head)
         m_reservedByToken.erase(reserved);
 }
 
-qint64 HttpFront::queuedBytes() const
-{
-    qint64 total = 0;
-    for (const HttpConnection* connection : m_live)
-        total += connection->queuedReplyBytes();
-    return total;
-}
-
 // A small reply always goes: the connection cap bounds those, and a ping or a sign-in is
 // never kept waiting behind others' large pulls.
 HttpReply HttpFront::replyWithinQueueBudget(const ServiceReply& reply) const
 {
-    if (reply.body.size() > kMaxSmallBodyBytes && queuedBytes() + reply.body.size() > kQueuedReplyBudgetBytes)
-        return replyOf(ServiceReply::failure(503, "The server is busy. Try again in a moment."));
+    if (reply.body.size() > kMaxSmallBodyBytes &&
+        m_replyRoom.queued() + reply.body.size() > kQueuedReplyBudgetBytes)
+        return replyOf(ServiceReply::failure(503, kServerBusy));
     return replyOf(reply);
 }
 
@@ -265,20 +260,33 @@ void HttpFront::handle(HttpConnection* connection, const HttpRequestHead& head, 
     const bool mayBeLarge = call.endpoint == QLatin1String("pull") ||
                             call.endpoint == QLatin1String("catalog") ||
                             call.endpoint == QLatin1String("attachment");
-    if (mayBeLarge && queuedBytes() > kQueuedReplyBudgetBytes) {
-        const ServiceReply busy = ServiceReply::failure(503, "The server is busy. Try again in a moment.");
+    if (mayBeLarge && m_replyRoom.queued() > kQueuedReplyBudgetBytes) {
+        const ServiceReply busy = ServiceReply::failure(503, kServerBusy);
         logLine(call.method, call.endpoint, busy.status, timer.elapsed());
         return connection->respond(replyOf(busy));
     }
+    // A reply that reserved its room is queued as it is; one that did not (a picture, the
+    // catalog) is checked once made.
+    const auto reserved = std::make_shared<std::atomic<qint64>>(0);
+    if (mayBeLarge)
+        call.roomForReply = [room = &m_replyRoom, reserved](qint64 bytes) {
+            if (!room->reserve(bytes))
+                return false;
+            *reserved += bytes;
+            return true;
+        };
     QPointer<HttpConnection> target(connection);
     const QByteArray method = call.method;
     const QString endpoint = call.endpoint;
-    m_pool.submit(std::move(call), this, [this, target, timer, method, endpoint](const ServiceReply& reply) {
-        const HttpReply sent = replyWithinQueueBudget(reply);
-        logLine(method, endpoint, sent.status, timer.elapsed());
-        if (target)
-            target->respond(sent);
-    });
+    m_pool.submit(std::move(call), this,
+                  [this, target, timer, method, endpoint, reserved](const ServiceReply& reply) {
+                      const HttpReply sent = *reserved > 0 ? replyOf(reply) : replyWithinQueueBudget(reply);
+                      logLine(method, endpoint, sent.status, timer.elapsed());
+                      if (target)
+                          target->respond(sent);
+                      // Counted as queued now, where the connection still holds it.
+                      m_replyRoom.release(reserved->exchange(0));
+                  });
 }
 
 // One line per request: what was asked and how it ended, never its query, headers or body.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http_connection.h"
+#include "reply_room.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -56,11 +57,11 @@ private:
     HttpAdmission admit(HttpConnection* connection, const HttpRequestHead& head) override;
     void handle(HttpConnection* connection, const HttpRequestHead& head, QByteArray body) override;
     void released(const HttpRequestHead& head) override;
+    void queuedChanged(qint64 delta) override { m_replyRoom.queuedChanged(delta); }
 
     void accept(qintptr descriptor);
     void admitWithSession(HttpConnection* connection, const HttpRequestHead& head, const QString& endpoint);
     std::optional<HttpReply> reserveBody(const HttpRequestHead& head, const QString& account = {});
-    qint64 queuedBytes() const;
     HttpReply replyWithinQueueBudget(const ServiceReply& reply) const;
     ServiceRequest serviceRequestOf(const HttpRequestHead& head) const;
     void logLine(const QByteArray& method, const QString& endpoint, int status, qint64 ms);
@@ -84,6 +85,7 @@ private:
     };
     QHash<QByteArray, Reserved> m_reservedByToken;
     QHash<QString, qint64> m_accountBodyBytes;
+    ReplyRoom m_replyRoom{kQueuedReplyBudgetBytes};
 };
 
 } // namespace rurevuru::server

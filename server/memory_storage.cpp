@@ -114,6 +114,14 @@ std::vector<std::string> MemoryStorage::documentTexts(const QString& user, const
     return texts;
 }
 
+std::int64_t MemoryStorage::documentTextBytes(const QString& user, const QString& kind)
+{
+    std::int64_t bytes = 0;
+    for (const std::string& text : documentTexts(user, kind))
+        bytes += std::int64_t(text.size());
+    return bytes;
+}
+
 std::optional<Json> MemoryStorage::documentMember(const QString& user, const QString& kind,
                                                   const QString& key, const std::string& member)
 {

@@ -351,8 +351,11 @@ ServiceReply Service::pull(const ServiceRequest& request)
     const std::optional<AccountRecord> account = caller(request);
     if (!account)
         return pleaseLogIn();
+    std::optional<QByteArray> body = SnapshotBuilder(*this, *account).buildReply(request.roomForReply);
+    if (!body)
+        return ServiceReply::failure(503, kServerBusy);
     ServiceReply reply;
-    reply.body = SnapshotBuilder(*this, *account).buildReply();
+    reply.body = std::move(*body);
     return reply;
 }
 

@@ -2,7 +2,35 @@
 
 #include "sqlite_storage.h"
 
+#include <atomic>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace rurevuru::server {
+
+namespace {
+
+// A body at least this large is worth handing its memory back for.
+constexpr qsizetype kLargeBodyBytes = 1024 * 1024;
+
+// The values a large body was read into are many small blocks, which the allocator keeps
+// for reuse after they are freed: hundreds of MiB after a dense push. They are handed back
+// here, on the worker, after its reply went on its way; the event loop allocates from a
+// heap of its own, so it does not wait meanwhile (done on the loop, this stalled it by tens
+// of milliseconds). One worker at a time: a second would find little left to hand back.
+void handBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    static std::atomic<bool> handingBack{false};
+    if (handingBack.exchange(true))
+        return;
+    ::malloc_trim(0);
+    handingBack = false;
+#endif
+}
+
+} // namespace
 
 struct ServicePool::Lane
 {
@@ -62,9 +90,12 @@ void ServicePool::submit(ServiceRequest request, QObject* context,
         }
         giveBack(lane);
         // The body is let go before the reply is: a large push holds it no longer than its work.
+        const bool large = request.body.size() >= kLargeBodyBytes;
         request = ServiceRequest();
         QMetaObject::invokeMethod(
             context, [done, reply = std::move(reply)] { done(reply); }, Qt::QueuedConnection);
+        if (large)
+            handBackFreedMemory();
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace rurevuru::server {
 
@@ -18,6 +19,10 @@ struct ServiceRequest
     QByteArray bearerToken; // the token of "Authorization: Bearer ...", empty when none
     QByteArray body;
     QString peer; // the address the request came from, empty when unknown
+    // Asked with the size of a large reply before it is made: false when replies waiting
+    // for their clients leave no room for it now, and it is answered "busy" unmade. Empty:
+    // no limit.
+    std::function<bool(qint64)> roomForReply;
 };
 
 // One reply: a status, its content type and the body.
@@ -51,6 +56,7 @@ inline ServiceReply ServiceReply::ok(const Json& members)
 
 // Replies every caller shares.
 inline constexpr const char* kPleaseLogIn = "Please log in.";
+inline constexpr const char* kServerBusy = "The server is busy. Try again in a moment.";
 inline constexpr qsizetype kMaxBodyBytes = push_limits::maxBodyBytes;
 // What a request to any endpoint but the push may carry: nothing else needs more, and most
 // need no account, so anyone can send them.

@@ -20,7 +20,7 @@ SnapshotBuilder::SnapshotBuilder(Service& service, const AccountRecord& account)
     : m_service(service), m_storage(service.m_storage), m_account(account)
 {}
 
-QByteArray SnapshotBuilder::buildReply()
+std::optional<QByteArray> SnapshotBuilder::buildReply(const std::function<bool(qint64)>& roomFor)
 {
     const QString account = QStringLiteral("account");
     Json user = m_service.userJson(m_account);
@@ -38,7 +38,8 @@ QByteArray SnapshotBuilder::buildReply()
 
     // A large account's pull runs to tens of megabytes: the stored rows are gathered first
     // and copied once into a reply sized for them, as a reply grown step by step and then
-    // converted is copied several times over, each time into freshly mapped memory.
+    // converted is copied several times over, each time into freshly mapped memory. The
+    // lists of stored rows are read last, once there is room for them.
     std::vector<Member> members;
     members.push_back(rawList("characters"));
     members.push_back(rawList("campaigns"));
@@ -52,33 +53,54 @@ QByteArray SnapshotBuilder::buildReply()
     members.push_back(rawList("notifications"));
     if (std::optional<Json> timer = m_storage.document(m_account.uuid, account, QStringLiteral("pins_timer")))
         members.push_back({"pins_timer", json::dumpCompact(*timer), {}});
-    return joined(json::dumpCompact(user), members);
+    const std::string userText = json::dumpCompact(user);
+    if (roomFor) {
+        qint64 size = qint64(userText.size());
+        for (const Member& member : members)
+            size +=
+                member.text.empty()
+                    ? qint64(m_storage.documentTextBytes(m_account.uuid, QString::fromLatin1(member.name)))
+                    : sizeOf(member);
+        if (!roomFor(size))
+            return std::nullopt;
+    }
+    for (Member& member : members)
+        if (member.text.empty())
+            member.rows = m_storage.documentTexts(m_account.uuid, QString::fromLatin1(member.name));
+    return joined(userText, members);
 }
 
-QByteArray SnapshotBuilder::joined(const std::string& user, const std::vector<Member>& members)
+qint64 SnapshotBuilder::sizeOf(const Member& member)
+{
+    qint64 size = qint64(std::strlen(member.name)) + 4 + qint64(member.text.size());
+    for (const std::string& row : member.rows)
+        size += qint64(row.size()) + 1;
+    return size;
+}
+
+QByteArray SnapshotBuilder::joined(const std::string& user, std::vector<Member>& members)
 {
     static constexpr std::string_view head = R"({"ok":true,"user":)";
     qsizetype size = qsizetype(head.size() + user.size()) + 1;
-    for (const Member& member : members) {
-        size += qsizetype(std::strlen(member.name)) + 4 + qsizetype(member.text.size());
-        for (const std::string& row : member.rows)
-            size += qsizetype(row.size()) + 1;
-    }
+    for (const Member& member : members)
+        size += qsizetype(sizeOf(member));
     QByteArray reply;
     reply.reserve(size);
     reply.append(head.data(), qsizetype(head.size()));
     reply.append(user.data(), qsizetype(user.size()));
-    for (const Member& member : members) {
+    for (Member& member : members) {
         reply.append(",\"").append(member.name).append("\":");
         if (!member.text.empty()) {
             reply.append(member.text.data(), qsizetype(member.text.size()));
             continue;
         }
         reply.append('[');
+        // Each row is let go once copied: the reply grows as the rows go.
         for (std::size_t i = 0; i < member.rows.size(); ++i) {
             if (i > 0)
                 reply.append(',');
             reply.append(member.rows[i].data(), qsizetype(member.rows[i].size()));
+            std::string().swap(member.rows[i]);
         }
         reply.append(']');
     }
@@ -88,14 +110,14 @@ QByteArray SnapshotBuilder::joined(const std::string& user, const std::vector<Me
 
 Json SnapshotBuilder::build()
 {
-    Json snapshot = json::parse(buildReply().toStdString());
+    Json snapshot = json::parse(buildReply()->toStdString());
     snapshot.erase("ok");
     return snapshot;
 }
 
 SnapshotBuilder::Member SnapshotBuilder::rawList(const char* kind)
 {
-    return {kind, {}, m_storage.documentTexts(m_account.uuid, QString::fromLatin1(kind))};
+    return {kind, {}, {}}; // read once the reply has room
 }
 
 QString SnapshotBuilder::usernameOf(const QString& uuid)

@@ -2,6 +2,9 @@
 
 #include "storage.h"
 
+#include <functional>
+#include <optional>
+
 namespace rurevuru::server {
 
 class Service;
@@ -14,8 +17,9 @@ public:
     SnapshotBuilder(Service& service, const AccountRecord& account);
 
     // The reply body of a pull: "ok" and the snapshot's members, as compact JSON. Stored
-    // rows are copied into it as the texts they were stored as.
-    QByteArray buildReply();
+    // rows are copied into it as the texts they were stored as. Before they are read, the
+    // reply's size is offered to `roomFor` (when given): nothing when it has no room.
+    std::optional<QByteArray> buildReply(const std::function<bool(qint64)>& roomFor = {});
     // The snapshot's members as a value.
     Json build();
 
@@ -30,7 +34,8 @@ private:
     };
 
     Member rawList(const char* kind);
-    static QByteArray joined(const std::string& user, const std::vector<Member>& members);
+    static qint64 sizeOf(const Member& member);
+    static QByteArray joined(const std::string& user, std::vector<Member>& members);
     Json contacts(const std::vector<ShareRecord>& outgoing, const std::vector<ShareRecord>& incoming);
     // Adds {uuid, name} of the owner's sheet to a contact's connection list.
     void appendSheet(Json& list, const QString& ownerUuid, const QString& characterUuid);

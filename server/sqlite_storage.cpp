@@ -391,6 +391,17 @@ std::vector<std::string> SqliteStorage::documentTexts(const QString& user, const
     });
 }
 
+std::int64_t SqliteStorage::documentTextBytes(const QString& user, const QString& kind)
+{
+    return guarded([&] {
+        Statement& sum = prepared("SELECT COALESCE(SUM(LENGTH(CAST(body AS BLOB))), 0) FROM documents "
+                                  "WHERE user_uuid = ? AND kind = ?");
+        sum.reset();
+        sum.bindAll(user, kind);
+        return sum.step() ? std::int64_t(sum.column(0).toInt()) : std::int64_t(0);
+    });
+}
+
 std::optional<Json> SqliteStorage::documentMember(const QString& user, const QString& kind,
                                                   const QString& key, const std::string& member)
 {

@@ -101,6 +101,8 @@ public:
     virtual std::vector<Json> documents(const QString& user, const QString& kind) = 0;
     // The same as compact JSON texts, for replies that pass them on without reading them.
     virtual std::vector<std::string> documentTexts(const QString& user, const QString& kind) = 0;
+    // How many bytes those texts hold in all, without keeping them in memory.
+    virtual std::int64_t documentTextBytes(const QString& user, const QString& kind) = 0;
     // One top-level member of a stored object document; nothing when there is no document
     // or no such member.
     virtual std::optional<Json> documentMember(const QString& user, const QString& kind, const QString& key,

@@ -10,6 +10,7 @@
 #include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace rurevuru::server {
@@ -20,6 +21,9 @@ bool wouldBlock(int error)
 {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
 }
+
+// How many queued writes one send takes at most: a head and its body go out together.
+constexpr std::size_t kWritesPerSend = 8;
 
 } // namespace
 
@@ -81,12 +85,8 @@ void StreamSocket::write(const QByteArray& bytes)
 {
     if (m_descriptor < 0 || bytes.isEmpty())
         return;
-    if (bytesToWrite() == 0) {
-        m_out = bytes; // shared, not copied
-        m_outSent = 0;
-    } else {
-        m_out += bytes;
-    }
+    m_out.push_back(bytes); // shared, not copied
+    m_outBytes += bytes.size();
     flushOut();
 }
 
@@ -95,27 +95,37 @@ void StreamSocket::flushOut()
     if (m_descriptor < 0)
         return;
     const qsizetype before = bytesToWrite();
-    while (bytesToWrite() > 0) {
+    while (!m_out.empty()) {
+        iovec parts[kWritesPerSend];
+        std::size_t count = 0;
+        for (auto it = m_out.begin(); it != m_out.end() && count < kWritesPerSend; ++it, ++count) {
+            const qsizetype skip = count == 0 ? m_outSent : 0;
+            parts[count].iov_base = const_cast<char*>(it->constData() + skip);
+            parts[count].iov_len = std::size_t(it->size() - skip);
+        }
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = count;
         // MSG_NOSIGNAL: a peer that went away is a failed send here, not a SIGPIPE.
-        const ssize_t sent =
-            ::send(m_descriptor, m_out.constData() + m_outSent, size_t(bytesToWrite()), MSG_NOSIGNAL);
-        if (sent < 0) {
-            if (wouldBlock(errno))
+        const ssize_t sent = ::sendmsg(m_descriptor, &message, MSG_NOSIGNAL);
+        if (sent <= 0) {
+            if (sent == 0 || wouldBlock(errno))
                 break;
             return fail();
         }
-        m_outSent += sent;
-    }
-    if (bytesToWrite() == 0) {
-        m_out = QByteArray();
-        m_outSent = 0;
-        if (m_shutdownWanted && !m_shutDown) {
-            m_shutDown = true;
-            ::shutdown(m_descriptor, SHUT_WR);
+        // A write that went out whole is let go of at once.
+        qsizetype left = qsizetype(sent);
+        while (left > 0 && left >= m_out.front().size() - m_outSent) {
+            left -= m_out.front().size() - m_outSent;
+            m_outBytes -= m_out.front().size();
+            m_out.pop_front();
+            m_outSent = 0;
         }
-    } else if (m_outSent > m_out.size() / 2) {
-        m_out.remove(0, m_outSent); // what went out is let go of as the rest waits
-        m_outSent = 0;
+        m_outSent += left;
+    }
+    if (m_out.empty() && m_shutdownWanted && !m_shutDown) {
+        m_shutDown = true;
+        ::shutdown(m_descriptor, SHUT_WR);
     }
     m_writeNotifier->setEnabled(bytesToWrite() > 0);
     if (bytesToWrite() < before)
@@ -143,7 +153,8 @@ void StreamSocket::close()
     m_writeNotifier->setEnabled(false);
     ::close(m_descriptor);
     m_descriptor = -1;
-    m_out = QByteArray();
+    m_out.clear();
+    m_outBytes = 0;
     m_outSent = 0;
 }
 

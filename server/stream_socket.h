@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <deque>
 
 class QSocketNotifier;
 
@@ -30,9 +31,12 @@ public:
     // Whether readable() is emitted when bytes or the end arrive.
     void setReading(bool reading);
 
-    // Queues bytes to send; what the kernel does not take at once goes out as it can.
+    // Queues bytes to send; what the kernel does not take at once goes out as it can. The
+    // bytes are kept as they are (shared, never copied) until all of them went out.
     void write(const QByteArray& bytes);
-    qsizetype bytesToWrite() const { return m_out.size() - m_outSent; }
+    qsizetype bytesToWrite() const { return m_outBytes - m_outSent; }
+    // The memory the queued writes hold: each whole until its last byte went out.
+    qsizetype heldBytes() const { return m_outBytes; }
     // What was written and has not left the kernel yet (not yet taken by the peer).
     qint64 kernelBytesToWrite() const;
     // Closes the sending side once everything queued is out.
@@ -58,8 +62,9 @@ private:
     int m_descriptor;
     QSocketNotifier* m_readNotifier = nullptr;
     QSocketNotifier* m_writeNotifier = nullptr;
-    QByteArray m_out;
-    qsizetype m_outSent = 0;
+    std::deque<QByteArray> m_out;
+    qsizetype m_outBytes = 0; // of all the writes queued
+    qsizetype m_outSent = 0;  // of the first one
     bool m_atEnd = false;
     bool m_failed = false;
     bool m_shutdownWanted = false;

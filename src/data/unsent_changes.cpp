@@ -436,19 +436,45 @@ private:
 
     int addLogLines(const QString& encounterUuid)
     {
+        if (!m_logLinesRead)
+            readLogLines();
         int back = 0;
         for (const qsizetype at : m_prepared.rowsWhere("combat_logs", encounterUuid)) {
             const Json& line = m_prepared.rows("combat_logs")[std::size_t(at)];
-            Statement exists(
-                m_sql, "SELECT 1 FROM combat_logs WHERE encounter_uuid = ? AND at IS ? AND message IS ?");
-            exists.bindAll(encounterUuid, sqlOf(json::member(line, "at")),
-                           sqlOf(json::member(line, "message")));
-            if (!exists.step()) {
+            if (m_logLines
+                    .insert(logLineKey(encounterUuid, sqlOf(json::member(line, "at")),
+                                       sqlOf(json::member(line, "message"))))
+                    .second) {
                 insert("combat_logs", line);
                 ++back;
             }
         }
         return back;
+    }
+
+    // The log has no index by encounter: the lines held here of the backup's encounters are
+    // read in one pass, rather than the whole log once a line.
+    void readLogLines()
+    {
+        m_logLinesRead = true;
+        std::set<QString> encounters;
+        for (const Json& line : m_prepared.rows("combat_logs"))
+            encounters.insert(textAt(line, "encounter_uuid"));
+        Statement lines(m_sql, "SELECT encounter_uuid, at, message FROM combat_logs");
+        while (lines.step()) {
+            const QString encounter = lines.column(0).textForm();
+            if (encounters.count(encounter) != 0)
+                m_logLines.insert(logLineKey(encounter, lines.column(1), lines.column(2)));
+        }
+    }
+
+    // Lines compare as the stored columns do: text to text, a missing value only to another.
+    static QString logLineKey(const QString& encounter, const SqlValue& at, const SqlValue& message)
+    {
+        const auto part = [](const SqlValue& value) {
+            return value.isNull() ? QStringLiteral("\x01") : QStringLiteral("\x02") + value.textForm();
+        };
+        return encounter + QChar(0) + part(at) + QChar(0) + part(message);
     }
 
     bool applyContact(const Change& change)
@@ -554,6 +580,8 @@ private:
     Outcome m_outcome;
     std::map<std::string_view, std::vector<std::string>> m_columns;
     bool m_pinsRestored = false;
+    bool m_logLinesRead = false;
+    std::set<QString> m_logLines; // of the backup's encounters, as logLineKey() writes them
 };
 
 } // namespace

@@ -40,6 +40,10 @@ public:
     {
         return m_inner.documentTexts(u, k);
     }
+    std::int64_t documentTextBytes(const QString& u, const QString& k) override
+    {
+        return m_inner.documentTextBytes(u, k);
+    }
     std::optional<Json> documentMember(const QString& u, const QString& k, const QString& key,
                                        const std::string& m) override
     {

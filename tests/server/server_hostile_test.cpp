@@ -14,10 +14,12 @@
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <poll.h>
 #include <sys/socket.h>
 #include <vector>
 
@@ -365,6 +367,53 @@ void sendOnNewConnection(ServerHostile& t, Attack& attack, const QByteArray& req
     attack.sockets.back()->flush();
 }
 
+// Waits on the socket's descriptor, straight from the kernel (a Qt socket whose buffer is
+// full would see nothing more), until `done` says what came is enough; false when the
+// patience ran out first.
+bool untilOnTheDescriptor(QTcpSocket& socket, const std::function<bool(int descriptor)>& done)
+{
+    const int descriptor = int(socket.socketDescriptor());
+    QElapsedTimer patience;
+    patience.start();
+    while (patience.elapsed() < kPatienceMs) {
+        pollfd wanted{descriptor, POLLIN, 0};
+        if (::poll(&wanted, 1, 100) > 0 && done(descriptor))
+            return true;
+    }
+    return false;
+}
+
+// What a receive that got `got` says: the connection has ended.
+bool endedBy(ssize_t got)
+{
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR);
+}
+
+// The status of the first reply that came on the socket (0: none came), left unread.
+int statusWaiting(QTcpSocket& socket)
+{
+    int status = 0;
+    untilOnTheDescriptor(socket, [&](int descriptor) {
+        char head[12] = {};
+        const ssize_t got = ::recv(descriptor, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
+        if (got == sizeof head && QByteArray(head, 9) == "HTTP/1.1 ")
+            status = QByteArray(head + 9, 3).toInt();
+        return got == sizeof head || endedBy(got);
+    });
+    return status;
+}
+
+// Reads and drops what came on the socket until the server ends the connection; false when
+// it does not. (A receive buffer made small on purpose would not do: once it was full,
+// what the server's kernel still holds would come a few KiB per window probe, for minutes.)
+bool readsToTheEnd(QTcpSocket& socket)
+{
+    std::vector<char> bytes(256 * 1024);
+    return untilOnTheDescriptor(socket, [&](int descriptor) {
+        return endedBy(::recv(descriptor, bytes.data(), bytes.size(), MSG_DONTWAIT));
+    });
+}
+
 // The one reply of the attack's connection: a refusal that names what it went past.
 void expectRefusal(Attack& attack, const char* names)
 {
@@ -575,6 +624,32 @@ const std::vector<Hostile>& hostileClients()
                  t.request("POST", "push", R"({"appearance":{"dense":[)" + values + "]}}", t.aliceToken));
          },
          flushAll, [](ServerHostile&, Attack& a) { expectRefusal(a, "values"); }, 320},
+        // The replies queued for them are bounded in all: past the budget a pull is
+        // answered "busy" before its reply is made, and each of them is closed once idle.
+        {"25 connections that ask for a large pull and never read",
+         [](ServerHostile& t) { t.growAccount(t.bobToken, 12 * kMiB); },
+         [](ServerHostile& t, Attack& a) {
+             for (int i = 0; i < 25; ++i) {
+                 a.sockets.push_back(t.open());
+                 a.sockets.back()->write(t.request("GET", "pull", {}, t.bobToken));
+                 a.sockets.back()->flush();
+             }
+         },
+         [](ServerHostile&, Attack&) {},
+         [](ServerHostile& t, Attack& a) {
+             // Every answer is in before any is read: reading one would make room for another.
+             std::map<int, int> statuses;
+             for (const auto& socket : a.sockets)
+                 ++statuses[statusWaiting(*socket)];
+             // A connection closed once idle makes room too, so how many are answered
+             // depends on the machine's pace; the memory bound below holds whatever it is.
+             EXPECT_GT(statuses[503], 0) << "no pull was refused for want of room";
+             EXPECT_EQ(statuses[200] + statuses[503], 25);
+             for (const auto& socket : a.sockets)
+                 EXPECT_TRUE(readsToTheEnd(*socket));
+             EXPECT_EQ(t.exchange(t.request("GET", "me", {}, t.bobToken)).status, 200);
+         },
+         160},
     };
     return rows;
 }

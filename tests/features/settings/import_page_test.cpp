@@ -1,4 +1,5 @@
 #include "data/app_database.h"
+#include "data/json_util.h"
 #include "features/screen_rig.h"
 #include "features/settings/import_page.h"
 #include "features/settings/settings_muted_list.h"
@@ -256,6 +257,53 @@ TEST_F(ImportPageTest, BusyWhileTheFileIsRead)
     EXPECT_TRUE(page->importButton()->isVisible());
     EXPECT_EQ(toast(), QStringLiteral("Imported 3 records (copies)"));
     EXPECT_EQ(toast(), QString()) << "one import, one toast";
+}
+
+// A sheet of very many members is read on a worker, in time linear in its text (read one
+// member at a time against all before it, 300,000 would take minutes): up to the limit it
+// imports whole and in order, past it the file is refused with the limit named.
+TEST_F(ImportPageTest, AWideSheetImportsOrIsRefusedNamingTheLimit)
+{
+    startSignedIn();
+    ImportPage* page = open();
+    const QString refused = QStringLiteral(
+        "The file holds more than a Rurevuru backup could: an object has more than 10000 members.");
+    const struct
+    {
+        int members;
+        QString toast;
+    } cases[] = {
+        {10'000, QStringLiteral("Imported 1 record (copy)")},
+        {10'001, refused},
+        {300'000, refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.members);
+        QByteArray sheet = "{";
+        for (int i = 0; i < c.members; ++i)
+            sheet += (i == 0 ? "\"m" : ",\"m") + QByteArray::number(i) + "\":" + QByteArray::number(i % 10);
+        sheet += "}";
+        choose(write(QStringLiteral("wide-%1.json").arg(c.members),
+                     R"({"characters":[{"uuid":"w","name":"Wide","sheet_json":)" + sheet + "}]}"));
+        const std::int64_t before = characters();
+        page->importButton()->click();
+        EXPECT_TRUE(page->isBusy()) << "the click returns before the file is read";
+        EXPECT_EQ(characters(), before);
+        finishReading();
+        EXPECT_EQ(toast(), c.toast);
+        EXPECT_FALSE(page->isBusy());
+        if (c.toast == refused) {
+            EXPECT_EQ(characters(), before);
+            continue;
+        }
+        Statement stored(db().ready(),
+                         "SELECT sheet_json FROM characters WHERE name = 'Wide' ORDER BY id DESC");
+        ASSERT_TRUE(stored.step());
+        const Json members = json::parse(stored.column(0).textForm());
+        ASSERT_EQ(members.size(), std::size_t(c.members));
+        EXPECT_EQ(members.begin().key(), "m0");
+        EXPECT_EQ((--members.end()).key(), "m" + std::to_string(c.members - 1));
+    }
 }
 
 } // namespace
