@@ -293,10 +293,14 @@ QList<int> TableRowDelegate::neededWidths() const
                 const Cell shown = cell(index, int(c));
                 const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
                 const int f = shown.emphasized ? 1 : 0;
-                int text = m_measured[f].value(shown.text, -1);
-                if (text < 0)
-                    text = metrics[f].horizontalAdvance(shown.text);
-                seen[f].insert(shown.text, text);
+                // Most columns repeat a few values (races, classes, levels) down the list.
+                int text = seen[f].value(shown.text, -1);
+                if (text < 0) {
+                    text = m_measured[f].value(shown.text, -1);
+                    if (text < 0)
+                        text = metrics[f].horizontalAdvance(shown.text);
+                    seen[f].insert(shown.text, text);
+                }
                 needs[c] = std::max(needs[c], text + pad + (shown.star ? kStar + kStarGap : 0) + 1);
             }
         }
