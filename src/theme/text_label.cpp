@@ -164,8 +164,11 @@ int TextLabel::lineCountFor(qreal width) const
             // The last glyph may reach past its advance, so a little room is added and the
             // width is tried once rather than trusted.
             const qreal roomy = std::ceil(oneLine) + 2;
-            if (breakTextLines(shownText(), m_font, roomy, m_maxLines).size() == 1)
+            QList<QString> lines = breakTextLines(shownText(), m_font, roomy, m_maxLines);
+            if (lines.size() == 1) {
                 m_oneLineFrom = roomy;
+                m_oneLine = lines.front();
+            }
         }
     }
     if (*m_oneLineFrom >= 0 && width >= *m_oneLineFrom)
@@ -175,9 +178,23 @@ int TextLabel::lineCountFor(qreal width) const
         return *cached;
     if (m_lineCounts.size() >= 16)
         m_lineCounts.clear();
-    const int lines = int(breakTextLines(shownText(), m_font, qMax<qreal>(1, width), m_maxLines).size());
+    const int lines = int(linesAt(width).size());
     m_lineCounts.insert(width, lines);
     return lines;
+}
+
+QList<QString> TextLabel::linesAt(qreal width) const
+{
+    // A text that fits on one line at some width is that same line at every wider one.
+    if (m_oneLineFrom && *m_oneLineFrom >= 0 && width >= *m_oneLineFrom)
+        return {m_oneLine};
+    // The layout breaks the text for the width it settles on, and painting then asks for
+    // the lines at that same width.
+    if (width != m_brokenWidth) {
+        m_brokenLines = breakTextLines(shownText(), m_font, qMax<qreal>(1, width), m_maxLines);
+        m_brokenWidth = width;
+    }
+    return m_brokenLines;
 }
 
 QSize TextLabel::sizeHint() const
@@ -230,6 +247,9 @@ void TextLabel::changed()
     m_lineCounts.clear();
     m_oneLineWidth.reset();
     m_oneLineFrom.reset();
+    m_oneLine.clear();
+    m_brokenLines.clear();
+    m_brokenWidth = -1;
     m_fontHeight = -1;
     m_paintedLines.clear();
     updateGeometry();
@@ -271,7 +291,7 @@ void TextLabel::paintEvent(QPaintEvent*)
     if (width != m_paintedWidth || m_paintedLines.isEmpty()) {
         m_paintedLines.clear();
         if (m_wrap)
-            m_paintedLines = breakTextLines(shownText(), m_font, width, m_maxLines);
+            m_paintedLines = linesAt(width);
         else if (m_overflowVisible || m_tabular)
             m_paintedLines.append(shownText());
         else
@@ -293,8 +313,12 @@ void TextLabel::paintEvent(QPaintEvent*)
     for (int i = 0; i < lines.size(); ++i) {
         const qreal lineTop = top + lead + i * box;
         const qreal baseline = lineTop + (box - metrics.height()) / 2 + metrics.ascent();
-        const qreal textWidth =
-            m_tabular ? tabularTextWidth(m_font, lines[i]) : metrics.horizontalAdvance(lines[i]);
+        // Only a centred or right-aligned line, or tabular figures, need the line's width:
+        // measuring shapes the text once more.
+        const bool measured = m_tabular || (m_alignment & (Qt::AlignHCenter | Qt::AlignRight));
+        const qreal textWidth = !measured   ? 0
+                                : m_tabular ? tabularTextWidth(m_font, lines[i])
+                                            : metrics.horizontalAdvance(lines[i]);
         qreal x = 0;
         if (m_alignment & Qt::AlignHCenter)
             x = (width - textWidth) / 2;

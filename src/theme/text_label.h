@@ -67,6 +67,8 @@ private:
     qreal oneLineWidth() const;
     qreal lineBox() const;
     int lineCountFor(qreal width) const;
+    // The text broken into lines at a width, as painted when wrapped.
+    QList<QString> linesAt(qreal width) const;
     void changed();
 
     QString m_text;
@@ -88,6 +90,11 @@ private:
     mutable std::optional<qreal> m_oneLineWidth;
     // The narrowest width known to hold the whole text on one line, or -1; unset until asked.
     mutable std::optional<qreal> m_oneLineFrom;
+    // That one line, once known.
+    mutable QString m_oneLine;
+    // The lines of the last width the text was broken at, and that width.
+    mutable QList<QString> m_brokenLines;
+    mutable qreal m_brokenWidth = -1;
     mutable qreal m_fontHeight = -1;
     // Measuring text shapes it; layouts ask again on every pass.
     mutable std::optional<QSize> m_sizeHint;

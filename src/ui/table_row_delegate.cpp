@@ -271,23 +271,41 @@ QList<int> TableRowDelegate::neededWidths() const
     const qsizetype count = m_columns.size();
     QList<int> needs(count, 0);
     const QFontMetrics head(headFont());
-    const QFontMetrics body(bodyFont());
-    const QFontMetrics emphasized(emphasizedFont());
     for (qsizetype c = 0; c + 1 < count; ++c) {
         const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
         needs[c] = head.horizontalAdvance(m_columns[c].title) + pad;
     }
     if (QAbstractItemModel* rows = model()) {
+        const QFont fonts[2] = {bodyFont(), emphasizedFont()};
+        const QFontMetrics metrics[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
+        // Only the texts of this measure are kept, so the memo never outgrows the list.
+        QHash<QString, int> seen[2];
+        for (int f = 0; f < 2; ++f) {
+            if (!(m_measuredFonts[f] == fonts[f])) {
+                m_measured[f].clear();
+                m_measuredFonts[f] = fonts[f];
+            }
+        }
         const int measured = std::min(rows->rowCount(), kMeasuredRows);
         for (int row = 0; row < measured; ++row) {
             const QModelIndex index = rows->index(row, 0);
             for (qsizetype c = 0; c + 1 < count; ++c) {
                 const Cell shown = cell(index, int(c));
                 const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
-                const int text = (shown.emphasized ? emphasized : body).horizontalAdvance(shown.text);
+                const int f = shown.emphasized ? 1 : 0;
+                // Most columns repeat a few values (races, classes, levels) down the list.
+                int text = seen[f].value(shown.text, -1);
+                if (text < 0) {
+                    text = m_measured[f].value(shown.text, -1);
+                    if (text < 0)
+                        text = metrics[f].horizontalAdvance(shown.text);
+                    seen[f].insert(shown.text, text);
+                }
                 needs[c] = std::max(needs[c], text + pad + (shown.star ? kStar + kStarGap : 0) + 1);
             }
         }
+        for (int f = 0; f < 2; ++f)
+            m_measured[f] = std::move(seen[f]);
     }
     m_needs = needs;
     m_needsKnown = true;

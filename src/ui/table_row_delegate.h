@@ -5,6 +5,8 @@
 #include "widgets/admin_table.h"
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QRect>
@@ -184,6 +186,11 @@ private:
     mutable TableGeometry m_geometry;
     mutable QList<int> m_needs;
     mutable bool m_needsKnown = false;
+    // The widths of the texts last measured, by font (body, emphasized) and text: a change
+    // to one row leaves the others' texts as they were, and shaping them again would cost
+    // more than the rest of the change.
+    mutable QFont m_measuredFonts[2];
+    mutable QHash<QString, int> m_measured[2];
     mutable QColor m_favoriteTone;
 };
 

@@ -8,6 +8,15 @@
 namespace rurevuru {
 namespace {
 
+// Shows or hides a part of the field. A part never hidden shows with the field; showing it
+// again would style it at once, before the field has its place in the window, where it is
+// styled again.
+void showPart(QWidget* part, bool visible)
+{
+    if (part->isVisibleTo(part->parentWidget()) != visible)
+        part->setVisible(visible);
+}
+
 QWidget* makeGap(int height, QWidget* parent)
 {
     auto* gap = new QWidget(parent);
@@ -93,14 +102,14 @@ void AppField::refresh()
 {
     const bool hasLabel = !m_label.isNull();
     m_caption->setText(m_label);
-    m_captionRow->setVisible(hasLabel);
-    m_captionGap->setVisible(hasLabel);
+    showPart(m_captionRow, hasLabel);
+    showPart(m_captionGap, hasLabel);
     // Without a caption there is nothing to mark as required.
-    m_star->setVisible(hasLabel && m_required);
+    showPart(m_star, hasLabel && m_required);
     const bool hasDescription = !m_description.isNull();
     m_descriptionLabel->setText(m_description);
-    m_descriptionGap->setVisible(hasDescription);
-    m_descriptionLabel->setVisible(hasDescription);
+    showPart(m_descriptionGap, hasDescription);
+    showPart(m_descriptionLabel, hasDescription);
 }
 
 } // namespace rurevuru

@@ -80,6 +80,47 @@ TEST(TextLabelTest, OneLineExactlyWhenTheWidthHoldsTheTextAndAgainAfterANewText)
     EXPECT_GT(feeds.heightForWidth(10000), oneLine * 3 / 2);
 }
 
+QImage drawn(TextLabel& label)
+{
+    QImage image(label.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    return image;
+}
+
+// A label measured, drawn, then given another text or width draws what a new label with
+// that text draws at that width: lines kept from an earlier text or width never show.
+TEST(TextLabelTest, DrawsTheLinesOfItsTextAtItsWidthAfterEachChange)
+{
+    const QString longText = QStringLiteral("Night at the Mill, and the long road home after it");
+    struct Step
+    {
+        QString text;
+        int width;
+    };
+    const Step steps[] = {
+        {QStringLiteral("Night at the Mill"), 400}, // one line
+        {longText, 400},                            // a new text at the same width
+        {longText, 120},                            // the same text broken narrower
+        {longText, 400},                            // and wider again
+        {QStringLiteral("Mill"), 120},              // a short text where long lines were
+        {longText.left(30), 120},
+    };
+    TextLabel label;
+    label.setFixedColor(Qt::black);
+    label.setWordWrap(true);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1 at %2").arg(step.text).arg(step.width)));
+        label.setText(step.text);
+        label.resize(step.width, label.heightForWidth(step.width));
+        TextLabel fresh(step.text, TextRole::BodyMedium);
+        fresh.setFixedColor(Qt::black);
+        fresh.setWordWrap(true);
+        fresh.resize(label.size());
+        EXPECT_EQ(drawn(label), drawn(fresh));
+    }
+}
+
 // How many lines Qt's own text layout makes of the text at the width.
 int layoutLines(const QString& text, const QFont& font, qreal width)
 {

@@ -120,6 +120,41 @@ TEST_F(PrimitivesTest, FieldCaptionAndRequiredMark)
     EXPECT_EQ(labelled->child()->y() - labelled->captionLabel()->parentWidget()->geometry().bottom(), 9);
 }
 
+// A field made before it has its place is styled only once placed, and its caption, mark
+// and description follow every change made to it afterwards.
+TEST_F(PrimitivesTest, FieldPartsFollowEachChangeAndAreStyledOnlyInTheirWindow)
+{
+    auto* field =
+        new AppField(new QLineEdit, QStringLiteral("Name"), QStringLiteral("What others see"), true);
+    EXPECT_FALSE(field->captionLabel()->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_FALSE(field->descriptionLabel()->testAttribute(Qt::WA_WState_Polished));
+    host(field);
+    struct Step
+    {
+        QString label;
+        QString description;
+        bool required;
+        bool caption, mark, shownDescription;
+    };
+    const Step steps[] = {
+        {QStringLiteral("Name"), QStringLiteral("What others see"), true, true, true, true},
+        {QString(), QStringLiteral("What others see"), true, false, false, true},
+        {QStringLiteral("Name"), QString(), false, true, false, false},
+        {QStringLiteral("Name"), QString(), true, true, true, false},
+        {QString(), QString(), false, false, false, false},
+        {QStringLiteral("Title"), QStringLiteral("Shown on the sheet"), false, true, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(qPrintable(step.label + QLatin1Char('|') + step.description));
+        field->setLabel(step.label);
+        field->setDescription(step.description);
+        field->setRequired(step.required);
+        EXPECT_EQ(field->captionLabel()->isVisible(), step.caption);
+        EXPECT_EQ(field->requiredMark()->isVisible(), step.mark);
+        EXPECT_EQ(field->descriptionLabel()->isVisible(), step.shownDescription);
+    }
+}
+
 TEST_F(PrimitivesTest, TextFieldSingleLineSubmitsOnEnter)
 {
     AppTextFieldOptions options;

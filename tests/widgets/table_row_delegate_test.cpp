@@ -1,5 +1,6 @@
 #include "ui/table_row_delegate.h"
 
+#include <QStringListModel>
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -158,6 +159,63 @@ TEST(TableRowDelegate, DatesKeepTheirWidthAndTitlesStopShortOfTheNextColumn)
             EXPECT_GE(gap, 2 * TableRowDelegate::kCompactPadding) << c;
         }
         EXPECT_EQ(starts.last() + widths.last(), width) << "the actions end the row";
+    }
+}
+
+// Two flexible columns read from a model's rows ("first|second"), then the actions.
+class TwoTexts : public TableRowDelegate
+{
+public:
+    TwoTexts()
+        : TableRowDelegate({{QStringLiteral("A"), W::flex(1)},
+                            {QStringLiteral("B"), W::flex(1)},
+                            {QStringLiteral("Actions"), W::intrinsic()}})
+    {}
+
+    QList<TableButton> buttons(const QModelIndex&) const override
+    {
+        return {TableButton::pinToggle(0, false)};
+    }
+
+protected:
+    QString text(const QModelIndex& index, int column) const override
+    {
+        return index.data().toString().section(QLatin1Char('|'), column, column);
+    }
+};
+
+// The room each column needs follows the rows through every change: a value that grew, one
+// that shrank back, and a text seen before in another row.
+TEST(TableRowDelegate, NeedsFollowTheRowsThroughEachChange)
+{
+    const QString wide = QStringLiteral("a value far too wide to show whole in half the row");
+    QStringListModel rows;
+    TwoTexts table;
+    table.setModel(&rows);
+    struct Case
+    {
+        QStringList rows;
+        int wider; // -1 column A is wider, 0 as wide, 1 column B is wider
+        const char* what;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("x|y"), QStringLiteral("y|x")}, 0, "short values share the row"},
+        {{QStringLiteral("x|y"), wide + QStringLiteral("|x")}, -1, "a value grew in A"},
+        {{QStringLiteral("x|y"), QStringLiteral("y|x")}, 0, "and shrank back"},
+        {{QStringLiteral("x|") + wide, QStringLiteral("y|x")}, 1, "the same text, now in B"},
+        {{QStringLiteral("x|y")}, 0, "the wide row went"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (rows.rowCount() == c.rows.size()) {
+            for (int row = 0; row < c.rows.size(); ++row)
+                rows.setData(rows.index(row), c.rows[row]);
+        } else {
+            rows.setStringList(c.rows);
+        }
+        const TableGeometry g = table.geometry(500);
+        const int difference = g.widths[1] - g.widths[0];
+        EXPECT_EQ((difference > 2) - (difference < -2), c.wider) << g.widths[0] << " " << g.widths[1];
     }
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/page_header.h"
 #include "widgets/page_scroll_bar.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -110,6 +111,19 @@ void SettingsLayout::showSection(const QString& section)
         m_panels.append(made);
     }
     m_panelScroll->verticalScrollBar()->setValue(0);
+    // The layout shows the new panels once control is back in the loop; laying them out then
+    // asks for more layout passes, each posted behind the window's pending repaint. Laid out
+    // to the end right after they show, the page is drawn once, as it settles, rather than
+    // once half laid out and again.
+    QMetaObject::invokeMethod(
+        this,
+        [] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            // Every widget shown asks to be drawn in an event of its own, also queued behind
+            // the repaint: taken now, they join it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+        },
+        Qt::QueuedConnection);
 }
 
 bool SettingsLayout::eventFilter(QObject* watched, QEvent* event)

@@ -16,6 +16,7 @@
 #include "widgets/page_header.h"
 #include "widgets/toc_link.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -155,6 +156,38 @@ TEST_F(SettingsFrame, AnotherSectionDropsThePanelAndWhatWasTypedInIt)
     EXPECT_EQ(highlighted(), QStringLiteral("archive"));
     ASSERT_EQ(frame()->panels().size(), 1);
     EXPECT_EQ(panel()->objectName(), QStringLiteral("ArchivePage"));
+}
+
+// Counts the drawings of one widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A section change draws the panels once, laid out at their new height: never first half
+// laid out and then again.
+TEST_F(SettingsFrame, ASectionChangeDrawsThePanelsOnce)
+{
+    startSignedIn();
+    open(QStringLiteral("/settings/account"));
+    for (const char* section : {"mobile", "account", "appearance", "about"}) {
+        SCOPED_TRACE(section);
+        PaintCounter counter(frame()->panelScrollArea()->widget());
+        click(QStringLiteral("settings-toc-") + QString::fromLatin1(section));
+        settle();
+        EXPECT_EQ(panel()->objectName(), settingsPanelsFor(QString::fromLatin1(section)).front().name);
+        EXPECT_EQ(counter.paints, 1);
+    }
 }
 
 TEST_F(SettingsFrame, LeavingTheSettingsDropsWhatThePanelHeld)
