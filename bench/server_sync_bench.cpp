@@ -210,7 +210,10 @@ int main(int argc, char** argv)
     for (auto* bench : {benchmark::RegisterBenchmark("BM_ClientApplyRemotePull", BM_ClientApplyRemotePull),
                         benchmark::RegisterBenchmark("BM_ServerPush", BM_ServerPush),
                         benchmark::RegisterBenchmark("BM_ServerPull", BM_ServerPull)})
-        bench->Arg(percent)->Unit(benchmark::kMillisecond)->UseRealTime();
+        // The same number of rounds at every size: left to choose, the library runs a small
+        // account's case many times and a large one's once, so that only the large one is
+        // timed on memory the process has not touched yet, and the sizes stop comparing.
+        bench->Arg(percent)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -23,7 +23,7 @@ done
 
 # The real times in ms of one case at one size, one repetition a line, sorted.
 times() {
-  awk -v name="$1/$2/real_time" '$1 == name { print $2 }' "$work/$2.txt" | sort -g
+  awk -v name="^$1/$2/(iterations:[0-9]+/)?real_time$" '$1 ~ name { print $2 }' "$work/$2.txt" | sort -g
 }
 # min/median/max of one case at one size.
 spread() {

@@ -106,19 +106,17 @@ std::vector<Json> MemoryStorage::documents(const QString& user, const QString& k
     return list;
 }
 
-std::vector<std::string> MemoryStorage::documentTexts(const QString& user, const QString& kind)
+void MemoryStorage::documentTexts(const QString& user, const QString& kind,
+                                  const std::function<void(std::string_view)>& take)
 {
-    std::vector<std::string> texts;
     for (const Json& value : documents(user, kind))
-        texts.push_back(json::dumpCompact(value));
-    return texts;
+        take(json::dumpCompact(value));
 }
 
 std::int64_t MemoryStorage::documentTextBytes(const QString& user, const QString& kind)
 {
     std::int64_t bytes = 0;
-    for (const std::string& text : documentTexts(user, kind))
-        bytes += std::int64_t(text.size());
+    documentTexts(user, kind, [&](std::string_view text) { bytes += std::int64_t(text.size()) + 1; });
     return bytes;
 }
 

@@ -29,7 +29,8 @@ public:
 
     std::optional<Json> document(const QString& user, const QString& kind, const QString& key) override;
     std::vector<Json> documents(const QString& user, const QString& kind) override;
-    std::vector<std::string> documentTexts(const QString& user, const QString& kind) override;
+    void documentTexts(const QString& user, const QString& kind,
+                       const std::function<void(std::string_view)>& take) override;
     std::int64_t documentTextBytes(const QString& user, const QString& kind) override;
     std::optional<Json> documentMember(const QString& user, const QString& kind, const QString& key,
                                        const std::string& member) override;

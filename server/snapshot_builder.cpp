@@ -36,10 +36,10 @@ std::optional<QByteArray> SnapshotBuilder::buildReply(const std::function<bool(q
                              {"joined_campaigns", Json::array()},
                              {"owned_campaigns", Json::array()}};
 
-    // A large account's pull runs to tens of megabytes: the stored rows are gathered first
-    // and copied once into a reply sized for them, as a reply grown step by step and then
-    // converted is copied several times over, each time into freshly mapped memory. The
-    // lists of stored rows are read last, once there is room for them.
+    // A large account's pull runs to tens of megabytes: the reply is sized first, from the
+    // stored rows' lengths, and the rows copied once into it, as a reply grown step by step
+    // and then converted is copied several times over, each time into freshly mapped
+    // memory. The rows themselves are read last, once there is room for them.
     std::vector<Member> members;
     members.push_back(rawList("characters"));
     members.push_back(rawList("campaigns"));
@@ -54,31 +54,23 @@ std::optional<QByteArray> SnapshotBuilder::buildReply(const std::function<bool(q
     if (std::optional<Json> timer = m_storage.document(m_account.uuid, account, QStringLiteral("pins_timer")))
         members.push_back({"pins_timer", json::dumpCompact(*timer), {}});
     const std::string userText = json::dumpCompact(user);
-    if (roomFor) {
-        qint64 size = qint64(userText.size());
-        for (const Member& member : members)
-            size +=
-                member.text.empty()
-                    ? qint64(m_storage.documentTextBytes(m_account.uuid, QString::fromLatin1(member.name)))
-                    : sizeOf(member);
-        if (!roomFor(size))
-            return std::nullopt;
-    }
-    for (Member& member : members)
+    qint64 size = qint64(userText.size());
+    for (Member& member : members) {
         if (member.text.empty())
-            member.rows = m_storage.documentTexts(m_account.uuid, QString::fromLatin1(member.name));
+            member.bytes = m_storage.documentTextBytes(m_account.uuid, QString::fromLatin1(member.name));
+        size += sizeOf(member);
+    }
+    if (roomFor && !roomFor(size))
+        return std::nullopt;
     return joined(userText, members);
 }
 
 qint64 SnapshotBuilder::sizeOf(const Member& member)
 {
-    qint64 size = qint64(std::strlen(member.name)) + 4 + qint64(member.text.size());
-    for (const std::string& row : member.rows)
-        size += qint64(row.size()) + 1;
-    return size;
+    return qint64(std::strlen(member.name)) + 4 + qint64(member.text.size()) + member.bytes;
 }
 
-QByteArray SnapshotBuilder::joined(const std::string& user, std::vector<Member>& members)
+QByteArray SnapshotBuilder::joined(const std::string& user, const std::vector<Member>& members)
 {
     static constexpr std::string_view head = R"({"ok":true,"user":)";
     qsizetype size = qsizetype(head.size() + user.size()) + 1;
@@ -88,20 +80,23 @@ QByteArray SnapshotBuilder::joined(const std::string& user, std::vector<Member>&
     reply.reserve(size);
     reply.append(head.data(), qsizetype(head.size()));
     reply.append(user.data(), qsizetype(user.size()));
-    for (Member& member : members) {
+    for (const Member& member : members) {
         reply.append(",\"").append(member.name).append("\":");
         if (!member.text.empty()) {
             reply.append(member.text.data(), qsizetype(member.text.size()));
             continue;
         }
+        // Each row goes straight from the store into the reply: holding a large list's rows
+        // beside the reply doubled what a pull took, and past what the allocator keeps for
+        // reuse each pull was given fresh pages for both, at a cost per page.
         reply.append('[');
-        // Each row is let go once copied: the reply grows as the rows go.
-        for (std::size_t i = 0; i < member.rows.size(); ++i) {
-            if (i > 0)
+        bool first = true;
+        m_storage.documentTexts(m_account.uuid, QString::fromLatin1(member.name), [&](std::string_view row) {
+            if (!first)
                 reply.append(',');
-            reply.append(member.rows[i].data(), qsizetype(member.rows[i].size()));
-            std::string().swap(member.rows[i]);
-        }
+            first = false;
+            reply.append(row.data(), qsizetype(row.size()));
+        });
         reply.append(']');
     }
     reply.append('}');

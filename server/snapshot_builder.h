@@ -24,18 +24,19 @@ public:
     Json build();
 
 private:
-    // One member of the reply: a text already encoded, or a stored list's rows as they were
-    // stored (the text is empty then).
+    // One member of the reply: a text already encoded, or a stored list, whose rows go into
+    // the reply as they were stored (the text is empty then, and `bytes` is what its rows
+    // and their separators take).
     struct Member
     {
         const char* name;
         std::string text;
-        std::vector<std::string> rows;
+        qint64 bytes = 0;
     };
 
     Member rawList(const char* kind);
     static qint64 sizeOf(const Member& member);
-    static QByteArray joined(const std::string& user, std::vector<Member>& members);
+    QByteArray joined(const std::string& user, const std::vector<Member>& members);
     Json contacts(const std::vector<ShareRecord>& outgoing, const std::vector<ShareRecord>& incoming);
     // Adds {uuid, name} of the owner's sheet to a contact's connection list.
     void appendSheet(Json& list, const QString& ownerUuid, const QString& characterUuid);

@@ -364,9 +364,10 @@ std::vector<Json> SqliteStorage::documents(const QString& user, const QString& k
     });
 }
 
-std::vector<std::string> SqliteStorage::documentTexts(const QString& user, const QString& kind)
+void SqliteStorage::documentTexts(const QString& user, const QString& kind,
+                                  const std::function<void(std::string_view)>& take)
 {
-    return guarded([&] {
+    guarded([&] {
         // Only the row ids are put in order, then each body is read by its id: ordering the
         // bodies themselves made SQLite sort (and past its sort memory, spill to disk) every
         // stored byte of the list, which grew faster than the list.
@@ -375,9 +376,8 @@ std::vector<std::string> SqliteStorage::documentTexts(const QString& user, const
         order.bindAll(user, kind);
         while (order.step())
             ids.push_back(order.column(0).toInt());
-        std::vector<std::string> texts;
-        texts.reserve(ids.size());
-        // As bytes: the texts go out as they are, without a detour through UTF-16.
+        // As bytes: the texts go out as they are, without a detour through UTF-16. Each is
+        // handed on as SQLite holds it: a large list's texts are never all in memory at once.
         Statement& read = prepared("SELECT CAST(body AS BLOB) FROM documents WHERE rowid = ?");
         for (const std::int64_t id : ids) {
             read.reset();
@@ -385,16 +385,16 @@ std::vector<std::string> SqliteStorage::documentTexts(const QString& user, const
             if (!read.step())
                 continue;
             const SqlValue body = read.column(0);
-            texts.push_back(body.isBlob() ? body.toBlob().toStdString() : body.textForm().toStdString());
+            const QByteArray bytes = body.isBlob() ? body.toBlob() : body.textForm().toUtf8();
+            take(std::string_view(bytes.constData(), std::size_t(bytes.size())));
         }
-        return texts;
     });
 }
 
 std::int64_t SqliteStorage::documentTextBytes(const QString& user, const QString& kind)
 {
     return guarded([&] {
-        Statement& sum = prepared("SELECT COALESCE(SUM(LENGTH(CAST(body AS BLOB))), 0) FROM documents "
+        Statement& sum = prepared("SELECT COALESCE(SUM(LENGTH(CAST(body AS BLOB)) + 1), 0) FROM documents "
                                   "WHERE user_uuid = ? AND kind = ?");
         sum.reset();
         sum.bindAll(user, kind);

@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rurevuru::server {
@@ -99,9 +101,12 @@ public:
 
     virtual std::optional<Json> document(const QString& user, const QString& kind, const QString& key) = 0;
     virtual std::vector<Json> documents(const QString& user, const QString& kind) = 0;
-    // The same as compact JSON texts, for replies that pass them on without reading them.
-    virtual std::vector<std::string> documentTexts(const QString& user, const QString& kind) = 0;
-    // How many bytes those texts hold in all, without keeping them in memory.
+    // The same as compact JSON texts, each handed to `take` in turn, for replies that pass
+    // them on without reading them: only one is held at a time.
+    virtual void documentTexts(const QString& user, const QString& kind,
+                               const std::function<void(std::string_view)>& take) = 0;
+    // How many bytes those texts take in a reply, a separator after each, without keeping
+    // them in memory.
     virtual std::int64_t documentTextBytes(const QString& user, const QString& kind) = 0;
     // One top-level member of a stored object document; nothing when there is no document
     // or no such member.

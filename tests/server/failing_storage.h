@@ -36,9 +36,10 @@ public:
     {
         return m_inner.documents(u, k);
     }
-    std::vector<std::string> documentTexts(const QString& u, const QString& k) override
+    void documentTexts(const QString& u, const QString& k,
+                       const std::function<void(std::string_view)>& take) override
     {
-        return m_inner.documentTexts(u, k);
+        m_inner.documentTexts(u, k, take);
     }
     std::int64_t documentTextBytes(const QString& u, const QString& k) override
     {
