@@ -9,6 +9,8 @@ namespace rurevuru::server {
 
 namespace {
 
+constexpr std::string_view kReplyHead = R"({"ok":true,"user":)";
+
 QString textOf(const Json& value)
 {
     return value.is_null() ? QString() : json::textOf(value);
@@ -54,7 +56,7 @@ std::optional<QByteArray> SnapshotBuilder::buildReply(const std::function<bool(q
     if (std::optional<Json> timer = m_storage.document(m_account.uuid, account, QStringLiteral("pins_timer")))
         members.push_back({"pins_timer", json::dumpCompact(*timer), {}});
     const std::string userText = json::dumpCompact(user);
-    qint64 size = qint64(userText.size());
+    qint64 size = qint64(kReplyHead.size() + userText.size()) + 1;
     for (Member& member : members) {
         if (member.text.empty())
             member.bytes = m_storage.documentTextBytes(m_account.uuid, QString::fromLatin1(member.name));
@@ -62,7 +64,7 @@ std::optional<QByteArray> SnapshotBuilder::buildReply(const std::function<bool(q
     }
     if (roomFor && !roomFor(size))
         return std::nullopt;
-    return joined(userText, members);
+    return joined(userText, members, size);
 }
 
 qint64 SnapshotBuilder::sizeOf(const Member& member)
@@ -70,15 +72,11 @@ qint64 SnapshotBuilder::sizeOf(const Member& member)
     return qint64(std::strlen(member.name)) + 4 + qint64(member.text.size()) + member.bytes;
 }
 
-QByteArray SnapshotBuilder::joined(const std::string& user, const std::vector<Member>& members)
+QByteArray SnapshotBuilder::joined(const std::string& user, const std::vector<Member>& members, qint64 size)
 {
-    static constexpr std::string_view head = R"({"ok":true,"user":)";
-    qsizetype size = qsizetype(head.size() + user.size()) + 1;
-    for (const Member& member : members)
-        size += qsizetype(sizeOf(member));
     QByteArray reply;
-    reply.reserve(size);
-    reply.append(head.data(), qsizetype(head.size()));
+    reply.reserve(qsizetype(size));
+    reply.append(kReplyHead.data(), qsizetype(kReplyHead.size()));
     reply.append(user.data(), qsizetype(user.size()));
     for (const Member& member : members) {
         reply.append(",\"").append(member.name).append("\":");

@@ -36,7 +36,8 @@ private:
 
     Member rawList(const char* kind);
     static qint64 sizeOf(const Member& member);
-    QByteArray joined(const std::string& user, const std::vector<Member>& members);
+    // The reply, in a buffer of `size` bytes taken at once.
+    QByteArray joined(const std::string& user, const std::vector<Member>& members, qint64 size);
     Json contacts(const std::vector<ShareRecord>& outgoing, const std::vector<ShareRecord>& incoming);
     // Adds {uuid, name} of the owner's sheet to a contact's connection list.
     void appendSheet(Json& list, const QString& ownerUuid, const QString& characterUuid);
