@@ -1,6 +1,7 @@
 #include "data/app_database.h"
 
 #include "data/app_database_rows.h"
+#include "data/rows_changed_here.h"
 #include "data/sheet/sheet_data.h"
 #include "platform/uuid_source.h"
 
@@ -452,6 +453,8 @@ void AppDatabase::deleteCampaign(const QString& campaignUuid)
     sqlite3* db = ready();
     Statement(db, "DELETE FROM campaign_members WHERE campaign_uuid = ?").bindAll(campaignUuid).run();
     Statement(db, "DELETE FROM campaigns WHERE uuid = ?").bindAll(campaignUuid).run();
+    // A backup of unsent changes brought back later must not bring it back.
+    rows_changed_here::noteDeleted(*this, rows_changed_here::campaignKind, campaignUuid);
     unpin(campaignType, campaignUuid);
     notify({StoreTable::campaignMembers, StoreTable::campaigns});
     enqueueOutbox(campaignType, campaignUuid, QStringLiteral("delete"));

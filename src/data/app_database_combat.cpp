@@ -267,6 +267,13 @@ void AppDatabase::removeCombatant(std::int64_t combatantId)
 {
     // The campaign is found through the row, so it is queued while the row still exists.
     enqueueCampaignForCombatant(*this, combatantId);
+    {
+        // A backup of unsent changes brought back later must not bring it back.
+        Statement uuid(ready(), "SELECT uuid FROM combatants WHERE id = ?");
+        uuid.bindAll(combatantId);
+        if (uuid.step())
+            rows_changed_here::noteDeleted(*this, combatantKind, uuid.column(0).textForm());
+    }
     Statement(ready(), "DELETE FROM combatants WHERE id = ?").bindAll(combatantId).run();
     notify({StoreTable::combatants});
 }

@@ -121,10 +121,23 @@ QString ImportResult::message() const
     if (restored > 0)
         parts << (restored == 1 ? QStringLiteral("Brought back 1 unsent change")
                                 : QStringLiteral("Brought back %1 unsent changes").arg(restored));
-    if (imported == 1)
-        parts << QStringLiteral("Imported 1 record (copy)");
-    else if (imported > 0)
-        parts << QStringLiteral("Imported %1 records (copies)").arg(imported);
+    if (imported > 0) {
+        QString copies = imported == 1 ? QStringLiteral("Imported 1 record (copy)")
+                                       : QStringLiteral("Imported %1 records (copies)").arg(imported);
+        // The first few by name, since nothing else tells a copy from its original.
+        constexpr qsizetype named = 3;
+        constexpr qsizetype longest = 40;
+        QStringList shown;
+        for (const QString& name : copyNames.mid(0, named))
+            shown << QLatin1Char('"') + (name.size() <= longest ? name : name.left(longest) + QChar(0x2026)) +
+                         QLatin1Char('"');
+        if (!shown.isEmpty()) {
+            copies += QStringLiteral(": ") + shown.join(QStringLiteral(", "));
+            if (imported > shown.size())
+                copies += QStringLiteral(" and %1 more").arg(imported - shown.size());
+        }
+        parts << copies;
+    }
     if (parts.isEmpty())
         return QStringLiteral("Nothing was imported.");
     return parts.join(QStringLiteral("; "));

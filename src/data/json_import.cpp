@@ -156,7 +156,8 @@ QString parserPlace(const JsonParseError& error)
     return QStringLiteral(" (line %1, column %2)").arg(match.captured(1), match.captured(2));
 }
 
-int importCharacters(AppDatabase& db, const Json& list, IdentifierMap& ids, const QString& stamp)
+int importCharacters(AppDatabase& db, const Json& list, IdentifierMap& ids, const QString& stamp,
+                     QStringList& names)
 {
     int count = 0;
     for (const Json& element : list) {
@@ -173,6 +174,7 @@ int importCharacters(AppDatabase& db, const Json& list, IdentifierMap& ids, cons
         row["created_at"] = stamp;
         row["updated_at"] = stamp;
         db.insertCharacterCopy(row);
+        names << row["name"].toText();
         // Queued like a new character, so the copy reaches the server and outlives the next pull.
         db.enqueueOutbox(QStringLiteral("character"), uuid);
         ++count;
@@ -180,7 +182,8 @@ int importCharacters(AppDatabase& db, const Json& list, IdentifierMap& ids, cons
     return count;
 }
 
-int importCampaigns(AppDatabase& db, const Json& list, IdentifierMap& ids, const QString& stamp)
+int importCampaigns(AppDatabase& db, const Json& list, IdentifierMap& ids, const QString& stamp,
+                    QStringList& names)
 {
     int count = 0;
     for (const Json& element : list) {
@@ -195,6 +198,7 @@ int importCampaigns(AppDatabase& db, const Json& list, IdentifierMap& ids, const
         row["created_at"] = stamp;
         row["updated_at"] = stamp;
         db.insertCampaignCopy(row);
+        names << row["name"].toText();
         db.enqueueOutbox(QStringLiteral("campaign"), uuid);
         ++count;
     }
@@ -214,7 +218,7 @@ void importMembers(AppDatabase& db, const Json& list, IdentifierMap& ids)
     }
 }
 
-int importNpcs(AppDatabase& db, const Json& list, IdentifierMap& ids)
+int importNpcs(AppDatabase& db, const Json& list, IdentifierMap& ids, QStringList& names)
 {
     int count = 0;
     for (const Json& element : list) {
@@ -226,12 +230,13 @@ int importNpcs(AppDatabase& db, const Json& list, IdentifierMap& ids)
         const std::optional<QString> characterUuid = ids.reference(json::member(element, "character_uuid"));
         const QString uuid = ids.identifier(json::member(element, "uuid"));
         db.createNpc(name, dataJson, characterUuid, isLite, uuid);
+        names << name;
         ++count;
     }
     return count;
 }
 
-int importSessions(AppDatabase& db, const Json& list, IdentifierMap& ids)
+int importSessions(AppDatabase& db, const Json& list, IdentifierMap& ids, QStringList& names)
 {
     int count = 0;
     for (const Json& element : list) {
@@ -246,12 +251,13 @@ int importSessions(AppDatabase& db, const Json& list, IdentifierMap& ids)
         const std::optional<QString> campaignUuid = ids.reference(json::member(element, "campaign_uuid"));
         db.createSession(campaignUuid, endsAt, textField(element, "notes"), startsAt, title,
                          textField(element, "gm_notes"), QString(), QString(), uuid);
+        names << title;
         ++count;
     }
     return count;
 }
 
-int importHomebrew(AppDatabase& db, const Json& list, IdentifierMap& ids)
+int importHomebrew(AppDatabase& db, const Json& list, IdentifierMap& ids, QStringList& names)
 {
     int count = 0;
     for (const Json& element : list) {
@@ -259,25 +265,67 @@ int importHomebrew(AppDatabase& db, const Json& list, IdentifierMap& ids)
             continue;
         const QString dataJson = documentField(element, "data_json", "data");
         const QString uuid = ids.identifier(json::member(element, "uuid"));
-        db.addHomebrew(dataJson, textField(element, "kind", QStringLiteral("item")),
-                       textField(element, "name", QStringLiteral("Homebrew")),
+        const QString name = textField(element, "name", QStringLiteral("Homebrew"));
+        db.addHomebrew(dataJson, textField(element, "kind", QStringLiteral("item")), name,
                        textField(element, "source", QStringLiteral("Homebrew")), uuid);
+        names << name;
         ++count;
     }
     return count;
 }
 
-int importBundleInto(AppDatabase& db, const Json& root)
+int importBundleInto(AppDatabase& db, const Json& root, QStringList& names)
 {
     const QString stamp = db.clock().localNow().toIso();
     IdentifierMap ids(db.uuids());
     // Characters and campaigns first, so that what refers to them finds their new identifiers.
-    int count = importCharacters(db, sectionList(root, charactersSection), ids, stamp);
-    count += importCampaigns(db, sectionList(root, campaignsSection), ids, stamp);
+    int count = importCharacters(db, sectionList(root, charactersSection), ids, stamp, names);
+    count += importCampaigns(db, sectionList(root, campaignsSection), ids, stamp, names);
     importMembers(db, sectionList(root, membersSection), ids);
-    count += importNpcs(db, sectionList(root, npcsSection), ids);
-    count += importSessions(db, sectionList(root, sessionsSection), ids);
-    count += importHomebrew(db, sectionList(root, homebrewSection), ids);
+    count += importNpcs(db, sectionList(root, npcsSection), ids, names);
+    count += importSessions(db, sectionList(root, sessionsSection), ids, names);
+    count += importHomebrew(db, sectionList(root, homebrewSection), ids, names);
+    return count;
+}
+
+// Of a backup of the signed-in account that could not be verified, only the records its
+// changes save: the rest of the bundle is what the server already holds, and copying it
+// would double the account.
+Json onlySavedRecords(const Json& root, const unsent_changes::Prepared& unsent)
+{
+    const std::map<QString, std::set<QString>> saved = unsent.savedRecords();
+    const auto kept = [&](const SectionKeys& section, const QString& type, std::string_view column) {
+        Json list = Json::array();
+        const auto named = saved.find(type);
+        if (named == saved.end())
+            return list;
+        for (const Json& element : sectionList(root, section)) {
+            if (element.is_object() && named->second.count(textField(element, column).trimmed()) > 0)
+                list.push_back(element);
+        }
+        return list;
+    };
+    const QString campaign = QStringLiteral("campaign");
+    Json only = Json::object();
+    only[std::string(charactersSection.key)] = kept(charactersSection, QStringLiteral("character"), "uuid");
+    only[std::string(campaignsSection.key)] = kept(campaignsSection, campaign, "uuid");
+    // The members go with the campaigns they sit at.
+    only[std::string(membersSection.key)] = kept(membersSection, campaign, "campaign_uuid");
+    only[std::string(npcsSection.key)] = kept(npcsSection, QStringLiteral("npc"), "uuid");
+    only[std::string(sessionsSection.key)] =
+        kept(sessionsSection, QStringLiteral("calendar_session"), "uuid");
+    return only;
+}
+
+// How many records importing the bundle as copies makes.
+int copiesIn(const Json& root)
+{
+    int count = 0;
+    for (const SectionKeys* section :
+         {&charactersSection, &campaignsSection, &npcsSection, &sessionsSection, &homebrewSection}) {
+        for (const Json& element : sectionList(root, *section))
+            count += element.is_object() ? 1 : 0;
+    }
     return count;
 }
 
@@ -307,7 +355,8 @@ ImportResult JsonIo::importText(const QString& text)
 
 int JsonIo::importBundle(const Json& root)
 {
-    return importBundleInto(m_db, root);
+    QStringList names;
+    return importBundleInto(m_db, root, names);
 }
 
 namespace json_import {
@@ -348,6 +397,7 @@ PreparedImport prepareUtf8(const QByteArray& utf8, const ImportContext& context)
     const bool ours = unsent.is_object() && !context.account.isEmpty() &&
                       unsent_changes::accountOf(unsent) == context.account;
     if (ours) {
+        prepared.account = context.account;
         // The account's identifier is no secret: only a file this install signed acts as it.
         if (unsent_changes::signatureHolds(unsent, context.installKey,
                                            json::member(prepared.root, unsent_changes::signatureKey))) {
@@ -357,9 +407,11 @@ PreparedImport prepareUtf8(const QByteArray& utf8, const ImportContext& context)
             return prepared;
         }
         prepared.unsignedBackup = true;
+        prepared.root = onlySavedRecords(prepared.root, unsent_changes::Prepared(unsent));
     }
     if (const std::optional<QString> duplicate = duplicateIdentifier(prepared.root))
         return refusedPrepared(*duplicate);
+    prepared.copies = copiesIn(prepared.root);
     return prepared;
 }
 
@@ -406,6 +458,14 @@ ImportReport apply(AppDatabase& store, const PreparedImport& prepared)
         ~HeldHook() { store.onOutboxChanged = hook; }
     } held{store};
     try {
+        // The file was read for the account signed in then; another may have signed in since.
+        if ((prepared.putsBack() || prepared.unsignedBackup) &&
+            unsent_changes::signedInAccount(store) != prepared.account) {
+            ImportReport refused;
+            refused.error = QStringLiteral("The account signed in is no longer the one this backup was saved "
+                                           "for, so nothing was imported.");
+            return refused;
+        }
         // All or nothing: a failure part way leaves no half-imported backup behind.
         sqlite3* db = store.ready();
         const int changesBefore = sqlite3_total_changes(db);
@@ -416,7 +476,7 @@ ImportReport apply(AppDatabase& store, const PreparedImport& prepared)
             report.keptNewer = outcome.keptNewer;
             report.notApplied = std::move(outcome.notApplied);
         } else {
-            report.imported = importBundleInto(store, prepared.root);
+            report.imported = importBundleInto(store, prepared.root, report.copyNames);
         }
         // A backup may hold anything; announced once, when the import commits.
         if (sqlite3_total_changes(db) != changesBefore)
@@ -454,9 +514,11 @@ QString ImportReport::message() const
                             : kept.left(1).toUpper() + kept.mid(1) + QLatin1Char('.');
     }
     if (unsignedBackup)
-        text = QStringLiteral("This backup of unsent changes was not written by this install, so no changes "
-                              "were brought back and its records were imported as copies. ") +
-               text;
+        text =
+            QStringLiteral("This backup of unsent changes could not be verified as written by this install "
+                           "(it was changed, or comes from another install), so its changes were not "
+                           "brought back and the records they save were imported as copies. ") +
+            text;
     if (!notApplied.isEmpty()) {
         constexpr qsizetype named = 3;
         if (!text.endsWith(QLatin1Char('.')))

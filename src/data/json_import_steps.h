@@ -19,8 +19,9 @@ struct ImportReport : ImportResult
     int keptNewer = 0;
     // What of such a backup could not be applied, each named.
     QStringList notApplied;
-    // The file holds unsent changes of the signed-in account that this install did not
-    // write (or that were changed since): its records were imported as copies instead.
+    // The file holds unsent changes of the signed-in account that could not be verified as
+    // written by this install (changed since, or written by another install): the records
+    // its changes save were imported as copies instead.
     bool unsignedBackup = false;
 
     // ImportResult's message, with what was kept, what could not be applied, and why a
@@ -49,10 +50,18 @@ struct PreparedImport
     // Set when the file is a backup of unsent changes that this install wrote for the
     // signed-in account: its changes are put back instead of copies made.
     std::optional<unsent_changes::Prepared> unsent;
-    // It names the signed-in account but its signature does not hold: imported as copies.
+    // It names the signed-in account but its signature does not hold: only the records its
+    // changes save are imported, as copies (root holds only those).
     bool unsignedBackup = false;
+    // The signed-in account the backup names, when it names it: applying it checks that
+    // this account is still the one signed in.
+    QString account;
+    // How many records importing root makes.
+    int copies = 0;
 
     bool putsBack() const { return unsent.has_value(); }
+    // A backup of the signed-in account is written only once the user agreed to it.
+    bool asksFirst() const { return putsBack() || (unsignedBackup && copies > 0); }
 };
 
 // The import in steps, for a screen that reads the file on a worker and asks before a

@@ -40,6 +40,9 @@ struct ImportResult
 {
     // Characters, campaigns, NPCs, sessions and homebrew entries written (members not counted).
     int imported = 0;
+    // Their names, in the order written: a copy looks like its original in every list, so
+    // the message names what was made.
+    QStringList copyNames;
     // Changes of a backup of unsent changes put back and queued again.
     int restored = 0;
     bool cancelled = false;
@@ -47,8 +50,8 @@ struct ImportResult
     QString error;
 
     bool failed() const { return !error.isEmpty(); }
-    // "Imported N records (copies)", "Brought back N unsent changes", "Nothing was
-    // imported." or the error; empty when cancelled.
+    // "Imported N records (copies)" with the first names, "Brought back N unsent changes",
+    // "Nothing was imported." or the error; empty when cancelled.
     QString message() const;
 };
 

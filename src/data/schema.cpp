@@ -198,8 +198,9 @@ CREATE TABLE IF NOT EXISTS notifications (
 ))sql";
 
 // When a row without a time of change of its own (a calendar session, a combatant) was last
-// written on this device: bringing back a backup of unsent changes keeps what was changed
-// here after it. Local only; never sent, never pulled.
+// written on this device, and when a row was deleted here: bringing back a backup of unsent
+// changes keeps what was changed or deleted here after it. Local only; never sent, never
+// pulled.
 constexpr std::string_view createRowsChangedHereTable = R"sql(
 CREATE TABLE IF NOT EXISTS rows_changed_here (
   id         INTEGER PRIMARY KEY AUTOINCREMENT,

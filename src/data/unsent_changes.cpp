@@ -49,12 +49,26 @@ std::optional<std::string_view> recordTableOf(const QString& type)
     return std::nullopt;
 }
 
-bool knownType(const QString& type)
+// Every kind of change this version writes, with the operations it writes for it. Any other
+// operation would be queued and pushed as something the program never meant.
+const std::map<QString, std::set<QString>>& knownOps()
 {
-    static const std::set<QString> others{QStringLiteral("pins"),         QStringLiteral("pins_timer"),
-                                          QStringLiteral("contact"),      QStringLiteral("share"),
-                                          QStringLiteral("notification"), QStringLiteral("appearance")};
-    return recordTableOf(type).has_value() || others.count(type) > 0;
+    static const std::map<QString, std::set<QString>> ops{
+        {QStringLiteral("character"), {QStringLiteral("upsert"), QStringLiteral("delete")}},
+        {QStringLiteral("npc"), {QStringLiteral("upsert"), QStringLiteral("delete")}},
+        {QStringLiteral("calendar_session"), {QStringLiteral("upsert"), QStringLiteral("delete")}},
+        {QStringLiteral("campaign"), {QStringLiteral("upsert"), QStringLiteral("delete")}},
+        {QStringLiteral("pins"), {QStringLiteral("upsert")}},
+        {QStringLiteral("pins_timer"), {QStringLiteral("upsert")}},
+        {QStringLiteral("appearance"), {QStringLiteral("upsert")}},
+        {QStringLiteral("contact"),
+         {QStringLiteral("add"), QStringLiteral("remove"), QStringLiteral("favorite")}},
+        {QStringLiteral("share"),
+         {QStringLiteral("share_sheet"), QStringLiteral("unshare_sheet"), QStringLiteral("leave_campaign")}},
+        {QStringLiteral("notification"),
+         {QStringLiteral("mark_read"), QStringLiteral("delete"), QStringLiteral("mark_all_read")}},
+    };
+    return ops;
 }
 
 Json jsonOf(const SqlValue& value)
@@ -324,11 +338,33 @@ private:
         return true;
     }
 
+    bool existsHere(std::string_view table, const QString& uuid)
+    {
+        Statement statement(m_sql, "SELECT 1 FROM " + std::string(table) + " WHERE uuid = ?");
+        statement.bindAll(uuid);
+        return statement.step();
+    }
+
+    // True when the row was deleted here after the backup was taken (or, where an older file
+    // does not say when, after the backed-up row's own time): it stays deleted.
+    bool deletedHereSince(const QString& kind, const QString& uuid, const QString& backedUp)
+    {
+        const QString deleted = rows_changed_here::deletedAt(m_db, kind, uuid);
+        return !deleted.isEmpty() &&
+               laterThan(deleted, m_prepared.capturedAt().isEmpty() ? backedUp : m_prepared.capturedAt());
+    }
+
     bool restoreRecord(std::string_view table, const Change& change)
     {
         const Json* row = m_prepared.rowWithUuid(table, change.key);
         if (!row) {
             notApplied(change, QStringLiteral("its record is missing from the backup"));
+            return false;
+        }
+        // Deleted here since, with its parts: nothing of it comes back, nothing is sent again.
+        if (!existsHere(table, change.key) &&
+            deletedHereSince(change.type, change.key, textAt(*row, "updated_at"))) {
+            ++m_outcome.keptNewer;
             return false;
         }
         // A campaign's parts are decided row by row, whichever campaign row wins.
@@ -426,6 +462,9 @@ private:
                     ++m_outcome.keptNewer;
                     continue;
                 }
+            } else if (deletedHereSince(rows_changed_here::combatantKind, uuid, QString())) {
+                ++m_outcome.keptNewer;
+                continue;
             }
             run("DELETE FROM combatants WHERE uuid = ?", uuid);
             insert("combatants", combatant);
@@ -624,7 +663,8 @@ void Prepared::readChange(const Json& element, qsizetype position)
         refuse(named, why);
         return;
     }
-    if (!knownType(*type)) {
+    const auto kind = knownOps().find(*type);
+    if (kind == knownOps().end()) {
         refuse(named, QStringLiteral("a kind of change this version does not know"));
         return;
     }
@@ -632,7 +672,13 @@ void Prepared::readChange(const Json& element, qsizetype position)
         refuse(named, QStringLiteral("it names no record"));
         return;
     }
-    Change change{*type, *key, op->isEmpty() ? QStringLiteral("upsert") : *op};
+    // Read as the push reads it.
+    const QString operation = op->isEmpty() ? QStringLiteral("upsert") : op->toLower();
+    if (kind->second.count(operation) == 0) {
+        refuse(named, QStringLiteral("\"%1\" is an operation this version does not know").arg(shown(*op)));
+        return;
+    }
+    Change change{*type, *key, operation};
     ++m_summary.changes;
     ++m_summary.kinds[change.type];
     if (isDelete(change))
@@ -670,6 +716,16 @@ void Prepared::index(std::string_view table, const Json& list)
     }
     if (notObjects > 0)
         m_badRows << QStringLiteral("%1 of %2: not a row").arg(notObjects).arg(name);
+}
+
+std::map<QString, std::set<QString>> Prepared::savedRecords() const
+{
+    std::map<QString, std::set<QString>> saved;
+    for (const Change& change : m_changes) {
+        if (recordTableOf(change.type) && !isDelete(change))
+            saved[change.type].insert(change.key);
+    }
+    return saved;
 }
 
 const Json& Prepared::rows(std::string_view table) const

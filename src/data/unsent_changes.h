@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +87,9 @@ public:
 
     const Summary& summary() const { return m_summary; }
     const std::vector<Change>& changes() const { return m_changes; }
+    // The records the changes save rather than delete, by outbox type ("character", "npc",
+    // "campaign", "calendar_session") to their uuids.
+    std::map<QString, std::set<QString>> savedRecords() const;
 
     // A restorable table's rows (objects only) and the first one with this uuid.
     const Json& rows(std::string_view table) const;

@@ -29,20 +29,51 @@ ImportReport applyGuarded(StateContainer& container, const PreparedImport& prepa
     }
 }
 
+// What the question says: the changes a verified backup puts back, or the copies an
+// unverified one makes.
+AppQuestion questionFor(const PreparedImport& prepared)
+{
+    AppQuestion question;
+    QString text;
+    QString summaryName = QStringLiteral("bringBackSummary");
+    if (prepared.putsBack()) {
+        text =
+            prepared.unsent->summary().describe() +
+            QStringLiteral("\n\nRecords changed or deleted on this device since the backup stay as they are "
+                           "here. Nothing is changed if you cancel.");
+        question.title = QStringLiteral("Bring back unsent changes?");
+        question.confirmLabel = QStringLiteral("Bring back");
+        question.name = QStringLiteral("bringBackQuestion");
+    } else {
+        text =
+            QStringLiteral("This backup of unsent changes could not be verified as written by this install "
+                           "(it was changed, or comes from another install), so its changes cannot be "
+                           "brought back. ") +
+            (prepared.copies == 1
+                 ? QStringLiteral("The 1 record they save will be imported as a copy, beside its original "
+                                  "if you have it.")
+                 : QStringLiteral("The %1 records they save will be imported as copies, beside their "
+                                  "originals if you have them.")
+                       .arg(prepared.copies)) +
+            QStringLiteral("\n\nNothing is changed if you cancel.");
+        question.title = prepared.copies == 1 ? QStringLiteral("Import 1 copy?")
+                                              : QStringLiteral("Import %1 copies?").arg(prepared.copies);
+        question.confirmLabel =
+            prepared.copies == 1 ? QStringLiteral("Import copy") : QStringLiteral("Import copies");
+        question.name = QStringLiteral("copiesQuestion");
+        summaryName = QStringLiteral("copiesSummary");
+    }
+    auto* body = new TextLabel(text, TextRole::BodyMedium);
+    body->setWordWrap(true);
+    body->setObjectName(summaryName);
+    question.body = body;
+    return question;
+}
+
 void askThenApply(QWidget* host, StateContainer& container, Prepared prepared,
                   std::function<void(const ImportReport&)> done)
 {
-    auto* body = new TextLabel(prepared->unsent->summary().describe() +
-                                   QStringLiteral("\n\nRecords changed on this device since the backup keep "
-                                                  "their newer state. Nothing is changed if you cancel."),
-                               TextRole::BodyMedium);
-    body->setWordWrap(true);
-    body->setObjectName(QStringLiteral("bringBackSummary"));
-    AppQuestion question;
-    question.title = QStringLiteral("Bring back unsent changes?");
-    question.body = body;
-    question.confirmLabel = QStringLiteral("Bring back");
-    question.name = QStringLiteral("bringBackQuestion");
+    AppQuestion question = questionFor(*prepared);
     StateContainer* state = &container;
     showAppQuestion(host, question, [state, prepared, done](std::optional<bool> agreed) {
         if (agreed != true) {
@@ -86,8 +117,8 @@ void importWithQuestion(QWidget* host, StateContainer& container, const QString&
                 done(failed);
             return;
         }
-        if (prepared->putsBack()) {
-            // Nobody left to ask: nothing is put back.
+        if (prepared->asksFirst()) {
+            // Nobody left to ask: nothing is written.
             if (guard)
                 askThenApply(guard, *state, prepared, done);
             return;

@@ -48,7 +48,8 @@ TEST_F(JsonImportTest, RoundTripCopiesEverythingWithNewIdentifiers)
     const ImportResult result = io.importFromFile();
     EXPECT_EQ(result.imported, 4);
     EXPECT_FALSE(result.failed());
-    EXPECT_EQ(result.message(), QStringLiteral("Imported 4 records (copies)"));
+    EXPECT_EQ(result.message(),
+              QStringLiteral("Imported 4 records (copies): \"Robin\", \"Mage sheet\", \"Tomb\" and 1 more"));
     EXPECT_EQ(dialogs.last().title, QStringLiteral("Import Rurevuru JSON"));
     EXPECT_EQ(dialogs.last().extensions, (QStringList{QStringLiteral("json"), QStringLiteral("xml")}));
 
@@ -317,6 +318,34 @@ TEST_F(JsonImportTest, FailurePartWayUndoesTheWholeImport)
 
     // The store is usable afterwards.
     EXPECT_EQ(importJson(R"({"characters": [{"uuid": "c"}]})").imported, 1);
+}
+
+// A copy looks like its original in every list: the message names the first copies and
+// counts the rest, a long name cut short.
+TEST(ImportMessage, NamesTheFirstCopiesAndCountsTheRest)
+{
+    const QString longName(60, QLatin1Char('x'));
+    const struct
+    {
+        int imported;
+        QStringList names;
+        QString message;
+    } cases[] = {
+        {1, {QStringLiteral("Ash")}, QStringLiteral("Imported 1 record (copy): \"Ash\"")},
+        {3,
+         {QStringLiteral("Ash"), QStringLiteral("Vex"), QStringLiteral("Tomb")},
+         QStringLiteral("Imported 3 records (copies): \"Ash\", \"Vex\", \"Tomb\"")},
+        {250,
+         {longName, QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")},
+         QStringLiteral("Imported 250 records (copies): \"") + QString(40, QLatin1Char('x')) + QChar(0x2026) +
+             QStringLiteral("\", \"B\", \"C\" and 247 more")},
+    };
+    for (const auto& c : cases) {
+        ImportResult result;
+        result.imported = c.imported;
+        result.copyNames = c.names;
+        EXPECT_EQ(result.message(), c.message);
+    }
 }
 
 } // namespace

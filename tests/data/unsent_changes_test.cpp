@@ -209,24 +209,33 @@ TEST_F(UnsentChangesTest, ARefusedRowUndoesEverything)
 }
 
 // The account's identifier is no secret: a file that names it but that this install did
-// not sign (or that was changed after it signed it) acts as nobody. Its records are
-// imported as copies, none of its changes is queued, nothing here is deleted, and the
-// message says why.
-TEST_F(UnsentChangesTest, AFileThisInstallDidNotSignImportsAsCopies)
+// not sign (or that was changed after it signed it) acts as nobody. Only the records its
+// changes save are imported, as copies (the rest of its bundle is what the server holds
+// already), after a question that counts them; none of its changes is queued, nothing here
+// is deleted, and the message says truthfully why.
+TEST_F(UnsentChangesTest, AFileThisInstallDidNotSignImportsOnlyWhatItsChangesSaveAsCopies)
 {
     signInAs("alice");
     addCharacter(QStringLiteral("hero"), QStringLiteral("Hero"), QStringLiteral("{}"));
     const QString crafted = QStringLiteral(R"({
-        "characters": [{"uuid": "x1", "name": "Handed over", "sheet_json": "{}"}],
+        "characters": [{"uuid": "x1", "name": "Handed over", "sheet_json": "{}"},
+                       {"uuid": "x2", "name": "Already on the server", "sheet_json": "{}"}],
+        "campaigns": [{"uuid": "k1", "name": "Edited offline"}, {"uuid": "k2", "name": "Untouched"}],
+        "campaign_members": [{"campaign_uuid": "k1", "display_name": "Robin"},
+                             {"campaign_uuid": "k2", "display_name": "Joe"}],
+        "homebrew_entries": [{"uuid": "h1", "name": "Never queued"}],
         "unsent_changes": {
             "account_uuid": "alice",
-            "outbox": [{"entity_type": "character", "entity_uuid": "hero", "op": "delete"},
-                       {"entity_type": "share", "entity_uuid": "hero:outsider", "op": "share"}],
+            "outbox": [{"entity_type": "character", "entity_uuid": "x1", "op": "upsert"},
+                       {"entity_type": "campaign", "entity_uuid": "k1", "op": "upsert"},
+                       {"entity_type": "character", "entity_uuid": "hero", "op": "delete"},
+                       {"entity_type": "share", "entity_uuid": "share:hero:outsider:view",
+                        "op": "share_sheet"}],
             "rows": {}
         }
     })");
     Json tampered = json::parse(signedHere(crafted));
-    tampered[std::string(unsent_changes::bundleKey)]["outbox"][0]["entity_uuid"] = "x1";
+    tampered[std::string(unsent_changes::bundleKey)]["outbox"][3]["entity_uuid"] = "share:hero:mallory:edit";
     Json otherInstall = json::parse(crafted);
     otherInstall[std::string(unsent_changes::signatureKey)] =
         unsent_changes::signatureOf(json::member(otherInstall, unsent_changes::bundleKey),
@@ -239,22 +248,162 @@ TEST_F(UnsentChangesTest, AFileThisInstallDidNotSignImportsAsCopies)
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
-        const ImportReport result = json_import::importText(store.db, text);
+        const PreparedImport prepared = json_import::prepareText(text, json_import::contextOf(store.db));
+        EXPECT_TRUE(prepared.unsignedBackup);
+        EXPECT_FALSE(prepared.putsBack());
+        EXPECT_EQ(prepared.copies, 2);
+        EXPECT_TRUE(prepared.asksFirst()) << "the copies are counted in a question first";
+
+        const std::int64_t characters = count(QStringLiteral("SELECT COUNT(*) FROM characters"));
+        const std::int64_t campaigns = count(QStringLiteral("SELECT COUNT(*) FROM campaigns"));
+        const std::int64_t members = count(QStringLiteral("SELECT COUNT(*) FROM campaign_members"));
+        Statement(store.db.ready(), "DELETE FROM sync_outbox").run();
+        const ImportReport result = json_import::apply(store.db, prepared);
         ASSERT_FALSE(result.failed()) << result.error.toStdString();
         EXPECT_EQ(result.restored, 0);
-        EXPECT_EQ(result.imported, 1);
+        EXPECT_EQ(result.imported, 2);
+        EXPECT_EQ(result.copyNames,
+                  (QStringList{QStringLiteral("Handed over"), QStringLiteral("Edited offline")}));
         EXPECT_TRUE(result.unsignedBackup);
-        EXPECT_TRUE(result.message().startsWith(
-            QStringLiteral("This backup of unsent changes was not written by this install")))
-            << result.message().toStdString();
+        EXPECT_EQ(result.message(),
+                  QStringLiteral("This backup of unsent changes could not be verified as written by this "
+                                 "install (it was changed, or comes from another install), so its changes "
+                                 "were not brought back and the records they save were imported as copies. "
+                                 "Imported 2 records (copies): \"Handed over\", \"Edited offline\""));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM characters")), characters + 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM campaigns")), campaigns + 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM campaign_members")), members + 1)
+            << "the members of the copied campaign only";
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM characters WHERE uuid = 'hero'")), 1);
-        EXPECT_EQ(outbox().size(), std::size_t(count(QStringLiteral("SELECT COUNT(*) FROM characters")) - 1))
-            << "only the copies are queued";
-        for (const QString& key : outbox())
-            EXPECT_TRUE(key.startsWith(QStringLiteral("character/")) &&
-                        key.endsWith(QStringLiteral("/upsert")))
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM catalog_entries WHERE name = 'Never queued'")),
+                  0);
+        const std::vector<QString> queued = outbox();
+        EXPECT_EQ(queued.size(), 2u) << "only the copies are queued";
+        for (const QString& key : queued)
+            EXPECT_TRUE((key.startsWith(QStringLiteral("character/")) ||
+                         key.startsWith(QStringLiteral("campaign/"))) &&
+                        key.endsWith(QStringLiteral("/upsert")) && !key.contains(QStringLiteral("/x1/")) &&
+                        !key.contains(QStringLiteral("/k1/")))
                 << key.toStdString();
     }
+}
+
+// The file was read for the account signed in then: when another account signed in
+// before it is written, nothing is written, whether it would put changes back or copy.
+TEST_F(UnsentChangesTest, AnotherAccountSignedInSinceTheFileWasReadRefusesIt)
+{
+    signInAs("alice");
+    const Npc npc = store.db.createNpc(QStringLiteral("Made offline"), QStringLiteral("{}"));
+    const QString verified = backupOfEverything();
+    Json unverified = json::parse(verified);
+    unverified.erase(std::string(unsent_changes::signatureKey));
+    unverified["npcs"] = Json::array({Json{{"uuid", npc.uuid.toStdString()}, {"name", "Made offline"}}});
+    store.db.clearAccountData();
+    for (const auto& [name, text] : std::vector<std::pair<const char*, QString>>{
+             {"verified", verified}, {"not verified", json::dumpCompactQ(unverified)}}) {
+        SCOPED_TRACE(name);
+        signInAs("alice");
+        const PreparedImport prepared = json_import::prepareText(text, json_import::contextOf(store.db));
+        ASSERT_TRUE(prepared.asksFirst());
+        signInAs("bob");
+        const ImportReport result = json_import::apply(store.db, prepared);
+        EXPECT_TRUE(result.failed());
+        EXPECT_EQ(result.message(), QStringLiteral("The account signed in is no longer the one this backup "
+                                                   "was saved for, so nothing was imported."));
+        EXPECT_EQ(store.countOf("SELECT COUNT(*) FROM npcs"), 0);
+        EXPECT_TRUE(outbox().empty());
+    }
+}
+
+// An operation this version never writes is refused like an unknown kind and named: it is
+// never put back or queued as if it were a change that was made.
+TEST_F(UnsentChangesTest, AnUnknownOperationOfAKnownKindIsRefused)
+{
+    signInAs("alice");
+    const auto row = [](const char* uuid) {
+        return Json{{"uuid", uuid}, {"name", uuid}, {"created_at", "t"}, {"updated_at", "t"}};
+    };
+    const auto entry = [](const char* type, const char* key, const char* op) {
+        return Json{{"entity_type", type}, {"entity_uuid", key}, {"op", op}};
+    };
+    Json unsent{{"account_uuid", "alice"},
+                {"outbox", Json::array({entry("character", "c1", "frobnicate"),
+                                        entry("share", "share:c2:bob:view", "share"),
+                                        entry("contact", "d", "upsert"), entry("notification", "5", "upsert"),
+                                        entry("pins", "all", "delete"), entry("character", "c2", "UPSERT")})},
+                {"rows", {{"characters", Json::array({row("c1"), row("c2")})}}}};
+    const ImportReport result =
+        json_import::importText(store.db, signedHere(json::dumpCompactQ(Json{{"unsent_changes", unsent}})));
+    ASSERT_FALSE(result.failed()) << result.error.toStdString();
+    EXPECT_EQ(result.restored, 1);
+    EXPECT_EQ(outbox(), std::vector<QString>{QStringLiteral("character/c2/upsert")});
+    EXPECT_EQ(texts("SELECT uuid FROM characters"), QStringList{QStringLiteral("c2")});
+    EXPECT_EQ(
+        result.notApplied,
+        (QStringList{
+            QStringLiteral("entry 1 (character): \"frobnicate\" is an operation this version does not know"),
+            QStringLiteral("entry 2 (share): \"share\" is an operation this version does not know"),
+            QStringLiteral("entry 3 (contact): \"upsert\" is an operation this version does not know"),
+            QStringLiteral("entry 4 (notification): \"upsert\" is an operation this version does not know"),
+            QStringLiteral("entry 5 (pins): \"delete\" is an operation this version does not know")}));
+}
+
+// A campaign and a combatant deleted here after the backup was taken (and an encounter
+// that went with its campaign) stay deleted: nothing of them comes back, nothing is queued
+// for them again, and the message counts them with what is newer here.
+TEST_F(UnsentChangesTest, WhatWasDeletedHereAfterTheBackupStaysDeleted)
+{
+    signInAs("alice");
+    const Campaign tomb = store.db.createCampaign(QStringLiteral("Tomb"), QString());
+    const Encounter gate = store.db.createEncounter(QStringLiteral("Gate"), tomb.uuid);
+    const Campaign keep = store.db.createCampaign(QStringLiteral("Keep"), QString());
+    const Encounter hall = store.db.createEncounter(QStringLiteral("Hall"), keep.uuid);
+    store.db.addCombatant(hall.uuid, QStringLiteral("Goblin"), QStringLiteral("monster"), 12, 13, 7, 7,
+                          false);
+    // What the server holds: all of the above, pushed.
+    const char* tables[] = {"campaigns", "encounters", "combatants"};
+    for (const char* table : tables)
+        Statement(store.db.ready(),
+                  "CREATE TEMP TABLE server_" + std::string(table) + " AS SELECT * FROM " + table)
+            .run();
+    Statement(store.db.ready(), "DELETE FROM sync_outbox").run();
+
+    // Offline: the tomb's notes, the gate's round and the goblin's hit points change.
+    store.clock.advanceMillis(60'000);
+    store.db.saveCampaign(tomb, QStringLiteral(R"({"sections": {"lore": "offline"}})"));
+    store.db.updateEncounter(gate.uuid, std::nullopt, 4);
+    AppDatabase::CombatantChanges hurt;
+    hurt.hp = 2;
+    const std::int64_t goblin = store.db.combatantsOf(hall.uuid).front().id;
+    store.db.updateCombatant(goblin, hurt);
+    const QString backup = backupOfEverything();
+    store.db.clearAccountData();
+
+    // Signed in again: the pull brings the server's state; the tomb and the goblin are
+    // deleted here, and once the tomb's delete reached the server, a pull took its encounter.
+    store.clock.advanceMillis(60'000);
+    for (const char* table : tables)
+        Statement(store.db.ready(), "INSERT INTO " + std::string(table) + " SELECT * FROM server_" + table)
+            .run();
+    store.db.deleteCampaign(tomb.uuid);
+    store.db.removeCombatant(store.db.combatantsOf(hall.uuid).front().id);
+    Statement(store.db.ready(), "DELETE FROM encounters WHERE campaign_uuid = ?").bindAll(tomb.uuid).run();
+    const std::vector<QString> queuedBefore = outbox();
+
+    const ImportReport result = json_import::importText(store.db, backup);
+    ASSERT_FALSE(result.failed()) << result.error.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM campaigns WHERE uuid = ?"), tomb.uuid), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM encounters WHERE uuid = ?"), gate.uuid), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM combatants")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM encounters WHERE uuid = ?"), hall.uuid), 1);
+    const std::vector<QString> queued = outbox();
+    EXPECT_EQ(std::set<QString>(queued.begin(), queued.end()),
+              std::set<QString>(queuedBefore.begin(), queuedBefore.end()))
+        << "the tomb's delete still waits, and nothing more is queued for it or the goblin";
+    EXPECT_EQ(result.keptNewer, 2) << "the tomb and the goblin";
+    EXPECT_TRUE(
+        result.message().contains(QStringLiteral("kept 2 records as they are because they are newer here")))
+        << result.message().toStdString();
 }
 
 // Combat run and sessions edited after signing in again are newer than the backup: the
@@ -340,7 +489,8 @@ TEST_F(UnsentChangesTest, EntriesThatCannotBeAppliedAreRefusedAndNamed)
     outbox.push_back(7);
     outbox.push_back(entry("share", std::string(1025, 's')));
     outbox.push_back(entry("npc", "missing"));
-    outbox.push_back(entry("share", std::string(1024, 's')));
+    outbox.push_back(
+        Json{{"entity_type", "share"}, {"entity_uuid", std::string(1024, 's')}, {"op", "share_sheet"}});
     outbox.push_back(entry("character", "c1"));
     Json unsent{{"account_uuid", "alice"},
                 {"outbox", outbox},
@@ -354,7 +504,7 @@ TEST_F(UnsentChangesTest, EntriesThatCannotBeAppliedAreRefusedAndNamed)
     EXPECT_EQ(result.restored, 2);
     EXPECT_EQ(this->outbox(),
               (std::vector<QString>{QStringLiteral("share/") + QString(1024, QLatin1Char('s')) +
-                                        QStringLiteral("/upsert"),
+                                        QStringLiteral("/share_sheet"),
                                     QStringLiteral("character/c1/upsert")}));
     EXPECT_EQ(result.notApplied,
               (QStringList{QStringLiteral("entry 1 (character): its key is longer than 1,024 bytes"),
@@ -436,7 +586,7 @@ TEST(UnsentChangesSummary, SaysWhatWillBeDone)
         {"entity_type": "character", "entity_uuid": "a"},
         {"entity_type": "character", "entity_uuid": "b", "op": "delete"},
         {"entity_type": "campaign", "entity_uuid": "c"},
-        {"entity_type": "share", "entity_uuid": "a:bob", "op": "share"},
+        {"entity_type": "share", "entity_uuid": "share:a:bob:view", "op": "share_sheet"},
         {"entity_type": "contact", "entity_uuid": "d", "op": "remove"},
         {"entity_type": "nothing", "entity_uuid": "e"}]})"));
     const unsent_changes::Prepared prepared(unsent);

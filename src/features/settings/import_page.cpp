@@ -15,6 +15,7 @@
 #include "theme/type_role.h"
 #include "ui/app_navigation.h"
 #include "ui/import_flow.h"
+#include "widgets/app_alert.h"
 #include "widgets/app_button.h"
 #include "widgets/app_file_field.h"
 #include "widgets/app_spinner.h"
@@ -50,6 +51,10 @@ ImportPage::ImportPage(StateContainer& container, QWidget* parent) : QWidget(par
     m_fileRow->setAccessibleName(QStringLiteral("Choose File"));
     connect(m_fileRow, &QAbstractButton::clicked, this, &ImportPage::chooseFile);
 
+    m_fileError = new AppAlert(QString());
+    m_fileError->setObjectName(QStringLiteral("settings-import-error"));
+    m_fileError->hide();
+
     m_hint = new TextRunsLabel;
     m_hint->setObjectName(QStringLiteral("settings-import-hint"));
     m_hint->setTextFont(roleFont(TypeRole::Detail));
@@ -70,17 +75,19 @@ ImportPage::ImportPage(StateContainer& container, QWidget* parent) : QWidget(par
          {{QStringLiteral("NPCs restore lite sheets (campaign links from the file are not reused).")}},
          {{QStringLiteral("Campaigns create a new campaign you own, re-import included full sheets, and "
                           "attempt to re-invite listed members.")}},
-         {{QStringLiteral("A backup of unsent changes, saved on this device when a session ended before "
-                          "they were sent, brings them back into the account it was saved for: you see "
-                          "what it will do first, and records changed since keep their newer state. "
-                          "Any other such file is imported as copies.")}}});
+         {{QStringLiteral(
+             "A backup of unsent changes, saved on this device when a session ended before "
+             "they were sent, brings them back into the account it was saved for: you see "
+             "what it will do first, and records changed or deleted since stay as they are here. "
+             "Such a file that cannot be verified as written here imports copies of the records its "
+             "changes save, after you see how many.")}}});
     m_notes->setObjectName(QStringLiteral("settings-import-notes"));
     connect(m_notes->itemLabels().front(), &TextRunsLabel::linkActivated, this,
             [this](const QString& location) { goTo(this, location); });
 
     auto* body = new SettingsCardBody;
-    body->addChild(
-        settingsStack({new SettingsLabel(QStringLiteral("JSON file")), m_fileRow, m_hint}, space::md));
+    body->addChild(settingsStack(
+        {new SettingsLabel(QStringLiteral("JSON file")), m_fileRow, m_fileError, m_hint}, space::md));
     body->addChild(m_notes);
     body->addChild(buildImportButtons(), Qt::AlignLeft);
     auto* column = new QVBoxLayout(this);
@@ -145,6 +152,7 @@ void ImportPage::chooseFile()
         return;
     m_path = *path;
     m_fileName = QFileInfo(*path).fileName();
+    m_fileError->hide();
     showChoice();
 }
 
@@ -159,11 +167,11 @@ void ImportPage::import()
     const QFileInfo file(*m_path);
     // A folder put in the file's place is as gone as a deleted file.
     if (!file.exists() || !file.isFile()) {
-        toast(this, QStringLiteral("File not found."));
+        showFileError(QStringLiteral("File not found."));
         return;
     }
     if (const QString problem = sizeProblem(file.size()); !problem.isEmpty()) {
-        toast(this, problem);
+        showFileError(problem);
         return;
     }
     setBusy(true);
@@ -182,9 +190,14 @@ void ImportPage::finishImport(const ImportReport& result)
         m_container.read(sessionSeamsProvider).log().write(QStringLiteral("Import failed"), result.error);
     }
     setBusy(false);
-    if (!result.failed() && (result.imported > 0 || result.restored > 0)) {
+    if (result.failed()) {
+        showFileError(result.message());
+        return;
+    }
+    if (result.imported > 0 || result.restored > 0) {
         m_path.reset();
         m_fileName.clear();
+        m_fileError->hide();
         showChoice();
     }
     if (!result.cancelled)
@@ -201,6 +214,13 @@ void ImportPage::setBusy(bool busy)
     m_fileRow->setEnabled(!busy);
     m_import->setVisible(!busy);
     m_busyButton->setVisible(busy);
+}
+
+void ImportPage::showFileError(const QString& message)
+{
+    m_fileError->setMessage(message);
+    m_fileError->show();
+    toast(this, message);
 }
 
 void ImportPage::showChoice()

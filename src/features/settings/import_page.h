@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace rurevuru {
 
+class AppAlert;
 class AppFileRow;
 class AppSpinner;
 struct ImportReport;
@@ -36,6 +37,8 @@ public:
     bool isBusy() const { return m_busy; }
     std::optional<QString> chosenPath() const { return m_path; }
     AppFileRow* fileRow() const { return m_fileRow; }
+    // Why the chosen file was not imported; hidden when nothing went wrong with it.
+    AppAlert* fileError() const { return m_fileError; }
     QPushButton* importButton() const { return m_import; }
     QPushButton* busyButton() const { return m_busyButton; }
     TextRunsLabel* hint() const { return m_hint; }
@@ -48,12 +51,15 @@ private:
     void finishImport(const ImportReport& result);
     void setBusy(bool busy);
     void showChoice();
+    // Says it in the toast and beside the file, where it stays until another file is chosen.
+    void showFileError(const QString& message);
 
     StateContainer& m_container;
     std::optional<QString> m_path;
     QString m_fileName;
     bool m_busy = false;
     AppFileRow* m_fileRow = nullptr;
+    AppAlert* m_fileError = nullptr;
     TextRunsLabel* m_hint = nullptr;
     SettingsMutedList* m_notes = nullptr;
     QPushButton* m_import = nullptr;

@@ -9,6 +9,7 @@
 #include "theme/text_label.h"
 #include "widgets/app_icon_button.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QThreadPool>
@@ -139,6 +140,67 @@ TEST_F(BackupImportTest, TheShellOffersTheBackupUntilBroughtBackOrDismissed)
     state().read(backupOfferProvider).refresh();
     settle();
     EXPECT_EQ(banner(), nullptr);
+}
+
+// A backup of the account that could not be verified as written here (changed by hand, or
+// from another install) brings no change back: the records its changes save are copied,
+// after a question that counts them, and the message names the copies.
+TEST_F(BackupImportTest, AnUnverifiedBackupAsksBeforeItsCopies)
+{
+    startSignedIn();
+    const QString path = backUpAnNpc(QStringLiteral("Made offline"));
+    db().createNpc(QStringLiteral("Already on the server"), QStringLiteral("{}"));
+    Statement(db().ready(), "DELETE FROM sync_outbox").run();
+    // Changed by hand after it was written: the signature no longer holds.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        Json bundle = json::parse(QString::fromUtf8(file.readAll()));
+        file.close();
+        bundle[std::string(unsent_changes::bundleKey)]["captured_at"] = "2020-01-01T00:00:00.000Z";
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray::fromStdString(json::dumpPretty(bundle)));
+    }
+    go(QStringLiteral("/settings/import"));
+    settle();
+    fileDialogs.openAnswer = path;
+    ASSERT_TRUE(click(QStringLiteral("settings-import-file")));
+    settle();
+    const std::int64_t before = npcs();
+
+    ASSERT_TRUE(click(QStringLiteral("settings-import")));
+    finishReading();
+    QWidget* asked = window().findChild<QWidget*>(QStringLiteral("copiesQuestion"));
+    ASSERT_NE(asked, nullptr);
+    auto* summary = asked->findChild<TextLabel*>(QStringLiteral("copiesSummary"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->text().startsWith(
+        QStringLiteral("This backup of unsent changes could not be verified as written by this install (it "
+                       "was changed, or comes from another install), so its changes cannot be brought back. "
+                       "The 1 record they save will be imported as a copy")))
+        << summary->text().toStdString();
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        for (int width : {1440, 800}) {
+            resizeWindow(width, 900);
+            settle();
+            grab(QStringLiteral("backup-import-copies-question-%1-%2")
+                     .arg(width)
+                     .arg(mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark")));
+        }
+    }
+    resizeWindow(1440, 900);
+    ASSERT_TRUE(click(QStringLiteral("copiesQuestionCancel")));
+    settle();
+    EXPECT_EQ(npcs(), before);
+
+    ASSERT_TRUE(click(QStringLiteral("settings-import")));
+    finishReading();
+    ASSERT_TRUE(click(QStringLiteral("copiesQuestionConfirm")));
+    settle();
+    EXPECT_EQ(npcs(), before + 1) << "only the record its change saves, not the whole bundle";
+    EXPECT_TRUE(snackBarText().endsWith(QStringLiteral("Imported 1 record (copy): \"Made offline\"")))
+        << snackBarText().toStdString();
 }
 
 } // namespace

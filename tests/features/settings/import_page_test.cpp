@@ -3,11 +3,13 @@
 #include "features/screen_rig.h"
 #include "features/settings/import_page.h"
 #include "features/settings/settings_muted_list.h"
+#include "widgets/app_alert.h"
 #include "widgets/app_file_field.h"
 #include "widgets/text_runs_label.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,7 +131,7 @@ TEST_F(ImportPageTest, SizesMissingFilesAndSuccess)
     padded.append(QByteArray(5'242'880 - padded.size(), ' '));
     choose(write(QStringLiteral("limit.json"), padded));
     importNow();
-    EXPECT_EQ(toast(), QStringLiteral("Imported 3 records (copies)"));
+    EXPECT_EQ(toast(), QStringLiteral("Imported 3 records (copies): \"Ash\", \"Vex\", \"Tomb\""));
     EXPECT_EQ(characters(), before + 2);
     EXPECT_EQ(shownFile(page), QStringLiteral("No file chosen")) << "success clears the choice";
     EXPECT_FALSE(page->chosenPath());
@@ -155,7 +157,7 @@ TEST_F(ImportPageTest, SizesMissingFilesAndSuccess)
 
     choose(write(QStringLiteral("one.json"), R"({"npcs":[{"uuid":"n","name":"Barkeep"}]})"));
     importNow();
-    EXPECT_EQ(toast(), QStringLiteral("Imported 1 record (copy)"));
+    EXPECT_EQ(toast(), QStringLiteral("Imported 1 record (copy): \"Barkeep\""));
 }
 
 TEST_F(ImportPageTest, FilesThatImportNothingOrFailSaySoAndKeepTheChoice)
@@ -255,7 +257,7 @@ TEST_F(ImportPageTest, BusyWhileTheFileIsRead)
     EXPECT_EQ(characters(), before + 2) << "one press, one import";
     EXPECT_TRUE(page->fileRow()->isEnabled());
     EXPECT_TRUE(page->importButton()->isVisible());
-    EXPECT_EQ(toast(), QStringLiteral("Imported 3 records (copies)"));
+    EXPECT_EQ(toast(), QStringLiteral("Imported 3 records (copies): \"Ash\", \"Vex\", \"Tomb\""));
     EXPECT_EQ(toast(), QString()) << "one import, one toast";
 }
 
@@ -273,7 +275,7 @@ TEST_F(ImportPageTest, AWideSheetImportsOrIsRefusedNamingTheLimit)
         int members;
         QString toast;
     } cases[] = {
-        {10'000, QStringLiteral("Imported 1 record (copy)")},
+        {10'000, QStringLiteral("Imported 1 record (copy): \"Wide\"")},
         {10'001, refused},
         {300'000, refused},
     };
@@ -304,6 +306,118 @@ TEST_F(ImportPageTest, AWideSheetImportsOrIsRefusedNamingTheLimit)
         EXPECT_EQ(members.begin().key(), "m0");
         EXPECT_EQ((--members.end()).key(), "m" + std::to_string(c.members - 1));
     }
+}
+
+// A file that cannot be imported is told beside it, not only in a passing toast, and the
+// words stay until another file is chosen; a file that imports clears them.
+class ImportErrorTest : public ImportPageTest
+{
+protected:
+    // A 5 MB file of garbage, chosen and imported: the error shows beside it.
+    ImportPage* failOnGarbage()
+    {
+        startSignedIn();
+        ImportPage* page = open();
+        QByteArray garbage(5'000'000, 'x');
+        garbage.prepend("{\"characters\": [");
+        choose(write(QStringLiteral("garbage.json"), garbage));
+        importNow();
+        return page;
+    }
+    void grabAt(const QString& name)
+    {
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            setTheme(mode);
+            for (int width : {1440, 800}) {
+                if (onRealDisplay())
+                    resizeRealWindow(width, 878);
+                else
+                    resizeWindow(width, 900);
+                settle();
+                const QString shot =
+                    QStringLiteral("%1-%2-%3")
+                        .arg(name)
+                        .arg(width)
+                        .arg(mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark"));
+                const QString written = grab(shot);
+                EXPECT_FALSE(written.isEmpty());
+                // On a display, also what the display shows of the window.
+                if (onRealDisplay()) {
+                    EXPECT_TRUE(screenImage().save(QFileInfo(written).dir().filePath(shot + "-screen.png")));
+                }
+            }
+        }
+    }
+};
+
+TEST_F(ImportErrorTest, AFailedFileIsToldBesideItUntilAnotherIsChosen)
+{
+    ImportPage* page = failOnGarbage();
+    const QString said = toast();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The file is not valid JSON"))) << said.toStdString();
+    ASSERT_TRUE(page->fileError()->isVisible());
+    EXPECT_EQ(page->fileError()->message(), said);
+    // Still there long after the toast went, and across another press.
+    advance(std::chrono::seconds(30));
+    EXPECT_TRUE(page->fileError()->isVisible());
+
+    const struct
+    {
+        const char* file;
+        QByteArray bytes;
+        QString error; // empty: imports
+    } cases[] = {
+        {"over.json", QByteArray(5'242'881, ' '), QStringLiteral("File is larger than 5 MB.")},
+        {"empty.json", "", QStringLiteral("The file is empty.")},
+        {"fine.json", R"({"npcs":[{"uuid":"n","name":"Barkeep"}]})", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        choose(write(QString::fromLatin1(c.file), c.bytes));
+        EXPECT_FALSE(page->fileError()->isVisible()) << "another file chosen: the old words go";
+        importNow();
+        const QString shown = toast();
+        EXPECT_EQ(page->fileError()->isVisible(), !c.error.isEmpty());
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(page->fileError()->message(), c.error);
+            EXPECT_EQ(shown, c.error);
+        }
+    }
+
+    // A file that went missing is told beside it too.
+    const QString gone = write(QStringLiteral("gone.json"), bundle());
+    choose(gone);
+    QFile::remove(gone);
+    importNow();
+    EXPECT_EQ(toast(), QStringLiteral("File not found."));
+    EXPECT_EQ(page->fileError()->message(), QStringLiteral("File not found."));
+    EXPECT_TRUE(page->fileError()->isVisible());
+}
+
+TEST_F(ImportErrorTest, AFailedFileGallery)
+{
+    ImportPage* page = failOnGarbage();
+    ASSERT_TRUE(page->fileError()->isVisible());
+    grabAt(QStringLiteral("settings-import-error"));
+
+    // The copies named in the message that follows a good file.
+    advance(std::chrono::milliseconds(4100));
+    choose(write(QStringLiteral("five.json"),
+                 R"({"characters":[{"uuid":"a","name":"Brakka the Unbroken, Warden of the Northern Pass"},)"
+                 R"({"uuid":"b","name":"Vex"}],"campaigns":[{"uuid":"k","name":"Tomb"}],)"
+                 R"("npcs":[{"uuid":"n","name":"Old Hob"},{"uuid":"m","name":"Mora"}]})"));
+    importNow();
+    EXPECT_FALSE(page->fileError()->isVisible());
+    grabAt(QStringLiteral("settings-import-copies-named"));
+}
+
+TEST_F(ImportErrorTest, AFailedFileInARealWindow)
+{
+    if (!onRealDisplay())
+        GTEST_SKIP() << "needs a window on an X display (ctest -L real_window)";
+    ImportPage* page = failOnGarbage();
+    ASSERT_TRUE(page->fileError()->isVisible());
+    grabAt(QStringLiteral("settings-import-error-real"));
 }
 
 } // namespace

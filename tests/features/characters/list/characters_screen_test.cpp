@@ -282,7 +282,7 @@ TEST_F(CharactersScreenTest, ImportShowsOnlyWhatWasImported)
     ASSERT_TRUE(click(QStringLiteral("importJsonButton")));
     QThreadPool::globalInstance()->waitForDone();
     settle();
-    EXPECT_EQ(snackBarText(), QStringLiteral("Imported 3 records (copies)"));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Imported 3 records (copies): \"Ash\", \"Bryn\", \"Cael\""));
     EXPECT_EQ(rowCount(page), 6);
 }
 
