@@ -4,7 +4,14 @@
 // Qt's windows have no background of their own, so a window's first damage is its first
 // painted frame. CPU time and peak memory are read from the kernel at that moment.
 //
-//   first_frame [--settle MS] [--timeout MS] [--shot FILE.ppm] -- PROGRAM [ARGS...]
+//   first_frame [--settle MS] [--idle MS] [--until MS] [--timeout MS] [--shot FILE.ppm]
+//               -- PROGRAM [ARGS...]
+//
+// A program that has drawn its final picture may still be at work without drawing (a
+// summary made a moment later, pages made ahead): the frames alone do not say when the start
+// is over. So the process's CPU time is also read every few milliseconds from its start to
+// the fixed moment of --until, and the start counts as over at the last work before the
+// first --idle milliseconds in which it used no CPU to speak of (under 2 ms).
 //
 // Prints one line of key=value pairs and ends the program:
 //   first_us, first_cpu_us, first_rss_kib    the first frame, the CPU time the process had
@@ -16,7 +23,14 @@
 //                                            MS milliseconds (default 1000) without another:
 //                                            the start's final picture when a program draws
 //                                            a first page and then the one it settles on;
-//   large_frames                             how many large frames came until then.
+//   large_frames                             how many large frames came until then;
+//   idle_us, idle_cpu_us, idle_rss_kib       the same at the last work before the first
+//                                            quiet MS milliseconds (default 1000) after the
+//                                            settled frame: the start counted until the
+//                                            program has settled (-1 when it never did
+//                                            before --until);
+//   until_us, until_cpu_us, until_rss_kib    the same at the fixed moment --until MS after the
+//                                            start (default 8000).
 // With --shot, the window of the last large frame is written as a PPM picture, to see
 // which page was timed. Exits 1 when the program ends or shows nothing within the time-out
 // (default 30 s).
@@ -167,6 +181,34 @@ bool writeShot(xcb_connection_t* connection, xcb_window_t window, const std::str
     return written;
 }
 
+// Under this much CPU in the quiet time, a program counts as doing nothing: a timer that
+// wakes it now and then is not a start still running.
+constexpr long long kQuietCpuUs = 2000;
+
+// The process as sampled every few milliseconds; the settled moment is found once the run is
+// over.
+struct Trace
+{
+    std::vector<Sample> samples;
+
+    // The last sample before the first stretch of `quietUs` that begins at or after `from`
+    // and in which the process used under kQuietCpuUs; none when there is no such stretch.
+    Sample idleAfter(long long from, long long quietUs) const
+    {
+        for (size_t i = 0; i < samples.size(); ++i) {
+            if (samples[i].wallUs < from)
+                continue;
+            for (size_t j = i + 1; j < samples.size(); ++j) {
+                if (samples[j].cpuUs - samples[i].cpuUs >= kQuietCpuUs)
+                    break;
+                if (samples[j].wallUs - samples[i].wallUs >= quietUs)
+                    return samples[i];
+            }
+        }
+        return {};
+    }
+};
+
 void stop(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -182,7 +224,8 @@ void stop(pid_t pid)
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: first_frame [--settle MS] [--timeout MS] [--shot FILE.ppm] -- PROGRAM [ARGS...]\n");
+                 "usage: first_frame [--settle MS] [--idle MS] [--until MS] [--timeout MS] [--shot FILE.ppm] "
+                 "-- PROGRAM [ARGS...]\n");
     return 2;
 }
 
@@ -191,6 +234,8 @@ int usage()
 int main(int argc, char** argv)
 {
     long settleMs = 1000;
+    long idleMs = 1000;
+    long untilMs = 8000;
     long timeoutMs = 30000;
     std::string shot;
     int first = 1;
@@ -204,6 +249,10 @@ int main(int argc, char** argv)
             return usage();
         if (arg == "--settle")
             settleMs = std::atol(argv[++first]);
+        else if (arg == "--idle")
+            idleMs = std::atol(argv[++first]);
+        else if (arg == "--until")
+            untilMs = std::atol(argv[++first]);
         else if (arg == "--timeout")
             timeoutMs = std::atol(argv[++first]);
         else if (arg == "--shot")
@@ -264,13 +313,18 @@ int main(int argc, char** argv)
 
     Sample firstFrame;
     Sample settled;
+    Trace trace;
+    Sample until;
     int largeFrames = 0;
     xcb_window_t settledWindow = XCB_NONE;
     Clock::time_point lastLarge;
     const int fd = xcb_get_file_descriptor(connection);
     for (;;) {
         const Clock::time_point now = Clock::now();
-        if (largeFrames > 0 && now - lastLarge >= std::chrono::milliseconds(settleMs))
+        trace.samples.push_back(sample());
+        if (now - start >= std::chrono::milliseconds(untilMs) && until.wallUs < 0)
+            until = trace.samples.back();
+        if (largeFrames > 0 && now - lastLarge >= std::chrono::milliseconds(settleMs) && until.wallUs >= 0)
             break;
         if (now - start >= std::chrono::milliseconds(timeoutMs)) {
             if (largeFrames > 0)
@@ -284,7 +338,7 @@ int main(int argc, char** argv)
             return 1;
         }
         pollfd readable = {fd, POLLIN, 0};
-        poll(&readable, 1, 20);
+        poll(&readable, 1, 10);
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             const uint8_t type = event->response_type & 0x7f;
             if (type == XCB_CREATE_NOTIFY) {
@@ -322,9 +376,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "first_frame: could not write %s\n", shot.c_str());
     stop(pid);
     xcb_disconnect(connection);
+    const Sample idle = trace.idleAfter(settled.wallUs, idleMs * 1000);
     std::printf("first_us=%lld first_cpu_us=%lld first_rss_kib=%lld settled_us=%lld settled_cpu_us=%lld "
-                "settled_rss_kib=%lld large_frames=%d\n",
+                "settled_rss_kib=%lld large_frames=%d idle_us=%lld idle_cpu_us=%lld idle_rss_kib=%lld "
+                "until_us=%lld until_cpu_us=%lld until_rss_kib=%lld\n",
                 firstFrame.wallUs, firstFrame.cpuUs, firstFrame.rssKib, settled.wallUs, settled.cpuUs,
-                settled.rssKib, largeFrames);
+                settled.rssKib, largeFrames, idle.wallUs, idle.cpuUs, idle.rssKib, until.wallUs, until.cpuUs,
+                until.rssKib);
     return 0;
 }
