@@ -10,8 +10,9 @@
 // A program that has drawn its final picture may still be at work without drawing (a
 // summary made a moment later, pages made ahead): the frames alone do not say when the start
 // is over. So the process's CPU time is also read every few milliseconds from its start to
-// the fixed moment of --until, and the start counts as over at the last work before the
-// first --idle milliseconds in which it used no CPU to speak of (under 2 ms).
+// the fixed moment of --until, and the start counts as over at its last work: from then on
+// to --until it uses no CPU to speak of (under 2 ms) in any --idle milliseconds. A program
+// that pauses between frames and work done a moment later is not settled in the pause.
 //
 // Prints one line of key=value pairs and ends the program:
 //   first_us, first_cpu_us, first_rss_kib    the first frame, the CPU time the process had
@@ -24,11 +25,12 @@
 //                                            the start's final picture when a program draws
 //                                            a first page and then the one it settles on;
 //   large_frames                             how many large frames came until then;
-//   idle_us, idle_cpu_us, idle_rss_kib       the same at the last work before the first
-//                                            quiet MS milliseconds (default 1000) after the
-//                                            settled frame: the start counted until the
-//                                            program has settled (-1 when it never did
-//                                            before --until);
+//   idle_us, idle_cpu_us, idle_rss_kib       the same at the program's last work: from then
+//                                            on it stays quiet in every MS milliseconds
+//                                            (default 1000) until --until, so the start is
+//                                            counted until the program has settled (-1 when
+//                                            it was still at work in the last MS before
+//                                            --until);
 //   until_us, until_cpu_us, until_rss_kib    the same at the fixed moment --until MS after the
 //                                            start (default 8000).
 // With --shot, the window of the last large frame is written as a PPM picture, to see
@@ -50,6 +52,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,21 +194,33 @@ struct Trace
 {
     std::vector<Sample> samples;
 
-    // The last sample before the first stretch of `quietUs` that begins at or after `from`
-    // and in which the process used under kQuietCpuUs; none when there is no such stretch.
-    Sample idleAfter(long long from, long long quietUs) const
+    // Whether the process used under kQuietCpuUs in the `quietUs` from sample `i` on; none
+    // when the trace ends before then.
+    std::optional<bool> quietFrom(size_t i, long long quietUs) const
     {
-        for (size_t i = 0; i < samples.size(); ++i) {
-            if (samples[i].wallUs < from)
-                continue;
-            for (size_t j = i + 1; j < samples.size(); ++j) {
-                if (samples[j].cpuUs - samples[i].cpuUs >= kQuietCpuUs)
-                    break;
-                if (samples[j].wallUs - samples[i].wallUs >= quietUs)
-                    return samples[i];
-            }
+        for (size_t j = i + 1; j < samples.size(); ++j) {
+            if (samples[j].cpuUs - samples[i].cpuUs >= kQuietCpuUs)
+                return false;
+            if (samples[j].wallUs - samples[i].wallUs >= quietUs)
+                return true;
         }
-        return {};
+        return std::nullopt;
+    }
+
+    // The first sample at or after `from` from which on every stretch of `quietUs` that the
+    // trace holds is quiet; none when the last whole stretch is not.
+    Sample settledAfter(long long from, long long quietUs) const
+    {
+        std::optional<size_t> settled;
+        for (size_t i = samples.size(); i-- > 0 && samples[i].wallUs >= from;) {
+            const std::optional<bool> quiet = quietFrom(i, quietUs);
+            if (!quiet)
+                continue;
+            if (!*quiet)
+                break;
+            settled = i;
+        }
+        return settled ? samples[*settled] : Sample{};
     }
 };
 
@@ -376,7 +391,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "first_frame: could not write %s\n", shot.c_str());
     stop(pid);
     xcb_disconnect(connection);
-    const Sample idle = trace.idleAfter(settled.wallUs, idleMs * 1000);
+    const Sample idle = trace.settledAfter(settled.wallUs, idleMs * 1000);
     std::printf("first_us=%lld first_cpu_us=%lld first_rss_kib=%lld settled_us=%lld settled_cpu_us=%lld "
                 "settled_rss_kib=%lld large_frames=%d idle_us=%lld idle_cpu_us=%lld idle_rss_kib=%lld "
                 "until_us=%lld until_cpu_us=%lld until_rss_kib=%lld\n",
