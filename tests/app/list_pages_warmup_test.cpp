@@ -156,6 +156,7 @@ TEST_F(ListPagesWarmupTest, AListOpenedHalfMadeShowsThatPage)
     ASSERT_NE(characters, nullptr);
     EXPECT_EQ(characters->stateView()->face(), AsyncStateView::Face::body);
     EXPECT_EQ(characters->rows().rowCount(), kRows);
+    grabThemes(QStringLiteral("list_pages_warmup_half_made_characters"));
 
     idle(std::chrono::milliseconds(2000));
     EXPECT_EQ(currentPage(), made) << "the page shown stays";
