@@ -39,14 +39,14 @@ const std::array<ListPage, 2> kPages{{
      }},
 }};
 
-// Each page goes through these, one turn each, then its bands (drawBand): every step is well
-// within a frame's work, so a user who comes back meanwhile finds the window answering.
-enum Step { make, style, layOut, kSteps };
-constexpr int kStepsPerPage = kSteps + ListPagesWarmup::kBands;
+// Each page goes through these, one turn each: every step is well within a frame's work, so a
+// user who comes back meanwhile finds the window answering.
+enum Step { make, style, layOut, kStepsPerPage };
 
 // Lays the page and every widget in it out at its size. Rendering sends a hidden widget's
-// pending moves and resizes to the whole tree before it paints; a single pixel leaves the
-// painting to the bands.
+// pending moves and resizes to the whole tree before it paints; a single pixel is all it
+// paints. The page's pixels are left to its first show: drawn ahead they cost more (a whole
+// screenful, in every start) than the few milliseconds they save that show.
 void layOutOffScreen(RoutePage& page)
 {
     if (QWidget* stack = page.parentWidget(); stack != nullptr && stack->layout() != nullptr)
@@ -56,18 +56,6 @@ void layOutOffScreen(RoutePage& page)
     QPixmap pixel(1, 1);
     // QWidget's drawing, which the page's own render() hides.
     static_cast<QWidget&>(page).render(&pixel, QPoint(), QRegion(0, 0, 1, 1));
-}
-
-// Draws one band of the page's first screenful into an image nobody sees: the first drawing
-// of its kinds of widgets and rows is what fills the caches (glyphs, icons, style pictures)
-// its first visit would otherwise fill in the turn of the click.
-void drawBand(RoutePage& page, int band, int bands)
-{
-    const int height = (page.height() + bands - 1) / bands;
-    if (page.width() <= 0 || height <= 0)
-        return;
-    QPixmap canvas(page.width(), height);
-    static_cast<QWidget&>(page).render(&canvas, QPoint(), QRegion(0, band * height, page.width(), height));
 }
 
 bool isInput(QEvent::Type type)
@@ -187,8 +175,6 @@ bool ListPagesWarmup::runStep()
         m_page->ensurePolished();
     else if (step == layOut)
         layOutOffScreen(*m_page);
-    else
-        drawBand(*m_page, step - kSteps, kBands);
     return true;
 }
 

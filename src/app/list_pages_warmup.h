@@ -15,11 +15,11 @@ class TimerSource;
 
 // Makes the long lists' pages (the character list, the NPC register) in idle time after
 // sign-in, once their rows are summarised, so that the first visit to either finds its page
-// made, styled, filled, laid out and drawn once, instead of doing all of that in the turn of
-// the click: the first page of its kind in a process pays for its code, its style rules, its
-// glyphs and icons besides. The work is cut into steps of a fraction of a frame each (made;
-// styled and filled; laid out; its first screenful drawn in bands), one a turn, with a pause
-// between them, and none runs until the user has left mouse and keyboard alone for a moment.
+// made, styled, filled and laid out, instead of doing all of that in the turn of the click:
+// the first page of its kind in a process pays for its code and its style rules besides. The
+// work is cut into steps of a fraction of a frame each (made; styled and filled; laid out),
+// one a turn, with a pause between them, and none runs until the user has left mouse and
+// keyboard alone for a moment.
 // A page the user opens before its turn is made by that visit, as any page is; one opened
 // half-made shows as it stands and is left alone from then on. The shell keeps a branch's
 // pages once made, so the page made here is the one the visit shows.
@@ -32,8 +32,6 @@ public:
     static constexpr int kStepMs = 50;
     // How long the user must have left mouse and keyboard alone before a step runs.
     static constexpr int kIdleMs = 1000;
-    // The bands a page's first screenful is drawn in, one a turn.
-    static constexpr int kBands = 6;
     // Tries made while a list's rows are still being summarised, before giving up until the
     // next sign-in.
     static constexpr int kTries = 20;
