@@ -4,7 +4,15 @@
 // Qt's windows have no background of their own, so a window's first damage is its first
 // painted frame. CPU time and peak memory are read from the kernel at that moment.
 //
-//   first_frame [--settle MS] [--timeout MS] [--shot FILE.ppm] -- PROGRAM [ARGS...]
+//   first_frame [--settle MS] [--idle MS] [--until MS] [--timeout MS] [--shot FILE.ppm]
+//               -- PROGRAM [ARGS...]
+//
+// A program that has drawn its final picture may still be at work without drawing (a
+// summary made a moment later, pages made ahead): the frames alone do not say when the start
+// is over. So the process's CPU time is also read every few milliseconds from its start to
+// the fixed moment of --until, and the start counts as over at its last work: from then on
+// to --until it uses no CPU to speak of (under 2 ms) in any --idle milliseconds. A program
+// that pauses between frames and work done a moment later is not settled in the pause.
 //
 // Prints one line of key=value pairs and ends the program:
 //   first_us, first_cpu_us, first_rss_kib    the first frame, the CPU time the process had
@@ -16,7 +24,15 @@
 //                                            MS milliseconds (default 1000) without another:
 //                                            the start's final picture when a program draws
 //                                            a first page and then the one it settles on;
-//   large_frames                             how many large frames came until then.
+//   large_frames                             how many large frames came until then;
+//   idle_us, idle_cpu_us, idle_rss_kib       the same at the program's last work: from then
+//                                            on it stays quiet in every MS milliseconds
+//                                            (default 1000) until --until, so the start is
+//                                            counted until the program has settled (-1 when
+//                                            it was still at work in the last MS before
+//                                            --until);
+//   until_us, until_cpu_us, until_rss_kib    the same at the fixed moment --until MS after the
+//                                            start (default 8000).
 // With --shot, the window of the last large frame is written as a PPM picture, to see
 // which page was timed. Exits 1 when the program ends or shows nothing within the time-out
 // (default 30 s).
@@ -36,6 +52,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +184,46 @@ bool writeShot(xcb_connection_t* connection, xcb_window_t window, const std::str
     return written;
 }
 
+// Under this much CPU in the quiet time, a program counts as doing nothing: a timer that
+// wakes it now and then is not a start still running.
+constexpr long long kQuietCpuUs = 2000;
+
+// The process as sampled every few milliseconds; the settled moment is found once the run is
+// over.
+struct Trace
+{
+    std::vector<Sample> samples;
+
+    // Whether the process used under kQuietCpuUs in the `quietUs` from sample `i` on; none
+    // when the trace ends before then.
+    std::optional<bool> quietFrom(size_t i, long long quietUs) const
+    {
+        for (size_t j = i + 1; j < samples.size(); ++j) {
+            if (samples[j].cpuUs - samples[i].cpuUs >= kQuietCpuUs)
+                return false;
+            if (samples[j].wallUs - samples[i].wallUs >= quietUs)
+                return true;
+        }
+        return std::nullopt;
+    }
+
+    // The first sample at or after `from` from which on every stretch of `quietUs` that the
+    // trace holds is quiet; none when the last whole stretch is not.
+    Sample settledAfter(long long from, long long quietUs) const
+    {
+        std::optional<size_t> settled;
+        for (size_t i = samples.size(); i-- > 0 && samples[i].wallUs >= from;) {
+            const std::optional<bool> quiet = quietFrom(i, quietUs);
+            if (!quiet)
+                continue;
+            if (!*quiet)
+                break;
+            settled = i;
+        }
+        return settled ? samples[*settled] : Sample{};
+    }
+};
+
 void stop(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -182,7 +239,8 @@ void stop(pid_t pid)
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: first_frame [--settle MS] [--timeout MS] [--shot FILE.ppm] -- PROGRAM [ARGS...]\n");
+                 "usage: first_frame [--settle MS] [--idle MS] [--until MS] [--timeout MS] [--shot FILE.ppm] "
+                 "-- PROGRAM [ARGS...]\n");
     return 2;
 }
 
@@ -191,6 +249,8 @@ int usage()
 int main(int argc, char** argv)
 {
     long settleMs = 1000;
+    long idleMs = 1000;
+    long untilMs = 8000;
     long timeoutMs = 30000;
     std::string shot;
     int first = 1;
@@ -204,6 +264,10 @@ int main(int argc, char** argv)
             return usage();
         if (arg == "--settle")
             settleMs = std::atol(argv[++first]);
+        else if (arg == "--idle")
+            idleMs = std::atol(argv[++first]);
+        else if (arg == "--until")
+            untilMs = std::atol(argv[++first]);
         else if (arg == "--timeout")
             timeoutMs = std::atol(argv[++first]);
         else if (arg == "--shot")
@@ -264,13 +328,18 @@ int main(int argc, char** argv)
 
     Sample firstFrame;
     Sample settled;
+    Trace trace;
+    Sample until;
     int largeFrames = 0;
     xcb_window_t settledWindow = XCB_NONE;
     Clock::time_point lastLarge;
     const int fd = xcb_get_file_descriptor(connection);
     for (;;) {
         const Clock::time_point now = Clock::now();
-        if (largeFrames > 0 && now - lastLarge >= std::chrono::milliseconds(settleMs))
+        trace.samples.push_back(sample());
+        if (now - start >= std::chrono::milliseconds(untilMs) && until.wallUs < 0)
+            until = trace.samples.back();
+        if (largeFrames > 0 && now - lastLarge >= std::chrono::milliseconds(settleMs) && until.wallUs >= 0)
             break;
         if (now - start >= std::chrono::milliseconds(timeoutMs)) {
             if (largeFrames > 0)
@@ -284,7 +353,7 @@ int main(int argc, char** argv)
             return 1;
         }
         pollfd readable = {fd, POLLIN, 0};
-        poll(&readable, 1, 20);
+        poll(&readable, 1, 10);
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             const uint8_t type = event->response_type & 0x7f;
             if (type == XCB_CREATE_NOTIFY) {
@@ -322,9 +391,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "first_frame: could not write %s\n", shot.c_str());
     stop(pid);
     xcb_disconnect(connection);
+    const Sample idle = trace.settledAfter(settled.wallUs, idleMs * 1000);
     std::printf("first_us=%lld first_cpu_us=%lld first_rss_kib=%lld settled_us=%lld settled_cpu_us=%lld "
-                "settled_rss_kib=%lld large_frames=%d\n",
+                "settled_rss_kib=%lld large_frames=%d idle_us=%lld idle_cpu_us=%lld idle_rss_kib=%lld "
+                "until_us=%lld until_cpu_us=%lld until_rss_kib=%lld\n",
                 firstFrame.wallUs, firstFrame.cpuUs, firstFrame.rssKib, settled.wallUs, settled.cpuUs,
-                settled.rssKib, largeFrames);
+                settled.rssKib, largeFrames, idle.wallUs, idle.cpuUs, idle.rssKib, until.wallUs, until.cpuUs,
+                until.rssKib);
     return 0;
 }

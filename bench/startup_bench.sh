@@ -12,7 +12,10 @@
 # and its peak memory then, read from the kernel; and the same at its settled frame, the
 # last large one before three seconds without another (the dashboard, for a signed-in
 # start that shows an empty window while the session is restored, or the sign-in page
-# when the restore takes longer than two seconds). Each round runs the bare
+# when the restore takes longer than two seconds); then the same once the program has
+# settled (its last work before a second without any: what it does after its last frame,
+# such as the pages it makes ahead, counts too) and at a fixed 8 s after the start. Each
+# round runs the bare
 # window, the program and the reference back to back; the ratios of the rounds are printed
 # as min / median / max. The figures are reported, not judged: the script exits non-zero
 # only when a program fails to run.
@@ -62,16 +65,18 @@ home_for() {
   in_home "$name" "$bin/startup_store" $mode >/dev/null
 }
 
-# Runs one program in a home folder; prints "<first: wall us> <cpu us> <rss KiB>
-# <settled: wall us> <cpu us> <rss KiB>".
+# Runs one program in a home folder; prints "<first: wall us> <cpu us> <rss KiB>", then the
+# same at the settled frame, once the program has settled, and at 8 s.
 measure() {
   local home="$1" out
   shift
-  out="$(in_home "$home" "$bin/first_frame" --settle 3000 -- "$@" 2>"$work/err.txt")" ||
+  out="$(in_home "$home" "$bin/first_frame" --settle 3000 --idle 1000 --until 8000 -- "$@" 2>"$work/err.txt")" ||
     { echo "$1 did not start:" >&2; cat "$work/err.txt" >&2; exit 1; }
   echo "$out" | awk '{ for (i = 1; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
     print v["first_us"], v["first_cpu_us"], v["first_rss_kib"],
-          v["settled_us"], v["settled_cpu_us"], v["settled_rss_kib"] }'
+          v["settled_us"], v["settled_cpu_us"], v["settled_rss_kib"],
+          v["idle_us"], v["idle_cpu_us"], v["idle_rss_kib"],
+          v["until_us"], v["until_cpu_us"], v["until_rss_kib"] }'
 }
 
 # min / median / max of the numbers on standard input, with two decimals.
@@ -86,19 +91,19 @@ column() {
   awk "{ print $1 }" "$work/rounds.txt" | spread
 }
 
-# Columns of rounds.txt: bare 1-6, program 7-12, reference 13-18 (when present); in each
-# six: first wall, CPU, RSS, settled wall, CPU, RSS.
+# Columns of rounds.txt: bare 1-12, program 13-24, reference 25-36 (when present); in each
+# twelve: wall, CPU and RSS at the first frame, the settled frame, the settled program and 8 s.
 report_frame() {
   local label="$1" o="$2"
-  echo "  $label frame"
-  echo "    wall ms:      bare $(column "\$$((o + 1)) / 1000"), program $(column "\$$((o + 7)) / 1000")"
-  echo "    CPU ms:       bare $(column "\$$((o + 2)) / 1000"), program $(column "\$$((o + 8)) / 1000")"
-  echo "    CPU ratio:    $(column "\$$((o + 8)) / \$$((o + 2))")"
-  echo "    memory ratio: $(column "\$$((o + 9)) / \$$((o + 3))") (program $(column "\$$((o + 9)) / 1024") MiB)"
+  echo "  $label"
+  echo "    wall ms:      bare $(column "\$$((o + 1)) / 1000"), program $(column "\$$((o + 13)) / 1000")"
+  echo "    CPU ms:       bare $(column "\$$((o + 2)) / 1000"), program $(column "\$$((o + 14)) / 1000")"
+  echo "    CPU ratio:    $(column "\$$((o + 14)) / \$$((o + 2))")"
+  echo "    memory ratio: $(column "\$$((o + 15)) / \$$((o + 3))") (program $(column "\$$((o + 15)) / 1024") MiB)"
   if [ -n "$reference" ]; then
-    echo "    reference:    CPU ratio $(column "\$$((o + 14)) / \$$((o + 2))")," \
-         "memory ratio $(column "\$$((o + 15)) / \$$((o + 3))")," \
-         "program / reference CPU $(column "\$$((o + 8)) / \$$((o + 14))")"
+    echo "    reference:    CPU ms $(column "\$$((o + 26)) / 1000"), CPU ratio $(column "\$$((o + 26)) / \$$((o + 2))")," \
+         "memory ratio $(column "\$$((o + 27)) / \$$((o + 3))")," \
+         "program / reference CPU $(column "\$$((o + 14)) / \$$((o + 26))")"
   fi
 }
 
@@ -117,8 +122,10 @@ run_start() {
     echo "$line" >>"$work/rounds.txt"
   done
   echo "$label ($rounds rounds; min / median / max)"
-  report_frame first 0
-  report_frame settled 3
+  report_frame "first frame" 0
+  report_frame "settled frame" 3
+  report_frame "settled program" 6
+  report_frame "fixed 8 s" 9
 }
 
 echo "program: $program"

@@ -8,6 +8,8 @@
 #include "state/state_container.h"
 #include "ui/route_page.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QPixmap>
 
@@ -37,20 +39,42 @@ const std::array<ListPage, 2> kPages{{
      }},
 }};
 
-// Each page goes through these, one turn each.
-enum Step { make, style, draw, kSteps };
+// Each page goes through these, one turn each: every step is well within a frame's work, so a
+// user who comes back meanwhile finds the window answering.
+enum Step { make, style, layOut, kStepsPerPage };
 
-// Lays the page out at its size and draws it into an image nobody sees: the first drawing
-// of its kinds of widgets and rows is what fills the caches its first visit would fill.
-void drawOffScreen(RoutePage& page)
+// Lays the page and every widget in it out at its size. Rendering sends a hidden widget's
+// pending moves and resizes to the whole tree before it paints; a single pixel is all it
+// paints. The page's pixels are left to its first show: drawn ahead they cost more (a whole
+// screenful, in every start) than the few milliseconds they save that show.
+void layOutOffScreen(RoutePage& page)
 {
     if (QWidget* stack = page.parentWidget(); stack != nullptr && stack->layout() != nullptr)
         stack->layout()->activate();
     if (page.layout() != nullptr)
         page.layout()->activate();
-    QPixmap canvas(page.size());
+    QPixmap pixel(1, 1);
     // QWidget's drawing, which the page's own render() hides.
-    static_cast<QWidget&>(page).render(&canvas);
+    static_cast<QWidget&>(page).render(&pixel, QPoint(), QRegion(0, 0, 1, 1));
+}
+
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -60,10 +84,20 @@ ListPagesWarmup::ListPagesWarmup(StateContainer& container, RouterHost& host, Ti
     : QObject(parent), m_container(container), m_host(host), m_timer(timers.oneShot())
 {
     container.watch(authProvider, this, [this] { sessionChanged(); });
+    // The user's own input, wherever it goes: the work here waits until the user has paused.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
     sessionChanged();
 }
 
 ListPagesWarmup::~ListPagesWarmup() = default;
+
+bool ListPagesWarmup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isInput(event->type()))
+        m_input = true;
+    return QObject::eventFilter(watched, event);
+}
 
 void ListPagesWarmup::reset()
 {
@@ -83,54 +117,65 @@ void ListPagesWarmup::sessionChanged()
     }
     if (m_done || m_timer->isActive() || m_next > 0)
         return;
+    m_input = false;
     m_timer->start(std::chrono::milliseconds(kDelayMs), [this] { step(); });
+}
+
+void ListPagesWarmup::later(int ms)
+{
+    m_input = false;
+    m_timer->start(std::chrono::milliseconds(ms), [this] { step(); });
 }
 
 void ListPagesWarmup::step()
 {
     if (!m_container.read(authProvider).isSignedIn())
         return;
+    if (m_input) {
+        // The user is at work: their turns come first, and a page they open meanwhile is made
+        // by their own visit.
+        later(kIdleMs);
+        return;
+    }
     if (!runStep()) {
         // The rows are still being summarised: a page made now would show a spinner.
         if (++m_tries >= kTries) {
             m_done = true;
             return;
         }
-        m_timer->start(std::chrono::milliseconds(kDelayMs), [this] { step(); });
+        later(kDelayMs);
         return;
     }
-    if (++m_next >= int(kPages.size()) * kSteps) {
+    if (++m_next >= int(kPages.size()) * kStepsPerPage) {
         m_done = true;
         m_page.clear();
         return;
     }
-    m_timer->start(std::chrono::milliseconds(kStepMs), [this] { step(); });
+    later(kStepMs);
 }
 
 bool ListPagesWarmup::runStep()
 {
-    const ListPage& target = kPages[size_t(m_next / kSteps)];
-    switch (m_next % kSteps) {
-    case make:
+    const ListPage& target = kPages[size_t(m_next / kStepsPerPage)];
+    const int step = m_next % kStepsPerPage;
+    if (step == make) {
         if (target.summarising(m_container))
             return false;
         m_page = m_host.preparePage(QString::fromLatin1(target.location));
         // Visited already (or the shell is not shown): nothing left to do for this page.
         if (m_page.isNull())
-            m_next += kSteps - 1;
-        return true;
-    case style:
-        // Rendered as its polish begins, the page styles what it shows.
-        if (!m_page.isNull() && !m_page->isVisible())
-            m_page->ensurePolished();
-        return true;
-    case draw:
-        if (!m_page.isNull() && !m_page->isVisible())
-            drawOffScreen(*m_page);
-        return true;
-    default:
+            m_next += kStepsPerPage - 1;
         return true;
     }
+    // Once shown (opened by the user meanwhile), the page is the visit's to finish.
+    if (m_page.isNull() || m_page->isVisible())
+        return true;
+    if (step == style)
+        // Rendered as its polish begins, the page styles what it shows.
+        m_page->ensurePolished();
+    else if (step == layOut)
+        layOutOffScreen(*m_page);
+    return true;
 }
 
 } // namespace rurevuru

@@ -15,10 +15,13 @@ class TimerSource;
 
 // Makes the long lists' pages (the character list, the NPC register) in idle time after
 // sign-in, once their rows are summarised, so that the first visit to either finds its page
-// made, styled, filled and drawn once, instead of doing all of that in the turn of the
-// click: the first page of its kind in a process pays for its code, its style rules, its
-// glyphs and icons besides. Each page is made, styled and drawn in turns of their own, with
-// a pause between them for whatever the user does meanwhile. The shell keeps a branch's
+// made, styled, filled and laid out, instead of doing all of that in the turn of the click:
+// the first page of its kind in a process pays for its code and its style rules besides. The
+// work is cut into steps of a fraction of a frame each (made; styled and filled; laid out),
+// one a turn, with a pause between them, and none runs until the user has left mouse and
+// keyboard alone for a moment.
+// A page the user opens before its turn is made by that visit, as any page is; one opened
+// half-made shows as it stands and is left alone from then on. The shell keeps a branch's
 // pages once made, so the page made here is the one the visit shows.
 class ListPagesWarmup final : public QObject
 {
@@ -27,6 +30,8 @@ public:
     static constexpr int kDelayMs = 2500;
     // Between two steps.
     static constexpr int kStepMs = 50;
+    // How long the user must have left mouse and keyboard alone before a step runs.
+    static constexpr int kIdleMs = 1000;
     // Tries made while a list's rows are still being summarised, before giving up until the
     // next sign-in.
     static constexpr int kTries = 20;
@@ -38,8 +43,12 @@ public:
     // Whether this sign-in's pages are made (or were visited first).
     bool done() const { return m_done; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void sessionChanged();
+    void later(int ms);
     void step();
     bool runStep();
     void reset();
@@ -51,6 +60,8 @@ private:
     int m_next = 0;
     int m_tries = 0;
     bool m_done = false;
+    // Input came since the last step was timed.
+    bool m_input = false;
 };
 
 } // namespace rurevuru

@@ -17,8 +17,10 @@ class TimerSource;
 class ListSummariesWarmup final : public QObject
 {
 public:
-    // How long after sign-in the rows are summarised: past the start's first frames.
-    static constexpr int kDelayMs = 1500;
+    // How long after sign-in the rows are summarised: past the start's first frames, and
+    // early enough that a list opened a second after sign-in finds its rows summarised (the
+    // workers take a few hundred milliseconds for a thousand rows on a busy machine).
+    static constexpr int kDelayMs = 600;
     // Tries made while a list has not delivered yet, before giving up until the next sign-in.
     static constexpr int kTries = 10;
 

@@ -4,6 +4,7 @@
 
 #include <QPromise>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 
 namespace rurevuru {
@@ -39,6 +40,39 @@ QFuture<T> startCall(QNetworkRequest request, const QByteArray& verb, const QByt
             promise->finish();
         },
         timers, std::move(sent));
+    return future;
+}
+
+// As startCall, for a reply that can be a whole account: `convert` (the parse of its body and
+// all) runs on a worker, so that the interface thread goes on answering meanwhile. The future
+// finishes on that worker, holding the value or what `convert` threw; a continuation or
+// watcher given a context hears of it on the context's thread.
+template <class Convert>
+QFuture<Json> startCallDecodedAside(QNetworkRequest request, const QByteArray& verb, RemoteTimeouts timeouts,
+                                    TimerSource* timers, Convert convert)
+{
+    auto promise = std::make_shared<QPromise<Json>>();
+    QFuture<Json> future = promise->future();
+    promise->start();
+    RemoteRequest::start(
+        std::move(request), verb, {}, timeouts,
+        [promise, convert = std::move(convert)](const HttpOutcome& outcome) {
+            const auto decode = [promise, convert, outcome] {
+                try {
+                    promise->addResult(convert(outcome));
+                } catch (...) {
+                    promise->setException(std::current_exception());
+                }
+                promise->finish();
+            };
+            try {
+                (void)QtConcurrent::run(decode);
+            } catch (...) {
+                // No worker could be had: read it here rather than lose the reply.
+                decode();
+            }
+        },
+        timers);
     return future;
 }
 
@@ -91,7 +125,8 @@ RemoteApi RemoteApi::forEnv(ApiEnv env, QString token, const SiteRoots& roots, R
 
 bool RemoteApi::isJsonContentType(const QByteArray& contentType)
 {
-    static const QRegularExpression pattern(
+    // One per thread: large replies are read on workers.
+    static thread_local const QRegularExpression pattern(
         QStringLiteral(R"(^\s*(application|text)/([\w.+-]*\+)?json\s*(;.*)?$)"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern.match(QString::fromLatin1(contentType)).hasMatch();
@@ -297,14 +332,18 @@ QFuture<Json> RemoteApi::pushEncoded(const QByteArray& body, std::function<void(
 
 QFuture<Json> RemoteApi::pull() const
 {
-    return get(QStringLiteral("pull"));
+    return startCallDecodedAside(
+        client(urlOf(QStringLiteral("pull"))), "GET", m_options.standard, m_options.timers,
+        [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); });
 }
 
 QFuture<Json> RemoteApi::catalogPull(const QString& revision) const
 {
     const QByteArray query =
         revision.isEmpty() ? QByteArray() : "revision=" + ApiConfig::formEncode(revision);
-    return send("GET", urlOf(QStringLiteral("catalog"), query), {}, m_options.catalog);
+    return startCallDecodedAside(
+        client(urlOf(QStringLiteral("catalog"), query)), "GET", m_options.catalog, m_options.timers,
+        [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); });
 }
 
 QUrl RemoteApi::attachmentUrl(const QString& imageId) const

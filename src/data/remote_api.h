@@ -51,7 +51,9 @@ public:
 // drop it; each call is one request on a client of its own, and a call keeps running
 // after the RemoteApi that started it is gone.
 //
-// Every call returns a QFuture that finishes on the calling thread, from the event loop.
+// Every call returns a QFuture that finishes on the calling thread, from the event loop,
+// except pull and catalogPull, whose replies can be a whole account: they are read on a
+// worker and finish there (attach handlers with a context, as below, to hear of them on it).
 // A failed call holds an AuthException whose message is meant for the user and never
 // holds the session token. Attach handlers with then(context, ...) and
 // onFailed(context, [](const AuthException&) {...}); with Qt 6.4 a continuation whose

@@ -19,6 +19,7 @@
 #include "state/unsent_changes_backup.h"
 
 #include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -59,6 +60,47 @@ void forward(QFuture<void> future, QObject* context, const VoidPromise& promise)
     futures::whenSettled(
         future, context, [promise] { promise->finish(); },
         [promise](const std::exception_ptr& failure) { fail(promise, failure); });
+}
+
+// As futures::whenSettled, for a reply that can be a whole account (read on a worker by the
+// server client): its document is moved out of the future instead of copied, and let go of on
+// a worker once `ok` is done with it, since taking a large tree apart costs about as much as
+// copying it.
+template <typename Ok, typename Fail>
+void whenPulled(QFuture<Json> future, QObject* context, Ok ok, Fail fail)
+{
+    futures::onSettled(std::move(future), context,
+                       [ok = std::move(ok), fail = std::move(fail)](QFuture<Json> settled) mutable {
+                           std::optional<Json> reply;
+                           std::exception_ptr failure;
+                           try {
+                               settled.waitForFinished();
+                               if (settled.isCanceled() || settled.resultCount() < 1)
+                                   failure = std::make_exception_ptr(
+                                       AuthException(QStringLiteral("Request failed.")));
+                               else
+                                   reply = settled.takeResult();
+                           } catch (...) {
+                               failure = std::current_exception();
+                           }
+                           try {
+                               if (failure)
+                                   fail(failure);
+                               else
+                                   ok(std::as_const(*reply));
+                           } catch (const std::exception& error) {
+                               qWarning("Unhandled failure after a pull: %s", error.what());
+                           } catch (...) {
+                               qWarning("Unhandled failure after a pull");
+                           }
+                           if (!reply)
+                               return;
+                           try {
+                               (void)QtConcurrent::run([doomed = std::move(*reply)] {});
+                           } catch (...) {
+                               // Let go of here, then.
+                           }
+                       });
 }
 
 // A value read as text; nothing when it is missing or null.
@@ -486,7 +528,7 @@ QFuture<void> AuthController::pullAndApply(ApiEnv env, const QString& token, boo
         failed(std::current_exception());
         return result;
     }
-    futures::whenSettled(
+    whenPulled(
         pulled, this,
         [this, promise, failed, token, catalogs, remote = *remote](const Json& snapshot) {
             try {
@@ -538,7 +580,7 @@ QFuture<void> AuthController::pullCatalogs(const RemoteApi& remote)
     }
     VoidPromise promise = startedPromise();
     QFuture<void> result = promise->future();
-    futures::whenSettled(
+    whenPulled(
         pulled, this,
         [this, promise](const Json& reply) {
             try {

@@ -14,6 +14,7 @@
 #include "ui/async_state_view.h"
 #include "ui/list_row_view.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -112,6 +113,53 @@ TEST_F(ListPagesWarmupTest, AListVisitedFirstKeepsThePageItsVisitMade)
 
     idle(std::chrono::milliseconds(ListPagesWarmup::kDelayMs + 2000));
     EXPECT_EQ(madePage(QStringLiteral("/characters")), visited);
+    EXPECT_NE(qobject_cast<NpcsScreen*>(madePage(QStringLiteral("/npcs"))), nullptr);
+}
+
+// Nothing is made while the user works the mouse or the keyboard, however long after sign-in;
+// a pause lets the work go on.
+TEST_F(ListPagesWarmupTest, WaitsWhileTheUserIsAtWork)
+{
+    startSignedIn();
+    fillLists();
+    for (int at = 0; at < 3 * ListPagesWarmup::kDelayMs; at += ListPagesWarmup::kIdleMs / 2) {
+        if (at % 2 == 0)
+            QTest::keyClick(&window(), Qt::Key_Shift);
+        else
+            QTest::mouseMove(&window(), QPoint(700 + at % 7, 400));
+        idle(std::chrono::milliseconds(ListPagesWarmup::kIdleMs / 2));
+        ASSERT_EQ(madePage(QStringLiteral("/characters")), nullptr) << "at " << at << " ms";
+    }
+    idle(std::chrono::milliseconds(ListPagesWarmup::kIdleMs + 2000));
+    EXPECT_NE(qobject_cast<CharactersScreen*>(madePage(QStringLiteral("/characters"))), nullptr);
+    EXPECT_NE(qobject_cast<NpcsScreen*>(madePage(QStringLiteral("/npcs"))), nullptr);
+}
+
+// A list opened while its page is half made ahead shows that page at once, whole, and the
+// work goes on with the other list.
+TEST_F(ListPagesWarmupTest, AListOpenedHalfMadeShowsThatPage)
+{
+    startSignedIn();
+    fillLists();
+    RoutePage* made = nullptr;
+    for (int at = 0; made == nullptr && at < 2 * ListPagesWarmup::kDelayMs; at += 50) {
+        idle(std::chrono::milliseconds(50));
+        made = madePage(QStringLiteral("/characters"));
+    }
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->isVisible());
+
+    go(QStringLiteral("/characters"));
+    settle();
+    EXPECT_EQ(currentPage(), made);
+    auto* characters = qobject_cast<CharactersScreen*>(made);
+    ASSERT_NE(characters, nullptr);
+    EXPECT_EQ(characters->stateView()->face(), AsyncStateView::Face::body);
+    EXPECT_EQ(characters->rows().rowCount(), kRows);
+    grabThemes(QStringLiteral("list_pages_warmup_half_made_characters"));
+
+    idle(std::chrono::milliseconds(2000));
+    EXPECT_EQ(currentPage(), made) << "the page shown stays";
     EXPECT_NE(qobject_cast<NpcsScreen*>(madePage(QStringLiteral("/npcs"))), nullptr);
 }
 

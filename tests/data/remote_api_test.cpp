@@ -6,7 +6,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace rurevuru;
 using namespace rurevuru::test;
@@ -190,23 +193,68 @@ TEST_F(RemoteApiTest, EveryFailureBecomesTheUsersMessage)
         {"reply never comes", ScriptedReply::hang(), "The server sent nothing for 300 ms.", nullptr, 2},
         {"reply never ends", ScriptedReply::truncated(), "The server sent nothing for 300 ms.", nullptr, 3},
     };
-    for (const FailureCase& row : cases) {
-        server.clearScripts();
-        server.script(QStringLiteral("ping"), row.reply);
-        const qsizetype sent = server.requests().size();
-        const int started = limits.starts();
-        QFuture<Json> call = api(kSecret).ping();
-        if (row.stallsAfter > 0)
-            waitForReplyThenMove(sent, started + row.stallsAfter, kReceive);
-        const QString message = failureOf(call);
-        if (row.contains == nullptr)
-            EXPECT_EQ(message, row.expected) << row.name;
-        else
-            EXPECT_TRUE(message.contains(QLatin1String(row.contains)))
-                << row.name << ": " << message.toStdString();
-        EXPECT_FALSE(message.contains(kSecret)) << row.name;
-        EXPECT_FALSE(message.isEmpty()) << row.name;
+    // The account and the catalog are read on a worker; they fail as every other call does.
+    const std::vector<std::pair<QString, std::function<QFuture<Json>(const RemoteApi&)>>> endpoints = {
+        {QStringLiteral("ping"), [](const RemoteApi& remote) { return remote.ping(); }},
+        {QStringLiteral("pull"), [](const RemoteApi& remote) { return remote.pull(); }},
+        {QStringLiteral("catalog"), [](const RemoteApi& remote) { return remote.catalogPull(QString()); }},
+    };
+    for (const auto& [endpoint, call] : endpoints) {
+        for (const FailureCase& row : cases) {
+            server.clearScripts();
+            server.script(endpoint, row.reply);
+            const qsizetype sent = server.requests().size();
+            const int started = limits.starts();
+            QFuture<Json> reply = call(api(kSecret));
+            if (row.stallsAfter > 0)
+                waitForReplyThenMove(sent, started + row.stallsAfter, kReceive);
+            const QString message = failureOf(reply);
+            const std::string name = endpoint.toStdString() + ": " + row.name;
+            if (row.contains == nullptr)
+                EXPECT_EQ(message, row.expected) << name;
+            else
+                EXPECT_TRUE(message.contains(QLatin1String(row.contains)))
+                    << name << ": " << message.toStdString();
+            EXPECT_FALSE(message.contains(kSecret)) << name;
+            EXPECT_FALSE(message.isEmpty()) << name;
+        }
     }
+}
+
+// The account's snapshot is read off the interface thread, and a handler given a context still
+// runs on the context's thread, with the value or the failure.
+TEST_F(RemoteApiTest, APullIsReadOnAWorkerAndHandedBackToTheContext)
+{
+    QObject context;
+    QThread* readOn = nullptr;
+    QThread* handledOn = nullptr;
+    server.scriptOnce(QStringLiteral("pull"), ScriptedReply::json(200, Json{{"ok", true}, {"n", 7}}));
+    QFuture<Json> pulled = api().pull();
+    QFuture<void> read = pulled.then([&](const Json&) { readOn = QThread::currentThread(); });
+    QString seen;
+    QFuture<void> handled = pulled.then(&context, [&](const Json& reply) {
+        handledOn = QThread::currentThread();
+        seen = json::textOf(reply["n"]);
+    });
+    EXPECT_TRUE(settle(read));
+    EXPECT_TRUE(settle(handled));
+    EXPECT_NE(readOn, QThread::currentThread());
+    EXPECT_EQ(handledOn, QThread::currentThread());
+    EXPECT_EQ(seen, QStringLiteral("7"));
+
+    server.scriptOnce(QStringLiteral("catalog"),
+                      ScriptedReply::text(200, "application/json", R"({"ok":tru)"));
+    QString failure;
+    QFuture<void> failed = api()
+                               .catalogPull(QString())
+                               .then(&context, [&](const Json&) { failure = QStringLiteral("(succeeded)"); })
+                               .onFailed(&context, [&](const AuthException& error) {
+                                   handledOn = QThread::currentThread();
+                                   failure = error.message;
+                               });
+    EXPECT_TRUE(settle(failed));
+    EXPECT_EQ(failure, kNotJson);
+    EXPECT_EQ(handledOn, QThread::currentThread());
 }
 
 TEST_F(RemoteApiTest, AcceptedEnvelopes)

@@ -537,6 +537,38 @@ TEST(AccountPull, AFailedApplyTouchesNeitherAppearanceNorTimer)
     EXPECT_FALSE(rig.auth().syncing()) << "a failed pull clears the guard";
 }
 
+// A reply that cannot be read (it is read on a worker) fails the pull on the interface thread
+// as before: nothing applied, the guard cleared, and a pull after a push reports it to the log.
+TEST(AccountPull, AnUnreadableReplyFailsThePullAndChangesNothing)
+{
+    PulledRig rig;
+    rig.db().createNpc(QStringLiteral("Kept"), QStringLiteral("{}"));
+    ASSERT_TRUE(settle(rig.sync().flush()));
+    const int npcs = rig.count(kNpcCount);
+    int changes = 0;
+    QObject::connect(&rig.auth(), &StateValue::changed, [&changes] { ++changes; });
+    for (const ScriptedReply& reply :
+         {ScriptedReply::text(200, "application/json", R"({"ok":true,"npcs":[{"uuid":"n-9")"),
+          ScriptedReply::text(200, "text/html", "<html></html>")}) {
+        rig.server.scriptOnce("pull", reply);
+        ASSERT_TRUE(settle(rig.auth().refreshFromServer()));
+        EXPECT_FALSE(rig.auth().syncing());
+        EXPECT_EQ(rig.count(kNpcCount), npcs);
+        EXPECT_EQ(changes, 0);
+        EXPECT_TRUE(rig.auth().isSignedIn());
+    }
+
+    rig.log.clear();
+    rig.server.scriptOnce("pull", ScriptedReply::text(200, "application/json", "{"));
+    rig.db().createNpc(QStringLiteral("Goblin"), QStringLiteral("{}"));
+    ASSERT_TRUE(settle(rig.sync().flush()));
+    EXPECT_EQ(rig.server.requestsTo("pull").size(), 4);
+    EXPECT_TRUE(rig.log.lines().contains(
+        QStringLiteral("Post-push pull failed: The server did not return JSON. Check the API base URL.")))
+        << rig.log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(rig.auth().syncing());
+}
+
 TEST(AccountPull, APullWhileOneRunsIsDropped)
 {
     PulledRig rig;
