@@ -114,6 +114,7 @@ set(sources
   keyboard_focus_test.cpp
 
   lists/painted_row_keys_test.cpp
+  lists/table_widths_test.cpp
 
   npcs/npc_detail_screen_test.cpp
   npcs/npcs_screen_test.cpp
