@@ -361,7 +361,8 @@ QList<int> TableRowDelegate::neededWidths() const
     const QFontMetrics head(headFont());
     for (qsizetype c = 0; c + 1 < count; ++c) {
         const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
-        needs[c] = head.horizontalAdvance(m_columns[c].title) + pad;
+        // A pixel past the advance: a title exactly as wide as its room is cut all the same.
+        needs[c] = head.horizontalAdvance(m_columns[c].title) + pad + 1;
     }
     const QList<int> titles = needs;
     QList<int> values(count, 0);
