@@ -240,6 +240,27 @@ TEST_F(CharacterBuilderScreenTest, TheMapOpensAndResetsReadable)
     }
 }
 
+// On a display, which sizes the window and its parts in its own order, the map opens and
+// resets as readable as offscreen.
+TEST_F(CharacterBuilderScreenTest, TheMapOpensReadableInARealWindow)
+{
+    if (!onRealDisplay())
+        GTEST_SKIP() << "needs a window on an X display (ctest -L real_window)";
+    startSignedIn();
+    for (const QSize size : {QSize(1440, 878), QSize(800, 878)}) {
+        SCOPED_TRACE(size.width());
+        resizeRealWindow(size.width(), size.height());
+        go(QStringLiteral("/characters"));
+        settle();
+        CharacterBuilderScreen* screen = open();
+        EXPECT_TRUE(waitUntil([screen] { return bool(test::fitsReadably(screen->map())); }))
+            << test::fitsReadably(screen->map()).message();
+        ASSERT_TRUE(click(QStringLiteral("builderZoomIn")));
+        ASSERT_TRUE(click(QStringLiteral("builderResetView")));
+        EXPECT_TRUE(test::fitsReadably(screen->map())) << "after Reset view";
+    }
+}
+
 // In the narrow shell's column the map has the height the page shows under the header,
 // fitted on opening, with the panel whole under it; the page scrolls to the panel.
 TEST_F(CharacterBuilderScreenTest, TheNarrowColumnKeepsTheMapUsable)

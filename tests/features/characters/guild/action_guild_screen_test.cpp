@@ -315,6 +315,27 @@ TEST_F(ActionGuildScreenTest, TheMapOpensAndResetsReadable)
     }
 }
 
+// On a display, which sizes the window and its parts in its own order, the map opens and
+// resets as readable as offscreen.
+TEST_F(ActionGuildScreenTest, TheMapOpensReadableInARealWindow)
+{
+    if (!onRealDisplay())
+        GTEST_SKIP() << "needs a window on an X display (ctest -L real_window)";
+    startSignedIn();
+    for (const QSize size : {QSize(1440, 878), QSize(800, 878)}) {
+        SCOPED_TRACE(size.width());
+        resizeRealWindow(size.width(), size.height());
+        go(QStringLiteral("/characters"));
+        settle();
+        ActionGuildScreen* screen = open();
+        EXPECT_TRUE(waitUntil([screen] { return bool(test::fitsReadably(screen->map())); }))
+            << test::fitsReadably(screen->map()).message();
+        ASSERT_TRUE(click(QStringLiteral("guildZoomIn")));
+        ASSERT_TRUE(click(QStringLiteral("guildResetView")));
+        EXPECT_TRUE(test::fitsReadably(screen->map())) << "after Reset view";
+    }
+}
+
 // Under the map, which has the height the page shows under the title, the panel follows,
 // and the page scrolls to it.
 TEST_F(ActionGuildScreenTest, NarrowWindowsStackThePanelUnderTheMap)
