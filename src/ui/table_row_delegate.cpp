@@ -3,6 +3,7 @@
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "ui/list_row_roles.h"
+#include "widgets/app_popup_menu.h"
 #include "widgets/page_helpers.h"
 #include "widgets/star_path.h"
 
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -25,8 +27,6 @@ namespace {
 constexpr int kContentHeight = 28;
 constexpr int kIconSize = 16;
 constexpr int kTextButtonPadding = 12;
-constexpr int kStar = 14;
-constexpr int kStarGap = 6;
 constexpr int kBarWidth = 3;
 // A flexible column's least width before the row runs out of room.
 constexpr int kFlexMinimum = 48;
@@ -119,6 +119,58 @@ TableGeometry TableGeometry::of(int contentWidth, const QList<TableColumn>& colu
     return g;
 }
 
+TableGeometry TableGeometry::fit(int contentWidth, const QList<TableColumn>& columns,
+                                 const QList<int>& content, const QList<int>& needs, const QList<int>& wants,
+                                 int gatheredActions)
+{
+    QList<AdminColumnWidth> rules;
+    for (const TableColumn& column : columns)
+        rules.append(column.width);
+    const int last = int(columns.size()) - 1;
+    const AdminColumnPlan plan = AdminTable::planColumns(contentWidth, wants, rules, last, gatheredActions);
+    QList<TableColumn> shownColumns;
+    QList<int> shownContent;
+    QList<int> shownNeeds;
+    for (int c = 0; c <= last; ++c) {
+        if (!plan.shown.value(c, true))
+            continue;
+        TableColumn column = columns[c];
+        int width = content.value(c);
+        // Too narrow even so, only the column that keeps room (the name) keeps what it reads
+        // whole in: the other texts are cut first.
+        if (column.width.kind == AdminColumnWidth::Kind::Flex &&
+            (plan.wanted <= contentWidth || column.width.keep > 0))
+            column.width.keep = std::max(column.width.keep, wants.value(c));
+        if (c == last && plan.gathered) {
+            column.width = AdminColumnWidth::fixed(gatheredActions);
+            width = gatheredActions;
+        }
+        shownColumns.append(column);
+        shownContent.append(width);
+        shownNeeds.append(needs.value(c));
+    }
+    const TableGeometry placed =
+        of(contentWidth, shownColumns, shownContent, needs.isEmpty() ? QList<int>() : shownNeeds);
+    TableGeometry g;
+    g.shown = plan.shown;
+    g.gathered = plan.gathered;
+    qsizetype next = 0;
+    int x = 0;
+    for (int c = 0; c <= last; ++c) {
+        if (plan.shown.value(c, true) && next < placed.starts.size()) {
+            g.starts.append(placed.starts[next]);
+            g.widths.append(placed.widths[next]);
+            x = placed.starts[next] + placed.widths[next];
+            ++next;
+        } else {
+            // A column that left the row is an empty stretch where the next one starts.
+            g.starts.append(x);
+            g.widths.append(0);
+        }
+    }
+    return g;
+}
+
 TableButton TableButton::pinToggle(int id, bool pinned, std::optional<RowAction> key)
 {
     return {.id = id,
@@ -159,16 +211,20 @@ TableRowDelegate::TableRowDelegate(QList<TableColumn> columns, QObject* parent)
             continue;
         // A date column takes its width from the widest date, at least the width it names.
         const int least = column.width.kind == AdminColumnWidth::Kind::Fixed ? int(column.width.value) : 0;
-        column.width = AdminColumnWidth::intrinsic();
+        column.width = AdminColumnWidth::intrinsic().droppedAt(column.width.dropOrder);
         m_content[c] = dateColumnWidth(least);
     }
 }
 
 QList<TableButton> TableRowDelegate::openEditArchive(int open, int edit, int archive)
 {
-    return {TableButton::outlined(open, QStringLiteral("Open"), RowAction::open),
-            TableButton::plain(edit, QStringLiteral("Edit")),
-            TableButton::plain(archive, QStringLiteral("Archive"), RowAction::remove)};
+    TableButton editButton = TableButton::plain(edit, QStringLiteral("Edit"));
+    editButton.icon = IconId("pencil");
+    editButton.secondary = true;
+    TableButton archiveButton = TableButton::plain(archive, QStringLiteral("Archive"), RowAction::remove);
+    archiveButton.icon = IconId("archive");
+    archiveButton.secondary = true;
+    return {TableButton::outlined(open, QStringLiteral("Open"), RowAction::open), editButton, archiveButton};
 }
 
 TableRowDelegate::Cell TableRowDelegate::cell(const QModelIndex& index, int column) const
@@ -230,22 +286,52 @@ int TableRowDelegate::dateColumnWidth(int least)
     return std::max(least, widest + 2 * kCellPadding + 2);
 }
 
-int TableRowDelegate::actionsWidth(const QModelIndex& index) const
+namespace {
+
+// A row's buttons as drawn: every one, or, gathered, the others and "More actions".
+QList<TableButton> drawnButtons(const QList<TableButton>& buttons, bool gathered)
 {
-    if (m_actionsWidth >= 0)
-        return m_actionsWidth;
+    if (!gathered)
+        return buttons;
+    QList<TableButton> drawn;
+    bool more = false;
+    for (const TableButton& button : buttons) {
+        if (!button.secondary) {
+            drawn.append(button);
+            continue;
+        }
+        if (more)
+            continue;
+        // "More actions" stands where the first gathered button stood.
+        more = true;
+        drawn.append({.id = TableRowDelegate::kMoreButton,
+                      .look = TableButton::Look::icon,
+                      .icon = IconId("ellipsis"),
+                      .name = QStringLiteral("More actions"),
+                      .key = RowAction::menu});
+    }
+    return drawn;
+}
+
+} // namespace
+
+int TableRowDelegate::actionsWidth(bool gathered) const
+{
+    int& known = m_actionsWidth[gathered ? 1 : 0];
+    if (known >= 0)
+        return known;
     int width = 0;
-    for (const TableButton& button : buttons(index))
+    for (const TableButton& button : drawnButtons(buttons(QModelIndex()), gathered))
         width += (width > 0 ? kButtonGap : 0) + buttonWidth(button);
-    m_actionsWidth = width + kCellPadding;
-    return m_actionsWidth;
+    known = width + kCellPadding;
+    return known;
 }
 
 QList<int> TableRowDelegate::contentWidths() const
 {
     QList<int> content = m_content;
     if (!content.isEmpty())
-        content.last() = actionsWidth(QModelIndex());
+        content.last() = actionsWidth(false);
     return content;
 }
 
@@ -255,8 +341,10 @@ TableGeometry TableRowDelegate::geometry(int contentWidth) const
         return m_geometry;
     QList<TableColumn> columns = m_columns;
     if (!columns.isEmpty())
-        columns.last().width = AdminColumnWidth::fixed(actionsWidth(QModelIndex()));
-    m_geometry = TableGeometry::of(contentWidth, columns, contentWidths(), neededWidths());
+        columns.last().width = AdminColumnWidth::fixed(actionsWidth(false));
+    const QList<int> needs = neededWidths();
+    m_geometry =
+        TableGeometry::fit(contentWidth, columns, contentWidths(), needs, m_wants, actionsWidth(true));
     m_geometryWidth = contentWidth;
     return m_geometry;
 }
@@ -273,8 +361,11 @@ QList<int> TableRowDelegate::neededWidths() const
     const QFontMetrics head(headFont());
     for (qsizetype c = 0; c + 1 < count; ++c) {
         const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
-        needs[c] = head.horizontalAdvance(m_columns[c].title) + pad;
+        // A pixel past the advance: a title exactly as wide as its room is cut all the same.
+        needs[c] = head.horizontalAdvance(m_columns[c].title) + pad + 1;
     }
+    const QList<int> titles = needs;
+    QList<int> values(count, 0);
     if (QAbstractItemModel* rows = model()) {
         const QFont fonts[2] = {bodyFont(), emphasizedFont()};
         const QFontMetrics metrics[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
@@ -301,12 +392,29 @@ QList<int> TableRowDelegate::neededWidths() const
                         text = metrics[f].horizontalAdvance(shown.text);
                     seen[f].insert(shown.text, text);
                 }
-                needs[c] = std::max(needs[c], text + pad + (shown.star ? kStar + kStarGap : 0) + 1);
+                values[c] = std::max(values[c], text + pad + (shown.star ? kStar + kStarGap : 0) + 1);
             }
         }
         for (int f = 0; f < 2; ++f)
             m_measured[f] = std::move(seen[f]);
     }
+    QList<int> wants(count, 0);
+    const QList<int> content = contentWidths();
+    for (qsizetype c = 0; c < count; ++c) {
+        needs[c] = std::max(needs[c], values[c]);
+        const AdminColumnWidth& rule = m_columns[c].width;
+        if (c + 1 == count) {
+            wants[c] = actionsWidth(false);
+        } else if (rule.kind == AdminColumnWidth::Kind::Flex) {
+            const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
+            wants[c] = std::max(titles[c], std::min(values[c], AdminTable::readableTextWidth(pad)));
+        } else if (rule.kind == AdminColumnWidth::Kind::Fixed) {
+            wants[c] = int(rule.value);
+        } else {
+            wants[c] = content.value(c);
+        }
+    }
+    m_wants = wants;
     m_needs = needs;
     m_needsKnown = true;
     return m_needs;
@@ -369,7 +477,7 @@ QList<QPair<TableButton, QRect>> TableRowDelegate::buttonRects(const QModelIndex
         return placed;
     int x = content.left() + g.starts.last() + kCellPadding;
     const int top = content.center().y() - kButton / 2 + 1;
-    for (const TableButton& button : buttons(index)) {
+    for (const TableButton& button : drawnButtons(buttons(index), g.gathered)) {
         const int width = buttonWidth(button);
         placed.append({button, QRect(x, top, width, kButton)});
         x += width + kButtonGap;
@@ -396,12 +504,68 @@ QList<RowButton> TableRowDelegate::rowButtons(const QModelIndex& index, const QR
     return named;
 }
 
-void TableRowDelegate::trigger(const QModelIndex& index, RowAction action, const QRect&)
+QList<TableButton> TableRowDelegate::menuButtons(const QModelIndex& index) const
+{
+    QList<TableButton> secondary;
+    for (const TableButton& button : buttons(index)) {
+        if (button.secondary)
+            secondary.append(button);
+    }
+    return secondary;
+}
+
+bool TableRowDelegate::offers(const QModelIndex& index, const QRect& rowRect, RowAction action) const
+{
+    if (!index.isValid())
+        return false;
+    if (action == RowAction::menu)
+        return !menuButtons(index).isEmpty();
+    return buttonFor(index, action).has_value() || ListRowDelegate::offers(index, rowRect, action);
+}
+
+void TableRowDelegate::trigger(const QModelIndex& index, RowAction action, const QRect& at)
 {
     if (!index.isValid())
         return;
+    if (action == RowAction::menu) {
+        openRowMenu(index, at);
+        return;
+    }
     if (const std::optional<TableButton> button = buttonFor(index, action))
         emit buttonClicked(index.data(ListRowKeyRole).toString(), button->id);
+}
+
+void TableRowDelegate::openRowMenu(const QModelIndex& index, const QRect& at)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(parent());
+    const QList<TableButton> items = menuButtons(index);
+    if (view == nullptr || items.isEmpty())
+        return;
+    QList<AppMenuEntry> entries;
+    QList<int> ids;
+    for (const TableButton& button : items) {
+        entries.append(AppMenuEntry::plain(button.name, button.icon));
+        ids.append(button.id);
+    }
+    // The menu hangs from where the row's button (or the row) is drawn; the spot goes with it.
+    auto* anchor = new QWidget(view->viewport());
+    anchor->setObjectName(QStringLiteral("rowMenuAnchor"));
+    anchor->setGeometry(at);
+    anchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    anchor->show();
+    const QString key = index.data(ListRowKeyRole).toString();
+    QPointer<TableRowDelegate> self(this);
+    AppPopupMenu::open(
+        anchor, entries, {.minWidth = 180},
+        [self, key, ids](int chosen) {
+            // The row may have gone meanwhile: the screen finds nothing under its key.
+            if (self && chosen >= 0 && chosen < ids.size())
+                emit self->buttonClicked(key, ids[chosen]);
+        },
+        [anchor = QPointer<QWidget>(anchor)] {
+            if (anchor)
+                anchor->deleteLater();
+        });
 }
 
 int TableRowDelegate::contentHeight(const QModelIndex&, int) const
@@ -497,10 +661,13 @@ bool TableRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     if (!at)
         return handled;
     for (const auto& [button, box] : buttonRects(index, option.rect)) {
-        if (box.contains(*at)) {
+        if (!box.contains(*at))
+            continue;
+        if (button.id == kMoreButton)
+            openRowMenu(index, box);
+        else
             emit buttonClicked(index.data(ListRowKeyRole).toString(), button.id);
-            return true;
-        }
+        return true;
     }
     return handled;
 }
@@ -536,8 +703,26 @@ bool TableRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
             return true;
         }
     }
+    // What the columns the row left out hold.
+    if (const QString leftOut = leftOutText(index, g); !leftOut.isEmpty()) {
+        QToolTip::showText(event->globalPos(), leftOut, view->viewport(), option.rect);
+        return true;
+    }
     QToolTip::hideText();
     return true;
+}
+
+QString TableRowDelegate::leftOutText(const QModelIndex& index, const TableGeometry& g) const
+{
+    QStringList lines;
+    for (int c = 0; c + 1 < int(m_columns.size()) && c < g.shown.size(); ++c) {
+        if (g.shown[c] || m_columns[c].cells == TableColumn::Cells::position)
+            continue;
+        const QString text = cell(index, c).text.trimmed();
+        if (!text.isEmpty())
+            lines << m_columns[c].title + QStringLiteral(": ") + text;
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace rurevuru

@@ -41,6 +41,10 @@ struct TableGeometry
 {
     QList<int> starts;
     QList<int> widths;
+    // Whether each column shows (one that left the row is 0 wide), and whether the row
+    // gathered its secondary buttons into its row menu.
+    QList<bool> shown;
+    bool gathered = false;
 
     // The columns share the width as the widget tables do: fixed and content-wide columns
     // take their width, flexible ones share the rest. When that is more than there is,
@@ -53,6 +57,13 @@ struct TableGeometry
     // in proportion to what each lacks.
     static TableGeometry of(int contentWidth, const QList<TableColumn>& columns, const QList<int>& content,
                             const QList<int>& needs = {});
+    // As `of`, once what the row has no room for is left out (AdminTable::planColumns, by
+    // each column's drop order): `wants` is the width each column reads whole in and
+    // `gatheredActions` the last column's width once the secondary buttons are gathered
+    // (its own width when nothing gathers). A flexible column keeps what it wants while
+    // the others can give way.
+    static TableGeometry fit(int contentWidth, const QList<TableColumn>& columns, const QList<int>& content,
+                             const QList<int>& needs, const QList<int>& wants, int gatheredActions);
 };
 
 // A button painted on a table row. Icon buttons are 32 pixels square; text buttons are as
@@ -74,6 +85,9 @@ struct TableButton
     // the one that toggles its star (or its pin, where a row has no star), Delete the one
     // that removes (archives) it. None for a button only the pointer presses.
     std::optional<RowAction> key{};
+    // A secondary button is also in the row menu (the Menu key's), and a row too narrow
+    // for its columns shows it there only, behind a "More actions" button.
+    bool secondary = false;
 
     // The pin toggle: a pin in the primary colour while pinned.
     static TableButton pinToggle(int id, bool pinned, std::optional<RowAction> key = std::nullopt);
@@ -98,6 +112,11 @@ public:
     static constexpr int kButtonGap = 2;
     static constexpr int kCellPadding = 8;
     static constexpr int kCompactPadding = 4;
+    // The id of the "More actions" button a row shows once its secondary buttons gathered.
+    static constexpr int kMoreButton = -1;
+    // A favourite's star before a cell's text, and the gap after it.
+    static constexpr int kStar = 14;
+    static constexpr int kStarGap = 6;
 
     struct Cell
     {
@@ -126,16 +145,26 @@ public:
     // The buttons of a row, in order; every row has buttons of the same widths. Called with
     // an invalid index to measure them.
     virtual QList<TableButton> buttons(const QModelIndex& index) const = 0;
-    // The buttons of a row drawn in `rowRect`, each where it is painted.
+    // The buttons of a row drawn in `rowRect`, each where it is painted: all of them, or,
+    // once gathered, the others and "More actions".
     QList<QPair<TableButton, QRect>> buttonRects(const QModelIndex& index, const QRect& rowRect) const;
+    // The secondary buttons of a row: what its row menu holds.
+    QList<TableButton> menuButtons(const QModelIndex& index) const;
     QString cellText(const QModelIndex& index, int column) const { return cell(index, column).text; }
     // The row's button the keyboard's `key` stands for; none when the row has none.
     std::optional<TableButton> buttonFor(const QModelIndex& index, RowAction key) const;
 
     // Every painted button, with the action of its key where it has one.
     QList<RowButton> rowButtons(const QModelIndex& index, const QRect& rowRect) const override;
-    // Presses the row's button for `action`, as a click on it would.
+    // A row answers the key of any of its buttons, gathered or not, and the Menu key when
+    // it has a row menu.
+    bool offers(const QModelIndex& index, const QRect& rowRect, RowAction action) const override;
+    // Presses the row's button for `action`, as a click on it would; the menu action opens
+    // the row menu at `at`.
     void trigger(const QModelIndex& index, RowAction action, const QRect& at) override;
+    // Opens the row menu under `at` (in the view's viewport): the row's secondary buttons,
+    // each pressed by choosing it.
+    void openRowMenu(const QModelIndex& index, const QRect& at);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -171,20 +200,26 @@ protected:
                       const RowColors& colors) const override;
 
 private:
-    int actionsWidth(const QModelIndex& index) const;
+    // The actions' width with every button, or with the secondary ones gathered.
+    int actionsWidth(bool gathered) const;
     QList<int> contentWidths() const;
+    // A row's texts of the columns it left out, one "Title: text" line each.
+    QString leftOutText(const QModelIndex& index, const TableGeometry& g) const;
     // What each column needs to show its title and its values whole, margins included (the
-    // actions: 0); worked out again after the rows change.
+    // actions: 0), and what it reads whole in (m_wants: a text its title and its values up to
+    // twenty characters, a value or a date its width, the actions all of their buttons);
+    // worked out again after the rows change.
     QList<int> neededWidths() const;
     QRect cellTextRect(const QRect& content, const TableGeometry& g, int column) const;
 
     QList<TableColumn> m_columns;
     QList<int> m_content;
-    mutable int m_actionsWidth = -1;
+    mutable int m_actionsWidth[2] = {-1, -1};
     // Every row of a view has the same content width: its columns are worked out once.
     mutable int m_geometryWidth = -1;
     mutable TableGeometry m_geometry;
     mutable QList<int> m_needs;
+    mutable QList<int> m_wants;
     mutable bool m_needsKnown = false;
     // The widths of the texts last measured, by font (body, emphasized) and text: a change
     // to one row leaves the others' texts as they were, and shaping them again would cost

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "theme/app_theme.h"
+#include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/admin_table_cells.h"
+#include "widgets/app_badge.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
 #include <QScrollBar>
@@ -34,6 +38,9 @@ int cellHeight(const QWidget* cell, int width)
     return cell->hasHeightForWidth() ? cell->heightForWidth(width) : cell->sizeHint().height();
 }
 
+// A head or body cell's padding on either side.
+constexpr int kCellPadding = 16;
+
 // A squeezed header or badge keeps about three letters before its ellipsis.
 constexpr int kSqueezedText = 28;
 
@@ -46,6 +53,21 @@ int squeezedWidth(const QWidget* cell)
     const auto* body = qobject_cast<const BodyCell*>(cell);
     const bool elides = qobject_cast<const HeadCell*>(cell) != nullptr || (body && body->label() == nullptr);
     return elides ? qMin(whole, cell->minimumSizeHint().width() + kSqueezedText) : whole;
+}
+
+// What a cell reads, for the tooltip of a row whose column left the table.
+QString cellText(const QWidget* cell)
+{
+    if (const auto* body = qobject_cast<const BodyCell*>(cell)) {
+        if (body->label() != nullptr)
+            return body->label()->text();
+        cell = body->content();
+    }
+    if (const auto* badge = qobject_cast<const AppBadge*>(cell))
+        return badge->text();
+    if (const auto* badge = cell ? cell->findChild<const AppBadge*>() : nullptr)
+        return badge->text();
+    return cell ? cell->accessibleName() : QString();
 }
 
 // Takes what the columns are over the offered width from those that can give it: first the
@@ -177,13 +199,11 @@ public:
         m_strips = strips;
     }
 
+    // A column that left the table is 0 wide.
     QList<int> widthsFor(int offered) const
     {
         const ColumnMeasures& measures = columnMeasures();
-        QList<int> widths = AdminTable::computeColumnWidths(offered, m_rules, measures.intrinsic,
-                                                            measures.minimum, measures.floor);
-        AdminTable::lendToNeeds(widths, measures.needs, measures.least);
-        return widths;
+        return widthsWith(offered, AdminTable::planColumns(offered, measures.wants, m_rules), measures);
     }
 
     int minimumTableWidth() const { return columnMeasures().minimumTableWidth; }
@@ -245,8 +265,48 @@ private:
         // What each column's head and widest cell need, and what it keeps when lending room.
         QList<int> needs;
         QList<int> least;
+        // What each column reads whole in, as the columns left out are chosen by.
+        QList<int> wants;
         int minimumTableWidth = 0;
     };
+
+    // The shown columns share the offered width; a flexible one keeps what it reads whole
+    // in while the others can give way.
+    QList<int> widthsWith(int offered, const AdminColumnPlan& plan, const ColumnMeasures& measures) const
+    {
+        QList<AdminColumnWidth> rules;
+        QList<int> intrinsic;
+        QList<int> minimum;
+        QList<int> floor;
+        QList<int> needs;
+        QList<int> least;
+        QList<int> shown;
+        for (int c = 0; c < m_rules.size(); ++c) {
+            if (!plan.shown.value(c, true))
+                continue;
+            AdminColumnWidth rule = m_rules[c];
+            int keeps = measures.least[c];
+            // Too narrow even so, only the column that keeps room (the name) keeps what it
+            // reads whole in: the other texts are cut first.
+            if (rule.kind == AdminColumnWidth::Kind::Flex && (plan.wanted <= offered || rule.keep > 0)) {
+                rule.keep = qMax(rule.keep, measures.wants[c]);
+                keeps = qMax(keeps, rule.keep);
+            }
+            rules.append(rule);
+            intrinsic.append(measures.intrinsic[c]);
+            minimum.append(measures.minimum[c]);
+            floor.append(measures.floor[c]);
+            needs.append(measures.needs[c]);
+            least.append(keeps);
+            shown.append(c);
+        }
+        QList<int> widths = AdminTable::computeColumnWidths(offered, rules, intrinsic, minimum, floor);
+        AdminTable::lendToNeeds(widths, needs, least);
+        QList<int> all(m_rules.size(), 0);
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            all[shown[i]] = widths[i];
+        return all;
+    }
 
     // The table is asked its height many times per layout pass, at several widths, and
     // measuring every cell of a long table each time made one edit on a page cost as much
@@ -277,9 +337,22 @@ private:
             measures.least.append(kind == AdminColumnWidth::Kind::Flex
                                       ? qMax(measures.minimum.last(), m_rules[c].keep)
                                       : floor);
+            switch (kind) {
+            case AdminColumnWidth::Kind::Fixed:
+                measures.wants.append(int(m_rules[c].value));
+                break;
+            case AdminColumnWidth::Kind::Intrinsic:
+                measures.wants.append(widest);
+                break;
+            case AdminColumnWidth::Kind::Flex:
+                measures.wants.append(qMax(m_head[c]->sizeHint().width(),
+                                           qMin(need, AdminTable::readableTextWidth(2 * kCellPadding))));
+                break;
+            }
         }
-        for (int width : AdminTable::computeColumnWidths(0, m_rules, measures.intrinsic, measures.minimum,
-                                                         measures.floor))
+        // The narrowest table: every column that can leave has left.
+        const AdminColumnPlan narrowest = AdminTable::planColumns(0, measures.wants, m_rules);
+        for (int width : widthsWith(0, narrowest, measures))
             measures.minimumTableWidth += width;
         measures.known = true;
         m_measures = std::move(measures);
@@ -301,11 +374,17 @@ private:
         const int count = int(qMin(cells.size(), widths.size()));
         const auto widthOf = [&](int c) { return widths[c] + (c + 1 < count ? overflow : 0); };
         int height = 0;
-        for (int c = 0; c < count; ++c)
-            height = qMax(height, cellHeight(cells[c], widthOf(c)));
+        for (int c = 0; c < count; ++c) {
+            if (widths[c] > 0)
+                height = qMax(height, cellHeight(cells[c], widthOf(c)));
+        }
         if (apply) {
             int x = 0;
             for (int c = 0; c < count; ++c) {
+                // A column that left the table hides its cells.
+                const bool shown = widths[c] > 0;
+                if (cells[c]->isHidden() == shown)
+                    cells[c]->setVisible(shown);
                 cells[c]->setGeometry(x, strip ? 0 : y, widthOf(c), height);
                 x += widths[c];
             }
@@ -324,6 +403,8 @@ private:
         for (qsizetype r = 0; r < m_rows.size(); ++r) {
             const AdminTableRow& row = m_rows[r];
             y += layoutRow(row.cells, widths, y, apply, 0, m_strips.value(r));
+            if (apply)
+                describeLeftOut(row.cells, widths, m_strips.value(r));
             if (row.bottomBorder)
                 lines.append(y - 1);
         }
@@ -332,6 +413,24 @@ private:
             const_cast<AdminTableGrid*>(this)->update();
         }
         return y;
+    }
+
+    // A row whose columns left the table names them and their values in its tooltip.
+    void describeLeftOut(const QList<QWidget*>& cells, const QList<int>& widths, QWidget* strip) const
+    {
+        if (strip == nullptr)
+            return;
+        QStringList lines;
+        for (int c = 0; c < qMin(cells.size(), widths.size()); ++c) {
+            if (widths[c] > 0)
+                continue;
+            const QString text = cellText(cells[c]).trimmed();
+            if (!text.isEmpty())
+                lines << m_head[c]->label()->text() + QStringLiteral(": ") + text;
+        }
+        const QString tip = lines.join(QLatin1Char('\n'));
+        if (strip->toolTip() != tip)
+            strip->setToolTip(tip);
     }
 
     QList<HeadCell*> m_head;
@@ -535,6 +634,56 @@ void AdminTable::lendToNeeds(QList<int>& widths, const QList<int>& needs, const 
         lack[c] = 0;
     }
     spread(lack, left, +1);
+}
+
+AdminColumnPlan AdminTable::planColumns(int offered, const QList<int>& wants,
+                                        const QList<AdminColumnWidth>& rules, int actions,
+                                        int gatheredActions)
+{
+    AdminColumnPlan plan{QList<bool>(wants.size(), true), false};
+    QList<int> order;
+    for (int c = 0; c < wants.size(); ++c) {
+        if (c < rules.size() && rules[c].dropOrder > 0 && c != actions)
+            order.append(c);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return rules[a].dropOrder < rules[b].dropOrder; });
+    const auto total = [&] {
+        qint64 sum = 0;
+        for (int c = 0; c < wants.size(); ++c) {
+            if (plan.shown[c])
+                sum += (plan.gathered && c == actions) ? gatheredActions : wants[c];
+        }
+        return sum;
+    };
+    const auto done = [&] {
+        plan.wanted = total();
+        return plan;
+    };
+    for (int c : std::as_const(order)) {
+        if (total() <= offered)
+            return done();
+        plan.shown[c] = false;
+    }
+    if (total() <= offered || actions < 0 || actions >= wants.size() || gatheredActions >= wants[actions])
+        return done();
+    plan.gathered = true;
+    // The room the actions gave back goes to the columns that left last, in turn.
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
+        plan.shown[*it] = true;
+        if (total() > offered) {
+            plan.shown[*it] = false;
+            break;
+        }
+    }
+    return done();
+}
+
+int AdminTable::readableTextWidth(int padding)
+{
+    // Twenty characters of an ordinary mix, in the medium weight a row's name is drawn in.
+    return QFontMetrics(appFont(14, 500)).horizontalAdvance(QStringLiteral("Hadrian Stormbreaker")) + 1 +
+           padding;
 }
 
 void AdminTable::syncGrid()

@@ -17,6 +17,10 @@ struct AdminColumnWidth
     int keep = 0;
     // For a flexible column: the width it never goes below (the table scrolls sideways first).
     int least = 0;
+    // When the table is too narrow to show every column readably, the columns leave it in
+    // this order, 1 first; 0 never leaves. What a column that left holds is still on the
+    // row's own page and in the row's tooltip.
+    int dropOrder = 0;
 
     static AdminColumnWidth fixed(qreal pixels) { return {Kind::Fixed, pixels}; }
     static AdminColumnWidth flex(qreal factor) { return {Kind::Flex, factor}; }
@@ -33,6 +37,24 @@ struct AdminColumnWidth
         rule.least = pixels;
         return rule;
     }
+    AdminColumnWidth droppedAt(int order) const
+    {
+        AdminColumnWidth rule = *this;
+        rule.dropOrder = order;
+        return rule;
+    }
+};
+
+// Which columns a table shows at a width, and whether its rows gather their secondary
+// actions into the row menu.
+struct AdminColumnPlan
+{
+    QList<bool> shown;
+    bool gathered = false;
+    // What the shown columns read whole in, together; more than offered when texts are cut.
+    qint64 wanted = 0;
+
+    bool operator==(const AdminColumnPlan&) const = default;
 };
 
 // One body row: one cell per column (HeadCell, BodyCell, RowActions or any widget), owned by
@@ -91,6 +113,21 @@ public:
     // made whole while the room lasts, the rest in proportion to what each still lacks. A
     // column whose need is 0 (the actions, measured apart) neither gives nor takes.
     static void lendToNeeds(QList<int>& widths, const QList<int>& needs, const QList<int>& least);
+    // What a table too narrow for all of its columns leaves out. `wants` is the width each
+    // column reads whole in (a text its title and its values, up to readableTextWidth; a
+    // value, a date or the actions their whole width). While the wanted widths add up to
+    // more than offered, the columns with a drop order leave, first to last; then, when
+    // `actions` names the actions column and gathering makes it narrower, the rows gather
+    // their secondary actions into the row menu, and the columns that left last come back
+    // while the room that freed holds them. What is still too wide is then cut, the column
+    // that keeps room (the name) last.
+    static AdminColumnPlan planColumns(int offered, const QList<int>& wants,
+                                       const QList<AdminColumnWidth>& rules, int actions = -1,
+                                       int gatheredActions = 0);
+    // How wide a text column must be to read a value of twenty characters whole, its
+    // padding (both sides) included: more than that, a long value is cut rather than
+    // another column left out for it.
+    static int readableTextWidth(int padding);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -303,9 +303,17 @@ void ZoomViewport::showEvent(QShowEvent* event)
 
 void ZoomViewport::fit(std::function<QRectF()> area, double margin, double largest)
 {
+    fitReadable(std::move(area), margin, 0, {}, largest);
+}
+
+void ZoomViewport::fitReadable(std::function<QRectF()> area, double margin, double readable,
+                               std::function<QRectF()> focus, double largest)
+{
     m_fitArea = std::move(area);
     m_fitMargin = margin;
     m_fitLargest = largest;
+    m_fitReadable = readable;
+    m_fitFocus = std::move(focus);
     m_fitted = true;
     refit();
 }
@@ -321,10 +329,37 @@ void ZoomViewport::refit()
         return;
     // Below the smallest scale when that is what shows the whole area: a fit shows it all.
     const double whole = std::min({room.width() / area.width(), room.height() / area.height(), m_fitLargest});
+    if (whole < m_fitReadable) {
+        fitReadably(area, room);
+        return;
+    }
     const double floor = std::min(m_options.minScale, std::max(whole, kSmallestFit));
     const double scale = std::clamp(whole, floor, m_options.maxScale);
     const QPointF origin = QRectF(m_view->viewport()->rect()).center() - scale * area.center();
     applyTransform(QTransform(scale, 0, 0, scale, origin.x(), origin.y()), floor);
+}
+
+void ZoomViewport::fitReadably(const QRectF& area, const QSizeF& room)
+{
+    const double scale =
+        std::clamp(std::max(m_fitReadable, std::min(room.width() / area.width(), m_fitLargest)),
+                   m_fitReadable, std::max(m_fitReadable, m_options.maxScale));
+    const QRectF focus = m_fitFocus ? m_fitFocus() : area;
+    const QSizeF view = QSizeF(m_view->viewport()->size());
+    // Along each axis: the area centred when it fits the view, else the focus centred as
+    // far as the area (and its margin) reaches, so no empty stretch shows past its edge.
+    const auto originOn = [&](double viewLength, double start, double length, double focusCentre) {
+        const double shown = viewLength / scale;
+        const double margin = m_fitMargin / scale;
+        double centre = start + length / 2;
+        if (length + 2 * margin > shown)
+            centre = std::clamp(focusCentre, start - margin + shown / 2, start + length + margin - shown / 2);
+        return viewLength / 2 - scale * centre;
+    };
+    const QPointF origin(originOn(view.width(), area.left(), area.width(), focus.center().x()),
+                         originOn(view.height(), area.top(), area.height(), focus.center().y()));
+    applyTransform(QTransform(scale, 0, 0, scale, origin.x(), origin.y()),
+                   std::min(m_options.minScale, scale));
 }
 
 void ZoomViewport::applyTransform(const QTransform& transform, double smallest)

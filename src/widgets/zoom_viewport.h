@@ -79,6 +79,12 @@ public:
     // (through resizes, the first show, and content that gets its size late) until it is
     // zoomed, panned or given a transform.
     void fit(std::function<QRectF()> area, double margin, double largest = 1.0);
+    // As fit, for content that is no use below a readable scale: where the whole area would
+    // show smaller than `readable`, it shows at the larger of readable and the scale that
+    // fits its width (never above largest), centred on `focus` as far as the area reaches,
+    // and the user pans to the rest.
+    void fitReadable(std::function<QRectF()> area, double margin, double readable,
+                     std::function<QRectF()> focus, double largest = 1.0);
     bool isFitted() const { return m_fitted; }
     // Zooms by a factor (clamped to the scale limits) keeping the given view point in place.
     void zoomAbout(double factor, const QPointF& viewPoint);
@@ -123,6 +129,8 @@ private:
     // The scale is kept between smallest and the largest scale.
     void applyTransform(const QTransform& transform, double smallest);
     void refit();
+    // The fit of an area too large to read whole in the room the view has.
+    void fitReadably(const QRectF& area, const QSizeF& room);
 
     QWidget* m_content;
     ZoomViewportOptions m_options;
@@ -132,6 +140,8 @@ private:
     std::function<QRectF()> m_fitArea;
     double m_fitMargin = 0;
     double m_fitLargest = 1.0;
+    double m_fitReadable = 0;
+    std::function<QRectF()> m_fitFocus;
     bool m_fitted = false;
     std::function<void(const QPointF&)> m_onTap;
     ZoomDragHandler m_drag;

@@ -39,6 +39,7 @@ set(sources
   characters/builder/character_builder_screen_test.cpp
   characters/builder/character_builder_screenshots_test.cpp
   characters/builder/character_builder_state_test.cpp
+  characters/builder/map_fit_check.h
   characters/builder/option_map_layout_test.cpp
 
   characters/creator/character_creator_screen_test.cpp
@@ -114,6 +115,7 @@ set(sources
   keyboard_focus_test.cpp
 
   lists/painted_row_keys_test.cpp
+  lists/table_widths_test.cpp
 
   npcs/npc_detail_screen_test.cpp
   npcs/npcs_screen_test.cpp

@@ -109,6 +109,93 @@ TEST(TableGeometry, RoomGoesWhereValuesWouldBeCut)
     }
 }
 
+// Columns leave a table too narrow for them in their drop order; then the actions gather,
+// and what that frees brings back the columns that left last; only then is anything cut.
+TEST(AdminTablePlan, ColumnsLeaveInOrderThenActionsGather)
+{
+    // #, name, race (leaves third), class, level, background (second), date (first), actions
+    // that gather from 260 to 120.
+    const QList<AdminColumnWidth> rules{W::fixed(44),
+                                        W::flex(2.4),
+                                        W::flex(1.3).droppedAt(3),
+                                        W::flex(1.5),
+                                        W::fixed(80),
+                                        W::flex(1.4).droppedAt(2),
+                                        W::intrinsic().droppedAt(1),
+                                        W::intrinsic()};
+    const QList<int> wants{44, 170, 90, 140, 80, 110, 120, 260};
+    const int all = std::accumulate(wants.begin(), wants.end(), 0);
+    using Shown = QList<bool>;
+    const struct
+    {
+        int width;
+        Shown shown;
+        bool gathered;
+        const char* what;
+    } cases[] = {
+        {all, {true, true, true, true, true, true, true, true}, false, "room for every column"},
+        {all - 1, {true, true, true, true, true, true, false, true}, false, "the date leaves first"},
+        {all - 121, {true, true, true, true, true, false, false, true}, false, "then the background"},
+        {all - 230, {true, true, true, true, true, false, false, true}, false, "the race still fits"},
+        {all - 231, {true, true, false, true, true, false, false, true}, false, "then the race"},
+        {all - 321,
+         {true, true, true, true, true, false, false, true},
+         true,
+         "then the actions gather, and the room that frees brings the race back"},
+        {600, {true, true, false, true, true, false, false, true}, true, "too little room to bring it back"},
+        {200, {true, true, false, true, true, false, false, true}, true, "narrower still: the rest is cut"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AdminColumnPlan plan = AdminTable::planColumns(c.width, wants, rules, 7, 120);
+        EXPECT_EQ(plan.shown, c.shown);
+        EXPECT_EQ(plan.gathered, c.gathered);
+    }
+    // A table whose actions cannot gather only leaves columns out.
+    const AdminColumnPlan plan = AdminTable::planColumns(200, wants, rules);
+    EXPECT_FALSE(plan.gathered);
+    EXPECT_EQ(plan.shown, (Shown{true, true, false, true, true, false, false, true}));
+}
+
+// Laid out, a column that left the row is 0 wide where the next one starts, the shown
+// texts keep what they read whole in, and the actions end the row at their gathered width.
+TEST(TableGeometry, FitLeavesColumnsOutBeforeCuttingTexts)
+{
+    QList<TableColumn> table = columns();
+    table[2].width = table[2].width.droppedAt(2);
+    table[5].width = table[5].width.droppedAt(1);
+    const QList<int> wants{44, 180, 100, 140, 80, 112, 300};
+    const QList<int> needs{30, 260, 100, 140, 60, 112, 0};
+    for (const int width : {1200, 900, 760, 700, 560}) {
+        SCOPED_TRACE(width);
+        const TableGeometry g = TableGeometry::fit(width, table, kContent, needs, wants, 160);
+        ASSERT_EQ(g.widths.size(), 7);
+        ASSERT_EQ(g.shown.size(), 7);
+        EXPECT_EQ(g.starts.last() + g.widths.last(), width);
+        EXPECT_EQ(g.widths.last(), g.gathered ? 160 : 300);
+        int wanted = g.widths.last();
+        for (qsizetype i = 0; i + 1 < g.widths.size(); ++i)
+            wanted += g.shown[i] ? wants[i] : 0;
+        for (qsizetype i = 0; i + 1 < g.widths.size(); ++i) {
+            EXPECT_EQ(g.starts[i] + g.widths[i], g.starts[i + 1]) << i;
+            EXPECT_EQ(g.widths[i] > 0, g.shown[i]) << i;
+            if (g.shown[i] && table[i].width.kind == W::Kind::Flex && wanted <= width) {
+                EXPECT_GE(g.widths[i], wants[i]) << "column " << i << " is cut while it could read whole";
+            }
+        }
+        EXPECT_TRUE(g.shown[1]) << "the name never leaves";
+        if (!g.shown[2]) {
+            EXPECT_FALSE(g.shown[5]) << "the race left before the date";
+        }
+    }
+    EXPECT_TRUE(TableGeometry::fit(1200, table, kContent, needs, wants, 160).shown[5]);
+    EXPECT_FALSE(TableGeometry::fit(900, table, kContent, needs, wants, 160).shown[5]);
+    EXPECT_FALSE(TableGeometry::fit(760, table, kContent, needs, wants, 160).shown[2]);
+    EXPECT_FALSE(TableGeometry::fit(760, table, kContent, needs, wants, 160).gathered);
+    EXPECT_TRUE(TableGeometry::fit(700, table, kContent, needs, wants, 160).gathered);
+    EXPECT_TRUE(TableGeometry::fit(560, table, kContent, needs, wants, 160).gathered);
+}
+
 TEST(TableGeometry, AWideRowKeepsTheRulesAndPutsTheRoomBeforeTheActions)
 {
     QList<TableColumn> fixedOnly{{QStringLiteral("#"), W::fixed(44)},

@@ -14,10 +14,12 @@ QList<ItemTableDelegate<SheetNpcTableRow>::ItemColumn> sheetColumns()
     return {
         {{QStringLiteral("#"), W::fixed(48), false, 40, Cells::position}},
         {{QStringLiteral("Name"), W::flex(2).keeping(120), false, 0, Cells::emphasized}, &Row::name},
-        {{QStringLiteral("Race"), W::flex(1.3)}, &Row::race},
+        // Too narrow for every column, the row leaves out the date of the last change, then
+        // the race; the sheet shows both.
+        {{QStringLiteral("Race"), W::flex(1.3).droppedAt(2)}, &Row::race},
         {{QStringLiteral("Class"), W::flex(1.5)}, &Row::classes},
         {{QStringLiteral("Level"), W::fixed(80), false, 56}, &Row::level},
-        {{QStringLiteral("Updated"), W::fixed(118), false, 0, Cells::date}, &Row::updated},
+        {{QStringLiteral("Updated"), W::fixed(118).droppedAt(1), false, 0, Cells::date}, &Row::updated},
         {{QStringLiteral("Actions"), W::intrinsic()}},
     };
 }
@@ -28,12 +30,14 @@ QList<ItemTableDelegate<LiteNpcTableRow>::ItemColumn> liteColumns()
     return {
         {{QStringLiteral("#"), W::fixed(48), false, 40, Cells::position}},
         {{QStringLiteral("Name"), W::flex(1.8).keeping(120), false, 0, Cells::emphasized}, &Row::name},
-        {{QStringLiteral("Type"), W::flex(1.1)}, &Row::type},
-        {{QStringLiteral("Race"), W::flex(1.1)}, &Row::race},
+        // Too narrow for every column, the row leaves out the date of the last change, then
+        // the campaign, the race and the type; the card's page shows them all.
+        {{QStringLiteral("Type"), W::flex(1.1).droppedAt(4)}, &Row::type},
+        {{QStringLiteral("Race"), W::flex(1.1).droppedAt(3)}, &Row::race},
         {{QStringLiteral("Role"), W::flex(1.1)}, &Row::role},
         {{QStringLiteral("AC / HP"), W::fixed(88)}, &Row::acHp},
-        {{QStringLiteral("Campaign"), W::flex(1.3), false, 0, Cells::muted}, &Row::campaign},
-        {{QStringLiteral("Updated"), W::fixed(118), false, 0, Cells::date}, &Row::updated},
+        {{QStringLiteral("Campaign"), W::flex(1.3).droppedAt(2), false, 0, Cells::muted}, &Row::campaign},
+        {{QStringLiteral("Updated"), W::fixed(118).droppedAt(1), false, 0, Cells::date}, &Row::updated},
         {{QStringLiteral("Actions"), W::intrinsic()}},
     };
 }
@@ -42,7 +46,8 @@ QList<ItemTableDelegate<LiteNpcTableRow>::ItemColumn> liteColumns()
 
 QList<TableButton> npcRowButtons(bool pinned)
 {
-    // The register's rows have no star: Space pins.
+    // The register's rows have no star: Space pins. The pin and "Open" stay on a narrow
+    // row; "Edit" and "Archive" go into its menu.
     return QList<TableButton>{TableButton::pinToggle(npcPin, pinned, RowAction::toggle)} +
            TableRowDelegate::openEditArchive(npcOpen, npcEdit, npcArchive);
 }

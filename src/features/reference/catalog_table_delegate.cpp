@@ -41,18 +41,27 @@ void fillHover(QPainter& painter, const QRect& box, const QColor& color)
 CatalogTableGeometry CatalogTableGeometry::of(int contentWidth, int dataColumns, bool lastIsDescription)
 {
     CatalogTableGeometry g;
-    const int columns = 1 + dataColumns;
-    const qreal shares = kShare * columns + (lastIsDescription ? kShare : 0);
+    int shown = std::max(0, dataColumns);
+    while (shown > 0 && minimumContentWidth(shown, lastIsDescription && shown == dataColumns) > contentWidth)
+        --shown;
+    const bool description = lastIsDescription && shown == dataColumns;
+    const int columns = 1 + shown;
+    const qreal shares = kShare * columns + (description ? kShare : 0);
     const int free = std::max(0, contentWidth - kActions - kGap * columns);
     int x = 0;
     for (int i = 0; i < columns; ++i) {
-        const qreal share = (lastIsDescription && i == columns - 1) ? 2 * kShare : kShare;
+        const qreal share = (description && i == columns - 1) ? 2 * kShare : kShare;
         const int width = int(free * share / shares);
         g.starts.append(x);
         g.widths.append(width);
         x += width + kGap;
     }
+    for (int i = shown; i < dataColumns; ++i) {
+        g.starts.append(x);
+        g.widths.append(0);
+    }
     g.actions = std::max(x, contentWidth - kActions);
+    g.shownColumns = shown;
     return g;
 }
 
@@ -66,10 +75,11 @@ CatalogTableDelegate::CatalogTableDelegate(const LiveListModel<CatalogTableRow>&
     : ListRowDelegate(parent), m_model(model)
 {}
 
-void CatalogTableDelegate::setLayout(int dataColumns, bool lastIsDescription)
+void CatalogTableDelegate::setLayout(int dataColumns, bool lastIsDescription, const QStringList& labels)
 {
     m_dataColumns = dataColumns;
     m_lastIsDescription = lastIsDescription;
+    m_labels = labels;
 }
 
 CatalogTableGeometry CatalogTableDelegate::geometry(int contentWidth) const
@@ -153,7 +163,7 @@ void CatalogTableDelegate::paintContent(QPainter& painter, const QRect& rect, co
                      labelMetrics.elidedText(row.entry.name, Qt::ElideRight, name.width()));
     painter.setFont(body);
     painter.setPen(colors.muted);
-    for (int i = 0; i < row.cells.size() && i + 1 < g.starts.size(); ++i) {
+    for (int i = 0; i < row.cells.size() && i < g.shownColumns; ++i) {
         const QRect cell(rect.left() + g.starts[i + 1], rect.top(), g.widths[i + 1], rect.height());
         painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
                          bodyMetrics.elidedText(dashed(row.cells[i]), Qt::ElideRight, cell.width()));
@@ -244,6 +254,17 @@ bool CatalogTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
             QToolTip::showText(event->globalPos(), text, view->viewport(), cell);
             return true;
         }
+    }
+    // What the columns the row left out hold.
+    QStringList leftOut;
+    for (int i = g.shownColumns; i < row.cells.size() && i < m_labels.size(); ++i) {
+        if (!row.cells[i].trimmed().isEmpty())
+            leftOut << m_labels[i] + QStringLiteral(": ") + row.cells[i].trimmed();
+    }
+    if (!leftOut.isEmpty()) {
+        QToolTip::showText(event->globalPos(), leftOut.join(QLatin1Char('\n')), view->viewport(),
+                           option.rect);
+        return true;
     }
     QToolTip::hideText();
     return true;

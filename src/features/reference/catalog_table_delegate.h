@@ -39,9 +39,14 @@ struct CatalogTableGeometry
     QList<int> starts; // the name first, then each data column
     QList<int> widths;
     int actions = 0;
+    // How many data columns show; those after them left the row and are 0 wide.
+    int shownColumns = 0;
 
+    // A row too narrow for every column at its least share leaves out data columns, the
+    // last first: each kind lists its columns most telling first, and the description, the
+    // longest, last. The name always shows.
     static CatalogTableGeometry of(int contentWidth, int dataColumns, bool lastIsDescription);
-    // The narrowest content the columns fit in; wider tables scroll sideways.
+    // The narrowest content the given columns fit in at their least share.
     static int minimumContentWidth(int dataColumns, bool lastIsDescription);
 };
 
@@ -55,7 +60,8 @@ class CatalogTableDelegate : public ListRowDelegate
 public:
     explicit CatalogTableDelegate(const LiveListModel<CatalogTableRow>& model, QObject* parent = nullptr);
 
-    void setLayout(int dataColumns, bool lastIsDescription);
+    // labels: the data columns' titles, which a row's tooltip names what it left out by.
+    void setLayout(int dataColumns, bool lastIsDescription, const QStringList& labels = {});
 
     static QRect contentRect(const QRect& rowRect);
     QRect nameRect(const QRect& rowRect, const QModelIndex& index) const;
@@ -90,6 +96,7 @@ private:
     const LiveListModel<CatalogTableRow>& m_model;
     int m_dataColumns = 0;
     bool m_lastIsDescription = false;
+    QStringList m_labels;
     mutable QColor m_favoriteTone;
 };
 

@@ -388,10 +388,14 @@ void CatalogTablePage::refreshHeads()
         }
         m_headOrder = order;
         const bool lastIsDescription = !shown.empty() && shown.back().key == QLatin1String("description");
-        m_delegate->setLayout(int(shown.size()), lastIsDescription);
+        QStringList shownLabels;
+        for (const CatalogColumn& column : shown)
+            shownLabels << column.label;
+        m_delegate->setLayout(int(shown.size()), lastIsDescription, shownLabels);
+        // Narrower than all of its columns, the row leaves data columns out; only a card too
+        // narrow for the name alone scrolls sideways.
         const int inset = 2 * (ListRowDelegate::kInsetX + ListRowDelegate::kPaddingX);
-        m_columnsBox->setMinimumWidth(
-            CatalogTableGeometry::minimumContentWidth(int(shown.size()), lastIsDescription) + inset);
+        m_columnsBox->setMinimumWidth(CatalogTableGeometry::minimumContentWidth(0, false) + inset);
         m_list->viewport()->update();
     }
     for (SortHead* head : std::as_const(m_heads))
@@ -414,6 +418,7 @@ void CatalogTablePage::placeHeads()
             continue;
         const int width = std::min(g.widths[i], head->sizeHint().width());
         head->setGeometry(inset + g.starts[i], 0, width, height);
+        head->setVisible(g.widths[i] > 0);
     }
 }
 

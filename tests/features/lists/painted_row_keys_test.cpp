@@ -18,6 +18,8 @@
 #include "theme/theme_controller.h"
 #include "ui/list_row_view.h"
 #include "ui/live_list_model.h"
+#include "widgets/app_popup_menu.h"
+#include "widgets/overlay_host.h"
 
 #include <QKeySequence>
 #include <QTest>
@@ -312,6 +314,16 @@ TEST_P(PaintedRowKeys, TheCurrentRowAnswersTheKeysOfWhatItOffers)
         log.clear();
         QTest::keyClick(view, Qt::Key(key), modifiers);
         test::settleEvents();
+        // A row menu the list opened itself reads as its entries, and closes again.
+        if (auto* menu = host.findChild<AppPopupMenu*>();
+            menu && menu->layer() && !menu->layer()->isClosing()) {
+            QStringList entries;
+            for (const AppMenuEntry& entry : menu->entries())
+                entries << entry.label;
+            log << "menu: " + entries.join(QLatin1Char(','));
+            menu->layer()->dismiss();
+            test::settleEvents();
+        }
         return log.join(QLatin1Char('|'));
     };
     EXPECT_EQ(press(Qt::Key_Return), c.onB.enter);
@@ -345,9 +357,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"SessionEntries", sessionEntries, {"", "", "", "remove b"}},
                       ListCase{"ExportChecklist", exportChecklist, {"untick b", "untick b", "", ""}},
                       ListCase{"SafetyMessages", safetyMessages, {"", "", "", ""}},
-                      ListCase{"Characters", characters, {"open b", "star b", "", "archive b"}},
-                      ListCase{"NpcSheets", npcSheets, {"open b", "pin b", "", "archive b"}},
-                      ListCase{"LiteNpcs", liteNpcs, {"open b", "pin b", "", "archive b"}},
+                      ListCase{"Characters",
+                               characters,
+                               {"open b", "star b", "menu: Pin to right sidebar,Edit,Archive", "archive b"}},
+                      ListCase{
+                          "NpcSheets", npcSheets, {"open b", "pin b", "menu: Edit,Archive", "archive b"}},
+                      ListCase{"LiteNpcs", liteNpcs, {"open b", "pin b", "menu: Edit,Archive", "archive b"}},
                       ListCase{"BuilderOptions", builderOptions, {"pick b", "", "", ""}},
                       ListCase{"GuildOptions", guildOptions, {"pick b", "", "", ""}},
                       ListCase{"CombatLog", combatLog, {"", "", "", ""}}),

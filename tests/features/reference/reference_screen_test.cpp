@@ -4,6 +4,7 @@
 #include "features/reference/catalog_entry_route_page.h"
 #include "features/reference/catalog_hub.h"
 #include "features/reference/catalog_list.h"
+#include "features/reference/catalog_table_delegate.h"
 #include "features/reference/catalog_table_page.h"
 #include "features/reference/homebrew_dialog.h"
 #include "features/reference/hub_card.h"
@@ -24,10 +25,12 @@
 #include "widgets/sort_head.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 namespace rurevuru {
 namespace {
@@ -394,7 +397,10 @@ TEST_F(ReferenceScreenTest, ViewOpenPageAndAnEntryNamedByTheAddress)
     EXPECT_EQ(table()->state().columns().front().label, QStringLiteral("Type"));
 }
 
-TEST_F(ReferenceScreenTest, AWideTableScrollsSidewaysInsideItsCard)
+// Every monster column at 800 needs more than the card: the row leaves out the last columns
+// (the description first) rather than scroll or cut, their heads go with them, and a row's
+// tooltip names what it left out.
+TEST_F(ReferenceScreenTest, AWideTableLeavesItsLastColumnsOutInsideItsCard)
 {
     resizeWindow(800, 900);
     openTable(QStringLiteral("/reference?filter=srd&kind=monster"));
@@ -405,47 +411,39 @@ TEST_F(ReferenceScreenTest, AWideTableScrollsSidewaysInsideItsCard)
         settle();
     }
     ASSERT_TRUE(table()->state().hidden().isEmpty());
-    SidewaysScrollArea* sideways = table()->sidewaysScroll();
-    ASSERT_TRUE(sideways->scrollsSideways()) << "every monster column needs more than the card at 800";
-    QScrollBar* bar = sideways->horizontalScrollBar();
-    EXPECT_TRUE(bar->isVisible());
-
+    EXPECT_FALSE(table()->sidewaysScroll()->scrollsSideways());
     // The page itself never scrolls sideways: the card fits it.
-    auto* card = table()->findChild<QWidget*>(QStringLiteral("catalogTableCard"));
-    ASSERT_NE(card, nullptr);
     for (QWidget* widget = table(); widget != nullptr; widget = widget->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(widget)) {
             EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << area->objectName().toStdString();
         }
     }
-    settle();
-    const auto at = [this](QWidget* widget) { return widget->mapTo(&window(), QPoint(0, 0)); };
-    const QPoint title = at(table()->titleLabel());
-    const QPoint filter = at(table()->filterField());
-    const QPoint footer = at(table()->footerLabel());
-    const QPoint next = at(table()->nextButton());
-    // The row menus stand past the card's edge at first.
     ListRowView* list = table()->list();
-    const auto menuRight = [&] {
-        const QRect menu = table()->delegate()->menuRect(table()->rowRect(QStringLiteral("srd-monster-1")));
-        return list->viewport()->mapTo(card, menu.topRight()).x();
-    };
-    EXPECT_GT(menuRight(), card->width());
+    const QRect row = table()->rowRect(QStringLiteral("srd-monster-1"));
+    const CatalogTableGeometry g =
+        CatalogTableGeometry::of(CatalogTableDelegate::contentRect(row).width(), 4, true);
+    ASSERT_GE(g.shownColumns, 1);
+    ASSERT_LT(g.shownColumns, 4);
+    const QStringList keys{QStringLiteral("ac"), QStringLiteral("hp"), QStringLiteral("attack"),
+                           QStringLiteral("description")};
+    for (int i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(get(QStringLiteral("catalogSort_") + keys[i])->isVisible(), i < g.shownColumns)
+            << keys[i].toStdString();
+    }
+    // The star and the menu stand inside the card.
+    auto* card = table()->findChild<QWidget*>(QStringLiteral("catalogTableCard"));
+    ASSERT_NE(card, nullptr);
+    const QRect menu = table()->delegate()->menuRect(row);
+    EXPECT_LE(list->viewport()->mapTo(card, menu.topRight()).x(), card->width());
 
-    bar->setValue(bar->maximum());
-    settle();
-    EXPECT_LE(menuRight(), card->width()) << "scrolled into the card";
-    EXPECT_EQ(at(table()->titleLabel()), title);
-    EXPECT_EQ(at(table()->filterField()), filter);
-    EXPECT_EQ(at(table()->footerLabel()), footer);
-    EXPECT_EQ(at(table()->nextButton()), next);
-
-    // From the keyboard, Left and Right move the columns.
-    list->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(list, Qt::Key_Left);
-    EXPECT_LT(bar->value(), bar->maximum());
-    QTest::keyClick(list, Qt::Key_Right);
-    EXPECT_EQ(bar->value(), bar->maximum());
+    // Over the name, which reads whole.
+    const QPoint at(CatalogTableDelegate::contentRect(row).left() + 2, row.center().y());
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Description: A strong, clever climber.")))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
 
 // Tab from the tools above the table reaches the rows with no stop on the way that takes

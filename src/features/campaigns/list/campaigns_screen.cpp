@@ -161,15 +161,18 @@ QWidget* CampaignsScreen::buildBody()
                         QStringLiteral("Owner"), QStringLiteral("Role"), QStringLiteral("Members"),
                         QStringLiteral("Characters"), QStringLiteral("Updated"), QStringLiteral("Actions")},
                        {},
+                       // Too narrow for every column, the table leaves out first the role
+                       // (always "Owner"), then the owner (the same on every row), the date of
+                       // the last change, the characters and the members.
                        {{0, W::fixed(48)},
                         {1, W::flex(2).keeping(120)}, // the name is what a row is found by
                         {2, W::intrinsic()},
-                        {3, W::flex(1.2)},
-                        {4, W::fixed(88)},
-                        {5, W::fixed(88)},
-                        {6, W::fixed(104)},
+                        {3, W::flex(1.2).droppedAt(2)},
+                        {4, W::fixed(88).droppedAt(1)},
+                        {5, W::fixed(88).droppedAt(5)},
+                        {6, W::fixed(104).droppedAt(4)},
                         // As wide as its dates: a date cut short reads wrong.
-                        {7, W::intrinsic()},
+                        {7, W::intrinsic().droppedAt(3)},
                         {8, W::intrinsic()}});
     m_table->setObjectName(QStringLiteral("campaignsTable"));
     cardColumn->addWidget(m_table);

@@ -43,6 +43,11 @@ QRectF BuilderMap::diagramBounds() const
     return bounds;
 }
 
+QRectF BuilderMap::diagramFocus() const
+{
+    return focusOf(scene().nodes, [](const MapNode& node) { return node.rect(); });
+}
+
 const BuilderMapScene& BuilderMap::scene() const
 {
     return m_canvas->scene();

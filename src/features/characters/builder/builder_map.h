@@ -23,6 +23,7 @@ public:
     explicit BuilderMap(QWidget* parent = nullptr);
 
     QRectF diagramBounds() const override;
+    QRectF diagramFocus() const override;
 
     void setInput(const BuilderMapInput& input);
     const BuilderMapScene& scene() const;

@@ -33,6 +33,7 @@ namespace {
 // The map card over the panel, in the narrow column.
 constexpr int kMapShare = 5;
 constexpr int kPanelShare = 4;
+const QMargins kPageMargins(space::xl, space::xl, space::xl, space::xl);
 
 template <typename T> std::vector<T> listOf(const WatchMember<StreamValue<std::vector<T>>>& member)
 {
@@ -51,7 +52,7 @@ CharacterBuilderScreen::CharacterBuilderScreen(StateContainer& container, PageRo
     m_panel->setFixedWidth(kPanelWidth);
 
     QVBoxLayout* page = scrollingPageLayout(this);
-    page->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    page->setContentsMargins(kPageMargins);
     page->setSpacing(space::lg);
     page->addWidget(m_header);
     m_body = new QBoxLayout(QBoxLayout::LeftToRight);
@@ -229,6 +230,8 @@ void CharacterBuilderScreen::resizeEvent(QResizeEvent* event)
 void CharacterBuilderScreen::placePanel()
 {
     const bool beside = width() - 2 * space::xl >= (isMobileLayout(this) ? kRowWidth : kDesktopRowWidth);
+    if (!beside)
+        fitColumnHeights();
     if (beside == m_beside)
         return;
     m_beside = beside;
@@ -240,15 +243,23 @@ void CharacterBuilderScreen::placePanel()
     const QSizePolicy::Policy vertical = beside ? QSizePolicy::Preferred : QSizePolicy::Ignored;
     m_mapCard->setSizePolicy(QSizePolicy::Preferred, vertical);
     m_panel->setSizePolicy(QSizePolicy::Preferred, vertical);
-    m_mapCard->setMinimumHeight(beside ? 0 : kColumnMapHeight);
     if (beside) {
+        m_mapCard->setMinimumHeight(0);
         m_panel->setFixedWidth(kPanelWidth);
         m_panel->setMinimumHeight(0);
     } else {
         m_panel->setMinimumWidth(0);
         m_panel->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_panel->setMinimumHeight(m_panel->minimumSizeHint().height());
+        fitColumnHeights();
     }
+}
+
+void CharacterBuilderScreen::fitColumnHeights()
+{
+    // The map takes the height the page shows; the panel, under it, keeps their shares.
+    const int map = builder::columnMapHeight(this, m_header, kPageMargins, space::lg);
+    m_mapCard->setMinimumHeight(map);
+    m_panel->setMinimumHeight(std::max(m_panel->minimumSizeHint().height(), map * kPanelShare / kMapShare));
 }
 
 } // namespace rurevuru

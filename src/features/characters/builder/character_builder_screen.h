@@ -84,6 +84,8 @@ protected:
 private:
     void followLists();
     void placePanel();
+    // In the narrow column: the map's height and the panel's under it.
+    void fitColumnHeights();
     void openCreator(const CharacterCreatorOptions& options);
     const QString& subtitleOf(const CatalogEntry& entry);
 

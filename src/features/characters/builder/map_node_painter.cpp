@@ -73,7 +73,7 @@ void MapNodePainter::paint(QPainter& painter, const MapNode& node, const QRectF&
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
 
-    const QFont labelFont = sizedFont(TypeRole::Strong, you ? 14 : 12, true);
+    const QFont labelFont = sizedFont(TypeRole::Strong, you ? kYouLabelPixels : kLabelPixels, true);
     const QFont subFont = sizedFont(TypeRole::Caption, 10, false);
     const QFontMetricsF labelMetrics(labelFont);
     const QFontMetricsF subMetrics(subFont);

@@ -19,6 +19,9 @@ class MapNodePainter
 public:
     static constexpr double kRadius = 14;
     static constexpr int kPaddingX = 10;
+    // The labels' sizes at 100 %: the centre node's, and every other node's.
+    static constexpr int kYouLabelPixels = 14;
+    static constexpr int kLabelPixels = 12;
 
     // The border colour: primary for the "you" node and a selected one, else the kind's
     // own colour taken at 55 %, the border token for a kind without one.

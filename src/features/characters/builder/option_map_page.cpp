@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -56,6 +57,15 @@ private:
 };
 
 } // namespace
+
+int columnMapHeight(const QWidget* page, const QWidget* header, const QMargins& margins, int spacing)
+{
+    const int width = page->width() - margins.left() - margins.right();
+    const int headerHeight =
+        header->hasHeightForWidth() ? header->heightForWidth(width) : header->sizeHint().height();
+    const int room = page->height() - margins.top() - margins.bottom() - headerHeight - spacing;
+    return std::max(kColumnMapHeight, room);
+}
 
 QVBoxLayout* scrollingPageLayout(QWidget* page)
 {

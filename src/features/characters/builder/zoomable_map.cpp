@@ -11,8 +11,6 @@ namespace rurevuru::builder {
 
 namespace {
 
-// Room between the outermost nodes and the view's edges once fitted.
-constexpr double kFitMargin = 24;
 constexpr int kHintWidth = 400;
 constexpr int kHintHeight = 300;
 
@@ -47,7 +45,22 @@ QSize ZoomableMap::sizeHint() const
 
 void ZoomableMap::fitView()
 {
-    m_viewport->fit([this] { return diagramBounds(); }, kFitMargin);
+    m_viewport->fitReadable([this] { return diagramBounds(); }, kFitMargin, kReadableScale,
+                            [this] { return diagramFocus(); });
+}
+
+QRectF ZoomableMap::focusOf(const std::vector<MapNode>& nodes,
+                            const std::function<QRectF(const MapNode&)>& rectOf)
+{
+    QRectF focus;
+    for (const MapNode& node : nodes) {
+        const bool fanned = node.onTap.kind == MapTap::Kind::pick || node.onTap.kind == MapTap::Kind::subrace;
+        // Hubs carry their count of options; the open one is drawn selected.
+        const bool openHub = node.selected && node.sublabel.has_value();
+        if (node.kind == QLatin1String("you") || fanned || openHub)
+            focus |= rectOf(node);
+    }
+    return focus;
 }
 
 void ZoomableMap::diagramChanged()

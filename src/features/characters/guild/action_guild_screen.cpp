@@ -28,6 +28,7 @@ namespace {
 // The map card over the panel, in the narrow column.
 constexpr int kMapShare = 5;
 constexpr int kPanelShare = 4;
+const QMargins kPageMargins(space::xl, space::lg, space::xl, space::xl);
 constexpr double kTitleSpacing = -0.3;
 
 const std::array<QString, 2>& catalogKinds()
@@ -53,9 +54,10 @@ ActionGuildScreen::ActionGuildScreen(StateContainer& container, PageRoute route,
     m_panel->setFixedWidth(kPanelWidth);
 
     QVBoxLayout* page = builder::scrollingPageLayout(this);
-    page->setContentsMargins(space::xl, space::lg, space::xl, space::xl);
+    page->setContentsMargins(kPageMargins);
     page->setSpacing(space::lg);
-    page->addWidget(buildTitle());
+    m_title = buildTitle();
+    page->addWidget(m_title);
     m_body = new QBoxLayout(QBoxLayout::LeftToRight);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(space::lg);
@@ -210,6 +212,8 @@ void ActionGuildScreen::resizeEvent(QResizeEvent* event)
 void ActionGuildScreen::placePanel()
 {
     const bool beside = width() - 2 * space::xl >= (isMobileLayout(this) ? kRowWidth : kDesktopRowWidth);
+    if (!beside)
+        fitColumnHeights();
     if (beside == m_beside)
         return;
     m_beside = beside;
@@ -222,15 +226,23 @@ void ActionGuildScreen::placePanel()
     m_mapCard->setSizePolicy(QSizePolicy::Preferred, vertical);
     m_panel->setSizePolicy(QSizePolicy::Preferred, vertical);
     // A column too short for both scrolls the page rather than squeeze the map.
-    m_mapCard->setMinimumHeight(beside ? 0 : builder::kColumnMapHeight);
     if (beside) {
+        m_mapCard->setMinimumHeight(0);
         m_panel->setFixedWidth(kPanelWidth);
         m_panel->setMinimumHeight(0);
     } else {
         m_panel->setMinimumWidth(0);
         m_panel->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_panel->setMinimumHeight(m_panel->minimumSizeHint().height());
+        fitColumnHeights();
     }
+}
+
+void ActionGuildScreen::fitColumnHeights()
+{
+    // The map takes the height the page shows; the panel, under it, keeps their shares.
+    const int map = builder::columnMapHeight(this, m_title, kPageMargins, space::lg);
+    m_mapCard->setMinimumHeight(map);
+    m_panel->setMinimumHeight(std::max(m_panel->minimumSizeHint().height(), map * kPanelShare / kMapShare));
 }
 
 } // namespace rurevuru

@@ -76,6 +76,8 @@ private:
     void connectParts();
     void followLists();
     void placePanel();
+    // In the narrow column: the map's height and the panel's under it.
+    void fitColumnHeights();
 
     ActionGuildScreenState m_state;
     WatchMember<StreamValue<std::vector<Character>>> m_characters;
@@ -85,6 +87,7 @@ private:
     guild::GuildPanel* m_panel = nullptr;
     QBoxLayout* m_body = nullptr;
     bool m_beside = true;
+    QWidget* m_title = nullptr;
 };
 
 } // namespace rurevuru

@@ -40,6 +40,11 @@ QRectF GuildMap::diagramBounds() const
     return sceneBounds(scene());
 }
 
+QRectF GuildMap::diagramFocus() const
+{
+    return focusOf(scene().nodes, [](const MapNode& node) { return guildNodeRect(node); });
+}
+
 const GuildMapScene& GuildMap::scene() const
 {
     return m_canvas->scene();

@@ -29,6 +29,7 @@ public:
     static QPointF hubPos(int index) { return guild::hubPos(index); }
 
     QRectF diagramBounds() const override;
+    QRectF diagramFocus() const override;
 
     void setInput(const GuildMapInput& input);
     const GuildMapScene& scene() const;

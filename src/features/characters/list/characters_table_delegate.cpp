@@ -15,11 +15,13 @@ QList<ItemTableDelegate<CharacterTableRow>::ItemColumn> characterColumns()
         {{QStringLiteral("#"), W::fixed(44), true, 40, Cells::position}},
         // The name is what a row is found by: it keeps some room while the others give way.
         {{QStringLiteral("Name"), W::flex(2.4).keeping(120), false, 0, Cells::emphasized}, &Row::name},
-        {{QStringLiteral("Race"), W::flex(1.3)}, &Row::race},
+        // Too narrow for every column, the row leaves out the date of the last change, then
+        // the background, then the race; the sheet shows them all.
+        {{QStringLiteral("Race"), W::flex(1.3).droppedAt(3)}, &Row::race},
         {{QStringLiteral("Class"), W::flex(1.5)}, &Row::classes},
         {{QStringLiteral("Level"), W::fixed(80), true, 48}, &Row::level},
-        {{QStringLiteral("Background"), W::flex(1.4)}, &Row::background},
-        {{QStringLiteral("Updated"), W::fixed(120), false, 0, Cells::date}, &Row::updated},
+        {{QStringLiteral("Background"), W::flex(1.4).droppedAt(2)}, &Row::background},
+        {{QStringLiteral("Updated"), W::fixed(120).droppedAt(1), false, 0, Cells::date}, &Row::updated},
         {{QStringLiteral("Actions"), W::intrinsic()}},
     };
 }
@@ -44,8 +46,12 @@ TableRowDelegate::Cell CharactersTableDelegate::cell(const QModelIndex& index, i
 QList<TableButton> CharactersTableDelegate::buttons(const QModelIndex& index) const
 {
     const CharacterTableRow* row = rowAt(index);
+    // The star (Space) and "Open" (Enter) stay on a narrow row; the pin, "Edit" and
+    // "Archive" go into its menu.
+    TableButton pinButton = TableButton::pinToggle(pin, row != nullptr && row->pinned);
+    pinButton.secondary = true;
     return QList<TableButton>{TableButton::favoriteToggle(favorite, row != nullptr && row->favorite),
-                              TableButton::pinToggle(pin, row != nullptr && row->pinned)} +
+                              pinButton} +
            openEditArchive(open, edit, archive);
 }
 

@@ -52,10 +52,16 @@ TEST_F(CampaignsLayoutTest, HeadersShowWholeAndDatesStayOnOneLine)
         ASSERT_NE(type, nullptr);
         EXPECT_GE(type->width(), type->sizeHint().width()) << "the type of row " << row << " is cut";
     }
-    // A name too long for its two lines is cut and offered whole on hover.
-    auto* name = qobject_cast<BodyCell*>(table->cellAt(1, 1));
+    // The name is the last to be cut: the long one reads whole on its two lines, as the
+    // table left out the columns it had no room for.
+    BodyCell* name = nullptr;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        auto* cell = qobject_cast<BodyCell*>(table->cellAt(row, 1));
+        if (cell && cell->label()->text().startsWith(QStringLiteral("The Long Winter")))
+            name = cell;
+    }
     ASSERT_NE(name, nullptr);
-    EXPECT_TRUE(name->label()->isCut());
+    EXPECT_FALSE(name->label()->isCut());
 }
 
 TEST_F(CampaignsLayoutTest, AtANarrowWindowColumnsGiveWayInsteadOfScrolling)

@@ -1,7 +1,10 @@
 #include "support/ui/screen_fixture.h"
 
+#include "map_fit_check.h"
+
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "features/characters/builder/builder_header.h"
 #include "features/characters/builder/builder_map.h"
 #include "features/characters/builder/builder_panel.h"
 #include "features/characters/builder/character_builder_screen.h"
@@ -207,42 +210,59 @@ TEST_F(CharacterBuilderScreenTest, FilterAndSourceNarrowThePanelButNeverThePicks
     EXPECT_EQ(screen->screenState().racePick, QStringLiteral("Elf"));
 }
 
-// The map opens with every node in view and "Reset view" brings them all back, also after
-// a pick fans its subraces above the canvas, and in a narrow window, where that takes less
-// than the least zoom.
-TEST_F(CharacterBuilderScreenTest, TheMapOpensAndResetsWithEveryNodeInView)
+// The map opens readable and "Reset view" brings that view back, also after a pick fans its
+// subraces above the canvas: whole where the whole diagram reads, else as wide as the view at
+// no less than the readable scale, around the open hub. At 1440 (the pins rail open) and at
+// 800 the diagram needs panning; at 800 the map has the page's height.
+TEST_F(CharacterBuilderScreenTest, TheMapOpensAndResetsReadable)
 {
     startSignedIn();
-    const auto everyNodeShows = [](CharacterBuilderScreen* screen) -> testing::AssertionResult {
-        const ZoomViewport* viewport = screen->map()->viewport();
-        const QRect view = viewport->view()->viewport()->rect();
-        for (const MapNode& n : screen->map()->scene().nodes) {
-            const QRectF drawn = viewport->transform().mapRect(n.rect());
-            if (!QRectF(view).contains(drawn))
-                return testing::AssertionFailure()
-                       << n.label.toStdString() << " drawn at " << drawn.x() << "," << drawn.y() << " "
-                       << drawn.width() << "x" << drawn.height() << " in a view of " << view.width() << "x"
-                       << view.height();
-        }
-        return testing::AssertionSuccess();
-    };
     for (const QSize size : {QSize(1440, 878), QSize(1600, 1000), QSize(800, 878)}) {
         SCOPED_TRACE(size.width());
         resizeWindow(size.width(), size.height());
         go(QStringLiteral("/characters"));
         settle();
         CharacterBuilderScreen* screen = open();
-        EXPECT_TRUE(everyNodeShows(screen)) << "on opening";
+        EXPECT_TRUE(test::fitsReadably(screen->map())) << "on opening";
+        // Labels of 10 pixels at least, at 1440 with the pins rail open as at 800.
+        EXPECT_GE(screen->map()->viewport()->scale(), builder::ZoomableMap::kReadableScale - 1e-9);
+        const QTransform opened = screen->transform();
+        ASSERT_TRUE(click(QStringLiteral("builderZoomIn")));
+        drag(surface(screen), QPoint(200, 200), QPoint(-40, -30));
+        ASSERT_NE(screen->transform(), opened);
+        ASSERT_TRUE(click(QStringLiteral("builderResetView")));
+        EXPECT_EQ(screen->transform(), opened) << "Reset view returns to the view the map opened with";
         ASSERT_TRUE(tapOption(screen, QStringLiteral("Dwarf")));
         ASSERT_TRUE(click(QStringLiteral("builderZoomIn")));
         ASSERT_TRUE(click(QStringLiteral("builderResetView")));
         EXPECT_TRUE(node(screen, QStringLiteral("Hill Dwarf")));
-        EXPECT_TRUE(everyNodeShows(screen)) << "after Reset view";
+        EXPECT_TRUE(test::fitsReadably(screen->map())) << "after Reset view";
     }
 }
 
-// In the narrow shell's column the map keeps a height to work in, fitted on opening, with
-// the panel whole under it; the page scrolls when the two need more than the window.
+// On a display, which sizes the window and its parts in its own order, the map opens and
+// resets as readable as offscreen.
+TEST_F(CharacterBuilderScreenTest, TheMapOpensReadableInARealWindow)
+{
+    if (!onRealDisplay())
+        GTEST_SKIP() << "needs a window on an X display (ctest -L real_window)";
+    startSignedIn();
+    for (const QSize size : {QSize(1440, 878), QSize(800, 878)}) {
+        SCOPED_TRACE(size.width());
+        resizeRealWindow(size.width(), size.height());
+        go(QStringLiteral("/characters"));
+        settle();
+        CharacterBuilderScreen* screen = open();
+        EXPECT_TRUE(waitUntil([screen] { return bool(test::fitsReadably(screen->map())); }))
+            << test::fitsReadably(screen->map()).message();
+        ASSERT_TRUE(click(QStringLiteral("builderZoomIn")));
+        ASSERT_TRUE(click(QStringLiteral("builderResetView")));
+        EXPECT_TRUE(test::fitsReadably(screen->map())) << "after Reset view";
+    }
+}
+
+// In the narrow shell's column the map has the height the page shows under the header,
+// fitted on opening, with the panel whole under it; the page scrolls to the panel.
 TEST_F(CharacterBuilderScreenTest, TheNarrowColumnKeepsTheMapUsable)
 {
     startSignedIn();
@@ -253,9 +273,12 @@ TEST_F(CharacterBuilderScreenTest, TheNarrowColumnKeepsTheMapUsable)
         settle();
         CharacterBuilderScreen* screen = open();
         ASSERT_FALSE(screen->panelBeside());
-        EXPECT_GE(screen->mapCard()->height(), builder::kColumnMapHeight);
+        const int pageRoom = screen->height() - 2 * 16 - screen->header()->height() - 12;
+        EXPECT_EQ(screen->mapCard()->height(), std::max(builder::kColumnMapHeight, pageRoom))
+            << "the map takes the height the page shows";
         EXPECT_GE(screen->map()->viewport()->view()->height(), 300);
         EXPECT_TRUE(screen->map()->viewport()->isFitted());
+        EXPECT_TRUE(test::fitsReadably(screen->map()));
         EXPECT_GE(screen->panel()->y(), screen->mapCard()->geometry().bottom()) << "the panel covers the map";
         EXPECT_GE(screen->panel()->height(), screen->panel()->minimumSizeHint().height());
     }

@@ -1,5 +1,7 @@
 #include "support/ui/screen_fixture.h"
 
+#include "../builder/map_fit_check.h"
+
 #include "data/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/builder/option_map_page.h"
@@ -281,27 +283,11 @@ TEST_F(ActionGuildScreenTest, ZoomButtonsAndReset)
     EXPECT_EQ(screen->transform(), fitted) << "reset fits the map as it opened";
 }
 
-// Whole nodes inside the map's view, which must be wide enough to read them.
-testing::AssertionResult everyNodeShows(ActionGuildScreen* screen)
-{
-    const ZoomViewport* viewport = screen->map()->viewport();
-    const QRect view = viewport->view()->viewport()->rect();
-    if (view.width() < 400 || view.height() < 300)
-        return testing::AssertionFailure() << "a view of " << view.width() << "x" << view.height();
-    for (const MapNode& n : screen->map()->scene().nodes) {
-        const QRectF drawn = viewport->transform().mapRect(guild::guildNodeRect(n));
-        if (!QRectF(view).contains(drawn))
-            return testing::AssertionFailure() << n.label.toStdString() << " drawn at " << drawn.x() << ","
-                                               << drawn.y() << " " << drawn.width() << "x" << drawn.height()
-                                               << " in a view of " << view.width() << "x" << view.height();
-    }
-    return testing::AssertionSuccess();
-}
-
-// The map opens with the whole diagram in view, and "Reset view" brings it back so, in the
-// window a new user starts with (the pins rail open), a larger one and a narrow one, where
-// the whole diagram takes less than the least zoom.
-TEST_F(ActionGuildScreenTest, TheMapOpensAndResetsWithEveryNodeInView)
+// The map opens readable and "Reset view" brings that view back: whole where the whole
+// diagram reads, else as wide as the view at no less than the readable scale, around the open
+// hub and its fan, in the window a new user starts with (the pins rail open), a larger one
+// and a narrow one, where the map has the page's height.
+TEST_F(ActionGuildScreenTest, TheMapOpensAndResetsReadable)
 {
     startSignedIn();
     for (const QSize size : {QSize(1440, 878), QSize(1600, 1000), QSize(800, 878)}) {
@@ -310,23 +296,48 @@ TEST_F(ActionGuildScreenTest, TheMapOpensAndResetsWithEveryNodeInView)
         go(QStringLiteral("/characters"));
         settle();
         ActionGuildScreen* screen = open();
-        EXPECT_TRUE(everyNodeShows(screen)) << "on opening";
+        EXPECT_TRUE(test::fitsReadably(screen->map())) << "on opening";
+        // Labels of 10 pixels at least, at 1440 with the pins rail open as at 800.
+        EXPECT_GE(screen->map()->viewport()->scale(), builder::ZoomableMap::kReadableScale - 1e-9);
         EXPECT_EQ(screen->panelBeside(), size.width() >= 1440) << "the map keeps the page's height";
-        if (size.width() == 1440) {
-            // Eight actions fan out from their hub; narrower they need more than the least zoom.
-            ASSERT_TRUE(tapNode(screen, QStringLiteral("Actions")));
-            EXPECT_EQ(screen->map()->scene().nodes.size(), 15u);
-            EXPECT_TRUE(everyNodeShows(screen)) << "a view nobody moved keeps a new fan in sight";
-        }
+        const QTransform opened = screen->transform();
         ASSERT_TRUE(click(QStringLiteral("guildZoomIn")));
         ASSERT_TRUE(click(QStringLiteral("guildZoomIn")));
         ASSERT_TRUE(click(QStringLiteral("guildResetView")));
-        EXPECT_TRUE(everyNodeShows(screen)) << "after Reset view";
+        EXPECT_EQ(screen->transform(), opened) << "Reset view returns to the view the map opened with";
+        // Eight actions fan out from their hub; a view nobody moved keeps the new fan in sight.
+        ASSERT_TRUE(tapNode(screen, QStringLiteral("Actions")));
+        EXPECT_EQ(screen->map()->scene().nodes.size(), 15u);
+        EXPECT_TRUE(test::fitsReadably(screen->map())) << "a view nobody moved keeps a new fan in sight";
+        ASSERT_TRUE(click(QStringLiteral("guildZoomIn")));
+        ASSERT_TRUE(click(QStringLiteral("guildResetView")));
+        EXPECT_TRUE(test::fitsReadably(screen->map())) << "after Reset view";
     }
 }
 
-// Under the map, the panel leaves the map a height to work in, fitted on opening; the page
-// scrolls when the two need more than the window.
+// On a display, which sizes the window and its parts in its own order, the map opens and
+// resets as readable as offscreen.
+TEST_F(ActionGuildScreenTest, TheMapOpensReadableInARealWindow)
+{
+    if (!onRealDisplay())
+        GTEST_SKIP() << "needs a window on an X display (ctest -L real_window)";
+    startSignedIn();
+    for (const QSize size : {QSize(1440, 878), QSize(800, 878)}) {
+        SCOPED_TRACE(size.width());
+        resizeRealWindow(size.width(), size.height());
+        go(QStringLiteral("/characters"));
+        settle();
+        ActionGuildScreen* screen = open();
+        EXPECT_TRUE(waitUntil([screen] { return bool(test::fitsReadably(screen->map())); }))
+            << test::fitsReadably(screen->map()).message();
+        ASSERT_TRUE(click(QStringLiteral("guildZoomIn")));
+        ASSERT_TRUE(click(QStringLiteral("guildResetView")));
+        EXPECT_TRUE(test::fitsReadably(screen->map())) << "after Reset view";
+    }
+}
+
+// Under the map, which has the height the page shows under the title, the panel follows,
+// and the page scrolls to it.
 TEST_F(ActionGuildScreenTest, NarrowWindowsStackThePanelUnderTheMap)
 {
     startSignedIn();
@@ -338,9 +349,13 @@ TEST_F(ActionGuildScreenTest, NarrowWindowsStackThePanelUnderTheMap)
         ActionGuildScreen* screen = open();
         EXPECT_FALSE(screen->panelBeside());
         EXPECT_GE(screen->panel()->y(), screen->mapCard()->geometry().bottom()) << "the panel covers the map";
-        EXPECT_GE(screen->mapCard()->height(), builder::kColumnMapHeight);
+        const int pageRoom =
+            screen->height() - 12 - 16 - get(QStringLiteral("guildTitle"))->parentWidget()->height() - 12;
+        EXPECT_EQ(screen->mapCard()->height(), std::max(builder::kColumnMapHeight, pageRoom))
+            << "the map takes the height the page shows";
         EXPECT_GE(screen->map()->viewport()->view()->height(), 300);
         EXPECT_TRUE(screen->map()->viewport()->isFitted());
+        EXPECT_TRUE(test::fitsReadably(screen->map()));
         EXPECT_GE(screen->panel()->height(), screen->panel()->minimumSizeHint().height());
     }
 }

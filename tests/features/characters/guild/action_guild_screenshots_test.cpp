@@ -54,11 +54,14 @@ TEST_F(ActionGuildGallery, TimingActionsAndConditions)
         ASSERT_TRUE(waitUntil([this] { return currentPageName() == QStringLiteral("ActionGuildScreen"); }));
         auto* screen = qobject_cast<ActionGuildScreen*>(currentPage());
         ASSERT_TRUE(waitUntil([screen] { return !screen->catalogOf(QStringLiteral("spell")).empty(); }));
+        settle();
+        const QString size = QString::number(width);
+        // The view the page opens with, as Reset view gives it back.
+        grabBoth(QStringLiteral("opened_") + size);
         screen->togglePin(QStringLiteral("timing"), QStringLiteral("action"));
         screen->togglePin(QStringLiteral("timing"), QStringLiteral("move"));
         showHub(screen, 0);
         settle();
-        const QString size = QString::number(width);
         grabBoth(QStringLiteral("timing_") + size);
         screen->togglePin(QStringLiteral("move"), QStringLiteral("dodge"));
         showHub(screen, 1);

@@ -543,12 +543,14 @@ TEST_F(CharactersScreenTest, ColumnsGiveWayAndTheActionsStayWholeOnScreen)
                 EXPECT_GE(box.width(), TableRowDelegate::buttonWidth(button)) << button.name.toStdString();
             }
         }
-        // The date and the level read whole; the long name is what gives way first.
+        // The date, where the row has room for it, and the level read whole.
         const TableGeometry g =
             page->rowDelegate()->geometry(TableRowDelegate::contentRect(view->viewport()->rect()).width());
         const QFontMetrics body(roleFont(TypeRole::Body));
-        EXPECT_GE(g.widths[CharactersTableDelegate::updated] - 2 * TableRowDelegate::kCellPadding,
-                  body.horizontalAdvance(cellText(page, 0, CharactersTableDelegate::updated)));
+        if (g.shown[CharactersTableDelegate::updated]) {
+            EXPECT_GE(g.widths[CharactersTableDelegate::updated] - 2 * TableRowDelegate::kCellPadding,
+                      body.horizontalAdvance(cellText(page, 0, CharactersTableDelegate::updated)));
+        }
         EXPECT_GE(g.widths[CharactersTableDelegate::level], 48);
         if (window.width == 1440) {
             EXPECT_GE(g.widths[CharactersTableDelegate::name], 120);

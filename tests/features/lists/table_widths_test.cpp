@@ -1,0 +1,372 @@
+#include "data/app_database.h"
+#include "data/json_util.h"
+#include "data/sheet/sheet_data.h"
+#include "features/campaigns/list/campaigns_screen.h"
+#include "features/characters/list/characters_screen.h"
+#include "features/npcs/npcs_screen.h"
+#include "features/reference/catalog_table_delegate.h"
+#include "features/reference/catalog_table_page.h"
+#include "features/reference/reference_screen.h"
+#include "state/preference_providers.h"
+#include "state/shell_providers.h"
+#include "state/state_container.h"
+#include "support/ui/screen_fixture.h"
+#include "support/ui/table_rows.h"
+#include "theme/text_label.h"
+#include "theme/type_role.h"
+#include "ui/list_row_roles.h"
+#include "ui/list_row_view.h"
+#include "ui/table_row_delegate.h"
+#include "widgets/admin_table.h"
+#include "widgets/admin_table_cells.h"
+#include "widgets/app_popup_menu.h"
+#include "widgets/sideways_scroll_area.h"
+
+#include "../reference/reference_catalog.h"
+
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
+
+namespace rurevuru {
+namespace {
+
+// Values of twenty characters in every text column: a table at any of the widths below
+// shows at least eight of them, or leaves the column out.
+const QString kName = QStringLiteral("Hadrian Stormbreaker");
+const QString kRace = QStringLiteral("Half-Elf of Mirewood");
+const QString kClasses = QStringLiteral("Barbarian / Sorcerer");
+const QString kBackground = QStringLiteral("Guild Artisan Writer");
+constexpr int kLeast = 8;
+
+struct Window
+{
+    int width;
+    const char* what;
+};
+const Window kWindows[] = {{1440, "1440 with both rails open"}, {1024, "1024"}, {800, "800"}};
+
+// How many characters of `text` show when it is cut with an ellipsis to `width`.
+int shownCharacters(const QString& text, const QFont& font, int width)
+{
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, width));
+    return int(shown.endsWith(QChar(0x2026)) ? shown.size() - 1 : shown.size());
+}
+
+// The columns a table left out, in the order they leave: the first ones of `order`.
+std::string leftOutOf(QStringList leftOut, const QStringList& order)
+{
+    std::sort(leftOut.begin(), leftOut.end(),
+              [&order](const QString& a, const QString& b) { return order.indexOf(a) < order.indexOf(b); });
+    return leftOut.join(QStringLiteral(", ")).toStdString();
+}
+
+std::string firstOf(const QStringList& order, qsizetype count)
+{
+    return order.mid(0, count).join(QStringLiteral(", ")).toStdString();
+}
+
+class TableWidthsTest : public test::ScreenFixture
+{
+protected:
+    void show(const Window& window)
+    {
+        state().read(sidebarCollapsedProvider).setCollapsed(false);
+        state().read(pinsRailCollapsedProvider).set(window.width != 1440);
+        resizeWindow(window.width, 900);
+        settle();
+    }
+
+    void createSheet(bool npc, const QString& name)
+    {
+        const std::string document = R"({"overview": {"race": ")" + kRace.toStdString() +
+                                     R"(", "background": ")" + kBackground.toStdString() +
+                                     R"(", "classes": [{"name": "Barbarian", "level": 3},
+                                                       {"name": "Sorcerer", "level": 2}]}})";
+        SheetData sheet(json::parse(QString::fromStdString(document)));
+        db().createCharacter(npc, name, sheet);
+    }
+
+    // Every text column a painted table shows reads at least eight characters of its value
+    // (all of a shorter one) and its title whole; the name column always shows. Returns the
+    // titles of the columns the table left out.
+    static QStringList expectReadable(ListRowView* view, const QList<int>& textColumns, int nameColumn)
+    {
+        auto* table = qobject_cast<TableRowDelegate*>(view->itemDelegate());
+        const QModelIndex first = view->model()->index(0, 0);
+        const int content = TableRowDelegate::contentRect(view->visualRect(first)).width();
+        const TableGeometry g = table->geometry(content);
+        const QList<int> room = table->textWidths(content);
+        EXPECT_TRUE(g.shown.value(nameColumn)) << "the name never leaves";
+        QStringList leftOut;
+        for (int c = 0; c + 1 < int(table->columns().size()); ++c) {
+            const QString title = table->columns()[c].title;
+            if (!g.shown.value(c, true)) {
+                leftOut << title;
+                continue;
+            }
+            EXPECT_GE(room[c], QFontMetrics(TableRowDelegate::headFont()).horizontalAdvance(title))
+                << "the title " << title.toStdString() << " is cut";
+            if (!textColumns.contains(c))
+                continue;
+            for (int row = 0; row < view->model()->rowCount(); ++row) {
+                const TableRowDelegate::Cell cell = table->cell(view->model()->index(row, 0), c);
+                const int width =
+                    room[c] - (cell.star ? TableRowDelegate::kStar + TableRowDelegate::kStarGap : 0);
+                const QFont font = roleFont(cell.emphasized ? TypeRole::Label : TypeRole::Body);
+                EXPECT_GE(shownCharacters(cell.text, font, width), std::min<int>(kLeast, cell.text.size()))
+                    << title.toStdString() << " of row " << row << " shows a stub of "
+                    << cell.text.toStdString();
+            }
+        }
+        return leftOut;
+    }
+
+    // The text a row's tooltip shows where nothing of the row is cut: what it left out.
+    static QString rowTip(ListRowView* view, int row)
+    {
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        const QPoint at(rect.left() + TableRowDelegate::contentRect(rect).left() - rect.left() + 2,
+                        rect.center().y());
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return text;
+    }
+};
+
+TEST_F(TableWidthsTest, TheCharacterListLeavesColumnsOutBeforeItCutsItsTexts)
+{
+    startSignedIn();
+    createSheet(false, kName);
+    SheetData plain;
+    const Character favorite = db().createCharacter(false, kName, plain);
+    db().toggleFavorite(favorite);
+    go(QStringLiteral("/characters"));
+    settle();
+    auto* page = get<CharactersScreen>(QStringLiteral("CharactersScreen"));
+    ASSERT_TRUE(waitUntil([page] { return !page->summarising() && page->rows().rowCount() == 2; }));
+    using C = CharactersTableDelegate;
+    for (const Window& window : kWindows) {
+        SCOPED_TRACE(window.what);
+        show(window);
+        const QStringList leftOut =
+            expectReadable(page->rowsView(), {C::name, C::race, C::classes, C::background}, C::name);
+        // The columns leave in the table's order: the date, the background, the race.
+        const QStringList order{QStringLiteral("Updated"), QStringLiteral("Background"),
+                                QStringLiteral("Race")};
+        EXPECT_EQ(leftOutOf(leftOut, order), firstOf(order, leftOut.size()));
+        if (window.width == 800) {
+            EXPECT_FALSE(leftOut.isEmpty()) << "every column would not read at 800";
+        }
+        if (!leftOut.isEmpty()) {
+            const int row = test::tableRowOf(page->rowsView(), page->rows().item(1).uuid);
+            const QString tip = rowTip(page->rowsView(), row);
+            for (const QString& title : leftOut)
+                EXPECT_TRUE(tip.contains(title + QStringLiteral(": "))) << tip.toStdString();
+        }
+    }
+}
+
+TEST_F(TableWidthsTest, TheNpcRegisterLeavesColumnsOutBeforeItCutsItsTexts)
+{
+    startSignedIn();
+    createSheet(true, kName);
+    const Campaign campaign = db().createCampaign(QStringLiteral("Curse of the Hollows"), QString());
+    Json card = Json::object();
+    card["npc_type"] = "Travelling Merchants";
+    card["race"] = kRace.toStdString();
+    card["class_name"] = "Innkeeper and Brewer";
+    card["campaign_uuid"] = campaign.uuid.toStdString();
+    db().createNpc(kName, QString::fromStdString(json::dumpCompact(card)));
+    go(QStringLiteral("/npcs"));
+    settle();
+    auto* page = get<NpcsScreen>(QStringLiteral("NpcsScreen"));
+    ASSERT_TRUE(waitUntil([page] {
+        return page->sheetRowsView()->model()->rowCount() == 1 &&
+               page->liteRowsView()->model()->rowCount() == 1;
+    }));
+    using S = SheetNpcsDelegate;
+    using L = LiteNpcsDelegate;
+    for (const Window& window : kWindows) {
+        SCOPED_TRACE(window.what);
+        show(window);
+        const QStringList sheets =
+            expectReadable(page->sheetRowsView(), {S::name, S::race, S::classes}, S::name);
+        const QStringList sheetOrder{QStringLiteral("Updated"), QStringLiteral("Race")};
+        EXPECT_EQ(leftOutOf(sheets, sheetOrder), firstOf(sheetOrder, sheets.size()));
+        const QStringList lite =
+            expectReadable(page->liteRowsView(), {L::name, L::type, L::race, L::role, L::campaign}, L::name);
+        const QStringList liteOrder{QStringLiteral("Updated"), QStringLiteral("Campaign"),
+                                    QStringLiteral("Race"), QStringLiteral("Type")};
+        EXPECT_EQ(leftOutOf(lite, liteOrder), firstOf(liteOrder, lite.size()));
+        if (window.width == 800) {
+            EXPECT_FALSE(lite.isEmpty());
+        }
+    }
+}
+
+TEST_F(TableWidthsTest, TheCampaignListLeavesColumnsOutBeforeItCutsItsTexts)
+{
+    startSignedIn(
+        server.service().addUser(QString::fromLatin1(kEmail), kName, QString::fromLatin1(kPassword)));
+    db().createCampaign(QStringLiteral("Curse of the Hollows"), QString());
+    db().createCampaign(QStringLiteral("The Long Winter of the Eastmarch Vale and its Drowned Bells"),
+                        QString());
+    go(QStringLiteral("/campaigns"));
+    settle();
+    auto* page = get<CampaignsScreen>(QStringLiteral("CampaignsScreen"));
+    AdminTable* table = page->table();
+    ASSERT_TRUE(waitUntil([table] { return table->rowCount() == 2; }));
+    const QStringList order{QStringLiteral("Role"), QStringLiteral("Owner"), QStringLiteral("Updated"),
+                            QStringLiteral("Characters"), QStringLiteral("Members")};
+    for (const Window& window : kWindows) {
+        SCOPED_TRACE(window.what);
+        show(window);
+        EXPECT_LE(table->grid()->width(), table->viewport()->width()) << "the table scrolls sideways";
+        const QList<int> widths = table->currentColumnWidths();
+        QStringList leftOut;
+        const QList<HeadCell*> heads = table->grid()->findChildren<HeadCell*>(Qt::FindDirectChildrenOnly);
+        for (int c = 0; c < heads.size(); ++c) {
+            const QString title = heads[c]->label()->text();
+            if (widths[c] == 0) {
+                leftOut << title;
+                EXPECT_FALSE(heads[c]->isVisible()) << title.toStdString();
+                for (int row = 0; row < table->rowCount(); ++row)
+                    EXPECT_FALSE(table->cellAt(row, c)->isVisible()) << title.toStdString();
+                continue;
+            }
+            EXPECT_FALSE(heads[c]->label()->isCut()) << "the title " << title.toStdString() << " is cut";
+            for (int row = 0; row < table->rowCount(); ++row) {
+                auto* cell = qobject_cast<BodyCell*>(table->cellAt(row, c));
+                if (cell == nullptr || cell->label() == nullptr)
+                    continue;
+                const QString text = cell->label()->text();
+                const QFontMetrics metrics(cell->label()->textFont());
+                const int least = metrics.horizontalAdvance(text.left(kLeast) + QChar(0x2026));
+                EXPECT_GE(cell->label()->width(), std::min(least, metrics.horizontalAdvance(text)))
+                    << title.toStdString() << " of row " << row << " shows a stub of " << text.toStdString();
+            }
+        }
+        EXPECT_FALSE(leftOut.contains(QStringLiteral("Name")));
+        EXPECT_EQ(leftOutOf(leftOut, order), firstOf(order, leftOut.size()));
+        if (!leftOut.isEmpty()) {
+            // What left shows in the row's tooltip.
+            QWidget* strip = table->cellAt(0, 1)->parentWidget();
+            for (const QString& title : leftOut)
+                EXPECT_TRUE(strip->toolTip().contains(title + QStringLiteral(": ")))
+                    << strip->toolTip().toStdString();
+        }
+        if (window.width == 800) {
+            EXPECT_FALSE(leftOut.isEmpty());
+        }
+    }
+}
+
+TEST_F(TableWidthsTest, TheReferenceTableLeavesColumnsOutBeforeItCutsItsTexts)
+{
+    startSignedIn();
+    test::loadSampleCatalog(db());
+    go(QStringLiteral("/reference?filter=srd&kind=monster"));
+    ASSERT_TRUE(waitUntil([this] {
+        auto* screen = qobject_cast<ReferenceScreen*>(currentPage());
+        return screen && screen->mode() == ReferenceMode::Table;
+    }));
+    settle();
+    CatalogTablePage* table = qobject_cast<ReferenceScreen*>(currentPage())->tablePage();
+    // Every monster column, the long description too.
+    for (const QString& label : {QStringLiteral("Attack"), QStringLiteral("Description")}) {
+        ASSERT_NE(table->openColumnMenu(), nullptr);
+        settle();
+        ASSERT_TRUE(pickMenu(label));
+        settle();
+    }
+    const QStringList labels{QStringLiteral("AC"), QStringLiteral("HP"), QStringLiteral("Attack"),
+                             QStringLiteral("Description")};
+    for (const Window& window : kWindows) {
+        SCOPED_TRACE(window.what);
+        show(window);
+        ListRowView* list = table->list();
+        const int content =
+            CatalogTableDelegate::contentRect(list->visualRect(list->model()->index(0, 0))).width();
+        const CatalogTableGeometry g = CatalogTableGeometry::of(content, 4, true);
+        EXPECT_FALSE(table->sidewaysScroll()->scrollsSideways());
+        const QFontMetrics label(roleFont(TypeRole::Label));
+        const QFontMetrics body(roleFont(TypeRole::Body));
+        for (const CatalogTableRow& row : table->shownRows().items()) {
+            EXPECT_GE(shownCharacters(row.entry.name, roleFont(TypeRole::Label), g.widths[0]),
+                      std::min<int>(kLeast, row.entry.name.size()));
+            for (int i = 0; i < g.shownColumns; ++i) {
+                EXPECT_GE(shownCharacters(row.cells[i], roleFont(TypeRole::Body), g.widths[i + 1]),
+                          std::min<int>(kLeast, row.cells[i].size()))
+                    << labels[i].toStdString();
+            }
+        }
+        // The last columns leave first; their heads go with them.
+        for (int i = 0; i < 4; ++i) {
+            QWidget* head = table->findChild<QWidget*>(QStringLiteral("catalogSort_") +
+                                                       QStringList{"ac", "hp", "attack", "description"}[i]);
+            ASSERT_NE(head, nullptr);
+            EXPECT_EQ(head->isVisible(), i < g.shownColumns) << labels[i].toStdString();
+        }
+        if (window.width == 800) {
+            EXPECT_LT(g.shownColumns, 4);
+        }
+    }
+}
+
+// A row too narrow for its buttons keeps the star (or pin) and "Open", and gathers the rest
+// behind "More actions"; the Menu key opens the same menu, and a choice in it does what the
+// button did. Delete still archives.
+TEST_F(TableWidthsTest, ANarrowRowGathersItsSecondaryButtonsIntoItsMenu)
+{
+    startSignedIn();
+    createSheet(false, kName);
+    go(QStringLiteral("/characters"));
+    settle();
+    auto* page = get<CharactersScreen>(QStringLiteral("CharactersScreen"));
+    ASSERT_TRUE(waitUntil([page] { return !page->summarising() && page->rows().rowCount() == 1; }));
+    ListRowView* view = page->rowsView();
+    resizeWindow(1440, 900);
+    settle();
+    EXPECT_EQ(test::tableButtons(view, 0),
+              QStringList({QStringLiteral("Add to favorites"), QStringLiteral("Pin to right sidebar"),
+                           QStringLiteral("Open"), QStringLiteral("Edit"), QStringLiteral("Archive")}));
+    resizeWindow(560, 900);
+    settle();
+    EXPECT_EQ(test::tableButtons(view, 0),
+              QStringList({QStringLiteral("Add to favorites"), QStringLiteral("More actions"),
+                           QStringLiteral("Open")}));
+    const auto menuLabels = [this] {
+        QStringList labels;
+        if (auto* menu = window().findChild<AppPopupMenu*>())
+            for (const AppMenuEntry& entry : menu->entries())
+                labels << entry.label;
+        return labels;
+    };
+    const QStringList gathered{QStringLiteral("Pin to right sidebar"), QStringLiteral("Edit"),
+                               QStringLiteral("Archive")};
+    ASSERT_TRUE(test::clickTableButton(view, 0, QStringLiteral("More actions")));
+    settle();
+    EXPECT_EQ(menuLabels(), gathered);
+    ASSERT_TRUE(pickMenu(QStringLiteral("Pin to right sidebar")));
+    settle();
+    ASSERT_TRUE(waitUntil([view] { return test::tableButtons(view, 0).size() == 3; }));
+    EXPECT_EQ(db().allPins().size(), 1u);
+
+    // From the keyboard: the Menu key opens the row menu, and Delete archives as before.
+    view->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(view, Qt::Key_Menu);
+    settle();
+    EXPECT_EQ(menuLabels(), QStringList({QStringLiteral("Unpin from sidebar"), QStringLiteral("Edit"),
+                                         QStringLiteral("Archive")}));
+    ASSERT_TRUE(pickMenu(QStringLiteral("Edit")));
+    settle();
+    EXPECT_TRUE(currentPath().startsWith(QStringLiteral("/characters/")));
+}
+
+} // namespace
+} // namespace rurevuru
