@@ -1,7 +1,9 @@
+#include "data/install_key.h"
 #include "data/json_import_steps.h"
 #include "data/outbox_set_aside.h"
 #include "data/sheet/sheet_data.h"
 #include "data/sync_controller.h"
+#include "data/unsent_changes.h"
 #include "state/auth_controller.h"
 #include "state/backup_offer_controller.h"
 #include "state/session_test_support.h"
@@ -234,6 +236,51 @@ TEST(UnsentChangesKept, ABackupThatCannotBeWrittenClearsNothing)
     signIn(rig, "alice");
     EXPECT_EQ(rig.count(kOutboxCount), 0);
     EXPECT_EQ(serverNames(rig, alice.uuid, "npcs"), QStringList({"Unsent"}));
+}
+
+// The install key found damaged when a backup is written (a crash left its file empty) is
+// replaced, and the backup signed with the new one; where no key can be had at all, the
+// backup is still written, unsigned, and the log says so.
+TEST(UnsentChangesKept, ABackupIsSignedDespiteADamagedKeyAndNeverUnsignedSilently)
+{
+    for (const bool keyStuck : {false, true}) {
+        SCOPED_TRACE(keyStuck ? "no key can be had" : "an empty key file");
+        SessionRig rig;
+        const test::FakeUser alice = rig.server.service().addUser("a@example.com", "alice", "pw");
+        rig.setting("auth_user_json", userJson(alice));
+        const QDir data = QFileInfo(rig.db().filePath()).dir();
+        if (keyStuck) {
+            // A key that cannot be read, and every name it could be moved aside to taken.
+            ASSERT_TRUE(data.mkdir(QStringLiteral("install-key")));
+            for (int n = 1; n <= 100; ++n)
+                ASSERT_TRUE(data.mkdir(QStringLiteral("install-key.damaged") +
+                                       (n == 1 ? QString() : QStringLiteral("-%1").arg(n))));
+        } else {
+            QFile empty(data.filePath(QStringLiteral("install-key")));
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        }
+        rig.db().createNpc(QStringLiteral("Kept"), QStringLiteral("{}"));
+
+        const std::optional<QString> path = unsent_changes_backup::writeIfUnsent(rig.db(), rig.log);
+        ASSERT_TRUE(path.has_value());
+        QFile file(*path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const Json bundle = json::parse(file.readAll().toStdString());
+        const Json& signature = json::member(bundle, unsent_changes::signatureKey);
+        const QString logged = rig.log.everything();
+        if (keyStuck) {
+            EXPECT_TRUE(signature.is_null());
+            EXPECT_TRUE(logged.contains(QStringLiteral("could not be moved aside"))) << logged.toStdString();
+            EXPECT_TRUE(logged.contains(QStringLiteral("written without a signature")))
+                << logged.toStdString();
+        } else {
+            EXPECT_TRUE(unsent_changes::signatureHolds(json::member(bundle, unsent_changes::bundleKey),
+                                                       install_key::of(rig.db(), rig.log), signature));
+            EXPECT_TRUE(logged.contains(QStringLiteral("The install key was damaged (it is empty)")))
+                << logged.toStdString();
+            EXPECT_FALSE(logged.contains(QStringLiteral("without a signature")));
+        }
+    }
 }
 
 // A backup file that is empty (a crash while it was written, by an older version), cut
