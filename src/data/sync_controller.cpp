@@ -450,11 +450,12 @@ bool SyncController::setAsideRefused(const std::shared_ptr<Run>& run, const std:
     } catch (...) {
         return false;
     }
+    std::set<std::int64_t> ids;
+    bool whole = false;
     try {
         if (!m_db)
             return false;
         const QString type = entityTypeOfList(refused->list);
-        std::set<std::int64_t> ids;
         for (const RowMap& row : run->batch)
             if (!type.isEmpty() && columnOf(row, "entity_type").textForm().trimmed() == type &&
                 PushSync::rowKey(row) == refused->key)
@@ -463,10 +464,16 @@ bool SyncController::setAsideRefused(const std::shared_ptr<Run>& run, const std:
             return false;
         log(QStringLiteral("Push refused for ") + refused->key + QStringLiteral(": ") + refused->message,
             QString(), run->token);
-        if (++run->refusedEntries > maxRefusedEntries) {
-            refusedWhole(run, refused->message);
-            return true;
-        }
+        if (++run->refusedEntries > maxRefusedEntries)
+            whole = true;
+    } catch (...) {
+        return false;
+    }
+    if (whole) {
+        refusedWhole(run, refused->message);
+        return true;
+    }
+    try {
         OutboxSetAside setAsides(*m_db);
         const auto first = std::ptrdiff_t(run->batchFirst);
         for (std::ptrdiff_t i = first + std::ptrdiff_t(run->batch.size()) - 1; i >= first; --i) {
