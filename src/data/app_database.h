@@ -118,6 +118,8 @@ public:
     // Deletes the rows with these ids; ids of 0 or below are ignored.
     void clearOutboxRows(const std::vector<std::int64_t>& ids);
     std::unique_ptr<LiveQuery<int>> watchPendingOutboxCount();
+    // The number of outbox rows, set-aside ones included.
+    int pendingOutboxCount();
 
     // The stored value, or the fallback when the key was never written.
     QString getSetting(const QString& key, const QString& fallback = QString());

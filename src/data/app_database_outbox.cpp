@@ -76,13 +76,16 @@ void AppDatabase::clearOutboxRows(const std::vector<std::int64_t>& ids)
 
 std::unique_ptr<LiveQuery<int>> AppDatabase::watchPendingOutboxCount()
 {
-    return watch({StoreTable::syncOutbox}, [this] {
-        Statement statement(ready(), "SELECT COUNT(*) AS c FROM sync_outbox");
-        if (!statement.step())
-            return 0;
-        const SqlValue count = statement.column(0);
-        return count.isInt() ? int(count.toInt()) : 0;
-    });
+    return watch({StoreTable::syncOutbox}, [this] { return pendingOutboxCount(); });
+}
+
+int AppDatabase::pendingOutboxCount()
+{
+    Statement statement(ready(), "SELECT COUNT(*) AS c FROM sync_outbox");
+    if (!statement.step())
+        return 0;
+    const SqlValue count = statement.column(0);
+    return count.isInt() ? int(count.toInt()) : 0;
 }
 
 QString AppDatabase::getSetting(const QString& key, const QString& fallback)

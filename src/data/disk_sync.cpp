@@ -1,13 +1,16 @@
 #include "data/disk_sync.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
 #else
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -75,6 +78,39 @@ bool replaceFile(const QString& path, const QByteArray& bytes,
         return false;
     }
     return true;
+}
+
+Moved renameNew(const QString& from, const QString& to)
+{
+#ifdef Q_OS_WIN
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+        return Moved::done;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Moved::taken : Moved::failed;
+#else
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return Moved::done;
+    if (errno == EEXIST)
+        return Moved::taken;
+    // A file system without the flag still takes the link below.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return Moved::failed;
+#endif
+    // A new link fails when the name exists, in one step; the old name goes after it.
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno == EEXIST ? Moved::taken : Moved::failed;
+    if (::unlink(source.constData()) != 0) {
+        ::unlink(target.constData());
+        return Moved::failed;
+    }
+    return Moved::done;
+#endif
 }
 
 } // namespace rurevuru::disk_sync

@@ -28,5 +28,14 @@ bool replaceFile(const QString& path, const QByteArray& bytes,
                  std::optional<QFileDevice::Permissions> permissions = std::nullopt,
                  QString* error = nullptr);
 
+// What renameNew did.
+enum class Moved { done, taken, failed };
+
+// Gives the file `from` the name `to` in one step, only when no file has that name yet (an
+// existing file is never replaced, even by a writer racing this one): `taken` when one has
+// it, and `from` then stays as it was. Both names are in one folder. The folder is not
+// synced here.
+Moved renameNew(const QString& from, const QString& to);
+
 } // namespace disk_sync
 } // namespace rurevuru

@@ -6,6 +6,7 @@
 namespace rurevuru {
 
 class AppDatabase;
+class DevLog;
 
 // A secret that only this install knows, kept in its private data folder (owner-only). A
 // file this install wrote carries a signature made with it, so that bringing the file back
@@ -13,10 +14,15 @@ class AppDatabase;
 namespace install_key {
 
 // The secret of the store's install, made on first use; empty when it could neither be
-// read nor made (then nothing is signed, and nothing is trusted).
+// read nor made (then nothing is signed, and nothing is trusted). A key file that cannot be
+// read or holds no key (64 hexadecimal digits) is moved aside, kept, and a new key made in
+// its place; the log says so. A key is written beside its file and then given its name, so
+// a crash never leaves a file half-written.
+QByteArray of(const AppDatabase& db, DevLog& log);
+// As above, reporting to the program's own developer log.
 QByteArray of(const AppDatabase& db);
 // The same for a data folder; what `of` reads.
-QByteArray inFolder(const QString& folder);
+QByteArray inFolder(const QString& folder, DevLog& log);
 
 // The signature of the message under the key, as lower-case hex (HMAC with SHA-256).
 QByteArray sign(const QByteArray& key, const QByteArray& message);

@@ -92,6 +92,13 @@ bool OutboxSetAside::add(const RowMap& row)
     return true;
 }
 
+void OutboxSetAside::remove(const RowMap& row)
+{
+    std::set<Mark> marks = readMarks(m_db);
+    if (marks.erase(markOf(row)) > 0)
+        writeMarks(m_db, marks);
+}
+
 QString OutboxSetAside::recordOf(const RowMap& row)
 {
     const QString type = columnOf(row, "entity_type").textForm().trimmed();

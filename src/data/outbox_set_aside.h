@@ -24,6 +24,8 @@ public:
     std::vector<RowMap> without(std::vector<RowMap> rows);
     // Sets the row aside; false when it already was.
     bool add(const RowMap& row);
+    // Takes the row back into the pushes.
+    void remove(const RowMap& row);
 
     // What the user is told of a row set aside, naming its record.
     QString tooLargeNotice(const RowMap& row);

@@ -12,6 +12,7 @@
 #include <QPromise>
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -33,6 +34,31 @@ void whenSettled(QFuture<T> future, QObject* context, Ok ok, Fail fail)
         [fail = std::move(fail)](const std::exception_ptr& failure) mutable { fail(failureText(failure)); });
 }
 
+// The outbox type whose rows a push carries in the list.
+QString entityTypeOfList(const QString& list)
+{
+    static const std::map<QString, QString> types = {
+        {QStringLiteral("characters"), QStringLiteral("character")},
+        {QStringLiteral("campaigns"), QStringLiteral("campaign")},
+        {QStringLiteral("npcs"), QStringLiteral("npc")},
+        {QStringLiteral("calendar_sessions"), QStringLiteral("calendar_session")},
+        {QStringLiteral("contacts"), QStringLiteral("contact")},
+        {QStringLiteral("shares"), QStringLiteral("share")},
+        {QStringLiteral("notifications"), QStringLiteral("notification")},
+    };
+    const auto found = types.find(list.trimmed());
+    return found == types.end() ? QString() : found->second;
+}
+
+// The reason a server gives, without the full stop that ends it.
+QString reasonOf(const QString& message)
+{
+    QString why = message.trimmed();
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    return why;
+}
+
 std::vector<std::int64_t> idsOf(const std::vector<RowMap>& rows)
 {
     std::vector<std::int64_t> ids;
@@ -43,6 +69,15 @@ std::vector<std::int64_t> idsOf(const std::vector<RowMap>& rows)
 }
 
 } // namespace
+
+// One thing the user is told of a flush: the words, and the record they are about (for a
+// message that names several).
+struct SyncController::Notice
+{
+    QString text;
+    QString record;
+    bool refusedByName = false;
+};
 
 // The rows of one push, where they start in the flush's rows, and its encoded body.
 struct SyncController::Batch
@@ -69,6 +104,12 @@ struct SyncController::Run
     std::vector<qsizetype> rowBytes;
     bool removedAny = false;
     bool refusedAll = false;
+    // What the user is told of this flush, in one message once it ends.
+    std::vector<Notice> notices;
+    // Entries the server refused a whole push for by name in this flush, and their rows,
+    // set aside: taken back when the server turns out to refuse the account's changes.
+    int refusedEntries = 0;
+    std::vector<RowMap> refusedRows;
     // The server the flush pinged; its push goes to the same one.
     std::optional<RemoteApi> api;
     bool finished = false;
@@ -365,15 +406,19 @@ std::optional<SyncController::Batch> SyncController::setAsideTooLarge(Run& run)
     const RowMap& row = run.rows[run.next];
     log(QStringLiteral("Push skipped for ") + PushSync::rowKey(row) +
         QStringLiteral(": larger than one push may be; set aside until it changes"));
-    setAside(row, OutboxSetAside(*m_db).tooLargeNotice(row));
+    setAside(run, row, OutboxSetAside(*m_db).tooLargeNotice(row));
     run.next += 1;
     return std::nullopt;
 }
 
-void SyncController::setAside(const RowMap& row, const QString& notice)
+// The user is told once per row, when it is set aside, with the rest of the flush.
+bool SyncController::setAside(Run& run, const RowMap& row, const QString& notice)
 {
-    if (OutboxSetAside(*m_db).add(row) && onNotice)
-        onNotice(notice);
+    OutboxSetAside setAsides(*m_db);
+    if (!setAsides.add(row))
+        return false;
+    run.notices.push_back({notice, setAsides.recordOf(row)});
+    return true;
 }
 
 // A key the server would refuse makes it refuse the whole push, every time: such a row is
@@ -385,14 +430,16 @@ void SyncController::setAsideUnsendableKeys(Run& run)
         if (PushSync::rowKey(row).toUtf8().size() <= push_limits::maxKeyBytes)
             return false;
         log(QStringLiteral("Push skipped for a row whose key is longer than the server accepts"));
-        setAside(row, setAsides.keyTooLongNotice(row));
+        setAside(run, row, setAsides.keyTooLongNotice(row));
         return true;
     });
 }
 
 // A push refused whole for one entry the server named: the rows for that entry are set
 // aside and the user told, and the push goes again without them. False when the failure
-// names no row of the push.
+// names no entry of the push just refused: a server cannot make the client set aside what
+// it was not sent. Past maxRefusedEntries entries in one flush, the server is taken to
+// refuse the account's changes as a whole (refusedWhole).
 bool SyncController::setAsideRefused(const std::shared_ptr<Run>& run, const std::exception_ptr& failure)
 {
     std::optional<PushRefused> refused;
@@ -403,24 +450,40 @@ bool SyncController::setAsideRefused(const std::shared_ptr<Run>& run, const std:
     } catch (...) {
         return false;
     }
+    std::set<std::int64_t> ids;
+    bool whole = false;
     try {
         if (!m_db)
             return false;
-        std::set<std::int64_t> ids;
+        const QString type = entityTypeOfList(refused->list);
         for (const RowMap& row : run->batch)
-            if (PushSync::rowKey(row) == refused->key)
+            if (!type.isEmpty() && columnOf(row, "entity_type").textForm().trimmed() == type &&
+                PushSync::rowKey(row) == refused->key)
                 ids.insert(PushSync::rowId(row));
         if (ids.empty())
             return false;
         log(QStringLiteral("Push refused for ") + refused->key + QStringLiteral(": ") + refused->message,
             QString(), run->token);
+        if (++run->refusedEntries > maxRefusedEntries)
+            whole = true;
+    } catch (...) {
+        return false;
+    }
+    if (whole) {
+        refusedWhole(run, refused->message);
+        return true;
+    }
+    try {
         OutboxSetAside setAsides(*m_db);
         const auto first = std::ptrdiff_t(run->batchFirst);
         for (std::ptrdiff_t i = first + std::ptrdiff_t(run->batch.size()) - 1; i >= first; --i) {
             const RowMap& row = run->rows[std::size_t(i)];
             if (!ids.contains(PushSync::rowId(row)))
                 continue;
-            setAside(row, setAsides.refusedNotice(row, refused->message));
+            if (setAside(*run, row, setAsides.refusedNotice(row, refused->message))) {
+                run->notices.back().refusedByName = true;
+                run->refusedRows.push_back(row);
+            }
             run->rows.erase(run->rows.begin() + i);
             run->rowBytes.erase(run->rowBytes.begin() + i);
         }
@@ -435,6 +498,66 @@ bool SyncController::setAsideRefused(const std::shared_ptr<Run>& run, const std:
     return true;
 }
 
+// More entries of one flush refused by name than a server refuses for a few broken
+// records: the server refuses what this account sends as such (a server of another
+// version, a fault on its side). Setting rows aside would then hide the account's changes
+// one by one behind edits, so the rows set aside for it in this flush are taken back, the
+// flush stops with the outbox as it is, and the user is told once, in the server's words.
+// The rows go again with the next flush.
+void SyncController::refusedWhole(const std::shared_ptr<Run>& run, const QString& message)
+{
+    log(QStringLiteral("Push refused for more than %1 entries in one flush; the flush stops and nothing "
+                       "is set aside")
+            .arg(maxRefusedEntries),
+        QString(), run->token);
+    try {
+        OutboxSetAside setAsides(*m_db);
+        for (const RowMap& row : run->refusedRows)
+            setAsides.remove(row);
+    } catch (...) {
+        // A row left set aside is sent again once its record changes.
+    }
+    run->refusedRows.clear();
+    std::erase_if(run->notices, [](const Notice& notice) { return notice.refusedByName; });
+    if (!m_refusalTold) {
+        m_refusalTold = true;
+        QString text = QStringLiteral("The server refuses this account\u2019s changes");
+        if (const QString why = reasonOf(message); !why.isEmpty())
+            text += QStringLiteral(" (") + why + QLatin1Char(')');
+        text += QStringLiteral(". They are kept on this device and sent again with the next sync.");
+        run->notices.insert(run->notices.begin(), Notice{text, QString()});
+    }
+    run->batch.clear();
+    run->prepared.reset();
+    conclude(run, run->removedAny ? Outcome::pull : Outcome::done);
+}
+
+// Every row set aside in one flush, and a refusal of the account's changes, make one
+// message: the first in full, the others by their records.
+void SyncController::tell(Run& run)
+{
+    if (run.notices.empty() || !onNotice) {
+        run.notices.clear();
+        return;
+    }
+    QString text = run.notices.front().text;
+    QStringList others;
+    for (std::size_t i = 1; i < run.notices.size(); ++i)
+        others << run.notices[i].record;
+    run.notices.clear();
+    if (!others.isEmpty()) {
+        constexpr qsizetype named = 3;
+        QStringList shown = others.mid(0, named);
+        if (others.size() > named)
+            shown << QStringLiteral("%1 more").arg(others.size() - named);
+        const QString last = shown.takeLast();
+        text += QStringLiteral(" Also kept on this device only, not synced: ") +
+                (shown.isEmpty() ? last : shown.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last) +
+                QLatin1Char('.');
+    }
+    onNotice(text);
+}
+
 void SyncController::handleReply(const std::shared_ptr<Run>& run, const Json& reply)
 {
     try {
@@ -444,6 +567,7 @@ void SyncController::handleReply(const std::shared_ptr<Run>& run, const Json& re
         if (refused.isEmpty()) {
             m_db->clearOutboxRows(idsOf(run->batch));
             run->removedAny = run->removedAny || !run->batch.empty();
+            m_refusalTold = false;
             m_attempts = 0;
             m_retryTimer->stop();
         } else {
@@ -479,6 +603,7 @@ void SyncController::pushFailed(const std::shared_ptr<Run>& run, const QString& 
 void SyncController::conclude(const std::shared_ptr<Run>& run, Outcome outcome)
 {
     m_flushing = false;
+    tell(*run);
     if (outcome == Outcome::retry)
         scheduleRetry();
     if (outcome != Outcome::pull || !onPushed) {

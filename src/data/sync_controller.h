@@ -61,9 +61,15 @@ public:
     std::function<void(bool)> onOnlineChanged;
     // Called by the outbox hook after it has rescheduled the flush (the pending count).
     std::function<void()> onOutboxQueued;
-    // Told, once per outbox row set aside, what the user must know, in words: which record
-    // cannot be synced, why, and what to do.
+    // Told what the user must know of a flush, in words, once at its end: which records
+    // were set aside (once per row), why, and what to do; or that the server refuses the
+    // account's changes.
     std::function<void(const QString&)> onNotice;
+
+    // A server refuses a whole push by name only for a broken entry; more entries of one
+    // flush than this means it refuses the account's changes as such, and nothing is set
+    // aside for it.
+    static constexpr int maxRefusedEntries = 3;
 
     // Restarts the 800 ms wait before the next flush.
     void scheduleFlush();
@@ -90,6 +96,7 @@ public:
 private:
     struct Run;
     struct Batch;
+    struct Notice;
     enum class Outcome { done, pull, retry };
 
     RemoteApi remoteFor(const QString& token) const;
@@ -100,9 +107,11 @@ private:
     void measure(Run& run, std::size_t index);
     std::size_t measuredFit(const Run& run, std::size_t take) const;
     std::optional<Batch> setAsideTooLarge(Run& run);
-    void setAside(const RowMap& row, const QString& notice);
+    bool setAside(Run& run, const RowMap& row, const QString& notice);
     void setAsideUnsendableKeys(Run& run);
     bool setAsideRefused(const std::shared_ptr<Run>& run, const std::exception_ptr& failure);
+    void refusedWhole(const std::shared_ptr<Run>& run, const QString& message);
+    void tell(Run& run);
     void prepareNext(Run& run);
     void handleReply(const std::shared_ptr<Run>& run, const Json& reply);
     void pushFailed(const std::shared_ptr<Run>& run, const QString& failure);
@@ -120,6 +129,9 @@ private:
     bool m_flushing = false;
     int m_attempts = 0;
     bool m_hooked = false;
+    // The user was told that the server refuses the account's changes, and no push was
+    // taken since: not told again.
+    bool m_refusalTold = false;
 };
 
 } // namespace rurevuru

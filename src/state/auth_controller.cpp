@@ -321,6 +321,16 @@ void AuthController::acceptedByServer(const std::shared_ptr<LogInRun>& run)
                                               "before could not be kept, so nothing was changed."))));
             return;
         }
+        // What the flush could not send (no token for it, no server, or set aside) goes into
+        // the backup offered at that account's next sign-in; without it, nothing is cleared.
+        if (!backUpUnsentChanges()) {
+            m_unsentChangesKept = false; // the sign-in's own error says it
+            failLogIn(run, std::make_exception_ptr(AuthException(
+                               QStringLiteral("Changes of the account signed in before have not reached the "
+                                              "server and could not be saved in a backup, so nothing was "
+                                              "changed."))));
+            return;
+        }
         try {
             m_db.clearAccountData();
         } catch (...) {
@@ -382,7 +392,10 @@ QFuture<void> AuthController::logOut()
     VoidPromise promise = startedPromise();
     QFuture<void> result = promise->future();
     auto clearAndFinish = [this, promise] {
-        afterwards(clearSession(), this, [this, promise] {
+        // Changes the flush could not send wait in a backup offered at the next sign-in;
+        // without one, the account's data stays and the sign-in page says so.
+        const bool backedUp = backUpUnsentChanges();
+        afterwards(clearSession(!backedUp), this, [this, promise] {
             setUser(std::nullopt);
             promise->finish();
         });
@@ -638,13 +651,14 @@ QFuture<void> AuthController::saveSession(const QString& token, const LocalUser&
     return written;
 }
 
-// Clearing after the server ended the session would drop what was never pushed; a copy
-// goes first. False when there were such changes and no copy could be written.
+// Clearing the account's data (the server ended the session, sign-out, another account
+// signing in) would drop what was never pushed; a copy goes first. False when there were
+// such changes and no copy could be written.
 bool AuthController::backUpUnsentChanges()
 {
     m_unsentChangesKept = false;
     try {
-        if ((m_unsentChangesBackup = unsent_changes_backup::writeIfUnsent(m_db))) {
+        if ((m_unsentChangesBackup = unsent_changes_backup::writeIfUnsent(m_db, m_seams.log()))) {
             m_seams.log().write(
                 QStringLiteral("Changes not yet sent were saved to ") + *m_unsentChangesBackup, QString());
             rememberBackup(m_db, m_seams.log(), *m_unsentChangesBackup);
@@ -698,7 +712,10 @@ QFuture<void> AuthController::clearSession(bool keepData)
     }
     QFuture<void> erased = m_seams.tokens().erase();
     try {
-        m_db.setSetting(kUserKey, QString());
+        // Kept data stays the cached account's: its next sign-in keeps it and sends what
+        // waits, and another account's sign-in backs it up for it first.
+        if (!keepData)
+            m_db.setSetting(kUserKey, QString());
         m_db.logOut();
     } catch (...) {
         if (failure.isEmpty())

@@ -59,12 +59,13 @@ public:
     bool syncing() const { return m_syncing; }
     bool pullTimerActive() const;
 
-    // The JSON backup written when the server ended the session while changes were still
-    // waiting to be pushed; the sign-in page names it.
+    // The JSON backup written when the account's data was cleared (the server ended the
+    // session, sign-out, another account signing in) while changes were still waiting to be
+    // pushed; the sign-in page names it, and the account's next sign-in offers it.
     std::optional<QString> unsentChangesBackup() const { return m_unsentChangesBackup; }
-    // True when the server ended the session while changes waited and no backup of them
-    // could be written: the account's data then stayed on this device, and the sign-in page
-    // says so.
+    // True when the session ended (by the server, or by signing out) while changes waited
+    // and no backup of them could be written: the account's data then stayed on this device,
+    // still that account's, and the sign-in page says so.
     bool unsentChangesKept() const { return m_unsentChangesKept; }
 
     // True when the failure is an AuthException whose message, in lower case, holds
@@ -98,7 +99,8 @@ private:
     bool appearanceQueued();
 
     QFuture<void> saveSession(const QString& token, const LocalUser& user);
-    // `keepData`: the session ends but the account's local data stays (its backup failed).
+    // `keepData`: the session ends but the account's local data stays, with the account it
+    // belongs to (its backup failed).
     QFuture<void> clearSession(bool keepData = false);
     bool backUpUnsentChanges();
     // Writes the homebrew entries and favourites of the account to its kept file before its

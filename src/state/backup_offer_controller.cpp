@@ -6,7 +6,9 @@
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/unsent_changes_backup.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace rurevuru {
@@ -28,7 +30,11 @@ const Provider<BackupOfferController> backupOfferProvider("backupOfferProvider",
 
 BackupOfferController::BackupOfferController(StateContainer& container) : m_container(container)
 {
-    container.read(databaseProvider);
+    try {
+        unsent_changes_backup::removeUnusable(container.read(databaseProvider).get());
+    } catch (...) {
+        // What cannot be cleaned now is never offered all the same.
+    }
     connect(&container.read(authProvider), &StateValue::changed, this, [this] { refresh(); });
     refresh();
 }
@@ -47,14 +53,31 @@ void BackupOfferController::remember(AppDatabase& db, const QString& path, const
 
 void BackupOfferController::forget(const QString& path)
 {
-    AppDatabase& db = m_container.read(databaseProvider).get();
+    forgetIn(m_container.read(databaseProvider).get(), path);
+    refresh();
+}
+
+void BackupOfferController::forgetIn(AppDatabase& db, const QString& path)
+{
     Json kept = Json::array();
     for (const Json& offer : offersIn(db)) {
         if (json::stringOr(json::member(offer, "path")) != path)
             kept.push_back(offer);
     }
     db.setSetting(offersKey, json::dumpCompactQ(kept));
-    refresh();
+}
+
+// A file is read whole once while it stays as it was, not at every change of the session.
+bool BackupOfferController::checked(const QString& path)
+{
+    const QFileInfo info(path);
+    const Checked seen{info.size(), info.lastModified()};
+    if (const auto found = m_usable.find(path); found != m_usable.end() && found->second == seen)
+        return true;
+    if (!unsent_changes_backup::usable(path))
+        return false;
+    m_usable[path] = seen;
+    return true;
 }
 
 void BackupOfferController::refresh()
@@ -64,11 +87,20 @@ void BackupOfferController::refresh()
         AppDatabase& db = m_container.read(databaseProvider).get();
         const QString account = unsent_changes::signedInAccount(db);
         if (!account.isEmpty()) {
-            // The newest backup of this account that is still on disk.
+            // The newest backup of this account that is still on disk and can be read.
+            QStringList unusable;
             for (const Json& offer : offersIn(db)) {
                 const QString path = json::stringOr(json::member(offer, "path"));
-                if (json::stringOr(json::member(offer, "account")) == account && QFileInfo(path).isFile())
+                if (json::stringOr(json::member(offer, "account")) != account || !QFileInfo(path).isFile())
+                    continue;
+                if (checked(path))
                     offered = path;
+                else
+                    unusable << path;
+            }
+            for (const QString& path : unusable) {
+                QFile::remove(path);
+                forgetIn(db, path);
             }
         }
     } catch (...) {

@@ -3,7 +3,9 @@
 #include "state/provider.h"
 #include "state/value.h"
 
+#include <QDateTime>
 #include <QString>
+#include <map>
 #include <optional>
 
 namespace rurevuru {
@@ -13,7 +15,8 @@ class StateContainer;
 
 // The backup of unsent changes to offer to the signed-in account, or none. A backup is
 // remembered (in the store's settings) when the session that left it ended, and offered
-// whenever its account is signed in, until it is brought back or dismissed.
+// whenever its account is signed in, until it is brought back or dismissed. A file that
+// cannot be read as a backup (empty, cut short) is never offered: it is removed.
 class BackupOfferController final : public Value<std::optional<QString>>
 {
 public:
@@ -32,7 +35,19 @@ public:
     void refresh();
 
 private:
+    struct Checked
+    {
+        qint64 size = 0;
+        QDateTime modified;
+        bool operator==(const Checked&) const = default;
+    };
+
+    static void forgetIn(AppDatabase& db, const QString& path);
+    bool checked(const QString& path);
+
     StateContainer& m_container;
+    // The files found readable as backups, as they were then.
+    std::map<QString, Checked> m_usable;
 };
 
 // The backup of unsent changes to offer to the signed-in account; read again on every

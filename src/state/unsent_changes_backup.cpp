@@ -6,9 +6,11 @@
 #include "data/private_files.h"
 #include "data/sqlite_statement.h"
 #include "data/unsent_changes.h"
+#include "platform/dev_log.h"
 #include "platform/file_dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace rurevuru::unsent_changes_backup {
@@ -57,9 +59,46 @@ Json sessionList(AppDatabase& db)
     return list;
 }
 
+QString backupFolder(const AppDatabase& db)
+{
+    return QFileInfo(db.filePath()).dir().filePath(QStringLiteral("backups"));
+}
+
 } // namespace
 
-std::optional<QString> writeIfUnsent(AppDatabase& db)
+bool usable(const QString& path)
+{
+    QFile file(path);
+    if (file.size() <= 0 || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    const std::optional<Json> root =
+        json::tryParse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return root && root->is_object() && json::member(*root, unsent_changes::bundleKey).is_object();
+}
+
+void removeUnusable(AppDatabase& db)
+{
+    if (db.filePath().isEmpty())
+        return;
+    const QString folder = backupFolder(db);
+    if (!QFileInfo(folder).isDir())
+        return;
+    private_files::removeStalePartials(folder);
+    // Only what needs no reading of the content: a backup too large to read on every start
+    // is checked when it is offered.
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("unsent-changes-*.json")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& info : files) {
+        QFile file(info.absoluteFilePath());
+        if (info.size() == 0 || !file.open(QIODevice::ReadOnly))
+            QFile::remove(info.absoluteFilePath());
+    }
+}
+
+std::optional<QString> writeIfUnsent(AppDatabase& db, DevLog& log)
 {
     std::optional<Json> unsent = unsent_changes::capture(db);
     if (!unsent)
@@ -72,12 +111,13 @@ std::optional<QString> writeIfUnsent(AppDatabase& db)
                               everyRow<Npc>(db, "SELECT * FROM npcs ORDER BY id"));
     bundle["calendar_sessions"] = sessionList(db);
     // Signed with this install's key: only then does importing it act as the account.
-    // Without a key the file still keeps the work, and imports as copies.
-    if (const QByteArray key = install_key::of(db); !key.isEmpty())
+    // Without a key the file still keeps the work, and imports as copies; the log says so.
+    const QByteArray key = install_key::of(db, log);
+    if (!key.isEmpty())
         bundle[std::string(unsent_changes::signatureKey)] =
             unsent_changes::signatureOf(*unsent, key).toStdString();
     bundle[std::string(unsent_changes::bundleKey)] = std::move(*unsent);
-    const QString folder = QFileInfo(db.filePath()).dir().filePath(QStringLiteral("backups"));
+    const QString folder = backupFolder(db);
     const QString stem = QStringLiteral("unsent-changes-") +
                          db.clock().utcNow().toIso().left(19).replace(QLatin1Char(':'), QLatin1Char('-'));
     // Never over an earlier backup, also one written in the same second.
@@ -85,6 +125,10 @@ std::optional<QString> writeIfUnsent(AppDatabase& db)
         folder, stem, QStringLiteral(".json"), QByteArray::fromStdString(json::dumpPretty(bundle)));
     if (!path)
         throw JsonIoError("Could not write a backup into " + QDir::toNativeSeparators(folder).toStdString());
+    if (key.isEmpty())
+        log.write(QStringLiteral("The backup of unsent changes was written without a signature (no install "
+                                 "key): bringing it back imports its records as copies"),
+                  QDir::toNativeSeparators(*path));
     return path;
 }
 

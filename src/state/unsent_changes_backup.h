@@ -6,6 +6,7 @@
 namespace rurevuru {
 
 class AppDatabase;
+class DevLog;
 
 // When the server ends a session, the account's local data is cleared, the outbox with
 // it. Changes made offline that were never pushed would then be gone: before the clear,
@@ -16,8 +17,16 @@ class AppDatabase;
 namespace unsent_changes_backup {
 
 // The file written, or nothing when the outbox held nothing. Throws when the file could
-// not be written.
-std::optional<QString> writeIfUnsent(AppDatabase& db);
+// not be written. A backup that could not be signed (no install key) is still written, and
+// the log says so.
+std::optional<QString> writeIfUnsent(AppDatabase& db, DevLog& log);
+
+// True when the file can be read whole as a backup of unsent changes; an empty file, one
+// that cannot be opened, and one cut short are not (never offered). Reads the whole file.
+bool usable(const QString& path);
+// Removes the backups that can never be brought back (empty, or that cannot be opened) and
+// what a write into the folder left behind when the program stopped during it.
+void removeUnusable(AppDatabase& db);
 
 } // namespace unsent_changes_backup
 } // namespace rurevuru

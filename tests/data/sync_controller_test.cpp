@@ -9,6 +9,9 @@
 #include <QPromise>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <string>
+#include <string_view>
 
 namespace rurevuru::test {
 namespace {
@@ -504,6 +507,38 @@ TEST(SyncFlush, TheOutboxHookBelongsToTheControllerWhileItLives)
 
 // --- Rows set aside until they change ---
 
+// Counts the statements run on the store whose text, with their values bound, holds the
+// quoted value: every read of a row by that identifier.
+class StatementsNaming
+{
+public:
+    StatementsNaming(sqlite3* db, const QByteArray& value)
+        : m_db(db), m_value("'" + value.toStdString() + "'")
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementsNaming::traced, this);
+    }
+    ~StatementsNaming() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    StatementsNaming(const StatementsNaming&) = delete;
+    StatementsNaming& operator=(const StatementsNaming&) = delete;
+
+    int count() const { return m_count; }
+
+private:
+    static int traced(unsigned, void* self, void* statement, void*)
+    {
+        auto* me = static_cast<StatementsNaming*>(self);
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && std::string_view(sql).find(me->m_value) != std::string_view::npos)
+            ++me->m_count;
+        sqlite3_free(sql);
+        return 0;
+    }
+
+    sqlite3* m_db;
+    std::string m_value;
+    int m_count = 0;
+};
+
 // Every character of every push, in order.
 QStringList everyPushedUuid(const SyncFixture& s)
 {
@@ -541,13 +576,16 @@ TEST(SyncSetAside, ARowTooLargeForAnyPushIsToldOnceAndNotEncodedAgain)
     EXPECT_EQ(s.outboxCount(), 1) << "kept, not deleted";
     EXPECT_FALSE(s.sync->retryPending());
 
-    // Later flushes: no push carries it, none is sent for it alone, nobody is told again.
+    // Later flushes: no push carries it, none is sent for it alone, nobody is told again,
+    // and the row is never read or encoded again.
     for (const bool withAnother : {true, false}) {
         SCOPED_TRACE(withAnother ? "beside another change" : "alone");
         s.server.clearRequests();
         if (withAnother)
             s.queueCharacter("c-3");
+        const StatementsNaming readsOfIt(s.db->ready(), "big");
         EXPECT_TRUE(s.finish(s.sync->flush()));
+        EXPECT_EQ(readsOfIt.count(), 0) << "a row set aside is encoded again";
         EXPECT_EQ(everyPushedUuid(s), withAnother ? QStringList({"c-3"}) : QStringList());
         EXPECT_EQ(s.notices.size(), 1);
         EXPECT_EQ(s.outboxCount(), 1);
@@ -626,6 +664,126 @@ TEST(SyncSetAside, ARowWhoseKeyTheServerWouldRefuseIsSetAsideBeforeAnyPush)
     EXPECT_TRUE(s.finish(s.sync->flush()));
     EXPECT_EQ(s.endpoints(), QStringList({"ping"}));
     EXPECT_EQ(s.notices.size(), 1);
+}
+
+// A refusal naming an entry that the refused push did not carry (never queued, of another
+// kind, a list the client never sends) sets nothing aside: the push failed, and is tried
+// again as a whole.
+TEST(SyncSetAside, ARefusalNamingNoEntryOfThePushSetsNothingAside)
+{
+    struct Case
+    {
+        const char* name;
+        const char* list;
+        const char* uuid;
+    };
+    const Case cases[] = {
+        {"never queued", "characters", "c-9"},
+        {"a queued key of another kind", "npcs", "c-2"},
+        {"a list the client never sends", "monsters", "c-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyncFixture s;
+        s.queueCharacter("c-1");
+        s.queueCharacter("c-2");
+        s.server.scriptOnce(
+            "push", ScriptedReply::json(400, Json{{"ok", false},
+                                                  {"error", "Refused."},
+                                                  {"entry", Json{{"list", c.list}, {"uuid", c.uuid}}}}));
+        s.elapse(800ms);
+        EXPECT_EQ(s.server.requestsTo("push").size(), 1);
+        EXPECT_EQ(s.outboxCount(), 2);
+        EXPECT_EQ(s.db->getSetting("sync_set_aside"), QString());
+        EXPECT_TRUE(s.notices.isEmpty()) << s.notices.join('\n').toStdString();
+        EXPECT_TRUE(s.sync->retryPending());
+
+        s.elapse(1s);
+        EXPECT_EQ(everyPushedUuid(s), QStringList({"c-1", "c-2", "c-1", "c-2"}));
+        EXPECT_EQ(s.outboxCount(), 0);
+    }
+}
+
+// A server that refuses entry after entry by name cannot make the client set the account's
+// changes aside: past three refused entries the flush stops, nothing stays set aside, the
+// outbox is as it was, and the user is told once, in the server's words.
+TEST(SyncSetAside, AServerRefusingMoreThanAFewEntriesStopsTheFlushAndIsToldOnce)
+{
+    SyncFixture s;
+    for (int i = 1; i <= 6; ++i)
+        s.queueCharacter(QStringLiteral("c-%1").arg(i));
+    // Refuses each push for its first character.
+    s.server.script("push", [](const RecordedRequest& request) {
+        const Json payload = request.json();
+        const Json& first = json::member(payload, "characters").at(0);
+        return ScriptedReply::json(400,
+                                   Json{{"ok", false},
+                                        {"error", "This account is read-only."},
+                                        {"entry", Json{{"list", "characters"}, {"uuid", first["uuid"]}}}});
+    });
+    s.elapse(800ms);
+    ASSERT_EQ(s.server.requestsTo("push").size(), SyncController::maxRefusedEntries + 1);
+    EXPECT_EQ(s.outboxCount(), 6);
+    EXPECT_EQ(s.db->getSetting("sync_set_aside"), QString()) << "nothing stays set aside";
+    ASSERT_EQ(s.notices.size(), 1) << s.notices.join('\n').toStdString();
+    EXPECT_EQ(s.notices[0],
+              QString::fromUtf8("The server refuses this account\u2019s changes (This account is "
+                                "read-only). They are kept on this device and sent again with the "
+                                "next sync."));
+    EXPECT_EQ(s.pulls, 0);
+    EXPECT_FALSE(s.sync->retryPending()) << "the next flush comes with the next change";
+
+    // The next flush meets the same refusal: the user is not told again.
+    s.server.clearRequests();
+    EXPECT_TRUE(s.finish(s.sync->flush()));
+    EXPECT_EQ(s.server.requestsTo("push").size(), SyncController::maxRefusedEntries + 1);
+    EXPECT_EQ(s.notices.size(), 1);
+
+    // Once the server takes them, everything goes, none of it held back.
+    s.server.clearScripts();
+    s.server.clearRequests();
+    EXPECT_TRUE(s.finish(s.sync->flush()));
+    EXPECT_EQ(everyPushedUuid(s), QStringList({"c-1", "c-2", "c-3", "c-4", "c-5", "c-6"}));
+    EXPECT_EQ(s.outboxCount(), 0);
+    EXPECT_EQ(s.notices.size(), 1);
+}
+
+// A few entries refused by name and a row too large for any push in one flush: each is set
+// aside, and the user gets one message naming them all.
+TEST(SyncSetAside, WhatOneFlushSetsAsideIsToldInOneMessage)
+{
+    SyncFixture s;
+    const QString sheet =
+        QStringLiteral(R"({"notes":"%1"})").arg(QString(push_limits::maxBodyBytes + 1, 'x'));
+    runSql(*s.db,
+           "INSERT INTO characters (uuid, name, sheet_json, created_at, updated_at) "
+           "VALUES ('big', 'Tome of Everything', ?, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')",
+           sheet);
+    s.db->enqueueOutbox("character", "big");
+    for (const char* uuid : {"c-1", "bad-1", "bad-2", "c-2"})
+        s.queueCharacter(uuid);
+    s.server.script("push", [](const RecordedRequest& request) {
+        const Json payload = request.json();
+        for (const Json& entry : json::member(payload, "characters")) {
+            const std::string uuid = entry["uuid"].get<std::string>();
+            if (uuid.rfind("bad-", 0) == 0)
+                return ScriptedReply::json(400,
+                                           Json{{"ok", false},
+                                                {"error", "characters " + uuid + ": nested too deeply."},
+                                                {"entry", Json{{"list", "characters"}, {"uuid", uuid}}}});
+        }
+        return ScriptedReply::json(200, Json{{"ok", true}});
+    });
+    s.timers.advance(800ms);
+    ASSERT_TRUE(QTest::qWaitFor([&s] { return !s.sync->flushing(); }, 300'000));
+    EXPECT_EQ(s.server.requestsTo("push").last().json()["characters"].size(), 2u);
+    EXPECT_EQ(s.outboxCount(), 3);
+    ASSERT_EQ(s.notices.size(), 1) << s.notices.join('\n').toStdString();
+    const QString said = s.notices[0];
+    EXPECT_TRUE(said.startsWith("Too large to sync: the character")) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromUtf8("Also kept on this device only, not synced: the character "
+                                                "\u201Cbad-1\u201D and the character \u201Cbad-2\u201D.")))
+        << said.toStdString();
 }
 
 TEST(SyncAppearance, DefaultsAndStoredPreferences)

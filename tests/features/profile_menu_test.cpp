@@ -1,5 +1,7 @@
 #include "shell_test_support.h"
 
+#include "data/app_database.h"
+
 #include "features/shell/app_shell.h"
 #include "features/shell/app_sidebar.h"
 #include "features/shell/desktop_shell.h"
@@ -171,6 +173,43 @@ TEST_F(ProfileMenuTest, LogOutSaysWhatIsKeptAndCanBeCancelled)
         ASSERT_TRUE(waitUntil([this] { return overlay() == nullptr; }));
         EXPECT_TRUE(auth().isSignedIn());
     }
+}
+
+// With changes that have not reached the server, the question says how many, and that any
+// the sign-out cannot send are kept in a backup offered at the next sign-in.
+TEST_F(ProfileMenuTest, LogOutSaysHowManyChangesHaveNotReachedTheServer)
+{
+    startWide();
+    setTheme(ThemeMode::dark);
+    db().createNpc(QStringLiteral("Innkeeper"), QStringLiteral("{}"));
+    db().createCampaign(QStringLiteral("Rime"), QString());
+    const int waiting = db().pendingOutboxCount();
+    ASSERT_GE(waiting, 2);
+    ASSERT_TRUE(test::click(openMenu()->item("logout")));
+    ASSERT_NE(overlay(), nullptr);
+    QString said;
+    for (const TextLabel* label : overlay()->panel()->findChildren<TextLabel*>())
+        said += label->text() + QLatin1Char('\n');
+    EXPECT_TRUE(said.contains(QStringLiteral("%1 changes have not reached the server yet.").arg(waiting)))
+        << said.toStdString();
+    EXPECT_TRUE(
+        said.contains(QStringLiteral("kept in a backup offered when you log in to this account again.")))
+        << said.toStdString();
+    EXPECT_TRUE(
+        said.contains(QStringLiteral("homebrew entries and catalog favourites stay on this computer")))
+        << said.toStdString();
+    grab(QStringLiteral("log_out_confirm_waiting_dark"));
+    setTheme(ThemeMode::light);
+    grab(QStringLiteral("log_out_confirm_waiting_light"));
+    ASSERT_TRUE(cancelConfirm());
+
+    EXPECT_EQ(
+        ProfileFooter::unsentChangesSentence(1),
+        QStringLiteral("1 change has not reached the server yet. It is sent now if the server can be "
+                       "reached; if not, it is kept in a backup offered when you log in to this account "
+                       "again."));
+    EXPECT_TRUE(
+        ProfileFooter::unsentChangesSentence(1200).startsWith(QStringLiteral("1,200 changes have not")));
 }
 
 TEST(ProfileFooterText, InitialsAndNames)

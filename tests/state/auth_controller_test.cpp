@@ -312,7 +312,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, SignIn,
                                            SignInCase{"AnotherAccount", Cached::other, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SignOut, OfflineClearsTheSessionAndWhatWaits)
+// Offline, the flush sends nothing: what waits is kept in the signed backup before the
+// account's data is cleared, and offered to the account at its next sign-in.
+TEST(SignOut, OfflineClearsTheSessionAndKeepsWhatWaitsInABackup)
 {
     SessionRig rig;
     const test::FakeUser alice = rig.server.service().addUser("a@example.com", "alice", "pw");
@@ -332,6 +334,18 @@ TEST(SignOut, OfflineClearsTheSessionAndWhatWaits)
     EXPECT_EQ(rig.count(kNpcCount), 0);
     EXPECT_EQ(rig.count(kOutboxCount), 0);
     EXPECT_FALSE(rig.auth().pullTimerActive());
+    ASSERT_TRUE(rig.auth().unsentChangesBackup().has_value());
+    QFile backup(*rig.auth().unsentChangesBackup());
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    const Json bundle = json::parse(backup.readAll().toStdString());
+    ASSERT_EQ(bundle["npcs"].size(), 1u);
+    EXPECT_EQ(bundle["npcs"][0]["name"], Json("Unsent"));
+    EXPECT_TRUE(unsent_changes::signatureHolds(json::member(bundle, unsent_changes::bundleKey),
+                                               install_key::of(rig.db()),
+                                               json::member(bundle, unsent_changes::signatureKey)));
+    const Json offers = json::parse(rig.db().getSetting(BackupOfferController::offersKey).toStdString());
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0]["account"], Json(alice.uuid.toStdString()));
 }
 
 TEST(SignOut, OnlinePushesFirstAndEndsTheServersSession)

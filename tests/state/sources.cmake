@@ -12,5 +12,6 @@ set(sources
   session_test_support.h
   state_container_test.cpp
   stream_value_test.cpp
+  unsent_changes_kept_test.cpp
   watch_member_test.cpp
 )

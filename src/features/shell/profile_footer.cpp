@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -176,6 +177,16 @@ void ProfileFooter::setOpen(bool open)
     update();
 }
 
+QString ProfileFooter::unsentChangesSentence(int waiting)
+{
+    return (waiting == 1 ? QStringLiteral("1 change has not reached the server yet. It is sent now if the "
+                                          "server can be reached; if not, it is kept in a backup")
+                         : QStringLiteral("%1 changes have not reached the server yet. They are sent now if "
+                                          "the server can be reached; any that are not are kept in a backup")
+                               .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(waiting))) +
+           QStringLiteral(" offered when you log in to this account again.");
+}
+
 void ProfileFooter::onSelect(const QString& id)
 {
     QPointer<ProfileFooter> self(this);
@@ -208,20 +219,22 @@ void ProfileFooter::onSelect(const QString& id)
 }
 
 // Logging out clears the account's data from this computer; what exists only here is
-// kept aside, and the user is told where before deciding.
+// kept aside, and the user is told what and where before deciding.
 void ProfileFooter::confirmLogOut()
 {
     QString message = QStringLiteral("Your homebrew entries and catalog favourites stay on this computer and "
                                      "come back when you log in to this account again.");
     try {
+        AppDatabase& db = m_container.read(databaseProvider).get();
         const std::optional<LocalUser> user = m_container.read(authProvider).user();
-        const QString kept =
-            user ? kept_catalog::pathFor(m_container.read(databaseProvider).get(), user->uuid) : QString();
+        const QString kept = user ? kept_catalog::pathFor(db, user->uuid) : QString();
         if (!kept.isEmpty())
             message =
                 QStringLiteral("Your homebrew entries and catalog favourites stay on this computer, in %1, "
                                "and come back when you log in to this account again.")
                     .arg(QDir::toNativeSeparators(QFileInfo(kept).path()));
+        if (const int waiting = db.pendingOutboxCount(); waiting > 0)
+            message = unsentChangesSentence(waiting) + QLatin1Char(' ') + message;
     } catch (...) {
         // Without a store the general sentence still holds.
     }

@@ -35,6 +35,8 @@ public:
     QString name() const;
     QString email() const;
     static QString initialOf(const QString& name);
+    // What the Log out question says of the changes still waiting for the server.
+    static QString unsentChangesSentence(int waiting);
 
     void toggleMenu();
     void removeOverlay(bool updateState = true);

@@ -27,7 +27,7 @@ protected:
     QString backUpAnNpc(const QString& name)
     {
         db().createNpc(name, QStringLiteral("{}"));
-        const std::optional<QString> path = unsent_changes_backup::writeIfUnsent(db());
+        const std::optional<QString> path = unsent_changes_backup::writeIfUnsent(db(), log);
         EXPECT_TRUE(path.has_value());
         Statement(db().ready(), "DELETE FROM npcs").run();
         Statement(db().ready(), "DELETE FROM sync_outbox").run();
