@@ -170,11 +170,9 @@ void AbilitiesStep::refresh()
         // The field keeps what was typed; a number past the scores' range counts as its end,
         // and the field says so.
         const WholeNumberFit fit = wholeNumberFit(m_state.scoreCtrls[key], 1, 30);
-        setFieldError(
-            m_fields.value(key),
-            fit == WholeNumberFit::tooLarge || fit == WholeNumberFit::tooSmall
-                ? QStringLiteral("Scores run from 1 to 30: this one counts as %1.").arg(m_state.score(key))
-                : QString());
+        setFieldError(m_fields.value(key), fit == WholeNumberFit::tooLarge || fit == WholeNumberFit::tooSmall
+                                               ? QStringLiteral("Counts as %1.").arg(m_state.score(key))
+                                               : QString());
         m_modifiers.value(key)->setText(modifierLine(key, m_state.score(key)));
     }
     m_refreshing = false;

@@ -263,9 +263,9 @@ TEST_F(CharacterCreatorScreenTest, AScorePastTheRangeSaysWhatItCountsAs)
         const char* modifier;
         const char* words;
     } cases[] = {
-        {"99999999999", "STR +10", "Scores run from 1 to 30: this one counts as 30."},
-        {"45", "STR +10", "Scores run from 1 to 30: this one counts as 30."},
-        {"0", "STR -5", "Scores run from 1 to 30: this one counts as 1."},
+        {"99999999999", "STR +10", "Counts as 30."},
+        {"45", "STR +10", "Counts as 30."},
+        {"0", "STR -5", "Counts as 1."},
         {"12", "STR +1", ""},
     };
     for (const auto& c : cases) {
@@ -278,6 +278,8 @@ TEST_F(CharacterCreatorScreenTest, AScorePastTheRangeSaysWhatItCountsAs)
         EXPECT_EQ(get<TextLabel>(QStringLiteral("creatorModifier_str"))->text(), QString::fromLatin1(c.modifier));
         EXPECT_EQ(fieldError(strength), QString::fromLatin1(c.words));
         EXPECT_EQ(strength->descriptionLabel()->isVisible(), *c.words != '\0');
+        const TextLabel* words = strength->descriptionLabel();
+        EXPECT_GE(words->height(), words->heightForWidth(words->width())) << "the words are clipped";
     }
     QApplication::clipboard()->setText(QStringLiteral("99999999999"));
     strength->lineEdit()->selectAll();
