@@ -540,6 +540,16 @@ TEST_F(ReferenceScreenTest, AnEntryPageLeadsBackToTheListItCameFrom)
             EXPECT_EQ(route->entryPage()->kindLabel()->text(), QStringLiteral("Monster"))
                 << "laid out as its own kind";
             EXPECT_EQ(route->entryPage()->backButton()->text(), QString::fromLatin1(c.back));
+            if (fromDialog) {
+                for (const int width : {1440, 800}) {
+                    resizeWindow(width, 900);
+                    grabThemes(
+                        QStringLiteral("reference_entry_back_%1_%2")
+                            .arg(QString::fromLatin1(c.list).endsWith(QLatin1Char('=')) ? "all" : "kind")
+                            .arg(width));
+                }
+                resizeWindow(1440, 900);
+            }
             ASSERT_TRUE(test::click(route->entryPage()->backButton()));
             settle();
             EXPECT_EQ(address(), QString::fromLatin1(c.list));
