@@ -10,6 +10,19 @@
 
 namespace rurevuru {
 
+namespace {
+
+bool inScene(const QWidget* button)
+{
+    for (const QWidget* widget = button; widget != nullptr; widget = widget->parentWidget()) {
+        if (widget->graphicsProxyWidget() != nullptr)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void PaintedButton::paintFill(QPainter& painter, const AppTokens& tokens, bool active) const
 {
     QColor fill = Qt::transparent;
@@ -55,8 +68,9 @@ void PaintedButton::setHovered(bool hovered)
         return;
     m_hovered = hovered;
     // No leave comes when something opens over the button (a drawer, a dialog) and the
-    // pointer goes on over that: while hovered, every move of the pointer is checked.
-    if (hovered)
+    // pointer goes on over that: while hovered, every move of the pointer is checked. A
+    // button inside a graphics scene is left to its scene, which hands on every leave.
+    if (hovered && !inScene(this))
         qApp->installEventFilter(this);
     else
         qApp->removeEventFilter(this);
@@ -71,8 +85,8 @@ bool PaintedButton::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::Enter: {
-            const auto* pointer = static_cast<const QSinglePointEvent*>(event);
-            if (!pointerOver(pointer->globalPosition().toPoint()))
+            const auto* pointer = dynamic_cast<const QSinglePointEvent*>(event);
+            if (pointer != nullptr && !pointerOver(pointer->globalPosition().toPoint()))
                 setHovered(false);
             break;
         }
