@@ -10,8 +10,9 @@ TypeStyle typeStyle(TypeRole role)
     // clang-format off
     switch (role) {
     //                                   size  weight  spacing  line
-    case TypeRole::Overline:      return {11,   600,    0.4,     1.3};
+    case TypeRole::Micro:         return {10,   600,    0,       1.15};
     case TypeRole::Small:         return {11,   400,    0,       1.35};
+    case TypeRole::Overline:      return {11,   600,    0.4,     1.3};
     case TypeRole::Caption:       return {12,   400,    0,       1.35};
     case TypeRole::CaptionStrong: return {12,   500,    0,       1.2};
     case TypeRole::CaptionBold:   return {12,   600,    0,       1.3};
@@ -22,12 +23,16 @@ TypeStyle typeStyle(TypeRole role)
     case TypeRole::Label:         return {14,   500,    0,       1.0};
     case TypeRole::Strong:        return {14,   600,    0,       1.25};
     case TypeRole::Reading:       return {15,   400,    0,       1.6};
+    case TypeRole::ValueText:     return {16,   500,    0,       1.15};
     case TypeRole::Title:         return {16,   600,    -0.32,   1.25};
+    case TypeRole::Score:         return {18,   600,    -0.36,   1.25};
     case TypeRole::Heading:       return {18,   700,    -0.3,    1.3};
-    case TypeRole::Figure:        return {20,   700,    -0.2,    1.15};
-    case TypeRole::Headline:      return {22,   700,    -0.4,    1.25};
+    case TypeRole::StatValue:     return {20,   600,    0,       1.15};
+    case TypeRole::Figure:        return {20,   700,    -0.4,    1.15};
+    case TypeRole::Headline:      return {24,   700,    -0.4,    1.25};
     case TypeRole::Display:       return {28,   700,    -0.6,    1.15};
     case TypeRole::FigureLarge:   return {30,   700,    -0.5,    1.2};
+    case TypeRole::Board:         return {32,   700,    0,       1.2};
     }
     // clang-format on
     return {14, 400, 0, 1.5};

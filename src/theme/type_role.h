@@ -25,8 +25,13 @@ enum class TypeRole {
     Reading,       // 15, regular, airy: long-form text of the public pages
     Heading,       // 18, bold: dialog and block headings
     Figure,        // 20, bold: a stat's number in a card or box
-    Headline,      // 22, bold: page and step headings
+    Headline,      // 24, bold: the heading of a page (a sheet's title, the greeting)
     FigureLarge,   // 30, bold: the big number of a stat card or a clock
+    Micro,         // 10, semibold: the smallest tiles' texts (a day's event time, a bingo square)
+    ValueText,     // 16, medium: a short text value in a small stat box
+    Score,         // 18, semibold: a score in a small box
+    StatValue,     // 20, semibold: the number of a small stat box
+    Board,         // 32, bold: a game's big number, read across the table
 };
 
 struct TypeStyle

@@ -18,6 +18,11 @@ enum class WholeNumberFit {
     tooSmall,
 };
 
+// The range a character sheet keeps its whole numbers in: every form that writes a sheet's or
+// a combatant's number (the creator, the combat tracker) refuses what lies outside it.
+inline constexpr std::int64_t kSheetNumberMin = std::numeric_limits<int>::min();
+inline constexpr std::int64_t kSheetNumberMax = std::numeric_limits<int>::max();
+
 // What a number field can hold of the text typed into it. Digits too many for any integer
 // still count as a number, only one too large (or too small) for the range.
 WholeNumberFit wholeNumberFit(const QString& text,

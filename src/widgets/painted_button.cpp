@@ -3,9 +3,25 @@
 #include "theme/app_tokens.h"
 #include "widgets/pin_toggle_button.h"
 
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace rurevuru {
+
+namespace {
+
+bool inScene(const QWidget* button)
+{
+    for (const QWidget* widget = button; widget != nullptr; widget = widget->parentWidget()) {
+        if (widget->graphicsProxyWidget() != nullptr)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void PaintedButton::paintFill(QPainter& painter, const AppTokens& tokens, bool active) const
 {
@@ -30,16 +46,66 @@ QColor PaintedButton::glyphColor(const QColor& resting) const
 
 void PaintedButton::enterEvent(QEnterEvent* event)
 {
-    m_hovered = true;
-    update();
+    setHovered(true);
     QAbstractButton::enterEvent(event);
 }
 
 void PaintedButton::leaveEvent(QEvent* event)
 {
-    m_hovered = false;
-    update();
+    setHovered(false);
     QAbstractButton::leaveEvent(event);
+}
+
+void PaintedButton::hideEvent(QHideEvent* event)
+{
+    setHovered(false);
+    QAbstractButton::hideEvent(event);
+}
+
+void PaintedButton::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    // No leave comes when something opens over the button (a drawer, a dialog) and the
+    // pointer goes on over that: while hovered, every move of the pointer is checked. A
+    // button inside a graphics scene is left to its scene, which hands on every leave.
+    if (hovered && !inScene(this))
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+    update();
+}
+
+bool PaintedButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_hovered && watched != this) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Enter: {
+            const auto* pointer = dynamic_cast<const QSinglePointEvent*>(event);
+            if (pointer != nullptr && !pointerOver(pointer->globalPosition().toPoint()))
+                setHovered(false);
+            break;
+        }
+        case QEvent::Leave:
+            if (watched == window())
+                setHovered(false);
+            break;
+        default:
+            break;
+        }
+    }
+    return QAbstractButton::eventFilter(watched, event);
+}
+
+bool PaintedButton::pointerOver(const QPoint& global) const
+{
+    QWidget* top = window();
+    const QWidget* under = top->childAt(top->mapFromGlobal(global));
+    return under == this || isAncestorOf(under);
 }
 
 } // namespace rurevuru

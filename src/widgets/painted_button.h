@@ -30,8 +30,15 @@ protected:
 
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setHovered(bool hovered);
+    // Whether the pointer at a point of the screen is on this button rather than on anything
+    // shown over it.
+    bool pointerOver(const QPoint& global) const;
+
     bool m_hovered = false;
 };
 

@@ -57,12 +57,9 @@ void SortHead::paintEvent(QPaintEvent*)
     painter.drawText(QRect(0, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     const char* icon = !m_active ? "arrow-up-down" : (m_ascending ? "arrow-up" : "arrow-down");
     const QRectF box(textWidth + kIconGap, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
+    // No ring of its own: the application's focus ring marks it when the keyboard brought the
+    // focus, and focus handed on after a click (a dialog closed, a button hidden) shows none.
     Icons::paint(painter, box, IconId(icon), tokens.mutedForeground, kIconSize);
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(tokens.ring, 1.5));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
-    }
 }
 
 } // namespace rurevuru

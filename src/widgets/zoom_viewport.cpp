@@ -466,10 +466,21 @@ void updateInView(QWidget* widget)
     }
 }
 
-void ZoomViewport::refresh()
+void ZoomViewport::setContentScale(std::function<double()> contentScale)
+{
+    m_contentScale = std::move(contentScale);
+    refreshPercent();
+}
+
+void ZoomViewport::refreshPercent()
 {
     if (m_percent)
-        m_percent->setText(percentText(m_scale));
+        m_percent->setText(percentText(m_scale * (m_contentScale ? m_contentScale() : 1.0)));
+}
+
+void ZoomViewport::refresh()
+{
+    refreshPercent();
     emit scaleChanged(m_scale);
     emit transformChanged();
 }

@@ -93,6 +93,11 @@ public:
     bool zoomBy(double factor);
     // The scale as a whole percentage, halves away from zero: "244%".
     static QString percentText(double scale);
+    // For content that draws its picture at a scale of its own (a map frame fitting a large
+    // picture into its box): the percentage then tells the picture's scale on screen, the
+    // view's scale times the content's. refreshPercent reads the content's scale again.
+    void setContentScale(std::function<double()> contentScale);
+    void refreshPercent();
 
     QWidget* content() const { return m_content; }
     QGraphicsView* view() const;
@@ -144,6 +149,7 @@ private:
     std::function<QRectF()> m_fitFocus;
     bool m_fitted = false;
     std::function<void(const QPointF&)> m_onTap;
+    std::function<double()> m_contentScale;
     ZoomDragHandler m_drag;
     TextLabel* m_percent = nullptr;
     QAbstractButton* m_zoomIn = nullptr;

@@ -21,12 +21,15 @@
 #include "state/store_providers.h"
 #include "theme/focus_ring.h"
 #include "theme/text_label.h"
+#include "theme/theme_controller.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_popup_menu.h"
 #include "widgets/overlay_host.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -287,6 +290,110 @@ TEST_F(ShellFrame, DrawersOpenFromTheBarAndCloseOnNavigationWideningAndTheScrim)
     test::finishAnimations(&window());
     EXPECT_FALSE(mobile().sidebarOpen());
     EXPECT_EQ(mobile().sidebarDrawer()->x(), -264);
+}
+
+// The last crumb, where the user is, keeps its whole label; the crumbs before it give way
+// first, and a page's trail keeps one form however often the bar is laid out.
+TEST_F(ShellFrame, TheLastCrumbStaysWholeAndTheTrailKeepsOneForm)
+{
+    startSignedIn();
+    AppDatabase& db = state().read(databaseProvider).get();
+    const Campaign coast = db.createCampaign(QStringLiteral("The Sunken Coast \U0001F30A"), QString());
+    const Encounter reef = db.createEncounter(QStringLiteral("Reef"), coast.uuid);
+    db.setActiveEncounter(reef.uuid);
+    const struct
+    {
+        const char* location;
+        const char* last;
+    } cases[] = {{"/combat", "Combat"}, {"/games/would-you-rather", "Would you rather"}};
+    const auto form = [this] {
+        QStringList shown;
+        for (CrumbButton* button : topBar()->findChild<Breadcrumbs*>()->crumbButtons())
+            if (button->isVisible())
+                shown << button->text() + QLatin1Char('/') + QString::number(button->width());
+        return shown;
+    };
+    for (const auto& c : cases) {
+        go(QString::fromLatin1(c.location));
+        ASSERT_TRUE(
+            waitUntil([this, &c] { return crumbs().value(crumbs().size() - 1) == QLatin1String(c.last); }));
+        if (QLatin1String(c.location) == QLatin1String("/combat")) {
+            ASSERT_TRUE(waitUntil([this, &coast] { return crumbs().contains(coast.name); }));
+        }
+        for (const int width : {1440, 1100, 800}) {
+            SCOPED_TRACE(std::string(c.location) + " at " + std::to_string(width));
+            resizeWindow(width, 900);
+            settle();
+            CrumbButton* last = nullptr;
+            for (CrumbButton* button : topBar()->findChild<Breadcrumbs*>()->crumbButtons())
+                if (button->isVisible())
+                    last = button;
+            ASSERT_NE(last, nullptr);
+            EXPECT_EQ(last->text(), QString::fromLatin1(c.last));
+            EXPECT_GE(last->width(), last->sizeHint().width()) << "the last crumb is cut";
+            EXPECT_TRUE(last->toolTip().isEmpty());
+            const QStringList first = form();
+            resizeWindow(width - 37, 900);
+            resizeWindow(width, 900);
+            settle();
+            EXPECT_EQ(form(), first) << "the trail changed its form";
+            for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+                setTheme(mode);
+                grab(QStringLiteral("shell_trail_%1_%2_%3")
+                         .arg(QString::fromLatin1(c.location).section(QLatin1Char('/'), -1))
+                         .arg(width)
+                         .arg(mode == ThemeMode::light ? "light" : "dark"));
+            }
+            setTheme(ThemeMode::light);
+        }
+    }
+}
+
+// At 800 the menu button opens the drawer over itself, and the drawer covering it sends it no
+// leave: once the pointer has gone on over the drawer and the drawer is closed, the button
+// shows no hover.
+TEST_F(ShellFrame, TheMenuButtonLetsGoOfItsHoverUnderTheDrawer)
+{
+    startSignedIn();
+    openNarrow();
+    test::finishAnimations(&window());
+    TopBarIconButton* menu = barButton("topBarSidebar");
+    const QColor accent = tokensFor(menu).accent;
+    const auto fill = [menu] {
+        const QImage image = menu->grab().toImage();
+        const double dpr = image.devicePixelRatio();
+        return image.pixelColor(QPoint(int(4 * dpr), int(menu->height() / 2.0 * dpr)));
+    };
+    // The pointer comes onto the button.
+    const QPointF centre = QRectF(menu->rect()).center();
+    QEnterEvent enter(centre, menu->mapTo(&window(), centre), menu->mapToGlobal(centre));
+    QApplication::sendEvent(menu, &enter);
+    ASSERT_EQ(fill(), accent) << "hovered under the pointer";
+    // The drawer opens over it; the pointer moves on over the drawer, and nothing tells the
+    // button it left.
+    menu->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(menu, Qt::Key_Space);
+    settle();
+    test::finishAnimations(&window());
+    ASSERT_TRUE(switchValue("sidebar"));
+    QWidget* drawer = mobile().sidebarDrawer();
+    ASSERT_TRUE(drawer->geometry().contains(menu->mapTo(&window(), menu->rect().center())))
+        << "the drawer covers the button";
+    const QPoint spot(120, 400);
+    QWidget* under = drawer->childAt(spot) ? drawer->childAt(spot) : drawer;
+    const QPointF local = under->mapFrom(drawer, spot);
+    QMouseEvent move(QEvent::MouseMove, local, under->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(under, &move);
+    go(QStringLiteral("/campaigns")); // a link of the drawer taken: the drawer closes
+    settle();
+    test::finishAnimations(&window());
+    ASSERT_FALSE(switchValue("sidebar"));
+    EXPECT_NE(fill(), accent) << "the button kept its hover";
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        grab(QStringLiteral("shell_menu_after_drawer_%1").arg(mode == ThemeMode::light ? "light" : "dark"));
+    }
 }
 
 TEST_F(ShellFrame, UpdateBannerOpensTheDownloadOrTheAppsPageAndDismisses)

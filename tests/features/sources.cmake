@@ -141,6 +141,7 @@ set(sources
   reference/reference_screenshots_test.cpp
 
   screen_rig.h
+  screen_text_sizes_test.cpp
 
   sessions/session_detail_screen_test.cpp
   sessions/session_screenshots_test.cpp

@@ -45,6 +45,7 @@ TEST(DesignTokensTest, TextRolesMatchTheThemesTextRoles)
         {TypeRole::Body, TextRole::BodyMedium},
         {TypeRole::Label, TextRole::LabelLarge},
         {TypeRole::Title, TextRole::TitleLarge},
+        {TypeRole::Score, TextRole::HeadlineMedium},
     };
     for (const auto& row : rows) {
         const QFont ours = roleFont(row.role);

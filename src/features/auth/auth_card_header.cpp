@@ -1,6 +1,7 @@
 #include "features/auth/auth_card_header.h"
 
 #include "features/auth/auth_form_layout.h"
+#include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/type_role.h"
@@ -13,7 +14,8 @@ AuthCardHeader::AuthCardHeader(const QString& title, const QString& subtitle, QW
     : QWidget(parent), m_title(new TextLabel(title, TextRole::TitleLarge, this)),
       m_subtitle(new TextLabel(subtitle, TextRole::BodyMedium, this))
 {
-    m_title->setTextFont(roleFont(TypeRole::Title));
+    // Set between two text roles, at the size its design gives it.
+    m_title->setTextFont(appFont(17, 600));
     m_title->setLineHeight(1.3);
     m_title->setWordWrap(true);
     m_subtitle->setColorToken(&AppTokens::mutedForeground);

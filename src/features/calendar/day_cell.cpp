@@ -91,7 +91,7 @@ protected:
 
         const qreal left = kTileEdge + 5;
         const qreal width = box.width() - left - 4;
-        const QFont timeFont = roleFont(TypeRole::Overline);
+        const QFont timeFont = roleFont(TypeRole::Micro);
         painter.setFont(timeFont);
         painter.setPen(tokens.mutedForeground);
         painter.drawText(QRectF(left, 3, width, 13), Qt::AlignLeft | Qt::AlignVCenter,

@@ -34,7 +34,8 @@ AddCombatantCard::AddCombatantCard(QWidget* parent) : QWidget(parent)
         options.numeric = true;
         auto* field = new AppTextField(options);
         field->setObjectName(QLatin1String(name));
-        QObject::connect(field, &AppTextField::textChanged, field, [field] { checkNumberField(field); });
+        QObject::connect(field, &AppTextField::textChanged, field,
+                         [field] { checkNumberField(field, kSheetNumberMin, kSheetNumberMax); });
         return field;
     };
     m_initiative = numberField(QStringLiteral("Init"), QStringLiteral("auto"), QString(), "foeInitiative");
@@ -56,7 +57,7 @@ AddCombatantCard::AddCombatantCard(QWidget* parent) : QWidget(parent)
         // A number too large to keep is said at its field; no foe is added in its place.
         bool fits = true;
         for (AppTextField* field : {m_initiative, m_ac, m_hp})
-            fits = checkNumberField(field) && fits;
+            fits = checkNumberField(field, kSheetNumberMin, kSheetNumberMax) && fits;
         if (fits)
             emit addRequested(input());
     });

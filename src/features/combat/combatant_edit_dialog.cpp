@@ -23,7 +23,8 @@ AppTextField* numberField(const QString& label, std::int64_t value, const char* 
     options.numeric = true;
     auto* field = new AppTextField(options);
     field->setObjectName(QLatin1String(name));
-    QObject::connect(field, &AppTextField::textChanged, field, [field] { checkNumberField(field); });
+    QObject::connect(field, &AppTextField::textChanged, field,
+                     [field] { checkNumberField(field, kSheetNumberMin, kSheetNumberMax); });
     return field;
 }
 
@@ -93,7 +94,7 @@ AppDialog* CombatantEditDialog::open(QWidget* context, const Combatant& combatan
         // A number too large to keep stays in its field, which says so, and nothing is saved.
         bool fits = true;
         for (AppTextField* field : {body->m_initiative, body->m_ac, body->m_hp, body->m_maxHp})
-            fits = checkNumberField(field) && fits;
+            fits = checkNumberField(field, kSheetNumberMin, kSheetNumberMax) && fits;
         if (fits)
             result.accept(body->texts());
     });

@@ -42,7 +42,7 @@ StatCard::StatCard(const QString& label, IconId icon, bool compact, QWidget* par
     column->addSpacing(space::lg);
 
     m_value = new TextLabel(QString(), TextRole::TitleMedium, this);
-    m_value->setTextFont(roleFont(compact ? TypeRole::Figure : TypeRole::FigureLarge));
+    m_value->setTextFont(roleFont(compact ? TypeRole::Heading : TypeRole::FigureLarge));
     m_value->setLineHeight(1.2);
     m_value->setToolTipWhenCut(true);
     column->addWidget(m_value);

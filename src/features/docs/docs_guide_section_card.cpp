@@ -84,7 +84,10 @@ QWidget* stepRow(int number, const DocsStep& step, const DocsGuideSectionCard::N
     column->setSpacing(space::xs);
     auto* title = new TextLabel(step.title, TextRole::BodyMedium);
     title->setObjectName(QStringLiteral("docsStepTitle"));
-    title->setTextFont(roleFont(TypeRole::Strong));
+    // The strong role in bold, as a step's title is set.
+    QFont titleFont = roleFont(TypeRole::Strong);
+    titleFont.setWeight(QFont::Bold);
+    title->setTextFont(titleFont);
     title->setLineHeight(1.35);
     title->setColorToken(&AppTokens::foreground);
     title->setWordWrap(true);
@@ -135,7 +138,8 @@ QWidget* DocsGuideSectionCard::buildBody(const DocsGuideSection& section, const 
             layout->addSpacing(space::lg);
         auto* note = new TextLabel(*section.note, TextRole::BodyMedium);
         note->setObjectName(QStringLiteral("docsNote"));
-        note->setTextFont(roleFont(TypeRole::Body));
+        // Set between two text roles, at the size its design gives it.
+        note->setTextFont(appFont(13.5));
         note->setLineHeight(1.45);
         note->setColorToken(&AppTokens::mutedForeground);
         note->setWordWrap(true);

@@ -30,7 +30,7 @@ TextLabel* centred(const QFont& font, bool muted)
 
 AbilityBox::AbilityBox(const QString& label, int score, QWidget* parent)
     : QWidget(parent), m_label(centred(roleFont(TypeRole::Overline), true)),
-      m_scoreText(centred(roleFont(TypeRole::Figure), false)),
+      m_scoreText(centred(roleFont(TypeRole::Score), false)),
       m_modifier(centred(roleFont(TypeRole::Caption), true))
 {
     m_label->setText(label);

@@ -23,7 +23,8 @@ constexpr qreal kTextLineHeight = 1.45;
 TextLabel* caption(const QString& text)
 {
     auto* label = new TextLabel;
-    label->setTextFont(roleFont(TypeRole::DetailStrong));
+    // Set between two text roles, at the size its design gives it.
+    label->setTextFont(appFont(12.5, 600, 0.4));
     label->setColorToken(&AppTokens::mutedForeground);
     label->setText(text);
     return label;

@@ -17,10 +17,10 @@ namespace {
 
 const QString kBulletMark = QStringLiteral("•  ");
 
-TextLabel* styledLabel(const QString& text, TypeRole role, TokenRef colour, qreal lineHeight)
+TextLabel* styledLabel(const QString& text, const QFont& font, TokenRef colour, qreal lineHeight)
 {
     auto* label = new TextLabel(text, TextRole::BodyMedium);
-    label->setTextFont(roleFont(role));
+    label->setTextFont(font);
     label->setLineHeight(lineHeight);
     label->setColorToken(colour);
     label->setWordWrap(true);
@@ -79,7 +79,8 @@ void LegalDocView::addParagraph(const LegalText& text)
 
 void LegalDocView::addHeading(const QString& text)
 {
-    auto* label = styledLabel(text, TypeRole::Heading, &AppTokens::foreground, 1.3);
+    // The legal pages' headings sit between two text roles, at the sizes their design gives them.
+    auto* label = styledLabel(text, appFont(16.8, 600), &AppTokens::foreground, 1.3);
     label->setObjectName(QStringLiteral("legalHeading"));
     if (m_column->count() > 0)
         m_column->addSpacing(space::md);
@@ -88,7 +89,7 @@ void LegalDocView::addHeading(const QString& text)
 
 void LegalDocView::addSubheading(const QString& text)
 {
-    auto* label = styledLabel(text, TypeRole::Title, &AppTokens::foreground, 1.4);
+    auto* label = styledLabel(text, appFont(15.2, 600), &AppTokens::foreground, 1.4);
     label->setObjectName(QStringLiteral("legalSubheading"));
     m_column->addWidget(label);
 }
@@ -104,7 +105,7 @@ QWidget* LegalDocView::bulletList(const QList<QWidget*>& texts)
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        auto* mark = styledLabel(kBulletMark, TypeRole::Reading, &AppTokens::foreground, kBodyLineHeight);
+        auto* mark = styledLabel(kBulletMark, roleFont(TypeRole::Reading), &AppTokens::foreground, kBodyLineHeight);
         mark->setWordWrap(false);
         layout->addWidget(mark, 0, Qt::AlignTop);
         layout->addWidget(text, 1);
@@ -117,7 +118,7 @@ void LegalDocView::addBullets(const QStringList& items)
 {
     QList<QWidget*> texts;
     for (const QString& item : items)
-        texts.append(styledLabel(item, TypeRole::Reading, &AppTokens::foreground, kBodyLineHeight));
+        texts.append(styledLabel(item, roleFont(TypeRole::Reading), &AppTokens::foreground, kBodyLineHeight));
     QWidget* list = bulletList(texts);
     list->setObjectName(QStringLiteral("legalBullets"));
     m_column->addWidget(list);
@@ -135,7 +136,7 @@ void LegalDocView::addRichBullets(const QList<LegalText>& items)
 
 void LegalDocView::addClosing(const QString& text)
 {
-    auto* label = styledLabel(text, TypeRole::Detail, &AppTokens::mutedForeground, 1.5);
+    auto* label = styledLabel(text, roleFont(TypeRole::Detail), &AppTokens::mutedForeground, 1.5);
     label->setObjectName(QStringLiteral("legalClosing"));
     m_column->addWidget(label);
 }

@@ -48,7 +48,8 @@ void CatalogEntryDialog::setFavored(bool favored)
 QString CatalogEntryDialog::pagePath() const
 {
     return catalogEntryPath(m_entry.uuid,
-                            m_entry.isHomebrew ? QStringLiteral("homebrew") : QStringLiteral("srd"), m_kind);
+                            m_entry.isHomebrew ? QStringLiteral("homebrew") : QStringLiteral("srd"),
+                            m_listKind.value_or(m_kind));
 }
 
 void CatalogEntryDialog::toggleFavorite()

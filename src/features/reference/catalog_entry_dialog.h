@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class QPushButton;
 
 namespace rurevuru {
@@ -39,8 +41,10 @@ public:
     // A caller that learns of a new starred state hands it in.
     void setFavored(bool favored);
 
-    // Where "Open page" goes: the entry's page with the dialog's kind.
+    // Where "Open page" goes: the entry's page with the kind of the list it was opened from
+    // (none from a list of every kind, whose page then lays the entry out by its own kind).
     QString pagePath() const;
+    void setListKind(const QString& kind) { m_listKind = kind; }
 
     CatalogStarButton* starButton() const { return m_star; }
     QPushButton* closeButton() const { return m_close; }
@@ -56,6 +60,7 @@ private:
 
     CatalogEntry m_entry;
     QString m_kind;
+    std::optional<QString> m_listKind;
     bool m_favored;
     CatalogFavoriteToggle m_onToggleFavorite;
     CatalogStarButton* m_star;

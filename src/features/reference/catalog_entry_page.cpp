@@ -2,6 +2,7 @@
 
 #include "features/reference/catalog_entry_paths.h"
 #include "features/reference/catalog_star_button.h"
+#include "features/reference/catalog_table_columns.h"
 #include "features/reference/catalog_view_grid.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -109,10 +110,17 @@ void CatalogEntryPage::arrangeHeader(int width)
     m_headerLayout->setStretch(1, wide ? 0 : 1);
 }
 
-void CatalogEntryPage::setEntry(const CatalogEntry& entry, const QString& kind, const QString& filter)
+void CatalogEntryPage::setEntry(const CatalogEntry& entry, const QString& kind, const QString& filter,
+                                const std::optional<QString>& listKind)
 {
     m_filter = filter;
-    m_back->setText(QStringLiteral("Back to ") + catalogKindPlural(kind).toLower());
+    m_listKind = listKind.value_or(kind);
+    // Back to the list it came from: one kind's list by its name; a list of every kind by
+    // its source, the built-in one by its title.
+    const QString list = m_listKind.isEmpty() && filter == QLatin1String("srd")
+                             ? catalogKindTitle(QString(), false)
+                             : catalogKindPlural(m_listKind);
+    m_back->setText(QStringLiteral("Back to ") + list.toLower());
     const bool sameEntry = m_entry && m_entry->uuid == entry.uuid && m_entry->name == entry.name &&
                            m_entry->dataJson == entry.dataJson && m_entry->source == entry.source;
     if (sameEntry && m_fields && kind == m_kind)
@@ -136,7 +144,7 @@ void CatalogEntryPage::setFavored(bool favored)
 
 QString CatalogEntryPage::listPath() const
 {
-    return catalogListPath(m_filter, m_kind);
+    return catalogListPath(m_filter, m_listKind);
 }
 
 void CatalogEntryPage::toggleFavorite()

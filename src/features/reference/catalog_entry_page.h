@@ -33,7 +33,10 @@ public:
 
     explicit CatalogEntryPage(QWidget* parent = nullptr);
 
-    void setEntry(const CatalogEntry& entry, const QString& kind, const QString& filter);
+    // kind lays the fields out; listKind is the kind of the list the entry was opened from,
+    // empty for a list of every kind (the kind itself when not given).
+    void setEntry(const CatalogEntry& entry, const QString& kind, const QString& filter,
+                  const std::optional<QString>& listKind = std::nullopt);
     void setFavored(bool favored);
     void setOnToggleFavorite(CatalogFavoriteToggle toggle) { m_onToggleFavorite = std::move(toggle); }
 
@@ -61,6 +64,7 @@ private:
 
     std::optional<CatalogEntry> m_entry;
     QString m_kind;
+    QString m_listKind;
     QString m_filter;
     bool m_favored = false;
     CatalogFavoriteToggle m_onToggleFavorite;

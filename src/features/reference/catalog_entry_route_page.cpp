@@ -103,7 +103,7 @@ void CatalogEntryRoutePage::render()
         const bool favored =
             favorites && std::any_of(favorites->begin(), favorites->end(),
                                      [&](const CatalogFavorite& f) { return f.catalogUuid == entry->uuid; });
-        m_page->setEntry(*entry, shownKind(), shownFilter());
+        m_page->setEntry(*entry, shownKind(), shownFilter(), params().kind.value_or(QString()));
         m_page->setFavored(favored);
         m_faces->setCurrentWidget(m_page);
     });

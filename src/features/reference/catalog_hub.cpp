@@ -100,7 +100,7 @@ void CatalogHub::update(const std::vector<CatalogEntry>& entries, const QSet<QSt
             ++homebrewCount;
         if (starred.size() < kFavoriteLinks && favorites.contains(entry.uuid)) {
             const QString to = QStringLiteral("/reference?filter=favorites&kind=") + entry.kind;
-            starred.append({IconId("star"), entry.name, entry.kind, false, [this, to] { go(to); },
+            starred.append({IconId("star"), entry.name, entry.kind, true, [this, to] { go(to); },
                             QStringLiteral("hubFavorite_") + entry.uuid});
         }
     }

@@ -516,7 +516,7 @@ void CatalogTablePage::openMenuOf(const QString& uuid, const QRect& rect)
                 goTo(this,
                      catalogEntryPath(entry->uuid,
                                       entry->isHomebrew ? QStringLiteral("homebrew") : QStringLiteral("srd"),
-                                      kindFor(*entry)));
+                                      m_state.kind()));
             }
         },
         [anchor = QPointer<QWidget>(anchor)] {
@@ -539,11 +539,13 @@ void CatalogTablePage::toggleFavorite(const QString& uuid)
 void CatalogTablePage::showEntry(const CatalogEntry& entry)
 {
     const QString uuid = entry.uuid;
-    showCatalogEntryDialog(this, entry, m_state.isFavorite(uuid), kindFor(entry),
-                           [page = QPointer<CatalogTablePage>(this), uuid](bool favoredBefore) {
-                               return page && page->m_onToggleFavorite &&
-                                      page->m_onToggleFavorite(uuid, favoredBefore);
-                           });
+    AppDialog* dialog = showCatalogEntryDialog(
+        this, entry, m_state.isFavorite(uuid), kindFor(entry),
+        [page = QPointer<CatalogTablePage>(this), uuid](bool favoredBefore) {
+            return page && page->m_onToggleFavorite && page->m_onToggleFavorite(uuid, favoredBefore);
+        });
+    if (auto* body = dialog ? dialog->findChild<CatalogEntryDialog*>() : nullptr)
+        body->setListKind(m_state.kind());
 }
 
 void CatalogTablePage::scheduleOpen()

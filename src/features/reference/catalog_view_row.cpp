@@ -1,6 +1,7 @@
 #include "features/reference/catalog_view_row.h"
 
 #include "features/reference/markdownish_text.h"
+#include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/type_role.h"
@@ -13,7 +14,8 @@ CatalogViewRow::CatalogViewRow(const QString& label, const QString& value, QWidg
     : QWidget(parent), m_label(new TextLabel(label, TextRole::LabelSmall)),
       m_value(new MarkdownishText(value, MarkdownStyle{TypeRole::Label, 1.45}))
 {
-    m_label->setTextFont(roleFont(TypeRole::Overline));
+    // Set between two text roles, at the size its design gives it.
+    m_label->setTextFont(appFont(11.2, 600, 0.64));
     m_label->setLineHeight(1.3);
     m_label->setUpperCase(true);
     m_label->setColorToken(&AppTokens::mutedForeground);

@@ -1,5 +1,6 @@
 #include "features/reference/hub_link.h"
 
+#include "features/reference/catalog_star_button.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
@@ -54,9 +55,11 @@ void HubLink::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     paintFill(painter, tokens, isActive());
     const QRect box = rect().adjusted(space::md, space::md, -space::md, -space::md);
-    const QColor iconColor = m_entry.favoriteIcon ? favoriteTone(this) : tokens.mutedForeground;
-    Icons::paint(painter, QRectF(box.left(), box.top(), kIconSize, box.height()), m_entry.icon, iconColor,
-                 kIconSize);
+    const QRectF iconBox(box.left(), box.top(), kIconSize, box.height());
+    if (m_entry.favoriteIcon)
+        CatalogStarButton::paintStar(painter, iconBox, kIconSize, true, favoriteTone(this));
+    else
+        Icons::paint(painter, iconBox, m_entry.icon, tokens.mutedForeground, kIconSize);
     const int chevron = kIconSize;
     const int left = box.left() + kIconSize + space::lg;
     const int room = std::max(0, box.right() - chevron - space::md - left);

@@ -13,7 +13,7 @@ struct HubLinkEntry
     IconId icon;
     QString title;
     QString detail;
-    // The icon in the favourites' amber instead of the muted text colour.
+    // A starred entry: a filled star in the favourites' amber instead of the icon.
     bool favoriteIcon = false;
     std::function<void()> action;
     QString name;

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -147,12 +148,26 @@ QWidget* ReferenceScreen::buildBodies()
     return bodies;
 }
 
+namespace {
+
+bool sameList(const ReferenceAddress& a, const ReferenceAddress& b)
+{
+    return a.mode() == b.mode() && a.filter == b.filter && a.queryKind() == b.queryKind() &&
+           a.group == b.group && a.category == b.category;
+}
+
+} // namespace
+
 void ReferenceScreen::routeChanged()
 {
     // Beneath an entry page this screen is handed the entry's address: it keeps its view.
     if (!isReferenceList(location()))
         return;
+    const ReferenceAddress before = m_address;
     readAddress();
+    // Another list starts at its top; the same list coming back keeps where it was read.
+    if (!sameList(before, m_address))
+        m_scroll->verticalScrollBar()->setValue(0);
     renderNow();
 }
 

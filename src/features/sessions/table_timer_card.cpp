@@ -26,7 +26,8 @@ constexpr int kFaceHeight = 72;
 
 QFont faceFont()
 {
-    return roleFont(TypeRole::FigureLarge);
+    // The clock is set between two text roles, at the size its design gives it.
+    return appFont(32, 600);
 }
 
 } // namespace
@@ -76,7 +77,7 @@ TableTimerCard::TableTimerCard(PinsTimerController& timer, SessionDetailScreenSt
     setObjectName(QStringLiteral("tableTimerCard"));
     m_locked = new TextLabel(QStringLiteral("LOCKED"), TextRole::LabelMedium);
     m_locked->setObjectName(QStringLiteral("timerLockedBadge"));
-    m_locked->setTextFont(roleFont(TypeRole::Overline));
+    m_locked->setTextFont(appFont(11, 500, 0.4));
     m_locked->setColorToken(&AppTokens::mutedForeground);
     m_lock = new TimerIconButton(IconId("lock"), QStringLiteral("Lock from players"));
     m_lock->setObjectName(QStringLiteral("timerLock"));

@@ -88,7 +88,8 @@ QWidget* MobilePage::buildSheetCard()
                                      "installed app can lock the screen to that orientation when the "
                                      "browser allows it."),
                       TextRole::BodySmall);
-    hint->setTextFont(roleFont(TypeRole::Detail));
+    // Set between two text roles, at the size its design gives it.
+    hint->setTextFont(appFont(12.5));
     hint->setLineHeight(1.4);
     hint->setColorToken(&AppTokens::mutedForeground);
     hint->setWordWrap(true);

@@ -178,6 +178,7 @@ void Breadcrumbs::refresh()
         if (shown)
             m_buttons[i]->setCrumb(m_trail[i], i == m_trail.size() - 1);
     }
+    updateGeometry();
     fit();
 }
 
@@ -187,25 +188,75 @@ void Breadcrumbs::resizeEvent(QResizeEvent* event)
     fit();
 }
 
+QSize Breadcrumbs::sizeHint() const
+{
+    // What the trail would take whole: it depends on the trail alone, never on how the last
+    // fit cut it, so the bar gives the trail the same room however it was drawn before.
+    int width = 0;
+    for (qsizetype i = 0; i < m_buttons.size() && i < m_trail.size(); ++i)
+        width += (i > 0 ? m_chevrons[i]->width() : 0) + m_buttons[i]->sizeHint().width();
+    const int height =
+        m_buttons.isEmpty() ? QWidget::sizeHint().height() : m_buttons.first()->sizeHint().height();
+    return {width, height};
+}
+
+QSize Breadcrumbs::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
 void Breadcrumbs::fit()
 {
-    // Crumbs keep their whole width in order; the one that reaches the end of the room is cut
-    // with an ellipsis (its whole label as tooltip) and those after it stay hidden, so the trail
-    // never runs into the actions beside it.
-    const int ellipsis =
-        QFontMetrics(AppTheme::textFont(TextRole::BodySmall)).horizontalAdvance(QChar(0x2026));
-    int room = width();
-    for (qsizetype i = 0; i < m_buttons.size() && i < m_trail.size(); ++i) {
+    // The last crumb, where the user is, keeps its whole label while the room allows; the
+    // crumbs before it give up their room first, from the first on, each down to a few
+    // letters and an ellipsis (the whole label as tooltip). Only when they cannot give more is
+    // the last one cut; when even that leaves no room, the first crumbs go. The result depends
+    // on the width and the trail alone, so a page's trail keeps one form.
+    const qsizetype count = std::min(m_buttons.size(), m_trail.size());
+    if (count == 0)
+        return;
+    const QFontMetrics metrics(AppTheme::textFont(TextRole::BodySmall));
+    const int shortest = metrics.horizontalAdvance(QChar(0x2026)) + 3 * metrics.averageCharWidth();
+    QList<int> natural;
+    QList<int> least;
+    QList<int> chevron;
+    for (qsizetype i = 0; i < count; ++i) {
+        natural << m_buttons[i]->sizeHint().width();
+        least << std::min(natural[i], shortest);
+        chevron << (i > 0 ? m_chevrons[i]->width() : 0);
+    }
+    const qsizetype last = count - 1;
+    QList<int> given = natural;
+    QList<bool> shown(count, true);
+    int needed = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        needed += chevron[i] + natural[i];
+    int excess = needed - width();
+    for (qsizetype i = 0; i < last && excess > 0; ++i) {
+        const int give = std::min(excess, natural[i] - least[i]);
+        given[i] -= give;
+        excess -= give;
+    }
+    if (excess > 0) {
+        const int give = std::min(excess, std::max(0, natural[last] - shortest));
+        given[last] -= give;
+        excess -= give;
+    }
+    for (qsizetype i = 0; i < last && excess > 0; ++i) {
+        // The first crumb shown loses its chevron along with the hidden crumb before it.
+        shown[i] = false;
+        excess -= given[i] + chevron[i + 1];
+    }
+    if (excess > 0)
+        given[last] = std::max(0, given[last] - excess);
+    bool first = true;
+    for (qsizetype i = 0; i < count; ++i) {
         CrumbButton* button = m_buttons[i];
-        const int chevron = i > 0 ? m_chevrons[i]->width() : 0;
-        const int natural = button->sizeHint().width();
-        const int given = std::min(natural, room - chevron);
-        const bool fits = given > ellipsis;
-        m_chevrons[i]->setVisible(fits && i > 0);
-        button->setVisible(fits);
-        button->setMaximumWidth(fits ? given : QWIDGETSIZE_MAX);
-        button->setToolTip(fits && given < natural ? button->crumb().label : QString());
-        room = fits ? room - chevron - given : 0;
+        m_chevrons[i]->setVisible(shown[i] && !first);
+        button->setVisible(shown[i]);
+        button->setMaximumWidth(shown[i] ? given[i] : QWIDGETSIZE_MAX);
+        button->setToolTip(shown[i] && given[i] < natural[i] ? button->crumb().label : QString());
+        first = first && !shown[i];
     }
 }
 

@@ -35,6 +35,9 @@ public:
     // The crumbs on screen, in order.
     QList<CrumbButton*> crumbButtons() const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -55,7 +55,10 @@ void PinAvatar::paintEvent(QPaintEvent*)
     painter.setBrush(fillFor(m_kind, tokens));
     painter.drawRoundedRect(QRectF(rect()), 6.4, 6.4);
     painter.setPen(tokens.sidebarPrimaryForeground);
-    painter.setFont(roleFont(TypeRole::DetailStrong));
+    // The dense role in bold, as the avatar's letter is set.
+    QFont font = roleFont(TypeRole::DetailStrong);
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
     painter.drawText(rect(), Qt::AlignCenter, m_letter);
 }
 

@@ -8,6 +8,7 @@
 #include "features/combat/combat_screen.h"
 #include "features/combat/combat_sidebar.h"
 #include "features/combat/combatant_card.h"
+#include "features/combat/combatant_edit_dialog.h"
 #include "features/combat/encounter_area.h"
 #include "features/combat/encounter_links.h"
 #include "features/combat/encounter_main.h"
@@ -15,6 +16,7 @@
 #include "state/combat_providers.h"
 #include "support/store_fixture.h"
 #include "support/ui/screen_fixture.h"
+#include "support/ui/widget_driver.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
 #include "ui/list_row_view.h"
@@ -491,7 +493,7 @@ TEST_F(CombatScreenTest, CustomFoesFallBackToRollsAndDefaults)
     }
     resizeWindow(1440, 900);
     EXPECT_EQ(card->nameField()->text(), QStringLiteral("Titan")) << "the form keeps what was typed";
-    card->initiativeField()->setText(QStringLiteral("9223372036854775807"));
+    card->initiativeField()->setText(QStringLiteral("2147483647"));
     card->hpField()->setText(QStringLiteral("99999"));
     click(QStringLiteral("foeAdd"));
     settle();
@@ -508,6 +510,51 @@ TEST_F(CombatScreenTest, CustomFoesFallBackToRollsAndDefaults)
     for (const Combatant& f : roster(uuid))
         hidden = hidden || (f.name == QLatin1String("Spy") && f.isHidden);
     EXPECT_TRUE(hidden);
+}
+
+// The add-combatant form and the combatant editor hold a number to the range the sheet and
+// the creator keep theirs in: a goblin with 99,999,999,999 HP is refused at its field.
+TEST_F(CombatScreenTest, CombatNumbersKeepTheSheetsBounds)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    const QString uuid = liveEncounter(page, {});
+    AddCombatantCard* card = page->sidebar()->addCard();
+    const struct
+    {
+        const char* typed;
+        const char* error;
+    } cases[] = {
+        {"99999999999", "This number is too large."},
+        {"2147483648", "This number is too large."},
+        {"-2147483649", "This number is too small."},
+        {"2147483647", ""},
+        {"-2147483648", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::size_t before = roster(uuid).size();
+        card->nameField()->setText(QStringLiteral("Goblin"));
+        test::clearText(card->hpField()->lineEdit());
+        test::typeText(card->hpField()->lineEdit(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(fieldError(card->hpField()), QString::fromLatin1(c.error)) << "said as it is typed";
+        click(QStringLiteral("foeAdd"));
+        settle();
+        EXPECT_EQ(roster(uuid).size(), before + (*c.error ? 0 : 1));
+    }
+    ASSERT_TRUE(click(QStringLiteral("combatantEdit")));
+    auto* dialog = get<CombatantEditDialog>(QStringLiteral("combatantEditDialog"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (AppTextField* field : {dialog->hpField(), dialog->maxHpField(), dialog->acField()}) {
+            test::clearText(field->lineEdit());
+            test::typeText(field->lineEdit(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(fieldError(field), QString::fromLatin1(c.error)) << field->objectName().toStdString();
+            test::clearText(field->lineEdit());
+        }
+    }
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    settle();
 }
 
 TEST_F(CombatScreenTest, DownloadAndCopyTheLog)

@@ -15,13 +15,17 @@
 #include "features/games/party/two_truths_game.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
+#include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
+#include "widgets/page_helpers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <cmath>
 
 namespace rurevuru {
 namespace {
@@ -183,6 +187,33 @@ TEST_F(GamesScreenTest, TheBingoCardFitsTheWindowAndStaysSquare)
         EXPECT_NEAR(left, right, 2) << size.width();
     }
     grab(QStringLiteral("bingo_1440"));
+}
+
+// The clue's heading is read on the page's card, not on the board's navy: it takes the
+// theme's readable amber, at least 4.5:1 against the card in both themes.
+TEST_F(GamesScreenTest, TheClueHeadingReadsOnItsCardInBothThemes)
+{
+    go(QStringLiteral("/games/jeopardy"));
+    ASSERT_NE(game<JeopardyGame>(), nullptr);
+    clickCell(1, 1);
+    auto* heading = get<TextLabel>(QStringLiteral("jeopardy-clue-heading"));
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](qreal v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        SCOPED_TRACE(mode == ThemeMode::light ? "light" : "dark");
+        setTheme(mode);
+        const QColor text = heading->currentColor();
+        EXPECT_EQ(text, favoriteTone(heading));
+        const QColor card = tokensFor(heading).card;
+        const qreal lighter = std::max(luminance(text), luminance(card));
+        const qreal darker = std::min(luminance(text), luminance(card));
+        EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << text.name().toStdString();
+        grab(QStringLiteral("jeopardy_clue_heading_%1").arg(mode == ThemeMode::light ? "light" : "dark"));
+    }
 }
 
 TEST_F(GamesScreenTest, JeopardyPlaysThroughByClicksAndTyping)

@@ -232,8 +232,7 @@ TEST_F(CatalogEntryScreenTest, TheQueryChoosesKindAndFilterAndAnEmptyKindIsKeptA
         bool grid; // the monster's short fields show
     };
     const Case cases[] = {
-        {"/reference/entry/hb-1", "Monster", "Back to monsters", "/reference?filter=homebrew&kind=monster",
-         true},
+        {"/reference/entry/hb-1", "Monster", "Back to homebrew", "/reference?filter=homebrew&kind=", true},
         {"/reference/entry/%20hb-1%20?kind=spell&filter=srd", "Spell", "Back to spells",
          "/reference?filter=srd&kind=spell", false},
         {"/reference/entry/hb-1?kind=&filter=", "Entry", "Back to homebrew",

@@ -1,6 +1,7 @@
 #include "data/app_database.h"
 #include "data/json_util.h"
 #include "features/reference/catalog_entry_dialog.h"
+#include "features/reference/catalog_entry_page.h"
 #include "features/reference/catalog_entry_route_page.h"
 #include "features/reference/catalog_hub.h"
 #include "features/reference/catalog_list.h"
@@ -9,10 +10,13 @@
 #include "features/reference/homebrew_dialog.h"
 #include "features/reference/hub_card.h"
 #include "features/reference/hub_columns.h"
+#include "features/reference/hub_link.h"
 #include "features/reference/reference_screen.h"
 #include "reference_catalog.h"
 #include "support/ui/screen_fixture.h"
 #include "support/ui/widget_driver.h"
+#include "theme/focus_ring.h"
+#include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "ui/list_row_view.h"
 #include "ui/number_field_check.h"
@@ -21,6 +25,7 @@
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 #include "widgets/overlay_host.h"
+#include "widgets/page_helpers.h"
 #include "widgets/sideways_scroll_area.h"
 #include "widgets/sort_head.h"
 
@@ -493,6 +498,145 @@ TEST_F(ReferenceScreenTest, AnEmptyKindListsEveryKindOfTheSource)
     settle();
     EXPECT_EQ(screen()->mode(), ReferenceMode::List);
     EXPECT_EQ(screen()->list()->shown().rowCount(), int(catalog().size()));
+}
+
+// "Back to ..." names the list the entry was opened from and goes there: a kind's list by
+// the kind, the list of every kind by its source, whether the page came from the menu or
+// from the dialog.
+TEST_F(ReferenceScreenTest, AnEntryPageLeadsBackToTheListItCameFrom)
+{
+    const struct
+    {
+        const char* list;
+        const char* page;
+        const char* back;
+    } cases[] = {
+        {"/reference?filter=srd&kind=monster", "/reference/entry/srd-monster-4?filter=srd&kind=monster",
+         "Back to monsters"},
+        {"/reference?filter=srd&kind=", "/reference/entry/srd-monster-4?filter=srd", "Back to 5th edition"},
+    };
+    for (const auto& c : cases) {
+        for (const bool fromDialog : {false, true}) {
+            SCOPED_TRACE(std::string(c.list) + (fromDialog ? " (dialog)" : " (menu)"));
+            openTable(QString::fromLatin1(c.list));
+            CatalogTableDelegate* delegate = table()->delegate();
+            clickRow(table()->list(), delegate->menuRect(table()->rowRect(QStringLiteral("srd-monster-4"))));
+            if (fromDialog) {
+                ASSERT_TRUE(pickMenu(QStringLiteral("View")));
+                settle();
+                ASSERT_NE(entryDialog(), nullptr);
+                ASSERT_TRUE(test::click(entryDialog()->openPageButton()));
+            } else {
+                ASSERT_TRUE(pickMenu(QStringLiteral("Open page")));
+            }
+            ASSERT_TRUE(
+                waitUntil([this] { return qobject_cast<CatalogEntryRoutePage*>(currentPage()) != nullptr; }));
+            settle();
+            auto* route = qobject_cast<CatalogEntryRoutePage*>(currentPage());
+            EXPECT_EQ(route->location().toString(), QString::fromLatin1(c.page));
+            EXPECT_EQ(route->entryPage()->kindLabel()->text(), QStringLiteral("Monster"))
+                << "laid out as its own kind";
+            EXPECT_EQ(route->entryPage()->backButton()->text(), QString::fromLatin1(c.back));
+            if (fromDialog) {
+                for (const int width : {1440, 800}) {
+                    resizeWindow(width, 900);
+                    grabThemes(
+                        QStringLiteral("reference_entry_back_%1_%2")
+                            .arg(QString::fromLatin1(c.list).endsWith(QLatin1Char('=')) ? "all" : "kind")
+                            .arg(width));
+                }
+                resizeWindow(1440, 900);
+            }
+            ASSERT_TRUE(test::click(route->entryPage()->backButton()));
+            settle();
+            EXPECT_EQ(address(), QString::fromLatin1(c.list));
+        }
+    }
+}
+
+// Another list opens at its top, whatever the list before it was scrolled to; the same list
+// coming back from an entry keeps where it was read.
+TEST_F(ReferenceScreenTest, AnotherListOpensAtItsTopTheSameListComesBackWhereItWas)
+{
+    resizeWindow(1440, 520);
+    openTable(QStringLiteral("/reference?filter=srd&kind="));
+    auto* scroll = get<QScrollArea>(QStringLiteral("referenceScroll"));
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 60);
+    bar->setValue(60);
+    openTable(QStringLiteral("/reference?filter=homebrew"));
+    EXPECT_EQ(bar->value(), 0) << "Homebrew opens at its top";
+    grabThemes(QStringLiteral("reference_homebrew_all_after_scroll"));
+    openTable(QStringLiteral("/reference?filter=srd&kind=monster"));
+    ASSERT_GT(bar->maximum(), 40);
+    bar->setValue(40);
+    go(QStringLiteral("/reference/entry/srd-monster-4?filter=srd&kind=monster"));
+    ASSERT_TRUE(waitUntil([this] { return qobject_cast<CatalogEntryRoutePage*>(currentPage()) != nullptr; }));
+    settle();
+    ASSERT_TRUE(test::click(qobject_cast<CatalogEntryRoutePage*>(currentPage())->entryPage()->backButton()));
+    settle();
+    EXPECT_EQ(address(), QStringLiteral("/reference?filter=srd&kind=monster"));
+    EXPECT_EQ(bar->value(), 40) << "the same list comes back where it was";
+}
+
+// A starred entry shows a filled amber star on the hub's Favorites card and on the favourites
+// page, in both themes.
+TEST_F(ReferenceScreenTest, AStarredEntryShowsAFilledStarOnTheFavourites)
+{
+    db().toggleCatalogFavorite(QStringLiteral("srd-spell-4"), false);
+    const struct
+    {
+        const char* location;
+        const char* link;
+    } cases[] = {
+        {"/reference", "hubFavorite_srd-spell-4"},
+        {"/reference?filter=favorites", "favoritesLink_srd-spell-4"},
+    };
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.location);
+            go(QString::fromLatin1(c.location));
+            settle();
+            auto* link = get<HubLink>(QString::fromLatin1(c.link));
+            const QImage image = link->grab().toImage();
+            // The star's middle, inside its outline: filled only when the star is.
+            const double dpr = image.devicePixelRatio();
+            const QPoint middle(int((space::md + HubLink::kIconSize / 2.0) * dpr),
+                                int(link->height() / 2.0 * dpr));
+            const QColor seen = image.pixelColor(middle);
+            const QColor amber = favoriteTone(link);
+            EXPECT_LE(std::abs(seen.red() - amber.red()) + std::abs(seen.green() - amber.green()) +
+                          std::abs(seen.blue() - amber.blue()),
+                      24)
+                << seen.name().toStdString() << " where the star's amber was expected";
+        }
+        grab(QStringLiteral("reference_favorites_filled_star_%1")
+                 .arg(mode == ThemeMode::light ? "light" : "dark"));
+    }
+}
+
+// Saving a homebrew entry with a click hands the keyboard back without a ring: the rows that
+// replace the empty list's button take no ring either.
+TEST_F(ReferenceScreenTest, SavingByMouseLeavesNoKeyboardRing)
+{
+    openTable(QStringLiteral("/reference?filter=homebrew&kind=monster"));
+    ASSERT_TRUE(click(QStringLiteral("catalogTableCreateFirst")));
+    ASSERT_TRUE(type(QStringLiteral("homebrewName"), QStringLiteral("Owlbear")));
+    ASSERT_TRUE(click(QStringLiteral("homebrewSave")));
+    settle();
+    advance(std::chrono::milliseconds(400));
+    ASSERT_TRUE(waitUntil([this] { return tableNames().contains(QStringLiteral("Owlbear")); }));
+    settle();
+    QWidget* ringed = FocusRing::instance()->target();
+    EXPECT_EQ(ringed, nullptr) << (ringed ? ringed->objectName().toStdString() : std::string());
+    // The sort head that the keyboard was handed on to draws no mark of its own either.
+    if (auto* head = qobject_cast<SortHead*>(QApplication::focusWidget())) {
+        const QImage withFocus = head->grab().toImage();
+        head->clearFocus();
+        EXPECT_EQ(head->grab().toImage(), withFocus) << head->objectName().toStdString() << " marks its focus";
+    }
+    grabThemes(QStringLiteral("reference_saved_by_mouse"));
 }
 
 } // namespace

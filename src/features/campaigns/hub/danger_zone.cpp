@@ -1,5 +1,6 @@
 #include "features/campaigns/hub/danger_zone.h"
 
+#include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -32,7 +33,8 @@ DangerZone::DangerZone(const QString& campaignName, std::function<void()> onDele
         new TextLabel(QStringLiteral("Transfer ownership to another player, or delete the campaign. "
                                      "Deleting removes members and character links; sheets stay intact."),
                       TextRole::BodyMedium);
-    text->setTextFont(roleFont(TypeRole::Body));
+    // Set between two text roles, at the size its design gives it.
+    text->setTextFont(appFont(13.5));
     text->setColorToken(&AppTokens::mutedForeground);
     text->setWordWrap(true);
     m_transfer = appButton(QStringLiteral("Transfer ownership"));

@@ -17,7 +17,10 @@ SheetHeader::SheetHeader(QWidget* parent) : QWidget(parent)
     m_back = new AppIconButton(IconId("arrow-left"), QStringLiteral("Back"));
     m_back->setObjectName(QStringLiteral("hubBack"));
     m_title = new TextLabel(QString(), TextRole::TitleLarge);
-    m_title->setTextFont(roleFont(TypeRole::Title));
+    // The large title role, bold, as the hub names its campaign.
+    QFont title = roleFont(TypeRole::Title);
+    title.setWeight(QFont::Bold);
+    m_title->setTextFont(title);
     m_title->setObjectName(QStringLiteral("hubTitle"));
     m_subtitle = new TextLabel(QString(), TextRole::BodyMedium);
     m_subtitle->setTextFont(roleFont(TypeRole::Detail));

@@ -9,6 +9,7 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "ui/number_field_check.h"
 #include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/app_text_field.h"
@@ -166,6 +167,12 @@ void AbilitiesStep::refresh()
     m_refreshing = true;
     for (const QString& key : abilityKeys) {
         showText(m_fields.value(key), m_state.scoreCtrls[key]);
+        // The field keeps what was typed; a number past the scores' range counts as its end,
+        // and the field says so.
+        const WholeNumberFit fit = wholeNumberFit(m_state.scoreCtrls[key], 1, 30);
+        setFieldError(m_fields.value(key), fit == WholeNumberFit::tooLarge || fit == WholeNumberFit::tooSmall
+                                               ? QStringLiteral("Counts as %1.").arg(m_state.score(key))
+                                               : QString());
         m_modifiers.value(key)->setText(modifierLine(key, m_state.score(key)));
     }
     m_refreshing = false;

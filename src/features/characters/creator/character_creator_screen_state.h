@@ -3,6 +3,7 @@
 #include "data/models.h"
 #include "data/sheet/sheet_data.h"
 #include "rules/rules.h"
+#include "ui/number_field_check.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,8 +66,8 @@ class CharacterCreatorScreenState
 public:
     static constexpr int kStepCount = 6;
     // What the sheet's number fields hold.
-    static constexpr std::int64_t kNumberMin = std::numeric_limits<int>::min();
-    static constexpr std::int64_t kNumberMax = std::numeric_limits<int>::max();
+    static constexpr std::int64_t kNumberMin = kSheetNumberMin;
+    static constexpr std::int64_t kNumberMax = kSheetNumberMax;
 
     explicit CharacterCreatorScreenState(const CharacterCreatorOptions& options = {});
 

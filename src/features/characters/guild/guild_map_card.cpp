@@ -21,10 +21,9 @@ GuildMapCard::GuildMapCard(const QString& source, QWidget* parent) : QWidget(par
                                     .toolsStretch = 0});
     m_hint = controls.hint;
     m_hint->setMaximumWidth(kHintWidth);
-    // A narrow card keeps the hub's name in front and cuts the rest, shown whole on hover.
+    // A narrow header keeps the hint readable: it wraps onto as many lines as it needs.
     m_hint->setMinimumWidth(kHintMinWidth);
-    m_hint->setMaxLines(kHintLines);
-    m_hint->setToolTipWhenCut(true);
+    m_hint->setWordWrap(true);
     m_source = controls.source;
     m_zoomOut = controls.zoomOut;
     m_zoomIn = controls.zoomIn;

@@ -27,7 +27,6 @@ public:
     static constexpr int kHintWidth = 360;
     // Narrower than this the hint would stack word by word; the tools wrap instead.
     static constexpr int kHintMinWidth = 170;
-    static constexpr int kHintLines = 2;
 
     explicit GuildMapCard(const QString& source, QWidget* parent = nullptr);
 

@@ -28,7 +28,7 @@ MiniStat::MiniStat(const QString& label, const QString& value, const QString& su
       m_suffix(new TextLabel(QString(), TextRole::LabelSmall, this))
 {
     styleSheetCaption(m_label);
-    m_value->setTextFont(roleFont(compact ? TypeRole::Title : TypeRole::Figure));
+    m_value->setTextFont(roleFont(compact ? TypeRole::ValueText : TypeRole::StatValue));
     m_value->setLineHeight(1.15);
     m_value->setWordWrap(true);
     m_suffix->setTextFont(roleFont(TypeRole::Caption));

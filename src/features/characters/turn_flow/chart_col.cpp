@@ -17,7 +17,10 @@ ChartCol::ChartCol(const QString& title, const QColor& tint, QWidget* parent)
     m_column->setContentsMargins(space::lg, space::lg, space::lg, space::lg);
     m_column->setSpacing(space::md);
     auto* heading = new TextLabel(title, TextRole::TitleSmall);
-    heading->setTextFont(roleFont(TypeRole::Strong));
+    // The strong role in bold, as a column's title is set.
+    QFont font = roleFont(TypeRole::Strong);
+    font.setWeight(QFont::Bold);
+    heading->setTextFont(font);
     heading->setColorToken(&AppTokens::foreground);
     heading->setWordWrap(true);
     m_column->addWidget(heading);

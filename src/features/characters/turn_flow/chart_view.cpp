@@ -5,6 +5,7 @@
 #include "features/characters/turn_flow/flow_node.h"
 #include "features/characters/turn_flow/pick_chip.h"
 #include "features/characters/turn_flow/turn_flow_tables.h"
+#include "theme/app_theme.h"
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -27,7 +28,9 @@ QString text(const char* utf8)
 TextLabel* smallLabel(const QString& label)
 {
     auto* caption = new TextLabel(label, TextRole::LabelSmall);
-    caption->setTextFont(roleFont(TypeRole::CaptionBold));
+    QFont font = roleFont(TypeRole::CaptionBold);
+    font.setWeight(QFont::Bold);
+    caption->setTextFont(font);
     caption->setColorToken(&AppTokens::mutedForeground);
     caption->setWordWrap(true);
     return caption;
@@ -36,7 +39,8 @@ TextLabel* smallLabel(const QString& label)
 TextLabel* sheetCaption()
 {
     auto* caption = new TextLabel(QStringLiteral("THIS SHEET"), TextRole::LabelSmall);
-    caption->setTextFont(roleFont(TypeRole::Overline));
+    // Small, bold and widely spaced: the overline role, bolder and spread further.
+    caption->setTextFont(appFont(11, 700, 0.8));
     caption->setColorToken(&AppTokens::mutedForeground);
     return caption;
 }

@@ -26,7 +26,7 @@ GuideStep::GuideStep(std::function<void(const WalkChoice&)> onChoose,
     setObjectName(QStringLiteral("guideStep"));
     m_badge->setObjectName(QStringLiteral("guideBadge"));
     m_heading->setObjectName(QStringLiteral("guideHeading"));
-    m_heading->setTextFont(roleFont(TypeRole::Headline));
+    m_heading->setTextFont(roleFont(TypeRole::Figure));
     m_heading->setColorToken(&AppTokens::foreground);
     m_heading->setWordWrap(true);
     m_pick->setObjectName(QStringLiteral("guidePick"));

@@ -21,6 +21,8 @@ namespace rurevuru {
 
 namespace {
 
+// The board's own broadcast face: extra bold, at sizes that follow the board's width (a
+// narrow board's tiles hold smaller text), which no text role varies with.
 QFont boardFont(int pixelSize)
 {
     QFont font = roleFont(TypeRole::Strong);

@@ -10,7 +10,9 @@
 #include "theme/type_role.h"
 #include "widgets/app_button.h"
 #include "widgets/app_icon_button.h"
+#include "widgets/page_helpers.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,7 +32,8 @@ JeopardyClueCard::JeopardyClueCard(QWidget* parent)
     m_heading->setObjectName(QStringLiteral("jeopardy-clue-heading"));
     QFont font = roleFont(TypeRole::DetailStrong);
     m_heading->setTextFont(font);
-    m_heading->setFixedColor(GameColors::boardAmber());
+    // The board's amber is made for navy; on the page it takes the theme's readable amber.
+    m_heading->setFixedColor(favoriteTone(this));
     m_heading->setToolTipWhenCut(true);
     headingRow->addWidget(m_heading, 1, Qt::AlignVCenter);
     auto* back = new AppIconButton(IconId(char32_t(57778)), QStringLiteral("Back to board")); // x
@@ -75,6 +78,13 @@ JeopardyClueCard::JeopardyClueCard(QWidget* parent)
         scoring->addLayout(row);
     }
     column->addWidget(m_scoring);
+}
+
+void JeopardyClueCard::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        m_heading->setFixedColor(favoriteTone(this));
+    QWidget::changeEvent(event);
 }
 
 void JeopardyClueCard::showState(const JeopardyGameState& state)

@@ -32,6 +32,9 @@ signals:
     void revealRequested();
     void awarded(bool correct, int player);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     TextLabel* m_heading;
     JeopardyPanel* m_panel;

@@ -50,10 +50,7 @@ JeopardyFinalCard::JeopardyFinalCard(QWidget* parent)
     column->addWidget(m_buttons);
 
     m_winner->setObjectName(QStringLiteral("jeopardy-winner"));
-    QFont font = roleFont(TypeRole::Title);
-    font.setPixelSize(18);
-    font.setWeight(QFont::Bold);
-    m_winner->setTextFont(font);
+    m_winner->setTextFont(roleFont(TypeRole::Heading));
     m_winner->setWordWrap(true);
     m_winner->setMaxLines(3);
     column->addWidget(m_winner);

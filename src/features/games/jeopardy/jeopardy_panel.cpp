@@ -13,6 +13,8 @@ namespace rurevuru {
 JeopardyPanel::JeopardyPanel(const QColor& fill, int textSize, QWidget* parent)
     : QWidget(parent), m_fill(fill), m_label(new TextLabel)
 {
+    // The clue and the final clue are read out at sizes of their own (22 and 20) on the
+    // board's colours, set by the card that holds the panel.
     QFont font = roleFont(TypeRole::Display);
     font.setPixelSize(textSize);
     font.setWeight(QFont::Bold);

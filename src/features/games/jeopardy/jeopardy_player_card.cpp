@@ -37,10 +37,7 @@ JeopardyPlayerCard::JeopardyPlayerCard(int seat, const QString& name, QWidget* p
     m_name->lineEdit()->setObjectName(QStringLiteral("jeopardy-name-input-%1").arg(seat));
     column->addWidget(m_name);
     m_score->setObjectName(QStringLiteral("jeopardy-score-%1").arg(seat));
-    QFont font = roleFont(TypeRole::Display);
-    font.setPixelSize(32);
-    font.setWeight(QFont::Bold);
-    m_score->setTextFont(font);
+    m_score->setTextFont(roleFont(TypeRole::Board));
     m_score->setLineHeight(1.2);
     m_score->setTabularFigures(true);
     column->addWidget(m_score);

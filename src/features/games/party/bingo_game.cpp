@@ -128,9 +128,7 @@ QWidget* BingoGame::buildCard()
 {
     auto* grid = new BingoGrid;
     grid->setObjectName(QStringLiteral("bingo-grid"));
-    QFont font = roleFont(TypeRole::Caption);
-    font.setPixelSize(10);
-    font.setWeight(QFont::DemiBold);
+    const QFont font = roleFont(TypeRole::Micro);
     for (int i = 0; i < BingoGameState::kCells; ++i) {
         auto* square = new GameTile(squareColors, 6, grid);
         square->setObjectName(QStringLiteral("bingo-square-%1").arg(i));

@@ -62,10 +62,7 @@ QWidget* TriviaLightningGame::buildContent()
     column->setSpacing(space::md);
     m_question = new TextLabel;
     m_question->setObjectName(QStringLiteral("trivia-question"));
-    QFont font = roleFont(TypeRole::Title);
-    font.setPixelSize(18);
-    font.setWeight(QFont::Bold);
-    m_question->setTextFont(font);
+    m_question->setTextFont(roleFont(TypeRole::Heading));
     m_question->setLineHeight(1.35);
     m_question->setWordWrap(true);
     column->addWidget(m_question);

@@ -246,6 +246,51 @@ TEST_F(CharacterCreatorScreenTest, ANumberTooLargeIsSaidAtItsFieldAndNothingIsWr
     EXPECT_EQ(sheet.hp(), 30);
 }
 
+// A score pasted past the range of scores counts as its end, and its field says so, as a
+// number too large does on the other steps; a score within the range says nothing.
+TEST_F(CharacterCreatorScreenTest, AScorePastTheRangeSaysWhatItCountsAs)
+{
+    startSignedIn();
+    go(QStringLiteral("/characters"));
+    ASSERT_NE(open(), nullptr);
+    fillBasics();
+    ASSERT_TRUE(click(QStringLiteral("creatorStepChip2")));
+    EXPECT_EQ(stepTitle(), QStringLiteral("Abilities"));
+    auto* strength = get<AppTextField>(QStringLiteral("creatorScore_str"));
+    const struct
+    {
+        const char* pasted;
+        const char* modifier;
+        const char* words;
+    } cases[] = {
+        {"99999999999", "STR +10", "Counts as 30."},
+        {"45", "STR +10", "Counts as 30."},
+        {"0", "STR -5", "Counts as 1."},
+        {"12", "STR +1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        strength->lineEdit()->selectAll();
+        QTest::keyClick(strength->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(strength->text(), QString::fromLatin1(c.pasted)) << "the field keeps what was pasted";
+        EXPECT_EQ(get<TextLabel>(QStringLiteral("creatorModifier_str"))->text(), QString::fromLatin1(c.modifier));
+        EXPECT_EQ(fieldError(strength), QString::fromLatin1(c.words));
+        EXPECT_EQ(strength->descriptionLabel()->isVisible(), *c.words != '\0');
+        const TextLabel* words = strength->descriptionLabel();
+        EXPECT_GE(words->height(), words->heightForWidth(words->width())) << "the words are clipped";
+    }
+    QApplication::clipboard()->setText(QStringLiteral("99999999999"));
+    strength->lineEdit()->selectAll();
+    QTest::keyClick(strength->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    for (const int width : {1440, 800}) {
+        resizeWindow(width, 900);
+        grabThemes(QStringLiteral("creator_score_clamped_%1").arg(width));
+    }
+}
+
 TEST_F(CharacterCreatorScreenTest, TheFieldsCreateChecksAreMarkedRequired)
 {
     startSignedIn();

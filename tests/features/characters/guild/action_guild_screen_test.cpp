@@ -360,8 +360,8 @@ TEST_F(ActionGuildScreenTest, NarrowWindowsStackThePanelUnderTheMap)
     }
 }
 
-// The map card's header keeps to two lines of hint beside its tools at the widths a desktop
-// window has with the pins rail open, the hub's name first; a cut hint shows whole on hover.
+// The map card's header shows the whole hint beside its tools at the widths a desktop window
+// has with the pins rail open, the hub's name first: it wraps rather than being cut.
 TEST_F(ActionGuildScreenTest, TheMapCardHeaderFitsBesideThePanel)
 {
     startSignedIn();
@@ -375,8 +375,8 @@ TEST_F(ActionGuildScreenTest, TheMapCardHeaderFitsBesideThePanel)
         settle();
         const auto* hint = get<TextLabel>(QStringLiteral("guildMapHint"));
         ASSERT_TRUE(hint->text().startsWith(QStringLiteral("Actions — ")));
-        const int line = QFontMetrics(hint->textFont()).lineSpacing();
-        EXPECT_LE(hint->height(), 2 * line + 4) << "the hint wraps past two lines";
+        EXPECT_FALSE(hint->isCut()) << "the hint is cut";
+        EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << "the hint is clipped";
         EXPECT_GE(hint->width(), guild::GuildMapCard::kHintMinWidth);
         EXPECT_GE(hint->width(),
                   QFontMetrics(hint->textFont()).horizontalAdvance(QStringLiteral("Actions — ")));

@@ -97,7 +97,8 @@ QWidget* CampaignMapCard::buildReadRow()
     left->setSpacing(space::sm);
     m_title = new TextLabel(QString(), TextRole::BodyMedium);
     m_title->setObjectName(QStringLiteral("mapTitle"));
-    m_title->setTextFont(roleFont(TypeRole::Title));
+    // Set between two text roles, at the size its design gives it.
+    m_title->setTextFont(appFont(15.6, 600, -0.32));
     left->addWidget(m_title);
     auto* meta = new QWidget;
     auto* wrap = new WrapLayout(meta, space::md, space::xs);

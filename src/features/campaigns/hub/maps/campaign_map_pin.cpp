@@ -26,7 +26,8 @@ constexpr qreal kHeadOverhang = 5;
 
 QFont captionFont()
 {
-    return roleFont(TypeRole::CaptionBold);
+    // Set between two text roles, at the size its design gives a pin's caption.
+    return appFont(11.5, 600);
 }
 
 // The head: a square with every corner rounded but the bottom-left one.

@@ -87,6 +87,13 @@ QRect MapFrame::pictureRect() const
     return QRect(QPoint((width() - size.width()) / 2, 0), size);
 }
 
+double MapFrame::pictureScale() const
+{
+    if (m_natural.width() <= 0)
+        return 1.0;
+    return double(pictureRect().width()) / m_natural.width();
+}
+
 void MapFrame::load()
 {
     const quint64 generation = ++m_generation;

@@ -58,6 +58,9 @@ public:
     bool hasPicture() const { return !m_image.isNull(); }
     // Where the picture (or the error box) is drawn, in the frame's own coordinates.
     QRect pictureRect() const;
+    // The picture's size as drawn over its own size: below 1 when it was fitted down; 1 while
+    // no picture is known.
+    double pictureScale() const;
     const QList<CampaignMapPin*>& pins() const { return m_pins; }
     // The percentages of a spot in the frame's own coordinates; nothing outside the picture.
     std::optional<QPointF> percentAt(const QPointF& local) const;

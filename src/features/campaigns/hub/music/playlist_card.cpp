@@ -108,7 +108,8 @@ QWidget* PlaylistCard::buildView()
     left->setSpacing(space::sm);
     m_title = new TextLabel(QString(), TextRole::BodyMedium);
     m_title->setObjectName(QStringLiteral("playlistTitle"));
-    m_title->setTextFont(roleFont(TypeRole::Title));
+    // Set between two text roles, at the size its design gives it.
+    m_title->setTextFont(appFont(15, 600, -0.2));
     m_title->setWordWrap(true);
     left->addWidget(m_title);
     auto* badges = new QWidget;

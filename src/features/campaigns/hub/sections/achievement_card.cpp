@@ -57,7 +57,8 @@ AchievementCard::AchievementCard(const Json& item, const QStringList& characterN
     top->setContentsMargins(0, 0, 0, 0);
     m_title = new TextLabel(QString(), TextRole::BodyMedium);
     m_title->setObjectName(QStringLiteral("achievementTitle"));
-    m_title->setTextFont(roleFont(TypeRole::Title));
+    // Set between two text roles, at the size its design gives it.
+    m_title->setTextFont(appFont(15, 600));
     m_title->setWordWrap(true);
     top->addWidget(m_title, 1);
     auto* remove = appButton(QStringLiteral("Delete"), {.variant = ButtonVariant::Text});

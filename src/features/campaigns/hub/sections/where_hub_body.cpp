@@ -123,7 +123,7 @@ QWidget* WhereHubBody::buildCurrentBox()
     column->addWidget(caption);
     m_current = new TextLabel(QString(), TextRole::BodyMedium);
     m_current->setObjectName(QStringLiteral("travelCurrentName"));
-    m_current->setTextFont(roleFont(TypeRole::Headline));
+    m_current->setTextFont(roleFont(TypeRole::Figure));
     m_current->setWordWrap(true);
     m_current->setContentsMargins(0, space::xs, 0, 0);
     column->addWidget(m_current);

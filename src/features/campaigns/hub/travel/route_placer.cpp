@@ -48,20 +48,21 @@ protected:
     }
 };
 
-// A stop's row: its caption in one line, cut with an ellipsis where the panel ends, whole
-// in its tooltip.
+// A stop's row: its caption in one line, its name cut with an ellipsis where the panel ends
+// while its status stays whole, all of it in its tooltip.
 class StopButton final : public QPushButton
 {
 public:
-    void setCaption(const QString& caption)
+    void setCaption(const QString& caption, const QString& status)
     {
-        if (caption == m_caption)
+        if (caption == m_caption && status == m_status)
             return;
         m_caption = caption;
-        setToolTip(caption);
-        setText(caption);
+        m_status = status;
+        setToolTip(caption + status);
+        setText(caption + status);
         // What the button adds around its text (padding, frame), measured on the whole caption.
-        m_chrome = QPushButton::sizeHint().width() - fontMetrics().horizontalAdvance(caption);
+        m_chrome = QPushButton::sizeHint().width() - fontMetrics().horizontalAdvance(caption + status);
         elide();
     }
     QSize sizeHint() const override { return {0, QPushButton::sizeHint().height()}; }
@@ -77,13 +78,19 @@ protected:
 private:
     void elide()
     {
+        const int room = width() - m_chrome;
+        const int statusWidth = fontMetrics().horizontalAdvance(m_status);
         const QString shown =
-            fontMetrics().elidedText(m_caption, Qt::ElideRight, std::max(0, width() - m_chrome));
+            room >= fontMetrics().horizontalAdvance(m_caption + m_status)
+                ? m_caption + m_status
+                : fontMetrics().elidedText(m_caption, Qt::ElideRight, std::max(0, room - statusWidth)) +
+                      m_status;
         if (shown != text())
             setText(shown);
     }
 
     QString m_caption;
+    QString m_status;
     int m_chrome = 0;
 };
 
@@ -110,6 +117,18 @@ RoutePlacer::RoutePlacer(const QString& imagePath, const MapImageAccess& access,
     // picture arrives; a zoom or a pan lets go. The frame already takes the view's width, so
     // a picture that fits at 100 % opens at 100 %.
     m_viewport->fit([this] { return QRectF(m_frame->pictureRect()); }, 0);
+    // The frame fits a large picture into its box before the view scales it: the percentage
+    // tells the two together, the scale the picture is seen at.
+    m_viewport->setContentScale([this] { return m_frame->pictureScale(); });
+    connect(m_frame, &MapFrame::pictureChanged, m_viewport, &ZoomViewport::refreshPercent);
+    m_frame->installEventFilter(this);
+}
+
+bool RoutePlacer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frame && event->type() == QEvent::Resize)
+        m_viewport->refreshPercent();
+    return QWidget::eventFilter(watched, event);
 }
 
 RoutePlacer::~RoutePlacer() = default;
@@ -159,7 +178,7 @@ QWidget* RoutePlacer::buildPanel()
                 },
             .update =
                 [](QPushButton* button, const ShownStop& shown) {
-                    static_cast<StopButton*>(button)->setCaption(shown.caption);
+                    static_cast<StopButton*>(button)->setCaption(shown.caption, shown.status);
                     setButtonVariant(button, shown.chosen ? ButtonVariant::Filled : ButtonVariant::Text);
                 },
             .leave = {},
@@ -247,11 +266,10 @@ void RoutePlacer::refresh()
     for (int i = 0; i < int(m_route.stops.size()); ++i) {
         const Json& stop = m_route.stops[std::size_t(i)];
         const QString name = travel::stopName(stop);
-        QString caption =
+        const QString caption =
             QString::number(i + 1) + QStringLiteral(". ") + (name.isEmpty() ? QStringLiteral("Stop") : name);
-        if (!pinOf(i))
-            caption += QStringLiteral(" · not on the map");
-        shown.push_back({i, caption, m_chosen == i});
+        const QString status = pinOf(i) ? QString() : QStringLiteral(" · not on the map");
+        shown.push_back({i, caption, status, m_chosen == i});
     }
     m_rows->apply(shown);
     m_remove->setVisible(m_chosen && travel::hasOwnPlace(m_route.stops[std::size_t(*m_chosen)]));

@@ -60,11 +60,15 @@ public:
     QList<QPushButton*> stopButtons() const { return m_rows->rows(); }
     QPushButton* removeButton() const { return m_remove; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct ShownStop
     {
         int index = 0;
         QString caption;
+        QString status;
         bool chosen = false;
         bool operator==(const ShownStop&) const = default;
     };

@@ -41,13 +41,14 @@ protected:
     QString attachments() const { return PushSync::attachmentsFolderOf(folder); }
 
     // A picture in the attachments folder: a meadow with a river across it.
-    QString picture(const QString& name)
+    QString picture(const QString& name, const QSize& size = QSize(800, 500))
     {
         QDir().mkpath(attachments());
-        QImage image(QSize(800, 500), QImage::Format_RGB32);
+        QImage image(size, QImage::Format_RGB32);
         image.fill(QColor(0x7d, 0x9a, 0x6a));
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size.width() / 800.0, size.height() / 500.0);
         painter.setPen(QPen(QColor(0x4a, 0x72, 0x9c), 26));
         painter.drawLine(0, 120, 800, 420);
         painter.setPen(Qt::NoPen);
@@ -399,7 +400,10 @@ TEST_F(TravelSectionTest, StopsArePlacedMovedAndClearedInTheViewer)
     // Zoomed in, Briar Gate is chosen by its pin and placed anew.
     for (int i = 0; i < 2; ++i)
         placer->viewport()->zoomInButton()->click();
-    ASSERT_EQ(placer->viewport()->percentLabel()->text(), QStringLiteral("156%"));
+    // The percentage tells the picture's own scale: the view's zoom over the frame's fit.
+    ASSERT_NEAR(placer->viewport()->scale(), 1.5625, 0.001);
+    ASSERT_EQ(placer->viewport()->percentLabel()->text(),
+              ZoomViewport::percentText(placer->viewport()->scale() * placer->frame()->pictureRect().width() / 800.0));
     CampaignMapPin* briar = placer->frame()->pins()[0];
     clickMap(placer, briar->geometry().center());
     EXPECT_EQ(placer->chosen(), 0);
@@ -510,18 +514,69 @@ TEST_F(TravelSectionTest, TheViewerOpensWithItsMapAndEveryStopShown)
         for (QPushButton* stop : placer->stopButtons()) {
             const QRect row(stop->mapTo(stops->viewport(), QPoint(0, 0)), stop->size());
             EXPECT_TRUE(stops->viewport()->rect().contains(row)) << stop->text().toStdString() << " is cut";
-            // A caption wider than the panel ends in an ellipsis instead of at the row's edge.
+            // A caption wider than the panel cuts its name with an ellipsis instead of running to
+            // the row's edge, and keeps its status whole.
             const QString caption = stop->toolTip();
-            EXPECT_TRUE(stop->text() == caption ||
-                        (stop->text().endsWith(QChar(0x2026)) && caption.startsWith(stop->text().chopped(1))))
-                << stop->text().toStdString();
+            const QString status = QStringLiteral(" \u00B7 not on the map");
+            const QString shown = stop->text();
+            const qsizetype cut = shown.indexOf(QChar(0x2026));
+            EXPECT_TRUE(shown == caption || (cut > 0 && caption.startsWith(shown.left(cut)) &&
+                                             shown.mid(cut + 1) == (caption.endsWith(status) ? status : QString())))
+                << shown.toStdString();
             EXPECT_LT(stop->fontMetrics().horizontalAdvance(stop->text()), stop->width());
         }
-        EXPECT_TRUE(placer->stopButtons()[1]->text().endsWith(QChar(0x2026)))
+        EXPECT_TRUE(placer->stopButtons()[1]->text().contains(QChar(0x2026)) &&
+                    placer->stopButtons()[1]->text().endsWith(QStringLiteral(" \u00B7 not on the map")))
             << placer->stopButtons()[1]->text().toStdString();
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
             setTheme(mode);
             grab(QStringLiteral("travel_viewer_open_%1_%2")
+                     .arg(size.width())
+                     .arg(mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark")));
+        }
+        setTheme(ThemeMode::light);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+    }
+}
+
+// The viewer's percentage tells the scale a large picture is seen at, fitted down and then
+// zoomed; a stop's row cut where the panel ends keeps its "not on the map".
+TEST_F(TravelSectionTest, TheViewerTellsItsRealScaleAndACutRowItsStatus)
+{
+    startSignedIn();
+    for (const QSize size : {QSize(1440, 878), QSize(800, 878)}) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        Json document = routeDocument();
+        document["maps"][0]["imagePath"] =
+            json::fromQString(picture(QStringLiteral("large.png"), QSize(2400, 1500)));
+        document["travel"]["stops"][3]["name"] = "The long road to the ruined abbey beyond the hills";
+        WhereHubBody* body = openWhere(document);
+        // The current place is 20 px bold.
+        EXPECT_EQ(body->currentLabel()->textFont().pixelSize(), 20);
+        EXPECT_EQ(body->currentLabel()->textFont().weight(), QFont::Bold);
+        RoutePlacer* placer = openPlacer(body);
+        ASSERT_NE(placer, nullptr);
+        const double shown = placer->viewport()->scale() * placer->frame()->pictureRect().width() / 2400.0;
+        ASSERT_LT(shown, 0.9) << "the picture is fitted down";
+        EXPECT_EQ(placer->viewport()->percentLabel()->text(), ZoomViewport::percentText(shown));
+        ASSERT_TRUE(test::click(placer->viewport()->zoomInButton()));
+        const double zoomed = placer->viewport()->scale() * placer->frame()->pictureRect().width() / 2400.0;
+        EXPECT_GT(zoomed, shown);
+        EXPECT_EQ(placer->viewport()->percentLabel()->text(), ZoomViewport::percentText(zoomed));
+
+        QPushButton* far = placer->stopButtons()[3];
+        EXPECT_TRUE(far->text().contains(QChar(0x2026))) << far->text().toStdString();
+        EXPECT_TRUE(far->text().endsWith(QStringLiteral(" \u00B7 not on the map")))
+            << far->text().toStdString();
+        EXPECT_EQ(
+            far->toolTip(),
+            QStringLiteral("4. The long road to the ruined abbey beyond the hills \u00B7 not on the map"));
+        EXPECT_LT(far->fontMetrics().horizontalAdvance(far->text()), far->width());
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            setTheme(mode);
+            grab(QStringLiteral("travel_viewer_scale_%1_%2")
                      .arg(size.width())
                      .arg(mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark")));
         }
