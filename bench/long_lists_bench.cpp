@@ -28,6 +28,7 @@
 
 #include "app/rurevuru_app.h"
 #include "bench_container.h"
+#include "bench_sheets.h"
 #include "data/app_database.h"
 #include "data/json_util.h"
 #include "data/lite_npc.h"
@@ -83,18 +84,7 @@ QString cardDocument(int i)
 // About 4 KB: classes, race and background, notes and 20 changelog entries.
 SheetData characterSheet(int index)
 {
-    Json document = Json::parse(R"({"overview": {"race": "Half-Elf", "background": "Acolyte",
-        "classes": [{"name": "Cleric", "level": 4}, {"name": "Fighter", "level": 1}]}})");
-    Json changelog = Json::array();
-    for (int i = 0; i < 20; ++i) {
-        const QString at = QStringLiteral("2024-%1-%2T10:00:00.000Z")
-                               .arg(1 + (index + i) % 12, 2, 10, QLatin1Char('0'))
-                               .arg(1 + (index * 7 + i) % 28, 2, 10, QLatin1Char('0'));
-        changelog.push_back(Json{{"at", at.toStdString()}, {"summary", "Edited"}, {"details", "Hit points"}});
-    }
-    document["changelog"] = changelog;
-    document["notes"] = Json{{"text", std::string(1800, 'x')}};
-    return SheetData(document);
+    return SheetData(bench::fourKilobyteSheet(index));
 }
 
 // This thread's CPU time: the work a user waits for, whatever else the machine runs.

@@ -70,14 +70,6 @@ std::vector<Character> readAgain(const std::vector<Character>& list)
     return again;
 }
 
-// This thread's CPU time: the walk runs on it alone, whatever else the machine runs.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 double heapMegabytes()
 {
     const struct mallinfo2 info = mallinfo2();

@@ -1,5 +1,7 @@
 #include "credentials.h"
 
+#include "platform/constant_time.h"
+
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
@@ -70,16 +72,6 @@ QByteArray newToken()
 QByteArray tokenHash(const QByteArray& token)
 {
     return QCryptographicHash::hash(token, QCryptographicHash::Sha256);
-}
-
-bool constantTimeEquals(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return difference == 0;
 }
 
 } // namespace rurevuru::server::credentials

@@ -25,8 +25,5 @@ QByteArray newToken();
 // What the storage keeps of a token: its SHA-256.
 QByteArray tokenHash(const QByteArray& token);
 
-// Whether the two are equal, taking the same time for every pair of equal length.
-bool constantTimeEquals(const QByteArray& a, const QByteArray& b);
-
 } // namespace credentials
 } // namespace rurevuru::server

@@ -64,3 +64,34 @@ if(NOT count EQUAL wanted)
   message(FATAL_ERROR "The check reported ${count} faults, not ${wanted}:\n${out}")
 endif()
 message(STATUS "The layer check reports each planted fault and nothing else")
+
+# The rooms of src/data: a room may include its own and those below it, and every file of
+# src/data is in a room once the page names them.
+set(tree "${WORK_DIR}/rooms")
+file(REMOVE_RECURSE "${tree}")
+file(WRITE "${tree}/docs/ARCHITECTURE.md" "Layers:\n\n${chain}\n\n    data: sync/formats -> store -> json\n")
+source(data/json/util.h)
+source(data/store/db.h data/json/util.h platform/clock.h)
+source(data/store/db.cpp data/store/db.h data/sync/push.h)
+source(data/sync/push.h data/store/db.h data/formats/io.h data/json/util.h)
+source(data/formats/io.h data/sync/push.h)
+source(data/loose.h)
+source(platform/clock.h)
+execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_ROOT=${tree} -P "${SOURCE_ROOT}/cmake/check_layers.cmake"
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+set(expected
+  "src/data/store/db.cpp includes data/sync/push.h: data/store may not include data/sync"
+  "src/data/loose.h: a file of src/data is in none of the rooms")
+foreach(fault IN LISTS expected)
+  string(FIND "${out}" "${fault}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "The check did not report \"${fault}\":\n${out}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "\n[ ]+src/" reported "${out}")
+list(LENGTH reported count)
+if(NOT count EQUAL 2)
+  message(FATAL_ERROR "The check reported ${count} faults among the rooms, not 2:\n${out}")
+endif()
+message(STATUS "The layer check reports each planted fault among the rooms and nothing else")
+

@@ -3,6 +3,7 @@
 #include "data/app_database.h"
 #include "data/disk_sync.h"
 #include "data/private_files.h"
+#include "platform/constant_time.h"
 #include "platform/dev_log.h"
 
 #include <QCryptographicHash>
@@ -148,14 +149,7 @@ bool verify(const QByteArray& key, const QByteArray& message, const QByteArray& 
 {
     if (key.isEmpty())
         return false;
-    const QByteArray expected = sign(key, message);
-    if (expected.size() != signature.size())
-        return false;
-    // Every byte compared, whatever the first difference.
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < expected.size(); ++i)
-        difference |= static_cast<unsigned char>(expected[i] ^ signature[i]);
-    return difference == 0;
+    return constantTimeEquals(sign(key, message), signature);
 }
 
 } // namespace rurevuru::install_key

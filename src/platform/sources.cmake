@@ -3,6 +3,8 @@
 set(sources
   app_support_folder.h
   clock.h
+  constant_time.cpp
+  constant_time.h
   dev_log.cpp
   dev_log.h
   file_dialogs.h

@@ -104,8 +104,9 @@ TEST(TableGeometry, RoomGoesWhereValuesWouldBeCut)
             for (qsizetype i = 0; i + 1 < g.widths.size(); ++i)
                 EXPECT_GE(g.widths[i], c.needs[i]) << "column " << i << " is cut while others have room";
         }
-        if (lack == 0)
+        if (lack == 0) {
             EXPECT_EQ(g.widths, plain.widths);
+        }
     }
 }
 

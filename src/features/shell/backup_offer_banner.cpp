@@ -1,7 +1,6 @@
 #include "features/shell/backup_offer_banner.h"
 
 #include "data/json_import_steps.h"
-#include "features/shell/shell_strip.h"
 #include "state/backup_offer_controller.h"
 #include "state/state_container.h"
 #include "theme/text_label.h"
@@ -18,21 +17,16 @@
 namespace rurevuru {
 
 BackupOfferBanner::BackupOfferBanner(StateContainer& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_message(new TextLabel), m_bringBack(new QPushButton),
-      m_dismiss(new AppIconButton(IconId(IconName::close), QStringLiteral("Dismiss"), 32))
+    : ShellStrip(IconId("history"), QStringLiteral("backupOffer"), QStringLiteral("BringBack"), parent),
+      m_container(container)
 {
-    setObjectName(QStringLiteral("backupOfferBanner"));
-    m_message->setObjectName(QStringLiteral("backupOfferMessage"));
-    m_message->setText(
+    message()->setText(
         QStringLiteral("Changes that were not sent when your last session ended were saved in a "
                        "backup. Bring them back to send them now."));
-    m_bringBack->setObjectName(QStringLiteral("backupOfferBringBack"));
-    m_bringBack->setText(QStringLiteral("Bring back"));
-    m_dismiss->setObjectName(QStringLiteral("backupOfferDismiss"));
-    shell_strip::build(this, IconId("history"), m_message, m_bringBack, m_dismiss);
+    actionButton()->setText(QStringLiteral("Bring back"));
 
-    connect(m_bringBack, &QPushButton::clicked, this, &BackupOfferBanner::bringBack);
-    connect(m_dismiss, &QAbstractButton::clicked, this, &BackupOfferBanner::dismiss);
+    connect(actionButton(), &QPushButton::clicked, this, &BackupOfferBanner::bringBack);
+    connect(dismissButton(), &QAbstractButton::clicked, this, &BackupOfferBanner::dismiss);
     container.watch(backupOfferProvider, this, [this] { refresh(); });
     refresh();
 }
@@ -51,14 +45,14 @@ void BackupOfferBanner::bringBack()
     if (!offered || m_busy)
         return;
     m_busy = true;
-    m_bringBack->setEnabled(false);
+    actionButton()->setEnabled(false);
     QPointer<BackupOfferBanner> self(this);
     const QString path = *offered;
     importWithQuestion(this, m_container, path, [self, path](const ImportReport& result) {
         if (!self)
             return;
         self->m_busy = false;
-        self->m_bringBack->setEnabled(true);
+        self->actionButton()->setEnabled(true);
         if (result.cancelled)
             return; // still offered
         if (!result.failed() && (result.restored > 0 || result.keptNewer > 0 || result.imported > 0))
@@ -81,11 +75,6 @@ void BackupOfferBanner::dismiss()
         showSnackBar(this,
                      QStringLiteral("The backup stays in %1; Settings \u2192 Import brings it back later.")
                          .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
-}
-
-void BackupOfferBanner::paintEvent(QPaintEvent*)
-{
-    shell_strip::paint(this);
 }
 
 } // namespace rurevuru

@@ -12,32 +12,41 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace rurevuru::shell_strip {
+namespace rurevuru {
 
-void build(QWidget* strip, IconId icon, TextLabel* message, QPushButton* action, AppIconButton* dismiss)
+ShellStrip::ShellStrip(IconId icon, const QString& name, const QString& actionName, QWidget* parent)
+    : QWidget(parent), m_message(new TextLabel), m_action(new QPushButton),
+      m_dismiss(new AppIconButton(IconId(IconName::close), QStringLiteral("Dismiss"), 32))
 {
-    message->setTextFont(roleFont(TypeRole::Detail));
-    message->setLineHeight(1.35);
-    message->setWordWrap(true);
-    message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setButtonVariant(action, ButtonVariant::Text);
-    setButtonSize(action, ButtonSize::Small);
+    setObjectName(name + QStringLiteral("Banner"));
+    m_message->setObjectName(name + QStringLiteral("Message"));
+    m_action->setObjectName(name + actionName);
+    m_dismiss->setObjectName(name + QStringLiteral("Dismiss"));
 
-    auto* row = new QHBoxLayout(strip);
+    m_message->setTextFont(roleFont(TypeRole::Detail));
+    m_message->setLineHeight(1.35);
+    m_message->setWordWrap(true);
+    m_message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setButtonVariant(m_action, ButtonVariant::Text);
+    setButtonSize(m_action, ButtonSize::Small);
+
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(space::lg, space::md, space::md, 9); // the last pixel holds the bottom border
     row->setSpacing(space::md);
     row->addWidget(new IconView(icon, 16, &AppTokens::primary), 0, Qt::AlignVCenter);
-    row->addWidget(message, 1, Qt::AlignVCenter);
-    row->addWidget(action, 0, Qt::AlignVCenter);
-    row->addWidget(dismiss, 0, Qt::AlignVCenter);
+    row->addWidget(m_message, 1, Qt::AlignVCenter);
+    row->addWidget(m_action, 0, Qt::AlignVCenter);
+    row->addWidget(m_dismiss, 0, Qt::AlignVCenter);
 }
 
-void paint(QWidget* strip)
+void ShellStrip::paintEvent(QPaintEvent*)
 {
-    const AppTokens& tokens = tokensFor(strip);
-    QPainter painter(strip);
-    painter.fillRect(strip->rect(), lerpColor(tokens.card, tokens.primary, 0.14));
-    painter.fillRect(QRect(0, strip->height() - 1, strip->width(), 1), tokens.border);
+    const AppTokens& tokens = tokensFor(this);
+    QPainter painter(this);
+    painter.fillRect(rect(), lerpColor(tokens.card, tokens.primary, 0.14));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), tokens.border);
 }
 
-} // namespace rurevuru::shell_strip
+} // namespace rurevuru
+
+#include "moc_shell_strip.cpp"

@@ -2,23 +2,37 @@
 
 #include "theme/icons.h"
 
+#include <QWidget>
+
 class QPushButton;
-class QWidget;
 
 namespace rurevuru {
 
 class AppIconButton;
 class TextLabel;
 
-// The look the strips above the top bar share (a newer version, changes to bring back): an
-// icon, the message, a text button and a dismiss button in a row, over a primary-tinted
-// fill with a bottom border.
-namespace shell_strip {
+// A strip above the top bar (a newer version, changes to bring back): an icon, the message,
+// a text button and a dismiss button in a row, over a primary-tinted fill with a bottom
+// border. What the strip says and what its buttons do are its owner's; the widgets are
+// named after `name`: "<name>Banner", "<name>Message", "<name><actionName>", "<name>Dismiss".
+class ShellStrip : public QWidget
+{
+    Q_OBJECT
 
-// Styles the message and the button and lays the four out in the strip.
-void build(QWidget* strip, IconId icon, TextLabel* message, QPushButton* action, AppIconButton* dismiss);
-// Paints the strip's fill and border; from its paintEvent.
-void paint(QWidget* strip);
+public:
+    ShellStrip(IconId icon, const QString& name, const QString& actionName, QWidget* parent = nullptr);
 
-} // namespace shell_strip
+    TextLabel* message() const { return m_message; }
+    QPushButton* actionButton() const { return m_action; }
+    AppIconButton* dismissButton() const { return m_dismiss; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TextLabel* m_message;
+    QPushButton* m_action;
+    AppIconButton* m_dismiss;
+};
+
 } // namespace rurevuru

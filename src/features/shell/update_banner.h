@@ -1,30 +1,21 @@
 #pragma once
 
-#include <QWidget>
-
-class QPushButton;
+#include "features/shell/shell_strip.h"
 
 namespace rurevuru {
 
-class AppIconButton;
 class StateContainer;
-class TextLabel;
 
 // The strip above the top bar that tells of a newer version, with a way to get it and a
 // way to dismiss it. Takes no space while no update is known.
-class UpdateBanner : public QWidget
+class UpdateBanner : public ShellStrip
 {
     Q_OBJECT
 
 public:
     explicit UpdateBanner(StateContainer& container, QWidget* parent = nullptr);
 
-    TextLabel* message() const { return m_message; }
-    QPushButton* getButton() const { return m_get; }
-    AppIconButton* dismissButton() const { return m_dismiss; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    QPushButton* getButton() const { return actionButton(); }
 
 private:
     void refresh();
@@ -32,9 +23,6 @@ private:
     void dismiss();
 
     StateContainer& m_container;
-    TextLabel* m_message;
-    QPushButton* m_get;
-    AppIconButton* m_dismiss;
 };
 
 } // namespace rurevuru

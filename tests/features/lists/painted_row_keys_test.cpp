@@ -194,9 +194,11 @@ ListRowView* characters(QWidget* host, Log& log)
 {
     auto* model = modelOf<CharacterTableRow>(host, [](const CharacterTableRow& row) { return row.uuid; });
     // "b" is a favourite; "c" is pinned.
-    model->apply(std::vector<CharacterTableRow>{{.uuid = "a", .name = "Ash"},
-                                                {.uuid = "b", .name = "Bryn", .favorite = true},
-                                                {.uuid = "c", .name = "Cael", .pinned = true}});
+    std::vector<CharacterTableRow> rows(3);
+    rows[0].uuid = "a", rows[0].name = "Ash";
+    rows[1].uuid = "b", rows[1].name = "Bryn", rows[1].favorite = true;
+    rows[2].uuid = "c", rows[2].name = "Cael", rows[2].pinned = true;
+    model->apply(rows);
     auto* delegate = new CharactersTableDelegate(*model);
     logButtons(delegate, host, log, {"star", "pin", "open", "edit", "archive"});
     return viewWith(delegate, model);
@@ -207,9 +209,11 @@ const QStringList kNpcButtons{"pin", "open", "edit", "archive"};
 ListRowView* npcSheets(QWidget* host, Log& log)
 {
     auto* model = modelOf<SheetNpcTableRow>(host, [](const SheetNpcTableRow& row) { return row.uuid; });
-    model->apply(std::vector<SheetNpcTableRow>{{.uuid = "a", .name = "Abe"},
-                                               {.uuid = "b", .name = "Vex", .pinned = true},
-                                               {.uuid = "c", .name = "Zed"}});
+    std::vector<SheetNpcTableRow> rows(3);
+    rows[0].uuid = "a", rows[0].name = "Abe";
+    rows[1].uuid = "b", rows[1].name = "Vex", rows[1].pinned = true;
+    rows[2].uuid = "c", rows[2].name = "Zed";
+    model->apply(rows);
     auto* delegate = new SheetNpcsDelegate(*model);
     logButtons(delegate, host, log, kNpcButtons);
     return viewWith(delegate, model);
@@ -218,8 +222,11 @@ ListRowView* npcSheets(QWidget* host, Log& log)
 ListRowView* liteNpcs(QWidget* host, Log& log)
 {
     auto* model = modelOf<LiteNpcTableRow>(host, [](const LiteNpcTableRow& row) { return row.uuid; });
-    model->apply(std::vector<LiteNpcTableRow>{
-        {.uuid = "a", .name = "Archer"}, {.uuid = "b", .name = "Guard"}, {.uuid = "c", .name = "Sildar"}});
+    std::vector<LiteNpcTableRow> rows(3);
+    rows[0].uuid = "a", rows[0].name = "Archer";
+    rows[1].uuid = "b", rows[1].name = "Guard";
+    rows[2].uuid = "c", rows[2].name = "Sildar";
+    model->apply(rows);
     auto* delegate = new LiteNpcsDelegate(*model);
     logButtons(delegate, host, log, kNpcButtons);
     return viewWith(delegate, model);
