@@ -3,6 +3,7 @@
 #include "data/app_database.h"
 #include "data/sqlite_statement.h"
 #include "support/fake_seams.h"
+#include "support/test_helpers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,12 +12,6 @@
 #include <ostream>
 #include <sqlite3.h>
 #include <string_view>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace rurevuru::test {
 

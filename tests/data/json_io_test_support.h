@@ -5,6 +5,7 @@
 #include "support/fake_file_dialogs.h"
 #include "support/scoped_time_zone.h"
 #include "support/store_fixture.h"
+#include "support/test_helpers.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -14,11 +15,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace rurevuru::test {
 

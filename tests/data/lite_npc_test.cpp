@@ -10,7 +10,7 @@ using namespace rurevuru;
 
 namespace {
 
-std::vector<std::string> keysOf(const Json& object)
+std::vector<std::string> npcKeysOf(const Json& object)
 {
     std::vector<std::string> keys;
     for (auto it = object.begin(); it != object.end(); ++it)
@@ -27,7 +27,7 @@ TEST(LiteNpc, DecodingNeverFails)
 {
     for (const char* text : {"", "[]", "not json", "12", "\"text\"", "null", "{\"a\":"})
         EXPECT_EQ(doc(text), Json::object()) << text;
-    EXPECT_EQ(keysOf(doc(R"({"b":1,"a":2})")), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(npcKeysOf(doc(R"({"b":1,"a":2})")), (std::vector<std::string>{"b", "a"}));
 }
 
 TEST(LiteNpc, TextReadsAbsentAndNullAsEmpty)

@@ -1,6 +1,7 @@
 #include "data/remote_api.h"
 #include "support/fake_server.h"
 #include "support/fake_timer_source.h"
+#include "support/test_helpers.h"
 
 #include <QMetaEnum>
 #include <QTcpServer>
@@ -50,12 +51,6 @@ template <class T> T resultOf(QFuture<T> future)
 }
 
 } // namespace
-
-// Readable failure output for QString comparisons in this file.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -19,14 +19,14 @@
 namespace rurevuru {
 namespace {
 
-template <typename T> bool settle(const QFuture<T>& future, int limitMs = 15000)
+template <typename T> bool settled(const QFuture<T>& future, int limitMs = 15000)
 {
     return QTest::qWaitFor([&future] { return future.isFinished(); }, limitMs);
 }
 
 template <typename T> T valueOf(const QFuture<T>& future)
 {
-    EXPECT_TRUE(settle(future));
+    EXPECT_TRUE(settled(future));
     return future.result();
 }
 
@@ -172,16 +172,16 @@ struct KeychainRig
     }
 };
 
-constexpr auto kSecret = "secret-token-4242";
+constexpr auto kStoredToken = "secret-token-4242";
 
 TEST(KeychainTokenStore, WithoutACredentialServiceTheSessionSurvivesARestartInAnOwnerOnlyFile)
 {
     KeychainRig rig;
     rig.service->available = false;
-    const QString secret = QString::fromLatin1(kSecret);
+    const QString secret = QString::fromLatin1(kStoredToken);
     {
         auto store = rig.start();
-        ASSERT_TRUE(settle(store->write(secret)));
+        ASSERT_TRUE(settled(store->write(secret)));
         EXPECT_TRUE(store->withoutCredentialStorage());
         EXPECT_FALSE(store->inMemoryOnly());
     }
@@ -195,7 +195,7 @@ TEST(KeychainTokenStore, WithoutACredentialServiceTheSessionSurvivesARestartInAn
     auto restarted = rig.start();
     EXPECT_EQ(valueOf(restarted->read()), secret);
 
-    ASSERT_TRUE(settle(restarted->erase()));
+    ASSERT_TRUE(settled(restarted->erase()));
     EXPECT_FALSE(QFileInfo::exists(rig.file()));
     EXPECT_EQ(valueOf(rig.start()->read()), QString());
 
@@ -210,9 +210,9 @@ TEST(KeychainTokenStore, WithoutACredentialServiceTheSessionSurvivesARestartInAn
 TEST(KeychainTokenStore, ATokenFoundInTheFileMovesIntoACredentialServiceThatAppears)
 {
     KeychainRig rig;
-    const QString secret = QString::fromLatin1(kSecret);
+    const QString secret = QString::fromLatin1(kStoredToken);
     rig.service->available = false;
-    ASSERT_TRUE(settle(rig.start()->write(secret)));
+    ASSERT_TRUE(settled(rig.start()->write(secret)));
     ASSERT_TRUE(QFileInfo::exists(rig.file()));
 
     rig.service->available = true;
@@ -228,9 +228,9 @@ TEST(KeychainTokenStore, ATokenFoundInTheFileMovesIntoACredentialServiceThatAppe
 TEST(KeychainTokenStore, WithACredentialServiceNoFileIsWrittenAndAStaleOneGoes)
 {
     KeychainRig rig;
-    const QString secret = QString::fromLatin1(kSecret);
+    const QString secret = QString::fromLatin1(kStoredToken);
     auto store = rig.start();
-    ASSERT_TRUE(settle(store->write(secret)));
+    ASSERT_TRUE(settled(store->write(secret)));
     EXPECT_EQ(rig.service->entry, secret);
     EXPECT_FALSE(QFileInfo::exists(rig.file()));
     EXPECT_TRUE(rig.log.lines().isEmpty());
@@ -247,8 +247,8 @@ TEST(KeychainTokenStore, WithNeitherServiceNorFileTheTokenLastsForTheRun)
     auto service = std::make_shared<test::FakeCredentialStorage::State>();
     service->available = false;
     KeychainTokenStore store(log, QString(), std::make_unique<test::FakeCredentialStorage>(service));
-    const QString secret = QString::fromLatin1(kSecret);
-    ASSERT_TRUE(settle(store.write(secret)));
+    const QString secret = QString::fromLatin1(kStoredToken);
+    ASSERT_TRUE(settled(store.write(secret)));
     EXPECT_TRUE(store.inMemoryOnly());
     EXPECT_EQ(valueOf(store.read()), secret);
     EXPECT_EQ(
@@ -261,9 +261,9 @@ TEST(KeychainTokenStore, AServiceThatRefusesIsNotWorkedAroundWithAFile)
 {
     KeychainRig rig;
     rig.service->refuses = true;
-    const QString secret = QString::fromLatin1(kSecret);
+    const QString secret = QString::fromLatin1(kStoredToken);
     auto store = rig.start();
-    ASSERT_TRUE(settle(store->write(secret)));
+    ASSERT_TRUE(settled(store->write(secret)));
     EXPECT_TRUE(store->inMemoryOnly());
     EXPECT_FALSE(QFileInfo::exists(rig.file())) << "the user said no to storing it";
     EXPECT_EQ(valueOf(store->read()), secret) << "the session lasts for this run";
@@ -296,11 +296,11 @@ TEST_P(KeychainErrors, TheLogSaysWhereTheSessionIsKeptAndWhyWithoutTheSecret)
         QTimer::singleShot(
             0, job, [job, &c] { job->emitFinishedWithError(c.error, QString::fromLatin1(c.libraryText)); });
     };
-    const QString secret = QString::fromLatin1(kSecret);
+    const QString secret = QString::fromLatin1(kStoredToken);
     KeychainTokenStore store(rig.log, rig.file(),
                              std::make_unique<KeychainCredentialStorage>(
                                  QStringLiteral("Rurevuru"), QStringLiteral("session_token"), failing));
-    ASSERT_TRUE(settle(store.write(secret)));
+    ASSERT_TRUE(settled(store.write(secret)));
     EXPECT_EQ(valueOf(store.read()), secret);
 
     const QString line =

@@ -5,7 +5,7 @@
 namespace rurevuru {
 namespace {
 
-std::vector<std::string> keysOf(const Json& object)
+std::vector<std::string> sheetKeysOf(const Json& object)
 {
     std::vector<std::string> keys;
     for (const auto& [key, value] : object.items())
@@ -13,7 +13,7 @@ std::vector<std::string> keysOf(const Json& object)
     return keys;
 }
 
-Json parsed(const char* text)
+Json parsedSheet(const char* text)
 {
     return json::parse(std::string_view(text));
 }
@@ -118,7 +118,7 @@ TEST(SheetDocument, BlankAndNonObjectTextGiveTheDefaultSheet)
         EXPECT_TRUE(sheet.unknownKeys.empty());
     }
     EXPECT_EQ(SheetData().encode(), QString::fromUtf8(defaultText));
-    EXPECT_EQ(keysOf(SheetData().toJson()), SheetData::sectionKeys());
+    EXPECT_EQ(sheetKeysOf(SheetData().toJson()), SheetData::sectionKeys());
 }
 
 TEST(SheetDocument, TextThatIsNotJsonFails)
@@ -148,8 +148,8 @@ TEST(SheetDocument, UnknownKeysComeFirstAndDefaultsFillSections)
     const Json document = sheet.toJson();
     std::vector<std::string> expected{"zeta"};
     expected.insert(expected.end(), SheetData::sectionKeys().begin(), SheetData::sectionKeys().end());
-    EXPECT_EQ(keysOf(document), expected);
-    EXPECT_EQ(keysOf(document["overview"]),
+    EXPECT_EQ(sheetKeysOf(document), expected);
+    EXPECT_EQ(sheetKeysOf(document["overview"]),
               (std::vector<std::string>{"name", "player", "race", "subrace", "background", "alignment", "xp",
                                         "classes"}));
     EXPECT_EQ(document["overview"]["name"], "Ara");
@@ -160,7 +160,7 @@ TEST(SheetDocument, StoredSectionKeysFollowTheDefaults)
 {
     SheetData sheet = SheetData::decode(R"({"combat":{"hit_dice_max":3,"hp":4}})");
     const Json combat = sheet.toJson()["combat"];
-    EXPECT_EQ(keysOf(combat),
+    EXPECT_EQ(sheetKeysOf(combat),
               (std::vector<std::string>{"ac", "hp", "max_hp", "temp_hp", "speed", "initiative", "hit_dice",
                                         "hit_dice_used", "inspiration", "death_success", "death_fail",
                                         "hit_dice_max"}));
@@ -364,28 +364,28 @@ TEST(SheetDocument, ApplyMergesOneLevelDeep)
 {
     SheetData sheet;
     sheet.apply(
-        parsed(R"({"combat":{"hp":3},"weapons":[],"treasure":"gold","spellcasting":{"slots":{"1":2}}})"));
+        parsedSheet(R"({"combat":{"hp":3},"weapons":[],"treasure":"gold","spellcasting":{"slots":{"1":2}}})"));
     EXPECT_EQ(sheet.hp(), 3);
     EXPECT_EQ(sheet.maxHp(), 10);
-    EXPECT_EQ(keysOf(sheet.toJson()).front(), "treasure");
+    EXPECT_EQ(sheetKeysOf(sheet.toJson()).front(), "treasure");
 
     sheet.apply(
-        parsed(R"({"spellcasting":{"slots":{"2":1}},"weapons":[{"name":"Club"}],"treasure":"gems"})"));
+        parsedSheet(R"({"spellcasting":{"slots":{"2":1}},"weapons":[{"name":"Club"}],"treasure":"gems"})"));
     EXPECT_EQ(json::dumpCompact(sheet.spellcasting()["slots"]), R"({"2":1})")
         << "nested objects are replaced";
     EXPECT_EQ(sheet.weapons().size(), 1u);
     EXPECT_EQ(sheet.treasureText(), "gems");
     EXPECT_EQ(sheet.unknownKeys.size(), 1u);
 
-    sheet.apply(parsed(R"({"weapons":[],"resources":[{"name":"Ki"}],"combat":"x","extra":{"text":"t"}})"));
+    sheet.apply(parsedSheet(R"({"weapons":[],"resources":[{"name":"Ki"}],"combat":"x","extra":{"text":"t"}})"));
     EXPECT_TRUE(sheet.weapons().empty());
     EXPECT_TRUE(sheet.sections["resources"].is_array());
     EXPECT_EQ(sheet.sections["combat"], "x");
     EXPECT_EQ(sheet.additionalFeaturesText(), "t");
 
     // Existing keys keep their place, new ones are appended.
-    sheet.apply(parsed(R"({"notes":{"extra_key":1,"text":"n"}})"));
-    EXPECT_EQ(keysOf(sheet.toJson()["notes"]), (std::vector<std::string>{"text", "extra_key"}));
+    sheet.apply(parsedSheet(R"({"notes":{"extra_key":1,"text":"n"}})"));
+    EXPECT_EQ(sheetKeysOf(sheet.toJson()["notes"]), (std::vector<std::string>{"text", "extra_key"}));
 }
 
 TEST(SheetDocument, ChangelogKeepsObjectsAndGrowsNewestFirst)
@@ -397,9 +397,9 @@ TEST(SheetDocument, ChangelogKeepsObjectsAndGrowsNewestFirst)
 
 TEST(SheetDocument, StringListReadsTextForms)
 {
-    EXPECT_EQ(SheetData::stringList(parsed(R"(["a",1,true,null,{"b":2}])")),
+    EXPECT_EQ(SheetData::stringList(parsedSheet(R"(["a",1,true,null,{"b":2}])")),
               (QStringList{"a", "1", "true", "null", R"({"b":2})"}));
-    EXPECT_TRUE(SheetData::stringList(parsed(R"({"a":1})")).isEmpty());
+    EXPECT_TRUE(SheetData::stringList(parsedSheet(R"({"a":1})")).isEmpty());
 }
 
 TEST(SheetDocument, IntegerReadsTakeTheIntegerPartAndSaturate)
@@ -426,7 +426,7 @@ TEST(SheetDocument, IntegerReadsTakeTheIntegerPartAndSaturate)
     };
     for (const Case& c : cases) {
         SheetData sheet;
-        sheet.apply(parsed((std::string(R"({"combat":{"ac":)") + c.value + "}}").c_str()));
+        sheet.apply(parsedSheet((std::string(R"({"combat":{"ac":)") + c.value + "}}").c_str()));
         EXPECT_EQ(sheet.ac(), c.expected) << c.value;
     }
 }

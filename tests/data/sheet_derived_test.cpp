@@ -5,7 +5,7 @@
 namespace rurevuru {
 namespace {
 
-SheetData sheetOf(const char* text)
+SheetData derivedSheetOf(const char* text)
 {
     return SheetData::decode(QString::fromUtf8(text));
 }
@@ -77,20 +77,20 @@ TEST(SheetDerived, ClassesAndLines)
         {R"({"overview":{"classes":[{"name":"A","level":0}]}})", 1, "A 0", "A 0"},
     };
     for (const Case& c : cases) {
-        const SheetData sheet = sheetOf(c.text);
+        const SheetData sheet = derivedSheetOf(c.text);
         EXPECT_EQ(sheet.level(), c.level) << c.text;
         EXPECT_EQ(sheet.classLine(), c.classLine) << c.text;
         EXPECT_EQ(sheet.raceLine(), c.raceLine) << c.text;
     }
     EXPECT_EQ(
-        sheetOf(R"({"overview":{"classes":[{"name":"Fighter","level":3},{"name":"Wizard","level":2}]}})")
+        derivedSheetOf(R"({"overview":{"classes":[{"name":"Fighter","level":3},{"name":"Wizard","level":2}]}})")
             .proficiency(),
         3);
 }
 
 TEST(SheetDerived, SkillsInitiativeAndSpellcasting)
 {
-    SheetData sheet = sheetOf(R"({"overview":{"classes":[{"name":"Cleric","level":5}]},
+    SheetData sheet = derivedSheetOf(R"({"overview":{"classes":[{"name":"Cleric","level":5}]},
         "abilities":{"wis":14,"dex":8,"cha":"16"},"combat":{"initiative":2},
         "skills_saves":{"proficiencies":["perception"],"saves":["wis"]},
         "spellcasting":{"ability":"wis"}})");
@@ -125,7 +125,7 @@ TEST(SheetDerived, SkillsInitiativeAndSpellcasting)
 
 TEST(SheetDerived, SpellLabelsAndCastSpells)
 {
-    const SheetData sheet = sheetOf(R"({"spellcasting":{
+    const SheetData sheet = derivedSheetOf(R"({"spellcasting":{
         "spells":["  Shield ",{"name":" Bless ","level":"1"},{"name":"","level":2},{"name":"Fireball","level":3},
                   {"name":"Light","level":0},{"name":"Mend","level":" "},{"name":"Aid","level":null},"",5],
         "cantrips":[{"name":"Fire Bolt","level":0}],
@@ -136,19 +136,19 @@ TEST(SheetDerived, SpellLabelsAndCastSpells)
     EXPECT_EQ(sheet.castSpellsToday(), (QStringList{"Fireball 3", "7"}));
     EXPECT_TRUE(sheet.isSpellCastToday("  fireball 3 "));
     EXPECT_FALSE(sheet.isSpellCastToday("Fireball"));
-    EXPECT_TRUE(sheetOf(R"({"spellcasting":{"spells":{"a":1}}})").knownSpells().isEmpty());
+    EXPECT_TRUE(derivedSheetOf(R"({"spellcasting":{"spells":{"a":1}}})").knownSpells().isEmpty());
 }
 
 TEST(SheetDerived, SpellSlots)
 {
-    const SheetData sheet = sheetOf(R"({"spellcasting":{
+    const SheetData sheet = derivedSheetOf(R"({"spellcasting":{
         "slots":{"1":{"max":4,"used":6},"2":3,"3":{"max":0,"used":0},"4":{"used":-2,"max":2},"10":5,"5":null},
         "slots_used":{"2":1}}})");
     const SpellSlots expected{{1, {4, 4}}, {2, {3, 1}}, {4, {2, 0}}};
     EXPECT_EQ(sheet.activeSpellSlots(), expected);
-    EXPECT_TRUE(sheetOf(R"({"spellcasting":{"slots":[1,2]}})").activeSpellSlots().empty());
+    EXPECT_TRUE(derivedSheetOf(R"({"spellcasting":{"slots":[1,2]}})").activeSpellSlots().empty());
     const SpellSlots older{{2, {3, 0}}};
-    EXPECT_EQ(sheetOf(R"({"spellcasting":{"slots":{"2":3},"slots_used":[1]}})").activeSpellSlots(), older);
+    EXPECT_EQ(derivedSheetOf(R"({"spellcasting":{"slots":{"2":3},"slots_used":[1]}})").activeSpellSlots(), older);
 }
 
 TEST(SheetDerived, HitDice)
@@ -168,53 +168,53 @@ TEST(SheetDerived, HitDice)
         {R"({"hit_dice_used":-3})", 10, 4, -3, 7},
     };
     for (const Case& c : cases) {
-        SheetData sheet = sheetOf(R"({"overview":{"classes":[{"name":"Fighter","level":4}]}})");
+        SheetData sheet = derivedSheetOf(R"({"overview":{"classes":[{"name":"Fighter","level":4}]}})");
         sheet.apply(Json{{"combat", json::parse(std::string_view(c.combat))}});
         EXPECT_EQ(sheet.hitDieSize(), c.size) << c.combat;
         EXPECT_EQ(sheet.hitDiceMax(), c.max) << c.combat;
         EXPECT_EQ(sheet.hitDiceUsed(), c.used) << c.combat;
         EXPECT_EQ(sheet.hitDiceLeft(), c.left) << c.combat;
     }
-    SheetData noDice = sheetOf(R"({"combat":{"hit_dice":null}})");
+    SheetData noDice = derivedSheetOf(R"({"combat":{"hit_dice":null}})");
     EXPECT_EQ(noDice.hitDiceType(), "1d8");
 }
 
 TEST(SheetDerived, ResourceTrackers)
 {
-    const JsonList fromObject = sheetOf(R"({"resources":{"Rage":{"current":2,"max":3,"reset":"long"},
+    const JsonList fromObject = derivedSheetOf(R"({"resources":{"Rage":{"current":2,"max":3,"reset":"long"},
                                                          "Ki":4,"Luck":{"name":"Lucky","max":3}}})")
                                     .resourceTrackers();
     ASSERT_EQ(fromObject.size(), 2u);
     EXPECT_EQ(json::dumpCompact(fromObject[0]), R"({"name":"Rage","current":2,"max":3,"reset":"long"})");
     EXPECT_EQ(fromObject[1]["name"], "Lucky");
 
-    const JsonList fromArray = sheetOf(R"({"resources":[1,{"name":"Ki","max":2},"x"]})").resourceTrackers();
+    const JsonList fromArray = derivedSheetOf(R"({"resources":[1,{"name":"Ki","max":2},"x"]})").resourceTrackers();
     ASSERT_EQ(fromArray.size(), 1u);
     EXPECT_EQ(fromArray[0]["name"], "Ki");
 
-    SheetData broken = sheetOf(R"({"resources":5})");
+    SheetData broken = derivedSheetOf(R"({"resources":5})");
     EXPECT_TRUE(broken.resourceTrackers().empty());
     EXPECT_EQ(broken.toJson()["resources"], 5) << "trackers are read without repair";
 }
 
 TEST(SheetDerived, ListsAndTexts)
 {
-    EXPECT_EQ(sheetOf(R"({"languages":"Common,,Elvish\n"})").languages(), (QStringList{"Common", "Elvish"}));
-    EXPECT_EQ(sheetOf(R"({"languages":"Common, Elvish;Dwarvish"})").languages(),
+    EXPECT_EQ(derivedSheetOf(R"({"languages":"Common,,Elvish\n"})").languages(), (QStringList{"Common", "Elvish"}));
+    EXPECT_EQ(derivedSheetOf(R"({"languages":"Common, Elvish;Dwarvish"})").languages(),
               (QStringList{"Common", "Elvish", "Dwarvish"}));
-    EXPECT_EQ(sheetOf(R"({"languages":[" Common ","",3]})").languages(), (QStringList{"Common", "3"}));
-    EXPECT_TRUE(sheetOf(R"({"languages":5})").languages().isEmpty());
+    EXPECT_EQ(derivedSheetOf(R"({"languages":[" Common ","",3]})").languages(), (QStringList{"Common", "3"}));
+    EXPECT_TRUE(derivedSheetOf(R"({"languages":5})").languages().isEmpty());
 
-    EXPECT_EQ(sheetOf(R"({"appearance":{"description":"  "},"allies":"  The Order  "})").alliesText(),
+    EXPECT_EQ(derivedSheetOf(R"({"appearance":{"description":"  "},"allies":"  The Order  "})").alliesText(),
               "The Order");
-    EXPECT_EQ(sheetOf(R"({"appearance":{"description":" Guild "},"allies":"x"})").alliesText(), "Guild");
-    EXPECT_EQ(sheetOf(R"({"_php":{"allies":"P","treasure":"T","additional_features":"F"}})").alliesText(),
+    EXPECT_EQ(derivedSheetOf(R"({"appearance":{"description":" Guild "},"allies":"x"})").alliesText(), "Guild");
+    EXPECT_EQ(derivedSheetOf(R"({"_php":{"allies":"P","treasure":"T","additional_features":"F"}})").alliesText(),
               "P");
-    EXPECT_EQ(sheetOf(R"({"_php":{"treasure":"T"}})").treasureText(), "T");
-    EXPECT_EQ(sheetOf(R"({"_php":{"additional_features":" F "}})").additionalFeaturesText(), "F");
-    EXPECT_EQ(sheetOf(R"({"_php":"x","treasure":""})").treasureText(), "");
+    EXPECT_EQ(derivedSheetOf(R"({"_php":{"treasure":"T"}})").treasureText(), "T");
+    EXPECT_EQ(derivedSheetOf(R"({"_php":{"additional_features":" F "}})").additionalFeaturesText(), "F");
+    EXPECT_EQ(derivedSheetOf(R"({"_php":"x","treasure":""})").treasureText(), "");
 
-    const SheetData withImages = sheetOf(R"({"images":[{"id":"1"},"x"],"weapons":[{"name":"Axe"},3],
+    const SheetData withImages = derivedSheetOf(R"({"images":[{"id":"1"},"x"],"weapons":[{"name":"Axe"},3],
                                             "combat":{"inspiration":1}})");
     EXPECT_EQ(withImages.images().size(), 1u);
     EXPECT_EQ(withImages.weapons().size(), 1u);

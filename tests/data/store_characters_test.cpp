@@ -49,7 +49,7 @@ struct Existing
     Campaign campaign;
 };
 
-struct WriteCase
+struct CharacterWrite
 {
     const char* name;
     std::function<void(OpenStore&, const Existing&)> write;
@@ -75,7 +75,7 @@ std::string expand(std::string text, const Existing& existing, const QString& dr
 
 TEST(StoreCharacters, EveryWriteGivesItsEventsAndOutboxKey)
 {
-    const std::vector<WriteCase> cases = {
+    const std::vector<CharacterWrite> cases = {
         {"createCharacter",
          [](OpenStore& s, const Existing&) { makeCharacter(s, "New"); },
          2,
@@ -151,7 +151,7 @@ TEST(StoreCharacters, EveryWriteGivesItsEventsAndOutboxKey)
          {"character/missing/upsert"}},
     };
 
-    for (const WriteCase& c : cases) {
+    for (const CharacterWrite& c : cases) {
         SCOPED_TRACE(c.name);
         OpenStore store;
         const Existing existing{makeCharacter(store, "Ilsa"), store.db.createNpc("Mira", "{}"),

@@ -30,7 +30,7 @@ std::int64_t combatantId(AppDatabase& db, const QString& name)
     return statement.step() ? statement.column(0).toInt() : -1;
 }
 
-template <typename T> std::vector<std::string> namesOf(const std::vector<T>& records)
+template <typename T> std::vector<std::string> combatNamesOf(const std::vector<T>& records)
 {
     std::vector<std::string> names;
     for (const T& record : records)
@@ -64,7 +64,7 @@ Table setUpTable(OpenStore& store)
     return t;
 }
 
-struct WriteCase
+struct CombatWrite
 {
     const char* name;
     std::function<void(OpenStore&, const Table&)> write;
@@ -98,7 +98,7 @@ AppDatabase::CombatantChanges hpChange(std::int64_t hp)
 
 TEST(StoreCombat, EveryWriteQueuesItsCampaignWithItsEvents)
 {
-    const std::vector<WriteCase> cases = {
+    const std::vector<CombatWrite> cases = {
         {"createEncounterWithoutCampaign",
          [](OpenStore& s, const Table&) { s.db.createEncounter("X", {}); },
          1,
@@ -169,7 +169,7 @@ TEST(StoreCombat, EveryWriteQueuesItsCampaignWithItsEvents)
          {}},
     };
 
-    for (const WriteCase& c : cases) {
+    for (const CombatWrite& c : cases) {
         SCOPED_TRACE(c.name);
         OpenStore store;
         const Table table = setUpTable(store);
@@ -340,13 +340,13 @@ TEST(StoreCombat, ListsAreOrderedAsTheTrackerShowsThem)
     };
     const std::vector<OrderCase> cases = {
         {"encounters by updated_at text, newest first",
-         [&] { return namesOf(currentOf(store, db.watchEncounters())); },
+         [&] { return combatNamesOf(currentOf(store, db.watchEncounters())); },
          {"Newest", "Recent", "Pulled", "Old"}},
         {"combatants by initiative, ties in stored order",
-         [&] { return namesOf(currentOf(store, db.watchCombatants(recent.uuid))); },
+         [&] { return combatNamesOf(currentOf(store, db.watchCombatants(recent.uuid))); },
          {"Fast", "Tie A", "Tie B", "Slow"}},
         {"a plain read of combatants keeps the live order",
-         [&] { return namesOf(db.combatantsOf(recent.uuid)); },
+         [&] { return combatNamesOf(db.combatantsOf(recent.uuid)); },
          {"Fast", "Tie A", "Tie B", "Slow"}},
         {"an encounter read by uuid, a pulled one too, and none for an unknown uuid",
          [&] {
@@ -355,7 +355,7 @@ TEST(StoreCombat, ListsAreOrderedAsTheTrackerShowsThem)
                  if (const std::optional<Encounter> encounter = db.encounterByUuid(uuid))
                      found.push_back(*encounter);
              }
-             return namesOf(found);
+             return combatNamesOf(found);
          },
          {"Recent", "Pulled"}},
         {"log by time text, then insertion",

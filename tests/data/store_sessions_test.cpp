@@ -46,7 +46,7 @@ std::vector<std::string> pinList(AppDatabase& db)
 
 using Rows = std::vector<std::string>;
 
-struct WriteCase
+struct SessionWrite
 {
     const char* name;
     // Given the existing session (uuid "s-1"), does one write.
@@ -58,7 +58,7 @@ struct WriteCase
 TEST(StoreSessions, EveryWriteGivesItsEventsAndOutboxKey)
 {
     const AppDatabase::SessionChanges someNotes{QStringLiteral("n"), {}, {}, {}, {}, {}};
-    const std::vector<WriteCase> cases = {
+    const std::vector<SessionWrite> cases = {
         {"createSession",
          [](OpenStore& s, const CalendarSession&) { makeSession(s, localTime(9), "T", "s-2"); },
          2,
@@ -120,7 +120,7 @@ TEST(StoreSessions, EveryWriteGivesItsEventsAndOutboxKey)
          {}},
     };
 
-    for (const WriteCase& c : cases) {
+    for (const SessionWrite& c : cases) {
         SCOPED_TRACE(c.name);
         OpenStore store;
         const CalendarSession existing = makeSession(store, localTime(8), "Existing", "s-1");

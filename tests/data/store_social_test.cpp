@@ -71,7 +71,7 @@ void setUpPeople(OpenStore& store)
     store.events.take();
 }
 
-struct WriteCase
+struct SocialWrite
 {
     const char* name;
     std::function<void(OpenStore&)> write;
@@ -83,7 +83,7 @@ struct WriteCase
 
 TEST(StoreSocial, EveryRequestQueuesItsKeyWithItsEvents)
 {
-    const std::vector<WriteCase> cases = {
+    const std::vector<SocialWrite> cases = {
         {"removeContact",
          [](OpenStore& s) { s.db.removeContact(contactsOf(s).at(0)); },
          2,
@@ -159,7 +159,7 @@ TEST(StoreSocial, EveryRequestQueuesItsKeyWithItsEvents)
          {"notification/all/mark_all_read"}},
     };
 
-    for (const WriteCase& c : cases) {
+    for (const SocialWrite& c : cases) {
         SCOPED_TRACE(c.name);
         OpenStore store;
         setUpPeople(store);

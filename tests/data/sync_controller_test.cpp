@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kNotJson = QStringLiteral("The server did not return JSON. Check the API base URL.");
+const QString kNotJsonMessage = QStringLiteral("The server did not return JSON. Check the API base URL.");
 
 QFuture<void> doneFuture()
 {
@@ -380,9 +380,9 @@ TEST(SyncFlush, BadPushRepliesKeepEveryRowAndRetry)
         QString message; // empty: the HTTP client's own wording
     };
     const std::vector<Case> cases = {
-        {"not json", ScriptedReply::text(200, "text/plain", "all good"), kNotJson},
-        {"json with a wrong content type", ScriptedReply::text(200, "text/html", R"({"ok":true})"), kNotJson},
-        {"json that is not an object", ScriptedReply::json(200, Json::array({1, 2})), kNotJson},
+        {"not json", ScriptedReply::text(200, "text/plain", "all good"), kNotJsonMessage},
+        {"json with a wrong content type", ScriptedReply::text(200, "text/html", R"({"ok":true})"), kNotJsonMessage},
+        {"json that is not an object", ScriptedReply::json(200, Json::array({1, 2})), kNotJsonMessage},
         {"html error page",
          ScriptedReply::text(502, "text/html", "<html><body>Bad gateway</body></html>"),
          {}},

@@ -1,4 +1,5 @@
 #include "router/location.h"
+#include "support/test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,7 @@ using rurevuru::QueryItems;
 
 namespace {
 
-QString q(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using rurevuru::test::q;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "router/auth_refresh.h"
 #include "router/redirect.h"
+#include "support/test_helpers.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -8,10 +9,7 @@ using namespace rurevuru;
 
 namespace {
 
-QString q(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using rurevuru::test::q;
 
 const char* statusName(SessionStatus status)
 {

@@ -1,4 +1,5 @@
 #include "router/route_match.h"
+#include "support/test_helpers.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -7,10 +8,7 @@ using namespace rurevuru;
 
 namespace {
 
-QString q(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using rurevuru::test::q;
 
 RouteResult matchText(const char* location)
 {

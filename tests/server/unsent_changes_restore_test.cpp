@@ -6,6 +6,7 @@
 #include "state/session_test_support.h"
 #include "state/store_providers.h"
 #include "support/fake_file_dialogs.h"
+#include "support/test_helpers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,12 +14,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <set>
-
-// Readable failures for the outbox keys compared below.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace rurevuru {
 namespace {

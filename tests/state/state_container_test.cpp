@@ -4,6 +4,7 @@
 #include "state/stream_value.h"
 #include "state/value.h"
 #include "support/fake_stream_source.h"
+#include "support/test_helpers.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -14,10 +15,7 @@ namespace rurevuru {
 namespace {
 
 // Lets the queued release checks run.
-void turnEventLoop()
-{
-    QCoreApplication::sendPostedEvents();
-}
+using test::turnEventLoop;
 
 int g_plainCreations = 0;
 QStringList g_disposed;

@@ -3,6 +3,7 @@
 #include "state/value.h"
 #include "state/watch_member.h"
 #include "support/fake_stream_source.h"
+#include "support/test_helpers.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -11,10 +12,7 @@
 namespace rurevuru {
 namespace {
 
-void turnEventLoop()
-{
-    QCoreApplication::sendPostedEvents();
-}
+using test::turnEventLoop;
 
 std::map<QString, test::FakeStreamSource<int>> g_sources;
 

@@ -16,4 +16,5 @@ set(sources
   fake_url_opener.h
   scoped_time_zone.h
   store_fixture.h
+  test_helpers.h
 )

@@ -16,6 +16,13 @@
 
 namespace rurevuru::test {
 
+// What a live query finds now: started and read at once, outside any event loop.
+template <typename T> T readNow(std::unique_ptr<LiveQuery<T>> query)
+{
+    query->start();
+    return query->result();
+}
+
 // Counts the change events the store actually delivers through the event loop.
 class ChangeCounter
 {

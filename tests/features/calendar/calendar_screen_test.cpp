@@ -7,6 +7,7 @@
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
 #include "support/scoped_time_zone.h"
+#include "support/test_helpers.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
 #include "widgets/admin_empty.h"
@@ -18,8 +19,7 @@
 namespace rurevuru {
 namespace {
 
-// Monday 15 December 2025, noon in New York.
-constexpr std::int64_t kNoon = 1'765'818'000'000'000;
+using test::kNoon;
 
 class CalendarScreenTest : public test::ScreenFixture
 {

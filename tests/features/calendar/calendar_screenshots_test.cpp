@@ -2,6 +2,7 @@
 #include "features/calendar/calendar_screen.h"
 #include "features/calendar/event_form_dialog.h"
 #include "support/scoped_time_zone.h"
+#include "support/test_helpers.h"
 #include "support/ui/screen_fixture.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
@@ -15,8 +16,7 @@
 namespace rurevuru {
 namespace {
 
-// Monday 15 December 2025, noon in New York.
-constexpr std::int64_t kNoon = 1'765'818'000'000'000;
+using test::kNoon;
 
 // Pictures of the calendar to look at, light and dark: a month of personal and campaign
 // events at three window widths, the event form and its two pickers.

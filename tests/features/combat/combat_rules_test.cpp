@@ -33,7 +33,7 @@ Campaign campaign(const QString& uuid, const QString& name)
     return c;
 }
 
-EntityPin pin(const QString& type, const QString& id)
+EntityPin pinOf(const QString& type, const QString& id)
 {
     EntityPin p;
     p.entityType = type;
@@ -158,10 +158,10 @@ TEST(CombatDerived, ShownScopeAndOthers)
 TEST(CombatDerived, PinnedAfterNormalisingTheType)
 {
     const std::vector<Encounter> list = {encounter("e1", true)};
-    EXPECT_TRUE(CombatDerived::derive(list, {}, {pin("combat", "e1")}, std::nullopt).pinned);
-    EXPECT_TRUE(CombatDerived::derive(list, {}, {pin(" Encounter ", "e1")}, std::nullopt).pinned);
+    EXPECT_TRUE(CombatDerived::derive(list, {}, {pinOf("combat", "e1")}, std::nullopt).pinned);
+    EXPECT_TRUE(CombatDerived::derive(list, {}, {pinOf(" Encounter ", "e1")}, std::nullopt).pinned);
     EXPECT_FALSE(
-        CombatDerived::derive(list, {}, {pin("npc", "e1"), pin("encounter", "e2")}, std::nullopt).pinned);
+        CombatDerived::derive(list, {}, {pinOf("npc", "e1"), pinOf("encounter", "e2")}, std::nullopt).pinned);
 }
 
 TEST(CombatDerived, EndedDateIsShortUsEnglishInLocalTime)

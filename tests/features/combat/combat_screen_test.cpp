@@ -44,11 +44,7 @@ namespace {
 
 using Turn = std::pair<std::int64_t, std::int64_t>;
 
-template <typename T> T readNow(std::unique_ptr<LiveQuery<T>> query)
-{
-    query->start();
-    return query->result();
-}
+using test::readNow;
 
 class CombatScreenTest : public test::ScreenFixture
 {

@@ -18,11 +18,7 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 const QString k25Digits = QStringLiteral("1234567890123456789012345");
 
-template <typename T> T readNow(std::unique_ptr<LiveQuery<T>> query)
-{
-    query->start();
-    return query->result();
-}
+using test::readNow;
 
 TEST(CombatantCardRules, ConditionNamesAreTheFifteenInTableOrder)
 {

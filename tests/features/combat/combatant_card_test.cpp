@@ -26,11 +26,7 @@
 namespace rurevuru {
 namespace {
 
-template <typename T> T readNow(std::unique_ptr<LiveQuery<T>> query)
-{
-    query->start();
-    return query->result();
-}
+using test::readNow;
 
 class CombatantCardTest : public test::ScreenFixture
 {

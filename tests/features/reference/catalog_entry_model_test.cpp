@@ -2,6 +2,7 @@
 #include "features/reference/catalog_entry_paths.h"
 #include "features/reference/catalog_view_fields.h"
 #include "features/reference/markdownish_model.h"
+#include "support/test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,7 @@
 namespace rurevuru {
 namespace {
 
-QString q(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using rurevuru::test::q;
 
 CatalogEntry entryOf(const char* kind, const char* dataJson, const char* source = "SRD")
 {

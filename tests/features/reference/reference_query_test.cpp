@@ -21,7 +21,7 @@ QStringList uuids(const std::vector<CatalogEntry>& rows)
     return list;
 }
 
-ReferenceAddress at(const QString& address)
+ReferenceAddress addressAt(const QString& address)
 {
     return ReferenceAddress::of(Location::parse(address));
 }
@@ -59,7 +59,7 @@ TEST(ReferenceModes, EveryAddressPicksItsModeAndQuery)
         {"/reference?filter=srd&filter=favorites", ReferenceMode::Table, none},
     };
     for (const Case& c : cases) {
-        const ReferenceAddress address = at(QString::fromLatin1(c.address));
+        const ReferenceAddress address = addressAt(QString::fromLatin1(c.address));
         EXPECT_EQ(address.mode(), c.mode) << c.address;
         const CatalogQuery query = address.catalogQuery(QStringLiteral("fire"));
         EXPECT_EQ(query.kind, c.kind) << c.address;
@@ -163,7 +163,7 @@ TEST(ReferenceTableInputs, TheAddressShapesTheTable)
     };
     const QSet<QString> none;
     CatalogTableInputs srd =
-        catalogTableInputs(at("/reference?filter=srd&kind=spell&q=%20fire%20"), entries, none);
+        catalogTableInputs(addressAt("/reference?filter=srd&kind=spell&q=%20fire%20"), entries, none);
     EXPECT_EQ(srd.title, QStringLiteral("Spells"));
     EXPECT_EQ(srd.kind, std::optional<QString>(QStringLiteral("spell")));
     EXPECT_EQ(uuids(srd.rows), (QStringList{"s1", "s2", "c1"}));
@@ -172,7 +172,7 @@ TEST(ReferenceTableInputs, TheAddressShapesTheTable)
     EXPECT_EQ(srd.initialFilter, std::optional<QString>(QStringLiteral("fire")));
 
     CatalogTableInputs subrace =
-        catalogTableInputs(at("/reference?filter=homebrew&kind=subrace"), entries, none);
+        catalogTableInputs(addressAt("/reference?filter=homebrew&kind=subrace"), entries, none);
     EXPECT_TRUE(subrace.canAdd);
     EXPECT_EQ(subrace.addLabel, QStringLiteral("Add homebrew"));
     EXPECT_TRUE(subrace.subtitleNote.isEmpty());
@@ -181,12 +181,12 @@ TEST(ReferenceTableInputs, TheAddressShapesTheTable)
     // An entry named by the address is put first when its category hides it, but never
     // across sources.
     CatalogTableInputs cantrips = catalogTableInputs(
-        at("/reference?filter=srd&kind=spell&category=leveled&uuid=%20c1%20"), entries, none);
+        addressAt("/reference?filter=srd&kind=spell&category=leveled&uuid=%20c1%20"), entries, none);
     EXPECT_EQ(cantrips.uuid, QStringLiteral("c1"));
     EXPECT_EQ(uuids(cantrips.rows), (QStringList{"c1", "s1", "s2"}));
-    CatalogTableInputs other = catalogTableInputs(at("/reference?filter=srd&uuid=h1"), entries, none);
+    CatalogTableInputs other = catalogTableInputs(addressAt("/reference?filter=srd&uuid=h1"), entries, none);
     EXPECT_EQ(uuids(other.rows), (QStringList{"s1", "s2", "c1"}));
-    CatalogTableInputs blank = catalogTableInputs(at("/reference?filter=srd&uuid=%20%20"), entries, none);
+    CatalogTableInputs blank = catalogTableInputs(addressAt("/reference?filter=srd&uuid=%20%20"), entries, none);
     EXPECT_TRUE(blank.uuid.isEmpty());
     EXPECT_EQ(blank.rows.size(), 3u);
 }

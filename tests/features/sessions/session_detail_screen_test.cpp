@@ -11,6 +11,7 @@
 #include "state/calendar_providers.h"
 #include "state/shell_providers.h"
 #include "support/scoped_time_zone.h"
+#include "support/test_helpers.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
 #include "widgets/app_text_field.h"
@@ -25,8 +26,7 @@
 namespace rurevuru {
 namespace {
 
-// Monday 15 December 2025, noon in New York.
-constexpr std::int64_t kNoon = 1'765'818'000'000'000;
+using test::kNoon;
 
 class SessionDetailScreenTest : public test::ScreenFixture
 {

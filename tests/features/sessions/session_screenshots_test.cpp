@@ -4,6 +4,7 @@
 #include "features/sessions/signal_tile.h"
 #include "state/shell_providers.h"
 #include "support/scoped_time_zone.h"
+#include "support/test_helpers.h"
 #include "support/ui/screen_fixture.h"
 #include "support/ui/screenshot.h"
 
@@ -12,8 +13,7 @@
 namespace rurevuru {
 namespace {
 
-// Monday 15 December 2025, noon in New York.
-constexpr std::int64_t kNoon = 1'765'818'000'000'000;
+using test::kNoon;
 
 // Pictures of the session page to look at, light and dark: the whole page at two window
 // widths with the timer running, then locked, and the safety tiles either side of their

@@ -10,6 +10,7 @@
 #include "features/sessions/stars_wishes_card.h"
 #include "state/shell_providers.h"
 #include "support/scoped_time_zone.h"
+#include "support/test_helpers.h"
 #include "support/ui/screen_fixture.h"
 #include "support/ui/screenshot.h"
 
@@ -18,8 +19,7 @@
 namespace rurevuru {
 namespace {
 
-// Monday 15 December 2025, noon in New York.
-constexpr std::int64_t kNoon = 1'765'818'000'000'000;
+using test::kNoon;
 
 // A session's record of the night as the table would leave it.
 const char* kFilled = R"({

@@ -31,8 +31,6 @@ using namespace builder;
 namespace {
 
 // The map card over the panel, in the narrow column.
-constexpr int kMapShare = 5;
-constexpr int kPanelShare = 4;
 const QMargins kPageMargins(space::xl, space::xl, space::xl, space::xl);
 
 template <typename T> std::vector<T> listOf(const WatchMember<StreamValue<std::vector<T>>>& member)
@@ -229,37 +227,8 @@ void CharacterBuilderScreen::resizeEvent(QResizeEvent* event)
 
 void CharacterBuilderScreen::placePanel()
 {
-    const bool beside = width() - 2 * space::xl >= (isMobileLayout(this) ? kRowWidth : kDesktopRowWidth);
-    if (!beside)
-        fitColumnHeights();
-    if (beside == m_beside)
-        return;
-    m_beside = beside;
-    m_body->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_body->setStretchFactor(m_mapCard, beside ? 1 : kMapShare);
-    m_body->setStretchFactor(m_panel, beside ? 0 : kPanelShare);
-    // In the column the two share the height by their stretch alone, not by what they would
-    // like; a column too short for both scrolls the page rather than squeeze the map.
-    const QSizePolicy::Policy vertical = beside ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-    m_mapCard->setSizePolicy(QSizePolicy::Preferred, vertical);
-    m_panel->setSizePolicy(QSizePolicy::Preferred, vertical);
-    if (beside) {
-        m_mapCard->setMinimumHeight(0);
-        m_panel->setFixedWidth(kPanelWidth);
-        m_panel->setMinimumHeight(0);
-    } else {
-        m_panel->setMinimumWidth(0);
-        m_panel->setMaximumWidth(QWIDGETSIZE_MAX);
-        fitColumnHeights();
-    }
-}
-
-void CharacterBuilderScreen::fitColumnHeights()
-{
-    // The map takes the height the page shows; the panel, under it, keeps their shares.
-    const int map = builder::columnMapHeight(this, m_header, kPageMargins, space::lg);
-    m_mapCard->setMinimumHeight(map);
-    m_panel->setMinimumHeight(std::max(m_panel->minimumSizeHint().height(), map * kPanelShare / kMapShare));
+    m_beside =
+        builder::placeMapAndPanel({this, m_header, m_body, m_mapCard, m_panel, kPageMargins}, m_beside);
 }
 
 } // namespace rurevuru

@@ -2,6 +2,7 @@
 
 #include "data/models.h"
 #include "features/characters/builder/character_builder_screen_state.h"
+#include "features/characters/builder/option_map_page.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
 #include "ui/route_page.h"
@@ -36,14 +37,10 @@ class CharacterBuilderScreen : public RoutePage
     Q_OBJECT
 
 public:
-    // From this body width on the panel stands beside the map.
-    // From this body width on the panel stands beside the map.
-    static constexpr int kRowWidth = 980;
-    // In the desktop shell (the pins rail open) the panel stands beside the map from this
-    // width on: the map keeps 400 of width and the page's height. Under it, the panel's
-    // controls would leave the map a strip of under 280 pixels at 1440 by 878.
-    static constexpr int kDesktopRowWidth = 752;
-    static constexpr int kPanelWidth = 340;
+    // Where the panel stands beside the map (see builder::placeMapAndPanel).
+    static constexpr int kRowWidth = builder::kPanelRowWidth;
+    static constexpr int kDesktopRowWidth = builder::kDesktopPanelRowWidth;
+    static constexpr int kPanelWidth = builder::kPanelWidth;
 
     explicit CharacterBuilderScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
     ~CharacterBuilderScreen() override;
@@ -85,7 +82,6 @@ private:
     void followLists();
     void placePanel();
     // In the narrow column: the map's height and the panel's under it.
-    void fitColumnHeights();
     void openCreator(const CharacterCreatorOptions& options);
     const QString& subtitleOf(const CatalogEntry& entry);
 

@@ -1,7 +1,10 @@
 #include "features/characters/builder/option_map_page.h"
 
+#include "theme/spacing.h"
+#include "theme/theme_controller.h"
 #include "widgets/page_scroll_bar.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -65,6 +68,51 @@ int columnMapHeight(const QWidget* page, const QWidget* header, const QMargins& 
         header->hasHeightForWidth() ? header->heightForWidth(width) : header->sizeHint().height();
     const int room = page->height() - margins.top() - margins.bottom() - headerHeight - spacing;
     return std::max(kColumnMapHeight, room);
+}
+
+namespace {
+
+// In the narrow column the map and the panel share what the page adds to their least
+// heights in these parts.
+constexpr int kMapShare = 5;
+constexpr int kPanelShare = 4;
+
+void fitColumnHeights(const MapAndPanel& parts)
+{
+    const int map = columnMapHeight(parts.page, parts.header, parts.margins, space::lg);
+    parts.mapCard->setMinimumHeight(map);
+    parts.panel->setMinimumHeight(
+        std::max(parts.panel->minimumSizeHint().height(), map * kPanelShare / kMapShare));
+}
+
+} // namespace
+
+bool placeMapAndPanel(const MapAndPanel& parts, bool wasBeside)
+{
+    const int body = parts.page->width() - 2 * space::xl;
+    const bool beside = body >= (isMobileLayout(parts.page) ? kPanelRowWidth : kDesktopPanelRowWidth);
+    if (!beside)
+        fitColumnHeights(parts);
+    if (beside == wasBeside)
+        return beside;
+    parts.body->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    parts.body->setStretchFactor(parts.mapCard, beside ? 1 : kMapShare);
+    parts.body->setStretchFactor(parts.panel, beside ? 0 : kPanelShare);
+    // In the column the two share the height by their stretch alone, not by what they would
+    // like; a column too short for both scrolls the page rather than squeeze the map.
+    const QSizePolicy::Policy vertical = beside ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    parts.mapCard->setSizePolicy(QSizePolicy::Preferred, vertical);
+    parts.panel->setSizePolicy(QSizePolicy::Preferred, vertical);
+    if (beside) {
+        parts.mapCard->setMinimumHeight(0);
+        parts.panel->setFixedWidth(kPanelWidth);
+        parts.panel->setMinimumHeight(0);
+    } else {
+        parts.panel->setMinimumWidth(0);
+        parts.panel->setMaximumWidth(QWIDGETSIZE_MAX);
+        fitColumnHeights(parts);
+    }
+    return beside;
 }
 
 QVBoxLayout* scrollingPageLayout(QWidget* page)

@@ -26,8 +26,6 @@ using namespace guild;
 namespace {
 
 // The map card over the panel, in the narrow column.
-constexpr int kMapShare = 5;
-constexpr int kPanelShare = 4;
 const QMargins kPageMargins(space::xl, space::lg, space::xl, space::xl);
 constexpr double kTitleSpacing = -0.3;
 
@@ -211,38 +209,7 @@ void ActionGuildScreen::resizeEvent(QResizeEvent* event)
 
 void ActionGuildScreen::placePanel()
 {
-    const bool beside = width() - 2 * space::xl >= (isMobileLayout(this) ? kRowWidth : kDesktopRowWidth);
-    if (!beside)
-        fitColumnHeights();
-    if (beside == m_beside)
-        return;
-    m_beside = beside;
-    m_body->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_body->setStretchFactor(m_mapCard, beside ? 1 : kMapShare);
-    m_body->setStretchFactor(m_panel, beside ? 0 : kPanelShare);
-    // In the column the two share the height by their stretch alone, not by what they would
-    // like; the panel keeps room for its controls and two option rows.
-    const QSizePolicy::Policy vertical = beside ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-    m_mapCard->setSizePolicy(QSizePolicy::Preferred, vertical);
-    m_panel->setSizePolicy(QSizePolicy::Preferred, vertical);
-    // A column too short for both scrolls the page rather than squeeze the map.
-    if (beside) {
-        m_mapCard->setMinimumHeight(0);
-        m_panel->setFixedWidth(kPanelWidth);
-        m_panel->setMinimumHeight(0);
-    } else {
-        m_panel->setMinimumWidth(0);
-        m_panel->setMaximumWidth(QWIDGETSIZE_MAX);
-        fitColumnHeights();
-    }
-}
-
-void ActionGuildScreen::fitColumnHeights()
-{
-    // The map takes the height the page shows; the panel, under it, keeps their shares.
-    const int map = builder::columnMapHeight(this, m_title, kPageMargins, space::lg);
-    m_mapCard->setMinimumHeight(map);
-    m_panel->setMinimumHeight(std::max(m_panel->minimumSizeHint().height(), map * kPanelShare / kMapShare));
+    m_beside = builder::placeMapAndPanel({this, m_title, m_body, m_mapCard, m_panel, kPageMargins}, m_beside);
 }
 
 } // namespace rurevuru

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models.h"
+#include "features/characters/builder/option_map_page.h"
 #include "features/characters/guild/action_guild_screen_state.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
@@ -31,13 +32,10 @@ class ActionGuildScreen : public RoutePage
     Q_OBJECT
 
 public:
-    // From this body width on the panel stands beside the map.
-    static constexpr int kRowWidth = 980;
-    // In the desktop shell (the pins rail open) the panel stands beside the map from this
-    // width on: the map keeps 400 of width and the page's height. Under it, the panel's
-    // controls would leave the map a strip of under 280 pixels at 1440 by 878.
-    static constexpr int kDesktopRowWidth = 752;
-    static constexpr int kPanelWidth = 340;
+    // Where the panel stands beside the map (see builder::placeMapAndPanel).
+    static constexpr int kRowWidth = builder::kPanelRowWidth;
+    static constexpr int kDesktopRowWidth = builder::kDesktopPanelRowWidth;
+    static constexpr int kPanelWidth = builder::kPanelWidth;
 
     explicit ActionGuildScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
     ~ActionGuildScreen() override;
@@ -77,7 +75,6 @@ private:
     void followLists();
     void placePanel();
     // In the narrow column: the map's height and the panel's under it.
-    void fitColumnHeights();
 
     ActionGuildScreenState m_state;
     WatchMember<StreamValue<std::vector<Character>>> m_characters;

@@ -18,7 +18,7 @@ CatalogEntry entry(const char* kind, const char* name, const char* data, bool ho
     return e;
 }
 
-Character character(const char* uuid, const char* name, const char* sheet)
+Character builderCharacter(const char* uuid, const char* name, const char* sheet)
 {
     Character c;
     c.uuid = QString::fromLatin1(uuid);
@@ -99,12 +99,12 @@ TEST(CharacterBuilderState, LoadsPicksFromTheChosenSheet)
 {
     CharacterBuilderScreenState state;
     state.setCharacters({
-        character("a", "Ayla", R"({"overview":{"race":" Elf ","subrace":"High Elf","background":"Sage",
+        builderCharacter("a", "Ayla", R"({"overview":{"race":" Elf ","subrace":"High Elf","background":"Sage",
                                    "classes":[{"name":" Wizard ","level":3}]}})"),
-        character("b", "Bare", R"({})"),
-        character("c", "NoClasses", R"({"overview":{"race":"Dwarf","classes":[]}})"),
-        character("d", "Broken", "not json"),
-        character("e", "OverviewList", R"({"overview":[1]})"),
+        builderCharacter("b", "Bare", R"({})"),
+        builderCharacter("c", "NoClasses", R"({"overview":{"race":"Dwarf","classes":[]}})"),
+        builderCharacter("d", "Broken", "not json"),
+        builderCharacter("e", "OverviewList", R"({"overview":[1]})"),
     });
     state.skillPick = QStringLiteral("Stealth");
 
@@ -145,7 +145,7 @@ TEST(CharacterBuilderState, SavesOnlyThePicksThatAreSet)
 {
     CharacterBuilderScreenState state;
     state.setCharacters(
-        {character("a", "Ayla", R"({"overview":{"race":"Elf","subrace":"High Elf","background":"Sage",
+        {builderCharacter("a", "Ayla", R"({"overview":{"race":"Elf","subrace":"High Elf","background":"Sage",
         "classes":[{"name":"Wizard","level":3,"note":"x"},{"name":"Rogue","level":1}]},"extra":{"keep":1}})")});
     state.characterUuid = QStringLiteral("a");
     state.skillPick = QStringLiteral("Stealth");
@@ -183,8 +183,8 @@ TEST(CharacterBuilderState, SavesOnlyThePicksThatAreSet)
 TEST(CharacterBuilderState, SavingAClassIntoAnEmptyClassListStartsAtLevelOne)
 {
     CharacterBuilderScreenState state;
-    state.setCharacters({character("a", "Ayla", R"({"overview":{"classes":[]}})"),
-                         character("b", "Bo", R"({"overview":{"classes":["Wizard"]}})")});
+    state.setCharacters({builderCharacter("a", "Ayla", R"({"overview":{"classes":[]}})"),
+                         builderCharacter("b", "Bo", R"({"overview":{"classes":["Wizard"]}})")});
     state.classPick = QStringLiteral("Bard");
     for (const char* uuid : {"a", "b"}) {
         state.characterUuid = QString::fromLatin1(uuid);
@@ -202,11 +202,11 @@ TEST(CharacterBuilderState, DerivesListsCountsAndTheMapOptions)
     races.push_back(entry("race", "Homebrewed", "{}", true));
     state.setCatalog(QStringLiteral("race"), races);
     state.setCatalog(QStringLiteral("class"), {entry("class", "Bard", "{}", true)});
-    Character npc = character("n", "Zed", "{}");
+    Character npc = builderCharacter("n", "Zed", "{}");
     npc.isNpc = true;
-    Character archived = character("r", "Old", "{}");
+    Character archived = builderCharacter("r", "Old", "{}");
     archived.isArchived = true;
-    state.setCharacters({character("b", "bob", "{}"), character("a", "Alice", "{}"), npc, archived});
+    state.setCharacters({builderCharacter("b", "bob", "{}"), builderCharacter("a", "Alice", "{}"), npc, archived});
 
     BuilderView view = state.derive();
     ASSERT_EQ(view.characters.size(), 2U);

@@ -15,7 +15,7 @@ Timestamp at(const char* iso)
     return *Timestamp::parse(QString::fromLatin1(iso));
 }
 
-Character character(const QString& name, const char* created, const char* updated, bool favorite = false,
+Character listedCharacter(const QString& name, const char* created, const char* updated, bool favorite = false,
                     const QString& sheetJson = QStringLiteral("{}"))
 {
     Character c;
@@ -58,10 +58,10 @@ HeatmapGrid gridOf(const std::vector<Character>& characters, const Clock& clock)
 TEST(CharactersListRules, FavouritesFirstThenTheLatestChange)
 {
     const std::vector<Character> order = CharactersScreen::displayOrder({
-        character("old", "2024-01-01T00:00:00Z", "2024-03-01T00:00:00Z"),
-        character("old favourite", "2024-01-01T00:00:00Z", "2024-02-01T00:00:00Z", true),
-        character("new", "2024-01-01T00:00:00Z", "2024-06-01T00:00:00Z"),
-        character("new favourite", "2024-01-01T00:00:00Z", "2024-05-01T00:00:00Z", true),
+        listedCharacter("old", "2024-01-01T00:00:00Z", "2024-03-01T00:00:00Z"),
+        listedCharacter("old favourite", "2024-01-01T00:00:00Z", "2024-02-01T00:00:00Z", true),
+        listedCharacter("new", "2024-01-01T00:00:00Z", "2024-06-01T00:00:00Z"),
+        listedCharacter("new favourite", "2024-01-01T00:00:00Z", "2024-05-01T00:00:00Z", true),
     });
     EXPECT_EQ(namesOf(order), (QStringList{"new favourite", "old favourite", "new", "old"}));
 }
@@ -95,21 +95,21 @@ TEST(CharactersListRules, HeatmapCountsRowTimesAndReadableChangelogEntries)
         ]})");
     const Case cases[] = {
         {"created and saved the same day",
-         character("a", "2024-12-10T08:00:00Z", "2024-12-10T22:00:00Z"),
+         listedCharacter("a", "2024-12-10T08:00:00Z", "2024-12-10T22:00:00Z"),
          {{QDate(2024, 12, 10), 1}}},
         {"saved on a later day",
-         character("b", "2024-12-10T08:00:00Z", "2024-12-11T08:00:00Z"),
+         listedCharacter("b", "2024-12-10T08:00:00Z", "2024-12-11T08:00:00Z"),
          {{QDate(2024, 12, 10), 1}, {QDate(2024, 12, 11), 1}}},
         {"changelog: at, else created_at (a null at is no missing one); unreadable and missing times "
          "skipped; numbers read as text",
-         character("c", "2024-12-01T08:00:00Z", "2024-12-01T09:00:00Z", false, changelog),
+         listedCharacter("c", "2024-12-01T08:00:00Z", "2024-12-01T09:00:00Z", false, changelog),
          {{QDate(2024, 12, 20), 1},
           {QDate(2024, 12, 21), 1},
           {QDate(2024, 12, 22), 0},
           {QDate(2024, 12, 23), 1},
           {QDate(2024, 12, 24), 0}}},
         {"an unreadable sheet counts its row times only",
-         character("d", "2024-12-05T08:00:00Z", "2024-12-06T08:00:00Z", false, QStringLiteral("{not json")),
+         listedCharacter("d", "2024-12-05T08:00:00Z", "2024-12-06T08:00:00Z", false, QStringLiteral("{not json")),
          {{QDate(2024, 12, 5), 1}, {QDate(2024, 12, 6), 1}}},
     };
     for (const Case& c : cases) {
@@ -130,11 +130,11 @@ TEST(CharactersListRules, HeatmapTodayComesFromTheClockAndBusyDaysOutsideTheWind
     const QString busy = QStringLiteral(R"({"changelog": [
         {"at": "2023-01-02T10:00:00Z"}, {"at": "2023-01-02T11:00:00Z"}, {"at": "2023-01-02T12:00:00Z"}]})");
     const HeatmapData data = HeatmapData::fromCharacters(
-        {character("old", "2023-01-02T09:00:00Z", "2024-12-30T09:00:00Z", false, busy)}, clock);
+        {listedCharacter("old", "2023-01-02T09:00:00Z", "2024-12-30T09:00:00Z", false, busy)}, clock);
     EXPECT_EQ(data.today, QDate(2025, 1, 1));
     EXPECT_EQ(data.dates.size(), 5);
     const HeatmapGrid grid =
-        gridOf({character("old", "2023-01-02T09:00:00Z", "2024-12-30T09:00:00Z", false, busy)}, clock);
+        gridOf({listedCharacter("old", "2023-01-02T09:00:00Z", "2024-12-30T09:00:00Z", false, busy)}, clock);
     EXPECT_EQ(grid.total, 1);
     for (const auto& week : grid.weeks) {
         for (const HeatmapDay& day : week) {
@@ -153,7 +153,7 @@ TEST(CharactersListRules, HeatmapDatesAfterTodayOnlyRaiseTheMaximum)
     const QString ahead = QStringLiteral(R"({"changelog": [
         {"at": "2025-01-02T10:00:00Z"}, {"at": "2025-01-02T11:00:00Z"}, {"at": "2025-01-02T12:00:00Z"}]})");
     const HeatmapGrid grid =
-        gridOf({character("ahead", "2025-01-01T09:00:00Z", "2025-01-02T09:00:00Z", false, ahead)}, clock);
+        gridOf({listedCharacter("ahead", "2025-01-01T09:00:00Z", "2025-01-02T09:00:00Z", false, ahead)}, clock);
     EXPECT_EQ(grid.total, 1);
     const auto& lastWeek = grid.weeks.last();
     EXPECT_EQ(lastWeek[3].date, QDate(2025, 1, 1));
@@ -170,7 +170,7 @@ TEST(CharactersListRules, HeatmapCountsOnTheLocalDateAcrossDaylightSaving)
     // New York: summer time began on 10 March 2024 and ended on 3 November 2024.
     test::ScopedTimeZone zone("America/New_York");
     test::FakeClock clock; // 07:00 on 1 January 2025 in New York
-    const Character late = character("late", "2024-11-03T03:30:00Z", "2024-11-03T05:30:00Z");
+    const Character late = listedCharacter("late", "2024-11-03T03:30:00Z", "2024-11-03T05:30:00Z");
     const HeatmapGrid grid = gridOf({late}, clock);
     // 23:30 EDT on 2 November and 00:30 EST on 3 November: two local days.
     EXPECT_EQ(countOn(grid, QDate(2024, 11, 2)), 1);

@@ -23,7 +23,7 @@
 namespace rurevuru {
 namespace {
 
-const QStringList kOrder = {QStringLiteral("weapons"),     QStringLiteral("notes"),
+const QStringList kFormOrder = {QStringLiteral("weapons"),     QStringLiteral("notes"),
                             QStringLiteral("personality"), QStringLiteral("features_equipment"),
                             QStringLiteral("appearance"),  QStringLiteral("story"),
                             QStringLiteral("extra")};
@@ -34,7 +34,7 @@ struct FormsFixture
     {
         window.resize(1100, 900);
         body = new SheetEditBody(
-            sheet, kOrder, [](const QString& id) { return QStringLiteral("section_") + id; },
+            sheet, kFormOrder, [](const QString& id) { return QStringLiteral("section_") + id; },
             [this] { ++changes; }, [this] { ++actions; }, &window);
         body->resize(1000, 4000);
         window.show();
