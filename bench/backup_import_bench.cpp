@@ -6,11 +6,11 @@
 // sheets), two NPCs, two sessions, one campaign with an encounter, two combatants and
 // three log lines, and one share.
 
-#include "data/app_database.h"
-#include "data/install_key.h"
-#include "data/json_import_steps.h"
-#include "data/json_util.h"
-#include "data/unsent_changes.h"
+#include "data/store/app_database.h"
+#include "data/backup/install_key.h"
+#include "data/formats/json_import_steps.h"
+#include "data/json/json_util.h"
+#include "data/backup/unsent_changes.h"
 
 #include "support/store_fixture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/session_token_store.h"
+#include "data/session/session_token_store.h"
 #include "state/platform.h"
 #include "state/session_providers.h"
 #include "state/session_seams.h"

@@ -8,7 +8,7 @@
 //       --benchmark_enable_random_interleaving=true   (on one line)
 
 #include "bench_container.h"
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/calendar/calendar_screen.h"
 #include "features/sessions/session_detail_screen.h"
 #include "screen_bench_main.h"

@@ -6,7 +6,7 @@
 // then times either the list query's re-run, the cached recount over the fresh list, or
 // the recount that parses every document again.
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "state/catalog_type_counts.h"
 

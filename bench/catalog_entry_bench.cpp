@@ -6,8 +6,8 @@
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_catalog_entry
 //   --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 
-#include "data/json_util.h"
-#include "data/models.h"
+#include "data/json/json_util.h"
+#include "data/store/models.h"
 #include "features/reference/catalog_entry_dialog.h"
 #include "screen_bench_main.h"
 #include "theme/text_label.h"

@@ -10,7 +10,7 @@
 //   (ratios are steadier with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true)
 
 #include "bench_container.h"
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/characters/builder/builder_map.h"
 #include "features/characters/builder/builder_panel.h"
 #include "features/characters/builder/character_builder_screen.h"

@@ -11,7 +11,7 @@
 //   (ratios are steadier with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true)
 
 #include "bench_container.h"
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/characters/creator/character_creator_screen.h"
 #include "features/characters/creator/source_pills.h"

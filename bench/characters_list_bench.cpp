@@ -9,7 +9,7 @@
 
 #include "bench_sheets.h"
 #include "bench_container.h"
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/characters/sheet/character_sheet_screen.h"

@@ -8,7 +8,7 @@
 //       --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 
 #include "bench_container.h"
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/combat/combat_screen.h"
 #include "features/combat/combatant_card.h"
 #include "features/combat/encounter_main.h"

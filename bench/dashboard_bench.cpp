@@ -10,7 +10,7 @@
 
 #include "bench_container.h"
 #include "bench_sheets.h"
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "features/dashboard/dashboard_screen.h"

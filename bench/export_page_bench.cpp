@@ -8,8 +8,8 @@
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_export_page
 
 #include "bench_container.h"
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
 #include "features/settings/export_checklist.h"
 #include "features/settings/export_page.h"

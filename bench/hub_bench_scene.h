@@ -4,8 +4,8 @@
 // a desktop-sized window (above another page when given), and the edit they measure.
 
 #include "bench_container.h"
-#include "data/app_database.h"
-#include "data/campaign_hub.h"
+#include "data/store/app_database.h"
+#include "data/documents/campaign_hub.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
 #include "screen_bench_main.h"
 #include "state/state_container.h"

@@ -4,7 +4,7 @@
 // with the parser's own builder, which finds each member by walking its object's members (the wide ones only
 // at 1 MiB: they take seconds there). The largest sheet the program writes is measured once and printed, with
 // the limits of a document from outside beside it.
-#include "data/json_input.h"
+#include "data/json/json_input.h"
 #include "data/sheet/sheet_data.h"
 #include "reference_account.h"
 

@@ -19,8 +19,8 @@
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_list_model
 //       --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 
-#include "data/app_database.h"
-#include "data/sqlite_statement.h"
+#include "data/store/app_database.h"
+#include "data/store/sqlite_statement.h"
 #include "theme/theme_controller.h"
 #include "ui/list_row_view.h"
 #include "ui/live_list_model.h"

@@ -6,7 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_maps_section
 
 #include "bench_container.h"
-#include "data/push_sync.h"
+#include "data/sync/push_sync.h"
 #include "features/campaigns/hub/maps/campaign_map_card.h"
 #include "features/campaigns/hub/maps/map_frame.h"
 #include "features/campaigns/hub/maps/map_image_store.h"

@@ -7,8 +7,8 @@
 //       --benchmark_enable_random_interleaving=true (one line)
 
 #include "bench_container.h"
-#include "data/app_database.h"
-#include "data/lite_npc.h"
+#include "data/store/app_database.h"
+#include "data/documents/lite_npc.h"
 #include "data/sheet/sheet_data.h"
 #include "features/npcs/npc_detail_screen.h"
 #include "features/npcs/npc_edit_form.h"

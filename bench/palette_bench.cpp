@@ -12,8 +12,8 @@
 // publication of the timer (what its 200 ms tick causes), "Rebuild" one delivery of the pins
 // list (every row's view made again). The tick must cost under a tenth of a rebuild.
 
-#include "data/app_database.h"
-#include "data/session_token_store.h"
+#include "data/store/app_database.h"
+#include "data/session/session_token_store.h"
 #include "data/sheet/sheet_data.h"
 #include "features/search/catalog_text_cache.h"
 #include "features/search/palette_search.h"

@@ -6,8 +6,8 @@
 // characters with 4 KB sheets, 500 NPCs, 200 campaigns with hub documents and
 // encounters, 2,000 sessions, 300 contacts; 5,000 catalog entries).
 
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 
 #include "reference_account.h"
 #include "support/store_fixture.h"

@@ -4,7 +4,7 @@
 // characters with 4 KB sheets, 500 NPCs, 200 campaigns with hub documents and
 // encounters, 2,000 sessions, 300 contacts; 5,000 catalog entries. Sizes scale it.
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 
 #include <cstdio>
 #include <string>

@@ -9,7 +9,7 @@
 // the median and the 99th percentile of the answer times, the errors, and the same for
 // the pings. Usage: bench_server_load [mixed|hostile] [SECONDS] [SERVER_PROGRAM]
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "server/server_process.h"
 
 #include <QCoreApplication>

@@ -10,10 +10,10 @@
 // how each doubling scales. --server=PATH runs another build of the server program (an
 // older one, for a comparison).
 
-#include "data/app_database.h"
-#include "data/remote_api.h"
-#include "data/sqlite_statement.h"
-#include "data/sync_controller.h"
+#include "data/store/app_database.h"
+#include "data/remote/remote_api.h"
+#include "data/store/sqlite_statement.h"
+#include "data/sync/sync_controller.h"
 
 #include "reference_account.h"
 #include "server/server_process.h"

@@ -9,9 +9,9 @@
 //       --benchmark_enable_random_interleaving=true   (on one line)
 
 #include "bench_container.h"
-#include "data/app_database.h"
-#include "data/json_util.h"
-#include "data/session_hub_meta.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
+#include "data/documents/session_hub_meta.h"
 #include "features/calendar/calendar_screen.h"
 #include "features/sessions/safety_tools_card.h"
 #include "features/sessions/session_detail_screen.h"

@@ -5,12 +5,12 @@
 // owner-only session file, as a machine without a credential service keeps them, so the
 // next start opens the dashboard as that account without asking the server.
 
-#include "data/app_database.h"
-#include "data/json_util.h"
-#include "data/models.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
+#include "data/store/models.h"
 #include "data/sheet/sheet_data.h"
-#include "data/sqlite_statement.h"
-#include "data/token_file.h"
+#include "data/store/sqlite_statement.h"
+#include "data/session/token_file.h"
 #include "platform/app_support_folder.h"
 #include "platform/clock.h"
 #include "platform/uuid_source.h"

@@ -15,7 +15,7 @@
 // sidebar's catalog counts over the seed catalog plus 5,000 homebrew entries; characters,
 // campaigns, pins, notifications and the outbox count), or with none.
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "state/catalog_type_counts.h"
 

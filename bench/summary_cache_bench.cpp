@@ -10,8 +10,8 @@
 //   build-test/bench/bench_summary_cache --benchmark_repetitions=5
 
 #include "bench_sheets.h"
-#include "data/json_util.h"
-#include "data/models.h"
+#include "data/json/json_util.h"
+#include "data/store/models.h"
 #include "ui/summary_cache.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // copies must be exactly what a parse and a compact dump of the text give (an object that
 // names a key twice keeps both, and parses to the same value), and what it refuses it must
 // leave unwritten.
-#include "data/compact_json.h"
-#include "data/json_util.h"
+#include "data/json/compact_json.h"
+#include "data/json/json_util.h"
 
 #include <cstddef>
 #include <cstdint>

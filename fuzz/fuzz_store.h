@@ -2,8 +2,8 @@
 
 // The seams every fuzz target shares, and a store opened on them. Inputs run by the
 // million, so the store trades durability for speed.
-#include "data/app_database.h"
-#include "data/sqlite_statement.h"
+#include "data/store/app_database.h"
+#include "data/store/sqlite_statement.h"
 #include "platform/app_support_folder.h"
 #include "platform/clock.h"
 #include "platform/uuid_source.h"

@@ -2,7 +2,7 @@
 // import either writes all of it or nothing; what it wrote must export and import again.
 #include "fuzz_store.h"
 
-#include "data/json_io.h"
+#include "data/formats/json_io.h"
 #include "platform/file_dialogs.h"
 
 #include <QCoreApplication>

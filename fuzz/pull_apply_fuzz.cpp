@@ -3,7 +3,7 @@
 // must have taken the whole input or left the store exactly as it was.
 #include "fuzz_store.h"
 
-#include "data/pull_values.h"
+#include "data/sync/pull_values.h"
 
 #include <QCoreApplication>
 #include <QSet>

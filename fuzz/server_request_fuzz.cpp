@@ -5,7 +5,7 @@
 // an error status, and the account's pull must keep working whatever was pushed: after
 // each accepted push, both accounts' pulls (the owner's, and the other's, who may have been
 // shared a sheet) must read through the client's unwrap and apply into a fresh store.
-#include "data/remote_api.h"
+#include "data/remote/remote_api.h"
 #include "fuzz_store.h"
 #include "server/memory_storage.h"
 #include "server/service.h"

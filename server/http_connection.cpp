@@ -2,7 +2,7 @@
 
 #include "stream_socket.h"
 
-#include "data/push_limits.h"
+#include "data/sync/push_limits.h"
 
 #include <QMetaObject>
 #include <algorithm>

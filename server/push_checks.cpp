@@ -1,6 +1,6 @@
 #include "push_checks.h"
 
-#include "data/push_limits.h"
+#include "data/sync/push_limits.h"
 
 #include <array>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "seed_catalog_record.h"
 
-#include "data/schema.h"
-#include "data/seed_catalog.h"
-#include "data/sqlite_statement.h"
+#include "data/store/schema.h"
+#include "data/store/seed_catalog.h"
+#include "data/store/sqlite_statement.h"
 #include "platform/uuid_source.h"
 
 #include <sqlite3.h>

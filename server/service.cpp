@@ -1,7 +1,7 @@
 #include "service.h"
 
-#include "data/app_update.h"
-#include "data/json_input.h"
+#include "data/remote/app_update.h"
+#include "data/json/json_input.h"
 #include "platform/clock.h"
 #include "platform/uuid_source.h"
 #include "push_checks.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/json_util.h"
-#include "data/push_limits.h"
+#include "data/json/json_util.h"
+#include "data/sync/push_limits.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "sqlite_storage.h"
 
-#include "data/sqlite_statement.h"
+#include "data/store/sqlite_statement.h"
 
 #include <chrono>
 #include <sqlite3.h>

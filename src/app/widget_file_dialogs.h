@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/file_dialog_folder.h"
+#include "data/formats/file_dialog_folder.h"
 #include "platform/file_dialogs.h"
 
 namespace rurevuru {

@@ -1,8 +1,8 @@
 #include "state/app_update_controller.h"
 
-#include "data/app_database.h"
-#include "data/futures.h"
-#include "data/remote_api.h"
+#include "data/store/app_database.h"
+#include "data/store/futures.h"
+#include "data/remote/remote_api.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/app_update.h"
+#include "data/remote/app_update.h"
 #include "state/value.h"
 
 #include <QFuture>

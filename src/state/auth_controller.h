@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/api_config.h"
-#include "data/json_util.h"
-#include "data/models.h"
-#include "data/remote_api.h"
+#include "data/remote/api_config.h"
+#include "data/json/json_util.h"
+#include "data/store/models.h"
+#include "data/remote/remote_api.h"
 #include "state/async_value.h"
 
 #include <QFuture>

@@ -1,8 +1,8 @@
 #include "state/backup_offer_controller.h"
 
-#include "data/app_database.h"
-#include "data/json_util.h"
-#include "data/unsent_changes.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
+#include "data/backup/unsent_changes.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"

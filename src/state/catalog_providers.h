@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "state/catalog_query.h"
 #include "state/computed_value.h"
 #include "state/future_value.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/catalog_groups.h"
+#include "data/catalog/catalog_groups.h"
 #include "state/computed_value.h"
 #include "state/provider.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/connectivity_controller.h"
+#include "data/sync/connectivity_controller.h"
 #include "state/state_value.h"
 
 #include <memory>

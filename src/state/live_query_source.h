@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/live_query.h"
+#include "data/store/live_query.h"
 #include "state/stream_value.h"
 
 #include <QPointer>

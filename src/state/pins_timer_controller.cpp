@@ -1,6 +1,6 @@
 #include "state/pins_timer_controller.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "platform/clock.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/pins_timer_state.h"
+#include "data/documents/pins_timer_state.h"
 #include "platform/timer_source.h"
 #include "state/value.h"
 

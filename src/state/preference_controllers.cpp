@@ -1,7 +1,7 @@
 #include "state/preference_controllers.h"
 #include "state/session_providers.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "i18n/app_locale.h"
 #include "state/sheet_layout_order.h"
 #include "state/state_container.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/api_config.h"
-#include "data/sidebar_layout.h"
+#include "data/remote/api_config.h"
+#include "data/documents/sidebar_layout.h"
 #include "state/mobile_prefs.h"
 #include "state/value.h"
 

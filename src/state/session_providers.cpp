@@ -1,8 +1,8 @@
 #include "state/session_providers.h"
 
-#include "data/app_database.h"
-#include "data/futures.h"
-#include "data/session_token_store.h"
+#include "data/store/app_database.h"
+#include "data/store/futures.h"
+#include "data/session/session_token_store.h"
 #include "state/platform.h"
 #include "state/preference_providers.h"
 #include "state/state_container.h"

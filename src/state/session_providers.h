@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/sync_controller.h"
+#include "data/sync/sync_controller.h"
 #include "state/app_update_controller.h"
 #include "state/auth_controller.h"
 #include "state/connectivity_value.h"

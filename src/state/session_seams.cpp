@@ -1,6 +1,6 @@
 #include "state/session_seams.h"
 
-#include "data/session_token_store.h"
+#include "data/session/session_token_store.h"
 #include "platform/app_support_folder.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"

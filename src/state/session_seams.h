@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/api_config.h"
-#include "data/remote_api.h"
+#include "data/remote/api_config.h"
+#include "data/remote/remote_api.h"
 #include "state/state_value.h"
 
 #include <memory>

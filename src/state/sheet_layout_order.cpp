@@ -1,6 +1,6 @@
 #include "state/sheet_layout_order.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/app_database.h"
-#include "data/json_io.h"
+#include "data/store/app_database.h"
+#include "data/formats/json_io.h"
 #include "platform/file_dialogs.h"
 #include "platform/printing.h"
 #include "state/object_value.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "state/live_query_source.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"

@@ -1,11 +1,11 @@
 #include "state/unsent_changes_backup.h"
 
-#include "data/app_database.h"
-#include "data/install_key.h"
-#include "data/json_io.h"
-#include "data/private_files.h"
-#include "data/sqlite_statement.h"
-#include "data/unsent_changes.h"
+#include "data/store/app_database.h"
+#include "data/backup/install_key.h"
+#include "data/formats/json_io.h"
+#include "data/files/private_files.h"
+#include "data/store/sqlite_statement.h"
+#include "data/backup/unsent_changes.h"
 #include "platform/dev_log.h"
 #include "platform/file_dialogs.h"
 

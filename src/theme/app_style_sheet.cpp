@@ -1,6 +1,6 @@
 #include "theme/app_theme.h"
 
-#include "data/private_files.h"
+#include "data/files/private_files.h"
 #include "theme/icons.h"
 
 #include <QBuffer>

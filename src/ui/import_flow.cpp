@@ -1,7 +1,7 @@
 #include "ui/import_flow.h"
 
-#include "data/futures.h"
-#include "data/json_import_steps.h"
+#include "data/store/futures.h"
+#include "data/formats/json_import_steps.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/text_label.h"

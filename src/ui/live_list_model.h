@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/live_query.h"
+#include "data/store/live_query.h"
 #include "ui/list_move_plan.h"
 #include "ui/list_row_roles.h"
 

@@ -1,6 +1,6 @@
 #include "ui/run_guarded.h"
 
-#include "data/futures.h"
+#include "data/store/futures.h"
 #include "widgets/snack_bar.h"
 
 #include <QtDebug>

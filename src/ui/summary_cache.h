@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/futures.h"
+#include "data/store/futures.h"
 
 #include <QHash>
 #include <QList>

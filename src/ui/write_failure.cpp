@@ -1,6 +1,6 @@
 #include "ui/write_failure.h"
 
-#include "data/futures.h"
+#include "data/store/futures.h"
 #include "platform/dev_log.h"
 #include "ui/run_guarded.h"
 

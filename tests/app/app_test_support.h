@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/rurevuru_app.h"
-#include "data/session_token_store.h"
+#include "data/session/session_token_store.h"
 #include "state/platform.h"
 #include "state/session_links.h"
 #include "state/session_providers.h"

@@ -3,7 +3,7 @@
 #include "app/navigation_shell.h"
 #include "app/page_stack.h"
 #include "app/router_host.h"
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/list/character_summary_store.h"
 #include "features/characters/list/characters_screen.h"

@@ -1,6 +1,6 @@
 #include "app_test_support.h"
 
-#include "data/sqlite_statement.h"
+#include "data/store/sqlite_statement.h"
 #include "state/async_state.h"
 #include "state/value.h"
 #include "theme/text_label.h"

@@ -1,5 +1,5 @@
 #include "app/router_host.h"
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "state/auth_controller.h"
 #include "state/router_state.h"
 #include "state/session_test_support.h"

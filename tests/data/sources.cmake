@@ -1,56 +1,65 @@
 # The sources of tests/data, one a line, alphabetical, grouped by folder.
 # Written by: cmake -P scripts/update_sources.cmake
 set(sources
-  app_database_test.cpp
-  app_database_test_support.h
-  app_update_test.cpp
-  campaign_hub_test.cpp
-  catalog_groups_test.cpp
-  catalog_pull_test.cpp
-  combat_log_changes_test.cpp
-  compact_json_test.cpp
-  connectivity_test.cpp
-  fake_server_test.cpp
-  file_dialog_folder_test.cpp
-  install_key_test.cpp
-  json_export_test.cpp
-  json_import_test.cpp
-  json_io_test_support.h
-  json_util_test.cpp
-  lite_npc_test.cpp
-  live_query_test.cpp
-  map_records_test.cpp
-  models_test.cpp
-  music_resource_test.cpp
-  notes_archive_test.cpp
-  outbox_test.cpp
-  pins_timer_test.cpp
-  pull_apply_test.cpp
-  pull_campaigns_test.cpp
-  pull_test_support.h
-  push_sync_test.cpp
-  remote_api_test.cpp
-  schema_upgrade_test.cpp
-  scoped_changes_test.cpp
-  seed_catalog_test.cpp
-  session_hub_meta_test.cpp
-  session_token_store_test.cpp
-  sheet_actions_test.cpp
-  sheet_data_test.cpp
-  sheet_derived_test.cpp
-  sheet_images_test.cpp
-  sidebar_layout_test.cpp
-  sqlite_statement_test.cpp
-  statement_cache_test.cpp
-  store_changes_test.cpp
-  store_characters_test.cpp
-  store_combat_test.cpp
-  store_crash_test.cpp
-  store_sessions_test.cpp
-  store_social_test.cpp
-  sync_controller_test.cpp
-  sync_test_support.h
-  timestamp_test.cpp
-  travel_route_test.cpp
-  unsent_changes_test.cpp
+  backup/install_key_test.cpp
+  backup/unsent_changes_test.cpp
+
+  catalog/catalog_groups_test.cpp
+  catalog/catalog_pull_test.cpp
+
+  documents/campaign_hub_test.cpp
+  documents/lite_npc_test.cpp
+  documents/map_records_test.cpp
+  documents/music_resource_test.cpp
+  documents/pins_timer_test.cpp
+  documents/session_hub_meta_test.cpp
+  documents/sidebar_layout_test.cpp
+  documents/travel_route_test.cpp
+
+  formats/file_dialog_folder_test.cpp
+  formats/json_export_test.cpp
+  formats/json_import_test.cpp
+  formats/json_io_test_support.h
+  formats/notes_archive_test.cpp
+
+  json/compact_json_test.cpp
+  json/json_util_test.cpp
+  json/timestamp_test.cpp
+
+  remote/app_update_test.cpp
+  remote/fake_server_test.cpp
+  remote/remote_api_test.cpp
+
+  session/session_token_store_test.cpp
+
+  sheet/sheet_actions_test.cpp
+  sheet/sheet_data_test.cpp
+  sheet/sheet_derived_test.cpp
+  sheet/sheet_images_test.cpp
+
+  store/app_database_test.cpp
+  store/app_database_test_support.h
+  store/combat_log_changes_test.cpp
+  store/live_query_test.cpp
+  store/models_test.cpp
+  store/outbox_test.cpp
+  store/schema_upgrade_test.cpp
+  store/scoped_changes_test.cpp
+  store/seed_catalog_test.cpp
+  store/sqlite_statement_test.cpp
+  store/statement_cache_test.cpp
+  store/store_changes_test.cpp
+  store/store_characters_test.cpp
+  store/store_combat_test.cpp
+  store/store_crash_test.cpp
+  store/store_sessions_test.cpp
+  store/store_social_test.cpp
+
+  sync/connectivity_test.cpp
+  sync/pull_apply_test.cpp
+  sync/pull_campaigns_test.cpp
+  sync/pull_test_support.h
+  sync/push_sync_test.cpp
+  sync/sync_controller_test.cpp
+  sync/sync_test_support.h
 )

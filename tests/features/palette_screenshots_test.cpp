@@ -1,6 +1,6 @@
 #include "shell_test_support.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/search/command_palette.h"
 #include "features/shell/app_shell.h"

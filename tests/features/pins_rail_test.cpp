@@ -1,8 +1,8 @@
 #include "shell_test_support.h"
 
-#include "data/app_database.h"
-#include "data/pins_timer_state.h"
-#include "data/sync_controller.h"
+#include "data/store/app_database.h"
+#include "data/documents/pins_timer_state.h"
+#include "data/sync/sync_controller.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/desktop_shell.h"
 #include "features/shell/pin_row.h"

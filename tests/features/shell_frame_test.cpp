@@ -1,7 +1,7 @@
 #include "shell_test_support.h"
 
-#include "data/app_database.h"
-#include "data/app_update.h"
+#include "data/store/app_database.h"
+#include "data/remote/app_update.h"
 #include "data/sheet/sheet_data.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/app_sidebar.h"

@@ -1,7 +1,7 @@
 #include "shell_test_support.h"
 
 #include "app/router_host.h"
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/app_shell_state.h"
 #include "state/auth_controller.h"

@@ -1,8 +1,8 @@
 #include "shell_test_support.h"
 
 #include "app/router_host.h"
-#include "data/app_database.h"
-#include "data/sqlite_statement.h"
+#include "data/store/app_database.h"
+#include "data/store/sqlite_statement.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/desktop_shell.h"
 #include "features/shell/mobile_shell.h"

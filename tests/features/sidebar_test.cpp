@@ -1,6 +1,6 @@
 #include "shell_test_support.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/characters/creator/character_creator_screen.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/app_sidebar.h"

@@ -1,7 +1,7 @@
 // The real server program under requests an attacker or a careless client would send,
 // over raw connections on loopback. Its time-outs are set short, so that the slow cases
 // end by the server's own clock within a second.
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "server_process.h"
 
 #include <QDir>

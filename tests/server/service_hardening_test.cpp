@@ -1,5 +1,5 @@
-#include "data/json_input.h"
-#include "data/remote_api.h"
+#include "data/json/json_input.h"
+#include "data/remote/remote_api.h"
 #include "server/push_checks.h"
 #include "service_test_support.h"
 #include "support/store_fixture.h"

@@ -3,7 +3,7 @@
 #include "server/request_log.h"
 #include "service_test_support.h"
 
-#include "data/sqlite_statement.h"
+#include "data/store/sqlite_statement.h"
 
 #include <QSet>
 #include <sqlite3.h>

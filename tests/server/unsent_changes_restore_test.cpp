@@ -1,5 +1,5 @@
-#include "data/json_io.h"
-#include "data/remote_api.h"
+#include "data/formats/json_io.h"
+#include "data/remote/remote_api.h"
 #include "data/sheet/sheet_data.h"
 #include "server_process.h"
 #include "state/preference_providers.h"

@@ -1,4 +1,4 @@
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "state/live_query_source.h"
 #include "state/state_container.h"
 #include "support/fake_seams.h"

@@ -1,4 +1,4 @@
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "state/pins_timer_controller.h"
 #include "support/fake_seams.h"
 #include "support/fake_timer_source.h"

@@ -1,5 +1,5 @@
-#include "data/app_database.h"
-#include "data/sqlite_statement.h"
+#include "data/store/app_database.h"
+#include "data/store/sqlite_statement.h"
 #include "i18n/auth_l10n.h"
 #include "state/preference_providers.h"
 #include "state/sheet_layout_order.h"

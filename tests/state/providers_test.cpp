@@ -1,6 +1,6 @@
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
-#include "data/sqlite_statement.h"
+#include "data/store/sqlite_statement.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
 #include "state/catalog_providers.h"

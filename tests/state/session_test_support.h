@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/app_database.h"
-#include "data/session_token_store.h"
-#include "data/sqlite_statement.h"
+#include "data/store/app_database.h"
+#include "data/session/session_token_store.h"
+#include "data/store/sqlite_statement.h"
 #include "state/platform.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/credential_storage.h"
+#include "data/session/credential_storage.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/app_database.h"
-#include "data/sqlite_statement.h"
+#include "data/store/app_database.h"
+#include "data/store/sqlite_statement.h"
 #include "support/fake_seams.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "data/app_database.h"
-#include "data/sqlite_statement.h"
+#include "data/store/app_database.h"
+#include "data/store/sqlite_statement.h"
 #include "support/store_fixture.h"
 #include "ui/list_move_plan.h"
 #include "ui/live_list_model.h"

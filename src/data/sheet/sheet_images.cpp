@@ -1,6 +1,6 @@
 #include "data/sheet/sheet_images.h"
 
-#include "data/picked_file_copy.h"
+#include "data/files/picked_file_copy.h"
 #include "platform/app_support_folder.h"
 
 #include <QDir>

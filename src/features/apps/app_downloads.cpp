@@ -1,6 +1,6 @@
 #include "features/apps/app_downloads.h"
 
-#include "data/remote_request.h"
+#include "data/remote/remote_request.h"
 
 #include <QLocale>
 #include <QNetworkRequest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/exchange_clock.h"
+#include "data/remote/exchange_clock.h"
 
 #include <QFuture>
 #include <QList>

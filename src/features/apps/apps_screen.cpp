@@ -1,7 +1,7 @@
 #include "features/apps/apps_screen.h"
 
-#include "data/app_update.h"
-#include "data/futures.h"
+#include "data/remote/app_update.h"
+#include "data/store/futures.h"
 #include "features/apps/apps_grid.h"
 #include "features/public/public_page_header.h"
 #include "features/public/public_site_nav.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/api_config.h"
+#include "data/remote/api_config.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "features/auth/login_screen.h"
 
-#include "data/futures.h"
+#include "data/store/futures.h"
 #include "features/auth/auth_chrome.h"
 #include "features/auth/auth_field_label.h"
 #include "features/auth/auth_form_layout.h"

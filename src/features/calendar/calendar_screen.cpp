@@ -1,6 +1,6 @@
 #include "features/calendar/calendar_screen.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/calendar/day_cell.h"
 #include "features/calendar/event_form_dialog.h"
 #include "features/calendar/filter_chip.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "features/calendar/calendar_screen_state.h"
 #include "features/calendar/upcoming_item.h"
 #include "state/stream_value.h"

@@ -1,6 +1,6 @@
 #include "features/combat/combat_derived.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "features/combat/combat_screen.h"
 
-#include "data/app_database.h"
-#include "data/disk_sync.h"
+#include "data/store/app_database.h"
+#include "data/files/disk_sync.h"
 #include "features/combat/add_combatant_card.h"
 #include "features/combat/combat_derived.h"
 #include "features/combat/combat_header.h"

@@ -1,6 +1,6 @@
 #include "features/combat/combatant_card.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/combat/combatant_card_state.h"
 #include "features/combat/combatant_edit_dialog.h"
 #include "features/combat/combatant_push.h"

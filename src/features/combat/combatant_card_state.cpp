@@ -1,6 +1,6 @@
 #include "features/combat/combatant_card_state.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "features/combat/combat_log_text.h"
 #include "features/combat/party_roster.h"
 #include "features/combat/turn_step.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/app_database.h"
-#include "data/models.h"
+#include "data/store/app_database.h"
+#include "data/store/models.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "features/combat/combatant_card_state.h"
 
 #include <QWidget>

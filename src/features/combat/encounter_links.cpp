@@ -1,6 +1,6 @@
 #include "features/combat/encounter_links.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/combat/combat_derived.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"

@@ -1,7 +1,7 @@
 #include "features/contacts/contact_connections.h"
 
-#include "data/json_util.h"
-#include "data/models.h"
+#include "data/json/json_util.h"
+#include "data/store/models.h"
 
 namespace rurevuru {
 

@@ -1,6 +1,6 @@
 #include "features/contacts/contacts_filter.h"
 
-#include "data/models.h"
+#include "data/store/models.h"
 
 namespace rurevuru {
 

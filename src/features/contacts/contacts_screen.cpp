@@ -1,8 +1,8 @@
 #include "features/contacts/contacts_screen.h"
 
-#include "data/app_database.h"
-#include "data/futures.h"
-#include "data/sync_controller.h"
+#include "data/store/app_database.h"
+#include "data/store/futures.h"
+#include "data/sync/sync_controller.h"
 #include "features/contacts/add_contact_dialog.h"
 #include "features/contacts/contact_list_delegate.h"
 #include "features/contacts/contacts_filter.h"

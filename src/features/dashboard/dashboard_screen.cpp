@@ -1,7 +1,7 @@
 #include "features/dashboard/dashboard_screen.h"
 
-#include "data/json_util.h"
-#include "data/lite_npc.h"
+#include "data/json/json_util.h"
+#include "data/documents/lite_npc.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/dashboard/dash_empty.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
 #include "ui/route_page.h"

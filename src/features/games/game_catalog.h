@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/insertion_ordered_map.h"
+#include "data/json/insertion_ordered_map.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "features/notifications/notifications_screen.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/notifications/notification_list_delegate.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"

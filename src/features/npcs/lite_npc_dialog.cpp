@@ -1,6 +1,6 @@
 #include "features/npcs/lite_npc_dialog.h"
 
-#include "data/lite_npc.h"
+#include "data/documents/lite_npc.h"
 #include "theme/spacing.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"

@@ -1,7 +1,7 @@
 #include "features/npcs/npc_detail_screen.h"
 
-#include "data/app_database.h"
-#include "data/lite_npc.h"
+#include "data/store/app_database.h"
+#include "data/documents/lite_npc.h"
 #include "features/npcs/npc_edit_form.h"
 #include "features/npcs/npc_view_card.h"
 #include "router/location.h"

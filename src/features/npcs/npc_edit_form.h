@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/lite_npc.h"
-#include "data/models.h"
+#include "data/documents/lite_npc.h"
+#include "data/store/models.h"
 
 #include <QStringList>
 #include <QWidget>

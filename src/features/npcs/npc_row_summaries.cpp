@@ -1,6 +1,6 @@
 #include "features/npcs/npc_row_summaries.h"
 
-#include "data/lite_npc.h"
+#include "data/documents/lite_npc.h"
 #include "data/sheet/sheet_data.h"
 #include "widgets/page_helpers.h"
 

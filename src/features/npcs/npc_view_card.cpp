@@ -1,6 +1,6 @@
 #include "features/npcs/npc_view_card.h"
 
-#include "data/lite_npc.h"
+#include "data/documents/lite_npc.h"
 #include "features/npcs/ability_box.h"
 #include "features/npcs/ability_grid_layout.h"
 #include "features/npcs/npc_pill.h"

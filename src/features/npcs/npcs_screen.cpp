@@ -1,7 +1,7 @@
 #include "features/npcs/npcs_screen.h"
 
-#include "data/app_database.h"
-#include "data/lite_npc.h"
+#include "data/store/app_database.h"
+#include "data/documents/lite_npc.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/npcs/lite_npc_dialog.h"
 #include "router/location.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/json_util.h"
-#include "data/models.h"
+#include "data/json/json_util.h"
+#include "data/store/models.h"
 #include "features/npcs/npc_row_summaries.h"
 #include "features/npcs/npc_table_delegates.h"
 #include "state/stream_value.h"

@@ -1,6 +1,6 @@
 #include "features/one_shot/one_shot_screen.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/one_shot/date_field.h"
 #include "features/one_shot/hook_presets.h"
 #include "features/one_shot/level_bands.h"

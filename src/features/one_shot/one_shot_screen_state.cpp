@@ -1,7 +1,7 @@
 #include "features/one_shot/one_shot_screen_state.h"
 
-#include "data/app_database.h"
-#include "data/lite_npc.h"
+#include "data/store/app_database.h"
+#include "data/documents/lite_npc.h"
 #include "data/sheet/sheet_data.h"
 #include "features/one_shot/hook_presets.h"
 #include "features/one_shot/level_bands.h"

@@ -1,6 +1,6 @@
 #include "features/reference/catalog_entry_paths.h"
 
-#include "data/api_config.h"
+#include "data/remote/api_config.h"
 #include "router/location.h"
 
 #include <QStringList>

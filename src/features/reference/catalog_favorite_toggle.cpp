@@ -1,6 +1,6 @@
 #include "features/reference/catalog_favorite_toggle.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "ui/app_navigation.h"

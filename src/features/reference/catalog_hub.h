@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/catalog_groups.h"
-#include "data/models.h"
+#include "data/catalog/catalog_groups.h"
+#include "data/store/models.h"
 
 #include <QSet>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "ui/list_row_delegate.h"
 #include "ui/live_list_model.h"
 

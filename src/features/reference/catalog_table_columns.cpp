@@ -1,6 +1,6 @@
 #include "features/reference/catalog_table_columns.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "features/reference/catalog_table_columns.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/json_fwd.h"
-#include "data/models.h"
+#include "data/json/json_fwd.h"
+#include "data/store/models.h"
 
 #include <QString>
 #include <QStringList>

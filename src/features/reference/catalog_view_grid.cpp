@@ -1,6 +1,6 @@
 #include "features/reference/catalog_view_grid.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "features/reference/catalog_stat_grid.h"
 #include "features/reference/catalog_view_row.h"
 #include "features/reference/markdownish_text.h"

@@ -1,6 +1,6 @@
 #include "features/reference/reference_query.h"
 
-#include "data/catalog_groups.h"
+#include "data/catalog/catalog_groups.h"
 #include "features/reference/catalog_entry_paths.h"
 #include "features/reference/catalog_table_columns.h"
 

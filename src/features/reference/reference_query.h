@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "router/location.h"
 #include "state/catalog_query.h"
 #include "theme/icons.h"

@@ -1,6 +1,6 @@
 #include "features/reference/reference_screen.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/reference/catalog_favorite_toggle.h"
 #include "features/reference/catalog_hub.h"
 #include "features/reference/catalog_list.h"

@@ -1,8 +1,8 @@
 #include "features/search/palette_search.h"
 
-#include "data/api_config.h"
-#include "data/catalog_groups.h"
-#include "data/json_util.h"
+#include "data/remote/api_config.h"
+#include "data/catalog/catalog_groups.h"
+#include "data/json/json_util.h"
 #include "router/location.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "features/sessions/handouts_card.h"
 
-#include "data/futures.h"
-#include "data/picked_file_copy.h"
+#include "data/store/futures.h"
+#include "data/files/picked_file_copy.h"
 #include "features/sessions/session_card.h"
 #include "features/sessions/session_detail_screen_state.h"
 #include "features/sessions/session_entry_list.h"

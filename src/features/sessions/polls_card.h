@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/session_hub_meta.h"
+#include "data/documents/session_hub_meta.h"
 #include "features/sessions/session_tool_card.h"
 
 #include <QWidget>

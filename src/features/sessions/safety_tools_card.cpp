@@ -1,6 +1,6 @@
 #include "features/sessions/safety_tools_card.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "features/sessions/session_card.h"
 #include "features/sessions/session_detail_screen_state.h"
 #include "features/sessions/signal_tile.h"

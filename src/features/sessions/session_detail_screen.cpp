@@ -1,6 +1,6 @@
 #include "features/sessions/session_detail_screen.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/calendar/calendar_screen_state.h"
 #include "features/sessions/catalog_search_row.h"
 #include "features/sessions/gifts_card.h"

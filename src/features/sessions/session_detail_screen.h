@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/models.h"
-#include "data/session_hub_meta.h"
+#include "data/store/models.h"
+#include "data/documents/session_hub_meta.h"
 #include "features/sessions/session_detail_screen_state.h"
 #include "features/sessions/session_tool_card.h"
 #include "state/pins_timer_controller.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/app_database.h"
-#include "data/models.h"
-#include "data/session_hub_meta.h"
+#include "data/store/app_database.h"
+#include "data/store/models.h"
+#include "data/documents/session_hub_meta.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "features/sessions/session_entry_list.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "theme/app_theme.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"

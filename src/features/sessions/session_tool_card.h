@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/models.h"
-#include "data/session_hub_meta.h"
+#include "data/store/models.h"
+#include "data/documents/session_hub_meta.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "features/sessions/session_tools.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "features/settings/about_page.h"
 
-#include "data/api_config.h"
-#include "data/app_update.h"
+#include "data/remote/api_config.h"
+#include "data/remote/app_update.h"
 #include "features/settings/settings_card_body.h"
 #include "features/settings/settings_text.h"
 #include "state/preference_providers.h"

@@ -1,6 +1,6 @@
 #include "features/settings/account_page.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/settings/settings_card_body.h"
 #include "features/settings/settings_field_grid.h"
 #include "features/settings/settings_muted_list.h"

@@ -1,7 +1,7 @@
 #include "features/settings/archive_page.h"
 
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 #include "state/character_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "widgets/admin_table.h"
 #include "widgets/keyed_row_list.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/json_io.h"
-#include "data/models.h"
+#include "data/formats/json_io.h"
+#include "data/store/models.h"
 #include "features/settings/export_checklist.h"
 #include "features/settings/export_page_state.h"
 

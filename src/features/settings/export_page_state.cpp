@@ -1,6 +1,6 @@
 #include "features/settings/export_page_state.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
 
 #include <exception>

@@ -1,6 +1,6 @@
 #include "features/settings/import_page.h"
 
-#include "data/json_import_steps.h"
+#include "data/formats/json_import_steps.h"
 #include "features/settings/settings_card_body.h"
 #include "features/settings/settings_muted_list.h"
 #include "features/settings/settings_text.h"

@@ -1,6 +1,6 @@
 #include "features/settings/sidebar_edits.h"
 
-#include "data/sidebar_nav_item.h"
+#include "data/documents/sidebar_nav_item.h"
 
 namespace rurevuru {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/sidebar_layout.h"
+#include "data/documents/sidebar_layout.h"
 
 #include <QString>
 

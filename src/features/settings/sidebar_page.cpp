@@ -1,6 +1,6 @@
 #include "features/settings/sidebar_page.h"
 
-#include "data/sidebar_nav_item.h"
+#include "data/documents/sidebar_nav_item.h"
 #include "features/settings/settings_card_body.h"
 #include "features/settings/settings_text.h"
 #include "features/settings/sidebar_edits.h"

@@ -1,7 +1,7 @@
 #include "features/shared/shared_item_view.h"
 
-#include "data/json_util.h"
-#include "data/models.h"
+#include "data/json/json_util.h"
+#include "data/store/models.h"
 #include "router/location.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "features/shared/shared_screen.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"

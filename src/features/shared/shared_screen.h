@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "features/shared/shared_item_view.h"
 #include "features/shared/shared_list_delegate.h"
 #include "state/stream_value.h"

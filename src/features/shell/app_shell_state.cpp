@@ -1,6 +1,6 @@
 #include "features/shell/app_shell_state.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/search/command_palette.h"
 #include "router/location.h"
 #include "state/object_value.h"

@@ -1,6 +1,6 @@
 #include "features/shell/backup_offer_banner.h"
 
-#include "data/json_import_steps.h"
+#include "data/formats/json_import_steps.h"
 #include "state/backup_offer_controller.h"
 #include "state/state_container.h"
 #include "theme/text_label.h"

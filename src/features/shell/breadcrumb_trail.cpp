@@ -1,7 +1,7 @@
 #include "features/shell/breadcrumb_trail.h"
 
-#include "data/api_config.h"
-#include "data/catalog_groups.h"
+#include "data/remote/api_config.h"
+#include "data/catalog/catalog_groups.h"
 #include "features/games/game_catalog.h"
 #include "features/settings/settings_sections.h"
 

@@ -1,7 +1,7 @@
 #include "features/shell/pin_view.h"
 
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
 #include "router/location.h"
 

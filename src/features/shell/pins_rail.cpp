@@ -1,6 +1,6 @@
 #include "features/shell/pins_rail.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/shell/pin_row.h"
 #include "features/shell/pins_timer_block.h"
 #include "state/calendar_providers.h"

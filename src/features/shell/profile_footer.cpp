@@ -1,7 +1,7 @@
 #include "features/shell/profile_footer.h"
 
-#include "data/app_database.h"
-#include "data/kept_catalog.h"
+#include "data/store/app_database.h"
+#include "data/catalog/kept_catalog.h"
 #include "features/shell/profile_dropdown_panel.h"
 #include "state/auth_controller.h"
 #include "state/preference_providers.h"

@@ -1,6 +1,6 @@
 #include "features/shell/sidebar_nav_model.h"
 
-#include "data/sidebar_nav_item.h"
+#include "data/documents/sidebar_nav_item.h"
 
 #include <QUrlQuery>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/catalog_groups.h"
-#include "data/sidebar_layout.h"
+#include "data/catalog/catalog_groups.h"
+#include "data/documents/sidebar_layout.h"
 #include "state/catalog_query.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "features/shell/update_banner.h"
 
-#include "data/app_update.h"
+#include "data/remote/app_update.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "theme/text_label.h"

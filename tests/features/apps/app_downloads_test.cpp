@@ -1,4 +1,4 @@
-#include "data/remote_request.h"
+#include "data/remote/remote_request.h"
 #include "features/apps/app_downloads.h"
 #include "support/fake_server.h"
 #include "support/fake_timer_source.h"

@@ -1,4 +1,4 @@
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/calendar/calendar_screen.h"
 #include "features/calendar/day_cell.h"
 #include "features/calendar/filter_chip.h"

@@ -1,4 +1,4 @@
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/combat/combat_derived.h"
 #include "features/combat/combat_log_text.h"
 #include "features/combat/party_roster.h"

@@ -1,4 +1,4 @@
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/combat/combat_log_card.h"
 #include "features/combat/combat_screen.h"
 #include "features/combat/combat_sidebar.h"

@@ -1,4 +1,4 @@
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/combat/combat_screen.h"
 #include "features/combat/combatant_card.h"

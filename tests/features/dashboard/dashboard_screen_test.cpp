@@ -1,6 +1,6 @@
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
-#include "data/sqlite_statement.h"
+#include "data/store/sqlite_statement.h"
 #include "features/dashboard/dash_empty.h"
 #include "features/dashboard/dash_list_row.h"
 #include "features/dashboard/dash_panel.h"

@@ -1,4 +1,4 @@
-#include "data/models.h"
+#include "data/store/models.h"
 #include "features/characters/builder/builder_panel.h"
 #include "features/characters/builder/character_builder_screen_state.h"
 #include "features/characters/guild/guild_panel.h"

@@ -1,4 +1,4 @@
-#include "data/lite_npc.h"
+#include "data/documents/lite_npc.h"
 #include "features/npcs/ability_box.h"
 #include "features/npcs/npc_detail_screen.h"
 #include "features/npcs/npc_edit_form.h"

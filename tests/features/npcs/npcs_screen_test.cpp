@@ -1,4 +1,4 @@
-#include "data/lite_npc.h"
+#include "data/documents/lite_npc.h"
 #include "features/characters/creator/character_creator_screen.h"
 #include "features/npcs/lite_npc_dialog.h"
 #include "features/npcs/npc_detail_screen.h"

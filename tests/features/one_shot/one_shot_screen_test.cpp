@@ -1,4 +1,4 @@
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/one_shot/date_field.h"
 #include "features/one_shot/hook_presets.h"

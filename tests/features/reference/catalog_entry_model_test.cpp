@@ -1,4 +1,4 @@
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "features/reference/catalog_entry_paths.h"
 #include "features/reference/catalog_view_fields.h"
 #include "features/reference/markdownish_model.h"

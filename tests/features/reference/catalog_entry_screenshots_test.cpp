@@ -1,5 +1,5 @@
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 #include "features/reference/catalog_entry_dialog.h"
 #include "features/reference/catalog_favorite_toggle.h"
 #include "support/ui/screen_fixture.h"

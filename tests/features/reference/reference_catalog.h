@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 
 #include <QString>
 

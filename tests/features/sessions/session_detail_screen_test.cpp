@@ -1,5 +1,5 @@
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 #include "features/sessions/polls_card.h"
 #include "features/sessions/safety_tools_card.h"
 #include "features/sessions/session_card.h"

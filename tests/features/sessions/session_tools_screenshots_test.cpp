@@ -1,4 +1,4 @@
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/sessions/gifts_card.h"
 #include "features/sessions/handouts_card.h"

@@ -1,5 +1,5 @@
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
 #include "features/sessions/catalog_search_row.h"
 #include "features/sessions/gifts_card.h"

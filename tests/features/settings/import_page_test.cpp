@@ -1,5 +1,5 @@
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 #include "features/screen_rig.h"
 #include "features/settings/import_page.h"
 #include "features/settings/settings_muted_list.h"

@@ -1,4 +1,4 @@
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/screen_rig.h"
 #include "features/settings/settings_layout.h"
 #include "features/settings/settings_screen.h"

@@ -1,5 +1,5 @@
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 #include "features/contacts/add_contact_dialog.h"
 #include "features/contacts/contact_connections.h"
 #include "features/contacts/contact_list_delegate.h"

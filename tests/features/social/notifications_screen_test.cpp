@@ -1,5 +1,5 @@
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 #include "features/notifications/notification_list_delegate.h"
 #include "features/notifications/notifications_screen.h"
 #include "state/social_providers.h"

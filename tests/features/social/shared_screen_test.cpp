@@ -1,5 +1,5 @@
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 #include "features/shared/shared_screen.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"

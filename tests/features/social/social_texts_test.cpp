@@ -1,4 +1,4 @@
-#include "data/models.h"
+#include "data/store/models.h"
 #include "features/contacts/contact_connections.h"
 #include "features/contacts/contacts_filter.h"
 #include "features/notifications/notification_list_delegate.h"

@@ -1,8 +1,8 @@
 #include "features/campaigns/hub/campaign_detail_screen.h"
 
-#include "data/app_database.h"
-#include "data/campaign_hub.h"
-#include "data/travel_route.h"
+#include "data/store/app_database.h"
+#include "data/documents/campaign_hub.h"
+#include "data/documents/travel_route.h"
 #include "features/campaigns/hub/campaign_hub_sections.h"
 #include "features/campaigns/hub/danger_zone.h"
 #include "features/campaigns/hub/hub_sheet_header.h"

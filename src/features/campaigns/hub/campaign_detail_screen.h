@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/json_util.h"
-#include "data/models.h"
+#include "data/json/json_util.h"
+#include "data/store/models.h"
 #include "state/auth_controller.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"

@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/hub_section_bodies.h"
 
-#include "data/campaign_hub.h"
+#include "data/documents/campaign_hub.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
 #include "features/campaigns/hub/campaign_hub_sections.h"
 #include "features/campaigns/hub/maps/maps_hub_body.h"

@@ -1,7 +1,7 @@
 #include "features/campaigns/list/campaigns_screen.h"
 
-#include "data/app_database.h"
-#include "data/campaign_hub.h"
+#include "data/store/app_database.h"
+#include "data/documents/campaign_hub.h"
 #include "features/campaigns/list/new_campaign_dialog.h"
 #include "platform/clock.h"
 #include "state/campaign_providers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "platform/timer_source.h"
 #include "state/auth_controller.h"
 #include "state/stream_value.h"

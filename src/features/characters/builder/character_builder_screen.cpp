@@ -1,6 +1,6 @@
 #include "features/characters/builder/character_builder_screen.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/characters/builder/builder_header.h"
 #include "features/characters/builder/builder_map.h"
 #include "features/characters/builder/builder_panel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "features/characters/builder/character_builder_screen_state.h"
 #include "features/characters/builder/option_map_page.h"
 #include "state/stream_value.h"

@@ -1,6 +1,6 @@
 #include "features/characters/builder/character_builder_screen_state.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 
 #include <algorithm>
 

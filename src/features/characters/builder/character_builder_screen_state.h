@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/builder/builder_map_layout.h"
 

@@ -1,6 +1,6 @@
 #include "features/characters/creator/character_creator_screen.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/characters/creator/abilities_step.h"
 #include "features/characters/creator/basics_step.h"
 #include "features/characters/creator/combat_step.h"

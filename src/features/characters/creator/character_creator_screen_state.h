@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "data/sheet/sheet_data.h"
 #include "rules/rules.h"
 #include "ui/number_field_check.h"

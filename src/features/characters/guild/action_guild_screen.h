@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "features/characters/builder/option_map_page.h"
 #include "features/characters/guild/action_guild_screen_state.h"
 #include "state/stream_value.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "features/characters/guild/guild_hub.h"
 #include "features/characters/guild/guild_map_layout.h"
 #include "router/location.h"

@@ -1,6 +1,6 @@
 #include "features/characters/list/character_row_summary.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/list/heatmap_data.h"
 #include "ui/summary_cache.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "features/characters/list/character_row_summary.h"
 #include "state/provider.h"
 #include "ui/summary_store.h"

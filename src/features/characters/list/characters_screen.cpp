@@ -1,8 +1,8 @@
 #include "features/characters/list/characters_screen.h"
 
-#include "data/app_database.h"
-#include "data/json_import_steps.h"
-#include "data/json_io.h"
+#include "data/store/app_database.h"
+#include "data/formats/json_import_steps.h"
+#include "data/formats/json_io.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/characters/list/archive_message.h"
 #include "features/characters/list/list_section_card.h"

@@ -1,6 +1,6 @@
 #include "features/characters/list/heatmap_data.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
 #include "platform/clock.h"
 #include "platform/timestamp.h"

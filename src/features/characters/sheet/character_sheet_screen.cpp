@@ -1,6 +1,6 @@
 #include "features/characters/sheet/character_sheet_screen.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "data/sheet/sheet_images.h"
 #include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
 #include "features/characters/sheet/dialogs/sheet_dialogs.h"

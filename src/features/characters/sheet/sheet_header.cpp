@@ -1,6 +1,6 @@
 #include "features/characters/sheet/sheet_header.h"
 
-#include "data/models.h"
+#include "data/store/models.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/sheet/favorite_star_button.h"
 #include "theme/button_style.h"

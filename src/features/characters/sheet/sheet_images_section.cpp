@@ -1,7 +1,7 @@
 #include "features/characters/sheet/sheet_images_section.h"
 
-#include "data/futures.h"
-#include "data/picked_file_copy.h"
+#include "data/store/futures.h"
+#include "data/files/picked_file_copy.h"
 #include "data/sheet/sheet_data.h"
 #include "data/sheet/sheet_images.h"
 #include "features/characters/sheet/sheet_image_thumbnail.h"

@@ -1,7 +1,7 @@
 #include "features/characters/sheet/sheet_screen_model.h"
 
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
 
 namespace rurevuru {

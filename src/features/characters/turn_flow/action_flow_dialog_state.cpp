@@ -1,6 +1,6 @@
 #include "features/characters/turn_flow/action_flow_dialog_state.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "features/characters/turn_flow/turn_flow_tables.h"
 
 #include <QSet>

@@ -1,5 +1,5 @@
-#include "data/app_database.h"
-#include "data/campaign_hub.h"
+#include "data/store/app_database.h"
+#include "data/documents/campaign_hub.h"
 #include "data/sheet/sheet_data.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
 #include "features/campaigns/hub/hub_sheet_header.h"

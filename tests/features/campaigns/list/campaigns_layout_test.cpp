@@ -1,4 +1,4 @@
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/campaigns/list/campaigns_screen.h"
 #include "state/shell_providers.h"
 #include "state/state_container.h"

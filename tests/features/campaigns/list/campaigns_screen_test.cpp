@@ -1,5 +1,5 @@
-#include "data/app_database.h"
-#include "data/json_util.h"
+#include "data/store/app_database.h"
+#include "data/json/json_util.h"
 #include "features/campaigns/list/campaigns_screen.h"
 #include "features/campaigns/list/new_campaign_dialog.h"
 #include "state/campaign_providers.h"

@@ -1,4 +1,4 @@
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "features/characters/builder/character_builder_screen_state.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "../builder/map_fit_check.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/builder/option_map_page.h"
 #include "features/characters/builder/source_group.h"

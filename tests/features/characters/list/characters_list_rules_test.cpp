@@ -1,4 +1,4 @@
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/characters/list/heatmap_data.h"
 #include "support/fake_seams.h"

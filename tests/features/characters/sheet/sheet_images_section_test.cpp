@@ -1,6 +1,6 @@
 #include "data/sheet/sheet_data.h"
 #include "data/sheet/sheet_images.h"
-#include "data/sqlite_statement.h"
+#include "data/store/sqlite_statement.h"
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "features/characters/sheet/sheet_image_thumbnail.h"
 #include "features/characters/sheet/sheet_images_section.h"

@@ -1,4 +1,4 @@
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "features/characters/turn_flow/action_flow_dialog_state.h"
 #include "features/characters/turn_flow/chart_view.h"
 #include "features/characters/turn_flow/turn_flow_tables.h"

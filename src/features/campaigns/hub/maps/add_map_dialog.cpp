@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/maps/add_map_dialog.h"
 
-#include "data/futures.h"
+#include "data/store/futures.h"
 #include "theme/spacing.h"
 #include "widgets/app_button.h"
 #include "widgets/app_check_item.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/json_util.h"
-#include "data/map_records.h"
+#include "data/json/json_util.h"
+#include "data/documents/map_records.h"
 
 #include <QFuture>
 #include <QWidget>

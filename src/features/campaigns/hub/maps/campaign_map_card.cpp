@@ -1,7 +1,7 @@
 #include "features/campaigns/hub/maps/campaign_map_card.h"
 
-#include "data/campaign_hub.h"
-#include "data/futures.h"
+#include "data/documents/campaign_hub.h"
+#include "data/store/futures.h"
 #include "features/campaigns/hub/dashed_line_painter.h"
 #include "features/campaigns/hub/maps/label_map_dialog.h"
 #include "features/campaigns/hub/maps/map_preview.h"

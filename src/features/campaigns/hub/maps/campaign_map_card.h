@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/map_records.h"
+#include "data/documents/map_records.h"
 #include "features/campaigns/hub/maps/add_map_dialog.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/maps/label_map_dialog.h"
 
-#include "data/campaign_hub.h"
+#include "data/documents/campaign_hub.h"
 #include "features/campaigns/hub/maps/map_frame.h"
 #include "features/campaigns/hub/maps/map_zoom_viewport.h"
 #include "theme/app_theme.h"

@@ -1,7 +1,7 @@
 #include "features/campaigns/hub/maps/map_access_watch.h"
 
-#include "data/api_config.h"
-#include "data/push_sync.h"
+#include "data/remote/api_config.h"
+#include "data/sync/push_sync.h"
 #include "state/platform.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/map_records.h"
+#include "data/documents/map_records.h"
 #include "state/future_value.h"
 #include "state/preference_controllers.h"
 #include "state/watch_member.h"

@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/maps/map_frame.h"
 
-#include "data/futures.h"
+#include "data/store/futures.h"
 #include "features/campaigns/hub/maps/campaign_map_pin.h"
 #include "features/campaigns/hub/maps/map_image_store.h"
 #include "features/campaigns/hub/travel/travel_route_painter.h"

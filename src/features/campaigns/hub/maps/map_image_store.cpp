@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/maps/map_image_store.h"
 
-#include "data/remote_request.h"
+#include "data/remote/remote_request.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

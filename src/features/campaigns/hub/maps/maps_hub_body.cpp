@@ -1,7 +1,7 @@
 #include "features/campaigns/hub/maps/maps_hub_body.h"
 
-#include "data/campaign_hub.h"
-#include "data/push_sync.h"
+#include "data/documents/campaign_hub.h"
+#include "data/sync/push_sync.h"
 #include "features/campaigns/hub/maps/campaign_map_card.h"
 #include "features/campaigns/list/campaign_empty_body.h"
 #include "platform/uuid_source.h"

@@ -1,7 +1,7 @@
 #include "features/campaigns/hub/music/music_hub_body.h"
 
-#include "data/campaign_hub.h"
-#include "data/music_resource.h"
+#include "data/documents/campaign_hub.h"
+#include "data/documents/music_resource.h"
 #include "features/campaigns/hub/music/music_embed.h"
 #include "features/campaigns/hub/music/playlist_card.h"
 #include "state/state_container.h"

@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/sections/achievement_card.h"
 
-#include "data/campaign_hub.h"
+#include "data/documents/campaign_hub.h"
 #include "theme/app_theme.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"

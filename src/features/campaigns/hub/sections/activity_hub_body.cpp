@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/sections/activity_hub_body.h"
 
-#include "data/campaign_hub.h"
+#include "data/documents/campaign_hub.h"
 #include "features/campaigns/list/campaign_empty_body.h"
 #include "platform/timestamp.h"
 #include "theme/app_theme.h"

@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/sections/botany_hub_body.h"
 
-#include "data/campaign_hub.h"
+#include "data/documents/campaign_hub.h"
 #include "features/campaigns/hub/sections/botany_field_guide.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"

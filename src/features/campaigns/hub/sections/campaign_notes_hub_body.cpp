@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/sections/campaign_notes_hub_body.h"
 
-#include "data/campaign_hub.h"
+#include "data/documents/campaign_hub.h"
 #include "features/campaigns/hub/hub_box.h"
 #include "platform/clock.h"
 #include "theme/app_theme.h"

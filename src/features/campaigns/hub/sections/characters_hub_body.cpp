@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/sections/characters_hub_body.h"
 
-#include "data/campaign_hub.h"
+#include "data/documents/campaign_hub.h"
 #include "data/sheet/sheet_data.h"
 #include "features/campaigns/list/campaign_empty_body.h"
 #include "widgets/admin_table.h"

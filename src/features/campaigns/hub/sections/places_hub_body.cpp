@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/sections/places_hub_body.h"
 
-#include "data/campaign_hub.h"
+#include "data/documents/campaign_hub.h"
 #include "features/campaigns/list/campaign_empty_body.h"
 #include "theme/spacing.h"
 #include "widgets/admin_table.h"

@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/sections/questions_hub_body.h"
 
-#include "data/campaign_hub.h"
+#include "data/documents/campaign_hub.h"
 
 #include "platform/clock.h"
 #include "theme/app_theme.h"

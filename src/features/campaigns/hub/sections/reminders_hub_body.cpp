@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/sections/reminders_hub_body.h"
 
-#include "data/campaign_hub.h"
+#include "data/documents/campaign_hub.h"
 
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"

@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/sections/safety_hub_body.h"
 
-#include "data/campaign_hub.h"
+#include "data/documents/campaign_hub.h"
 
 #include "features/campaigns/hub/sections/safety_signal_card.h"
 #include "platform/clock.h"

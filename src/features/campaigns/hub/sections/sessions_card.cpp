@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/sections/sessions_card.h"
 
-#include "data/app_database.h"
+#include "data/store/app_database.h"
 #include "features/campaigns/hub/sections/sessions_table.h"
 #include "state/calendar_providers.h"
 #include "state/state_container.h"

@@ -1,7 +1,7 @@
 #include "features/campaigns/hub/sections/where_hub_body.h"
 
-#include "data/campaign_hub.h"
-#include "data/travel_route.h"
+#include "data/documents/campaign_hub.h"
+#include "data/documents/travel_route.h"
 #include "features/campaigns/hub/maps/map_preview.h"
 #include "features/campaigns/hub/travel/travel_stop_row.h"
 #include "theme/app_tokens.h"

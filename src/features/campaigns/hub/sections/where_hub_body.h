@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/map_records.h"
+#include "data/documents/map_records.h"
 #include "features/campaigns/hub/maps/map_access_watch.h"
 #include "features/campaigns/hub/travel/route_placer.h"
 #include "features/campaigns/hub/travel/travel_stop_row.h"

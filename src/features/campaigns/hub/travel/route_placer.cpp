@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/travel/route_placer.h"
 
-#include "data/travel_route.h"
+#include "data/documents/travel_route.h"
 #include "features/campaigns/hub/maps/map_frame.h"
 #include "features/campaigns/hub/maps/map_zoom_viewport.h"
 #include "theme/button_style.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/map_records.h"
+#include "data/documents/map_records.h"
 #include "widgets/keyed_row_list.h"
 
 #include <QList>

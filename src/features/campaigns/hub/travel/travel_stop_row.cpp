@@ -1,6 +1,6 @@
 #include "features/campaigns/hub/travel/travel_stop_row.h"
 
-#include "data/travel_route.h"
+#include "data/documents/travel_route.h"
 #include "theme/app_tokens.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"

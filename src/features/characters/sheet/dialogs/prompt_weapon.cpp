@@ -1,6 +1,6 @@
 #include "features/characters/sheet/dialogs/prompt_weapon.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "features/characters/sheet/dialogs/prompt_text.h"
 #include "features/characters/sheet/edit/edit_fields.h"
 #include "widgets/app_text_field.h"

@@ -1,6 +1,6 @@
 #include "features/characters/sheet/edit/appearance_edit.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/sheet/edit/create_grid.h"
 #include "features/characters/sheet/edit/edit_fields.h"

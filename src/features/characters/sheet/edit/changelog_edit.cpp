@@ -1,6 +1,6 @@
 #include "features/characters/sheet/edit/changelog_edit.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
 #include "theme/app_theme.h"
 #include "theme/icon_view.h"

@@ -1,6 +1,6 @@
 #include "features/characters/sheet/edit/edit_fields.h"
 
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "theme/button_style.h"
 #include "theme/icons.h"
 #include "theme/theme_controller.h"

@@ -1,4 +1,4 @@
-#include "data/push_sync.h"
+#include "data/sync/push_sync.h"
 #include "features/campaigns/hub/dashed_line_painter.h"
 #include "features/campaigns/hub/maps/campaign_map_pin.h"
 #include "features/campaigns/hub/maps/map_frame.h"

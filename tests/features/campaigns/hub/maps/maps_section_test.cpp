@@ -1,5 +1,5 @@
-#include "data/app_database.h"
-#include "data/push_sync.h"
+#include "data/store/app_database.h"
+#include "data/sync/push_sync.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
 #include "features/campaigns/hub/maps/add_map_dialog.h"
 #include "features/campaigns/hub/maps/campaign_map_card.h"

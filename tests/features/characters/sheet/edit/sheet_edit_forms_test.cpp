@@ -1,4 +1,4 @@
-#include "data/json_util.h"
+#include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/sheet/edit/coin_grid_layout.h"
 #include "features/characters/sheet/edit/edit_chip.h"

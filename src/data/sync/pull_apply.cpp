@@ -1,0 +1,440 @@
+#include "data/sync/pull_apply.h"
+
+#include "data/store/app_database.h"
+#include "data/sync/pull_values.h"
+#include "platform/clock.h"
+
+#include <string_view>
+
+namespace rurevuru {
+
+using json::member;
+
+void AppDatabase::applyRemotePull(const Json& snapshot)
+{
+    sqlite3* db = ready();
+    const pull::ApplyingRemoteScope applying(*this);
+    {
+        // IMMEDIATE: the apply reads before it writes, and no other writer may slip in
+        // between what it read and what it writes back.
+        Transaction transaction(db, "BEGIN IMMEDIATE");
+        pull::PullApply(db, m_uuids, utcNowIso(), m_clock.localNow().toLocal().toIso()).run(snapshot);
+        transaction.commit();
+    }
+    notify();
+}
+
+namespace pull {
+namespace {
+
+SqlValue orDefault(const SqlValue& value, SqlValue fallback)
+{
+    return value.isNull() ? std::move(fallback) : value;
+}
+
+// A local text column trimmed, with blank giving NULL.
+SqlValue trimmedOrNull(const SqlValue& value)
+{
+    const QString trimmed = value.textForm().trimmed();
+    return trimmed.isEmpty() ? SqlValue() : SqlValue(trimmed);
+}
+
+QString entityTypeOf(const SqlValue& value)
+{
+    const QString type = value.textForm().trimmed().toLower();
+    if (type == QLatin1String("characters"))
+        return QStringLiteral("character");
+    if (type == QLatin1String("campaigns"))
+        return QStringLiteral("campaign");
+    if (type == QLatin1String("npcs"))
+        return QStringLiteral("npc");
+    if (type == QLatin1String("calendar_sessions"))
+        return QStringLiteral("calendar_session");
+    return type;
+}
+
+// Every row of a table whose trimmed uuid is queued, read whole. `idsSql` selects id and
+// uuid; `rowSql` one whole row by id. A later row with the same trimmed uuid wins.
+QHash<QString, RowMap> readQueuedRows(sqlite3* db, std::string_view idsSql, std::string_view rowSql,
+                                      const QueuedSet& queued)
+{
+    QHash<QString, RowMap> rows;
+    if (queued.ids.isEmpty())
+        return rows;
+    QHash<QString, std::int64_t> ids;
+    Statement list(db, idsSql);
+    while (list.step()) {
+        const QString uuid = list.column(1).textForm().trimmed();
+        if (!uuid.isEmpty() && queued.contains(uuid))
+            ids.insert(uuid, list.column(0).toInt());
+    }
+    Statement one(db, rowSql);
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+        one.reset();
+        one.bindAll(it.value());
+        if (one.step())
+            rows.insert(it.key(), one.row());
+    }
+    return rows;
+}
+
+std::vector<RowMap> readAll(sqlite3* db, std::string_view sql)
+{
+    Statement statement(db, sql);
+    return statement.all();
+}
+
+} // namespace
+
+PullApply::PullApply(sqlite3* db, UuidSource& uuids, QString utcNow, QString localNow)
+    : m_db(db), m_uuids(uuids), m_utcNow(std::move(utcNow)), m_localNow(std::move(localNow))
+{}
+
+PullApply::~PullApply() = default;
+
+Statement& PullApply::statement(std::unique_ptr<Statement>& slot, const char* sql)
+{
+    if (slot)
+        slot->reset();
+    else
+        slot = std::make_unique<Statement>(m_db, sql);
+    return *slot;
+}
+
+void PullApply::run(const Json& snapshot)
+{
+    readQueued();
+    readLocal();
+    deleteAccountRows();
+    characters(member(snapshot, "characters"));
+    campaigns(member(snapshot, "campaigns"));
+    applyPulledEncounters(mapList(member(snapshot, "campaigns")));
+    members(member(snapshot, "campaign_members"));
+    npcs(member(snapshot, "npcs"));
+    sessions(member(snapshot, "calendar_sessions"));
+    pins(member(snapshot, "entity_pins"));
+    contacts(member(snapshot, "contacts"));
+    shared(member(snapshot, "shared"));
+    notifications(member(snapshot, "notifications"));
+}
+
+void PullApply::readQueued()
+{
+    Statement statement(m_db, "SELECT entity_type, entity_uuid FROM sync_outbox ORDER BY id");
+    while (statement.step()) {
+        const QString type = entityTypeOf(statement.column(0));
+        const QString id = statement.column(1).textForm().trimmed();
+        if (type.isEmpty() || id.isEmpty())
+            continue;
+        if (type == QLatin1String("character"))
+            m_queuedCharacters.add(id);
+        else if (type == QLatin1String("campaign"))
+            m_queuedCampaigns.add(id);
+        else if (type == QLatin1String("npc"))
+            m_queuedNpcs.add(id);
+        else if (type == QLatin1String("calendar_session"))
+            m_queuedSessions.add(id);
+    }
+}
+
+void PullApply::readLocal()
+{
+    // Whole rows are read only for what may be written back; every campaign's document and
+    // every session's counters are read because a server row may lack them.
+    m_local.characters = readQueuedRows(m_db, "SELECT id, uuid FROM characters ORDER BY id",
+                                        "SELECT * FROM characters WHERE id = ?", m_queuedCharacters);
+    m_local.npcs = readQueuedRows(m_db, "SELECT id, uuid FROM npcs ORDER BY id",
+                                  "SELECT * FROM npcs WHERE id = ?", m_queuedNpcs);
+    m_local.campaigns = readQueuedRows(m_db, "SELECT id, uuid FROM campaigns ORDER BY id",
+                                       "SELECT * FROM campaigns WHERE id = ?", m_queuedCampaigns);
+    m_local.sessions = readQueuedRows(m_db, "SELECT id, uuid FROM calendar_sessions ORDER BY id",
+                                      "SELECT * FROM calendar_sessions WHERE id = ?", m_queuedSessions);
+    {
+        Statement statement(m_db, "SELECT uuid, data_json FROM campaigns ORDER BY id");
+        while (statement.step()) {
+            const QString uuid = statement.column(0).textForm().trimmed();
+            if (!uuid.isEmpty())
+                m_local.campaignDocuments.insert(uuid, statement.column(1).textForm());
+        }
+    }
+    {
+        Statement statement(m_db, "SELECT uuid, links_json, link_count, stars_wishes_count "
+                                  "FROM calendar_sessions ORDER BY id");
+        while (statement.step()) {
+            const QString uuid = statement.column(0).textForm().trimmed();
+            if (!uuid.isEmpty())
+                m_local.sessionFallbacks.insert(uuid, statement.row());
+        }
+    }
+    m_local.encounters = readAll(m_db, "SELECT * FROM encounters ORDER BY id");
+    // Combatants and log lines are only ever put back with their encounter.
+    bool anyRestored = false;
+    for (const RowMap& encounter : m_local.encounters) {
+        const QString campaign = columnOf(encounter, "campaign_uuid").textForm().trimmed();
+        if (campaign.isEmpty() || m_queuedCampaigns.contains(campaign)) {
+            anyRestored = true;
+            break;
+        }
+    }
+    if (anyRestored) {
+        m_local.combatants = readAll(m_db, "SELECT * FROM combatants ORDER BY id");
+        m_local.logs = readAll(m_db, "SELECT * FROM combat_logs ORDER BY id");
+    }
+}
+
+void PullApply::deleteAccountRows()
+{
+    // clang-format off
+    for (std::string_view sql : {
+             "DELETE FROM campaign_members",
+             "DELETE FROM characters",
+             "DELETE FROM campaigns",
+             "DELETE FROM npcs",
+             "DELETE FROM calendar_sessions",
+             "DELETE FROM entity_pins",
+             "DELETE FROM contacts",
+             "DELETE FROM shared_items",
+             "DELETE FROM notifications",
+             "DELETE FROM combat_logs",
+             "DELETE FROM combatants",
+             "DELETE FROM encounters"})
+        execSql(m_db, sql);
+    // clang-format on
+}
+
+// --- Characters ---
+
+void PullApply::characters(const Json& list)
+{
+    mergeWithQueued(
+        list, m_queuedCharacters, m_local.characters,
+        [this](const Json& row, const QString& uuid) { writeCharacter(row, uuid); },
+        [this](const RowMap& local, const Json*, const QString& uuid) { writeLocalCharacter(local, uuid); });
+}
+
+static const char* const insertCharacterSql =
+    "INSERT OR REPLACE INTO characters (uuid, name, is_npc, is_favorite, is_archived, sheet_json, "
+    "created_at, updated_at) VALUES (?, ?, ?, ?, ?, CAST(? AS TEXT), ?, ?)";
+
+void PullApply::writeCharacter(const Json& row, const QString& uuid)
+{
+    statement(m_insertCharacter, insertCharacterSql)
+        .bindAll(uuid, text(member(row, "name"), QStringLiteral("Unnamed")), flagOr(member(row, "is_npc"), 0),
+                 flagOr(member(row, "is_favorite"), 0), flagOr(member(row, "is_archived"), 0),
+                 documentValue(member(row, "sheet_json")), timestamp(member(row, "created_at"), m_utcNow),
+                 timestamp(member(row, "updated_at"), m_utcNow))
+        .run();
+}
+
+void PullApply::writeLocalCharacter(const RowMap& row, const QString& uuid)
+{
+    statement(m_insertCharacter, insertCharacterSql)
+        .bindAll(uuid, orDefault(columnOf(row, "name"), QStringLiteral("Unnamed")),
+                 orDefault(columnOf(row, "is_npc"), 0), orDefault(columnOf(row, "is_favorite"), 0),
+                 orDefault(columnOf(row, "is_archived"), 0), orDefault(columnOf(row, "sheet_json"), "{}"),
+                 columnOf(row, "created_at"), columnOf(row, "updated_at"))
+        .run();
+}
+
+// --- Campaign members ---
+
+void PullApply::members(const Json& list)
+{
+    for (const Json* row : mapList(list)) {
+        const QString campaign = identifier(member(*row, "campaign_uuid"));
+        if (campaign.isEmpty())
+            continue;
+        statement(m_insertMember,
+                  "INSERT INTO campaign_members (campaign_uuid, character_uuid, display_name, "
+                  "role) VALUES (?, ?, ?, ?)")
+            .bindAll(campaign, optionalIdentifier(member(*row, "character_uuid")),
+                     text(member(*row, "display_name"), QStringLiteral("Player")),
+                     text(member(*row, "role"), QStringLiteral("player")))
+            .run();
+    }
+}
+
+// --- NPCs ---
+
+void PullApply::npcs(const Json& list)
+{
+    mergeWithQueued(
+        list, m_queuedNpcs, m_local.npcs,
+        [this](const Json& row, const QString& uuid) { writeNpc(row, uuid); },
+        [this](const RowMap& local, const Json*, const QString& uuid) { writeLocalNpc(local, uuid); });
+}
+
+static const char* const insertNpcSql =
+    "INSERT OR REPLACE INTO npcs (uuid, name, is_lite, is_archived, character_uuid, data_json, created_at, "
+    "updated_at) VALUES (?, ?, ?, ?, ?, CAST(? AS TEXT), ?, ?)";
+
+void PullApply::writeNpc(const Json& row, const QString& uuid)
+{
+    statement(m_insertNpc, insertNpcSql)
+        .bindAll(uuid, text(member(row, "name"), QStringLiteral("NPC")), flagOr(member(row, "is_lite"), 1),
+                 flagOr(member(row, "is_archived"), 0), optionalIdentifier(member(row, "character_uuid")),
+                 documentValue(member(row, "data_json")), timestamp(member(row, "created_at"), m_utcNow),
+                 timestamp(member(row, "updated_at"), m_utcNow))
+        .run();
+}
+
+void PullApply::writeLocalNpc(const RowMap& row, const QString& uuid)
+{
+    statement(m_insertNpc, insertNpcSql)
+        .bindAll(uuid, orDefault(columnOf(row, "name"), QStringLiteral("NPC")),
+                 orDefault(columnOf(row, "is_lite"), 1), orDefault(columnOf(row, "is_archived"), 0),
+                 trimmedOrNull(columnOf(row, "character_uuid")), orDefault(columnOf(row, "data_json"), "{}"),
+                 columnOf(row, "created_at"), columnOf(row, "updated_at"))
+        .run();
+}
+
+// --- Calendar sessions ---
+
+void PullApply::sessions(const Json& list)
+{
+    mergeWithQueued(
+        list, m_queuedSessions, m_local.sessions,
+        [this](const Json& row, const QString& uuid) { writeSession(row, uuid); },
+        [this](const RowMap& local, const Json* row, const QString& uuid) {
+            // The count of stars and wishes is the server's whenever it sends one.
+            writeLocalSession(local, uuid,
+                              row ? wholeNumber(member(*row, "stars_wishes_count"), "stars_wishes_count")
+                                  : std::nullopt);
+        });
+}
+
+static const char* const insertSessionSql =
+    "INSERT OR REPLACE INTO calendar_sessions (uuid, title, starts_at, ends_at, campaign_uuid, notes, "
+    "gm_notes, "
+    "summary, recap, location, links_json, link_count, stars_wishes_prompted, stars_wishes_count) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS TEXT), ?, ?, ?)";
+
+void PullApply::writeSession(const Json& row, const QString& uuid)
+{
+    const auto local = m_local.sessionFallbacks.constFind(uuid);
+    const bool hasLocal = local != m_local.sessionFallbacks.cend();
+    auto localOr = [&](const char* column, SqlValue fallback) {
+        return hasLocal ? orDefault(columnOf(*local, column), std::move(fallback)) : fallback;
+    };
+
+    const Json& links = member(row, "links_json");
+    SqlValue linksJson;
+    if (links.is_null())
+        linksJson = localOr("links_json", "[]");
+    else
+        linksJson = documentValue(links);
+    const std::optional<std::int64_t> linkCount = wholeNumber(member(row, "link_count"), "link_count");
+    const std::optional<std::int64_t> stars =
+        wholeNumber(member(row, "stars_wishes_count"), "stars_wishes_count");
+    const QString empty;
+
+    statement(m_insertSession, insertSessionSql)
+        .bindAll(uuid, text(member(row, "title"), QStringLiteral("Session")),
+                 timestamp(member(row, "starts_at"), m_utcNow), optionalTimestamp(member(row, "ends_at")),
+                 optionalIdentifier(member(row, "campaign_uuid")), text(member(row, "notes"), empty),
+                 text(member(row, "gm_notes"), empty), text(member(row, "summary"), empty),
+                 text(member(row, "recap"), empty), text(member(row, "location"), empty), linksJson,
+                 linkCount ? SqlValue(*linkCount) : localOr("link_count", 0),
+                 flagOr(member(row, "stars_wishes_prompted"), 0),
+                 stars ? SqlValue(*stars) : localOr("stars_wishes_count", 0))
+        .run();
+}
+
+void PullApply::writeLocalSession(const RowMap& row, const QString& uuid, std::optional<std::int64_t> stars)
+{
+    const QString empty;
+    statement(m_insertSession, insertSessionSql)
+        .bindAll(uuid, orDefault(columnOf(row, "title"), QStringLiteral("Session")),
+                 columnOf(row, "starts_at"), columnOf(row, "ends_at"),
+                 trimmedOrNull(columnOf(row, "campaign_uuid")), orDefault(columnOf(row, "notes"), empty),
+                 orDefault(columnOf(row, "gm_notes"), empty), orDefault(columnOf(row, "summary"), empty),
+                 orDefault(columnOf(row, "recap"), empty), orDefault(columnOf(row, "location"), empty),
+                 orDefault(columnOf(row, "links_json"), "[]"), orDefault(columnOf(row, "link_count"), 0),
+                 orDefault(columnOf(row, "stars_wishes_prompted"), 0),
+                 stars ? SqlValue(*stars) : orDefault(columnOf(row, "stars_wishes_count"), 0))
+        .run();
+}
+
+// --- Pins, contacts, shared items, notifications ---
+
+void PullApply::pins(const Json& list)
+{
+    std::int64_t written = 0;
+    for (const Json* row : mapList(list)) {
+        const QString type = AppDatabase::normalizePinType(textOrEmpty(member(*row, "entity_type")));
+        const QString id = identifier(member(*row, "entity_id"));
+        if (type.isEmpty() || id.isEmpty())
+            continue;
+        statement(m_insertPin,
+                  "INSERT INTO entity_pins (entity_type, entity_id, sort_order) VALUES (?, ?, ?)")
+            .bindAll(type, id, wholeNumberOr(member(*row, "sort_order"), "sort_order", written))
+            .run();
+        ++written;
+    }
+}
+
+void PullApply::contacts(const Json& list)
+{
+    for (const Json* row : mapList(list)) {
+        const QString uuid = identifier(member(*row, "uuid"));
+        if (uuid.isEmpty())
+            continue;
+        Json connections = Json::object();
+        for (const char* key : {"campaigns", "shared_out", "shared_in"}) {
+            const Json& value = member(*row, key);
+            connections[key] = value.is_null() ? Json::array() : value;
+        }
+        statement(m_insertContact, "INSERT OR REPLACE INTO contacts (uuid, username, is_favorite, is_saved, "
+                                   "data_json) VALUES (?, ?, ?, ?, ?)")
+            .bindAll(uuid, text(member(*row, "username"), QStringLiteral("player")),
+                     flagOr(member(*row, "is_favorite"), 0), flagOr(member(*row, "is_saved"), 0),
+                     compact(connections))
+            .run();
+    }
+}
+
+void PullApply::shared(const Json& shared)
+{
+    if (!shared.is_object())
+        return;
+    insertShared("sheet_in", member(shared, "incoming_sheets"));
+    insertShared("sheet_out", member(shared, "outgoing_sheets"));
+    insertShared("campaign_joined", member(shared, "joined_campaigns"));
+    insertShared("campaign_owned", member(shared, "owned_campaigns"));
+}
+
+void PullApply::insertShared(const char* kind, const Json& list)
+{
+    for (const Json* item : mapList(list)) {
+        const QString uuid = identifier(member(*item, "uuid"));
+        if (uuid.isEmpty())
+            continue;
+        const Json& updated = member(*item, "updated_at");
+        const Json& when = updated.is_null() ? member(*item, "shared_at") : updated;
+        statement(m_insertShared,
+                  "INSERT INTO shared_items (kind, uuid, name, meta_json, updated_at) VALUES (?, ?, ?, ?, ?)")
+            .bindAll(kind, uuid, text(member(*item, "name"), QStringLiteral("Shared")), compact(*item),
+                     timestamp(when, m_utcNow))
+            .run();
+    }
+}
+
+void PullApply::notifications(const Json& list)
+{
+    const QString empty;
+    for (const Json* row : mapList(list)) {
+        const std::int64_t id = wholeNumberOr(member(*row, "id"), "id", 0);
+        if (id < 1)
+            continue;
+        statement(m_insertNotification,
+                  "INSERT OR REPLACE INTO notifications (remote_id, type, title, body, link_url, is_read, "
+                  "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)")
+            .bindAll(id, text(member(*row, "type"), empty), text(member(*row, "title"), empty),
+                     text(member(*row, "body"), empty), text(member(*row, "link_url"), empty),
+                     flagOr(member(*row, "is_read"), 0), timestamp(member(*row, "created_at"), m_utcNow))
+            .run();
+    }
+}
+
+} // namespace pull
+} // namespace rurevuru

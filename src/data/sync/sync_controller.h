@@ -1,0 +1,137 @@
+#pragma once
+
+#include "data/remote/api_config.h"
+#include "data/json/json_util.h"
+#include "data/remote/remote_api.h"
+#include "data/store/sqlite_statement.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace rurevuru {
+
+class AppDatabase;
+class AppSupportFolder;
+class ControllerTimer;
+class DevLog;
+class TimerSource;
+
+// Decides when the outbox goes to the server and runs each push (a flush): 800 ms after
+// the last queued change it pings, posts the payload, removes the rows the server
+// accepted, backs off when nothing was accepted, and asks for a pull after every push
+// that was accepted at least in part. An outbox past what one push may carry (entries or
+// bytes, push_limits.h) is posted in several pushes in order, each acknowledged on its
+// own. Failures go to the developer log. A row too large for any push, or one the server
+// refuses a whole push for by name, is set aside until its record changes (OutboxSetAside)
+// so that the rest of the outbox goes, and the user is told once through `onNotice`.
+//
+// While it exists it owns the store's outbox hook. Lives on the interface thread.
+class SyncController final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds flushDelay{800};
+
+    // What the controller reads from the rest of the program at the moment it needs it.
+    struct Sources
+    {
+        std::function<ApiEnv()> readApiEnv = [] { return ApiEnv::production; };
+        // The session token; empty when nobody is signed in.
+        std::function<QString()> readToken;
+        SiteRoots siteRoots = SiteRoots::builtIn();
+        RemoteOptions remoteOptions;
+    };
+
+    SyncController(AppDatabase& db, const AppSupportFolder& folder, Sources sources, DevLog& log,
+                   TimerSource& timers, QObject* parent = nullptr);
+    ~SyncController() override;
+
+    // Run after a push that removed at least one row (the session's pull); waited for.
+    std::function<QFuture<void>()> onPushed;
+    // Told the result of every ping a flush makes.
+    std::function<void(bool)> onOnlineChanged;
+    // Called by the outbox hook after it has rescheduled the flush (the pending count).
+    std::function<void()> onOutboxQueued;
+    // Told what the user must know of a flush, in words, once at its end: which records
+    // were set aside (once per row), why, and what to do; or that the server refuses the
+    // account's changes.
+    std::function<void(const QString&)> onNotice;
+
+    // A server refuses a whole push by name only for a broken entry; more entries of one
+    // flush than this means it refuses the account's changes as such, and nothing is set
+    // aside for it.
+    static constexpr int maxRefusedEntries = 3;
+
+    // Restarts the 800 ms wait before the next flush.
+    void scheduleFlush();
+    // Forgets earlier failures (the next retry waits 1 s again), then scheduleFlush.
+    void flushWhenOnline();
+    // One flush; finishes when it and its pull have ended. Dropped (finished at once) while
+    // another flush runs. Fails only when the outbox or the token cannot be read.
+    QFuture<void> flush();
+    // Cancels both timers and lets go of the outbox hook.
+    void dispose();
+
+    bool flushing() const { return m_flushing; }
+    int attempts() const { return m_attempts; }
+    bool flushPending() const;
+    bool retryPending() const;
+
+    // The account preferences sent with a push, from the settings.
+    static Json currentAppearance(AppDatabase& db);
+    // The keys a push reply refuses, in the order of the reply, without repeats.
+    static QStringList failedEntityUuids(const Json& reply);
+    // 2 to the power of min(attempts, 5) seconds: 1, 2, 4, 8, 16, then 32.
+    static std::chrono::seconds retryDelay(int attempts);
+
+private:
+    struct Run;
+    struct Batch;
+    struct Notice;
+    enum class Outcome { done, pull, retry };
+
+    RemoteApi remoteFor(const QString& token) const;
+    void pingOnly(const std::shared_ptr<Run>& run);
+    void pushRows(const std::shared_ptr<Run>& run);
+    std::optional<Batch> nextBatch(Run& run);
+    Batch encode(Run& run, std::size_t first, std::size_t count);
+    void measure(Run& run, std::size_t index);
+    std::size_t measuredFit(const Run& run, std::size_t take) const;
+    std::optional<Batch> setAsideTooLarge(Run& run);
+    bool setAside(Run& run, const RowMap& row, const QString& notice);
+    void setAsideUnsendableKeys(Run& run);
+    bool setAsideRefused(const std::shared_ptr<Run>& run, const std::exception_ptr& failure);
+    void refusedWhole(const std::shared_ptr<Run>& run, const QString& message);
+    void tell(Run& run);
+    void prepareNext(Run& run);
+    void handleReply(const std::shared_ptr<Run>& run, const Json& reply);
+    void pushFailed(const std::shared_ptr<Run>& run, const QString& failure);
+    void conclude(const std::shared_ptr<Run>& run, Outcome outcome);
+    void scheduleRetry();
+    void setOnline(bool online);
+    void log(const QString& line, const QString& failure = QString(), const QString& token = QString());
+
+    QPointer<AppDatabase> m_db;
+    QString m_attachmentsFolder;
+    Sources m_sources;
+    DevLog& m_log;
+    std::unique_ptr<ControllerTimer> m_debounceTimer;
+    std::unique_ptr<ControllerTimer> m_retryTimer;
+    bool m_flushing = false;
+    int m_attempts = 0;
+    bool m_hooked = false;
+    // The user was told that the server refuses the account's changes, and no push was
+    // taken since: not told again.
+    bool m_refusalTold = false;
+};
+
+} // namespace rurevuru

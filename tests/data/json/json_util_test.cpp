@@ -1,0 +1,199 @@
+#include "data/json/json_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace rurevuru;
+
+namespace {
+
+std::string nested(int levels, char open = '[', char close = ']')
+{
+    return std::string(std::size_t(levels), open) + std::string(std::size_t(levels), close);
+}
+
+} // namespace
+
+TEST(JsonUtil, StrictParseTurnsEverySyntaxErrorIntoParseError)
+{
+    for (const char* bad : {"", "{", "{\"a\":}", "[1,]", "{\"a\":1} trailing", "nul", "'text'", "{\"a\" 1}"})
+        EXPECT_THROW(json::parse(std::string_view(bad)), JsonParseError) << bad;
+    EXPECT_THROW(json::parse(QStringLiteral("[1, 2")), JsonParseError);
+
+    const Json value = json::parse(QStringLiteral("{\"b\": 1, \"a\": [true, null, \"\u00e9\"]}"));
+    // Key order is kept as written.
+    EXPECT_EQ(json::dumpCompact(value), "{\"b\":1,\"a\":[true,null,\"\xC3\xA9\"]}");
+    EXPECT_FALSE(json::tryParse(std::string_view("{oops")).has_value());
+    EXPECT_EQ(*json::tryParse(QStringLiteral("42")), Json(42));
+}
+
+TEST(JsonUtil, LenientReadersFallBackToEmptyContainers)
+{
+    struct Case
+    {
+        const char* text;
+        const char* object;
+        const char* array;
+    };
+    const Case cases[] = {
+        {"{\"a\":1}", "{\"a\":1}", "[]"}, {"[1,2]", "{}", "[1,2]"},
+        {"not json", "{}", "[]"},         {"", "{}", "[]"},
+        {"\"text\"", "{}", "[]"},         {"null", "{}", "[]"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(json::dumpCompact(json::readObject(text)), c.object) << c.text;
+        EXPECT_EQ(json::dumpCompact(json::readArray(text)), c.array) << c.text;
+    }
+}
+
+TEST(JsonUtil, TextOfGivesEachKindItsTextForm)
+{
+    struct Case
+    {
+        Json value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Json("plain \"text\""), "plain \"text\""},
+        {Json(12), "12"},
+        {Json(-3), "-3"},
+        {Json(1.0), "1.0"},
+        {Json(2.5), "2.5"},
+        {Json(true), "true"},
+        {Json(nullptr), "null"},
+        {Json::parse("{\"z\":1,\"a\":[1,\"x\"]}"), "{\"z\":1,\"a\":[1,\"x\"]}"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(json::textOf(c.value).toStdString(), c.text);
+    EXPECT_EQ(json::stringOr(Json(5), QStringLiteral("fallback")), QStringLiteral("fallback"));
+    EXPECT_TRUE(json::member(Json::array(), "a").is_null());
+    EXPECT_EQ(json::member(Json::parse("{\"a\":2}"), "a"), Json(2));
+}
+
+TEST(JsonUtil, DumpsReplaceInvalidUtf8InsteadOfThrowing)
+{
+    Json value = Json::object();
+    value["bad"] = std::string("a\xFF"
+                               "b");
+    EXPECT_EQ(json::dumpCompact(value), "{\"bad\":\"a\xEF\xBF\xBD"
+                                        "b\"}");
+    EXPECT_EQ(json::dumpPretty(value), "{\n  \"bad\": \"a\xEF\xBF\xBD"
+                                       "b\"\n}");
+    EXPECT_EQ(json::dumpCompactQ(value), QStringLiteral("{\"bad\":\"a\uFFFDb\"}"));
+}
+
+TEST(JsonUtil, RefusesDocumentsNestedTooDeep)
+{
+    EXPECT_NO_THROW(json::parse(nested(json::maxNesting)));
+    EXPECT_TRUE(json::tryParse(nested(json::maxNesting)).has_value());
+
+    for (const std::string& deep : {nested(json::maxNesting + 1), nested(100000), nested(100000, '{', '}')}) {
+        try {
+            json::parse(deep);
+            FAIL() << "a document " << deep.size() / 2 << " levels deep was read";
+        } catch (const JsonParseError& error) {
+            EXPECT_STREQ(error.what(), "nesting too deep");
+        }
+        EXPECT_FALSE(json::tryParse(deep).has_value());
+        EXPECT_FALSE(json::tryParse(QString::fromStdString(deep)).has_value());
+        EXPECT_EQ(json::readObject(QString::fromStdString(deep)), Json::object());
+    }
+
+    // Brackets inside strings, escaped quotes included, do not count as levels.
+    const std::string inString = "[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]";
+    EXPECT_FALSE(json::nestedDeeperThan(inString, 1));
+    EXPECT_EQ(json::parse(inString).at(0).get<std::string>().size(), 2001u);
+    // Closing brackets end levels; siblings do not add up.
+    EXPECT_FALSE(json::nestedDeeperThan("[[1],[2],{\"a\":[3]}]", 3));
+    EXPECT_TRUE(json::nestedDeeperThan("[[1],[2],{\"a\":[[3]]}]", 3));
+}
+
+// The documents are built as the parser's own builder builds them: the same values, the
+// members in the order of the text, a repeated name in its first place with its last value.
+TEST(JsonUtil, ReadsDocumentsAsTheParserItselfWould)
+{
+    std::string wide = "{";
+    for (int i = 0; i < 3000; ++i) // past the size at which a wide object is indexed
+        wide += "\"k" + std::to_string((i * 7919) % 2000) + "\":" + std::to_string(i) + ",";
+    wide += "\"z\":{\"k1\":1,\"k1\":[2]}}";
+    const std::string documents[] = {
+        "{\"b\":1,\"a\":2,\"b\":{\"x\":[1,2]},\"c\":null}",
+        "[1,-2,3.5,1e300,18446744073709551615,\"s\\u00e9\",true,false,null,[],{}]",
+        "{\"a\":{\"a\":{\"a\":[{\"a\":1},{\"a\":2,\"a\":3}]}},\"a\":[0]}",
+        "\"just text\"",
+        "0",
+        wide,
+    };
+    for (const std::string& text : documents) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const Json ours = json::parse(std::string_view(text));
+        const Json theirs = Json::parse(text);
+        EXPECT_EQ(ours, theirs);
+        EXPECT_EQ(ours.dump(), theirs.dump()); // the order of the members too
+    }
+}
+
+// Each limit refuses one value past it, and names itself; the same text without limits,
+// or at the limit, is read.
+TEST(JsonUtil, LimitsRefuseWhatGoesPastThem)
+{
+    const auto object = [](int members) {
+        std::string text = "{";
+        for (int i = 0; i < members; ++i)
+            text += (i == 0 ? "\"m" : ",\"m") + std::to_string(i) + "\":0";
+        return text + "}";
+    };
+    std::string repeated = object(50);
+    repeated.insert(repeated.size() - 1, ",\"m0\":1");
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        json::Limits limits;
+        const char* refusal; // nothing: read
+    };
+    const Case cases[] = {
+        {"members at the limit", object(50), {50, 1000}, nullptr},
+        {"one member past it", object(51), {50, 1000}, "more than 50 members"},
+        {"lists and objects at the limit", "[[],{},[{}]]", {50, 1000, 5}, nullptr},
+        {"one past it", "[[],{},[{}],[]]", {50, 1000, 5}, "more than 5 lists and objects"},
+        {"a repeated name is no new member", repeated, {50, 1000}, nullptr},
+        {"values at the limit: the object and its members", object(9), {50, 10}, nullptr},
+        {"one value past it", object(10), {50, 10}, "more than 10 values"},
+        {"values of nested lists count", "[[[0,0],[0]],[]]", {50, 6}, "more than 6 values"},
+        {"nesting past the parser's limit", nested(json::maxNesting + 1), {}, "nesting too deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string problem;
+        const std::optional<Json> read = json::tryParse(c.text, c.limits, &problem);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(read.has_value()) << problem;
+            EXPECT_EQ(*read, Json::parse(c.text));
+            continue;
+        }
+        EXPECT_FALSE(read.has_value());
+        EXPECT_NE(problem.find(c.refusal), std::string::npos) << problem;
+        try {
+            json::parse(c.text, c.limits);
+            ADD_FAILURE() << "read past its limit";
+        } catch (const JsonLimitError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+        }
+    }
+    // A syntax error is no limit: it says nothing of one.
+    std::string problem;
+    EXPECT_FALSE(json::tryParse("{\"a\":", json::inputLimits(5), &problem).has_value());
+    EXPECT_TRUE(problem.empty()) << problem;
+    EXPECT_THROW(
+        {
+            try {
+                json::parse("[1,", json::Limits{});
+            } catch (const JsonLimitError&) {
+                FAIL() << "a syntax error was told as a limit";
+            }
+        },
+        JsonParseError);
+}
