@@ -13,10 +13,12 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace rurevuru {
 
@@ -33,6 +35,8 @@ constexpr int kFlexMinimum = 48;
 // The first rows stand for a long list when the columns are fitted to their values:
 // measuring thousands of texts would cost more than a cut value in a row far down.
 constexpr int kMeasuredRows = 500;
+// Rows a table not shown yet measures per turn, ahead of its first paint.
+constexpr int kRowsPerStep = 100;
 
 QFont bodyFont()
 {
@@ -264,6 +268,90 @@ TableGeometry TableRowDelegate::geometry(int contentWidth) const
     return m_geometry;
 }
 
+int TableRowDelegate::padOf(qsizetype column) const
+{
+    return 2 * (m_columns[column].compact ? kCompactPadding : kCellPadding);
+}
+
+bool TableRowDelegate::measureRows(int limit) const
+{
+    QAbstractItemModel* rows = model();
+    if (rows == nullptr)
+        return true;
+    const qsizetype count = m_columns.size();
+    const QFont fonts[2] = {bodyFont(), emphasizedFont()};
+    for (int f = 0; f < 2; ++f) {
+        if (!(m_measuredFonts[f] == fonts[f])) {
+            m_measured[f].clear();
+            m_measuredFonts[f] = fonts[f];
+            m_rowNeeds.clear();
+            m_positionRows = -1;
+        }
+    }
+    const QFontMetrics metrics[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
+    const int measured = std::min(rows->rowCount(), kMeasuredRows);
+    m_rowNeeds.resize(std::size_t(measured));
+    // A measure of every row keeps only its own texts, so the memo never outgrows the list;
+    // a measure of a few rows adds theirs.
+    const bool whole = limit >= measured && std::all_of(m_rowNeeds.begin(), m_rowNeeds.end(),
+                                                        [](const QList<int>& row) { return row.isEmpty(); });
+    QHash<QString, int> kept[2];
+    const auto widthOf = [&](int f, const QString& text) {
+        // Most columns repeat a few values (races, classes, levels) down the list.
+        if (whole) {
+            if (const auto at = kept[f].constFind(text); at != kept[f].cend())
+                return *at;
+        }
+        int width = m_measured[f].value(text, -1);
+        if (width < 0) {
+            width = metrics[f].horizontalAdvance(text);
+            if (!whole)
+                m_measured[f].insert(text, width);
+        }
+        if (whole)
+            kept[f].insert(text, width);
+        return width;
+    };
+    int row = 0;
+    for (int done = 0; row < measured; ++row) {
+        QList<int>& rowNeeds = m_rowNeeds[std::size_t(row)];
+        if (!rowNeeds.isEmpty())
+            continue;
+        if (done++ == limit)
+            break;
+        rowNeeds.resize(count, 0);
+        const QModelIndex index = rows->index(row, 0);
+        for (qsizetype c = 0; c + 1 < count; ++c) {
+            // A position reads the row's place, not its values: it is measured below.
+            if (m_columns[c].cells == TableColumn::Cells::position)
+                continue;
+            const Cell shown = cell(index, int(c));
+            rowNeeds[c] = widthOf(shown.emphasized ? 1 : 0, shown.text) + padOf(c) +
+                          (shown.star ? kStar + kStarGap : 0) + 1;
+        }
+    }
+    const bool all = row == measured;
+    const bool positions = std::any_of(m_columns.begin(), m_columns.end(), [](const TableColumn& column) {
+        return column.cells == TableColumn::Cells::position;
+    });
+    if (all && positions && (whole || m_positionRows != measured)) {
+        m_positionWidth = 0;
+        for (int position = 1; position <= measured; ++position)
+            m_positionWidth = std::max(m_positionWidth, widthOf(0, QString::number(position)));
+        m_positionRows = measured;
+    }
+    if (whole) {
+        for (int f = 0; f < 2; ++f)
+            m_measured[f] = std::move(kept[f]);
+    } else {
+        for (int f = 0; f < 2; ++f) {
+            if (m_measured[f].size() > 4 * kMeasuredRows * count)
+                m_measured[f].clear();
+        }
+    }
+    return all;
+}
+
 QList<int> TableRowDelegate::neededWidths() const
 {
     if (m_needsKnown)
@@ -271,88 +359,39 @@ QList<int> TableRowDelegate::neededWidths() const
     const qsizetype count = m_columns.size();
     QList<int> needs(count, 0);
     const QFontMetrics head(headFont());
-    const auto padOf = [this](qsizetype c) {
-        return 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
-    };
     for (qsizetype c = 0; c + 1 < count; ++c)
         needs[c] = head.horizontalAdvance(m_columns[c].title) + padOf(c);
-    if (QAbstractItemModel* rows = model()) {
-        const QFont fonts[2] = {bodyFont(), emphasizedFont()};
-        for (int f = 0; f < 2; ++f) {
-            if (!(m_measuredFonts[f] == fonts[f])) {
-                m_measured[f].clear();
-                m_measuredFonts[f] = fonts[f];
-                m_rowNeeds.clear();
-                m_positionRows = -1;
-            }
-        }
-        const QFontMetrics metrics[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
-        const int measured = std::min(rows->rowCount(), kMeasuredRows);
-        m_rowNeeds.resize(std::size_t(measured));
-        // A measure of every row keeps only its own texts, so the memo never outgrows the
-        // list; a measure of a few rows adds theirs.
-        const bool whole = std::all_of(m_rowNeeds.begin(), m_rowNeeds.end(),
-                                       [](const QList<int>& row) { return row.isEmpty(); });
-        QHash<QString, int> kept[2];
-        const auto widthOf = [&](int f, const QString& text) {
-            // Most columns repeat a few values (races, classes, levels) down the list.
-            if (whole) {
-                if (const auto at = kept[f].constFind(text); at != kept[f].cend())
-                    return *at;
-            }
-            int width = m_measured[f].value(text, -1);
-            if (width < 0) {
-                width = metrics[f].horizontalAdvance(text);
-                if (!whole)
-                    m_measured[f].insert(text, width);
-            }
-            if (whole)
-                kept[f].insert(text, width);
-            return width;
-        };
-        for (int row = 0; row < measured; ++row) {
-            QList<int>& rowNeeds = m_rowNeeds[std::size_t(row)];
-            if (rowNeeds.isEmpty()) {
-                rowNeeds.resize(count, 0);
-                const QModelIndex index = rows->index(row, 0);
-                for (qsizetype c = 0; c + 1 < count; ++c) {
-                    // A position reads the row's place, not its values: it is measured below.
-                    if (m_columns[c].cells == TableColumn::Cells::position)
-                        continue;
-                    const Cell shown = cell(index, int(c));
-                    rowNeeds[c] = widthOf(shown.emphasized ? 1 : 0, shown.text) + padOf(c) +
-                                  (shown.star ? kStar + kStarGap : 0) + 1;
-                }
-            }
-            for (qsizetype c = 0; c < count; ++c)
+    if (model() != nullptr) {
+        measureRows(std::numeric_limits<int>::max());
+        for (const QList<int>& rowNeeds : m_rowNeeds) {
+            for (qsizetype c = 0; c < count && c < rowNeeds.size(); ++c)
                 needs[c] = std::max(needs[c], rowNeeds[c]);
         }
-        const bool positions = std::any_of(m_columns.begin(), m_columns.end(), [](const TableColumn& column) {
-            return column.cells == TableColumn::Cells::position;
-        });
-        if (positions && (whole || m_positionRows != measured)) {
-            m_positionWidth = 0;
-            for (int row = 0; row < measured; ++row)
-                m_positionWidth = std::max(m_positionWidth, widthOf(0, QString::number(row + 1)));
-            m_positionRows = measured;
-        }
-        for (qsizetype c = 0; c + 1 < count && measured > 0; ++c) {
+        for (qsizetype c = 0; c + 1 < count && !m_rowNeeds.empty(); ++c) {
             if (m_columns[c].cells == TableColumn::Cells::position)
                 needs[c] = std::max(needs[c], m_positionWidth + padOf(c) + 1);
-        }
-        if (whole) {
-            for (int f = 0; f < 2; ++f)
-                m_measured[f] = std::move(kept[f]);
-        } else {
-            for (int f = 0; f < 2; ++f) {
-                if (m_measured[f].size() > 4 * kMeasuredRows * count)
-                    m_measured[f].clear();
-            }
         }
     }
     m_needs = needs;
     m_needsKnown = true;
     return m_needs;
+}
+
+void TableRowDelegate::measureAheadLater()
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+    if (m_aheadPending || m_needsKnown || view == nullptr || view->isVisible())
+        return;
+    m_aheadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_aheadPending = false;
+        const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+        // Shown meanwhile, the first paint measures what is left.
+        if (m_needsKnown || view == nullptr || view->isVisible())
+            return;
+        if (!measureRows(kRowsPerStep))
+            measureAheadLater();
+    });
 }
 
 void TableRowDelegate::followRows(const RowsChange& change)
@@ -410,6 +449,7 @@ void TableRowDelegate::rowsChanged(const RowsChange& change)
     if (auto* view = qobject_cast<QAbstractItemView*>(parent()))
         view->viewport()->update();
     emit columnsChanged();
+    measureAheadLater();
 }
 
 QList<int> TableRowDelegate::textStarts(int contentWidth) const

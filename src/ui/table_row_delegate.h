@@ -181,6 +181,12 @@ private:
     // Keeps each measured row's needs where its row now stands: rows the change touched
     // (or brought into the measured ones) are measured again, the others keep theirs.
     void followRows(const RowsChange& change);
+    // Measures up to `limit` of the first rows not measured yet; true once all are.
+    bool measureRows(int limit) const;
+    // While the table is not shown (a page made ahead of its visit), its rows are measured
+    // a few at a time, one step per turn, so that its first paint finds them measured.
+    void measureAheadLater();
+    int padOf(qsizetype column) const;
     QRect cellTextRect(const QRect& content, const TableGeometry& g, int column) const;
 
     QList<TableColumn> m_columns;
@@ -197,6 +203,7 @@ private:
     // The widest position of the first `m_positionRows` rows: it changes only with their count.
     mutable int m_positionRows = -1;
     mutable int m_positionWidth = 0;
+    bool m_aheadPending = false;
     // The widths of the texts last measured, by font (body, emphasized) and text: a change
     // to one row leaves the others' texts as they were, and shaping them again would cost
     // more than the rest of the change.
