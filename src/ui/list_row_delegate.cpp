@@ -84,14 +84,26 @@ void ListRowDelegate::setModel(QAbstractItemModel* model)
         connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                 [this](const QModelIndex&, int first, int last) { forget(first, last); }),
         connect(model, &QAbstractItemModel::modelReset, this, [this] { m_measured.clear(); }),
-        connect(model, &QAbstractItemModel::dataChanged, this, [this] { rowsChanged(); }),
-        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { rowsChanged(); }),
-        connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { rowsChanged(); }),
-        connect(model, &QAbstractItemModel::rowsMoved, this, [this] { rowsChanged(); }),
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { rowsChanged(); }),
-        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { rowsChanged(); }),
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& top, const QModelIndex& bottom) {
+                    rowsChanged({RowsChange::Kind::data, top.row(), bottom.row()});
+                }),
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) {
+                    rowsChanged({RowsChange::Kind::inserted, first, last});
+                }),
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex&, int first, int last) {
+                    rowsChanged({RowsChange::Kind::removed, first, last});
+                }),
+        connect(model, &QAbstractItemModel::rowsMoved, this,
+                [this](const QModelIndex&, int first, int last, const QModelIndex&, int to) {
+                    rowsChanged({RowsChange::Kind::moved, first, last, to});
+                }),
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { rowsChanged({}); }),
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { rowsChanged({}); }),
     };
-    rowsChanged();
+    rowsChanged({});
 }
 
 int ListRowDelegate::contentHeight(const QModelIndex& index, int width) const

@@ -93,9 +93,21 @@ protected:
         QColor muted;
     };
 
+    // Which of the model's rows changed, and how: a range of rows whose data changed, rows
+    // inserted or removed, rows moved to stand before `to` (counted before the move), or
+    // every row at once (a reset, a new layout, a new model).
+    struct RowsChange
+    {
+        enum class Kind { data, inserted, removed, moved, all };
+        Kind kind = Kind::all;
+        int first = 0;
+        int last = -1;
+        int to = 0;
+    };
+
     QAbstractItemModel* model() const { return m_model; }
-    // The model's rows changed (added, removed, reset, or a row's data); nothing by default.
-    virtual void rowsChanged() {}
+    // The model's rows changed; nothing by default.
+    virtual void rowsChanged(const RowsChange&) {}
     // The height of the row's content at this content width, padding left out.
     virtual int contentHeight(const QModelIndex& index, int width) const;
     // The height of `text` wrapped to `width` in the title's or the detail's font.

@@ -15,10 +15,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace rurevuru {
 
@@ -30,6 +32,11 @@ constexpr int kTextButtonPadding = 12;
 constexpr int kBarWidth = 3;
 // A flexible column's least width before the row runs out of room.
 constexpr int kFlexMinimum = 48;
+// The first rows stand for a long list when the columns are fitted to their values:
+// measuring thousands of texts would cost more than a cut value in a row far down.
+constexpr int kMeasuredRows = 500;
+// Rows a table not shown yet measures per turn, ahead of its first paint.
+constexpr int kRowsPerStep = 100;
 
 QFont bodyFont()
 {
@@ -349,54 +356,113 @@ TableGeometry TableRowDelegate::geometry(int contentWidth) const
     return m_geometry;
 }
 
+int TableRowDelegate::padOf(qsizetype column) const
+{
+    return 2 * (m_columns[column].compact ? kCompactPadding : kCellPadding);
+}
+
+bool TableRowDelegate::measureRows(int limit) const
+{
+    QAbstractItemModel* rows = model();
+    if (rows == nullptr)
+        return true;
+    const qsizetype count = m_columns.size();
+    const QFont fonts[2] = {bodyFont(), emphasizedFont()};
+    for (int f = 0; f < 2; ++f) {
+        if (!(m_measuredFonts[f] == fonts[f])) {
+            m_measured[f].clear();
+            m_measuredFonts[f] = fonts[f];
+            m_rowNeeds.clear();
+            m_positionRows = -1;
+        }
+    }
+    const QFontMetrics metrics[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
+    const int measured = std::min(rows->rowCount(), kMeasuredRows);
+    m_rowNeeds.resize(std::size_t(measured));
+    // A measure of every row keeps only its own texts, so the memo never outgrows the list;
+    // a measure of a few rows adds theirs.
+    const bool whole = limit >= measured && std::all_of(m_rowNeeds.begin(), m_rowNeeds.end(),
+                                                        [](const QList<int>& row) { return row.isEmpty(); });
+    QHash<QString, int> kept[2];
+    const auto widthOf = [&](int f, const QString& text) {
+        // Most columns repeat a few values (races, classes, levels) down the list.
+        if (whole) {
+            if (const auto at = kept[f].constFind(text); at != kept[f].cend())
+                return *at;
+        }
+        int width = m_measured[f].value(text, -1);
+        if (width < 0) {
+            width = metrics[f].horizontalAdvance(text);
+            if (!whole)
+                m_measured[f].insert(text, width);
+        }
+        if (whole)
+            kept[f].insert(text, width);
+        return width;
+    };
+    int row = 0;
+    for (int done = 0; row < measured; ++row) {
+        QList<int>& rowNeeds = m_rowNeeds[std::size_t(row)];
+        if (!rowNeeds.isEmpty())
+            continue;
+        if (done++ == limit)
+            break;
+        rowNeeds.resize(count, 0);
+        const QModelIndex index = rows->index(row, 0);
+        for (qsizetype c = 0; c + 1 < count; ++c) {
+            // A position reads the row's place, not its values: it is measured below.
+            if (m_columns[c].cells == TableColumn::Cells::position)
+                continue;
+            const Cell shown = cell(index, int(c));
+            rowNeeds[c] = widthOf(shown.emphasized ? 1 : 0, shown.text) + padOf(c) +
+                          (shown.star ? kStar + kStarGap : 0) + 1;
+        }
+    }
+    const bool all = row == measured;
+    const bool positions = std::any_of(m_columns.begin(), m_columns.end(), [](const TableColumn& column) {
+        return column.cells == TableColumn::Cells::position;
+    });
+    if (all && positions && (whole || m_positionRows != measured)) {
+        m_positionWidth = 0;
+        for (int position = 1; position <= measured; ++position)
+            m_positionWidth = std::max(m_positionWidth, widthOf(0, QString::number(position)));
+        m_positionRows = measured;
+    }
+    if (whole) {
+        for (int f = 0; f < 2; ++f)
+            m_measured[f] = std::move(kept[f]);
+    } else {
+        for (int f = 0; f < 2; ++f) {
+            if (m_measured[f].size() > 4 * kMeasuredRows * count)
+                m_measured[f].clear();
+        }
+    }
+    return all;
+}
+
 QList<int> TableRowDelegate::neededWidths() const
 {
     if (m_needsKnown)
         return m_needs;
-    // The first rows stand for a long list: measuring thousands of texts on every change
-    // would cost more than a cut value in a row far down.
-    constexpr int kMeasuredRows = 500;
     const qsizetype count = m_columns.size();
     QList<int> needs(count, 0);
     const QFontMetrics head(headFont());
     for (qsizetype c = 0; c + 1 < count; ++c) {
-        const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
         // A pixel past the advance: a title exactly as wide as its room is cut all the same.
-        needs[c] = head.horizontalAdvance(m_columns[c].title) + pad + 1;
+        needs[c] = head.horizontalAdvance(m_columns[c].title) + padOf(c) + 1;
     }
     const QList<int> titles = needs;
     QList<int> values(count, 0);
-    if (QAbstractItemModel* rows = model()) {
-        const QFont fonts[2] = {bodyFont(), emphasizedFont()};
-        const QFontMetrics metrics[2] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1])};
-        // Only the texts of this measure are kept, so the memo never outgrows the list.
-        QHash<QString, int> seen[2];
-        for (int f = 0; f < 2; ++f) {
-            if (!(m_measuredFonts[f] == fonts[f])) {
-                m_measured[f].clear();
-                m_measuredFonts[f] = fonts[f];
-            }
+    if (model() != nullptr) {
+        measureRows(std::numeric_limits<int>::max());
+        for (const QList<int>& rowNeeds : m_rowNeeds) {
+            for (qsizetype c = 0; c < count && c < rowNeeds.size(); ++c)
+                values[c] = std::max(values[c], rowNeeds[c]);
         }
-        const int measured = std::min(rows->rowCount(), kMeasuredRows);
-        for (int row = 0; row < measured; ++row) {
-            const QModelIndex index = rows->index(row, 0);
-            for (qsizetype c = 0; c + 1 < count; ++c) {
-                const Cell shown = cell(index, int(c));
-                const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
-                const int f = shown.emphasized ? 1 : 0;
-                // Most columns repeat a few values (races, classes, levels) down the list.
-                int text = seen[f].value(shown.text, -1);
-                if (text < 0) {
-                    text = m_measured[f].value(shown.text, -1);
-                    if (text < 0)
-                        text = metrics[f].horizontalAdvance(shown.text);
-                    seen[f].insert(shown.text, text);
-                }
-                values[c] = std::max(values[c], text + pad + (shown.star ? kStar + kStarGap : 0) + 1);
-            }
+        for (qsizetype c = 0; c + 1 < count && !m_rowNeeds.empty(); ++c) {
+            if (m_columns[c].cells == TableColumn::Cells::position)
+                values[c] = std::max(values[c], m_positionWidth + padOf(c) + 1);
         }
-        for (int f = 0; f < 2; ++f)
-            m_measured[f] = std::move(seen[f]);
     }
     QList<int> wants(count, 0);
     const QList<int> content = contentWidths();
@@ -420,14 +486,79 @@ QList<int> TableRowDelegate::neededWidths() const
     return m_needs;
 }
 
-void TableRowDelegate::rowsChanged()
+void TableRowDelegate::measureAheadLater()
 {
-    m_needsKnown = false;
+    const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+    if (m_aheadPending || m_needsKnown || view == nullptr || view->isVisible())
+        return;
+    m_aheadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_aheadPending = false;
+        const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+        // Shown meanwhile, the first paint measures what is left.
+        if (m_needsKnown || view == nullptr || view->isVisible())
+            return;
+        if (!measureRows(kRowsPerStep))
+            measureAheadLater();
+    });
+}
+
+void TableRowDelegate::followRows(const RowsChange& change)
+{
+    std::vector<QList<int>>& rows = m_rowNeeds;
+    const int size = int(rows.size());
+    const auto at = [&rows](int row) { return rows.begin() + row; };
+    switch (change.kind) {
+    case RowsChange::Kind::data:
+        for (int row = std::max(0, change.first); row <= change.last && row < size; ++row)
+            rows[std::size_t(row)].clear();
+        break;
+    case RowsChange::Kind::inserted:
+        if (change.first <= size)
+            rows.insert(at(change.first), std::size_t(change.last - change.first + 1), QList<int>());
+        break;
+    case RowsChange::Kind::removed:
+        if (change.first < size)
+            rows.erase(at(change.first), at(std::min(change.last + 1, size)));
+        break;
+    case RowsChange::Kind::moved:
+        // Rows moved among those past the measured ones leave these as they are; rows moved
+        // in from past them are measured when they are needed.
+        if (change.first >= size && change.to >= size)
+            break;
+        rows.resize(std::max(rows.size(), std::size_t(std::max(change.last + 1, change.to))));
+        if (change.to < change.first)
+            std::rotate(at(change.to), at(change.first), at(change.last + 1));
+        else if (change.to > change.last + 1)
+            std::rotate(at(change.first), at(change.last + 1), at(change.to));
+        break;
+    case RowsChange::Kind::all:
+        rows.clear();
+        break;
+    }
+    if (rows.size() > std::size_t(kMeasuredRows))
+        rows.resize(std::size_t(kMeasuredRows));
+}
+
+void TableRowDelegate::rowsChanged(const RowsChange& change)
+{
+    followRows(change);
+    if (change.kind == RowsChange::Kind::data && m_needsKnown) {
+        // New values in rows move the columns only when what the columns need changed;
+        // otherwise the view repaints the changed rows itself.
+        const QList<int> before = m_needs;
+        m_needsKnown = false;
+        if (neededWidths() == before)
+            return;
+    } else {
+        m_needsKnown = false;
+    }
     m_geometryWidth = -1;
     // Columns may move with what the rows hold: every row and the header follow.
     if (auto* view = qobject_cast<QAbstractItemView*>(parent()))
         view->viewport()->update();
     emit columnsChanged();
+    measureAheadLater();
 }
 
 QList<int> TableRowDelegate::textStarts(int contentWidth) const
@@ -477,8 +608,20 @@ QList<QPair<TableButton, QRect>> TableRowDelegate::buttonRects(const QModelIndex
         return placed;
     int x = content.left() + g.starts.last() + kCellPadding;
     const int top = content.center().y() - kButton / 2 + 1;
+    // Every row repeats the same few labels: each is measured once per font.
+    const QFont labelFont = emphasizedFont();
+    if (!(m_labelFont == labelFont)) {
+        m_labelWidths.clear();
+        m_labelFont = labelFont;
+    }
     for (const TableButton& button : drawnButtons(buttons(index), g.gathered)) {
-        const int width = buttonWidth(button);
+        int width = kButton;
+        if (button.look != TableButton::Look::icon) {
+            auto at = m_labelWidths.constFind(button.label);
+            if (at == m_labelWidths.cend())
+                at = m_labelWidths.insert(button.label, buttonWidth(button));
+            width = *at;
+        }
         placed.append({button, QRect(x, top, width, kButton)});
         x += width + kButtonGap;
     }
@@ -631,6 +774,10 @@ void TableRowDelegate::paintContent(QPainter& painter, const QRect& rect, const 
     const QFont emphasized = emphasizedFont();
     const QFontMetrics bodyMetrics(body);
     const QFontMetrics emphasizedMetrics(emphasized);
+    // The widths the columns were fitted with tell which texts fit whole without shaping
+    // them again to cut them.
+    const QHash<QString, int>* known[2] = {m_measuredFonts[0] == body ? &m_measured[0] : nullptr,
+                                           m_measuredFonts[1] == emphasized ? &m_measured[1] : nullptr};
     for (int c = 0; c + 1 < int(m_columns.size()) && c < g.widths.size(); ++c) {
         const Cell shown = cell(index, c);
         QRect box = cellTextRect(rect, g, c);
@@ -648,8 +795,13 @@ void TableRowDelegate::paintContent(QPainter& painter, const QRect& rect, const 
         const QFontMetrics& metrics = shown.emphasized ? emphasizedMetrics : bodyMetrics;
         painter.setFont(shown.emphasized ? emphasized : body);
         painter.setPen(shown.muted ? colors.muted : colors.text);
+        // A kept width is rounded: one short of the box fits whatever the rounding took.
+        const QHash<QString, int>* widths = known[shown.emphasized ? 1 : 0];
+        const int width = widths != nullptr ? widths->value(shown.text, -1) : -1;
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(shown.text, Qt::ElideRight, std::max(0, box.width())));
+                         width >= 0 && width < box.width()
+                             ? shown.text
+                             : metrics.elidedText(shown.text, Qt::ElideRight, std::max(0, box.width())));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace rurevuru {
 
@@ -138,6 +139,10 @@ public:
     QList<int> textWidths(int contentWidth) const;
     // A content-wide column's width: the widest cell it will hold, its margins included.
     void setContentWidth(int column, int width);
+    // What each column needs to show its title and its values whole, margins included (the
+    // actions: 0), over the first rows; after a change, only the rows it touched are
+    // measured again.
+    QList<int> neededWidths() const;
 
     // What a cell of a row reads (the text as painted, before it is cut): by default the
     // row's text for the column in the column's style.
@@ -195,7 +200,7 @@ protected:
     // The colour of the row's left bar; none when invalid.
     virtual QColor barColor(const QModelIndex&, const QWidget*) const { return {}; }
     int contentHeight(const QModelIndex& index, int width) const override;
-    void rowsChanged() override;
+    void rowsChanged(const RowsChange& change) override;
     void paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
                       const RowColors& colors) const override;
 
@@ -210,6 +215,15 @@ private:
     // twenty characters, a value or a date its width, the actions all of their buttons);
     // worked out again after the rows change.
     QList<int> neededWidths() const;
+    // Keeps each measured row's needs where its row now stands: rows the change touched
+    // (or brought into the measured ones) are measured again, the others keep theirs.
+    void followRows(const RowsChange& change);
+    // Measures up to `limit` of the first rows not measured yet; true once all are.
+    bool measureRows(int limit) const;
+    // While the table is not shown (a page made ahead of its visit), its rows are measured
+    // a few at a time, one step per turn, so that its first paint finds them measured.
+    void measureAheadLater();
+    int padOf(qsizetype column) const;
     QRect cellTextRect(const QRect& content, const TableGeometry& g, int column) const;
 
     QList<TableColumn> m_columns;
@@ -221,12 +235,22 @@ private:
     mutable QList<int> m_needs;
     mutable QList<int> m_wants;
     mutable bool m_needsKnown = false;
+    // What each of the first rows' values need, by row; empty for a row not measured since
+    // it changed (or came among the first rows).
+    mutable std::vector<QList<int>> m_rowNeeds;
+    // The widest position of the first `m_positionRows` rows: it changes only with their count.
+    mutable int m_positionRows = -1;
+    mutable int m_positionWidth = 0;
+    bool m_aheadPending = false;
     // The widths of the texts last measured, by font (body, emphasized) and text: a change
     // to one row leaves the others' texts as they were, and shaping them again would cost
     // more than the rest of the change.
     mutable QFont m_measuredFonts[2];
     mutable QHash<QString, int> m_measured[2];
     mutable QColor m_favoriteTone;
+    // The widths of the buttons' labels, in the font they were measured in.
+    mutable QFont m_labelFont;
+    mutable QHash<QString, int> m_labelWidths;
 };
 
 } // namespace rurevuru

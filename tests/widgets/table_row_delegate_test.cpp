@@ -3,6 +3,7 @@
 #include <QStringListModel>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
 
 namespace rurevuru {
@@ -304,6 +305,80 @@ TEST(TableRowDelegate, NeedsFollowTheRowsThroughEachChange)
         const TableGeometry g = table.geometry(500);
         const int difference = g.widths[1] - g.widths[0];
         EXPECT_EQ((difference > 2) - (difference < -2), c.wider) << g.widths[0] << " " << g.widths[1];
+    }
+}
+
+// A position, two texts read from a model's rows ("first|second"), then the actions.
+class NumberedTexts : public TableRowDelegate
+{
+public:
+    NumberedTexts()
+        : TableRowDelegate({{QStringLiteral("#"), W::fixed(44), true, 40, TableColumn::Cells::position},
+                            {QStringLiteral("A"), W::flex(1)},
+                            {QStringLiteral("B"), W::flex(1), false, 0, TableColumn::Cells::emphasized},
+                            {QStringLiteral("Actions"), W::intrinsic()}})
+    {}
+
+    QList<TableButton> buttons(const QModelIndex&) const override
+    {
+        return {TableButton::pinToggle(0, false)};
+    }
+
+protected:
+    QString text(const QModelIndex& index, int column) const override
+    {
+        return index.data().toString().section(QLatin1Char('|'), column - 1, column - 1);
+    }
+};
+
+// A long table keeps what each of its first rows needs and measures again only the rows a
+// change touched: through every kind of change its needs stay those of a table measuring
+// every row afresh, and its columns move (header and rows repainted) only when they did.
+TEST(TableRowDelegate, KeptNeedsFollowEveryKindOfRowChange)
+{
+    const QString wideA = QStringLiteral("a value in A far too wide to show whole");
+    const QString wideB = QStringLiteral("a value in B wider still than the one in A is");
+    QStringList start;
+    for (int row = 0; row < 600; ++row)
+        start << QStringLiteral("row %1|b").arg(row);
+    start[550] = wideA + QStringLiteral("|b"); // past the measured rows
+    QStringListModel rows(start);
+    NumberedTexts table;
+    table.setModel(&rows);
+    int moved = 0;
+    QObject::connect(&table, &TableRowDelegate::columnsChanged, [&moved] { ++moved; });
+    const QModelIndex top;
+    const struct
+    {
+        std::function<void()> change;
+        bool columnsMove; // whether the header and every row repaint
+        const char* what;
+    } cases[] = {
+        {[&] { rows.setData(rows.index(3), QStringLiteral("row 3|c")); }, false, "a value as wide as before"},
+        {[&] { rows.setData(rows.index(580), QStringLiteral("x|") + wideB); }, false,
+         "a wide value past the measured rows"},
+        {[&] { rows.moveRows(top, 550, 1, top, 0); }, true, "a wide row moved among the first"},
+        {[&] { rows.setData(rows.index(0), QStringLiteral("short|b")); }, true, "it shrank back"},
+        {[&] { rows.setData(rows.index(499), QStringLiteral("y|") + wideB); }, true,
+         "the last measured row grew"},
+        {[&] { rows.insertRows(0, 2); }, true, "rows inserted push it past the measured ones"},
+        {[&] { rows.removeRows(0, 2); }, true, "and removed bring it back"},
+        {[&] { rows.moveRows(top, 499, 1, top, 590); }, true, "moved far down"},
+        {[&] { rows.moveRows(top, 580, 1, top, 10); }, true, "another moved up from there"},
+        {[&] { rows.moveRows(top, 10, 1, top, 12); }, true, "moved a little down"},
+        {[&] { rows.removeRows(20, rows.rowCount() - 20); }, true, "fewer rows, shorter positions"},
+        {[&] { rows.setData(rows.index(11), QStringLiteral("|")); }, true, "the last wide value went"},
+        {[&] { rows.setStringList({QStringLiteral("a|") + wideA}); }, true, "a new list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)table.neededWidths();
+        moved = 0;
+        c.change();
+        NumberedTexts fresh;
+        fresh.setModel(&rows);
+        EXPECT_EQ(table.neededWidths(), fresh.neededWidths());
+        EXPECT_EQ(moved > 0, c.columnsMove);
     }
 }
 
