@@ -140,8 +140,9 @@ public:
     // A content-wide column's width: the widest cell it will hold, its margins included.
     void setContentWidth(int column, int width);
     // What each column needs to show its title and its values whole, margins included (the
-    // actions: 0), over the first rows; after a change, only the rows it touched are
-    // measured again.
+    // actions: 0), over the first rows, and what it reads whole in (m_wants: a text its title
+    // and its values up to twenty characters, a value or a date its width, the actions all of
+    // their buttons); after a change, only the rows it touched are measured again.
     QList<int> neededWidths() const;
 
     // What a cell of a row reads (the text as painted, before it is cut): by default the
@@ -210,11 +211,6 @@ private:
     QList<int> contentWidths() const;
     // A row's texts of the columns it left out, one "Title: text" line each.
     QString leftOutText(const QModelIndex& index, const TableGeometry& g) const;
-    // What each column needs to show its title and its values whole, margins included (the
-    // actions: 0), and what it reads whole in (m_wants: a text its title and its values up to
-    // twenty characters, a value or a date its width, the actions all of their buttons);
-    // worked out again after the rows change.
-    QList<int> neededWidths() const;
     // Keeps each measured row's needs where its row now stands: rows the change touched
     // (or brought into the measured ones) are measured again, the others keep theirs.
     void followRows(const RowsChange& change);
