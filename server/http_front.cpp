@@ -61,6 +61,11 @@ bool countsAgainstBudget(const HttpRequestHead& head)
     return head.contentLength > kMaxSmallBodyBytes;
 }
 
+qint64 parseCostOf(const HttpRequestHead& head)
+{
+    return head.contentLength * HttpFront::kParseBytesPerBodyByte;
+}
+
 QByteArray bearerTokenOf(const HttpRequestHead& head)
 {
     const QByteArray authorization = head.header("authorization");
@@ -191,7 +196,8 @@ std::optional<HttpReply> HttpFront::reserveBody(const HttpRequestHead& head, con
 {
     if (!countsAgainstBudget(head))
         return std::nullopt;
-    if (m_bodyBytes + head.contentLength > kBodyBudgetBytes)
+    if (m_bodyBytes + head.contentLength > kBodyBudgetBytes ||
+        m_parseBytes + parseCostOf(head) > kParseBudgetBytes)
         return refusal(503, kServerBusy);
     if (!account.isEmpty()) {
         if (m_accountBodyBytes.value(account) + head.contentLength > kAccountBodyShareBytes)
@@ -203,6 +209,7 @@ std::optional<HttpReply> HttpFront::reserveBody(const HttpRequestHead& head, con
         reserved.bytes += head.contentLength;
     }
     m_bodyBytes += head.contentLength;
+    m_parseBytes += parseCostOf(head);
     return std::nullopt;
 }
 
@@ -211,6 +218,7 @@ void HttpFront::released(const HttpRequestHead& head)
     if (!countsAgainstBudget(head))
         return;
     m_bodyBytes -= head.contentLength;
+    m_parseBytes -= parseCostOf(head);
     const auto reserved = m_reservedByToken.find(bearerTokenOf(head));
     if (reserved == m_reservedByToken.end())
         return;

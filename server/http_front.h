@@ -2,6 +2,7 @@
 
 #include "http_connection.h"
 #include "reply_room.h"
+#include "service_types.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -41,6 +42,14 @@ public:
     // One account's pushes may hold this much of it, so that pushes trickled in by one
     // account never keep the others' out.
     static constexpr qint64 kAccountBodyShareBytes = kBodyBudgetBytes / 4;
+    // Reading a body into values costs many times its text: up to 13 times for the densest
+    // text the input limits let through (tiny objects side by side), measured with the
+    // hostile probe; a body is counted at this many times its size, itself included, from
+    // its head until its reply, so that what the large pushes being read, parsed and stored
+    // take together stays within the parse budget however they are written.
+    static constexpr qint64 kParseBytesPerBodyByte = 16;
+    // Room for one push of the largest size at a time, or several smaller ones.
+    static constexpr qint64 kParseBudgetBytes = kMaxBodyBytes * kParseBytesPerBodyByte;
     // Replies queued for clients, on all connections together, may hold this much; a large
     // reply that would go past it is answered "busy" instead, so that clients which ask
     // and never read cost no more than this however many they are.
@@ -76,6 +85,7 @@ private:
     QStringList m_hosts; // what the Host header may say, in lower case
     QSet<HttpConnection*> m_live;
     qint64 m_bodyBytes = 0;
+    qint64 m_parseBytes = 0; // what the large bodies admitted may take once parsed
     // The large bodies of pushes admitted and not yet released, by their token, and what
     // each account holds of the budget through them.
     struct Reserved

@@ -449,8 +449,8 @@ const std::vector<Hostile>& hostileClients()
              a.sockets[0]->write(t.request("GET", "pull", {}, t.bobToken).repeated(20));
          },
          flushAll, [](ServerHostile&, Attack&) {}, 40},
-        // One account holds at most a quarter of the memory for bodies: two of its pushes
-        // at the size cap. Another account's large push is taken meanwhile.
+        // What reading a push may cost, body and parse together, holds one push at the size
+        // cap: the others are refused from their heads.
         {"push bodies trickled a byte at a time", nothing,
          [](ServerHostile& t, Attack& a) {
              for (int i = 0; i < 4; ++i) {
@@ -473,7 +473,7 @@ const std::vector<Hostile>& hostileClients()
                  ++statuses[answer.status];
                  EXPECT_TRUE(answer.closed);
              }
-             EXPECT_EQ(statuses, (std::map<int, int>{{408, 2}, {503, 2}}));
+             EXPECT_EQ(statuses, (std::map<int, int>{{408, 1}, {503, 3}}));
              // Their reserved memory is free again.
              EXPECT_EQ(
                  t.exchange(t.request("POST", "push", R"({"npcs":[{"uuid":"n"}]})", t.aliceToken)).status,
