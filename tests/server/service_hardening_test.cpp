@@ -93,6 +93,11 @@ TEST_P(ServiceHardening, PushesThePullCouldNotReadAreRefused)
         {"a combatant's hit points as text inside a text hub",
          R"({"campaigns":[{"uuid":"k1","data_json":"{\"encounters\":[{\"uuid\":\"e1\",\"combatants\":[{\"name\":\"O\",\"hp\":\"5\"}]}]}"}]})",
          400, "\"hp\"", R"({"list":"campaigns","uuid":"k1"})"},
+        // A hub sent as text is a document of its own, read within the limits for its size.
+        {"a text hub denser than its own size allows",
+         R"({"campaigns":[{"uuid":"k2","data_json":")" + entries(200000, "[]") + R"("}]})", 400,
+         "campaigns k2: \"data_json\" cannot be read: it holds more than",
+         R"({"list":"campaigns","uuid":"k2"})"},
         {"a sheet nested too deeply for a recipient's pull", deepSheet, 400, "characters deep: nested",
          R"({"list":"characters","uuid":"deep"})"},
         {"a fraction is a number",
@@ -215,7 +220,14 @@ TEST_P(ServiceHardening, AMapPictureGoesWithItsMapOrCampaign)
         200);
     EXPECT_EQ(pictureStatus("1"), 404);
     EXPECT_EQ(pictureStatus("2"), 200);
+    // A hub sent as text shows its pictures as well.
+    ASSERT_EQ(
+        push(R"({"campaigns":[{"uuid":"k2","data_json":"{\"maps\":[{\"image_id\":\"2\"}]}"}]})", aliceToken)
+            .status,
+        200);
     ASSERT_EQ(push(R"({"campaigns":[{"uuid":"k1","op":"delete"}]})", aliceToken).status, 200);
+    EXPECT_EQ(pictureStatus("2"), 200);
+    ASSERT_EQ(push(R"({"campaigns":[{"uuid":"k2","op":"delete"}]})", aliceToken).status, 200);
     EXPECT_EQ(pictureStatus("2"), 404);
 }
 
