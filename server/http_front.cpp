@@ -230,6 +230,17 @@ void HttpFront::released(const HttpRequestHead& head)
         m_reservedByToken.erase(reserved);
 }
 
+// A large reply, once sent or dropped, leaves its pages with the allocator, which keeps
+// them for reuse: after a few large pulls that was hundreds of MiB held for nothing.
+void HttpFront::queuedChanged(qint64 delta)
+{
+    m_replyRoom.queuedChanged(delta);
+    if (delta < 0 && (m_repliesFreedBytes -= delta) >= ServicePool::kLargeBytes) {
+        m_repliesFreedBytes = 0;
+        ServicePool::handBackLater();
+    }
+}
+
 // A small reply always goes: the connection cap bounds those, and a ping or a sign-in is
 // never kept waiting behind others' large pulls.
 HttpReply HttpFront::replyWithinQueueBudget(const ServiceReply& reply) const

@@ -66,7 +66,7 @@ private:
     HttpAdmission admit(HttpConnection* connection, const HttpRequestHead& head) override;
     void handle(HttpConnection* connection, const HttpRequestHead& head, QByteArray body) override;
     void released(const HttpRequestHead& head) override;
-    void queuedChanged(qint64 delta) override { m_replyRoom.queuedChanged(delta); }
+    void queuedChanged(qint64 delta) override;
 
     void accept(qintptr descriptor);
     void admitWithSession(HttpConnection* connection, const HttpRequestHead& head, const QString& endpoint);
@@ -96,6 +96,7 @@ private:
     QHash<QByteArray, Reserved> m_reservedByToken;
     QHash<QString, qint64> m_accountBodyBytes;
     ReplyRoom m_replyRoom{kQueuedReplyBudgetBytes};
+    qint64 m_repliesFreedBytes = 0; // replies sent or dropped since memory was last handed back
 };
 
 } // namespace rurevuru::server

@@ -12,9 +12,6 @@ namespace rurevuru::server {
 
 namespace {
 
-// A body at least this large is worth handing its memory back for.
-constexpr qsizetype kLargeBodyBytes = 1024 * 1024;
-
 // The values a large body was read into are many small blocks, which the allocator keeps
 // for reuse after they are freed: hundreds of MiB after a dense push. They are handed back
 // here, on the worker, after its reply went on its way; the event loop allocates from a
@@ -32,6 +29,12 @@ void handBackFreedMemory()
 }
 
 } // namespace
+
+void ServicePool::handBackLater()
+{
+    // Not on a worker of the pool: a request never waits for this.
+    QThreadPool::globalInstance()->start([] { handBackFreedMemory(); });
+}
 
 struct ServicePool::Lane
 {
@@ -129,7 +132,7 @@ void ServicePool::submit(ServiceRequest request, QObject* context,
         }
         giveBack(lane);
         // The body is let go before the reply is: a large push holds it no longer than its work.
-        const bool handBack = request.body.size() >= kLargeBodyBytes;
+        const bool handBack = request.body.size() >= kLargeBytes;
         request = ServiceRequest();
         QMetaObject::invokeMethod(
             context, [done, reply = std::move(reply)] { done(reply); }, Qt::QueuedConnection);

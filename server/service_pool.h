@@ -47,6 +47,12 @@ public:
 
     void waitForDone() { m_threads.waitForDone(); }
 
+    // Memory freed by a large request or reply is handed back to the system, off the event
+    // loop; called by the event loop when a large reply was sent or dropped.
+    static void handBackLater();
+    // What a request or reply takes at least for that to be worth it.
+    static constexpr qint64 kLargeBytes = 1024 * 1024;
+
     int largeWorkers() const { return m_largeWorkers; }
 
 private:

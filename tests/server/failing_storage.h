@@ -45,6 +45,18 @@ public:
     {
         return m_inner.documentTextBytes(u, k);
     }
+    bool memberTexts(const QString& u, const QString& k, const QString& key,
+                     const std::vector<std::string>& m,
+                     const std::function<void(std::size_t, std::string_view)>& take) override
+    {
+        return m_inner.memberTexts(u, k, key, m, take);
+    }
+    std::optional<std::vector<std::int64_t>> memberTextBytes(const QString& u, const QString& k,
+                                                             const QString& key,
+                                                             const std::vector<std::string>& m) override
+    {
+        return m_inner.memberTextBytes(u, k, key, m);
+    }
     std::optional<Json> documentMember(const QString& u, const QString& k, const QString& key,
                                        const std::string& m) override
     {
