@@ -42,11 +42,11 @@ public:
     // One account's pushes may hold this much of it, so that pushes trickled in by one
     // account never keep the others' out.
     static constexpr qint64 kAccountBodyShareBytes = kBodyBudgetBytes / 4;
-    // Reading a body into values costs many times its text: up to 13 times for the densest
-    // text the input limits let through (tiny objects side by side), measured with the
-    // hostile probe; a body is counted at this many times its size, itself included, from
-    // its head until its reply, so that what the large pushes being read, parsed and stored
-    // take together stays within the parse budget however they are written.
+    // Reading a body into values costs many times its text: about 15 times, body included,
+    // for the densest text the input limits let through (objects of three short texts side
+    // by side; measured with the hostile probe). A body is counted at this many times its
+    // size from its head until its reply, so that what the large pushes being read, parsed
+    // and stored take together stays within the parse budget however they are written.
     static constexpr qint64 kParseBytesPerBodyByte = 16;
     // Room for one push of the largest size at a time, or several smaller ones.
     static constexpr qint64 kParseBudgetBytes = kMaxBodyBytes * kParseBytesPerBodyByte;
