@@ -25,6 +25,8 @@ namespace {
 constexpr int kAcceptRetryMs = 100;
 // A connection refused at the cap is given this long to take its refusal.
 constexpr int kRefusedLingerMs = 1000;
+// Memory freed with large replies is handed back this long after they went.
+constexpr int kHandBackDelayMs = 50;
 
 // Hands each accepted descriptor over as it is: a QTcpSocket would close the connection
 // when the client stops sending, before a reply to its last request could go out.
@@ -87,7 +89,14 @@ HttpFront::HttpFront(Service& direct, ServicePool& pool, const ServerOptions& op
     : QObject(parent), m_direct(direct), m_pool(pool), m_log(log),
       m_apiRoot(QString::fromLatin1(ServerOptions::kSitePath) + QStringLiteral("/api/desktop/")),
       m_timeouts{options.headerTimeoutMs, options.idleTimeoutMs}, m_maxConnections(options.maxConnections)
-{}
+{
+    m_handBack.setSingleShot(true);
+    m_handBack.setInterval(kHandBackDelayMs);
+    connect(&m_handBack, &QTimer::timeout, this, [this] {
+        m_repliesFreedBytes = 0;
+        ServicePool::handBackLater();
+    });
+}
 
 HttpFront::~HttpFront()
 {
@@ -235,10 +244,10 @@ void HttpFront::released(const HttpRequestHead& head)
 void HttpFront::queuedChanged(qint64 delta)
 {
     m_replyRoom.queuedChanged(delta);
-    if (delta < 0 && (m_repliesFreedBytes -= delta) >= ServicePool::kLargeBytes) {
-        m_repliesFreedBytes = 0;
-        ServicePool::handBackLater();
-    }
+    // A moment later: a connection counts its replies out before it lets go of them, and
+    // several connections closing together are handed back for at once.
+    if (delta < 0 && (m_repliesFreedBytes -= delta) >= ServicePool::kLargeBytes && !m_handBack.isActive())
+        m_handBack.start();
 }
 
 // A small reply always goes: the connection cap bounds those, and a ping or a sign-in is

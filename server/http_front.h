@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 class QTcpServer;
 
@@ -97,6 +98,7 @@ private:
     QHash<QString, qint64> m_accountBodyBytes;
     ReplyRoom m_replyRoom{kQueuedReplyBudgetBytes};
     qint64 m_repliesFreedBytes = 0; // replies sent or dropped since memory was last handed back
+    QTimer m_handBack;
 };
 
 } // namespace rurevuru::server

@@ -120,27 +120,14 @@ std::int64_t MemoryStorage::documentTextBytes(const QString& user, const QString
     return bytes;
 }
 
-bool MemoryStorage::memberTexts(const QString& user, const QString& kind, const QString& key,
-                                const std::vector<std::string>& members,
-                                const std::function<void(std::size_t, std::string_view)>& take)
+bool MemoryStorage::documentText(const QString& user, const QString& kind, const QString& key,
+                                 const std::function<void(std::string_view)>& take)
 {
     const std::optional<Json> stored = document(user, kind, key);
     if (!stored)
         return false;
-    for (std::size_t i = 0; i < members.size(); ++i)
-        take(i, json::dumpCompact(json::member(*stored, members[i])));
+    take(json::dumpCompact(*stored));
     return true;
-}
-
-std::optional<std::vector<std::int64_t>>
-MemoryStorage::memberTextBytes(const QString& user, const QString& kind, const QString& key,
-                               const std::vector<std::string>& members)
-{
-    std::vector<std::int64_t> bytes(members.size());
-    if (!memberTexts(user, kind, key, members,
-                     [&](std::size_t i, std::string_view text) { bytes[i] = std::int64_t(text.size()); }))
-        return std::nullopt;
-    return bytes;
 }
 
 std::optional<Json> MemoryStorage::documentMember(const QString& user, const QString& kind,

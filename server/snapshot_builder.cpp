@@ -1,5 +1,6 @@
 #include "snapshot_builder.h"
 
+#include "member_spans.h"
 #include "service.h"
 
 #include <string_view>
@@ -18,6 +19,36 @@ QString textOf(const Json& value)
 std::string quoted(const QString& text)
 {
     return json::dumpCompact(Json(text.toStdString()));
+}
+
+// Some members of a stored document, as the texts a reply carries them as: each as it was
+// stored, "null" for one it lacks (all of them, for a text that is not an object). False
+// when there is no such document.
+bool withMembers(Storage& storage, const QString& owner, const QString& kind, const QString& key,
+                 const std::vector<std::string>& names,
+                 const std::function<void(const std::vector<std::string_view>&)>& take)
+{
+    return storage.documentText(owner, kind, key, [&](std::string_view text) {
+        const auto spans = memberSpans(text, names);
+        std::vector<std::string_view> texts;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            texts.push_back(spans && (*spans)[i] ? *(*spans)[i] : std::string_view("null"));
+        take(texts);
+    });
+}
+
+// What those texts take, each; nothing when there is no such document.
+std::optional<std::vector<std::int64_t>> memberBytes(Storage& storage, const QString& owner,
+                                                     const QString& kind, const QString& key,
+                                                     const std::vector<std::string>& names)
+{
+    std::vector<std::int64_t> bytes;
+    if (!withMembers(storage, owner, kind, key, names, [&](const std::vector<std::string_view>& texts) {
+            for (const std::string_view text : texts)
+                bytes.push_back(std::int64_t(text.size()));
+        }))
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace
@@ -53,7 +84,7 @@ public:
     }
 
     // between[0], the first member's stored text, between[1], ... between[n]: members of a
-    // stored document of `bytes` each (Storage::memberTextBytes).
+    // stored document of `bytes` each (memberBytes).
     void members(const QString& owner, const QString& kind, const QString& key,
                  std::vector<std::string> names, std::vector<std::string> between,
                  const std::vector<std::int64_t>& bytes)
@@ -134,11 +165,13 @@ private:
     void writeMembers(QByteArray& reply, const Part& part) const
     {
         const auto append = [&](std::string_view text) { reply.append(text.data(), qsizetype(text.size())); };
-        const bool found = m_storage.memberTexts(part.owner, part.documentKind, part.key, part.names,
-                                                 [&](std::size_t i, std::string_view text) {
-                                                     append(part.between[i]);
-                                                     append(text);
-                                                 });
+        const bool found = withMembers(m_storage, part.owner, part.documentKind, part.key, part.names,
+                                       [&](const std::vector<std::string_view>& texts) {
+                                           for (std::size_t i = 0; i < texts.size(); ++i) {
+                                               append(part.between[i]);
+                                               append(texts[i]);
+                                           }
+                                       });
         if (!found) // gone since it was sized, which one transaction does not allow: still JSON
             for (std::size_t i = 0; i < part.names.size(); ++i) {
                 append(part.between[i]);
@@ -256,7 +289,7 @@ bool SnapshotBuilder::appendSheet(Parts& parts, bool first, const QString& owner
     const QString characters = QStringLiteral("characters");
     const std::vector<std::string> names = {"name"};
     const std::optional<std::vector<std::int64_t>> bytes =
-        m_storage.memberTextBytes(ownerUuid, characters, characterUuid, names);
+        memberBytes(m_storage, ownerUuid, characters, characterUuid, names);
     if (!bytes)
         return false;
     parts.members(
@@ -273,7 +306,7 @@ void SnapshotBuilder::outgoingSheets(Parts& parts, const std::vector<ShareRecord
     bool first = true;
     for (const ShareRecord& share : outgoing) {
         const std::optional<std::vector<std::int64_t>> bytes =
-            m_storage.memberTextBytes(m_account.uuid, characters, share.characterUuid, names);
+            memberBytes(m_storage, m_account.uuid, characters, share.characterUuid, names);
         if (!bytes)
             continue;
         const QString username =
@@ -302,7 +335,7 @@ void SnapshotBuilder::incomingSheets(Parts& parts, const std::vector<ShareRecord
     std::int64_t copies = 0;
     for (const ShareRecord& share : incoming) {
         std::optional<std::vector<std::int64_t>> bytes =
-            m_storage.memberTextBytes(share.ownerUuid, characters, share.characterUuid, names);
+            memberBytes(m_storage, share.ownerUuid, characters, share.characterUuid, names);
         if (!bytes)
             continue;
         copies += (*bytes)[2];

@@ -402,66 +402,21 @@ std::int64_t SqliteStorage::documentTextBytes(const QString& user, const QString
     });
 }
 
-namespace {
-
-// One column per member: its text as compact JSON, or (`lengths`) how many bytes that
-// takes. SQLite reads the document once for all of them, in its own compact form, and
-// writes the member as the text it was stored as.
-std::string memberColumnsSql(std::size_t members, bool lengths)
-{
-    std::string sql = "SELECT ";
-    for (std::size_t i = 0; i < members; ++i) {
-        sql += i == 0 ? "" : ", ";
-        sql += lengths ? "LENGTH(CAST(json_quote(json_extract(body, ?)) AS BLOB))"
-                       : "CAST(json_quote(json_extract(body, ?)) AS BLOB)";
-    }
-    return sql + " FROM documents WHERE user_uuid = ? AND kind = ? AND key = ?";
-}
-
-void bindMemberColumns(Statement& statement, const std::vector<std::string>& members, const QString& user,
-                       const QString& kind, const QString& key)
-{
-    int index = 0;
-    for (const std::string& member : members)
-        statement.bind(++index, SqlValue(QStringLiteral("$.\"%1\"").arg(QString::fromStdString(member))));
-    statement.bind(++index, SqlValue(user));
-    statement.bind(++index, SqlValue(kind));
-    statement.bind(++index, SqlValue(key));
-}
-
-} // namespace
-
-bool SqliteStorage::memberTexts(const QString& user, const QString& kind, const QString& key,
-                                const std::vector<std::string>& members,
-                                const std::function<void(std::size_t, std::string_view)>& take)
+bool SqliteStorage::documentText(const QString& user, const QString& kind, const QString& key,
+                                 const std::function<void(std::string_view)>& take)
 {
     return guarded([&] {
-        Statement statement(m_db, memberColumnsSql(members.size(), false));
-        bindMemberColumns(statement, members, user, kind, key);
-        if (!statement.step())
+        // As bytes: the text goes out as it is, without a detour through UTF-16.
+        Statement& read = prepared("SELECT CAST(body AS BLOB) FROM documents "
+                                   "WHERE user_uuid = ? AND kind = ? AND key = ?");
+        read.bindAll(user, kind, key);
+        if (!read.step())
             return false;
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            const SqlValue text = statement.column(int(i));
-            const QByteArray bytes = text.isBlob() ? text.toBlob() : text.textForm().toUtf8();
-            take(i, std::string_view(bytes.constData(), std::size_t(bytes.size())));
-        }
+        const SqlValue body = read.column(0);
+        const QByteArray bytes = body.isBlob() ? body.toBlob() : body.textForm().toUtf8();
+        read.reset(); // SQLite's copy of a large text goes now, not at the next use
+        take(std::string_view(bytes.constData(), std::size_t(bytes.size())));
         return true;
-    });
-}
-
-std::optional<std::vector<std::int64_t>>
-SqliteStorage::memberTextBytes(const QString& user, const QString& kind, const QString& key,
-                               const std::vector<std::string>& members)
-{
-    return guarded([&]() -> std::optional<std::vector<std::int64_t>> {
-        Statement statement(m_db, memberColumnsSql(members.size(), true));
-        bindMemberColumns(statement, members, user, kind, key);
-        if (!statement.step())
-            return std::nullopt;
-        std::vector<std::int64_t> bytes;
-        for (std::size_t i = 0; i < members.size(); ++i)
-            bytes.push_back(statement.column(int(i)).toInt());
-        return bytes;
     });
 }
 

@@ -108,17 +108,10 @@ public:
     // How many bytes those texts take in a reply, a separator after each, without keeping
     // them in memory.
     virtual std::int64_t documentTextBytes(const QString& user, const QString& kind) = 0;
-    // The texts of some top-level members of one stored object document, as compact JSON
-    // ("null" for a member it lacks), each handed to `take` with its place in `members`,
-    // without the document being read into values: for replies that carry a part of another
-    // document. False when there is no such document.
-    virtual bool memberTexts(const QString& user, const QString& kind, const QString& key,
-                             const std::vector<std::string>& members,
-                             const std::function<void(std::size_t, std::string_view)>& take) = 0;
-    // How many bytes each of those texts takes; nothing when there is no such document.
-    virtual std::optional<std::vector<std::int64_t>>
-    memberTextBytes(const QString& user, const QString& kind, const QString& key,
-                    const std::vector<std::string>& members) = 0;
+    // One stored document as compact JSON text, handed to `take`, for replies that carry
+    // parts of it as they are; false when there is none.
+    virtual bool documentText(const QString& user, const QString& kind, const QString& key,
+                              const std::function<void(std::string_view)>& take) = 0;
     // One top-level member of a stored object document; nothing when there is no document
     // or no such member.
     virtual std::optional<Json> documentMember(const QString& user, const QString& kind, const QString& key,

@@ -45,17 +45,10 @@ public:
     {
         return m_inner.documentTextBytes(u, k);
     }
-    bool memberTexts(const QString& u, const QString& k, const QString& key,
-                     const std::vector<std::string>& m,
-                     const std::function<void(std::size_t, std::string_view)>& take) override
+    bool documentText(const QString& u, const QString& k, const QString& key,
+                      const std::function<void(std::string_view)>& take) override
     {
-        return m_inner.memberTexts(u, k, key, m, take);
-    }
-    std::optional<std::vector<std::int64_t>> memberTextBytes(const QString& u, const QString& k,
-                                                             const QString& key,
-                                                             const std::vector<std::string>& m) override
-    {
-        return m_inner.memberTextBytes(u, k, key, m);
+        return m_inner.documentText(u, k, key, take);
     }
     std::optional<Json> documentMember(const QString& u, const QString& k, const QString& key,
                                        const std::string& m) override
