@@ -501,6 +501,27 @@ const std::vector<Hostile>& hostileClients()
              EXPECT_EQ(t.exchange(t.request("POST", "push", large, t.bobToken)).status, 200);
          },
          16},
+        // A hub sent as text is read within the limits for its own size: 8 MiB of empty
+        // lists inside one string are refused, the entry named, before most are read.
+        {"a hub sent as text that nests lists past its limits", nothing,
+         [](ServerHostile& t, Attack& a) {
+             QByteArray body = R"({"campaigns":[{"uuid":"k1","data_json":"[[])";
+             body.reserve(8 * kMiB + 64);
+             while (body.size() < 8 * kMiB)
+                 body += ",[]";
+             body += R"(]"}]})";
+             a.sockets.push_back(t.open());
+             a.sockets[0]->write(t.request("POST", "push", body, t.aliceToken));
+         },
+         flushAll,
+         [](ServerHostile&, Attack& a) {
+             const Answer answer = readAnswer(*a.sockets[0]);
+             EXPECT_EQ(answer.status, 400);
+             EXPECT_TRUE(answer.body.contains(R"("entry":{"list":"campaigns","uuid":"k1"})"))
+                 << answer.body.left(300).toStdString();
+             EXPECT_TRUE(answer.body.contains("lists and objects")) << answer.body.left(300).toStdString();
+         },
+         48},
         {"pushes without a session that send their 32 MiB anyway", nothing,
          [](ServerHostile& t, Attack& a) {
              const QByteArray body(8 * kMiB, ' ');
