@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -202,17 +203,25 @@ struct Rig
     std::string bob;
     QString bobPassword;
 
-    explicit Rig(const QString& program) : process(program)
+    std::vector<std::string> others; // the sessions of the accounts p0, p1, ...
+
+    Rig(const QString& program, int otherAccounts) : process(program)
     {
         process.setExtraArguments({QStringLiteral("--password-iterations"), QStringLiteral("1000")});
         const QString alicePassword =
             process.addAccount(QStringLiteral("a@example.test"), QStringLiteral("alice"));
         bobPassword = process.addAccount(QStringLiteral("b@example.test"), QStringLiteral("bob"));
+        std::vector<QString> passwords;
+        for (int i = 0; i < otherAccounts; ++i)
+            passwords.push_back(
+                process.addAccount(QStringLiteral("p%1@example.test").arg(i), QStringLiteral("p%1").arg(i)));
         if (!process.start())
             return;
         port = process.port();
         alice = tokenOf(port, "alice", alicePassword);
         bob = tokenOf(port, "bob", bobPassword);
+        for (int i = 0; i < otherAccounts; ++i)
+            others.push_back(tokenOf(port, "p" + std::to_string(i), passwords[std::size_t(i)]));
     }
 
     void grow(const std::string& token, std::size_t bytes)
@@ -229,16 +238,17 @@ using Scenario = std::function<std::string(Rig&)>;
 QString g_only;
 
 void run(const QString& program, const char* name, const std::function<void(Rig&)>& prepare,
-         const Scenario& scenario)
+         const Scenario& scenario, int otherAccounts = 0)
 {
     if (!g_only.isEmpty() && !QString::fromUtf8(name).contains(g_only))
         return;
-    Rig rig(program);
+    Rig rig(program, otherAccounts);
     if (rig.port == 0) {
         std::printf("%-44s the server did not start\n", name);
         return;
     }
-    if (rig.alice.empty() || rig.bob.empty()) {
+    if (rig.alice.empty() || rig.bob.empty() ||
+        std::any_of(rig.others.begin(), rig.others.end(), [](const std::string& t) { return t.empty(); })) {
         std::printf("%-44s the server refused the sign-ins\n", name);
         return;
     }
@@ -467,6 +477,104 @@ std::string neverReadingPulls(Rig& rig)
            std::to_string(answered) + " answered, " + std::to_string(busy) + " busy";
 }
 
+// Objects of three members, as densely as the input limits let through (a value per 8
+// bytes, a list or object per 32), with texts for values, which cost the most to hold.
+std::string densestPush(const std::string& uuid, std::size_t bytes)
+{
+    std::string body = R"({"characters":[{"uuid":")" + uuid + R"(","name":"D","sheet_json":{"x":[)";
+    const std::string one = R"({"a":"12345","b":"12345","c":1})";
+    body += one;
+    while (body.size() + one.size() + 8 < bytes)
+        body += "," + one;
+    return body + "]}}]}";
+}
+
+// Four accounts push two bodies each at the size cap at once; another account pushes a
+// little and signs in meanwhile, and every push answered 200 must be in its account's pull.
+std::string densePushesOfFourAccounts(Rig& rig)
+{
+    const std::size_t bytes = 31 * kMiB;
+    std::vector<std::string> bodies;
+    for (std::size_t account = 0; account < rig.others.size(); ++account)
+        for (int push = 0; push < 2; ++push)
+            bodies.push_back(
+                densestPush("big-" + std::to_string(account) + "-" + std::to_string(push), bytes));
+    std::vector<int> statuses(bodies.size());
+    std::atomic<int> left{int(bodies.size())};
+    std::vector<std::thread> pushers;
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        pushers.emplace_back([&, i] {
+            const int fd = connectTo(rig.port);
+            timeval timeout{300, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+            sendAll(fd, request(rig.port, "POST", "push", bodies[i], rig.others[i / 2]));
+            std::string buffer;
+            statuses[i] = readReply(fd, buffer).status;
+            ::close(fd);
+            --left;
+        });
+    double worstPush = 0;
+    double worstSignIn = 0;
+    int smallFailed = 0;
+    const std::string signIn = R"({"login":"bob","password":")" + rig.bobPassword.toStdString() + "\"}";
+    while (left > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        auto start = Clock::now();
+        Reply reply =
+            roundTrip(rig.port, request(rig.port, "POST", "push", R"({"npcs":[{"uuid":"o"}]})", rig.bob));
+        smallFailed += reply.status == 200 ? 0 : 1;
+        worstPush =
+            std::max(worstPush, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        start = Clock::now();
+        reply = roundTrip(rig.port, request(rig.port, "POST", "login", signIn));
+        smallFailed += reply.status == 200 ? 0 : 1;
+        worstSignIn =
+            std::max(worstSignIn, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    for (std::thread& pusher : pushers)
+        pusher.join();
+    std::map<int, int> counts;
+    for (const int status : statuses)
+        ++counts[status];
+    int lost = 0;
+    for (std::size_t account = 0; account < rig.others.size(); ++account) {
+        const Reply pulled = roundTrip(rig.port, request(rig.port, "GET", "pull", {}, rig.others[account]));
+        for (int push = 0; push < 2; ++push)
+            if (statuses[account * 2 + std::size_t(push)] == 200 &&
+                pulled.body.find("\"uuid\":\"big-" + std::to_string(account) + "-" + std::to_string(push) +
+                                 "\"") == std::string::npos)
+                ++lost;
+    }
+    std::string outcome = "pushes:";
+    for (const auto& [status, count] : counts)
+        outcome += " " + std::to_string(count) + "x" + std::to_string(status);
+    char times[160];
+    std::snprintf(times, sizeof times,
+                  "; beside them, a push at worst %.0f ms, a sign-in at worst %.0f ms (%d not 200); %d "
+                  "acknowledged pushes lost",
+                  worstPush, worstSignIn, smallFailed, lost);
+    return outcome + times;
+}
+
+// A hub document sent as text, 30 MiB of empty lists inside one string.
+std::string nestedHubText(Rig& rig)
+{
+    std::string body = R"({"campaigns":[{"uuid":"k","data_json":"[[])";
+    while (body.size() < 30 * kMiB)
+        body += ",[]";
+    return timedPush(rig, body + R"(]"}]})");
+}
+
+// Bob's pulls then carry alice's sheet of `bytes`, shared with him.
+void shareGrownSheet(Rig& rig, std::size_t bytes)
+{
+    rig.grow(rig.alice, bytes);
+    roundTrip(rig.port,
+              request(rig.port, "POST", "push",
+                      R"({"shares":[{"op":"share_sheet","character_uuid":"big","identity":"bob"}]})",
+                      rig.alice));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -500,5 +608,10 @@ int main(int argc, char** argv)
     run(
         program, "25 pulls (12 MiB) on 25 connections, never read",
         [](Rig& rig) { rig.grow(rig.bob, 12 * kMiB); }, neverReadingPulls);
+    run(
+        program, "25 pulls (12 MiB shared) on 25 conns, never read",
+        [](Rig& rig) { shareGrownSheet(rig, 12 * kMiB); }, neverReadingPulls);
+    run(program, "a push of a 30 MiB nested hub as text", nothing, nestedHubText);
+    run(program, "4 accounts x 2 pushes of 31 MiB, densest", nothing, densePushesOfFourAccounts, 4);
     return 0;
 }

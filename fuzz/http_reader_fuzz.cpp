@@ -14,6 +14,7 @@
 #include "server/http_connection.h"
 #include "server/stream_socket.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -75,8 +76,9 @@ public:
     {
         if (body.size() != head.contentLength)
             fault("a body that is not its declared length");
-        HttpReply reply{200, "text/plain",
-                        head.target.contains("big") ? QByteArray(kBigReplyBytes, 'b') : body, false};
+        // Made once: filling 300 KB for each reply cost more than the reading under test.
+        static const QByteArray big(kBigReplyBytes, 'b');
+        HttpReply reply{200, "text/plain", head.target.contains("big") ? big : body, false};
         if (!answerLater)
             return connection->respond(reply);
         QPointer<HttpConnection> target(connection);
@@ -93,11 +95,14 @@ public:
     void queuedChanged(qint64 delta) override { queued += delta; }
 };
 
-void drain(int descriptor)
+// True when there was something to read.
+bool drain(int descriptor)
 {
     char chunk[65536];
-    while (::recv(descriptor, chunk, sizeof chunk, MSG_DONTWAIT) > 0) {
-    }
+    bool got = false;
+    while (::recv(descriptor, chunk, sizeof chunk, MSG_DONTWAIT) > 0)
+        got = true;
+    return got;
 }
 
 void sendAll(int descriptor, std::string_view bytes)
@@ -137,14 +142,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* connection = new HttpConnection(new StreamSocket(pair[0]), handler, HttpTimeouts{60000, 60000});
     QObject::connect(connection, &HttpConnection::closed, [&closed] { closed = true; });
 
+    // Up to four rounds of the event loop, ended early once a round finds nothing to do (no
+    // event, nothing for the peer to read): an input then costs what its reading costs,
+    // not a fixed count of idle rounds.
     const auto turn = [&] {
+        bool busy = false;
         for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
+            busy = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
             if (peerReads)
-                drain(peer);
+                busy = drain(peer) || busy;
             if (!closed && connection->bufferedBytes() > kHeldLimit)
                 fault("the connection holds more than its limits allow");
+            if (!busy)
+                break;
         }
+        return busy;
     };
     constexpr std::string_view separator = "|~|";
     for (int pieces = 0; pieces < 64 && !input.empty(); ++pieces) {
@@ -156,7 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((flags & 2) != 0)
         ::shutdown(peer, SHUT_WR);
     for (int i = 0; i < 16 && !closed; ++i)
-        turn();
+        if (!turn())
+            break;
 
     delete connection;
     ::close(peer);

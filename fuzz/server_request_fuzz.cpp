@@ -76,13 +76,20 @@ ServiceReply pullOf(Rig& rig, const QByteArray& token)
     return rig.service.handle(pull);
 }
 
+// The client's store, one for the whole run: opening and seeding one cost far more than
+// the requests of an input, and a pull replaces every table of the account it holds.
+rurevuru::fuzz::FuzzStore& clientStore()
+{
+    static auto* store = new rurevuru::fuzz::FuzzStore; // never destroyed, as the fuzzer ends
+    return *store;
+}
+
 // The client's own reading of a pull, into a store of its own.
 void expectClientReads(const ServiceReply& pulled)
 {
     try {
         const Json snapshot = RemoteApi::unwrap(pulled.status, pulled.contentType, pulled.body);
-        rurevuru::fuzz::FuzzStore store;
-        store.db.applyRemotePull(snapshot);
+        clientStore().db.applyRemotePull(snapshot);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "client could not read: %s\n", failure.what());
         fault("a pull the client cannot apply", pulled);

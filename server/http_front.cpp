@@ -25,6 +25,8 @@ namespace {
 constexpr int kAcceptRetryMs = 100;
 // A connection refused at the cap is given this long to take its refusal.
 constexpr int kRefusedLingerMs = 1000;
+// Memory freed with large replies is handed back this long after they went.
+constexpr int kHandBackDelayMs = 50;
 
 // Hands each accepted descriptor over as it is: a QTcpSocket would close the connection
 // when the client stops sending, before a reply to its last request could go out.
@@ -61,6 +63,11 @@ bool countsAgainstBudget(const HttpRequestHead& head)
     return head.contentLength > kMaxSmallBodyBytes;
 }
 
+qint64 parseCostOf(const HttpRequestHead& head)
+{
+    return head.contentLength * HttpFront::kParseBytesPerBodyByte;
+}
+
 QByteArray bearerTokenOf(const HttpRequestHead& head)
 {
     const QByteArray authorization = head.header("authorization");
@@ -82,7 +89,14 @@ HttpFront::HttpFront(Service& direct, ServicePool& pool, const ServerOptions& op
     : QObject(parent), m_direct(direct), m_pool(pool), m_log(log),
       m_apiRoot(QString::fromLatin1(ServerOptions::kSitePath) + QStringLiteral("/api/desktop/")),
       m_timeouts{options.headerTimeoutMs, options.idleTimeoutMs}, m_maxConnections(options.maxConnections)
-{}
+{
+    m_handBack.setSingleShot(true);
+    m_handBack.setInterval(kHandBackDelayMs);
+    connect(&m_handBack, &QTimer::timeout, this, [this] {
+        m_repliesFreedBytes = 0;
+        ServicePool::handBackLater();
+    });
+}
 
 HttpFront::~HttpFront()
 {
@@ -191,7 +205,8 @@ std::optional<HttpReply> HttpFront::reserveBody(const HttpRequestHead& head, con
 {
     if (!countsAgainstBudget(head))
         return std::nullopt;
-    if (m_bodyBytes + head.contentLength > kBodyBudgetBytes)
+    if (m_bodyBytes + head.contentLength > kBodyBudgetBytes ||
+        m_parseBytes + parseCostOf(head) > kParseBudgetBytes)
         return refusal(503, kServerBusy);
     if (!account.isEmpty()) {
         if (m_accountBodyBytes.value(account) + head.contentLength > kAccountBodyShareBytes)
@@ -203,6 +218,7 @@ std::optional<HttpReply> HttpFront::reserveBody(const HttpRequestHead& head, con
         reserved.bytes += head.contentLength;
     }
     m_bodyBytes += head.contentLength;
+    m_parseBytes += parseCostOf(head);
     return std::nullopt;
 }
 
@@ -211,6 +227,7 @@ void HttpFront::released(const HttpRequestHead& head)
     if (!countsAgainstBudget(head))
         return;
     m_bodyBytes -= head.contentLength;
+    m_parseBytes -= parseCostOf(head);
     const auto reserved = m_reservedByToken.find(bearerTokenOf(head));
     if (reserved == m_reservedByToken.end())
         return;
@@ -220,6 +237,17 @@ void HttpFront::released(const HttpRequestHead& head)
         m_accountBodyBytes.erase(account);
     if (reserved->bytes <= 0)
         m_reservedByToken.erase(reserved);
+}
+
+// A large reply, once sent or dropped, leaves its pages with the allocator, which keeps
+// them for reuse: after a few large pulls that was hundreds of MiB held for nothing.
+void HttpFront::queuedChanged(qint64 delta)
+{
+    m_replyRoom.queuedChanged(delta);
+    // A moment later: a connection counts its replies out before it lets go of them, and
+    // several connections closing together are handed back for at once.
+    if (delta < 0 && (m_repliesFreedBytes -= delta) >= ServicePool::kLargeBytes && !m_handBack.isActive())
+        m_handBack.start();
 }
 
 // A small reply always goes: the connection cap bounds those, and a ping or a sign-in is

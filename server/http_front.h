@@ -2,6 +2,7 @@
 
 #include "http_connection.h"
 #include "reply_room.h"
+#include "service_types.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -9,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 class QTcpServer;
 
@@ -41,6 +43,14 @@ public:
     // One account's pushes may hold this much of it, so that pushes trickled in by one
     // account never keep the others' out.
     static constexpr qint64 kAccountBodyShareBytes = kBodyBudgetBytes / 4;
+    // Reading a body into values costs many times its text: about 15 times, body included,
+    // for the densest text the input limits let through (objects of three short texts side
+    // by side; measured with the hostile probe). A body is counted at this many times its
+    // size from its head until its reply, so that what the large pushes being read, parsed
+    // and stored take together stays within the parse budget however they are written.
+    static constexpr qint64 kParseBytesPerBodyByte = 16;
+    // Room for one push of the largest size at a time, or several smaller ones.
+    static constexpr qint64 kParseBudgetBytes = kMaxBodyBytes * kParseBytesPerBodyByte;
     // Replies queued for clients, on all connections together, may hold this much; a large
     // reply that would go past it is answered "busy" instead, so that clients which ask
     // and never read cost no more than this however many they are.
@@ -57,7 +67,7 @@ private:
     HttpAdmission admit(HttpConnection* connection, const HttpRequestHead& head) override;
     void handle(HttpConnection* connection, const HttpRequestHead& head, QByteArray body) override;
     void released(const HttpRequestHead& head) override;
-    void queuedChanged(qint64 delta) override { m_replyRoom.queuedChanged(delta); }
+    void queuedChanged(qint64 delta) override;
 
     void accept(qintptr descriptor);
     void admitWithSession(HttpConnection* connection, const HttpRequestHead& head, const QString& endpoint);
@@ -76,6 +86,7 @@ private:
     QStringList m_hosts; // what the Host header may say, in lower case
     QSet<HttpConnection*> m_live;
     qint64 m_bodyBytes = 0;
+    qint64 m_parseBytes = 0; // what the large bodies admitted may take once parsed
     // The large bodies of pushes admitted and not yet released, by their token, and what
     // each account holds of the budget through them.
     struct Reserved
@@ -86,6 +97,8 @@ private:
     QHash<QByteArray, Reserved> m_reservedByToken;
     QHash<QString, qint64> m_accountBodyBytes;
     ReplyRoom m_replyRoom{kQueuedReplyBudgetBytes};
+    qint64 m_repliesFreedBytes = 0; // replies sent or dropped since memory was last handed back
+    QTimer m_handBack;
 };
 
 } // namespace rurevuru::server

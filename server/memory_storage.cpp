@@ -120,6 +120,16 @@ std::int64_t MemoryStorage::documentTextBytes(const QString& user, const QString
     return bytes;
 }
 
+bool MemoryStorage::documentText(const QString& user, const QString& kind, const QString& key,
+                                 const std::function<void(std::string_view)>& take)
+{
+    const std::optional<Json> stored = document(user, kind, key);
+    if (!stored)
+        return false;
+    take(json::dumpCompact(*stored));
+    return true;
+}
+
 std::optional<Json> MemoryStorage::documentMember(const QString& user, const QString& kind,
                                                   const QString& key, const std::string& member)
 {

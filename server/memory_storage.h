@@ -32,6 +32,8 @@ public:
     void documentTexts(const QString& user, const QString& kind,
                        const std::function<void(std::string_view)>& take) override;
     std::int64_t documentTextBytes(const QString& user, const QString& kind) override;
+    bool documentText(const QString& user, const QString& kind, const QString& key,
+                      const std::function<void(std::string_view)>& take) override;
     std::optional<Json> documentMember(const QString& user, const QString& kind, const QString& key,
                                        const std::string& member) override;
     void putDocument(const QString& user, const QString& kind, const QString& key,

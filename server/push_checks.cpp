@@ -1,5 +1,6 @@
 #include "push_checks.h"
 
+#include "data/json/json_input.h"
 #include "data/sync/push_limits.h"
 
 #include <array>
@@ -40,13 +41,20 @@ std::optional<std::string> numbersOf(const Json& object, const std::array<const 
     return std::nullopt;
 }
 
-// The encounters a campaign carries in its hub document, as the pull unpacks them.
+// The encounters a campaign carries in its hub document, as the pull unpacks them. A hub
+// sent as text is a document of its own, read within the limits for its own size: read
+// without, a few megabytes of "[]" took hundreds of megabytes.
 std::optional<std::string> encountersOf(const Json& campaign, const std::string& where)
 {
     const Json& data = json::member(campaign, "data_json");
     std::optional<Json> decoded;
-    if (data.is_string())
-        decoded = json::tryParse(data.get<std::string>());
+    if (data.is_string()) {
+        const std::string& text = data.get_ref<const std::string&>();
+        std::string overLimit;
+        decoded = json::tryParse(text, json::inputLimits(text.size()), &overLimit);
+        if (!overLimit.empty())
+            return where + ": \"data_json\" cannot be read: " + overLimit + ".";
+    }
     const Json& hub = decoded ? *decoded : data;
     const Json& encounters = json::member(hub, "encounters");
     if (!encounters.is_array())

@@ -2,6 +2,8 @@
 
 #include "service.h"
 
+#include "data/json/json_input.h"
+
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <set>
@@ -64,7 +66,7 @@ Json PushHandler::run(Json payload)
         if (payload.contains(kind))
             results[kind] = entities(kind, payload[kind]);
     if (payload.contains("campaigns"))
-        dropUnusedPictures();
+        campaignsWritten();
     if (payload.contains("contacts"))
         results["contacts"] = contacts(payload["contacts"]);
     if (payload.contains("shares"))
@@ -151,24 +153,54 @@ Json PushHandler::storeMapImages(Json campaign)
     return campaign;
 }
 
-// A picture goes with the last map or campaign that showed it.
-void PushHandler::dropUnusedPictures()
+namespace {
+
+const char* const kCampaignWrites = "campaign_writes";
+
+} // namespace
+
+void PushHandler::campaignsWritten()
 {
-    const std::vector<QString> stored = m_storage.attachmentIdsOf(m_account.uuid);
+    const std::int64_t revision = m_storage.nextNumber(QString::fromLatin1(kCampaignWrites));
+    m_storage.putDocument(m_account.uuid, QString::fromLatin1(kCampaignWrites), QStringLiteral("revision"),
+                          Json{{"n", revision}});
+}
+
+std::int64_t PushHandler::campaignsRevision(Storage& storage, const QString& userUuid)
+{
+    const std::optional<Json> revision = storage.documentMember(
+        userUuid, QString::fromLatin1(kCampaignWrites), QStringLiteral("revision"), "n");
+    return revision && revision->is_number_integer() ? revision->get<std::int64_t>() : 0;
+}
+
+// A picture goes with the last map or campaign that showed it.
+std::optional<std::vector<QString>> PushHandler::unusedPictures(Storage& storage, const QString& userUuid)
+{
+    std::vector<QString> stored = storage.attachmentIdsOf(userUuid);
     if (stored.empty())
-        return; // nothing to look for in the campaigns
+        return stored; // nothing to look for in the campaigns
     std::set<QString> used;
-    for (const Json& campaign : m_storage.documents(m_account.uuid, QStringLiteral("campaigns"))) {
+    for (const Json& campaign : storage.documents(userUuid, QStringLiteral("campaigns"))) {
         const Json& data = json::member(campaign, "data_json");
-        const Json hub = data.is_string() ? json::tryParse(data.get<std::string>()).value_or(Json()) : data;
-        const Json& maps = json::member(hub, "maps");
+        Json hub;
+        if (data.is_string()) {
+            // Sent as text, the hub is a document from outside however long it was kept.
+            const std::string& text = data.get_ref<const std::string&>();
+            std::string overLimit;
+            hub = json::tryParse(text, json::inputLimits(text.size()), &overLimit).value_or(Json());
+            if (!overLimit.empty())
+                return std::nullopt;
+        }
+        const Json& maps = json::member(data.is_string() ? hub : data, "maps");
         for (const Json& map : maps.is_array() ? maps : Json::array())
             if (const Json& id = json::member(map, "image_id"); !id.is_null())
                 used.insert(textOf(id));
     }
-    for (const QString& id : stored)
+    std::vector<QString> unused;
+    for (QString& id : stored)
         if (used.count(id) == 0)
-            m_storage.deleteAttachment(id);
+            unused.push_back(std::move(id));
+    return unused;
 }
 
 Json PushHandler::contacts(const Json& entries)

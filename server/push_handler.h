@@ -2,6 +2,9 @@
 
 #include "storage.h"
 
+#include <optional>
+#include <vector>
+
 namespace rurevuru::server {
 
 class Service;
@@ -16,6 +19,15 @@ public:
     // Takes the payload apart: its entries are moved into storage.
     Json run(Json payload);
 
+    // Which of the account's pictures no campaign shows any more is read apart from the
+    // push's write, after it: reading every hub of the account takes long, and no write
+    // waits meanwhile. The revision tells the deletion whether a push stored campaigns in
+    // between (which may show a picture again), so that it deletes nothing then.
+    static std::int64_t campaignsRevision(Storage& storage, const QString& userUuid);
+    // The account's pictures that no stored campaign shows; nothing when a hub cannot be
+    // read within its limits (then no picture can be said to be unused).
+    static std::optional<std::vector<QString>> unusedPictures(Storage& storage, const QString& userUuid);
+
 private:
     Json entities(const char* kind, Json& entries);
     Json contacts(const Json& entries);
@@ -27,7 +39,7 @@ private:
     Json storeMapImages(Json campaign);
     Json shareSheet(const Json& entry);
     bool noticeSentLately(const QString& sheet, const QString& recipientUuid);
-    void dropUnusedPictures();
+    void campaignsWritten();
     void notify(const QString& userUuid, const QString& type, const QString& title, const QString& body);
 
     Service& m_service;

@@ -188,10 +188,43 @@ ServiceReply Service::post(const ServiceRequest& request)
     if (isPush)
         if (const std::optional<push_checks::Problem> problem = push_checks::problemOf(*parsed))
             return ServiceReply::json(400, problem->replyBody());
-    return inTransaction(m_storage, [&] { return dispatchPost(request, std::move(*parsed)); });
+    QString picturesOf;
+    ServiceReply reply =
+        inTransaction(m_storage, [&] { return dispatchPost(request, std::move(*parsed), &picturesOf); });
+    if (!picturesOf.isEmpty())
+        dropUnusedPictures(picturesOf);
+    return reply;
 }
 
-ServiceReply Service::dispatchPost(const ServiceRequest& request, Json body)
+// Read in a transaction of its own, in which no write waits; deleted in a short one, only
+// when no push stored campaigns in between. A failure here leaves the pictures for the
+// next push with campaigns to look at again: the push itself was stored.
+void Service::dropUnusedPictures(const QString& userUuid)
+{
+    try {
+        std::int64_t revision = 0;
+        std::optional<std::vector<QString>> unused;
+        inTransaction(
+            m_storage,
+            [&] {
+                revision = PushHandler::campaignsRevision(m_storage, userUuid);
+                unused = PushHandler::unusedPictures(m_storage, userUuid);
+                return 0;
+            },
+            false);
+        if (!unused || unused->empty())
+            return;
+        inTransaction(m_storage, [&] {
+            if (PushHandler::campaignsRevision(m_storage, userUuid) == revision)
+                for (const QString& id : *unused)
+                    m_storage.deleteAttachment(id);
+            return 0;
+        });
+    } catch (const std::exception&) {
+    }
+}
+
+ServiceReply Service::dispatchPost(const ServiceRequest& request, Json body, QString* picturesOf)
 {
     const QString& endpoint = request.endpoint;
     if (endpoint == QLatin1String("logout"))
@@ -206,6 +239,8 @@ ServiceReply Service::dispatchPost(const ServiceRequest& request, Json body)
     const std::optional<AccountRecord> account = caller(request);
     if (!account)
         return pleaseLogIn();
+    if (body.contains("campaigns"))
+        *picturesOf = account->uuid;
     return ServiceReply::ok(Json{{"results", PushHandler(*this, *account).run(std::move(body))}});
 }
 

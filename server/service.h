@@ -68,7 +68,9 @@ public:
 private:
     ServiceReply dispatch(const ServiceRequest& request);
     ServiceReply post(const ServiceRequest& request);
-    ServiceReply dispatchPost(const ServiceRequest& request, Json body);
+    // `picturesOf` is set to the account whose pictures a stored push may have left unused.
+    ServiceReply dispatchPost(const ServiceRequest& request, Json body, QString* picturesOf);
+    void dropUnusedPictures(const QString& userUuid);
     ServiceReply guardedCall(const ServiceRequest& request);
     std::optional<AccountRecord> caller(const ServiceRequest& request);
     const QString& unknownAccountHash();

@@ -2,6 +2,7 @@
 
 #include "sqlite_storage.h"
 
+#include <algorithm>
 #include <atomic>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -10,9 +11,6 @@
 namespace rurevuru::server {
 
 namespace {
-
-// A body at least this large is worth handing its memory back for.
-constexpr qsizetype kLargeBodyBytes = 1024 * 1024;
 
 // The values a large body was read into are many small blocks, which the allocator keeps
 // for reuse after they are freed: hundreds of MiB after a dense push. They are handed back
@@ -32,6 +30,12 @@ void handBackFreedMemory()
 
 } // namespace
 
+void ServicePool::handBackLater()
+{
+    // Not on a worker of the pool: a request never waits for this.
+    QThreadPool::globalInstance()->start([] { handBackFreedMemory(); });
+}
+
 struct ServicePool::Lane
 {
     std::unique_ptr<SqliteStorage> storage;
@@ -49,6 +53,8 @@ ServicePool::ServicePool(const QString& databasePath, const ServiceConfig& confi
         m_free.push_back(lane.get());
         m_lanes.push_back(std::move(lane));
     }
+    // Half the workers, and one at least; with a single worker nothing can be kept free.
+    m_largeWorkers = std::max(1, workers / 2);
     m_threads.setMaxThreadCount(workers);
     // A worker thread keeps its lane's connection warm; it is never worth ending.
     m_threads.setExpiryTimeout(-1);
@@ -77,10 +83,46 @@ void ServicePool::giveBack(Lane* lane)
     m_laneFreed.notify_one();
 }
 
+void ServicePool::startLarge(Task task)
+{
+    {
+        std::lock_guard guard(m_lock);
+        if (m_largeRunning >= m_largeWorkers) {
+            m_largeWaiting.push_back(std::move(task));
+            return;
+        }
+        ++m_largeRunning;
+    }
+    m_threads.start([this, task = std::move(task)] {
+        task();
+        largeDone();
+    });
+}
+
+// The next large request waiting takes the place of the one that ended.
+void ServicePool::largeDone()
+{
+    Task next;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_largeWaiting.empty()) {
+            --m_largeRunning;
+            return;
+        }
+        next = std::move(m_largeWaiting.front());
+        m_largeWaiting.pop_front();
+    }
+    m_threads.start([this, next = std::move(next)] {
+        next();
+        largeDone();
+    });
+}
+
 void ServicePool::submit(ServiceRequest request, QObject* context,
                          std::function<void(const ServiceReply&)> done)
 {
-    m_threads.start([this, request = std::move(request), context, done = std::move(done)]() mutable {
+    const bool large = request.body.size() > kMaxSmallBodyBytes;
+    Task task = [this, request = std::move(request), context, done = std::move(done)]() mutable {
         Lane* lane = take();
         ServiceReply reply;
         try {
@@ -90,13 +132,17 @@ void ServicePool::submit(ServiceRequest request, QObject* context,
         }
         giveBack(lane);
         // The body is let go before the reply is: a large push holds it no longer than its work.
-        const bool large = request.body.size() >= kLargeBodyBytes;
+        const bool handBack = request.body.size() >= kLargeBytes;
         request = ServiceRequest();
         QMetaObject::invokeMethod(
             context, [done, reply = std::move(reply)] { done(reply); }, Qt::QueuedConnection);
-        if (large)
+        if (handBack)
             handBackFreedMemory();
-    });
+    };
+    if (large)
+        startLarge(std::move(task));
+    else
+        m_threads.start(std::move(task));
 }
 
 void ServicePool::checkSession(QByteArray token, QObject* context,

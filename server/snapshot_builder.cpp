@@ -1,8 +1,8 @@
 #include "snapshot_builder.h"
 
+#include "member_spans.h"
 #include "service.h"
 
-#include <cstring>
 #include <string_view>
 
 namespace rurevuru::server {
@@ -16,7 +16,174 @@ QString textOf(const Json& value)
     return value.is_null() ? QString() : json::textOf(value);
 }
 
+std::string quoted(const QString& text)
+{
+    return json::dumpCompact(Json(text.toStdString()));
+}
+
+// Some members of a stored document, as the texts a reply carries them as: each as it was
+// stored, "null" for one it lacks (all of them, for a text that is not an object). False
+// when there is no such document.
+bool withMembers(Storage& storage, const QString& owner, const QString& kind, const QString& key,
+                 const std::vector<std::string>& names,
+                 const std::function<void(const std::vector<std::string_view>&)>& take)
+{
+    return storage.documentText(owner, kind, key, [&](std::string_view text) {
+        const auto spans = memberSpans(text, names);
+        std::vector<std::string_view> texts;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            texts.push_back(spans && (*spans)[i] ? *(*spans)[i] : std::string_view("null"));
+        take(texts);
+    });
+}
+
+// What those texts take, each; nothing when there is no such document.
+std::optional<std::vector<std::int64_t>> memberBytes(Storage& storage, const QString& owner,
+                                                     const QString& kind, const QString& key,
+                                                     const std::vector<std::string>& names)
+{
+    std::vector<std::int64_t> bytes;
+    if (!withMembers(storage, owner, kind, key, names, [&](const std::vector<std::string_view>& texts) {
+            for (const std::string_view text : texts)
+                bytes.push_back(std::int64_t(text.size()));
+        }))
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace
+
+// A large account's pull runs to tens of megabytes: the reply is sized first, from the
+// stored texts' lengths, and each stored text copied once into it, as a reply grown step by
+// step and then converted is copied several times over, each time into freshly mapped
+// memory. The stored texts themselves are read last, once there is room for them; the
+// sheets shared with the account are copied the same way, never read into values.
+class SnapshotBuilder::Parts
+{
+public:
+    Parts(Storage& storage, const QString& account) : m_storage(storage), m_account(account) {}
+
+    void text(std::string_view text)
+    {
+        if (m_parts.empty() || m_parts.back().kind != Kind::text)
+            m_parts.push_back(Part(Kind::text));
+        m_parts.back().between.front().append(text);
+        m_parts.back().bytes += qint64(text.size());
+    }
+
+    // `,"kind":` and the account's stored list of that kind, its rows as stored.
+    void list(const char* kind)
+    {
+        text(std::string(",\"") + kind + "\":");
+        Part part(Kind::list);
+        part.documentKind = QString::fromLatin1(kind);
+        const qint64 rows =
+            m_storage.documentTextBytes(m_account, part.documentKind); // a separator counted per row
+        part.bytes = rows == 0 ? 2 : rows + 1; // the brackets, one separator fewer than rows
+        m_parts.push_back(std::move(part));
+    }
+
+    // between[0], the first member's stored text, between[1], ... between[n]: members of a
+    // stored document of `bytes` each (memberBytes).
+    void members(const QString& owner, const QString& kind, const QString& key,
+                 std::vector<std::string> names, std::vector<std::string> between,
+                 const std::vector<std::int64_t>& bytes)
+    {
+        Part part(Kind::members);
+        part.owner = owner;
+        part.documentKind = kind;
+        part.key = key;
+        for (const std::string& text : between)
+            part.bytes += qint64(text.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            part.bytes += bytes[i];
+        part.names = std::move(names);
+        part.between = std::move(between);
+        m_parts.push_back(std::move(part));
+    }
+
+    qint64 size() const
+    {
+        qint64 size = 0;
+        for (const Part& part : m_parts)
+            size += part.bytes;
+        return size;
+    }
+
+    // The reply, in a buffer of `size` bytes taken at once.
+    QByteArray write(qint64 size) const
+    {
+        QByteArray reply;
+        reply.reserve(qsizetype(size));
+        for (const Part& part : m_parts) {
+            switch (part.kind) {
+            case Kind::text:
+                reply.append(part.between.front().data(), qsizetype(part.between.front().size()));
+                break;
+            case Kind::list:
+                writeList(reply, part.documentKind);
+                break;
+            case Kind::members:
+                writeMembers(reply, part);
+                break;
+            }
+        }
+        return reply;
+    }
+
+private:
+    enum class Kind { text, list, members };
+    struct Part
+    {
+        explicit Part(Kind kind) : kind(kind) {}
+
+        Kind kind;
+        std::vector<std::string> between = {std::string()};
+        qint64 bytes = 0;
+        QString owner;
+        QString documentKind;
+        QString key;
+        std::vector<std::string> names;
+    };
+
+    void writeList(QByteArray& reply, const QString& kind) const
+    {
+        // Each row goes straight from the store into the reply: holding a large list's rows
+        // beside the reply doubled what a pull took, and past what the allocator keeps for
+        // reuse each pull was given fresh pages for both, at a cost per page.
+        reply.append('[');
+        bool first = true;
+        m_storage.documentTexts(m_account, kind, [&](std::string_view row) {
+            if (!first)
+                reply.append(',');
+            first = false;
+            reply.append(row.data(), qsizetype(row.size()));
+        });
+        reply.append(']');
+    }
+
+    void writeMembers(QByteArray& reply, const Part& part) const
+    {
+        const auto append = [&](std::string_view text) { reply.append(text.data(), qsizetype(text.size())); };
+        const bool found = withMembers(m_storage, part.owner, part.documentKind, part.key, part.names,
+                                       [&](const std::vector<std::string_view>& texts) {
+                                           for (std::size_t i = 0; i < texts.size(); ++i) {
+                                               append(part.between[i]);
+                                               append(texts[i]);
+                                           }
+                                       });
+        if (!found) // gone since it was sized, which one transaction does not allow: still JSON
+            for (std::size_t i = 0; i < part.names.size(); ++i) {
+                append(part.between[i]);
+                append("null");
+            }
+        append(part.between.back());
+    }
+
+    Storage& m_storage;
+    const QString& m_account;
+    std::vector<Part> m_parts;
+};
 
 SnapshotBuilder::SnapshotBuilder(Service& service, const AccountRecord& account)
     : m_service(service), m_storage(service.m_storage), m_account(account)
@@ -33,72 +200,36 @@ std::optional<QByteArray> SnapshotBuilder::buildReply(const std::function<bool(q
     const std::vector<ShareRecord> incoming = m_storage.sharesTo(m_account.uuid);
     const Json pins =
         m_storage.document(m_account.uuid, account, QStringLiteral("entity_pins")).value_or(Json::array());
-    const Json shared = Json{{"incoming_sheets", incomingSheets(incoming)},
-                             {"outgoing_sheets", outgoingSheets(outgoing)},
-                             {"joined_campaigns", Json::array()},
-                             {"owned_campaigns", Json::array()}};
 
-    // A large account's pull runs to tens of megabytes: the reply is sized first, from the
-    // stored rows' lengths, and the rows copied once into it, as a reply grown step by step
-    // and then converted is copied several times over, each time into freshly mapped
-    // memory. The rows themselves are read last, once there is room for them.
-    std::vector<Member> members;
-    members.push_back(rawList("characters"));
-    members.push_back(rawList("campaigns"));
+    Parts parts(m_storage, m_account.uuid);
+    parts.text(kReplyHead);
+    parts.text(json::dumpCompact(user));
+    parts.list("characters");
+    parts.list("campaigns");
     // Seats at a campaign never travel in a push, so there are none to give back.
-    members.push_back({"campaign_members", "[]", {}});
-    members.push_back(rawList("npcs"));
-    members.push_back(rawList("calendar_sessions"));
-    members.push_back({"entity_pins", json::dumpCompact(pins), {}});
-    members.push_back({"contacts", json::dumpCompact(contacts(outgoing, incoming)), {}});
-    members.push_back({"shared", json::dumpCompact(shared), {}});
-    members.push_back(rawList("notifications"));
-    if (std::optional<Json> timer = m_storage.document(m_account.uuid, account, QStringLiteral("pins_timer")))
-        members.push_back({"pins_timer", json::dumpCompact(*timer), {}});
-    const std::string userText = json::dumpCompact(user);
-    qint64 size = qint64(kReplyHead.size() + userText.size()) + 1;
-    for (Member& member : members) {
-        if (member.text.empty())
-            member.bytes = m_storage.documentTextBytes(m_account.uuid, QString::fromLatin1(member.name));
-        size += sizeOf(member);
+    parts.text(R"(,"campaign_members":[])");
+    parts.list("npcs");
+    parts.list("calendar_sessions");
+    parts.text(R"(,"entity_pins":)");
+    parts.text(json::dumpCompact(pins));
+    parts.text(R"(,"contacts":)");
+    contacts(parts, outgoing, incoming);
+    parts.text(R"(,"shared":{"incoming_sheets":)");
+    incomingSheets(parts, incoming);
+    parts.text(R"(,"outgoing_sheets":)");
+    outgoingSheets(parts, outgoing);
+    parts.text(R"(,"joined_campaigns":[],"owned_campaigns":[]})");
+    parts.list("notifications");
+    if (std::optional<Json> timer =
+            m_storage.document(m_account.uuid, account, QStringLiteral("pins_timer"))) {
+        parts.text(R"(,"pins_timer":)");
+        parts.text(json::dumpCompact(*timer));
     }
+    parts.text("}");
+    const qint64 size = parts.size();
     if (roomFor && !roomFor(size))
         return std::nullopt;
-    return joined(userText, members, size);
-}
-
-qint64 SnapshotBuilder::sizeOf(const Member& member)
-{
-    return qint64(std::strlen(member.name)) + 4 + qint64(member.text.size()) + member.bytes;
-}
-
-QByteArray SnapshotBuilder::joined(const std::string& user, const std::vector<Member>& members, qint64 size)
-{
-    QByteArray reply;
-    reply.reserve(qsizetype(size));
-    reply.append(kReplyHead.data(), qsizetype(kReplyHead.size()));
-    reply.append(user.data(), qsizetype(user.size()));
-    for (const Member& member : members) {
-        reply.append(",\"").append(member.name).append("\":");
-        if (!member.text.empty()) {
-            reply.append(member.text.data(), qsizetype(member.text.size()));
-            continue;
-        }
-        // Each row goes straight from the store into the reply: holding a large list's rows
-        // beside the reply doubled what a pull took, and past what the allocator keeps for
-        // reuse each pull was given fresh pages for both, at a cost per page.
-        reply.append('[');
-        bool first = true;
-        m_storage.documentTexts(m_account.uuid, QString::fromLatin1(member.name), [&](std::string_view row) {
-            if (!first)
-                reply.append(',');
-            first = false;
-            reply.append(row.data(), qsizetype(row.size()));
-        });
-        reply.append(']');
-    }
-    reply.append('}');
-    return reply;
+    return parts.write(size);
 }
 
 Json SnapshotBuilder::build()
@@ -108,11 +239,6 @@ Json SnapshotBuilder::build()
     return snapshot;
 }
 
-SnapshotBuilder::Member SnapshotBuilder::rawList(const char* kind)
-{
-    return {kind, {}, {}}; // read once the reply has room
-}
-
 QString SnapshotBuilder::usernameOf(const QString& uuid)
 {
     const std::optional<AccountRecord> account = m_storage.accountByUuid(uuid);
@@ -120,87 +246,117 @@ QString SnapshotBuilder::usernameOf(const QString& uuid)
 }
 
 // Each contact lists the sheets shared between the two accounts, either way.
-Json SnapshotBuilder::contacts(const std::vector<ShareRecord>& outgoing,
+void SnapshotBuilder::contacts(Parts& parts, const std::vector<ShareRecord>& outgoing,
                                const std::vector<ShareRecord>& incoming)
 {
-    Json rows = Json::array();
+    parts.text("[");
+    bool firstContact = true;
     for (Json contact : m_storage.documents(m_account.uuid, QStringLiteral("contacts"))) {
+        if (!contact.is_object())
+            continue;
         const QString uuid = textOf(json::member(contact, "uuid"));
         const QString username = usernameOf(uuid);
         if (!username.isEmpty())
             contact["username"] = username.toStdString();
-        Json sharedOut = Json::array();
-        for (const ShareRecord& share : outgoing)
-            if (share.recipientUuid == uuid)
-                appendSheet(sharedOut, m_account.uuid, share.characterUuid);
-        Json sharedIn = Json::array();
-        for (const ShareRecord& share : incoming)
-            if (share.ownerUuid == uuid)
-                appendSheet(sharedIn, share.ownerUuid, share.characterUuid);
+        for (const char* list : {"campaigns", "shared_out", "shared_in"})
+            contact.erase(list);
         contact["campaigns"] = Json::array();
-        contact["shared_out"] = sharedOut;
-        contact["shared_in"] = sharedIn;
-        rows.push_back(std::move(contact));
+        std::string open = json::dumpCompact(contact);
+        open.pop_back(); // its closing brace: the lists follow
+        parts.text(firstContact ? "" : ",");
+        firstContact = false;
+        parts.text(open);
+        parts.text(R"(,"shared_out":[)");
+        bool first = true;
+        for (const ShareRecord& share : outgoing)
+            if (share.recipientUuid == uuid && appendSheet(parts, first, m_account.uuid, share.characterUuid))
+                first = false;
+        parts.text(R"(],"shared_in":[)");
+        first = true;
+        for (const ShareRecord& share : incoming)
+            if (share.ownerUuid == uuid && appendSheet(parts, first, share.ownerUuid, share.characterUuid))
+                first = false;
+        parts.text("]}");
     }
-    return rows;
+    parts.text("]");
 }
 
 // A connection names the sheet as its owner keeps it now; a share of a sheet its owner has
 // since deleted names nothing and is left out.
-void SnapshotBuilder::appendSheet(Json& list, const QString& ownerUuid, const QString& characterUuid)
+bool SnapshotBuilder::appendSheet(Parts& parts, bool first, const QString& ownerUuid,
+                                  const QString& characterUuid)
 {
-    const std::optional<Json> sheet =
-        m_storage.document(ownerUuid, QStringLiteral("characters"), characterUuid);
-    if (!sheet)
-        return;
-    list.push_back(Json{{"uuid", characterUuid.toStdString()}, {"name", json::member(*sheet, "name")}});
+    const QString characters = QStringLiteral("characters");
+    const std::vector<std::string> names = {"name"};
+    const std::optional<std::vector<std::int64_t>> bytes =
+        memberBytes(m_storage, ownerUuid, characters, characterUuid, names);
+    if (!bytes)
+        return false;
+    parts.members(
+        ownerUuid, characters, characterUuid, names,
+        {std::string(first ? "" : ",") + R"({"uuid":)" + quoted(characterUuid) + R"(,"name":)", "}"}, *bytes);
+    return true;
 }
 
-Json SnapshotBuilder::outgoingSheets(const std::vector<ShareRecord>& outgoing)
+void SnapshotBuilder::outgoingSheets(Parts& parts, const std::vector<ShareRecord>& outgoing)
 {
-    Json items = Json::array();
     const QString characters = QStringLiteral("characters");
+    const std::vector<std::string> names = {"name"};
+    parts.text("[");
+    bool first = true;
     for (const ShareRecord& share : outgoing) {
-        const std::optional<Json> sheet = m_storage.document(m_account.uuid, characters, share.characterUuid);
-        if (!sheet)
+        const std::optional<std::vector<std::int64_t>> bytes =
+            memberBytes(m_storage, m_account.uuid, characters, share.characterUuid, names);
+        if (!bytes)
             continue;
         const QString username =
             share.recipientUuid.isEmpty() ? share.identity : usernameOf(share.recipientUuid);
-        items.push_back(Json{{"uuid", share.characterUuid.toStdString()},
-                             {"name", json::member(*sheet, "name")},
-                             {"shared_with_uuid", share.recipient.toStdString()},
-                             {"shared_with_username", username.toStdString()},
-                             {"permission", share.permission.toStdString()},
-                             {"shared_at", share.sharedAt.toStdString()}});
+        parts.members(
+            m_account.uuid, characters, share.characterUuid, names,
+            {std::string(first ? "" : ",") + R"({"uuid":)" + quoted(share.characterUuid) + R"(,"name":)",
+             R"(,"shared_with_uuid":)" + quoted(share.recipient) + R"(,"shared_with_username":)" +
+                 quoted(username) + R"(,"permission":)" + quoted(share.permission) + R"(,"shared_at":)" +
+                 quoted(share.sharedAt) + "}"},
+            *bytes);
+        first = false;
     }
-    return items;
+    parts.text("]");
 }
 
 // A sheet shared with this account arrives with the owner's current copy of it. Others
 // may share any number of sheets with an account, so what their copies add to its pull is
 // bounded: past that, a sheet is listed without its copy.
-Json SnapshotBuilder::incomingSheets(const std::vector<ShareRecord>& incoming)
+void SnapshotBuilder::incomingSheets(Parts& parts, const std::vector<ShareRecord>& incoming)
 {
-    Json items = Json::array();
     const QString characters = QStringLiteral("characters");
-    std::size_t bytes = 0;
+    const std::vector<std::string> names = {"name", "updated_at", "sheet_json"};
+    parts.text("[");
+    bool first = true;
+    std::int64_t copies = 0;
     for (const ShareRecord& share : incoming) {
-        std::optional<Json> sheet = m_storage.document(share.ownerUuid, characters, share.characterUuid);
-        if (!sheet)
+        std::optional<std::vector<std::int64_t>> bytes =
+            memberBytes(m_storage, share.ownerUuid, characters, share.characterUuid, names);
+        if (!bytes)
             continue;
-        bytes += json::dumpCompact(json::member(*sheet, "sheet_json")).size();
-        if (bytes > std::size_t(kMaxBodyBytes))
-            (*sheet)["sheet_json"] = Json();
-        items.push_back(Json{{"uuid", share.characterUuid.toStdString()},
-                             {"name", json::member(*sheet, "name")},
-                             {"owner_uuid", share.ownerUuid.toStdString()},
-                             {"owner_username", usernameOf(share.ownerUuid).toStdString()},
-                             {"permission", share.permission.toStdString()},
-                             {"shared_at", share.sharedAt.toStdString()},
-                             {"updated_at", json::member(*sheet, "updated_at")},
-                             {"sheet_json", json::member(*sheet, "sheet_json")}});
+        copies += (*bytes)[2];
+        std::vector<std::string> between = {
+            std::string(first ? "" : ",") + R"({"uuid":)" + quoted(share.characterUuid) + R"(,"name":)",
+            R"(,"owner_uuid":)" + quoted(share.ownerUuid) + R"(,"owner_username":)" +
+                quoted(usernameOf(share.ownerUuid)) + R"(,"permission":)" + quoted(share.permission) +
+                R"(,"shared_at":)" + quoted(share.sharedAt) + R"(,"updated_at":)"};
+        if (copies <= std::int64_t(kMaxBodyBytes)) {
+            between.insert(between.end(), {R"(,"sheet_json":)", "}"});
+            parts.members(share.ownerUuid, characters, share.characterUuid, names, std::move(between),
+                          *bytes);
+        } else {
+            between.push_back(R"(,"sheet_json":null})");
+            bytes->pop_back();
+            parts.members(share.ownerUuid, characters, share.characterUuid, {"name", "updated_at"},
+                          std::move(between), *bytes);
+        }
+        first = false;
     }
-    return items;
+    parts.text("]");
 }
 
 } // namespace rurevuru::server

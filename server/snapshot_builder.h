@@ -17,32 +17,23 @@ public:
     SnapshotBuilder(Service& service, const AccountRecord& account);
 
     // The reply body of a pull: "ok" and the snapshot's members, as compact JSON. Stored
-    // rows are copied into it as the texts they were stored as. Before they are read, the
-    // reply's size is offered to `roomFor` (when given): nothing when it has no room.
+    // rows, and the parts of other accounts' sheets it carries, are copied into it as the
+    // texts they were stored as. Before any of them is read, the reply's exact size is
+    // offered to `roomFor` (when given): nothing when it has no room.
     std::optional<QByteArray> buildReply(const std::function<bool(qint64)>& roomFor = {});
     // The snapshot's members as a value.
     Json build();
 
 private:
-    // One member of the reply: a text already encoded, or a stored list, whose rows go into
-    // the reply as they were stored (the text is empty then, and `bytes` is what its rows
-    // and their separators take).
-    struct Member
-    {
-        const char* name;
-        std::string text;
-        qint64 bytes = 0;
-    };
+    // The reply as texts made here and stored texts to be copied in, each with its size.
+    class Parts;
 
-    Member rawList(const char* kind);
-    static qint64 sizeOf(const Member& member);
-    // The reply, in a buffer of `size` bytes taken at once.
-    QByteArray joined(const std::string& user, const std::vector<Member>& members, qint64 size);
-    Json contacts(const std::vector<ShareRecord>& outgoing, const std::vector<ShareRecord>& incoming);
-    // Adds {uuid, name} of the owner's sheet to a contact's connection list.
-    void appendSheet(Json& list, const QString& ownerUuid, const QString& characterUuid);
-    Json outgoingSheets(const std::vector<ShareRecord>& outgoing);
-    Json incomingSheets(const std::vector<ShareRecord>& incoming);
+    void contacts(Parts& parts, const std::vector<ShareRecord>& outgoing,
+                  const std::vector<ShareRecord>& incoming);
+    // {uuid, name} of the owner's sheet, as an element of a contact's connection list.
+    bool appendSheet(Parts& parts, bool first, const QString& ownerUuid, const QString& characterUuid);
+    void outgoingSheets(Parts& parts, const std::vector<ShareRecord>& outgoing);
+    void incomingSheets(Parts& parts, const std::vector<ShareRecord>& incoming);
     QString usernameOf(const QString& uuid);
 
     Service& m_service;

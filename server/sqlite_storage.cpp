@@ -402,6 +402,24 @@ std::int64_t SqliteStorage::documentTextBytes(const QString& user, const QString
     });
 }
 
+bool SqliteStorage::documentText(const QString& user, const QString& kind, const QString& key,
+                                 const std::function<void(std::string_view)>& take)
+{
+    return guarded([&] {
+        // As bytes: the text goes out as it is, without a detour through UTF-16.
+        Statement& read = prepared("SELECT CAST(body AS BLOB) FROM documents "
+                                   "WHERE user_uuid = ? AND kind = ? AND key = ?");
+        read.bindAll(user, kind, key);
+        if (!read.step())
+            return false;
+        const SqlValue body = read.column(0);
+        const QByteArray bytes = body.isBlob() ? body.toBlob() : body.textForm().toUtf8();
+        read.reset(); // SQLite's copy of a large text goes now, not at the next use
+        take(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        return true;
+    });
+}
+
 std::optional<Json> SqliteStorage::documentMember(const QString& user, const QString& kind,
                                                   const QString& key, const std::string& member)
 {

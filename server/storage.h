@@ -108,6 +108,10 @@ public:
     // How many bytes those texts take in a reply, a separator after each, without keeping
     // them in memory.
     virtual std::int64_t documentTextBytes(const QString& user, const QString& kind) = 0;
+    // One stored document as compact JSON text, handed to `take`, for replies that carry
+    // parts of it as they are; false when there is none.
+    virtual bool documentText(const QString& user, const QString& kind, const QString& key,
+                              const std::function<void(std::string_view)>& take) = 0;
     // One top-level member of a stored object document; nothing when there is no document
     // or no such member.
     virtual std::optional<Json> documentMember(const QString& user, const QString& kind, const QString& key,

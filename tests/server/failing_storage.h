@@ -45,6 +45,11 @@ public:
     {
         return m_inner.documentTextBytes(u, k);
     }
+    bool documentText(const QString& u, const QString& k, const QString& key,
+                      const std::function<void(std::string_view)>& take) override
+    {
+        return m_inner.documentText(u, k, key, take);
+    }
     std::optional<Json> documentMember(const QString& u, const QString& k, const QString& key,
                                        const std::string& m) override
     {

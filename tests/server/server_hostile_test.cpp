@@ -449,8 +449,8 @@ const std::vector<Hostile>& hostileClients()
              a.sockets[0]->write(t.request("GET", "pull", {}, t.bobToken).repeated(20));
          },
          flushAll, [](ServerHostile&, Attack&) {}, 40},
-        // One account holds at most a quarter of the memory for bodies: two of its pushes
-        // at the size cap. Another account's large push is taken meanwhile.
+        // What reading a push may cost, body and parse together, holds one push at the size
+        // cap: the others are refused from their heads.
         {"push bodies trickled a byte at a time", nothing,
          [](ServerHostile& t, Attack& a) {
              for (int i = 0; i < 4; ++i) {
@@ -473,7 +473,7 @@ const std::vector<Hostile>& hostileClients()
                  ++statuses[answer.status];
                  EXPECT_TRUE(answer.closed);
              }
-             EXPECT_EQ(statuses, (std::map<int, int>{{408, 2}, {503, 2}}));
+             EXPECT_EQ(statuses, (std::map<int, int>{{408, 1}, {503, 3}}));
              // Their reserved memory is free again.
              EXPECT_EQ(
                  t.exchange(t.request("POST", "push", R"({"npcs":[{"uuid":"n"}]})", t.aliceToken)).status,
@@ -501,6 +501,27 @@ const std::vector<Hostile>& hostileClients()
              EXPECT_EQ(t.exchange(t.request("POST", "push", large, t.bobToken)).status, 200);
          },
          16},
+        // A hub sent as text is read within the limits for its own size: 8 MiB of empty
+        // lists inside one string are refused, the entry named, before most are read.
+        {"a hub sent as text that nests lists past its limits", nothing,
+         [](ServerHostile& t, Attack& a) {
+             QByteArray body = R"({"campaigns":[{"uuid":"k1","data_json":"[[])";
+             body.reserve(8 * kMiB + 64);
+             while (body.size() < 8 * kMiB)
+                 body += ",[]";
+             body += R"(]"}]})";
+             a.sockets.push_back(t.open());
+             a.sockets[0]->write(t.request("POST", "push", body, t.aliceToken));
+         },
+         flushAll,
+         [](ServerHostile&, Attack& a) {
+             const Answer answer = readAnswer(*a.sockets[0]);
+             EXPECT_EQ(answer.status, 400);
+             EXPECT_TRUE(answer.body.contains(R"("entry":{"list":"campaigns","uuid":"k1"})"))
+                 << answer.body.left(300).toStdString();
+             EXPECT_TRUE(answer.body.contains("lists and objects")) << answer.body.left(300).toStdString();
+         },
+         48},
         {"pushes without a session that send their 32 MiB anyway", nothing,
          [](ServerHostile& t, Attack& a) {
              const QByteArray body(8 * kMiB, ' ');

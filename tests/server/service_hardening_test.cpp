@@ -93,6 +93,11 @@ TEST_P(ServiceHardening, PushesThePullCouldNotReadAreRefused)
         {"a combatant's hit points as text inside a text hub",
          R"({"campaigns":[{"uuid":"k1","data_json":"{\"encounters\":[{\"uuid\":\"e1\",\"combatants\":[{\"name\":\"O\",\"hp\":\"5\"}]}]}"}]})",
          400, "\"hp\"", R"({"list":"campaigns","uuid":"k1"})"},
+        // A hub sent as text is a document of its own, read within the limits for its size.
+        {"a text hub denser than its own size allows",
+         R"({"campaigns":[{"uuid":"k2","data_json":")" + entries(200000, "[]") + R"("}]})", 400,
+         "campaigns k2: \"data_json\" cannot be read: it holds more than",
+         R"({"list":"campaigns","uuid":"k2"})"},
         {"a sheet nested too deeply for a recipient's pull", deepSheet, 400, "characters deep: nested",
          R"({"list":"characters","uuid":"deep"})"},
         {"a fraction is a number",
@@ -193,6 +198,69 @@ TEST_P(ServiceHardening, SharedSheetsAreKeptApartByOwnerAndToldOnce)
     EXPECT_EQ(bodyOf(call("GET", "pull", {}, bobToken))["notifications"].size(), 3u);
 }
 
+// A pull asks for room for exactly the reply it then makes, whatever it carries: lists
+// empty and filled, sheets shared either way, contacts with their connections. A reply
+// larger than the room it asked for outgrew its buffer and was copied whole at its end.
+TEST_P(ServiceHardening, APullAsksForExactlyTheRoomItTakes)
+{
+    const auto askedAndMade = [&](const QByteArray& token) {
+        ServiceRequest request;
+        request.method = "GET";
+        request.inApi = true;
+        request.endpoint = QStringLiteral("pull");
+        request.bearerToken = token;
+        qint64 asked = -1;
+        request.roomForReply = [&](qint64 bytes) {
+            asked = bytes;
+            return true;
+        };
+        const ServiceReply reply = service->handle(request);
+        EXPECT_EQ(reply.status, 200);
+        return std::pair{asked, qint64(reply.body.size())};
+    };
+    const auto expectExact = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const QByteArray& token : {aliceToken, bobToken}) {
+            const auto [asked, made] = askedAndMade(token);
+            EXPECT_EQ(asked, made);
+        }
+    };
+    expectExact("nothing stored");
+    const QByteArray large(600 * 1024, 'x');
+    ASSERT_EQ(
+        push(R"({"characters":[{"uuid":"c1","name":"Ærwen \"the\" Bold","sheet_json":{"notes":"é"}},)"
+             R"({"uuid":"c2","name":"Two","sheet_json":{}}],"campaigns":[{"uuid":"k1","data_json":"{}"}],)"
+             R"("appearance":{"theme_mode":"dark"},"pins_timer":{"running":false}})",
+             aliceToken)
+            .status,
+        200);
+    ASSERT_EQ(
+        push("{\"characters\":[{\"uuid\":\"b1\",\"sheet_json\":{\"notes\":\"" + large + "\"}}]}", bobToken)
+            .status,
+        200);
+    expectExact("own lists");
+    ASSERT_EQ(push(R"({"shares":[{"op":"share_sheet","character_uuid":"c1","identity":"bob"},)"
+                   R"({"op":"share_sheet","character_uuid":"c2","identity":"nobody"}],)"
+                   R"("contacts":[{"op":"add","uuid":"bob","identity":"bob"}]})",
+                   aliceToken)
+                  .status,
+              200);
+    ASSERT_EQ(push(R"({"shares":[{"op":"share_sheet","character_uuid":"b1","identity":"alice"}],)"
+                   R"("contacts":[{"op":"add","uuid":"alice","identity":"alice"}]})",
+                   bobToken)
+                  .status,
+              200);
+    expectExact("sheets shared either way, contacts and notifications");
+    const Json pulled = bodyOf(call("GET", "pull", {}, aliceToken));
+    EXPECT_EQ(pulled["shared"]["incoming_sheets"][0]["sheet_json"]["notes"].get<std::string>().size(),
+              std::size_t(large.size()));
+    EXPECT_EQ(pulled["contacts"][0]["shared_out"][0]["name"], Json("Ærwen \"the\" Bold"));
+    EXPECT_EQ(pulled["contacts"][0]["shared_in"][0]["uuid"], Json("b1"));
+    EXPECT_EQ(pulled["shared"]["outgoing_sheets"].size(), 2u);
+    expectPullApplies(aliceToken);
+    expectPullApplies(bobToken);
+}
+
 TEST_P(ServiceHardening, AMapPictureGoesWithItsMapOrCampaign)
 {
     const QByteArray twoMaps = R"({"campaigns":[{"uuid":"k1","data_json":{"maps":[
@@ -215,7 +283,14 @@ TEST_P(ServiceHardening, AMapPictureGoesWithItsMapOrCampaign)
         200);
     EXPECT_EQ(pictureStatus("1"), 404);
     EXPECT_EQ(pictureStatus("2"), 200);
+    // A hub sent as text shows its pictures as well.
+    ASSERT_EQ(
+        push(R"({"campaigns":[{"uuid":"k2","data_json":"{\"maps\":[{\"image_id\":\"2\"}]}"}]})", aliceToken)
+            .status,
+        200);
     ASSERT_EQ(push(R"({"campaigns":[{"uuid":"k1","op":"delete"}]})", aliceToken).status, 200);
+    EXPECT_EQ(pictureStatus("2"), 200);
+    ASSERT_EQ(push(R"({"campaigns":[{"uuid":"k2","op":"delete"}]})", aliceToken).status, 200);
     EXPECT_EQ(pictureStatus("2"), 404);
 }
 

@@ -2,6 +2,7 @@
 # Written by: cmake -P scripts/update_sources.cmake
 set(sources
   failing_storage.h
+  member_spans_test.cpp
   server_end_to_end_test.cpp
   server_hostile_test.cpp
   server_process.cpp

@@ -1,5 +1,6 @@
 #include "data/sync/pull_values.h"
 
+#include "data/json/json_input.h"
 #include "platform/timestamp.h"
 
 #include <QDateTime>
@@ -302,13 +303,22 @@ Json hubObject(const Json& value)
     return copy;
 }
 
+// A document the server sends as text inside the snapshot comes from outside as much as the
+// snapshot does: it is read within the limits for its own size, and one past them reads as
+// no document, like text that is not JSON (read without, a few megabytes of "[]" took
+// hundreds of megabytes on the interface thread).
 Json asJsonObject(const Json& value)
 {
     if (value.is_object())
         return value;
-    if (value.is_string())
-        return asJsonObject(QString::fromStdString(value.get_ref<const std::string&>()));
-    return Json::object();
+    if (!value.is_string())
+        return Json::object();
+    const QByteArray text = QString::fromStdString(value.get_ref<const std::string&>()).trimmed().toUtf8();
+    if (text.isEmpty())
+        return Json::object();
+    std::optional<Json> parsed = json::tryParse(std::string_view(text.constData(), std::size_t(text.size())),
+                                                json::inputLimits(std::size_t(text.size())));
+    return parsed && parsed->is_object() ? std::move(*parsed) : Json::object();
 }
 
 Json asJsonObject(const QString& text)

@@ -3,6 +3,7 @@
 #include "data/sync/pull_test_support.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace rurevuru;
@@ -19,6 +20,17 @@ struct HubCase
     std::optional<const char*> server; // the snapshot's "data_json" as JSON; none: missing
     const char* stored;                // expected data_json; "" when no row is expected
 };
+
+// A hub sent as text whose lists are denser than the limits for its size allow: it reads as
+// no document, as text that is not JSON does.
+std::string denseTextHub()
+{
+    std::string hub = R"({\"a\":[[])";
+    for (int i = 0; i < 200000; ++i)
+        hub += ",[]";
+    return "\"" + hub + "]}\"";
+}
+const std::string denseHub = denseTextHub();
 
 // clang-format off
 const std::vector<HubCase> hubCases = {
@@ -51,6 +63,8 @@ const std::vector<HubCase> hubCases = {
     {"p-array", false, std::nullopt, R"([1,2])", R"({})"},
     {"p-text", false, std::nullopt, R"("{\"z\":1,\"encounters\":[{\"uuid\":\"e\"}],\"a\":2}")", R"({"z":1,"a":2})"},
     {"p-number", false, std::nullopt, "5", R"({})"},
+    {"p-dense-text", false, R"({"a":1})", denseHub.c_str(), R"({})"},
+    {"q-dense-text", true, R"({"b":1})", denseHub.c_str(), R"({"b":1})"},
     // Neither queued nor in the snapshot: gone.
     {"p-gone", false, R"({"a":1})", std::nullopt, ""},
 };
