@@ -1,3 +1,4 @@
+#include "theme/app_fonts.h"
 #include "ui/table_row_delegate.h"
 
 #include <QStringListModel>
@@ -336,6 +337,9 @@ protected:
 // every row afresh, and its columns move (header and rows repainted) only when they did.
 TEST(TableRowDelegate, KeptNeedsFollowEveryKindOfRowChange)
 {
+    // As the program does at start: a font registered after a measure would change the widths
+    // of texts the table keeps without their fonts comparing unequal.
+    ASSERT_TRUE(loadAppFonts());
     const QString wideA = QStringLiteral("a value in A far too wide to show whole");
     const QString wideB = QStringLiteral("a value in B wider still than the one in A is");
     QStringList start;
