@@ -213,7 +213,7 @@ void Breadcrumbs::fit()
     // the last one cut; when even that leaves no room, the first crumbs go. The result depends
     // on the width and the trail alone, so a page's trail keeps one form.
     const qsizetype count = std::min(m_buttons.size(), m_trail.size());
-    if (count == 0)
+    if (count <= 0)
         return;
     const QFontMetrics metrics(AppTheme::textFont(TextRole::BodySmall));
     const int shortest = metrics.horizontalAdvance(QChar(0x2026)) + 3 * metrics.averageCharWidth();
