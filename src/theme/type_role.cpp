@@ -17,6 +17,7 @@ TypeStyle typeStyle(TypeRole role)
     case TypeRole::CaptionStrong: return {12,   500,    0,       1.2};
     case TypeRole::CaptionBold:   return {12,   600,    0,       1.3};
     case TypeRole::Detail:        return {13,   400,    0,       1.35};
+    case TypeRole::Note:          return {13.5, 400,    0,       1.5};
     case TypeRole::Chip:          return {13,   500,    0,       1.2};
     case TypeRole::DetailStrong:  return {13,   600,    0,       1.35};
     case TypeRole::Body:          return {14,   400,    0,       1.5};

@@ -12,6 +12,7 @@ enum class TypeRole {
     Caption,       // 12, regular: dates, counts, hints under a row
     CaptionStrong, // 12, medium: small headings and chips
     Detail,        // 13, regular: secondary lines of rows and cards
+    Note,          // 13.5, regular: a note set apart in a card (a warning, a guide step's aside)
     DetailStrong,  // 13, semibold: names in dense rows
     Body,          // 14, regular
     Label,         // 14, medium: labels of links and controls

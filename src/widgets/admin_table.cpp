@@ -1,4 +1,5 @@
 #include "widgets/admin_table.h"
+#include "theme/type_role.h"
 
 #include <algorithm>
 
@@ -682,8 +683,8 @@ AdminColumnPlan AdminTable::planColumns(int offered, const QList<int>& wants,
 int AdminTable::readableTextWidth(int padding)
 {
     // Twenty characters of an ordinary mix, in the medium weight a row's name is drawn in.
-    return QFontMetrics(appFont(14, 500)).horizontalAdvance(QStringLiteral("Hadrian Stormbreaker")) + 1 +
-           padding;
+    return QFontMetrics(roleFont(TypeRole::Label)).horizontalAdvance(QStringLiteral("Hadrian Stormbreaker")) +
+           1 + padding;
 }
 
 void AdminTable::syncGrid()

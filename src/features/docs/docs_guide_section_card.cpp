@@ -138,8 +138,7 @@ QWidget* DocsGuideSectionCard::buildBody(const DocsGuideSection& section, const 
             layout->addSpacing(space::lg);
         auto* note = new TextLabel(*section.note, TextRole::BodyMedium);
         note->setObjectName(QStringLiteral("docsNote"));
-        // Set between two text roles, at the size its design gives it.
-        note->setTextFont(appFont(13.5));
+        note->setTextFont(roleFont(TypeRole::Note));
         note->setLineHeight(1.45);
         note->setColorToken(&AppTokens::mutedForeground);
         note->setWordWrap(true);

@@ -33,8 +33,7 @@ DangerZone::DangerZone(const QString& campaignName, std::function<void()> onDele
         new TextLabel(QStringLiteral("Transfer ownership to another player, or delete the campaign. "
                                      "Deleting removes members and character links; sheets stay intact."),
                       TextRole::BodyMedium);
-    // Set between two text roles, at the size its design gives it.
-    text->setTextFont(appFont(13.5));
+    text->setTextFont(roleFont(TypeRole::Note));
     text->setColorToken(&AppTokens::mutedForeground);
     text->setWordWrap(true);
     m_transfer = appButton(QStringLiteral("Transfer ownership"));
