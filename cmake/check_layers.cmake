@@ -36,19 +36,32 @@ endforeach()
 set(rank_of_ ${layer_count})
 
 # The rooms of src/data, top room first, from the page's line "data: a/b -> c -> ...": a file
-# of one room may include its own room's headers and those of the rooms below it.
-file(STRINGS "${doc}" data_chain REGEX "^[ \t]*data: .*->")
+# of one room may include its own room's headers and those of the rooms below it, and rooms
+# named together on one step may include each other, but not in a circle. A page without that
+# line, or with one this check cannot read, stops the check: reading no rooms would pass every
+# include without a word.
 set(data_rooms "")
-if(data_chain)
+if(IS_DIRECTORY "${src}/data")
+  file(STRINGS "${doc}" data_chain REGEX "^[ \t]*data:")
+  list(LENGTH data_chain data_chains)
+  if(NOT data_chains EQUAL 1)
+    message(FATAL_ERROR "${doc} must hold exactly one line chaining the rooms of src/data "
+                        "(\"data: a/b -> c -> ...\"); found ${data_chains}.")
+  endif()
   string(REGEX REPLACE "^[ \t]*data:[ \t]*" "" data_chain "${data_chain}")
   string(STRIP "${data_chain}" data_chain)
   string(REPLACE " -> " ";" data_layers "${data_chain}")
   list(LENGTH data_layers room_rank)
   foreach(layer IN LISTS data_layers)
+    if(NOT layer MATCHES "^[a-z_]+(/[a-z_]+)*$")
+      message(FATAL_ERROR "${doc}: the rooms line of src/data has a step this check cannot read, "
+                          "\"${layer}\" (rooms are joined by \"/\", steps by \" -> \").")
+    endif()
     math(EXPR room_rank "${room_rank} - 1")
     string(REPLACE "/" ";" rooms "${layer}")
     foreach(room IN LISTS rooms)
       set(room_rank_${room} ${room_rank})
+      set(room_reach_${room} "")
       list(APPEND data_rooms ${room})
     endforeach()
   endforeach()
@@ -125,12 +138,40 @@ foreach(file IN LISTS files)
     elseif(from_room AND DEFINED room_rank_${to_room} AND room_rank_${to_room} GREATER room_rank_${from_room})
       fault("src/${file} includes ${target}: data/${from_room} may not include data/${to_room}, "
             "a room above it")
+    elseif(from_room AND DEFINED room_rank_${to_room} AND NOT to_room STREQUAL from_room
+           AND room_rank_${to_room} EQUAL room_rank_${from_room})
+      if(NOT to_room IN_LIST room_reach_${from_room})
+        list(APPEND room_reach_${from_room} ${to_room})
+        set(room_edge_${from_room}_${to_room} "src/${file} includes ${target}")
+      endif()
     elseif(from_area AND target MATCHES "^features/([^/]+)/(.+)$")
       set(to_area "${CMAKE_MATCH_1}")
       if(NOT to_area STREQUAL from_area AND NOT "${to_area}/${CMAKE_MATCH_2}" IN_LIST public)
         fault("src/${file} includes ${target}: features/${to_area} does not list ${CMAKE_MATCH_2} "
               "in its public_headers.cmake")
       endif()
+    endif()
+  endforeach()
+endforeach()
+
+# Rooms of one step that reach each other through their includes form a circle: each include
+# from one room to another that reaches back to it is a fault.
+foreach(room IN LISTS data_rooms)
+  set(reach ${room_reach_${room}})
+  set(room_closure_${room} "")
+  while(reach)
+    list(POP_FRONT reach next)
+    if(NOT next IN_LIST room_closure_${room})
+      list(APPEND room_closure_${room} ${next})
+      list(APPEND reach ${room_reach_${next}})
+    endif()
+  endwhile()
+endforeach()
+foreach(room IN LISTS data_rooms)
+  foreach(to_room IN LISTS room_reach_${room})
+    if(room IN_LIST room_closure_${to_room})
+      fault("${room_edge_${room}_${to_room}}: data/${room} and data/${to_room} include each other "
+            "in a circle")
     endif()
   endforeach()
 endforeach()
