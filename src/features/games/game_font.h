@@ -11,6 +11,7 @@ namespace rurevuru {
 inline QFont gameFont(int pixelSize, QFont::Weight weight, qreal letterSpacing = 0)
 {
     QFont font = roleFont(TypeRole::Body);
+    // A game sizes its text to its tiles and cards, which no text role follows.
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     if (letterSpacing != 0)

@@ -77,6 +77,7 @@ TableTimerCard::TableTimerCard(PinsTimerController& timer, SessionDetailScreenSt
     setObjectName(QStringLiteral("tableTimerCard"));
     m_locked = new TextLabel(QStringLiteral("LOCKED"), TextRole::LabelMedium);
     m_locked->setObjectName(QStringLiteral("timerLockedBadge"));
+    // A badge in the overline's size and spacing, at the weight of the label role it sits beside.
     m_locked->setTextFont(appFont(11, 500, 0.4));
     m_locked->setColorToken(&AppTokens::mutedForeground);
     m_lock = new TimerIconButton(IconId("lock"), QStringLiteral("Lock from players"));

@@ -56,6 +56,7 @@ public:
             if (const std::optional<QFont> font = shrunk(shorter, width))
                 return {shorter, *font};
         }
+        // The display's own sizes: it shrinks with the number's length, which no text role does.
         return {CalculatorDialogState::exponentForm(text, 1), appFont(kSmallestFontSize, 600)};
     }
 
@@ -65,6 +66,7 @@ private:
     // The largest size, not below the smallest, at which the text fits the width.
     static std::optional<QFont> shrunk(const QString& text, qreal width)
     {
+        // The display's own sizes: it shrinks with the number's length, which no text role does.
         const qreal natural = tabularTextWidth(appFont(kFontSize, 600), text);
         if (natural <= width || natural <= 0)
             return appFont(kFontSize, 600);

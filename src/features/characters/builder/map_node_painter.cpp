@@ -34,6 +34,7 @@ QRgb kindColour(const QString& kind)
 QFont sizedFont(TypeRole role, double pixels, bool bold)
 {
     QFont font = roleFont(role);
+    // A node's text scales with its node as the map zooms, so only face and weight come from the role.
     font.setPixelSize(int(pixels));
     if (bold)
         font.setWeight(QFont::Bold);
