@@ -1,11 +1,11 @@
 #include "data/formats/json_io.h"
 
-#include "data/store/app_database.h"
-#include "data/store/app_database_savepoint.h"
 #include "data/backup/install_key.h"
+#include "data/backup/unsent_changes.h"
 #include "data/formats/json_import_steps.h"
 #include "data/json/json_input.h"
-#include "data/backup/unsent_changes.h"
+#include "data/store/app_database.h"
+#include "data/store/app_database_savepoint.h"
 #include "platform/file_dialogs.h"
 #include "platform/uuid_source.h"
 
@@ -156,53 +156,63 @@ QString parserPlace(const JsonParseError& error)
     return QStringLiteral(" (line %1, column %2)").arg(match.captured(1), match.captured(2));
 }
 
-int importCharacters(AppDatabase& db, const Json& list, IdentifierMap& ids, const QString& stamp,
-                     QStringList& names)
+// Imports each object of a list with `one`, which returns the name its record was saved
+// under; what is not an object is passed over. Returns how many were imported.
+template <typename ImportOne> int importEach(const Json& list, QStringList& names, ImportOne&& one)
 {
     int count = 0;
     for (const Json& element : list) {
         if (!element.is_object())
             continue;
-        const QString uuid = ids.identifier(json::member(element, "uuid"));
-        RowMap row;
-        row["uuid"] = uuid;
-        row["name"] = textField(element, "name", QStringLiteral("Imported"));
-        row["is_npc"] = std::int64_t(isTrue(json::member(element, "is_npc")));
-        row["is_favorite"] = std::int64_t(isTrue(json::member(element, "is_favorite")));
-        row["is_archived"] = std::int64_t(isTrue(json::member(element, "is_archived")));
-        row["sheet_json"] = documentField(element, "sheet_json", "sheet");
-        row["created_at"] = stamp;
-        row["updated_at"] = stamp;
-        db.insertCharacterCopy(row);
-        names << row["name"].toText();
-        // Queued like a new character, so the copy reaches the server and outlives the next pull.
-        db.enqueueOutbox(QStringLiteral("character"), uuid);
+        names << one(element);
         ++count;
     }
     return count;
 }
 
+// A copied record's row: a new identifier, its name, and this import's time as its creation
+// and last change.
+RowMap copiedRow(const QString& uuid, const QString& name, const QString& stamp)
+{
+    RowMap row;
+    row["uuid"] = uuid;
+    row["name"] = name;
+    row["created_at"] = stamp;
+    row["updated_at"] = stamp;
+    return row;
+}
+
+int importCharacters(AppDatabase& db, const Json& list, IdentifierMap& ids, const QString& stamp,
+                     QStringList& names)
+{
+    return importEach(list, names, [&](const Json& element) {
+        const QString uuid = ids.identifier(json::member(element, "uuid"));
+        const QString name = textField(element, "name", QStringLiteral("Imported"));
+        RowMap row = copiedRow(uuid, name, stamp);
+        row["is_npc"] = std::int64_t(isTrue(json::member(element, "is_npc")));
+        row["is_favorite"] = std::int64_t(isTrue(json::member(element, "is_favorite")));
+        row["is_archived"] = std::int64_t(isTrue(json::member(element, "is_archived")));
+        row["sheet_json"] = documentField(element, "sheet_json", "sheet");
+        db.insertCharacterCopy(row);
+        // Queued like a new character, so the copy reaches the server and outlives the next pull.
+        db.enqueueOutbox(QStringLiteral("character"), uuid);
+        return name;
+    });
+}
+
 int importCampaigns(AppDatabase& db, const Json& list, IdentifierMap& ids, const QString& stamp,
                     QStringList& names)
 {
-    int count = 0;
-    for (const Json& element : list) {
-        if (!element.is_object())
-            continue;
+    return importEach(list, names, [&](const Json& element) {
         const QString uuid = ids.identifier(json::member(element, "uuid"));
-        RowMap row;
-        row["uuid"] = uuid;
-        row["name"] = textField(element, "name", QStringLiteral("Imported campaign"));
+        const QString name = textField(element, "name", QStringLiteral("Imported campaign"));
+        RowMap row = copiedRow(uuid, name, stamp);
         row["notes"] = textField(element, "notes");
         row["data_json"] = documentField(element, "data_json", "data");
-        row["created_at"] = stamp;
-        row["updated_at"] = stamp;
         db.insertCampaignCopy(row);
-        names << row["name"].toText();
         db.enqueueOutbox(QStringLiteral("campaign"), uuid);
-        ++count;
-    }
-    return count;
+        return name;
+    });
 }
 
 // Members stay on this device (the server has no member entity) and are not counted.
@@ -220,28 +230,20 @@ void importMembers(AppDatabase& db, const Json& list, IdentifierMap& ids)
 
 int importNpcs(AppDatabase& db, const Json& list, IdentifierMap& ids, QStringList& names)
 {
-    int count = 0;
-    for (const Json& element : list) {
-        if (!element.is_object())
-            continue;
+    return importEach(list, names, [&](const Json& element) {
         const QString dataJson = documentField(element, "data_json", "data");
         const QString name = textField(element, "name", QStringLiteral("NPC"));
         const bool isLite = !isFalse(json::member(element, "is_lite"));
         const std::optional<QString> characterUuid = ids.reference(json::member(element, "character_uuid"));
         const QString uuid = ids.identifier(json::member(element, "uuid"));
         db.createNpc(name, dataJson, characterUuid, isLite, uuid);
-        names << name;
-        ++count;
-    }
-    return count;
+        return name;
+    });
 }
 
 int importSessions(AppDatabase& db, const Json& list, IdentifierMap& ids, QStringList& names)
 {
-    int count = 0;
-    for (const Json& element : list) {
-        if (!element.is_object())
-            continue;
+    return importEach(list, names, [&](const Json& element) {
         const QString uuid = ids.identifier(json::member(element, "uuid"));
         const QString title = textField(element, "title", QStringLiteral("Session"));
         const Timestamp startsAt =
@@ -251,27 +253,20 @@ int importSessions(AppDatabase& db, const Json& list, IdentifierMap& ids, QStrin
         const std::optional<QString> campaignUuid = ids.reference(json::member(element, "campaign_uuid"));
         db.createSession(campaignUuid, endsAt, textField(element, "notes"), startsAt, title,
                          textField(element, "gm_notes"), QString(), QString(), uuid);
-        names << title;
-        ++count;
-    }
-    return count;
+        return title;
+    });
 }
 
 int importHomebrew(AppDatabase& db, const Json& list, IdentifierMap& ids, QStringList& names)
 {
-    int count = 0;
-    for (const Json& element : list) {
-        if (!element.is_object())
-            continue;
+    return importEach(list, names, [&](const Json& element) {
         const QString dataJson = documentField(element, "data_json", "data");
         const QString uuid = ids.identifier(json::member(element, "uuid"));
         const QString name = textField(element, "name", QStringLiteral("Homebrew"));
         db.addHomebrew(dataJson, textField(element, "kind", QStringLiteral("item")), name,
                        textField(element, "source", QStringLiteral("Homebrew")), uuid);
-        names << name;
-        ++count;
-    }
-    return count;
+        return name;
+    });
 }
 
 int importBundleInto(AppDatabase& db, const Json& root, QStringList& names)
