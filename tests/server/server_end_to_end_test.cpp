@@ -32,7 +32,7 @@ protected:
 
     static void pointAt(SessionRig& rig, const QString& siteRoot)
     {
-        rig.siteRoot = siteRoot;
+        rig.pointAt(siteRoot);
         rig.restart();
     }
 
@@ -124,9 +124,6 @@ TEST_F(ServerEndToEnd, EveryRecordSurvivesAKilledServer)
 TEST_F(ServerEndToEnd, ALargeBacklogGoesOutInSeveralPushes)
 {
     SessionRig rig;
-    // Storing a push of tens of megabytes takes the server longer than the rig's usual limits.
-    rig.remote.standard =
-        RemoteTimeouts{std::chrono::seconds(3), std::chrono::seconds(120), std::chrono::seconds(120)};
     pointAt(rig, process.siteRoot());
     ASSERT_FALSE(rig.restored().isSignedIn());
     ASSERT_TRUE(settle(rig.auth().logIn(QStringLiteral("alice"), alicePassword)));

@@ -4,8 +4,8 @@
 #include "service_test_support.h"
 #include "support/store_fixture.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
+#include <ctime>
 #include <limits>
 
 using namespace rurevuru;
@@ -334,14 +334,19 @@ TEST_P(ServiceHardening, RepeatedFailuresMakeSignInsWait)
 // takes about as long as a wrong password's.
 TEST_P(ServiceHardening, AnUnknownAccountCostsAsMuchAsAWrongPassword)
 {
-    // The two are timed in turns and the fastest of each is compared: a busy machine only
-    // ever adds time, so the fastest run is the one closest to the work itself.
+    // The two are timed in turns, by the processor time of this thread (the service answers
+    // on it), and the fastest of each is compared: on a busy machine the wall clock also
+    // counts the turns other processes took, the thread's own time only the work.
+    auto threadNanos = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+    };
     auto timed = [&](const char* login) {
         clock.advanceMillis(SignInThrottle::kLongestWaitMs); // never made to wait
-        QElapsedTimer timer;
-        timer.start();
+        const double started = threadNanos();
         EXPECT_EQ(signInStatus(login, "wrong", ""), 401);
-        return double(timer.nsecsElapsed());
+        return threadNanos() - started;
     };
     double unknown = std::numeric_limits<double>::max();
     double wrong = std::numeric_limits<double>::max();

@@ -75,7 +75,7 @@ protected:
 
     void signIn(SessionRig& rig, const char* name)
     {
-        rig.siteRoot = process.siteRoot();
+        rig.pointAt(process.siteRoot());
         rig.restart();
         ASSERT_FALSE(rig.restored().isSignedIn());
         ASSERT_TRUE(settle(rig.auth().logIn(QString::fromLatin1(name), passwords[name])));

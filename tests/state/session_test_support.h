@@ -24,8 +24,9 @@
 
 namespace rurevuru::test {
 
-// Runs the event loop until the future has finished (or the limit is reached).
-template <typename T> bool settle(const QFuture<T>& future, int limitMs = 15000)
+// Runs the event loop until the future has finished. The limit only guards against a hang:
+// on a busy machine a sign-in against a server process takes seconds.
+template <typename T> bool settle(const QFuture<T>& future, int limitMs = 120000)
 {
     return QTest::qWaitFor([&future] { return future.isFinished(); }, limitMs);
 }
@@ -70,6 +71,17 @@ public:
         });
     }
 
+    // New containers talk to a server process of the test's own. Its request limits only
+    // guard against a hang: a busy machine takes seconds over a sign-in's password hash or a
+    // push of megabytes, where the rig's usual limits are made for the fake server.
+    void pointAt(const QString& root)
+    {
+        siteRoot = root;
+        remote.standard =
+            RemoteTimeouts{std::chrono::seconds(30), std::chrono::seconds(120), std::chrono::seconds(120)};
+        remote.catalog = remote.standard;
+    }
+
     SiteRoots siteRoots() const
     {
         if (offline)
@@ -85,7 +97,7 @@ public:
     AuthController& restored()
     {
         AuthController& controller = auth();
-        EXPECT_TRUE(QTest::qWaitFor([&controller] { return !controller.isRestoring(); }, 15000));
+        EXPECT_TRUE(QTest::qWaitFor([&controller] { return !controller.isRestoring(); }, 120000));
         return controller;
     }
 
