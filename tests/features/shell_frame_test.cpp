@@ -81,7 +81,8 @@ TEST_F(ShellFrame, ASyncNoticeShowsOnceAsASnackBar)
     settle();
     EXPECT_TRUE(snackBarText().contains(notice)) << snackBarText().toStdString();
     EXPECT_TRUE(state().read(syncNoticesProvider).get().isEmpty()) << "taken when shown";
-    EXPECT_EQ(currentSnackBar(&shell())->findChild<QPushButton*>("snackBarAction"), nullptr);
+    ASSERT_NE(currentSnackBar(&shell()), nullptr);
+    EXPECT_EQ(currentSnackBar(&shell())->panel()->findChild<QPushButton*>("snackBarAction"), nullptr);
 }
 
 // What the server refused can be sent again from its message: the button takes the rows
@@ -95,12 +96,19 @@ TEST_F(ShellFrame, ARefusalsNoticeOffersToSendTheRecordsAgain)
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_TRUE(OutboxSetAside(db).add(rows.front()));
     SyncController& sync = state().read(syncControllerProvider).get();
+    advance(SyncController::flushDelay);
+    ASSERT_TRUE(waitUntil([&sync] { return !sync.flushing(); }));
+    ASSERT_FALSE(sync.flushPending());
     sync.onNotice(
-        SyncNotice{QString::fromUtf8("The server refused the character \u201CAsh\u201D."), rows, true});
+        SyncNotice{QString::fromUtf8("The server refused the character \u201CAsh\u201D (characters Ash: "
+                                     "nested too deeply). It is kept on this device only and is sent "
+                                     "again once you change it. Also kept on this device only, not "
+                                     "synced: the character \u201CBram\u201D."),
+                   rows, true});
     settle();
     OverlayLayer* bar = currentSnackBar(&shell());
     ASSERT_NE(bar, nullptr);
-    auto* again = bar->findChild<QPushButton*>("snackBarAction");
+    auto* again = bar->panel()->findChild<QPushButton*>("snackBarAction");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->text(), "Send again");
     grabThemes("shell_refusal_notice");
@@ -108,7 +116,7 @@ TEST_F(ShellFrame, ARefusalsNoticeOffersToSendTheRecordsAgain)
     settle();
     EXPECT_EQ(OutboxSetAside(db).without(db.pendingOutbox()).size(), 1u) << "taken back into the pushes";
     EXPECT_TRUE(sync.flushPending());
-    EXPECT_EQ(currentSnackBar(&shell()), nullptr);
+    EXPECT_TRUE(waitUntil([this] { return currentSnackBar(&shell()) == nullptr; })) << "closed by its answer";
 }
 
 TEST_F(ShellFrame, WideLayoutPlacesThePanelsAndThePinsButtonTogglesTheRail)

@@ -41,6 +41,23 @@ private:
     int m_count = 0;
 };
 
+// A character with this sheet, queued.
+void queueSheet(SyncFixture& s, const QString& uuid, const QString& name, const QString& sheet)
+{
+    runSql(*s.db,
+           "INSERT INTO characters (uuid, name, sheet_json, created_at, updated_at) "
+           "VALUES (?, ?, ?, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')",
+           uuid, name, sheet);
+    s.db->enqueueOutbox("character", uuid);
+}
+
+// The character “Tome of Everything” (“big”), too large for any push, queued.
+void queueTooLarge(SyncFixture& s)
+{
+    queueSheet(s, "big", "Tome of Everything",
+               QStringLiteral(R"({"notes":"%1"})").arg(QString(push_limits::maxBodyBytes + 1, 'x')));
+}
+
 // One row too large for any push, queued between small ones: the small ones go, the user
 // is told once which record and what to do, and later flushes leave it alone until it
 // changes.
@@ -48,13 +65,7 @@ TEST(SyncSetAside, ARowTooLargeForAnyPushIsToldOnceAndNotEncodedAgain)
 {
     SyncFixture s;
     s.queueCharacter("c-1");
-    const QString sheet =
-        QStringLiteral(R"({"notes":"%1"})").arg(QString(push_limits::maxBodyBytes + 1, 'x'));
-    runSql(*s.db,
-           "INSERT INTO characters (uuid, name, sheet_json, created_at, updated_at) "
-           "VALUES ('big', 'Tome of Everything', ?, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')",
-           sheet);
-    s.db->enqueueOutbox("character", "big");
+    queueTooLarge(s);
     s.queueCharacter("c-2");
     s.timers.advance(800ms);
     // Reading and measuring a row of 32 MB takes a loaded machine many seconds: the wait
@@ -202,13 +213,7 @@ TEST(SyncSetAside, ARefusalNamingNoEntryOfThePushSetsNothingAside)
 TEST(SyncSetAside, WhatOneFlushSetsAsideIsToldInOneMessage)
 {
     SyncFixture s;
-    const QString sheet =
-        QStringLiteral(R"({"notes":"%1"})").arg(QString(push_limits::maxBodyBytes + 1, 'x'));
-    runSql(*s.db,
-           "INSERT INTO characters (uuid, name, sheet_json, created_at, updated_at) "
-           "VALUES ('big', 'Tome of Everything', ?, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')",
-           sheet);
-    s.db->enqueueOutbox("character", "big");
+    queueTooLarge(s);
     for (const char* uuid : {"c-1", "bad-1", "bad-2", "c-2"})
         s.queueCharacter(uuid);
     s.server.script("push", [](const RecordedRequest& request) {
@@ -244,11 +249,7 @@ void queueBroken(SyncFixture& s, const QString& uuid, const QString& name)
     const int depth = 504;
     const QString sheet =
         QStringLiteral(R"({"notes":)") + QString(depth, '[') + QString(depth, ']') + QLatin1Char('}');
-    runSql(*s.db,
-           "INSERT INTO characters (uuid, name, sheet_json, created_at, updated_at) "
-           "VALUES (?, ?, ?, '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')",
-           uuid, name, sheet);
-    s.db->enqueueOutbox("character", uuid);
+    queueSheet(s, uuid, name, sheet);
 }
 
 // The characters the server holds for the account, by identifier.
