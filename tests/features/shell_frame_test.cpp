@@ -114,7 +114,7 @@ TEST_F(ShellFrame, ARefusalsNoticeOffersToSendTheRecordsAgain)
     grabThemes("shell_refusal_notice");
     QTest::mouseClick(again, Qt::LeftButton);
     settle();
-    EXPECT_EQ(OutboxSetAside(db).without(db.pendingOutbox()).size(), 1u) << "taken back into the pushes";
+    EXPECT_EQ(db.getSetting("sync_set_aside"), QString()) << "taken back into the pushes";
     EXPECT_TRUE(sync.flushPending());
     EXPECT_TRUE(waitUntil([this] { return currentSnackBar(&shell()) == nullptr; })) << "closed by its answer";
 }
