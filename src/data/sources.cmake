@@ -116,6 +116,8 @@ set(sources
 
   sync/connectivity_controller.cpp
   sync/connectivity_controller.h
+  sync/flush_refusals.cpp
+  sync/flush_refusals.h
   sync/outbox_set_aside.cpp
   sync/outbox_set_aside.h
   sync/pull_apply.cpp
@@ -129,4 +131,6 @@ set(sources
   sync/push_sync.h
   sync/sync_controller.cpp
   sync/sync_controller.h
+  sync/sync_notice.cpp
+  sync/sync_notice.h
 )

@@ -1,8 +1,9 @@
 #include "state/session_providers.h"
 
+#include "data/backup/unsent_changes.h"
+#include "data/session/session_token_store.h"
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
-#include "data/session/session_token_store.h"
 #include "state/platform.h"
 #include "state/preference_providers.h"
 #include "state/state_container.h"
@@ -28,6 +29,7 @@ const Provider<ObjectValue<SyncController>>
         // last read or wrote, which is "" before the restore has read it.
         SessionTokenStore* tokens = &seams.tokens();
         sources.readToken = [tokens] { return tokens->known(); };
+        sources.readAccount = [&db] { return unsent_changes::signedInAccount(db); };
         sources.siteRoots = seams.siteRoots();
         sources.remoteOptions = seams.remoteOptions();
 
@@ -41,9 +43,9 @@ const Provider<ObjectValue<SyncController>>
         sync->onOnlineChanged = [&c](bool online) {
             c.read(connectivityProvider).controller().setOnline(online);
         };
-        sync->onNotice = [&c](const QString& notice) {
-            Value<QStringList>& notices = c.read(syncNoticesProvider);
-            QStringList waiting = notices.get();
+        sync->onNotice = [&c](const SyncNotice& notice) {
+            Value<QList<SyncNotice>>& notices = c.read(syncNoticesProvider);
+            QList<SyncNotice> waiting = notices.get();
             waiting << notice;
             notices.set(std::move(waiting));
         };
@@ -58,8 +60,8 @@ const Provider<ObjectValue<SyncController>>
         return value;
     });
 
-const Provider<Value<QStringList>> syncNoticesProvider("syncNoticesProvider", [](StateContainer&) {
-    return std::make_unique<Value<QStringList>>(QStringList());
+const Provider<Value<QList<SyncNotice>>> syncNoticesProvider("syncNoticesProvider", [](StateContainer&) {
+    return std::make_unique<Value<QList<SyncNotice>>>(QList<SyncNotice>());
 });
 
 const Provider<ConnectivityValue> connectivityProvider("connectivityProvider", [](StateContainer& c) {

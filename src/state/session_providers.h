@@ -10,6 +10,7 @@
 #include "state/session_seams.h"
 #include "state/value.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,9 +22,9 @@ extern const Provider<SessionSeams> sessionSeamsProvider;
 // The one sync controller. While it exists it owns the store's outbox hook: every queued
 // row restarts the 800 ms wait and makes the pending count read again.
 extern const Provider<ObjectValue<SyncController>> syncControllerProvider;
-// What sync has to tell the user (a change that cannot be synced), waiting to be shown:
-// the shell shows each and empties the list.
-extern const Provider<Value<QStringList>> syncNoticesProvider;
+// What sync has to tell the user (a change that cannot be synced, what the server refused),
+// waiting to be shown: the shell shows each and empties the list.
+extern const Provider<Value<QList<SyncNotice>>> syncNoticesProvider;
 // The online flag, pinged every 15 seconds and told of every flush's ping.
 extern const Provider<ConnectivityValue> connectivityProvider;
 

@@ -4,12 +4,14 @@
 #include "theme/app_theme.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "widgets/app_button.h"
 #include "widgets/overlay_host.h"
 #include "widgets/rounded_outline.h"
 
 #include <QBoxLayout>
 #include <QFontMetricsF>
 #include <QPointer>
+#include <QPushButton>
 
 #include <chrono>
 #include <cmath>
@@ -20,6 +22,7 @@ namespace rurevuru {
 namespace {
 
 constexpr int kShowMs = 4000;
+constexpr int kShowWithActionMs = 10000;
 constexpr int kRadius = 8;
 constexpr int kMinWidth = 344;
 constexpr int kMaxWidth = 672;
@@ -29,7 +32,7 @@ constexpr int kBottomMargin = 10;
 class SnackBarPanel : public QWidget
 {
 public:
-    explicit SnackBarPanel(const QString& text)
+    SnackBarPanel(const QString& text, const QString& action)
     {
         setObjectName(QStringLiteral("snackBar"));
         m_text = new TextLabel(text, TextRole::BodyMedium);
@@ -37,15 +40,25 @@ public:
         m_text->setLineHeight(1.43);
         m_text->setWordWrap(true);
         auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(16, 14, 16, 14);
-        layout->addWidget(m_text);
+        layout->setContentsMargins(16, 14, action.isEmpty() ? 16 : 8, 14);
+        layout->setSpacing(8);
+        layout->addWidget(m_text, 1);
+        if (!action.isEmpty()) {
+            m_action = appButton(action, {ButtonVariant::Text, ButtonSize::Small});
+            m_action->setObjectName(QStringLiteral("snackBarAction"));
+            layout->addWidget(m_action, 0, Qt::AlignVCenter);
+        }
         m_outline = new RoundedOutline(kRadius, &AppTokens::border, this);
     }
+
+    QPushButton* action() const { return m_action; }
 
     QRect placementIn(const QSize& window) const
     {
         const QFontMetricsF metrics(m_text->textFont());
-        const int natural = int(std::ceil(metrics.horizontalAdvance(m_text->text()))) + 32;
+        int natural = int(std::ceil(metrics.horizontalAdvance(m_text->text()))) + 32;
+        if (m_action)
+            natural += m_action->sizeHint().width();
         const int width =
             qMin(std::clamp(natural, kMinWidth, kMaxWidth), qMax(0, window.width() - 2 * kSideMargin));
         const int height = heightForWidth(width);
@@ -62,6 +75,7 @@ protected:
 
 private:
     TextLabel* m_text;
+    QPushButton* m_action = nullptr;
     RoundedOutline* m_outline;
 };
 
@@ -89,9 +103,9 @@ public:
             window->findChild<QObject*>(QStringLiteral("snackBarQueue"), Qt::FindDirectChildrenOnly));
     }
 
-    void enqueue(const QString& text)
+    void enqueue(const QString& text, SnackBarAction action)
     {
-        m_waiting.append(text);
+        m_waiting.append({text, std::move(action)});
         if (!m_current)
             showNext();
     }
@@ -103,7 +117,8 @@ private:
     {
         if (m_waiting.isEmpty())
             return;
-        auto* panel = new SnackBarPanel(m_waiting.takeFirst());
+        Waiting next = m_waiting.takeFirst();
+        auto* panel = new SnackBarPanel(next.text, next.action.label);
         QPointer<SnackBarPanel> guard(panel);
         OverlayOptions options;
         options.modal = false;
@@ -117,19 +132,32 @@ private:
             showNext();
         });
         QPointer<OverlayLayer> layer(m_current);
+        if (QPushButton* button = panel->action())
+            connect(button, &QPushButton::clicked, this, [layer, run = std::move(next.action.run)] {
+                if (layer)
+                    layer->close();
+                if (run)
+                    run();
+            });
         // One timer for the queue, restarted for each message: the next message is shown
         // from inside the previous one's time-out.
         if (!m_closeTimer)
             m_closeTimer = OverlayHost::of(m_window)->timers().oneShot();
-        m_closeTimer->start(std::chrono::milliseconds(kShowMs), [layer] {
-            if (layer)
-                layer->close();
-        });
+        m_closeTimer->start(std::chrono::milliseconds(panel->action() ? kShowWithActionMs : kShowMs),
+                            [layer] {
+                                if (layer)
+                                    layer->close();
+                            });
     }
 
     QWidget* m_window;
     std::unique_ptr<ControllerTimer> m_closeTimer;
-    QStringList m_waiting;
+    struct Waiting
+    {
+        QString text;
+        SnackBarAction action;
+    };
+    QList<Waiting> m_waiting;
     QPointer<OverlayLayer> m_current;
 };
 
@@ -139,7 +167,14 @@ void showSnackBar(QWidget* context, const QString& text)
 {
     if (!context)
         return;
-    SnackBarQueue::of(context)->enqueue(text);
+    SnackBarQueue::of(context)->enqueue(text, {});
+}
+
+void showSnackBar(QWidget* context, const QString& text, SnackBarAction action)
+{
+    if (!context)
+        return;
+    SnackBarQueue::of(context)->enqueue(text, std::move(action));
 }
 
 OverlayLayer* currentSnackBar(QWidget* context)

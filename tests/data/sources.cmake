@@ -61,5 +61,7 @@ set(sources
   sync/pull_test_support.h
   sync/push_sync_test.cpp
   sync/sync_controller_test.cpp
+  sync/sync_fixture.h
+  sync/sync_set_aside_test.cpp
   sync/sync_test_support.h
 )

@@ -1,8 +1,9 @@
 #include "shell_test_support.h"
 
-#include "data/store/app_database.h"
 #include "data/remote/app_update.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
+#include "data/sync/outbox_set_aside.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/app_sidebar.h"
 #include "features/shell/breadcrumbs.h"
@@ -25,6 +26,7 @@
 #include "widgets/app_dialog.h"
 #include "widgets/app_popup_menu.h"
 #include "widgets/overlay_host.h"
+#include "widgets/snack_bar.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -75,10 +77,46 @@ TEST_F(ShellFrame, ASyncNoticeShowsOnceAsASnackBar)
     const QString notice = QStringLiteral("Too large to sync: the character \u201CAsh\u201D.");
     SyncController& sync = state().read(syncControllerProvider).get();
     ASSERT_TRUE(sync.onNotice);
-    sync.onNotice(notice);
+    sync.onNotice(SyncNotice{notice, {}, false});
     settle();
     EXPECT_TRUE(snackBarText().contains(notice)) << snackBarText().toStdString();
     EXPECT_TRUE(state().read(syncNoticesProvider).get().isEmpty()) << "taken when shown";
+    ASSERT_NE(currentSnackBar(&shell()), nullptr);
+    EXPECT_EQ(currentSnackBar(&shell())->panel()->findChild<QPushButton*>("snackBarAction"), nullptr);
+}
+
+// What the server refused can be sent again from its message: the button takes the rows
+// back into the pushes and starts a flush.
+TEST_F(ShellFrame, ARefusalsNoticeOffersToSendTheRecordsAgain)
+{
+    startSignedIn();
+    AppDatabase& db = state().read(databaseProvider).get();
+    db.enqueueOutbox("character", "c-1");
+    const std::vector<RowMap> rows = db.pendingOutbox();
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_TRUE(OutboxSetAside(db).add(rows.front()));
+    SyncController& sync = state().read(syncControllerProvider).get();
+    advance(SyncController::flushDelay);
+    ASSERT_TRUE(waitUntil([&sync] { return !sync.flushing(); }));
+    ASSERT_FALSE(sync.flushPending());
+    sync.onNotice(
+        SyncNotice{QString::fromUtf8("The server refused the character \u201CAsh\u201D (characters Ash: "
+                                     "nested too deeply). It is kept on this device only and is sent "
+                                     "again once you change it. Also kept on this device only, not "
+                                     "synced: the character \u201CBram\u201D."),
+                   rows, true});
+    settle();
+    OverlayLayer* bar = currentSnackBar(&shell());
+    ASSERT_NE(bar, nullptr);
+    auto* again = bar->panel()->findChild<QPushButton*>("snackBarAction");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text(), "Send again");
+    grabThemes("shell_refusal_notice");
+    QTest::mouseClick(again, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(db.getSetting("sync_set_aside"), QString()) << "taken back into the pushes";
+    EXPECT_TRUE(sync.flushPending());
+    EXPECT_TRUE(waitUntil([this] { return currentSnackBar(&shell()) == nullptr; })) << "closed by its answer";
 }
 
 TEST_F(ShellFrame, WideLayoutPlacesThePanelsAndThePinsButtonTogglesTheRail)

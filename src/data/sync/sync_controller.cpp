@@ -2,10 +2,11 @@
 
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
+#include "data/store/sqlite_statement.h"
+#include "data/sync/flush_refusals.h"
 #include "data/sync/outbox_set_aside.h"
 #include "data/sync/push_limits.h"
 #include "data/sync/push_sync.h"
-#include "data/store/sqlite_statement.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
 
@@ -76,15 +77,16 @@ struct SyncController::Notice
 {
     QString text;
     QString record;
-    bool refusedByName = false;
 };
 
-// The rows of one push, where they start in the flush's rows, and its encoded body.
+// The rows of one push, where they start in the flush's rows, and its encoded body. A probe
+// is one row from anywhere among the rows still to go.
 struct SyncController::Batch
 {
     std::vector<RowMap> rows;
     std::size_t first = 0;
     std::string body;
+    bool probe = false;
 };
 
 struct SyncController::Run
@@ -97,6 +99,8 @@ struct SyncController::Run
     // the server stores the one under way), `next` the first row after both.
     std::vector<RowMap> batch;
     std::size_t batchFirst = 0;
+    // The push under way is a probe: `next` was not moved past its row.
+    bool probe = false;
     std::optional<Batch> prepared;
     std::size_t next = 0;
     // Each row's payload on its own, in bytes, once measured (-1 until then): measured only
@@ -104,15 +108,25 @@ struct SyncController::Run
     std::vector<qsizetype> rowBytes;
     bool removedAny = false;
     bool refusedAll = false;
-    // What the user is told of this flush, in one message once it ends.
+    // What the user is told of this flush, in one message once it ends, and the rows set
+    // aside for a refusal that it offers to send again.
     std::vector<Notice> notices;
-    // Entries the server refused a whole push for by name in this flush, and their rows,
-    // set aside: taken back when the server turns out to refuse the account's changes.
-    int refusedEntries = 0;
     std::vector<RowMap> refusedRows;
+    bool offersSendAgain = false;
+    // Entries the server refused a whole push for by name in this flush, taken out of it.
+    FlushRefusals refusals;
     // The server the flush pinged; its push goes to the same one.
     std::optional<RemoteApi> api;
     bool finished = false;
+
+    // Takes a row out of this flush's pushes (it stays in the outbox).
+    void drop(std::size_t index)
+    {
+        rows.erase(rows.begin() + std::ptrdiff_t(index));
+        rowBytes.erase(rowBytes.begin() + std::ptrdiff_t(index));
+        if (index < next)
+            --next;
+    }
 
     void finish()
     {
@@ -171,6 +185,21 @@ void SyncController::flushWhenOnline()
 {
     m_attempts = 0;
     scheduleFlush();
+}
+
+void SyncController::sendAgain(const SyncNotice& notice)
+{
+    try {
+        if (m_db) {
+            OutboxSetAside setAsides(*m_db);
+            for (const RowMap& row : notice.refusedRows)
+                setAsides.remove(row);
+        }
+    } catch (...) {
+        log(QStringLiteral("Refused rows could not be taken back into the pushes"),
+            failureText(std::current_exception()));
+    }
+    flushWhenOnline();
 }
 
 RemoteApi SyncController::remoteFor(const QString& token) const
@@ -282,12 +311,15 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
             if (batch && batch->body == "{}") {
                 // Every row named something gone since, or nothing this program pushes.
                 m_db->clearOutboxRows(idsOf(batch->rows));
+                if (batch->probe)
+                    run->drop(batch->first);
                 m_attempts = 0;
                 batch.reset();
             }
         }
         run->batch = std::move(batch->rows);
         run->batchFirst = batch->first;
+        run->probe = batch->probe;
         // The next push is encoded once this one has gone out, while the server stores it.
         const std::weak_ptr<Run> weak = run;
         const std::size_t next = run->next;
@@ -304,7 +336,7 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
     futures::whenSettled(
         posted, this, [this, run](const Json& reply) { handleReply(run, reply); },
         [this, run](const std::exception_ptr& failure) {
-            if (!setAsideRefused(run, failure))
+            if (!takeOutRefused(run, failure))
                 pushFailed(run, failureText(failure));
         });
 }
@@ -315,7 +347,7 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
 // A failure here is left for the turn of that push, which builds it again and fails then.
 void SyncController::prepareNext(Run& run)
 {
-    if (run.prepared || run.next >= run.rows.size() || !m_db)
+    if (run.probe || run.refusals.probing() || run.prepared || run.next >= run.rows.size() || !m_db)
         return;
     try {
         run.prepared = nextBatch(run);
@@ -333,6 +365,9 @@ std::optional<SyncController::Batch> SyncController::nextBatch(Run& run)
 {
     const std::size_t left = run.rows.size() - run.next;
     std::size_t take = std::min(left, std::size_t(push_limits::maxEntries));
+    if (run.refusals.probing())
+        if (std::optional<Batch> probe = probeBatch(run, take))
+            return probe;
     take = measuredFit(run, take);
     if (take == 0)
         return setAsideTooLarge(run);
@@ -360,6 +395,20 @@ std::optional<SyncController::Batch> SyncController::nextBatch(Run& run)
         }
         take /= 2;
     }
+}
+
+// One row of those the next push would carry, on its own: a server that takes valid rows
+// takes it, one that refuses the account's changes does not. Nothing when that row is too
+// large for a push, which the ordinary push then meets and sets aside.
+std::optional<SyncController::Batch> SyncController::probeBatch(Run& run, std::size_t span)
+{
+    const std::size_t index = run.refusals.probeIndex(run.next, span);
+    Batch batch = encode(run, index, 1);
+    if (qsizetype(batch.body.size()) > push_limits::maxBodyBytes ||
+        push_limits::entriesAtMost(batch.body) > push_limits::maxEntries)
+        return std::nullopt;
+    batch.probe = true;
+    return batch;
 }
 
 SyncController::Batch SyncController::encode(Run& run, std::size_t first, std::size_t count)
@@ -435,12 +484,11 @@ void SyncController::setAsideUnsendableKeys(Run& run)
     });
 }
 
-// A push refused whole for one entry the server named: the rows for that entry are set
-// aside and the user told, and the push goes again without them. False when the failure
-// names no entry of the push just refused: a server cannot make the client set aside what
-// it was not sent. Past maxRefusedEntries entries in one flush, the server is taken to
-// refuse the account's changes as a whole (refusedWhole).
-bool SyncController::setAsideRefused(const std::shared_ptr<Run>& run, const std::exception_ptr& failure)
+// A push refused whole for one entry the server named: the rows for that entry are taken
+// out of the flush and the push goes again without them. False when the failure names no
+// entry of the push just refused: a server cannot make the client keep back what it was
+// not sent. A server that goes on refusing while it takes nothing stops the flush.
+bool SyncController::takeOutRefused(const std::shared_ptr<Run>& run, const std::exception_ptr& failure)
 {
     std::optional<PushRefused> refused;
     try {
@@ -450,112 +498,92 @@ bool SyncController::setAsideRefused(const std::shared_ptr<Run>& run, const std:
     } catch (...) {
         return false;
     }
-    std::set<std::int64_t> ids;
-    bool whole = false;
     try {
         if (!m_db)
             return false;
         const QString type = entityTypeOfList(refused->list);
-        for (const RowMap& row : run->batch)
-            if (!type.isEmpty() && columnOf(row, "entity_type").textForm().trimmed() == type &&
-                PushSync::rowKey(row) == refused->key)
-                ids.insert(PushSync::rowId(row));
-        if (ids.empty())
+        if (type.isEmpty())
+            return false;
+        const auto isNamed = [&](const RowMap& row) {
+            return columnOf(row, "entity_type").textForm().trimmed() == type &&
+                   PushSync::rowKey(row) == refused->key;
+        };
+        if (std::none_of(run->batch.begin(), run->batch.end(), isNamed))
             return false;
         log(QStringLiteral("Push refused for ") + refused->key + QStringLiteral(": ") + refused->message,
             QString(), run->token);
-        if (++run->refusedEntries > maxRefusedEntries)
-            whole = true;
-    } catch (...) {
-        return false;
-    }
-    if (whole) {
-        refusedWhole(run, refused->message);
-        return true;
-    }
-    try {
-        OutboxSetAside setAsides(*m_db);
-        const auto first = std::ptrdiff_t(run->batchFirst);
-        for (std::ptrdiff_t i = first + std::ptrdiff_t(run->batch.size()) - 1; i >= first; --i) {
-            const RowMap& row = run->rows[std::size_t(i)];
-            if (!ids.contains(PushSync::rowId(row)))
-                continue;
-            if (setAside(*run, row, setAsides.refusedNotice(row, refused->message))) {
-                run->notices.back().refusedByName = true;
-                run->refusedRows.push_back(row);
-            }
-            run->rows.erase(run->rows.begin() + i);
-            run->rowBytes.erase(run->rowBytes.begin() + i);
-        }
         // Nothing of the push was stored: it goes again from its first row, without them.
-        run->next = run->batchFirst;
+        for (std::size_t i = run->batchFirst + run->batch.size(); i-- > run->batchFirst;) {
+            if (!isNamed(run->rows[i]))
+                continue;
+            run->refusals.refused(run->rows[i], refused->message);
+            run->drop(i);
+        }
+        if (!run->probe)
+            run->next = run->batchFirst;
+        run->probe = false;
         run->prepared.reset();
         run->batch.clear();
     } catch (...) {
         return false;
     }
+    if (run->refusals.refusesAll()) {
+        log(QStringLiteral("Push refused entry after entry while nothing was taken; the flush stops"),
+            QString(), run->token);
+        conclude(run, run->removedAny ? Outcome::pull : Outcome::done);
+        return true;
+    }
     pushRows(run);
     return true;
 }
 
-// More entries of one flush refused by name than a server refuses for a few broken
-// records: the server refuses what this account sends as such (a server of another
-// version, a fault on its side). Setting rows aside would then hide the account's changes
-// one by one behind edits, so the rows set aside for it in this flush are taken back, the
-// flush stops with the outbox as it is, and the user is told once, in the server's words.
-// The rows go again with the next flush.
-void SyncController::refusedWhole(const std::shared_ptr<Run>& run, const QString& message)
+// At the flush's end, the refusals that were the records' own are set aside until they
+// change or are sent again, and told once each. The others stay queued for the next flush,
+// and the account is told once, until the server takes something again, what it refused.
+void SyncController::settleRefusals(Run& run)
 {
-    log(QStringLiteral("Push refused for more than %1 entries in one flush; the flush stops and nothing "
-                       "is set aside")
-            .arg(maxRefusedEntries),
-        QString(), run->token);
-    try {
-        OutboxSetAside setAsides(*m_db);
-        for (const RowMap& row : run->refusedRows)
-            setAsides.remove(row);
-    } catch (...) {
-        // A row left set aside is sent again once its record changes.
-    }
-    run->refusedRows.clear();
-    std::erase_if(run->notices, [](const Notice& notice) { return notice.refusedByName; });
-    if (!m_refusalTold) {
-        m_refusalTold = true;
-        QString text = QStringLiteral("The server refuses this account\u2019s changes");
-        if (const QString why = reasonOf(message); !why.isEmpty())
-            text += QStringLiteral(" (") + why + QLatin1Char(')');
-        text += QStringLiteral(". They are kept on this device and sent again with the next sync.");
-        run->notices.insert(run->notices.begin(), Notice{text, QString()});
-    }
-    run->batch.clear();
-    run->prepared.reset();
-    conclude(run, run->removedAny ? Outcome::pull : Outcome::done);
+    if (run.refusals.empty() || !m_db)
+        return;
+    OutboxSetAside setAsides(*m_db);
+    for (const FlushRefusals::Refusal& refusal : run.refusals.confirmed())
+        if (setAside(run, refusal.row, setAsides.refusedNotice(refusal.row, refusal.reason)))
+            run.refusedRows.push_back(refusal.row);
+    run.offersSendAgain = !run.refusedRows.empty();
+    const std::vector<FlushRefusals::Refusal> waiting = run.refusals.unconfirmed();
+    const QString account = m_sources.readAccount ? m_sources.readAccount() : QString();
+    if (waiting.empty() || m_refusalToldTo == account)
+        return;
+    m_refusalToldTo = account;
+    QStringList records;
+    for (const FlushRefusals::Refusal& refusal : waiting)
+        if (const QString record = setAsides.recordOf(refusal.row); !records.contains(record))
+            records << record;
+    QString text = QStringLiteral("The server refused ") + sync_notice::namedList(records);
+    if (const QString why = reasonOf(waiting.front().reason); !why.isEmpty())
+        text += QStringLiteral(" (") + why + QLatin1Char(')');
+    text += waiting.size() == 1
+                ? QStringLiteral(". It is kept on this device and sent again with the next sync.")
+                : QStringLiteral(". They are kept on this device and sent again with the next "
+                                 "sync.");
+    run.notices.insert(run.notices.begin(), Notice{text, QString()});
+    run.offersSendAgain = true;
 }
 
-// Every row set aside in one flush, and a refusal of the account's changes, make one
-// message: the first in full, the others by their records.
+// Every row set aside in one flush, and what the server refused, make one message: the
+// first in full, the others by their records.
 void SyncController::tell(Run& run)
 {
-    if (run.notices.empty() || !onNotice) {
-        run.notices.clear();
+    const std::vector<Notice> notices = std::exchange(run.notices, {});
+    if (notices.empty() || !onNotice)
         return;
-    }
-    QString text = run.notices.front().text;
     QStringList others;
-    for (std::size_t i = 1; i < run.notices.size(); ++i)
-        others << run.notices[i].record;
-    run.notices.clear();
-    if (!others.isEmpty()) {
-        constexpr qsizetype named = 3;
-        QStringList shown = others.mid(0, named);
-        if (others.size() > named)
-            shown << QStringLiteral("%1 more").arg(others.size() - named);
-        const QString last = shown.takeLast();
-        text += QStringLiteral(" Also kept on this device only, not synced: ") +
-                (shown.isEmpty() ? last : shown.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last) +
-                QLatin1Char('.');
-    }
-    onNotice(text);
+    for (std::size_t i = 1; i < notices.size(); ++i)
+        others << notices[i].record;
+    SyncNotice notice;
+    notice.text = sync_notice::oneMessage(notices.front().text, others);
+    notice.refusedRows = std::exchange(run.refusedRows, {});
+    notice.offersSendAgain = run.offersSendAgain;
+    onNotice(notice);
 }
 
 void SyncController::handleReply(const std::shared_ptr<Run>& run, const Json& reply)
@@ -564,10 +592,10 @@ void SyncController::handleReply(const std::shared_ptr<Run>& run, const Json& re
         if (!m_db)
             throw DatabaseError("The local database has been closed.");
         const QStringList refused = failedEntityUuids(reply);
+        bool taken = !run->batch.empty();
         if (refused.isEmpty()) {
             m_db->clearOutboxRows(idsOf(run->batch));
             run->removedAny = run->removedAny || !run->batch.empty();
-            m_refusalTold = false;
             m_attempts = 0;
             m_retryTimer->stop();
         } else {
@@ -582,7 +610,17 @@ void SyncController::handleReply(const std::shared_ptr<Run>& run, const Json& re
                 run->token);
             run->removedAny = run->removedAny || !accepted.empty();
             run->refusedAll = run->refusedAll || accepted.empty();
+            taken = !accepted.empty();
         }
+        if (taken) {
+            run->refusals.accepted();
+            m_refusalToldTo.reset();
+        } else if (run->probe) {
+            run->refusals.missed();
+        }
+        // A probe's row leaves the flush whatever became of it; it is not the next one's.
+        if (std::exchange(run->probe, false))
+            run->drop(run->batchFirst);
     } catch (...) {
         pushFailed(run, failureText(std::current_exception()));
         return;
@@ -603,6 +641,12 @@ void SyncController::pushFailed(const std::shared_ptr<Run>& run, const QString& 
 void SyncController::conclude(const std::shared_ptr<Run>& run, Outcome outcome)
 {
     m_flushing = false;
+    try {
+        settleRefusals(*run);
+    } catch (...) {
+        // Not set aside, a refused row goes again with the next flush.
+        log(QStringLiteral("Refused rows could not be set aside"), failureText(std::current_exception()));
+    }
     tell(*run);
     if (outcome == Outcome::retry)
         scheduleRetry();

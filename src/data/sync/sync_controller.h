@@ -1,9 +1,10 @@
 #pragma once
 
-#include "data/remote/api_config.h"
 #include "data/json/json_util.h"
+#include "data/remote/api_config.h"
 #include "data/remote/remote_api.h"
 #include "data/store/sqlite_statement.h"
+#include "data/sync/sync_notice.h"
 
 #include <QFuture>
 #include <QObject>
@@ -29,9 +30,10 @@ class TimerSource;
 // accepted, backs off when nothing was accepted, and asks for a pull after every push
 // that was accepted at least in part. An outbox past what one push may carry (entries or
 // bytes, push_limits.h) is posted in several pushes in order, each acknowledged on its
-// own. Failures go to the developer log. A row too large for any push, or one the server
-// refuses a whole push for by name, is set aside until its record changes (OutboxSetAside)
-// so that the rest of the outbox goes, and the user is told once through `onNotice`.
+// own. Failures go to the developer log. A row too large for any push is set aside until
+// its record changes (OutboxSetAside) so that the rest of the outbox goes, and the user is
+// told once through `onNotice`. An entry the server refuses a whole push for by name is
+// taken out of it and the rest pushed again; what that says of the server is FlushRefusals'.
 //
 // While it exists it owns the store's outbox hook. Lives on the interface thread.
 class SyncController final : public QObject
@@ -47,6 +49,9 @@ public:
         std::function<ApiEnv()> readApiEnv = [] { return ApiEnv::production; };
         // The session token; empty when nobody is signed in.
         std::function<QString()> readToken;
+        // The signed-in account's identifier: what the user was told of a server refusing
+        // the account's changes is told again to another account.
+        std::function<QString()> readAccount;
         SiteRoots siteRoots = SiteRoots::builtIn();
         RemoteOptions remoteOptions;
     };
@@ -61,15 +66,10 @@ public:
     std::function<void(bool)> onOnlineChanged;
     // Called by the outbox hook after it has rescheduled the flush (the pending count).
     std::function<void()> onOutboxQueued;
-    // Told what the user must know of a flush, in words, once at its end: which records
-    // were set aside (once per row), why, and what to do; or that the server refuses the
-    // account's changes.
-    std::function<void(const QString&)> onNotice;
-
-    // A server refuses a whole push by name only for a broken entry; more entries of one
-    // flush than this means it refuses the account's changes as such, and nothing is set
-    // aside for it.
-    static constexpr int maxRefusedEntries = 3;
+    // Told what the user must know of a flush, in one message at its end: which records
+    // were set aside (once per row), why, and what to do; or what the server refused while
+    // it took nothing, once per account until it takes something again.
+    std::function<void(const SyncNotice&)> onNotice;
 
     // Restarts the 800 ms wait before the next flush.
     void scheduleFlush();
@@ -78,6 +78,9 @@ public:
     // One flush; finishes when it and its pull have ended. Dropped (finished at once) while
     // another flush runs. Fails only when the outbox or the token cannot be read.
     QFuture<void> flush();
+    // The user's answer to a notice that offers it: its refused rows go into the pushes
+    // again, and a flush follows. Never fails.
+    void sendAgain(const SyncNotice& notice);
     // Cancels both timers and lets go of the outbox hook.
     void dispose();
 
@@ -103,14 +106,15 @@ private:
     void pingOnly(const std::shared_ptr<Run>& run);
     void pushRows(const std::shared_ptr<Run>& run);
     std::optional<Batch> nextBatch(Run& run);
+    std::optional<Batch> probeBatch(Run& run, std::size_t span);
     Batch encode(Run& run, std::size_t first, std::size_t count);
     void measure(Run& run, std::size_t index);
     std::size_t measuredFit(const Run& run, std::size_t take) const;
     std::optional<Batch> setAsideTooLarge(Run& run);
     bool setAside(Run& run, const RowMap& row, const QString& notice);
     void setAsideUnsendableKeys(Run& run);
-    bool setAsideRefused(const std::shared_ptr<Run>& run, const std::exception_ptr& failure);
-    void refusedWhole(const std::shared_ptr<Run>& run, const QString& message);
+    bool takeOutRefused(const std::shared_ptr<Run>& run, const std::exception_ptr& failure);
+    void settleRefusals(Run& run);
     void tell(Run& run);
     void prepareNext(Run& run);
     void handleReply(const std::shared_ptr<Run>& run, const Json& reply);
@@ -129,9 +133,9 @@ private:
     bool m_flushing = false;
     int m_attempts = 0;
     bool m_hooked = false;
-    // The user was told that the server refuses the account's changes, and no push was
-    // taken since: not told again.
-    bool m_refusalTold = false;
+    // The account that was told what the server refused while it took nothing, when no
+    // push was taken since: not told again.
+    std::optional<QString> m_refusalToldTo;
 };
 
 } // namespace rurevuru

@@ -39,16 +39,27 @@ AppShell::AppShell(StateContainer& container, QWidget* pages, QWidget* parent)
     QTimer::singleShot(0, this, [this] { showSyncNotices(); });
 }
 
-// A change that cannot be synced is told once, over whatever page shows.
+// A change that cannot be synced is told once, over whatever page shows; what the server
+// refused can be sent again from there.
 void AppShell::showSyncNotices()
 {
-    Value<QStringList>& notices = m_container.read(syncNoticesProvider);
-    const QStringList waiting = notices.get();
+    Value<QList<SyncNotice>>& notices = m_container.read(syncNoticesProvider);
+    const QList<SyncNotice> waiting = notices.get();
     if (waiting.isEmpty())
         return;
-    notices.set(QStringList());
-    for (const QString& notice : waiting)
-        showSnackBar(this, notice);
+    notices.set({});
+    for (const SyncNotice& notice : waiting) {
+        if (!notice.offersSendAgain) {
+            showSnackBar(this, notice.text);
+            continue;
+        }
+        QPointer<AppShell> self(this);
+        showSnackBar(this, notice.text,
+                     {QStringLiteral("Send again"), [self, notice] {
+                          if (self && self->m_container.contains(syncControllerProvider))
+                              self->m_container.read(syncControllerProvider).get().sendAgain(notice);
+                      }});
+    }
 }
 
 void AppShell::refresh()
