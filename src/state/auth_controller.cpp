@@ -1,16 +1,17 @@
 #include "state/auth_controller.h"
 
+#include "data/backup/unsent_changes.h"
+#include "data/catalog/kept_catalog.h"
+#include "data/session/current_session.h"
+#include "data/session/session_token_store.h"
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
-#include "data/catalog/kept_catalog.h"
-#include "data/session/session_token_store.h"
+#include "data/sync/pulled_account.h"
 #include "data/sync/sync_controller.h"
-#include "data/backup/unsent_changes.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
 #include "state/backup_offer_controller.h"
 #include "state/cached_account.h"
-#include "state/mobile_prefs.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
 #include "state/shell_providers.h"
@@ -103,15 +104,6 @@ void whenPulled(QFuture<Json> future, QObject* context, Ok ok, Fail fail)
                        });
 }
 
-// A value read as text; nothing when it is missing or null.
-std::optional<QString> textMember(const Json& object, const char* key)
-{
-    const Json& value = json::member(object, key);
-    if (value.is_null())
-        return std::nullopt;
-    return json::textOf(value);
-}
-
 // Offered back once this account signs in again, until brought back or dismissed. The file
 // is written whatever happens here: the sign-in page names it too.
 void rememberBackup(AppDatabase& db, DevLog& log, const QString& path)
@@ -138,7 +130,7 @@ struct AuthController::LogInRun
 AuthController::AuthController(StateContainer& container)
     : m_container(container), m_db(container.read(databaseProvider).get()),
       m_seams(container.read(sessionSeamsProvider)), m_sync(container.read(syncControllerProvider).get()),
-      m_pullTimer(m_seams.timers().periodic())
+      m_session(container.read(currentSessionProvider).get()), m_pullTimer(m_seams.timers().periodic())
 {
     // Made before the session, so the server choice outlives it.
     container.read(apiEnvProvider);
@@ -169,28 +161,6 @@ bool AuthController::sessionExpired(const std::exception_ptr& failure)
     return message && message->toLower().contains(QLatin1String("please log in"));
 }
 
-std::optional<Json> AuthController::appearanceOf(const Json& snapshot)
-{
-    const Json& user = json::member(snapshot, "user");
-    const Json& appearance = json::member(user, "appearance");
-    if (user.is_object() && appearance.is_object())
-        return appearance;
-    return std::nullopt;
-}
-
-std::optional<Json> AuthController::pinsTimerOf(const Json& snapshot)
-{
-    const Json& top = json::member(snapshot, "pins_timer");
-    if (top.is_object())
-        return top;
-    if (const std::optional<Json> appearance = appearanceOf(snapshot)) {
-        const Json& inner = json::member(*appearance, "pins_timer");
-        if (inner.is_object())
-            return inner;
-    }
-    return std::nullopt;
-}
-
 // --- Restore ---
 
 void AuthController::restore()
@@ -215,34 +185,50 @@ void AuthController::restoreWithToken(const QString& token)
     }
     ApiEnv env = ApiEnv::production;
     QFuture<LocalUser> me;
+    const Session session = m_session.current();
     try {
         env = storedEnv();
-        me = api(env, token).me();
+        me = api(env, token, session).me();
     } catch (...) {
         restoreFailed(std::current_exception());
         return;
     }
+    // A restore that a Log out overtook leaves the value to it.
     futures::whenSettled(
         me, this,
-        [this, env, token](const LocalUser& user) {
+        [this, env, token, session](const LocalUser& user) {
+            if (session->ended()) {
+                m_restoring = false;
+                return;
+            }
             try {
                 m_db.setSetting(kUserKey, json::dumpCompactQ(user.toJson()));
             } catch (...) {
                 restoreFailed(std::current_exception());
                 return;
             }
-            afterwards(syncAccount(env, token, true), this, [this, user] {
+            afterwards(syncAccount(env, token, true), this, [this, user, session] {
+                if (session->ended()) {
+                    m_restoring = false;
+                    return;
+                }
                 m_sync.flushWhenOnline();
                 startPeriodicPull();
                 endRestore(user);
             });
         },
-        [this](const std::exception_ptr& failure) { restoreFailed(failure); });
+        [this, session](const std::exception_ptr& failure) {
+            if (session->ended())
+                m_restoring = false;
+            else
+                restoreFailed(failure);
+        });
 }
 
 void AuthController::restoreFailed(const std::exception_ptr& failure)
 {
     if (sessionExpired(failure)) {
+        endSession();
         const bool backedUp = backUpUnsentChanges();
         afterwards(clearSession(!backedUp), this, [this] { endRestore(std::nullopt); });
         return;
@@ -331,6 +317,8 @@ void AuthController::acceptedByServer(const std::shared_ptr<LogInRun>& run)
                                               "changed."))));
             return;
         }
+        // Nothing started for the other account may write once its data is gone.
+        endSession();
         try {
             m_db.clearAccountData();
         } catch (...) {
@@ -359,6 +347,7 @@ void AuthController::finishLogIn(const std::shared_ptr<LogInRun>& run)
 {
     const QString token = run->result.token;
     const LocalUser user = run->result.user;
+    const Session session = m_session.current();
     QFuture<void> saved;
     try {
         run->tokenWritten = true;
@@ -367,8 +356,14 @@ void AuthController::finishLogIn(const std::shared_ptr<LogInRun>& run)
         failLogIn(run, std::current_exception());
         return;
     }
-    afterwards(saved, this, [this, run, token, user] {
-        afterwards(syncAccount(run->env, token, true), this, [this, run, user] {
+    afterwards(saved, this, [this, run, token, user, session] {
+        afterwards(syncAccount(run->env, token, true), this, [this, run, user, session] {
+            // Logged out while the account was first pulled: that Log out stands.
+            if (session->ended()) {
+                failLogIn(run, std::make_exception_ptr(AuthException(QStringLiteral(
+                                   "The sign-in was ended by a Log out before it completed."))));
+                return;
+            }
             setUser(user);
             run->promise.finish();
         });
@@ -392,6 +387,7 @@ QFuture<void> AuthController::logOut()
     VoidPromise promise = startedPromise();
     QFuture<void> result = promise->future();
     auto clearAndFinish = [this, promise] {
+        endSession();
         // Changes the flush could not send wait in a backup offered at the next sign-in;
         // without one, the account's data stays and the sign-in page says so.
         const bool backedUp = backUpUnsentChanges();
@@ -462,6 +458,7 @@ QFuture<void> AuthController::syncAccount(ApiEnv env, const QString& token, bool
     m_syncing = true;
     VoidPromise promise = startedPromise();
     QFuture<void> result = promise->future();
+    const Session session = m_session.current();
     QFuture<void> flushed;
     try {
         flushed = m_sync.flush();
@@ -469,8 +466,12 @@ QFuture<void> AuthController::syncAccount(ApiEnv env, const QString& token, bool
         flushed = futures::done();
     }
     // The flush's own pull finds `syncing` set and leaves the pulling to this one.
-    afterwards(flushed, this, [this, env, token, catalogs, promise] {
-        forward(pullAndApply(env, token, catalogs), this, promise);
+    afterwards(flushed, this, [this, env, token, catalogs, promise, session] {
+        if (session->ended()) {
+            promise->finish();
+            return;
+        }
+        forward(pullAndApply(env, token, catalogs, session), this, promise);
     });
     return result;
 }
@@ -481,10 +482,11 @@ QFuture<void> AuthController::pullOnly()
         return futures::done();
     VoidPromise promise = startedPromise();
     QFuture<void> result = promise->future();
+    const Session session = m_session.current();
     futures::whenSettled(
         m_seams.tokens().read(), this,
-        [this, promise](const QString& token) {
-            if (token.isEmpty() || m_syncing) {
+        [this, promise, session](const QString& token) {
+            if (token.isEmpty() || m_syncing || session->ended()) {
                 promise->finish();
                 return;
             }
@@ -496,7 +498,7 @@ QFuture<void> AuthController::pullOnly()
                 return;
             }
             m_syncing = true;
-            forward(pullAndApply(env, token, false), this, promise);
+            forward(pullAndApply(env, token, false, session), this, promise);
         },
         [promise](const std::exception_ptr& failure) { fail(promise, failure); });
     return result;
@@ -506,12 +508,13 @@ QFuture<void> AuthController::refreshFromServer()
 {
     VoidPromise promise = startedPromise();
     QFuture<void> result = promise->future();
+    const Session session = m_session.current();
     futures::whenSettled(
         m_seams.tokens().read(), this,
-        [this, promise](const QString& token) {
+        [this, promise, session](const QString& token) {
             ApiEnv env = ApiEnv::production;
             try {
-                if (token.isEmpty())
+                if (token.isEmpty() || session->ended())
                     throw std::runtime_error("signed out");
                 env = storedEnv();
             } catch (...) {
@@ -524,18 +527,26 @@ QFuture<void> AuthController::refreshFromServer()
     return result;
 }
 
-QFuture<void> AuthController::pullAndApply(ApiEnv env, const QString& token, bool catalogs)
+QFuture<void> AuthController::pullAndApply(ApiEnv env, const QString& token, bool catalogs,
+                                           const Session& session)
 {
     VoidPromise promise = startedPromise();
     QFuture<void> result = promise->future();
-    auto failed = [this, promise](const std::exception_ptr& failure) {
-        m_syncing = false;
+    // Once the session has ended, `syncing` is the next session's, and nothing is written.
+    auto done = [this, promise, session] {
+        if (!session->ended())
+            m_syncing = false;
+        promise->finish();
+    };
+    auto failed = [this, promise, session](const std::exception_ptr& failure) {
+        if (!session->ended())
+            m_syncing = false;
         fail(promise, failure);
     };
     std::optional<RemoteApi> remote;
     QFuture<Json> pulled;
     try {
-        remote = api(env, token);
+        remote = api(env, token, session);
         pulled = remote->pull();
     } catch (...) {
         failed(std::current_exception());
@@ -543,22 +554,18 @@ QFuture<void> AuthController::pullAndApply(ApiEnv env, const QString& token, boo
     }
     whenPulled(
         pulled, this,
-        [this, promise, failed, token, catalogs, remote = *remote](const Json& snapshot) {
+        [this, done, failed, token, catalogs, session, remote = *remote](const Json& snapshot) {
+            if (session->ended())
+                return done();
             try {
                 applyPull(snapshot, token);
             } catch (...) {
                 failed(std::current_exception());
                 return;
             }
-            if (!catalogs) {
-                m_syncing = false;
-                promise->finish();
-                return;
-            }
-            afterwards(pullCatalogs(remote), this, [this, promise] {
-                m_syncing = false;
-                promise->finish();
-            });
+            if (!catalogs)
+                return done();
+            afterwards(pullCatalogs(remote, session), this, done);
         },
         failed);
     return result;
@@ -566,24 +573,22 @@ QFuture<void> AuthController::pullAndApply(ApiEnv env, const QString& token, boo
 
 void AuthController::applyPull(const Json& snapshot, const QString& token)
 {
+    const pull::PulledAccount pulled = pull::PulledAccount::decode(snapshot, m_db.clock());
     m_db.applyRemotePull(snapshot);
     // A preference changed here and not yet pushed is newer than the server's copy: taking
     // the server's would undo it, and the queued push would then send the undone value.
-    const std::optional<Json> appearance = appearanceOf(snapshot);
-    if (appearance && !appearanceQueued())
-        applyAppearance(*appearance);
-    m_container.read(pinsTimerProvider).applyRemote(pinsTimerOf(snapshot));
-    const Json& pulledUser = json::member(snapshot, "user");
-    if (pulledUser.is_object()) {
-        const LocalUser user = LocalUser::fromJson(pulledUser, m_db.clock());
-        saveSession(token, user);
+    if (pulled.appearance && !appearanceQueued())
+        applyAppearance(*pulled.appearance);
+    m_container.read(pinsTimerProvider).applyRemote(pulled.tableTimer);
+    if (pulled.user) {
+        saveSession(token, *pulled.user);
         // While the restore runs the value stays loading; the restore's end sets it.
         if (!m_restoring)
-            setUser(user);
+            setUser(*pulled.user);
     }
 }
 
-QFuture<void> AuthController::pullCatalogs(const RemoteApi& remote)
+QFuture<void> AuthController::pullCatalogs(const RemoteApi& remote, const Session& session)
 {
     QFuture<Json> pulled;
     try {
@@ -595,9 +600,10 @@ QFuture<void> AuthController::pullCatalogs(const RemoteApi& remote)
     QFuture<void> result = promise->future();
     whenPulled(
         pulled, this,
-        [this, promise](const Json& reply) {
+        [this, promise, session](const Json& reply) {
             try {
-                m_db.applyCatalogPull(reply);
+                if (!session->ended())
+                    m_db.applyCatalogPull(reply);
             } catch (...) {
                 // The catalog is pulled again, from the old revision, with the next account pull.
             }
@@ -615,30 +621,19 @@ bool AuthController::appearanceQueued()
     });
 }
 
-void AuthController::applyAppearance(const Json& appearance)
+void AuthController::applyAppearance(const pull::PulledAppearance& appearance)
 {
-    const auto lower = [&appearance](const char* key, const char* fallback) {
-        return textMember(appearance, key).value_or(QString::fromLatin1(fallback)).toLower();
-    };
-
-    const QString theme = lower("theme", "system");
-    const ThemeMode mode = theme == u"light"  ? ThemeMode::light
-                           : theme == u"dark" ? ThemeMode::dark
-                                              : ThemeMode::system;
+    using Theme = pull::PulledAppearance::Theme;
+    const ThemeMode mode = appearance.theme == Theme::light  ? ThemeMode::light
+                           : appearance.theme == Theme::dark ? ThemeMode::dark
+                                                             : ThemeMode::system;
     m_container.read(themeModeProvider).setMode(mode, true);
-
-    const std::optional<QString> color = textMember(appearance, "theme_color");
-    const QString hex = color ? *color : textMember(appearance, "color").value_or(QString());
-    m_container.read(themeColorProvider).setHex(hex.trimmed(), true);
-
-    m_container.read(localeProvider).setLocale(lower("locale", "en"), true);
-    m_container.read(playModeProvider).setEnabled(lower("sheet_mode", "default") == u"mobile", true);
-    m_container.read(sidebarCollapsedProvider)
-        .setCollapsed(lower("sidebar", "expanded") == u"collapsed", true);
-
-    const Json& mobile = json::member(appearance, "mobile");
-    if (mobile.is_object())
-        m_container.read(mobilePrefsProvider).applyRemote(MobilePrefs::fromJson(mobile));
+    m_container.read(themeColorProvider).setHex(appearance.color, true);
+    m_container.read(localeProvider).setLocale(appearance.locale, true);
+    m_container.read(playModeProvider).setEnabled(appearance.playMode, true);
+    m_container.read(sidebarCollapsedProvider).setCollapsed(appearance.sidebarCollapsed, true);
+    if (appearance.mobile)
+        m_container.read(mobilePrefsProvider).applyRemote(*appearance.mobile);
 }
 
 // --- Session storage ---
@@ -759,9 +754,11 @@ ApiEnv AuthController::currentEnv()
     return m_container.read(apiEnvProvider).get();
 }
 
-RemoteApi AuthController::api(ApiEnv env, const QString& token) const
+RemoteApi AuthController::api(ApiEnv env, const QString& token, const Session& session) const
 {
-    return RemoteApi::forEnv(env, token, m_seams.siteRoots(), m_seams.remoteOptions());
+    RemoteApi remote = RemoteApi::forEnv(env, token, m_seams.siteRoots(), m_seams.remoteOptions());
+    remote.setSession(session);
+    return remote;
 }
 
 void AuthController::startPeriodicPull()
@@ -774,6 +771,13 @@ void AuthController::startPeriodicPull()
             // The next tick tries again.
         }
     });
+}
+
+void AuthController::endSession()
+{
+    m_session.end();
+    m_syncing = false;
+    stopPeriodicPull();
 }
 
 void AuthController::stopPeriodicPull()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/remote/api_config.h"
 #include "data/json/json_util.h"
-#include "data/store/models.h"
+#include "data/remote/api_config.h"
 #include "data/remote/remote_api.h"
+#include "data/store/models.h"
 #include "state/async_value.h"
 
 #include <QFuture>
@@ -15,8 +15,15 @@
 
 namespace rurevuru {
 
+namespace pull {
+struct PulledAccount;
+struct PulledAppearance;
+} // namespace pull
+
 class AppDatabase;
 class ControllerTimer;
+class CurrentSession;
+class RequestSession;
 class SessionSeams;
 class StateContainer;
 class SyncController;
@@ -24,8 +31,10 @@ class SyncController;
 // The session: who is signed in, restored at start, signed in and out, and the pulls of
 // the account's snapshot (after start, every 45 seconds after a restore, and after every
 // accepted push). Its value is loading while the restore runs, then the signed-in
-// account or none. Lives on the interface thread; no failure leaves it through the event
-// loop.
+// account or none. Every request is started for the current session (CurrentSession);
+// Log out, another account's sign-in and the server ending it end that session first, and
+// a reply that lands afterwards writes nothing. Lives on the interface thread; no failure
+// leaves it through the event loop.
 class AuthController final : public AsyncValue<std::optional<LocalUser>>
 {
     Q_OBJECT
@@ -71,10 +80,6 @@ public:
     // True when the failure is an AuthException whose message, in lower case, holds
     // "please log in".
     static bool sessionExpired(const std::exception_ptr& failure);
-    // The "appearance" object of the snapshot's "user", when both are objects.
-    static std::optional<Json> appearanceOf(const Json& snapshot);
-    // The snapshot's "pins_timer" object, else the one inside the appearance.
-    static std::optional<Json> pinsTimerOf(const Json& snapshot);
 
 private:
     struct LogInRun;
@@ -88,14 +93,20 @@ private:
     void finishLogIn(const std::shared_ptr<LogInRun>& run);
     void failLogIn(const std::shared_ptr<LogInRun>& run, const std::exception_ptr& failure);
 
+    using Session = std::shared_ptr<RequestSession>;
+
+    // Ends the session the requests in flight were started for (they are aborted, and their
+    // replies write nothing) and begins the next.
+    void endSession();
     QFuture<void> syncAccount(ApiEnv env, const QString& token, bool catalogs);
     QFuture<void> pullOnly();
     // Steps shared by the account pulls: the request, the apply, the appearance, the timer
-    // and the account. Clears `syncing` on every way out.
-    QFuture<void> pullAndApply(ApiEnv env, const QString& token, bool catalogs);
+    // and the account. Clears `syncing` on every way out, unless the session ended first:
+    // `syncing` is then the next session's.
+    QFuture<void> pullAndApply(ApiEnv env, const QString& token, bool catalogs, const Session& session);
     void applyPull(const Json& snapshot, const QString& token);
-    QFuture<void> pullCatalogs(const RemoteApi& api);
-    void applyAppearance(const Json& appearance);
+    QFuture<void> pullCatalogs(const RemoteApi& api, const Session& session);
+    void applyAppearance(const pull::PulledAppearance& appearance);
     bool appearanceQueued();
 
     QFuture<void> saveSession(const QString& token, const LocalUser& user);
@@ -110,7 +121,7 @@ private:
     std::optional<LocalUser> cachedUser();
     ApiEnv storedEnv();
     ApiEnv currentEnv();
-    RemoteApi api(ApiEnv env, const QString& token = QString()) const;
+    RemoteApi api(ApiEnv env, const QString& token = QString(), const Session& session = {}) const;
     void startPeriodicPull();
     void stopPeriodicPull();
     void setUser(std::optional<LocalUser> user);
@@ -119,6 +130,7 @@ private:
     AppDatabase& m_db;
     SessionSeams& m_seams;
     SyncController& m_sync;
+    CurrentSession& m_session;
     std::unique_ptr<ControllerTimer> m_pullTimer;
     QFuture<void> m_lastLogIn;
     bool m_syncing = false;

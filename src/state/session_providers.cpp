@@ -1,8 +1,8 @@
 #include "state/session_providers.h"
 
+#include "data/session/session_token_store.h"
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
-#include "data/session/session_token_store.h"
 #include "state/platform.h"
 #include "state/preference_providers.h"
 #include "state/state_container.h"
@@ -15,12 +15,18 @@ namespace rurevuru {
 const Provider<SessionSeams> sessionSeamsProvider("sessionSeamsProvider",
                                                   [](StateContainer&) { return SessionSeams::system(); });
 
+const Provider<ObjectValue<CurrentSession>>
+    currentSessionProvider("currentSessionProvider", [](StateContainer&) {
+        return std::make_unique<ObjectValue<CurrentSession>>(std::make_unique<CurrentSession>());
+    });
+
 const Provider<ObjectValue<SyncController>>
     syncControllerProvider("syncControllerProvider", [](StateContainer& c) {
         AppDatabase& db = c.read(databaseProvider).get();
         const Platform& platform = c.read(platformProvider);
         const SessionSeams& seams = c.read(sessionSeamsProvider);
         c.read(apiEnvProvider); // made first, so that it outlives the controller
+        CurrentSession& session = c.read(currentSessionProvider).get();
 
         SyncController::Sources sources;
         sources.readApiEnv = [&c] { return c.read(apiEnvProvider).get(); };
@@ -28,6 +34,7 @@ const Provider<ObjectValue<SyncController>>
         // last read or wrote, which is "" before the restore has read it.
         SessionTokenStore* tokens = &seams.tokens();
         sources.readToken = [tokens] { return tokens->known(); };
+        sources.readSession = [&session] { return session.current(); };
         sources.siteRoots = seams.siteRoots();
         sources.remoteOptions = seams.remoteOptions();
 

@@ -28,8 +28,6 @@ set(sources
   dependencies.h
   future_value.h
   live_query_source.h
-  mobile_prefs.cpp
-  mobile_prefs.h
   object_value.h
   pins_timer_controller.cpp
   pins_timer_controller.h

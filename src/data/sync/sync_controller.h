@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/remote/api_config.h"
 #include "data/json/json_util.h"
+#include "data/remote/api_config.h"
 #include "data/remote/remote_api.h"
 #include "data/store/sqlite_statement.h"
 
@@ -22,6 +22,7 @@ class AppDatabase;
 class AppSupportFolder;
 class ControllerTimer;
 class DevLog;
+class RequestSession;
 class TimerSource;
 
 // Decides when the outbox goes to the server and runs each push (a flush): 800 ms after
@@ -47,6 +48,8 @@ public:
         std::function<ApiEnv()> readApiEnv = [] { return ApiEnv::production; };
         // The session token; empty when nobody is signed in.
         std::function<QString()> readToken;
+        // The session a flush started now is for; none: the flush never ends early.
+        std::function<std::shared_ptr<RequestSession>()> readSession;
         SiteRoots siteRoots = SiteRoots::builtIn();
         RemoteOptions remoteOptions;
     };
@@ -99,7 +102,8 @@ private:
     struct Notice;
     enum class Outcome { done, pull, retry };
 
-    RemoteApi remoteFor(const QString& token) const;
+    RemoteApi remoteFor(const Run& run) const;
+    bool droppedForEndedSession(const std::shared_ptr<Run>& run);
     void pingOnly(const std::shared_ptr<Run>& run);
     void pushRows(const std::shared_ptr<Run>& run);
     std::optional<Batch> nextBatch(Run& run);
