@@ -1,12 +1,12 @@
 #include "data/sync/sync_controller.h"
 
-#include "data/remote/request_session.h"
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
-#include "data/store/sqlite_statement.h"
+#include "data/remote/request_session.h"
 #include "data/sync/outbox_set_aside.h"
 #include "data/sync/push_limits.h"
 #include "data/sync/push_sync.h"
+#include "data/store/sqlite_statement.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
 

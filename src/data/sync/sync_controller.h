@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/json/json_util.h"
 #include "data/remote/api_config.h"
+#include "data/json/json_util.h"
 #include "data/remote/remote_api.h"
 #include "data/store/sqlite_statement.h"
 
