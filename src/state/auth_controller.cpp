@@ -6,23 +6,20 @@
 #include "data/session/session_token_store.h"
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
-#include "data/sync/pulled_account.h"
 #include "data/sync/sync_controller.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
+#include "state/account_pulls.h"
 #include "state/backup_offer_controller.h"
 #include "state/cached_account.h"
 #include "state/preference_providers.h"
+#include "state/promise_steps.h"
 #include "state/session_providers.h"
-#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/unsent_changes_backup.h"
 
 #include <QPromise>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <algorithm>
 
 namespace rurevuru {
 
@@ -30,79 +27,11 @@ namespace {
 
 const QString kUserKey = QStringLiteral("auth_user_json");
 const QString kEnvKey = QStringLiteral("api_env");
-const QString kRevisionKey = QStringLiteral("catalog_revision");
 
-using VoidPromise = std::shared_ptr<QPromise<void>>;
-
-VoidPromise startedPromise()
-{
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    return promise;
-}
-
-void fail(const VoidPromise& promise, const std::exception_ptr& failure)
-{
-    promise->setException(failure);
-    promise->finish();
-}
-
-// Runs next once the future has settled, whatever its outcome.
-template <typename T, typename Next> void afterwards(QFuture<T> future, QObject* context, Next next)
-{
-    futures::whenSettled(
-        future, context, [next](auto&&...) mutable { next(); },
-        [next](const std::exception_ptr&) mutable { next(); });
-}
-
-// Settles the promise as the future settles.
-void forward(QFuture<void> future, QObject* context, const VoidPromise& promise)
-{
-    futures::whenSettled(
-        future, context, [promise] { promise->finish(); },
-        [promise](const std::exception_ptr& failure) { fail(promise, failure); });
-}
-
-// As futures::whenSettled, for a reply that can be a whole account (read on a worker by the
-// server client): its document is moved out of the future instead of copied, and let go of on
-// a worker once `ok` is done with it, since taking a large tree apart costs about as much as
-// copying it.
-template <typename Ok, typename Fail>
-void whenPulled(QFuture<Json> future, QObject* context, Ok ok, Fail fail)
-{
-    futures::onSettled(std::move(future), context,
-                       [ok = std::move(ok), fail = std::move(fail)](QFuture<Json> settled) mutable {
-                           std::optional<Json> reply;
-                           std::exception_ptr failure;
-                           try {
-                               settled.waitForFinished();
-                               if (settled.isCanceled() || settled.resultCount() < 1)
-                                   failure = std::make_exception_ptr(
-                                       AuthException(QStringLiteral("Request failed.")));
-                               else
-                                   reply = settled.takeResult();
-                           } catch (...) {
-                               failure = std::current_exception();
-                           }
-                           try {
-                               if (failure)
-                                   fail(failure);
-                               else
-                                   ok(std::as_const(*reply));
-                           } catch (const std::exception& error) {
-                               qWarning("Unhandled failure after a pull: %s", error.what());
-                           } catch (...) {
-                               qWarning("Unhandled failure after a pull");
-                           }
-                           if (!reply)
-                               return;
-                           try {
-                               (void)QtConcurrent::run([doomed = std::move(*reply)] {});
-                           } catch (...) {
-                               // Let go of here, then.
-                           }
-                       });
-}
+using steps::afterwards;
+using steps::fail;
+using steps::startedPromise;
+using steps::VoidPromise;
 
 // Offered back once this account signs in again, until brought back or dismissed. The file
 // is written whatever happens here: the sign-in page names it too.
@@ -130,11 +59,21 @@ struct AuthController::LogInRun
 AuthController::AuthController(StateContainer& container)
     : m_container(container), m_db(container.read(databaseProvider).get()),
       m_seams(container.read(sessionSeamsProvider)), m_sync(container.read(syncControllerProvider).get()),
-      m_session(container.read(currentSessionProvider).get()), m_pullTimer(m_seams.timers().periodic())
+      m_session(container.read(currentSessionProvider).get()),
+      m_pulls(std::make_unique<AccountPulls>(container,
+                                             [this](const LocalUser& user, const QString& token) {
+                                                 saveSession(token, user);
+                                                 // While the restore runs the value stays loading; the
+                                                 // restore's end sets it.
+                                                 if (!m_restoring)
+                                                     setUser(user);
+                                             })),
+      m_pullTimer(m_seams.timers().periodic())
 {
     // Made before the session, so the server choice outlives it.
     container.read(apiEnvProvider);
-    m_sync.onPushed = [this] { return pullOnly(); };
+    AccountPulls* pulls = m_pulls.get();
+    m_sync.onPushed = [pulls] { return pulls->pullOnly(); };
     SyncController* sync = &m_sync;
     onDispose([this, sync] {
         stopPeriodicPull();
@@ -159,6 +98,16 @@ bool AuthController::sessionExpired(const std::exception_ptr& failure)
 {
     const std::optional<QString> message = futures::authMessage(failure);
     return message && message->toLower().contains(QLatin1String("please log in"));
+}
+
+QFuture<void> AuthController::refreshFromServer()
+{
+    return m_pulls->refresh();
+}
+
+bool AuthController::syncing() const
+{
+    return m_pulls->syncing();
 }
 
 // --- Restore ---
@@ -187,8 +136,8 @@ void AuthController::restoreWithToken(const QString& token)
     QFuture<LocalUser> me;
     const Session session = m_session.current();
     try {
-        env = storedEnv();
-        me = api(env, token, session).me();
+        env = AccountPulls::storedEnv(m_db);
+        me = m_seams.api(env, token, session).me();
     } catch (...) {
         restoreFailed(std::current_exception());
         return;
@@ -207,7 +156,7 @@ void AuthController::restoreWithToken(const QString& token)
                 restoreFailed(std::current_exception());
                 return;
             }
-            afterwards(syncAccount(env, token, true), this, [this, user, session] {
+            afterwards(m_pulls->syncAccount(env, token, true), this, [this, user, session] {
                 if (session->ended()) {
                     m_restoring = false;
                     return;
@@ -272,7 +221,7 @@ void AuthController::startLogIn(const std::shared_ptr<LogInRun>& run, const QStr
     try {
         run->env = currentEnv();
         run->cached = cachedUser();
-        request = api(run->env).login(login.trimmed(), password);
+        request = m_seams.api(run->env).login(login.trimmed(), password);
     } catch (...) {
         failLogIn(run, std::current_exception());
         return;
@@ -357,7 +306,7 @@ void AuthController::finishLogIn(const std::shared_ptr<LogInRun>& run)
         return;
     }
     afterwards(saved, this, [this, run, token, user, session] {
-        afterwards(syncAccount(run->env, token, true), this, [this, run, user, session] {
+        afterwards(m_pulls->syncAccount(run->env, token, true), this, [this, run, user, session] {
             // Logged out while the account was first pulled: that Log out stands.
             if (session->ended()) {
                 failLogIn(run, std::make_exception_ptr(AuthException(QStringLiteral(
@@ -412,7 +361,7 @@ QFuture<void> AuthController::logOut()
                 }
                 QFuture<void> out;
                 try {
-                    out = api(currentEnv(), token).logout();
+                    out = m_seams.api(currentEnv(), token).logout();
                 } catch (...) {
                     out = futures::done();
                 }
@@ -426,7 +375,7 @@ QFuture<void> AuthController::logOut()
 QFuture<Json> AuthController::forgotPassword(const QString& login)
 {
     try {
-        return api(currentEnv()).forgot(login.trimmed());
+        return m_seams.api(currentEnv()).forgot(login.trimmed());
     } catch (...) {
         return futures::failed<Json>(std::current_exception());
     }
@@ -438,7 +387,7 @@ QFuture<void> AuthController::joinWaitlist(const QString& email, const QString& 
     QFuture<void> result = promise->future();
     QFuture<Json> request;
     try {
-        request = api(currentEnv()).waitlist(email.trimmed(), name.trimmed());
+        request = m_seams.api(currentEnv()).waitlist(email.trimmed(), name.trimmed());
     } catch (...) {
         fail(promise, std::current_exception());
         return result;
@@ -447,193 +396,6 @@ QFuture<void> AuthController::joinWaitlist(const QString& email, const QString& 
         request, this, [promise](const Json&) { promise->finish(); },
         [promise](const std::exception_ptr& failure) { fail(promise, failure); });
     return result;
-}
-
-// --- Account pulls ---
-
-QFuture<void> AuthController::syncAccount(ApiEnv env, const QString& token, bool catalogs)
-{
-    if (m_syncing)
-        return futures::done();
-    m_syncing = true;
-    VoidPromise promise = startedPromise();
-    QFuture<void> result = promise->future();
-    const Session session = m_session.current();
-    QFuture<void> flushed;
-    try {
-        flushed = m_sync.flush();
-    } catch (...) {
-        flushed = futures::done();
-    }
-    // The flush's own pull finds `syncing` set and leaves the pulling to this one.
-    afterwards(flushed, this, [this, env, token, catalogs, promise, session] {
-        if (session->ended()) {
-            promise->finish();
-            return;
-        }
-        forward(pullAndApply(env, token, catalogs, session), this, promise);
-    });
-    return result;
-}
-
-QFuture<void> AuthController::pullOnly()
-{
-    if (m_syncing)
-        return futures::done();
-    VoidPromise promise = startedPromise();
-    QFuture<void> result = promise->future();
-    const Session session = m_session.current();
-    futures::whenSettled(
-        m_seams.tokens().read(), this,
-        [this, promise, session](const QString& token) {
-            if (token.isEmpty() || m_syncing || session->ended()) {
-                promise->finish();
-                return;
-            }
-            ApiEnv env = ApiEnv::production;
-            try {
-                env = storedEnv();
-            } catch (...) {
-                fail(promise, std::current_exception());
-                return;
-            }
-            m_syncing = true;
-            forward(pullAndApply(env, token, false, session), this, promise);
-        },
-        [promise](const std::exception_ptr& failure) { fail(promise, failure); });
-    return result;
-}
-
-QFuture<void> AuthController::refreshFromServer()
-{
-    VoidPromise promise = startedPromise();
-    QFuture<void> result = promise->future();
-    const Session session = m_session.current();
-    futures::whenSettled(
-        m_seams.tokens().read(), this,
-        [this, promise, session](const QString& token) {
-            ApiEnv env = ApiEnv::production;
-            try {
-                if (token.isEmpty() || session->ended())
-                    throw std::runtime_error("signed out");
-                env = storedEnv();
-            } catch (...) {
-                promise->finish();
-                return;
-            }
-            afterwards(syncAccount(env, token, false), this, [promise] { promise->finish(); });
-        },
-        [promise](const std::exception_ptr&) { promise->finish(); });
-    return result;
-}
-
-QFuture<void> AuthController::pullAndApply(ApiEnv env, const QString& token, bool catalogs,
-                                           const Session& session)
-{
-    VoidPromise promise = startedPromise();
-    QFuture<void> result = promise->future();
-    // Once the session has ended, `syncing` is the next session's, and nothing is written.
-    auto done = [this, promise, session] {
-        if (!session->ended())
-            m_syncing = false;
-        promise->finish();
-    };
-    auto failed = [this, promise, session](const std::exception_ptr& failure) {
-        if (!session->ended())
-            m_syncing = false;
-        fail(promise, failure);
-    };
-    std::optional<RemoteApi> remote;
-    QFuture<Json> pulled;
-    try {
-        remote = api(env, token, session);
-        pulled = remote->pull();
-    } catch (...) {
-        failed(std::current_exception());
-        return result;
-    }
-    whenPulled(
-        pulled, this,
-        [this, done, failed, token, catalogs, session, remote = *remote](const Json& snapshot) {
-            if (session->ended())
-                return done();
-            try {
-                applyPull(snapshot, token);
-            } catch (...) {
-                failed(std::current_exception());
-                return;
-            }
-            if (!catalogs)
-                return done();
-            afterwards(pullCatalogs(remote, session), this, done);
-        },
-        failed);
-    return result;
-}
-
-void AuthController::applyPull(const Json& snapshot, const QString& token)
-{
-    const pull::PulledAccount pulled = pull::PulledAccount::decode(snapshot, m_db.clock());
-    m_db.applyRemotePull(snapshot);
-    // A preference changed here and not yet pushed is newer than the server's copy: taking
-    // the server's would undo it, and the queued push would then send the undone value.
-    if (pulled.appearance && !appearanceQueued())
-        applyAppearance(*pulled.appearance);
-    m_container.read(pinsTimerProvider).applyRemote(pulled.tableTimer);
-    if (pulled.user) {
-        saveSession(token, *pulled.user);
-        // While the restore runs the value stays loading; the restore's end sets it.
-        if (!m_restoring)
-            setUser(*pulled.user);
-    }
-}
-
-QFuture<void> AuthController::pullCatalogs(const RemoteApi& remote, const Session& session)
-{
-    QFuture<Json> pulled;
-    try {
-        pulled = remote.catalogPull(m_db.getSetting(kRevisionKey, QString()));
-    } catch (...) {
-        return futures::done();
-    }
-    VoidPromise promise = startedPromise();
-    QFuture<void> result = promise->future();
-    whenPulled(
-        pulled, this,
-        [this, promise, session](const Json& reply) {
-            try {
-                if (!session->ended())
-                    m_db.applyCatalogPull(reply);
-            } catch (...) {
-                // The catalog is pulled again, from the old revision, with the next account pull.
-            }
-            promise->finish();
-        },
-        [promise](const std::exception_ptr&) { promise->finish(); });
-    return result;
-}
-
-bool AuthController::appearanceQueued()
-{
-    const std::vector<RowMap> rows = m_db.pendingOutbox();
-    return std::any_of(rows.begin(), rows.end(), [](const RowMap& row) {
-        return columnOf(row, "entity_type").textForm().trimmed().toLower() == u"appearance";
-    });
-}
-
-void AuthController::applyAppearance(const pull::PulledAppearance& appearance)
-{
-    using Theme = pull::PulledAppearance::Theme;
-    const ThemeMode mode = appearance.theme == Theme::light  ? ThemeMode::light
-                           : appearance.theme == Theme::dark ? ThemeMode::dark
-                                                             : ThemeMode::system;
-    m_container.read(themeModeProvider).setMode(mode, true);
-    m_container.read(themeColorProvider).setHex(appearance.color, true);
-    m_container.read(localeProvider).setLocale(appearance.locale, true);
-    m_container.read(playModeProvider).setEnabled(appearance.playMode, true);
-    m_container.read(sidebarCollapsedProvider).setCollapsed(appearance.sidebarCollapsed, true);
-    if (appearance.mobile)
-        m_container.read(mobilePrefsProvider).applyRemote(*appearance.mobile);
 }
 
 // --- Session storage ---
@@ -743,22 +505,9 @@ std::optional<LocalUser> AuthController::cachedUser()
     }
 }
 
-ApiEnv AuthController::storedEnv()
-{
-    const QString stored = m_db.getSetting(kEnvKey, QString());
-    return stored.isEmpty() ? ApiEnv::production : ApiConfig::parse(stored);
-}
-
 ApiEnv AuthController::currentEnv()
 {
     return m_container.read(apiEnvProvider).get();
-}
-
-RemoteApi AuthController::api(ApiEnv env, const QString& token, const Session& session) const
-{
-    RemoteApi remote = RemoteApi::forEnv(env, token, m_seams.siteRoots(), m_seams.remoteOptions());
-    remote.setSession(session);
-    return remote;
 }
 
 void AuthController::startPeriodicPull()
@@ -776,7 +525,7 @@ void AuthController::startPeriodicPull()
 void AuthController::endSession()
 {
     m_session.end();
-    m_syncing = false;
+    m_pulls->sessionEnded();
     stopPeriodicPull();
 }
 

@@ -15,11 +15,7 @@
 
 namespace rurevuru {
 
-namespace pull {
-struct PulledAccount;
-struct PulledAppearance;
-} // namespace pull
-
+class AccountPulls;
 class AppDatabase;
 class ControllerTimer;
 class CurrentSession;
@@ -65,7 +61,7 @@ public:
 
     // True until the restore at start has ended (the value may already be set by its pull).
     bool isRestoring() const { return m_restoring; }
-    bool syncing() const { return m_syncing; }
+    bool syncing() const;
     bool pullTimerActive() const;
 
     // The JSON backup written when the account's data was cleared (the server ended the
@@ -98,16 +94,6 @@ private:
     // Ends the session the requests in flight were started for (they are aborted, and their
     // replies write nothing) and begins the next.
     void endSession();
-    QFuture<void> syncAccount(ApiEnv env, const QString& token, bool catalogs);
-    QFuture<void> pullOnly();
-    // Steps shared by the account pulls: the request, the apply, the appearance, the timer
-    // and the account. Clears `syncing` on every way out, unless the session ended first:
-    // `syncing` is then the next session's.
-    QFuture<void> pullAndApply(ApiEnv env, const QString& token, bool catalogs, const Session& session);
-    void applyPull(const Json& snapshot, const QString& token);
-    QFuture<void> pullCatalogs(const RemoteApi& api, const Session& session);
-    void applyAppearance(const pull::PulledAppearance& appearance);
-    bool appearanceQueued();
 
     QFuture<void> saveSession(const QString& token, const LocalUser& user);
     // `keepData`: the session ends but the account's local data stays, with the account it
@@ -119,9 +105,7 @@ private:
     bool keepCatalogOf(const QString& accountUuid);
     void restoreKeptCatalog(const QString& accountUuid);
     std::optional<LocalUser> cachedUser();
-    ApiEnv storedEnv();
     ApiEnv currentEnv();
-    RemoteApi api(ApiEnv env, const QString& token = QString(), const Session& session = {}) const;
     void startPeriodicPull();
     void stopPeriodicPull();
     void setUser(std::optional<LocalUser> user);
@@ -131,9 +115,9 @@ private:
     SessionSeams& m_seams;
     SyncController& m_sync;
     CurrentSession& m_session;
+    std::unique_ptr<AccountPulls> m_pulls;
     std::unique_ptr<ControllerTimer> m_pullTimer;
     QFuture<void> m_lastLogIn;
-    bool m_syncing = false;
     bool m_restoring = true;
     std::optional<QString> m_unsentChangesBackup;
     bool m_unsentChangesKept = false;
