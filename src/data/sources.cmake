@@ -64,9 +64,12 @@ set(sources
   remote/remote_api.h
   remote/remote_request.cpp
   remote/remote_request.h
+  remote/request_session.cpp
+  remote/request_session.h
 
   session/credential_storage.cpp
   session/credential_storage.h
+  session/current_session.h
   session/session_token_store.cpp
   session/session_token_store.h
   session/token_file.cpp
@@ -118,6 +121,8 @@ set(sources
   sync/connectivity_controller.h
   sync/flush_refusals.cpp
   sync/flush_refusals.h
+  sync/mobile_prefs.cpp
+  sync/mobile_prefs.h
   sync/outbox_set_aside.cpp
   sync/outbox_set_aside.h
   sync/pull_apply.cpp
@@ -125,6 +130,8 @@ set(sources
   sync/pull_apply_campaigns.cpp
   sync/pull_values.cpp
   sync/pull_values.h
+  sync/pulled_account.cpp
+  sync/pulled_account.h
   sync/push_limits.cpp
   sync/push_limits.h
   sync/push_sync.cpp

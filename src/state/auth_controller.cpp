@@ -1,27 +1,25 @@
 #include "state/auth_controller.h"
 
+#include "data/backup/unsent_changes.h"
+#include "data/catalog/kept_catalog.h"
+#include "data/session/current_session.h"
+#include "data/session/session_token_store.h"
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
-#include "data/catalog/kept_catalog.h"
-#include "data/session/session_token_store.h"
 #include "data/sync/sync_controller.h"
-#include "data/backup/unsent_changes.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
+#include "state/account_pulls.h"
 #include "state/backup_offer_controller.h"
 #include "state/cached_account.h"
-#include "state/mobile_prefs.h"
 #include "state/preference_providers.h"
+#include "state/promise_steps.h"
 #include "state/session_providers.h"
-#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/unsent_changes_backup.h"
 
 #include <QPromise>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <algorithm>
 
 namespace rurevuru {
 
@@ -29,88 +27,11 @@ namespace {
 
 const QString kUserKey = QStringLiteral("auth_user_json");
 const QString kEnvKey = QStringLiteral("api_env");
-const QString kRevisionKey = QStringLiteral("catalog_revision");
 
-using VoidPromise = std::shared_ptr<QPromise<void>>;
-
-VoidPromise startedPromise()
-{
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    return promise;
-}
-
-void fail(const VoidPromise& promise, const std::exception_ptr& failure)
-{
-    promise->setException(failure);
-    promise->finish();
-}
-
-// Runs next once the future has settled, whatever its outcome.
-template <typename T, typename Next> void afterwards(QFuture<T> future, QObject* context, Next next)
-{
-    futures::whenSettled(
-        future, context, [next](auto&&...) mutable { next(); },
-        [next](const std::exception_ptr&) mutable { next(); });
-}
-
-// Settles the promise as the future settles.
-void forward(QFuture<void> future, QObject* context, const VoidPromise& promise)
-{
-    futures::whenSettled(
-        future, context, [promise] { promise->finish(); },
-        [promise](const std::exception_ptr& failure) { fail(promise, failure); });
-}
-
-// As futures::whenSettled, for a reply that can be a whole account (read on a worker by the
-// server client): its document is moved out of the future instead of copied, and let go of on
-// a worker once `ok` is done with it, since taking a large tree apart costs about as much as
-// copying it.
-template <typename Ok, typename Fail>
-void whenPulled(QFuture<Json> future, QObject* context, Ok ok, Fail fail)
-{
-    futures::onSettled(std::move(future), context,
-                       [ok = std::move(ok), fail = std::move(fail)](QFuture<Json> settled) mutable {
-                           std::optional<Json> reply;
-                           std::exception_ptr failure;
-                           try {
-                               settled.waitForFinished();
-                               if (settled.isCanceled() || settled.resultCount() < 1)
-                                   failure = std::make_exception_ptr(
-                                       AuthException(QStringLiteral("Request failed.")));
-                               else
-                                   reply = settled.takeResult();
-                           } catch (...) {
-                               failure = std::current_exception();
-                           }
-                           try {
-                               if (failure)
-                                   fail(failure);
-                               else
-                                   ok(std::as_const(*reply));
-                           } catch (const std::exception& error) {
-                               qWarning("Unhandled failure after a pull: %s", error.what());
-                           } catch (...) {
-                               qWarning("Unhandled failure after a pull");
-                           }
-                           if (!reply)
-                               return;
-                           try {
-                               (void)QtConcurrent::run([doomed = std::move(*reply)] {});
-                           } catch (...) {
-                               // Let go of here, then.
-                           }
-                       });
-}
-
-// A value read as text; nothing when it is missing or null.
-std::optional<QString> textMember(const Json& object, const char* key)
-{
-    const Json& value = json::member(object, key);
-    if (value.is_null())
-        return std::nullopt;
-    return json::textOf(value);
-}
+using steps::afterwards;
+using steps::fail;
+using steps::startedPromise;
+using steps::VoidPromise;
 
 // Offered back once this account signs in again, until brought back or dismissed. The file
 // is written whatever happens here: the sign-in page names it too.
@@ -138,11 +59,21 @@ struct AuthController::LogInRun
 AuthController::AuthController(StateContainer& container)
     : m_container(container), m_db(container.read(databaseProvider).get()),
       m_seams(container.read(sessionSeamsProvider)), m_sync(container.read(syncControllerProvider).get()),
+      m_session(container.read(currentSessionProvider).get()),
+      m_pulls(std::make_unique<AccountPulls>(container,
+                                             [this](const LocalUser& user, const QString& token) {
+                                                 saveSession(token, user);
+                                                 // While the restore runs the value stays loading; the
+                                                 // restore's end sets it.
+                                                 if (!m_restoring)
+                                                     setUser(user);
+                                             })),
       m_pullTimer(m_seams.timers().periodic())
 {
     // Made before the session, so the server choice outlives it.
     container.read(apiEnvProvider);
-    m_sync.onPushed = [this] { return pullOnly(); };
+    AccountPulls* pulls = m_pulls.get();
+    m_sync.onPushed = [pulls] { return pulls->pullOnly(); };
     SyncController* sync = &m_sync;
     onDispose([this, sync] {
         stopPeriodicPull();
@@ -169,26 +100,14 @@ bool AuthController::sessionExpired(const std::exception_ptr& failure)
     return message && message->toLower().contains(QLatin1String("please log in"));
 }
 
-std::optional<Json> AuthController::appearanceOf(const Json& snapshot)
+QFuture<void> AuthController::refreshFromServer()
 {
-    const Json& user = json::member(snapshot, "user");
-    const Json& appearance = json::member(user, "appearance");
-    if (user.is_object() && appearance.is_object())
-        return appearance;
-    return std::nullopt;
+    return m_pulls->refresh();
 }
 
-std::optional<Json> AuthController::pinsTimerOf(const Json& snapshot)
+bool AuthController::syncing() const
 {
-    const Json& top = json::member(snapshot, "pins_timer");
-    if (top.is_object())
-        return top;
-    if (const std::optional<Json> appearance = appearanceOf(snapshot)) {
-        const Json& inner = json::member(*appearance, "pins_timer");
-        if (inner.is_object())
-            return inner;
-    }
-    return std::nullopt;
+    return m_pulls->syncing();
 }
 
 // --- Restore ---
@@ -215,34 +134,50 @@ void AuthController::restoreWithToken(const QString& token)
     }
     ApiEnv env = ApiEnv::production;
     QFuture<LocalUser> me;
+    const Session session = m_session.current();
     try {
-        env = storedEnv();
-        me = api(env, token).me();
+        env = AccountPulls::storedEnv(m_db);
+        me = m_seams.api(env, token, session).me();
     } catch (...) {
         restoreFailed(std::current_exception());
         return;
     }
+    // A restore that a Log out overtook leaves the value to it.
     futures::whenSettled(
         me, this,
-        [this, env, token](const LocalUser& user) {
+        [this, env, token, session](const LocalUser& user) {
+            if (session->ended()) {
+                m_restoring = false;
+                return;
+            }
             try {
                 m_db.setSetting(kUserKey, json::dumpCompactQ(user.toJson()));
             } catch (...) {
                 restoreFailed(std::current_exception());
                 return;
             }
-            afterwards(syncAccount(env, token, true), this, [this, user] {
+            afterwards(m_pulls->syncAccount(env, token, true), this, [this, user, session] {
+                if (session->ended()) {
+                    m_restoring = false;
+                    return;
+                }
                 m_sync.flushWhenOnline();
                 startPeriodicPull();
                 endRestore(user);
             });
         },
-        [this](const std::exception_ptr& failure) { restoreFailed(failure); });
+        [this, session](const std::exception_ptr& failure) {
+            if (session->ended())
+                m_restoring = false;
+            else
+                restoreFailed(failure);
+        });
 }
 
 void AuthController::restoreFailed(const std::exception_ptr& failure)
 {
     if (sessionExpired(failure)) {
+        endSession();
         const bool backedUp = backUpUnsentChanges();
         afterwards(clearSession(!backedUp), this, [this] { endRestore(std::nullopt); });
         return;
@@ -286,7 +221,7 @@ void AuthController::startLogIn(const std::shared_ptr<LogInRun>& run, const QStr
     try {
         run->env = currentEnv();
         run->cached = cachedUser();
-        request = api(run->env).login(login.trimmed(), password);
+        request = m_seams.api(run->env).login(login.trimmed(), password);
     } catch (...) {
         failLogIn(run, std::current_exception());
         return;
@@ -331,6 +266,8 @@ void AuthController::acceptedByServer(const std::shared_ptr<LogInRun>& run)
                                               "changed."))));
             return;
         }
+        // Nothing started for the other account may write once its data is gone.
+        endSession();
         try {
             m_db.clearAccountData();
         } catch (...) {
@@ -359,6 +296,7 @@ void AuthController::finishLogIn(const std::shared_ptr<LogInRun>& run)
 {
     const QString token = run->result.token;
     const LocalUser user = run->result.user;
+    const Session session = m_session.current();
     QFuture<void> saved;
     try {
         run->tokenWritten = true;
@@ -367,8 +305,14 @@ void AuthController::finishLogIn(const std::shared_ptr<LogInRun>& run)
         failLogIn(run, std::current_exception());
         return;
     }
-    afterwards(saved, this, [this, run, token, user] {
-        afterwards(syncAccount(run->env, token, true), this, [this, run, user] {
+    afterwards(saved, this, [this, run, token, user, session] {
+        afterwards(m_pulls->syncAccount(run->env, token, true), this, [this, run, user, session] {
+            // Logged out while the account was first pulled: that Log out stands.
+            if (session->ended()) {
+                failLogIn(run, std::make_exception_ptr(AuthException(QStringLiteral(
+                                   "The sign-in was ended by a Log out before it completed."))));
+                return;
+            }
             setUser(user);
             run->promise.finish();
         });
@@ -392,6 +336,7 @@ QFuture<void> AuthController::logOut()
     VoidPromise promise = startedPromise();
     QFuture<void> result = promise->future();
     auto clearAndFinish = [this, promise] {
+        endSession();
         // Changes the flush could not send wait in a backup offered at the next sign-in;
         // without one, the account's data stays and the sign-in page says so.
         const bool backedUp = backUpUnsentChanges();
@@ -416,7 +361,7 @@ QFuture<void> AuthController::logOut()
                 }
                 QFuture<void> out;
                 try {
-                    out = api(currentEnv(), token).logout();
+                    out = m_seams.api(currentEnv(), token).logout();
                 } catch (...) {
                     out = futures::done();
                 }
@@ -430,7 +375,7 @@ QFuture<void> AuthController::logOut()
 QFuture<Json> AuthController::forgotPassword(const QString& login)
 {
     try {
-        return api(currentEnv()).forgot(login.trimmed());
+        return m_seams.api(currentEnv()).forgot(login.trimmed());
     } catch (...) {
         return futures::failed<Json>(std::current_exception());
     }
@@ -442,7 +387,7 @@ QFuture<void> AuthController::joinWaitlist(const QString& email, const QString& 
     QFuture<void> result = promise->future();
     QFuture<Json> request;
     try {
-        request = api(currentEnv()).waitlist(email.trimmed(), name.trimmed());
+        request = m_seams.api(currentEnv()).waitlist(email.trimmed(), name.trimmed());
     } catch (...) {
         fail(promise, std::current_exception());
         return result;
@@ -451,194 +396,6 @@ QFuture<void> AuthController::joinWaitlist(const QString& email, const QString& 
         request, this, [promise](const Json&) { promise->finish(); },
         [promise](const std::exception_ptr& failure) { fail(promise, failure); });
     return result;
-}
-
-// --- Account pulls ---
-
-QFuture<void> AuthController::syncAccount(ApiEnv env, const QString& token, bool catalogs)
-{
-    if (m_syncing)
-        return futures::done();
-    m_syncing = true;
-    VoidPromise promise = startedPromise();
-    QFuture<void> result = promise->future();
-    QFuture<void> flushed;
-    try {
-        flushed = m_sync.flush();
-    } catch (...) {
-        flushed = futures::done();
-    }
-    // The flush's own pull finds `syncing` set and leaves the pulling to this one.
-    afterwards(flushed, this, [this, env, token, catalogs, promise] {
-        forward(pullAndApply(env, token, catalogs), this, promise);
-    });
-    return result;
-}
-
-QFuture<void> AuthController::pullOnly()
-{
-    if (m_syncing)
-        return futures::done();
-    VoidPromise promise = startedPromise();
-    QFuture<void> result = promise->future();
-    futures::whenSettled(
-        m_seams.tokens().read(), this,
-        [this, promise](const QString& token) {
-            if (token.isEmpty() || m_syncing) {
-                promise->finish();
-                return;
-            }
-            ApiEnv env = ApiEnv::production;
-            try {
-                env = storedEnv();
-            } catch (...) {
-                fail(promise, std::current_exception());
-                return;
-            }
-            m_syncing = true;
-            forward(pullAndApply(env, token, false), this, promise);
-        },
-        [promise](const std::exception_ptr& failure) { fail(promise, failure); });
-    return result;
-}
-
-QFuture<void> AuthController::refreshFromServer()
-{
-    VoidPromise promise = startedPromise();
-    QFuture<void> result = promise->future();
-    futures::whenSettled(
-        m_seams.tokens().read(), this,
-        [this, promise](const QString& token) {
-            ApiEnv env = ApiEnv::production;
-            try {
-                if (token.isEmpty())
-                    throw std::runtime_error("signed out");
-                env = storedEnv();
-            } catch (...) {
-                promise->finish();
-                return;
-            }
-            afterwards(syncAccount(env, token, false), this, [promise] { promise->finish(); });
-        },
-        [promise](const std::exception_ptr&) { promise->finish(); });
-    return result;
-}
-
-QFuture<void> AuthController::pullAndApply(ApiEnv env, const QString& token, bool catalogs)
-{
-    VoidPromise promise = startedPromise();
-    QFuture<void> result = promise->future();
-    auto failed = [this, promise](const std::exception_ptr& failure) {
-        m_syncing = false;
-        fail(promise, failure);
-    };
-    std::optional<RemoteApi> remote;
-    QFuture<Json> pulled;
-    try {
-        remote = api(env, token);
-        pulled = remote->pull();
-    } catch (...) {
-        failed(std::current_exception());
-        return result;
-    }
-    whenPulled(
-        pulled, this,
-        [this, promise, failed, token, catalogs, remote = *remote](const Json& snapshot) {
-            try {
-                applyPull(snapshot, token);
-            } catch (...) {
-                failed(std::current_exception());
-                return;
-            }
-            if (!catalogs) {
-                m_syncing = false;
-                promise->finish();
-                return;
-            }
-            afterwards(pullCatalogs(remote), this, [this, promise] {
-                m_syncing = false;
-                promise->finish();
-            });
-        },
-        failed);
-    return result;
-}
-
-void AuthController::applyPull(const Json& snapshot, const QString& token)
-{
-    m_db.applyRemotePull(snapshot);
-    // A preference changed here and not yet pushed is newer than the server's copy: taking
-    // the server's would undo it, and the queued push would then send the undone value.
-    const std::optional<Json> appearance = appearanceOf(snapshot);
-    if (appearance && !appearanceQueued())
-        applyAppearance(*appearance);
-    m_container.read(pinsTimerProvider).applyRemote(pinsTimerOf(snapshot));
-    const Json& pulledUser = json::member(snapshot, "user");
-    if (pulledUser.is_object()) {
-        const LocalUser user = LocalUser::fromJson(pulledUser, m_db.clock());
-        saveSession(token, user);
-        // While the restore runs the value stays loading; the restore's end sets it.
-        if (!m_restoring)
-            setUser(user);
-    }
-}
-
-QFuture<void> AuthController::pullCatalogs(const RemoteApi& remote)
-{
-    QFuture<Json> pulled;
-    try {
-        pulled = remote.catalogPull(m_db.getSetting(kRevisionKey, QString()));
-    } catch (...) {
-        return futures::done();
-    }
-    VoidPromise promise = startedPromise();
-    QFuture<void> result = promise->future();
-    whenPulled(
-        pulled, this,
-        [this, promise](const Json& reply) {
-            try {
-                m_db.applyCatalogPull(reply);
-            } catch (...) {
-                // The catalog is pulled again, from the old revision, with the next account pull.
-            }
-            promise->finish();
-        },
-        [promise](const std::exception_ptr&) { promise->finish(); });
-    return result;
-}
-
-bool AuthController::appearanceQueued()
-{
-    const std::vector<RowMap> rows = m_db.pendingOutbox();
-    return std::any_of(rows.begin(), rows.end(), [](const RowMap& row) {
-        return columnOf(row, "entity_type").textForm().trimmed().toLower() == u"appearance";
-    });
-}
-
-void AuthController::applyAppearance(const Json& appearance)
-{
-    const auto lower = [&appearance](const char* key, const char* fallback) {
-        return textMember(appearance, key).value_or(QString::fromLatin1(fallback)).toLower();
-    };
-
-    const QString theme = lower("theme", "system");
-    const ThemeMode mode = theme == u"light"  ? ThemeMode::light
-                           : theme == u"dark" ? ThemeMode::dark
-                                              : ThemeMode::system;
-    m_container.read(themeModeProvider).setMode(mode, true);
-
-    const std::optional<QString> color = textMember(appearance, "theme_color");
-    const QString hex = color ? *color : textMember(appearance, "color").value_or(QString());
-    m_container.read(themeColorProvider).setHex(hex.trimmed(), true);
-
-    m_container.read(localeProvider).setLocale(lower("locale", "en"), true);
-    m_container.read(playModeProvider).setEnabled(lower("sheet_mode", "default") == u"mobile", true);
-    m_container.read(sidebarCollapsedProvider)
-        .setCollapsed(lower("sidebar", "expanded") == u"collapsed", true);
-
-    const Json& mobile = json::member(appearance, "mobile");
-    if (mobile.is_object())
-        m_container.read(mobilePrefsProvider).applyRemote(MobilePrefs::fromJson(mobile));
 }
 
 // --- Session storage ---
@@ -748,20 +505,9 @@ std::optional<LocalUser> AuthController::cachedUser()
     }
 }
 
-ApiEnv AuthController::storedEnv()
-{
-    const QString stored = m_db.getSetting(kEnvKey, QString());
-    return stored.isEmpty() ? ApiEnv::production : ApiConfig::parse(stored);
-}
-
 ApiEnv AuthController::currentEnv()
 {
     return m_container.read(apiEnvProvider).get();
-}
-
-RemoteApi AuthController::api(ApiEnv env, const QString& token) const
-{
-    return RemoteApi::forEnv(env, token, m_seams.siteRoots(), m_seams.remoteOptions());
 }
 
 void AuthController::startPeriodicPull()
@@ -774,6 +520,13 @@ void AuthController::startPeriodicPull()
             // The next tick tries again.
         }
     });
+}
+
+void AuthController::endSession()
+{
+    m_session.end();
+    m_pulls->sessionEnded();
+    stopPeriodicPull();
 }
 
 void AuthController::stopPeriodicPull()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/remote/api_config.h"
 #include "data/json/json_util.h"
-#include "data/store/models.h"
+#include "data/remote/api_config.h"
 #include "data/remote/remote_api.h"
+#include "data/store/models.h"
 #include "state/async_value.h"
 
 #include <QFuture>
@@ -15,8 +15,11 @@
 
 namespace rurevuru {
 
+class AccountPulls;
 class AppDatabase;
 class ControllerTimer;
+class CurrentSession;
+class RequestSession;
 class SessionSeams;
 class StateContainer;
 class SyncController;
@@ -24,8 +27,10 @@ class SyncController;
 // The session: who is signed in, restored at start, signed in and out, and the pulls of
 // the account's snapshot (after start, every 45 seconds after a restore, and after every
 // accepted push). Its value is loading while the restore runs, then the signed-in
-// account or none. Lives on the interface thread; no failure leaves it through the event
-// loop.
+// account or none. Every request is started for the current session (CurrentSession);
+// Log out, another account's sign-in and the server ending it end that session first, and
+// a reply that lands afterwards writes nothing. Lives on the interface thread; no failure
+// leaves it through the event loop.
 class AuthController final : public AsyncValue<std::optional<LocalUser>>
 {
     Q_OBJECT
@@ -56,7 +61,7 @@ public:
 
     // True until the restore at start has ended (the value may already be set by its pull).
     bool isRestoring() const { return m_restoring; }
-    bool syncing() const { return m_syncing; }
+    bool syncing() const;
     bool pullTimerActive() const;
 
     // The JSON backup written when the account's data was cleared (the server ended the
@@ -71,10 +76,6 @@ public:
     // True when the failure is an AuthException whose message, in lower case, holds
     // "please log in".
     static bool sessionExpired(const std::exception_ptr& failure);
-    // The "appearance" object of the snapshot's "user", when both are objects.
-    static std::optional<Json> appearanceOf(const Json& snapshot);
-    // The snapshot's "pins_timer" object, else the one inside the appearance.
-    static std::optional<Json> pinsTimerOf(const Json& snapshot);
 
 private:
     struct LogInRun;
@@ -88,15 +89,11 @@ private:
     void finishLogIn(const std::shared_ptr<LogInRun>& run);
     void failLogIn(const std::shared_ptr<LogInRun>& run, const std::exception_ptr& failure);
 
-    QFuture<void> syncAccount(ApiEnv env, const QString& token, bool catalogs);
-    QFuture<void> pullOnly();
-    // Steps shared by the account pulls: the request, the apply, the appearance, the timer
-    // and the account. Clears `syncing` on every way out.
-    QFuture<void> pullAndApply(ApiEnv env, const QString& token, bool catalogs);
-    void applyPull(const Json& snapshot, const QString& token);
-    QFuture<void> pullCatalogs(const RemoteApi& api);
-    void applyAppearance(const Json& appearance);
-    bool appearanceQueued();
+    using Session = std::shared_ptr<RequestSession>;
+
+    // Ends the session the requests in flight were started for (they are aborted, and their
+    // replies write nothing) and begins the next.
+    void endSession();
 
     QFuture<void> saveSession(const QString& token, const LocalUser& user);
     // `keepData`: the session ends but the account's local data stays, with the account it
@@ -108,9 +105,7 @@ private:
     bool keepCatalogOf(const QString& accountUuid);
     void restoreKeptCatalog(const QString& accountUuid);
     std::optional<LocalUser> cachedUser();
-    ApiEnv storedEnv();
     ApiEnv currentEnv();
-    RemoteApi api(ApiEnv env, const QString& token = QString()) const;
     void startPeriodicPull();
     void stopPeriodicPull();
     void setUser(std::optional<LocalUser> user);
@@ -119,9 +114,10 @@ private:
     AppDatabase& m_db;
     SessionSeams& m_seams;
     SyncController& m_sync;
+    CurrentSession& m_session;
+    std::unique_ptr<AccountPulls> m_pulls;
     std::unique_ptr<ControllerTimer> m_pullTimer;
     QFuture<void> m_lastLogIn;
-    bool m_syncing = false;
     bool m_restoring = true;
     std::optional<QString> m_unsentChangesBackup;
     bool m_unsentChangesKept = false;

@@ -2,7 +2,7 @@
 
 #include "data/remote/api_config.h"
 #include "data/documents/sidebar_layout.h"
-#include "state/mobile_prefs.h"
+#include "data/sync/mobile_prefs.h"
 #include "state/value.h"
 
 #include <QString>

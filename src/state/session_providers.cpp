@@ -16,12 +16,18 @@ namespace rurevuru {
 const Provider<SessionSeams> sessionSeamsProvider("sessionSeamsProvider",
                                                   [](StateContainer&) { return SessionSeams::system(); });
 
+const Provider<ObjectValue<CurrentSession>>
+    currentSessionProvider("currentSessionProvider", [](StateContainer&) {
+        return std::make_unique<ObjectValue<CurrentSession>>(std::make_unique<CurrentSession>());
+    });
+
 const Provider<ObjectValue<SyncController>>
     syncControllerProvider("syncControllerProvider", [](StateContainer& c) {
         AppDatabase& db = c.read(databaseProvider).get();
         const Platform& platform = c.read(platformProvider);
         const SessionSeams& seams = c.read(sessionSeamsProvider);
         c.read(apiEnvProvider); // made first, so that it outlives the controller
+        CurrentSession& session = c.read(currentSessionProvider).get();
 
         SyncController::Sources sources;
         sources.readApiEnv = [&c] { return c.read(apiEnvProvider).get(); };
@@ -30,6 +36,7 @@ const Provider<ObjectValue<SyncController>>
         SessionTokenStore* tokens = &seams.tokens();
         sources.readToken = [tokens] { return tokens->known(); };
         sources.readAccount = [&db] { return unsent_changes::signedInAccount(db); };
+        sources.readSession = [&session] { return session.current(); };
         sources.siteRoots = seams.siteRoots();
         sources.remoteOptions = seams.remoteOptions();
 

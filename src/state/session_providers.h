@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/session/current_session.h"
 #include "data/sync/sync_controller.h"
 #include "state/app_update_controller.h"
 #include "state/auth_controller.h"
@@ -18,6 +19,10 @@ namespace rurevuru {
 
 // The seams of the session and of sync (see SessionSeams).
 extern const Provider<SessionSeams> sessionSeamsProvider;
+
+// The signed-in session as its requests see it: the session controller ends it, and the
+// flushes and pulls started for it stop writing then.
+extern const Provider<ObjectValue<CurrentSession>> currentSessionProvider;
 
 // The one sync controller. While it exists it owns the store's outbox hook: every queued
 // row restarts the 800 ms wait and makes the pending count read again.

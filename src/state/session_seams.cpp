@@ -41,6 +41,13 @@ SessionSeams::SessionSeams(std::unique_ptr<Owned> owned)
 
 SessionSeams::~SessionSeams() = default;
 
+RemoteApi SessionSeams::api(ApiEnv env, const QString& token, std::shared_ptr<RequestSession> session) const
+{
+    RemoteApi remote = RemoteApi::forEnv(env, token, m_siteRoots, m_remoteOptions);
+    remote.setSession(std::move(session));
+    return remote;
+}
+
 std::unique_ptr<SessionSeams> SessionSeams::system()
 {
     return std::unique_ptr<SessionSeams>(new SessionSeams(std::make_unique<Owned>()));

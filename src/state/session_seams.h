@@ -9,6 +9,7 @@
 namespace rurevuru {
 
 class DevLog;
+class RequestSession;
 class SessionTokenStore;
 class TimerSource;
 
@@ -32,6 +33,11 @@ public:
     TimerSource& timers() const { return m_timers; }
     const SiteRoots& siteRoots() const { return m_siteRoots; }
     const RemoteOptions& remoteOptions() const { return m_remoteOptions; }
+
+    // A client of the server `env` on these seams; its calls are started for `session`, when
+    // one is given, and aborted when it ends.
+    RemoteApi api(ApiEnv env, const QString& token = QString(),
+                  std::shared_ptr<RequestSession> session = nullptr) const;
 
 private:
     struct Owned;

@@ -1,6 +1,8 @@
 # The sources of src/state, one a line, alphabetical, grouped by folder.
 # Written by: cmake -P scripts/update_sources.cmake
 set(sources
+  account_pulls.cpp
+  account_pulls.h
   app_update_controller.cpp
   app_update_controller.h
   async_state.h
@@ -28,8 +30,6 @@ set(sources
   dependencies.h
   future_value.h
   live_query_source.h
-  mobile_prefs.cpp
-  mobile_prefs.h
   object_value.h
   pins_timer_controller.cpp
   pins_timer_controller.h
@@ -39,6 +39,7 @@ set(sources
   preference_controllers.h
   preference_providers.cpp
   preference_providers.h
+  promise_steps.h
   provider.h
   router_state.cpp
   router_state.h

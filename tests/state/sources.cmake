@@ -9,6 +9,7 @@ set(sources
   preference_controllers_test.cpp
   providers_test.cpp
   session_e2e_test.cpp
+  session_end_test.cpp
   session_test_support.h
   state_container_test.cpp
   stream_value_test.cpp

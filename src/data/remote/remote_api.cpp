@@ -1,6 +1,7 @@
 #include "data/remote/remote_api.h"
 
 #include "data/json/json_input.h"
+#include "data/remote/request_session.h"
 
 #include <QPromise>
 #include <QRegularExpression>
@@ -20,13 +21,13 @@ const QString kNoSession = QStringLiteral("Login did not return a session.");
 // whatever `convert` throws becomes the future's failure.
 template <class T, class Convert>
 QFuture<T> startCall(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                     RemoteTimeouts timeouts, TimerSource* timers, Convert convert,
+                     RemoteTimeouts timeouts, TimerSource* timers, RequestSession* session, Convert convert,
                      std::function<void()> sent = {})
 {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
-    RemoteRequest::start(
+    RemoteRequest* started = RemoteRequest::start(
         std::move(request), verb, body, timeouts,
         [promise, convert = std::move(convert)](const HttpOutcome& outcome) {
             try {
@@ -40,6 +41,8 @@ QFuture<T> startCall(QNetworkRequest request, const QByteArray& verb, const QByt
             promise->finish();
         },
         timers, std::move(sent));
+    if (session != nullptr)
+        session->track(started);
     return future;
 }
 
@@ -49,12 +52,12 @@ QFuture<T> startCall(QNetworkRequest request, const QByteArray& verb, const QByt
 // watcher given a context hears of it on the context's thread.
 template <class Convert>
 QFuture<Json> startCallDecodedAside(QNetworkRequest request, const QByteArray& verb, RemoteTimeouts timeouts,
-                                    TimerSource* timers, Convert convert)
+                                    TimerSource* timers, RequestSession* session, Convert convert)
 {
     auto promise = std::make_shared<QPromise<Json>>();
     QFuture<Json> future = promise->future();
     promise->start();
-    RemoteRequest::start(
+    RemoteRequest* started = RemoteRequest::start(
         std::move(request), verb, {}, timeouts,
         [promise, convert = std::move(convert)](const HttpOutcome& outcome) {
             const auto decode = [promise, convert, outcome] {
@@ -73,6 +76,8 @@ QFuture<Json> startCallDecodedAside(QNetworkRequest request, const QByteArray& v
             }
         },
         timers);
+    if (session != nullptr)
+        session->track(started);
     return future;
 }
 
@@ -212,7 +217,7 @@ QFuture<Json> RemoteApi::send(const QByteArray& verb, const QUrl& url, const QBy
                               RemoteTimeouts timeouts, std::function<void()> sent) const
 {
     return startCall<Json>(
-        client(url), verb, body, timeouts, m_options.timers,
+        client(url), verb, body, timeouts, m_options.timers, m_session.get(),
         [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); }, std::move(sent));
 }
 
@@ -234,7 +239,8 @@ QFuture<Json> RemoteApi::ping() const
 QFuture<LocalUser> RemoteApi::me() const
 {
     return startCall<LocalUser>(client(urlOf(QStringLiteral("me"))), "GET", {}, m_options.standard,
-                                m_options.timers, [self = *this](const HttpOutcome& outcome) {
+                                m_options.timers, m_session.get(),
+                                [self = *this](const HttpOutcome& outcome) {
                                     const Json envelope = self.envelopeOf(outcome);
                                     const Json& user = json::member(envelope, "user");
                                     if (!user.is_object())
@@ -254,32 +260,32 @@ QFuture<LoginResult> RemoteApi::login(const QString& login, const QString& passw
     Json body = Json::object();
     body["login"] = login.toStdString();
     body["password"] = password.toStdString();
-    return startCall<LoginResult>(client(urlOf(QStringLiteral("login"))), "POST",
-                                  QByteArray::fromStdString(json::dumpCompact(body)), m_options.standard,
-                                  m_options.timers, [self = *this](const HttpOutcome& outcome) {
-                                      const Json envelope = self.envelopeOf(outcome);
-                                      LoginResult result;
-                                      const Json& env = json::member(envelope, "env");
-                                      if (env.is_object())
-                                          result.env = env;
-                                      const Json& token = json::member(envelope, "token");
-                                      result.token = token.is_null() ? QString() : json::textOf(token);
-                                      const Json& user = json::member(envelope, "user");
-                                      if (result.token.isEmpty() || !user.is_object())
-                                          throw AuthException(kNoSession);
-                                      try {
-                                          result.user = LocalUser::fromJson(user);
-                                      } catch (const RecordTypeError&) {
-                                          throw AuthException(kNoSession);
-                                      }
-                                      return result;
-                                  });
+    return startCall<LoginResult>(
+        client(urlOf(QStringLiteral("login"))), "POST", QByteArray::fromStdString(json::dumpCompact(body)),
+        m_options.standard, m_options.timers, m_session.get(), [self = *this](const HttpOutcome& outcome) {
+            const Json envelope = self.envelopeOf(outcome);
+            LoginResult result;
+            const Json& env = json::member(envelope, "env");
+            if (env.is_object())
+                result.env = env;
+            const Json& token = json::member(envelope, "token");
+            result.token = token.is_null() ? QString() : json::textOf(token);
+            const Json& user = json::member(envelope, "user");
+            if (result.token.isEmpty() || !user.is_object())
+                throw AuthException(kNoSession);
+            try {
+                result.user = LocalUser::fromJson(user);
+            } catch (const RecordTypeError&) {
+                throw AuthException(kNoSession);
+            }
+            return result;
+        });
 }
 
 QFuture<void> RemoteApi::logout() const
 {
     return startCall<void>(client(urlOf(QStringLiteral("logout"))), "POST", "{}", m_options.standard,
-                           m_options.timers, [](const HttpOutcome&) {});
+                           m_options.timers, m_session.get(), [](const HttpOutcome&) {});
 }
 
 QFuture<Json> RemoteApi::forgot(const QString& login) const
@@ -321,6 +327,7 @@ QFuture<Json> RemoteApi::pushEncoded(const QByteArray& body, std::function<void(
 {
     return startCall<Json>(
         client(urlOf(QStringLiteral("push"))), "POST", body, m_options.standard, m_options.timers,
+        m_session.get(),
         [self = *this](const HttpOutcome& outcome) {
             if (outcome.failure == HttpOutcome::Failure::none && outcome.status == 400)
                 if (std::optional<PushRefused> refused = refusalOf(outcome, self.m_token))
@@ -333,7 +340,7 @@ QFuture<Json> RemoteApi::pushEncoded(const QByteArray& body, std::function<void(
 QFuture<Json> RemoteApi::pull() const
 {
     return startCallDecodedAside(
-        client(urlOf(QStringLiteral("pull"))), "GET", m_options.standard, m_options.timers,
+        client(urlOf(QStringLiteral("pull"))), "GET", m_options.standard, m_options.timers, m_session.get(),
         [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); });
 }
 
@@ -343,7 +350,7 @@ QFuture<Json> RemoteApi::catalogPull(const QString& revision) const
         revision.isEmpty() ? QByteArray() : "revision=" + ApiConfig::formEncode(revision);
     return startCallDecodedAside(
         client(urlOf(QStringLiteral("catalog"), query)), "GET", m_options.catalog, m_options.timers,
-        [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); });
+        m_session.get(), [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); });
 }
 
 QUrl RemoteApi::attachmentUrl(const QString& imageId) const
@@ -358,7 +365,7 @@ QFuture<QByteArray> RemoteApi::attachment(const QString& imageId) const
     if (!m_token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
     return startCall<QByteArray>(
-        std::move(request), "GET", {}, m_options.standard, m_options.timers,
+        std::move(request), "GET", {}, m_options.standard, m_options.timers, m_session.get(),
         [root = m_baseUrl, token = m_token](const HttpOutcome& outcome) {
             if (outcome.failure != HttpOutcome::Failure::none || outcome.status >= 500)
                 throw withoutToken(AuthException(transportMessage(outcome, root)), token);

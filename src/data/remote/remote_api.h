@@ -1,17 +1,20 @@
 #pragma once
 
-#include "data/remote/api_config.h"
 #include "data/json/json_util.h"
-#include "data/store/models.h"
+#include "data/remote/api_config.h"
 #include "data/remote/remote_request.h"
+#include "data/store/models.h"
 
 #include <QByteArray>
 #include <QFuture>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 namespace rurevuru {
+
+class RequestSession;
 
 // Limits of the two kinds of client: every endpoint but the catalog, and the catalog,
 // whose reply can be large and whose request body is empty.
@@ -68,6 +71,9 @@ public:
 
     const QString& baseUrl() const { return m_baseUrl; }
 
+    // The calls made from here on are started for the session: its end aborts them.
+    void setSession(std::shared_ptr<RequestSession> session) { m_session = std::move(session); }
+
     QFuture<Json> ping() const;
     QFuture<LocalUser> me() const;
     QFuture<LoginResult> login(const QString& login, const QString& password) const;
@@ -109,6 +115,7 @@ private:
     QString m_baseUrl;
     QString m_token;
     RemoteOptions m_options;
+    std::shared_ptr<RequestSession> m_session;
 };
 
 } // namespace rurevuru

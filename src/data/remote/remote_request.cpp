@@ -57,8 +57,9 @@ TimerSource& systemTimers()
 
 } // namespace
 
-void RemoteRequest::start(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                          RemoteTimeouts timeouts, Done done, TimerSource* timers, std::function<void()> sent)
+RemoteRequest* RemoteRequest::start(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
+                                    RemoteTimeouts timeouts, Done done, TimerSource* timers,
+                                    std::function<void()> sent)
 {
     // Parented to the application so that requests still running at exit are torn down.
     auto* self =
@@ -67,6 +68,15 @@ void RemoteRequest::start(QNetworkRequest request, const QByteArray& verb, const
     if (QCoreApplication::instance() != nullptr && QCoreApplication::instance()->thread() == self->thread())
         self->setParent(QCoreApplication::instance());
     self->send(std::move(request), verb, body);
+    return self;
+}
+
+void RemoteRequest::cancel()
+{
+    if (m_finished || !m_reply)
+        return;
+    m_cancelled = true;
+    m_reply->abort(); // emits finished
 }
 
 RemoteRequest::RemoteRequest(RemoteTimeouts timeouts, bool hasBody, TimerSource& timers, Done done)
@@ -139,6 +149,11 @@ void RemoteRequest::timedOut(ExchangeClock::Phase phase)
 HttpOutcome RemoteRequest::outcome() const
 {
     HttpOutcome out;
+    if (m_cancelled) {
+        out.failure = HttpOutcome::Failure::cancelled;
+        out.description = QStringLiteral("The session ended before the server answered.");
+        return out;
+    }
     switch (m_timeout) {
     case HttpOutcome::Failure::connectTimeout:
         out.failure = m_timeout;

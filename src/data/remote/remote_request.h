@@ -25,6 +25,7 @@ struct HttpOutcome
         sendTimeout,
         receiveTimeout,
         transport, // the connection broke or the reply was not HTTP
+        cancelled, // the session it was started for ended first
     };
 
     Failure failure = Failure::none;
@@ -52,9 +53,13 @@ public:
     // run on `timers`, the system's when none are given. `sent`, when given, runs once
     // the request has gone out (and never after `done`): the time the server takes is
     // then the caller's to use.
-    static void start(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                      RemoteTimeouts timeouts, Done done, TimerSource* timers = nullptr,
-                      std::function<void()> sent = {});
+    // The request returned lives until `done` has run; hold it in a QPointer.
+    static RemoteRequest* start(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
+                                RemoteTimeouts timeouts, Done done, TimerSource* timers = nullptr,
+                                std::function<void()> sent = {});
+
+    // Aborts the exchange unless it has ended: `done` runs at once with a `cancelled` outcome.
+    void cancel();
 
     // The header's value as a byte count; none unless it is plain digits that fit.
     static std::optional<qint64> parseContentLength(const QByteArray& value);
@@ -74,6 +79,7 @@ private:
     QNetworkAccessManager* m_manager = nullptr;
     QPointer<QNetworkReply> m_reply;
     HttpOutcome::Failure m_timeout = HttpOutcome::Failure::none;
+    bool m_cancelled = false;
     bool m_finished = false;
 };
 

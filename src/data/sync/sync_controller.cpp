@@ -2,6 +2,7 @@
 
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
+#include "data/remote/request_session.h"
 #include "data/store/sqlite_statement.h"
 #include "data/sync/flush_refusals.h"
 #include "data/sync/outbox_set_aside.h"
@@ -92,6 +93,9 @@ struct SyncController::Batch
 struct SyncController::Run
 {
     QPromise<void> promise;
+    // The session the flush was started for, and its token: a reply that lands after that
+    // session ended writes nothing.
+    std::shared_ptr<RequestSession> session;
     QString token;
     std::vector<RowMap> rows;
     // An outbox past what one push may carry goes in several, in order, each acknowledged
@@ -202,10 +206,25 @@ void SyncController::sendAgain(const SyncNotice& notice)
     flushWhenOnline();
 }
 
-RemoteApi SyncController::remoteFor(const QString& token) const
+RemoteApi SyncController::remoteFor(const Run& run) const
 {
     const ApiEnv env = m_sources.readApiEnv ? m_sources.readApiEnv() : ApiEnv::production;
-    return RemoteApi::forEnv(env, token, m_sources.siteRoots, m_sources.remoteOptions);
+    RemoteApi remote = RemoteApi::forEnv(env, run.token, m_sources.siteRoots, m_sources.remoteOptions);
+    remote.setSession(run.session);
+    return remote;
+}
+
+// A reply for a session that has ended (Log out, another account's sign-in) belongs to
+// nobody signed in now: the flush stops without a write, a notice, a retry or a pull, and
+// what it held stays with the rows it read (the clear that ended the session backed them up).
+bool SyncController::droppedForEndedSession(const std::shared_ptr<Run>& run)
+{
+    if (!run->session || !run->session->ended())
+        return false;
+    m_flushing = false;
+    run->notices.clear();
+    run->finish();
+    return true;
 }
 
 QFuture<void> SyncController::flush()
@@ -221,6 +240,7 @@ QFuture<void> SyncController::flush()
     try {
         if (!m_db)
             throw DatabaseError("The local database has been closed.");
+        run->session = m_sources.readSession ? m_sources.readSession() : nullptr;
         run->token = m_sources.readToken ? m_sources.readToken() : QString();
         if (run->token.isEmpty()) {
             m_flushing = false;
@@ -244,7 +264,7 @@ QFuture<void> SyncController::flush()
     // The server choice is read once, here: the ping and the push go to the same server.
     QFuture<Json> ping;
     try {
-        run->api = remoteFor(run->token);
+        run->api = remoteFor(*run);
         ping = run->api->ping();
     } catch (...) {
         m_flushing = false;
@@ -255,10 +275,14 @@ QFuture<void> SyncController::flush()
     whenSettled(
         ping, this,
         [this, run](const Json&) {
+            if (droppedForEndedSession(run))
+                return;
             setOnline(true);
             pushRows(run);
         },
         [this, run](const QString&) {
+            if (droppedForEndedSession(run))
+                return;
             setOnline(false);
             log(QStringLiteral("Push skipped: no connection"));
             conclude(run, Outcome::done);
@@ -272,7 +296,7 @@ void SyncController::pingOnly(const std::shared_ptr<Run>& run)
     m_retryTimer->stop();
     QFuture<Json> ping;
     try {
-        ping = remoteFor(run->token).ping();
+        ping = remoteFor(*run).ping();
     } catch (...) {
         setOnline(false);
         conclude(run, Outcome::done);
@@ -281,10 +305,14 @@ void SyncController::pingOnly(const std::shared_ptr<Run>& run)
     whenSettled(
         ping, this,
         [this, run](const Json&) {
+            if (droppedForEndedSession(run))
+                return;
             setOnline(true);
             conclude(run, Outcome::done);
         },
         [this, run](const QString&) {
+            if (droppedForEndedSession(run))
+                return;
             setOnline(false);
             conclude(run, Outcome::done);
         });
@@ -323,19 +351,26 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
         // The next push is encoded once this one has gone out, while the server stores it.
         const std::weak_ptr<Run> weak = run;
         const std::size_t next = run->next;
-        posted = run->api->pushEncoded(QByteArray::fromStdString(batch->body),
-                                       [self = QPointer<SyncController>(this), weak, next] {
-                                           const std::shared_ptr<Run> current = weak.lock();
-                                           if (self && current && !current->finished && current->next == next)
-                                               self->prepareNext(*current);
-                                       });
+        posted = run->api->pushEncoded(
+            QByteArray::fromStdString(batch->body), [self = QPointer<SyncController>(this), weak, next] {
+                const std::shared_ptr<Run> current = weak.lock();
+                if (self && current && !current->finished && current->next == next &&
+                    !(current->session && current->session->ended()))
+                    self->prepareNext(*current);
+            });
     } catch (...) {
         pushFailed(run, failureText(std::current_exception()));
         return;
     }
     futures::whenSettled(
-        posted, this, [this, run](const Json& reply) { handleReply(run, reply); },
+        posted, this,
+        [this, run](const Json& reply) {
+            if (!droppedForEndedSession(run))
+                handleReply(run, reply);
+        },
         [this, run](const std::exception_ptr& failure) {
+            if (droppedForEndedSession(run))
+                return;
             if (!takeOutRefused(run, failure))
                 pushFailed(run, failureText(failure));
         });

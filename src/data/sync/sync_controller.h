@@ -23,6 +23,7 @@ class AppDatabase;
 class AppSupportFolder;
 class ControllerTimer;
 class DevLog;
+class RequestSession;
 class TimerSource;
 
 // Decides when the outbox goes to the server and runs each push (a flush): 800 ms after
@@ -52,6 +53,8 @@ public:
         // The signed-in account's identifier: what the user was told of a server refusing
         // the account's changes is told again to another account.
         std::function<QString()> readAccount;
+        // The session a flush started now is for; none: the flush never ends early.
+        std::function<std::shared_ptr<RequestSession>()> readSession;
         SiteRoots siteRoots = SiteRoots::builtIn();
         RemoteOptions remoteOptions;
     };
@@ -102,7 +105,8 @@ private:
     struct Notice;
     enum class Outcome { done, pull, retry };
 
-    RemoteApi remoteFor(const QString& token) const;
+    RemoteApi remoteFor(const Run& run) const;
+    bool droppedForEndedSession(const std::shared_ptr<Run>& run);
     void pingOnly(const std::shared_ptr<Run>& run);
     void pushRows(const std::shared_ptr<Run>& run);
     std::optional<Batch> nextBatch(Run& run);

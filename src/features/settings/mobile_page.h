@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/mobile_prefs.h"
+#include "data/sync/mobile_prefs.h"
 
 #include <QList>
 #include <QWidget>

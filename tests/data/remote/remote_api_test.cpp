@@ -1,4 +1,5 @@
 #include "data/remote/remote_api.h"
+#include "data/remote/request_session.h"
 #include "support/fake_server.h"
 #include "support/fake_timer_source.h"
 #include "support/test_helpers.h"
@@ -250,6 +251,36 @@ TEST_F(RemoteApiTest, APullIsReadOnAWorkerAndHandedBackToTheContext)
     EXPECT_TRUE(settle(failed));
     EXPECT_EQ(failure, kNotJson);
     EXPECT_EQ(handledOn, QThread::currentThread());
+}
+
+// The server never answers: ending the session the calls were started for aborts them at
+// once, whichever kind of call (read on a worker or not), and a call started for a session
+// that has ended is aborted as it starts. A call of another session goes on.
+TEST_F(RemoteApiTest, ASessionsEndAbortsItsCallsInFlight)
+{
+    for (const char* endpoint : {"pull", "catalog", "push", "me"})
+        server.script(QString::fromLatin1(endpoint), ScriptedReply::hang());
+    auto session = std::make_shared<RequestSession>();
+    auto other = std::make_shared<RequestSession>();
+    RemoteApi client = api(kSecret);
+    client.setSession(session);
+    RemoteApi otherClient = api(kSecret);
+    otherClient.setSession(other);
+    const QFuture<Json> pulled = client.pull();
+    const QFuture<Json> catalog = client.catalogPull(QString());
+    const QFuture<Json> pushed = client.pushEncoded("{}");
+    const QFuture<LocalUser> me = otherClient.me();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 4; }, 5000));
+
+    session->end();
+    const QString cancelled = QStringLiteral("The session ended before the server answered.");
+    EXPECT_EQ(failureOf(pulled), cancelled);
+    EXPECT_EQ(failureOf(catalog), cancelled);
+    EXPECT_EQ(failureOf(pushed), cancelled);
+    EXPECT_FALSE(me.isFinished()) << "another session's call is not touched";
+    EXPECT_EQ(failureOf(client.ping()), cancelled) << "started after the end";
+    other->end();
+    EXPECT_EQ(failureOf(me), cancelled);
 }
 
 TEST_F(RemoteApiTest, AcceptedEnvelopes)

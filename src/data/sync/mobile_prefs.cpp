@@ -1,4 +1,4 @@
-#include "state/mobile_prefs.h"
+#include "data/sync/mobile_prefs.h"
 
 namespace rurevuru {
 

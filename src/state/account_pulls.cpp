@@ -1,0 +1,273 @@
+#include "state/account_pulls.h"
+
+#include "data/session/current_session.h"
+#include "data/session/session_token_store.h"
+#include "data/store/app_database.h"
+#include "data/store/futures.h"
+#include "data/sync/pulled_account.h"
+#include "data/sync/sync_controller.h"
+#include "state/pins_timer_controller.h"
+#include "state/preference_providers.h"
+#include "state/promise_steps.h"
+#include "state/session_providers.h"
+#include "state/shell_providers.h"
+#include "state/state_container.h"
+#include "state/store_providers.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace rurevuru {
+
+namespace {
+
+const QString kEnvKey = QStringLiteral("api_env");
+const QString kRevisionKey = QStringLiteral("catalog_revision");
+
+using steps::afterwards;
+using steps::fail;
+using steps::forward;
+using steps::startedPromise;
+using steps::VoidPromise;
+
+// As futures::whenSettled, for a reply that can be a whole account (read on a worker by the
+// server client): its document is moved out of the future instead of copied, and let go of on
+// a worker once `ok` is done with it, since taking a large tree apart costs about as much as
+// copying it.
+template <typename Ok, typename Fail>
+void whenPulled(QFuture<Json> future, QObject* context, Ok ok, Fail fail)
+{
+    futures::onSettled(std::move(future), context,
+                       [ok = std::move(ok), fail = std::move(fail)](QFuture<Json> settled) mutable {
+                           std::optional<Json> reply;
+                           std::exception_ptr failure;
+                           try {
+                               settled.waitForFinished();
+                               if (settled.isCanceled() || settled.resultCount() < 1)
+                                   failure = std::make_exception_ptr(
+                                       AuthException(QStringLiteral("Request failed.")));
+                               else
+                                   reply = settled.takeResult();
+                           } catch (...) {
+                               failure = std::current_exception();
+                           }
+                           try {
+                               if (failure)
+                                   fail(failure);
+                               else
+                                   ok(std::as_const(*reply));
+                           } catch (const std::exception& error) {
+                               qWarning("Unhandled failure after a pull: %s", error.what());
+                           } catch (...) {
+                               qWarning("Unhandled failure after a pull");
+                           }
+                           if (!reply)
+                               return;
+                           try {
+                               (void)QtConcurrent::run([doomed = std::move(*reply)] {});
+                           } catch (...) {
+                               // Let go of here, then.
+                           }
+                       });
+}
+
+} // namespace
+
+AccountPulls::AccountPulls(StateContainer& container, PulledUser pulledUser)
+    : m_container(container), m_db(container.read(databaseProvider).get()),
+      m_seams(container.read(sessionSeamsProvider)), m_sync(container.read(syncControllerProvider).get()),
+      m_session(container.read(currentSessionProvider).get()), m_pulledUser(std::move(pulledUser))
+{}
+
+ApiEnv AccountPulls::storedEnv(AppDatabase& db)
+{
+    const QString stored = db.getSetting(kEnvKey, QString());
+    return stored.isEmpty() ? ApiEnv::production : ApiConfig::parse(stored);
+}
+
+QFuture<void> AccountPulls::syncAccount(ApiEnv env, const QString& token, bool catalogs)
+{
+    if (m_syncing)
+        return futures::done();
+    m_syncing = true;
+    VoidPromise promise = startedPromise();
+    QFuture<void> result = promise->future();
+    const Session session = m_session.current();
+    QFuture<void> flushed;
+    try {
+        flushed = m_sync.flush();
+    } catch (...) {
+        flushed = futures::done();
+    }
+    // The flush's own pull finds `syncing` set and leaves the pulling to this one.
+    afterwards(flushed, this, [this, env, token, catalogs, promise, session] {
+        if (session->ended()) {
+            promise->finish();
+            return;
+        }
+        forward(pullAndApply(env, token, catalogs, session), this, promise);
+    });
+    return result;
+}
+
+QFuture<void> AccountPulls::pullOnly()
+{
+    if (m_syncing)
+        return futures::done();
+    VoidPromise promise = startedPromise();
+    QFuture<void> result = promise->future();
+    const Session session = m_session.current();
+    futures::whenSettled(
+        m_seams.tokens().read(), this,
+        [this, promise, session](const QString& token) {
+            if (token.isEmpty() || m_syncing || session->ended()) {
+                promise->finish();
+                return;
+            }
+            ApiEnv env = ApiEnv::production;
+            try {
+                env = storedEnv(m_db);
+            } catch (...) {
+                fail(promise, std::current_exception());
+                return;
+            }
+            m_syncing = true;
+            forward(pullAndApply(env, token, false, session), this, promise);
+        },
+        [promise](const std::exception_ptr& failure) { fail(promise, failure); });
+    return result;
+}
+
+QFuture<void> AccountPulls::refresh()
+{
+    VoidPromise promise = startedPromise();
+    QFuture<void> result = promise->future();
+    const Session session = m_session.current();
+    futures::whenSettled(
+        m_seams.tokens().read(), this,
+        [this, promise, session](const QString& token) {
+            ApiEnv env = ApiEnv::production;
+            try {
+                if (token.isEmpty() || session->ended())
+                    throw std::runtime_error("signed out");
+                env = storedEnv(m_db);
+            } catch (...) {
+                promise->finish();
+                return;
+            }
+            afterwards(syncAccount(env, token, false), this, [promise] { promise->finish(); });
+        },
+        [promise](const std::exception_ptr&) { promise->finish(); });
+    return result;
+}
+
+QFuture<void> AccountPulls::pullAndApply(ApiEnv env, const QString& token, bool catalogs,
+                                         const Session& session)
+{
+    VoidPromise promise = startedPromise();
+    QFuture<void> result = promise->future();
+    // Once the session has ended, `syncing` is the next session's, and nothing is written.
+    auto done = [this, promise, session] {
+        if (!session->ended())
+            m_syncing = false;
+        promise->finish();
+    };
+    auto failed = [this, promise, session](const std::exception_ptr& failure) {
+        if (!session->ended())
+            m_syncing = false;
+        fail(promise, failure);
+    };
+    std::optional<RemoteApi> remote;
+    QFuture<Json> pulled;
+    try {
+        remote = m_seams.api(env, token, session);
+        pulled = remote->pull();
+    } catch (...) {
+        failed(std::current_exception());
+        return result;
+    }
+    whenPulled(
+        pulled, this,
+        [this, done, failed, token, catalogs, session, remote = *remote](const Json& snapshot) {
+            if (session->ended())
+                return done();
+            try {
+                applyPull(snapshot, token);
+            } catch (...) {
+                failed(std::current_exception());
+                return;
+            }
+            if (!catalogs)
+                return done();
+            afterwards(pullCatalogs(remote, session), this, done);
+        },
+        failed);
+    return result;
+}
+
+void AccountPulls::applyPull(const Json& snapshot, const QString& token)
+{
+    const pull::PulledAccount pulled = pull::PulledAccount::decode(snapshot, m_db.clock());
+    m_db.applyRemotePull(snapshot);
+    // A preference changed here and not yet pushed is newer than the server's copy: taking
+    // the server's would undo it, and the queued push would then send the undone value.
+    if (pulled.appearance && !appearanceQueued())
+        applyAppearance(*pulled.appearance);
+    m_container.read(pinsTimerProvider).applyRemote(pulled.tableTimer);
+    if (pulled.user && m_pulledUser)
+        m_pulledUser(*pulled.user, token);
+}
+
+QFuture<void> AccountPulls::pullCatalogs(const RemoteApi& remote, const Session& session)
+{
+    QFuture<Json> pulled;
+    try {
+        pulled = remote.catalogPull(m_db.getSetting(kRevisionKey, QString()));
+    } catch (...) {
+        return futures::done();
+    }
+    VoidPromise promise = startedPromise();
+    QFuture<void> result = promise->future();
+    whenPulled(
+        pulled, this,
+        [this, promise, session](const Json& reply) {
+            try {
+                if (!session->ended())
+                    m_db.applyCatalogPull(reply);
+            } catch (...) {
+                // The catalog is pulled again, from the old revision, with the next account pull.
+            }
+            promise->finish();
+        },
+        [promise](const std::exception_ptr&) { promise->finish(); });
+    return result;
+}
+
+bool AccountPulls::appearanceQueued()
+{
+    const std::vector<RowMap> rows = m_db.pendingOutbox();
+    return std::any_of(rows.begin(), rows.end(), [](const RowMap& row) {
+        return columnOf(row, "entity_type").textForm().trimmed().toLower() == u"appearance";
+    });
+}
+
+void AccountPulls::applyAppearance(const pull::PulledAppearance& appearance)
+{
+    using Theme = pull::PulledAppearance::Theme;
+    const ThemeMode mode = appearance.theme == Theme::light  ? ThemeMode::light
+                           : appearance.theme == Theme::dark ? ThemeMode::dark
+                                                             : ThemeMode::system;
+    m_container.read(themeModeProvider).setMode(mode, true);
+    m_container.read(themeColorProvider).setHex(appearance.color, true);
+    m_container.read(localeProvider).setLocale(appearance.locale, true);
+    m_container.read(playModeProvider).setEnabled(appearance.playMode, true);
+    m_container.read(sidebarCollapsedProvider).setCollapsed(appearance.sidebarCollapsed, true);
+    if (appearance.mobile)
+        m_container.read(mobilePrefsProvider).applyRemote(*appearance.mobile);
+}
+
+} // namespace rurevuru
+
+#include "moc_account_pulls.cpp"

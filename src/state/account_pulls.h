@@ -1,0 +1,78 @@
+#pragma once
+
+#include "data/remote/api_config.h"
+#include "data/remote/remote_api.h"
+#include "data/store/models.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace rurevuru {
+
+namespace pull {
+struct PulledAppearance;
+} // namespace pull
+
+class AppDatabase;
+class CurrentSession;
+class RequestSession;
+class SessionSeams;
+class StateContainer;
+class SyncController;
+
+// The pulls of the signed-in account's snapshot: after a sign-in or a restore (the catalog
+// too), after every accepted push, and the periodic one. Each is started for the current
+// session (CurrentSession) and writes nothing once that session has ended: `syncing` is then
+// the next session's. The snapshot is decoded once (PulledAccount) and its rows, appearance,
+// table timer and account applied in that order. Lives on the interface thread; no failure
+// leaves it through the event loop.
+class AccountPulls final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Told the account a pull brought, with the token it was pulled with.
+    using PulledUser = std::function<void(const LocalUser& user, const QString& token)>;
+
+    AccountPulls(StateContainer& container, PulledUser pulledUser);
+
+    // The outbox flushed, then the account pulled, with the catalog when `catalogs`. Done at
+    // once while another pull runs.
+    QFuture<void> syncAccount(ApiEnv env, const QString& token, bool catalogs);
+    // The pull after an accepted push: the stored token, the account without the catalog.
+    QFuture<void> pullOnly();
+    // The periodic pull: as syncAccount without the catalog; never fails.
+    QFuture<void> refresh();
+
+    bool syncing() const { return m_syncing; }
+    // The session ended: what still runs for it finishes without a write, and the next
+    // session may pull at once.
+    void sessionEnded() { m_syncing = false; }
+
+    // The server choice the account signed in with.
+    static ApiEnv storedEnv(AppDatabase& db);
+
+private:
+    using Session = std::shared_ptr<RequestSession>;
+
+    // Steps shared by the account pulls: the request, the apply, the catalog. Clears
+    // `syncing` on every way out, unless the session ended first.
+    QFuture<void> pullAndApply(ApiEnv env, const QString& token, bool catalogs, const Session& session);
+    void applyPull(const Json& snapshot, const QString& token);
+    QFuture<void> pullCatalogs(const RemoteApi& remote, const Session& session);
+    void applyAppearance(const pull::PulledAppearance& appearance);
+    bool appearanceQueued();
+
+    StateContainer& m_container;
+    AppDatabase& m_db;
+    SessionSeams& m_seams;
+    SyncController& m_sync;
+    CurrentSession& m_session;
+    PulledUser m_pulledUser;
+    bool m_syncing = false;
+};
+
+} // namespace rurevuru
