@@ -158,7 +158,7 @@ TEST_P(LateReply, WritesNothingOnceTheSessionEnded)
 
     EXPECT_EQ(rig.requestsWith(aliceToken), aliceRequests) << "nothing goes on for Alice's session";
     EXPECT_NE(rig.setting("catalog_revision"), kAliceRevision);
-    EXPECT_EQ(rig.container->read(syncNoticesProvider).get(), QStringList())
+    EXPECT_TRUE(rig.container->read(syncNoticesProvider).get().isEmpty())
         << "nothing told of Alice's records";
     if (c.end == End::logOut) {
         EXPECT_FALSE(rig.auth().isSignedIn());
