@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTest>
 #include <QThreadPool>
 
 namespace rurevuru {
@@ -29,14 +30,18 @@ protected:
         db().createNpc(name, QStringLiteral("{}"));
         const std::optional<QString> path = unsent_changes_backup::writeIfUnsent(db(), log);
         EXPECT_TRUE(path.has_value());
-        Statement(db().ready(), "DELETE FROM npcs").run();
-        Statement(db().ready(), "DELETE FROM sync_outbox").run();
-        BackupOfferController& offers = state().read(backupOfferProvider);
+        db().clearAccountData();
         BackupOfferController::remember(db(), path.value_or(QString()),
                                         unsent_changes::signedInAccount(db()));
-        offers.refresh();
-        settle();
+        readOffers();
         return path.value_or(QString());
+    }
+    // The backups folder read again (on a worker) and the offer set from it.
+    void readOffers()
+    {
+        const QFuture<void> read = state().read(backupOfferProvider).refresh();
+        EXPECT_TRUE(QTest::qWaitFor([&read] { return read.isFinished(); }, 15000));
+        settle();
     }
     // Lets the worker that reads the file finish, then the events that follow it.
     void finishReading()
@@ -131,14 +136,12 @@ TEST_F(BackupImportTest, TheShellOffersTheBackupUntilBroughtBackOrDismissed)
     settle();
     EXPECT_EQ(banner(), nullptr);
     EXPECT_TRUE(QFileInfo(second).isFile());
-    state().read(backupOfferProvider).refresh();
-    settle();
+    readOffers();
     EXPECT_EQ(banner(), nullptr);
 
     // A backup of another account is never offered here.
     BackupOfferController::remember(db(), second, QStringLiteral("someone-else"));
-    state().read(backupOfferProvider).refresh();
-    settle();
+    readOffers();
     EXPECT_EQ(banner(), nullptr);
 }
 
