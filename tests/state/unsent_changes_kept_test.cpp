@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -208,6 +209,31 @@ QString logOutWithBackup(SessionRig& rig)
     return rig.auth().unsentChangesBackup().value_or(QString());
 }
 
+// Alice signed in, her campaign (with what `parts` adds to it) sent to the server, then
+// edited offline: the backup Log out wrote of that edit.
+struct EditedOffline
+{
+    test::FakeUser alice;
+    Campaign campaign;
+    QString backup;
+};
+EditedOffline campaignEditedOffline(SessionRig& rig, const std::function<void(const Campaign&)>& parts = {})
+{
+    EditedOffline made;
+    made.alice = rig.server.service().addUser("a@example.com", "alice", "pw");
+    EXPECT_FALSE(rig.restored().isSignedIn());
+    signIn(rig, "alice");
+    made.campaign = rig.db().createCampaign(QStringLiteral("Tomb"), QString());
+    if (parts)
+        parts(made.campaign);
+    EXPECT_TRUE(settle(rig.sync().flush()));
+    restartAs(rig, true, true);
+    rig.clock.advanceMillis(60'000);
+    rig.db().saveCampaign(made.campaign, QStringLiteral(R"({"sections": {"lore": "offline"}})"));
+    made.backup = logOutWithBackup(rig);
+    return made;
+}
+
 // A campaign edited offline goes into a backup at Log out. Signed in again, it is deleted
 // here and the server takes the delete; an ordinary Log out (nothing waits) and a sign-in
 // come between. Bringing the backup back then leaves the campaign deleted, here and on the
@@ -215,15 +241,7 @@ QString logOutWithBackup(SessionRig& rig)
 TEST(UnsentChangesKept, ADeleteHereOutlivesALogOutBeforeTheBringBack)
 {
     SessionRig rig;
-    const test::FakeUser alice = rig.server.service().addUser("a@example.com", "alice", "pw");
-    ASSERT_FALSE(rig.restored().isSignedIn());
-    signIn(rig, "alice");
-    const Campaign tomb = rig.db().createCampaign(QStringLiteral("Tomb"), QString());
-    ASSERT_TRUE(settle(rig.sync().flush()));
-    restartAs(rig, true, true);
-    rig.clock.advanceMillis(60'000);
-    rig.db().saveCampaign(tomb, QStringLiteral(R"({"sections": {"lore": "offline"}})"));
-    const QString backup = logOutWithBackup(rig);
+    const auto [alice, tomb, backup] = campaignEditedOffline(rig);
 
     restartAs(rig, false, false);
     signIn(rig, "alice");
@@ -258,15 +276,7 @@ TEST(UnsentChangesKept, AnOlderBackupNeverUndoesANewerOnesDelete)
     for (const bool notedHere : {true, false}) {
         SCOPED_TRACE(notedHere ? "deleted here" : "the delete known only from the newer backup");
         SessionRig rig;
-        const test::FakeUser alice = rig.server.service().addUser("a@example.com", "alice", "pw");
-        ASSERT_FALSE(rig.restored().isSignedIn());
-        signIn(rig, "alice");
-        const Campaign tomb = rig.db().createCampaign(QStringLiteral("Tomb"), QString());
-        ASSERT_TRUE(settle(rig.sync().flush()));
-        restartAs(rig, true, true);
-        rig.clock.advanceMillis(60'000);
-        rig.db().saveCampaign(tomb, QStringLiteral(R"({"sections": {"lore": "offline"}})"));
-        const QString older = logOutWithBackup(rig);
+        const auto [alice, tomb, older] = campaignEditedOffline(rig);
 
         restartAs(rig, false, false);
         signIn(rig, "alice");
@@ -299,19 +309,13 @@ TEST(UnsentChangesKept, AnOlderBackupNeverUndoesANewerOnesDelete)
 TEST(UnsentChangesKept, ACombatantRemovedHereStaysRemoved)
 {
     SessionRig rig;
-    const test::FakeUser alice = rig.server.service().addUser("a@example.com", "alice", "pw");
-    ASSERT_FALSE(rig.restored().isSignedIn());
-    signIn(rig, "alice");
-    const Campaign keep = rig.db().createCampaign(QStringLiteral("Keep"), QString());
-    const Encounter hall = rig.db().createEncounter(QStringLiteral("Hall"), keep.uuid);
-    rig.db().addCombatant(hall.uuid, QStringLiteral("Goblin"), QStringLiteral("monster"), 12, 13, 7, 7,
-                          false);
-    rig.db().addCombatant(hall.uuid, QStringLiteral("Orc"), QStringLiteral("monster"), 8, 13, 15, 15, false);
-    ASSERT_TRUE(settle(rig.sync().flush()));
-    restartAs(rig, true, true);
-    rig.clock.advanceMillis(60'000);
-    rig.db().saveCampaign(keep, QStringLiteral(R"({"sections": {"lore": "offline"}})"));
-    const QString backup = logOutWithBackup(rig);
+    Encounter hall;
+    const auto [alice, keep, backup] = campaignEditedOffline(rig, [&rig, &hall](const Campaign& campaign) {
+        hall = rig.db().createEncounter(QStringLiteral("Hall"), campaign.uuid);
+        for (const char* name : {"Goblin", "Orc"})
+            rig.db().addCombatant(hall.uuid, QString::fromLatin1(name), QStringLiteral("monster"), 12, 13, 7,
+                                  7, false);
+    });
 
     restartAs(rig, false, false);
     signIn(rig, "alice");

@@ -1,6 +1,6 @@
+#include "data/backup/unsent_changes.h"
 #include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
-#include "data/backup/unsent_changes.h"
 #include "features/screen_rig.h"
 #include "features/settings/import_page.h"
 #include "features/shell/backup_offer_banner.h"
@@ -9,6 +9,7 @@
 #include "theme/text_label.h"
 #include "widgets/app_icon_button.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -143,6 +144,31 @@ TEST_F(BackupImportTest, TheShellOffersTheBackupUntilBroughtBackOrDismissed)
     BackupOfferController::remember(db(), second, QStringLiteral("someone-else"));
     readOffers();
     EXPECT_EQ(banner(), nullptr);
+}
+
+// A file in the backups folder that was read whole and holds no backup (here empty) is
+// moved aside, not deleted, and the user is told once where it went.
+TEST_F(BackupImportTest, ADamagedBackupIsMovedAsideAndToldOnce)
+{
+    startSignedIn();
+    const QDir folder(QFileInfo(db().filePath()).dir().filePath(QStringLiteral("backups")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    QFile empty(folder.filePath(QStringLiteral("unsent-changes-empty.json")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    readOffers();
+    EXPECT_EQ(banner(), nullptr);
+    EXPECT_TRUE(snackBarText().startsWith(QStringLiteral("A backup of unsent changes was empty or damaged")))
+        << snackBarText().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("unreadable/unsent-changes-empty.json"))));
+    EXPECT_FALSE(QFileInfo::exists(empty.fileName()));
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        grab(QStringLiteral("backup-moved-aside-") +
+             (mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark")));
+    }
+    EXPECT_TRUE(state().read(backupOfferProvider).takeNotice().isEmpty()) << "taken by the shell, once";
 }
 
 // A backup of the account that could not be verified as written here (changed by hand, or
