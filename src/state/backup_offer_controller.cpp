@@ -167,7 +167,9 @@ BackupOfferController::Scan BackupOfferController::scan(const QString& folder, F
                 found.movedAside << *moved;
                 continue;
             }
-        } else if (seen.read.state == FileRead::State::unread) {
+        } else if (seen.read.state == FileRead::State::unread &&
+                   (before == known.end() || before->second.read.state != FileRead::State::unread)) {
+            // Logged when it starts failing, not at every read that fails again.
             found.notReadable << path + QStringLiteral(": ") + seen.read.problem;
         }
         found.files.emplace(path, std::move(seen));

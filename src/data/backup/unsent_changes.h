@@ -21,9 +21,9 @@ class AppDatabase;
 // rows back under their own identifiers and queues every change again, so the server
 // finally gets what it never received.
 //
-// The object: {"account_uuid", "captured_at", "outbox": [{entity_type, entity_uuid, op,
-// queued_at}], "rows": {table: [row objects, every column but the local row number]},
-// "settings": {key: text}}. Only the tables and settings listed in the .cpp are ever read
+// The object: {"account_uuid", "captured_at", "data_id" (rows_changed_here::dataId), "outbox":
+// [{entity_type, entity_uuid, op, queued_at}], "rows": {table: [row objects, every column but
+// the local row number]}, "settings": {key: text}}. Only the tables and settings listed in the .cpp are ever read
 // back from it: column names come from the local schema, never from the file.
 //
 // The account's identifier is no secret (everyone a sheet is shared with receives it), so
