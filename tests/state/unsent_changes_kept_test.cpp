@@ -552,9 +552,7 @@ TEST(UnsentChangesKept, ABackupOfChangesStillHereOrBackedUpAgainIsNotOffered)
         const test::FakeUser alice = rig.server.service().addUser("a@example.com", "alice", "pw");
         ASSERT_FALSE(rig.restored().isSignedIn());
         signIn(rig, "alice");
-        rig.offline = true;
-        rig.restart();
-        ASSERT_TRUE(rig.restored().isSignedIn());
+        restartAs(rig, true, true);
         rig.db().createNpc(QStringLiteral("First"), QStringLiteral("{}"));
         // Log out's backup, then the program was killed: no clear, nothing remembered.
         const std::optional<QString> killed = unsent_changes_backup::writeIfUnsent(rig.db(), rig.log);
@@ -565,9 +563,7 @@ TEST(UnsentChangesKept, ABackupOfChangesStillHereOrBackedUpAgainIsNotOffered)
         EXPECT_EQ(offered(rig), std::nullopt) << "its changes are still here";
 
         if (sentMeanwhile) {
-            rig.offline = false;
-            rig.restart();
-            ASSERT_TRUE(rig.restored().isSignedIn());
+            restartAs(rig, false, true);
             ASSERT_TRUE(settle(rig.sync().flush()));
             ASSERT_EQ(rig.count(kOutboxCount), 0);
         } else {
@@ -577,9 +573,7 @@ TEST(UnsentChangesKept, ABackupOfChangesStillHereOrBackedUpAgainIsNotOffered)
         const std::optional<QString> again = rig.auth().unsentChangesBackup();
         EXPECT_EQ(again.has_value(), !sentMeanwhile);
 
-        rig.offline = false;
-        rig.restart();
-        ASSERT_FALSE(rig.restored().isSignedIn());
+        restartAs(rig, false, false);
         signIn(rig, "alice");
         EXPECT_EQ(offered(rig), again);
         if (again) {
@@ -628,9 +622,7 @@ TEST(UnsentChangesKept, ABackupSignedWithAKeyMovedAsideStillComesBack)
     rig.server.service().addUser("a@example.com", "alice", "pw");
     ASSERT_FALSE(rig.restored().isSignedIn());
     signIn(rig, "alice");
-    rig.offline = true;
-    rig.restart();
-    ASSERT_TRUE(rig.restored().isSignedIn());
+    restartAs(rig, true, true);
     rig.db().createNpc(QStringLiteral("Kept"), QStringLiteral("{}"));
     ASSERT_TRUE(settle(rig.auth().logOut()));
     ASSERT_TRUE(rig.auth().unsentChangesBackup().has_value());
@@ -639,9 +631,7 @@ TEST(UnsentChangesKept, ABackupSignedWithAKeyMovedAsideStillComesBack)
     ASSERT_TRUE(QFile::rename(data.filePath(QStringLiteral("install-key")),
                               data.filePath(QStringLiteral("install-key.damaged"))));
 
-    rig.offline = false;
-    rig.restart();
-    ASSERT_FALSE(rig.restored().isSignedIn());
+    restartAs(rig, false, false);
     signIn(rig, "alice");
     ASSERT_EQ(offered(rig), backup);
     const ImportReport report = bringBack(rig, backup);
