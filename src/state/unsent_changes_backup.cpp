@@ -125,22 +125,11 @@ std::optional<QString> moveUnreadable(const QString& path)
     const QString aside = info.dir().filePath(QStringLiteral("unreadable"));
     if (!private_files::ensureFolder(aside))
         return std::nullopt;
-    for (int n = 1; n <= 100; ++n) {
-        const QString name = n == 1 ? info.fileName()
-                                    : info.completeBaseName() + QStringLiteral("-%1.").arg(n) + info.suffix();
-        const QString target = QDir(aside).filePath(name);
-        switch (disk_sync::renameNew(path, target)) {
-        case disk_sync::Moved::done:
-            disk_sync::syncFolder(aside);
-            disk_sync::syncFolder(info.absolutePath());
-            return target;
-        case disk_sync::Moved::taken:
-            continue;
-        case disk_sync::Moved::failed:
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
+    return disk_sync::renameToFreeName(path, [&info, &aside](int n) {
+        return QDir(aside).filePath(n == 1 ? info.fileName()
+                                           : info.completeBaseName() + QStringLiteral("-%1.").arg(n) +
+                                                 info.suffix());
+    });
 }
 
 std::optional<QString> writeIfUnsent(AppDatabase& db, DevLog& log)

@@ -75,19 +75,8 @@ constexpr int asideNames = 100;
 // it could not be moved (gone already, moved by a start racing this one, or stuck).
 std::optional<QString> moveAside(const QString& path)
 {
-    for (int n = 1; n <= asideNames; ++n) {
-        const QString aside = asideName(path, n);
-        switch (disk_sync::renameNew(path, aside)) {
-        case disk_sync::Moved::done:
-            disk_sync::syncFolder(QFileInfo(path).absolutePath());
-            return aside;
-        case disk_sync::Moved::taken:
-            continue;
-        case disk_sync::Moved::failed:
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
+    return disk_sync::renameToFreeName(
+        path, [&path](int n) { return asideName(path, n); }, asideNames);
 }
 
 QByteArray newKey()
