@@ -1,11 +1,12 @@
 #include "state/unsent_changes_backup.h"
 
-#include "data/store/app_database.h"
 #include "data/backup/install_key.h"
-#include "data/formats/json_io.h"
-#include "data/files/private_files.h"
-#include "data/store/sqlite_statement.h"
 #include "data/backup/unsent_changes.h"
+#include "data/files/disk_sync.h"
+#include "data/files/private_files.h"
+#include "data/formats/json_io.h"
+#include "data/store/app_database.h"
+#include "data/store/sqlite_statement.h"
 #include "platform/dev_log.h"
 #include "platform/file_dialogs.h"
 
@@ -66,36 +67,69 @@ QString backupFolder(const AppDatabase& db)
 
 } // namespace
 
-bool usable(const QString& path)
+QString folderOf(const AppDatabase& db)
 {
-    QFile file(path);
-    if (file.size() <= 0 || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    const std::optional<Json> root =
-        json::tryParse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    return root && root->is_object() && json::member(*root, unsent_changes::bundleKey).is_object();
+    return backupFolder(db);
 }
 
-void removeUnusable(AppDatabase& db)
+std::optional<QByteArray> readFromDisk(const QString& path, QString& error)
 {
-    if (db.filePath().isEmpty())
-        return;
-    const QString folder = backupFolder(db);
-    if (!QFileInfo(folder).isDir())
-        return;
-    private_files::removeStalePartials(folder);
-    // Only what needs no reading of the content: a backup too large to read on every start
-    // is checked when it is offered.
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("unsent-changes-*.json")}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo& info : files) {
-        QFile file(info.absoluteFilePath());
-        if (info.size() == 0 || !file.open(QIODevice::ReadOnly))
-            QFile::remove(info.absoluteFilePath());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return std::nullopt;
     }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+FileRead readFile(const QString& path, const FileReader& reader)
+{
+    FileRead found;
+    const std::optional<QByteArray> bytes = reader(path, found.problem);
+    if (!bytes)
+        return found;
+    found.state = FileRead::State::notBackup;
+    if (bytes->isEmpty()) {
+        found.problem = QStringLiteral("it is empty");
+        return found;
+    }
+    const std::optional<Json> root =
+        json::tryParse(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+    const Json* unsent =
+        root && root->is_object() ? &json::member(*root, unsent_changes::bundleKey) : nullptr;
+    if (!unsent || !unsent->is_object()) {
+        found.problem = root ? QStringLiteral("it holds no unsent changes")
+                             : QStringLiteral("it is cut short or is not JSON");
+        return found;
+    }
+    found.state = FileRead::State::backup;
+    found.problem.clear();
+    found.account = unsent_changes::accountOf(*unsent);
+    const auto text = [unsent](std::string_view key) {
+        const Json& value = json::member(*unsent, key);
+        return value.is_string() ? json::textOf(value) : QString();
+    };
+    found.dataId = text("data_id");
+    found.capturedAt = text("captured_at");
+    return found;
+}
+
+std::optional<QString> moveUnreadable(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString aside = info.dir().filePath(QStringLiteral("unreadable"));
+    if (!private_files::ensureFolder(aside))
+        return std::nullopt;
+    return disk_sync::renameToFreeName(path, [&info, &aside](int n) {
+        return QDir(aside).filePath(n == 1 ? info.fileName()
+                                           : info.completeBaseName() + QStringLiteral("-%1.").arg(n) +
+                                                 info.suffix());
+    });
 }
 
 std::optional<QString> writeIfUnsent(AppDatabase& db, DevLog& log)

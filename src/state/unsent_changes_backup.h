@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace rurevuru {
@@ -21,12 +23,33 @@ namespace unsent_changes_backup {
 // the log says so.
 std::optional<QString> writeIfUnsent(AppDatabase& db, DevLog& log);
 
-// True when the file can be read whole as a backup of unsent changes; an empty file, one
-// that cannot be opened, and one cut short are not (never offered). Reads the whole file.
-bool usable(const QString& path);
-// Removes the backups that can never be brought back (empty, or that cannot be opened) and
-// what a write into the folder left behind when the program stopped during it.
-void removeUnusable(AppDatabase& db);
+// The folder the backups are written into ("backups" beside the store's file).
+QString folderOf(const AppDatabase& db);
+
+// Reads a file's bytes, or says why it could not (the reason in `error`). The program's
+// own reads the disk; tests fail it. Called on a worker thread.
+using FileReader = std::function<std::optional<QByteArray>(const QString& path, QString& error)>;
+std::optional<QByteArray> readFromDisk(const QString& path, QString& error);
+
+// What reading a backup file found: a backup (with what it names), a file read whole that
+// is no backup (empty, cut short, something else), or nothing known because it could not
+// be read this time (then it is tried again later, never given up on).
+struct FileRead
+{
+    enum class State { backup, notBackup, unread };
+    State state = State::unread;
+    QString account;    // the account it was taken for
+    QString dataId;     // the store contents it was taken from (rows_changed_here::dataId)
+    QString capturedAt; // when
+    QString problem;    // why it is no backup, or why it could not be read
+};
+// Reads the whole file; needs no database.
+FileRead readFile(const QString& path, const FileReader& reader);
+
+// Moves a file that was read whole and is no backup into the "unreadable" folder beside it,
+// under a name no other file there has; the new path, or nothing when it could not be moved
+// (then it stays where it is).
+std::optional<QString> moveUnreadable(const QString& path);
 
 } // namespace unsent_changes_backup
 } // namespace rurevuru

@@ -1,9 +1,9 @@
 #include "data/backup/install_key.h"
-#include "data/formats/json_import_steps.h"
-#include "data/sync/outbox_set_aside.h"
-#include "data/sheet/sheet_data.h"
-#include "data/sync/sync_controller.h"
 #include "data/backup/unsent_changes.h"
+#include "data/formats/json_import_steps.h"
+#include "data/sheet/sheet_data.h"
+#include "data/sync/outbox_set_aside.h"
+#include "data/sync/sync_controller.h"
 #include "state/auth_controller.h"
 #include "state/backup_offer_controller.h"
 #include "state/session_test_support.h"
@@ -13,7 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 
 namespace rurevuru {
 namespace {
@@ -57,10 +61,11 @@ ImportReport bringBack(SessionRig& rig, const QString& path)
     return report;
 }
 
+// The offer once the backups folder was read again (on a worker) for the account signed in.
 std::optional<QString> offered(SessionRig& rig)
 {
     BackupOfferController& offers = rig.container->read(backupOfferProvider);
-    offers.refresh();
+    EXPECT_TRUE(settle(offers.refresh()));
     return offers.get();
 }
 
@@ -188,6 +193,156 @@ TEST(UnsentChangesKept, AnotherAccountsSignInKeepsThemForTheFirst)
     EXPECT_TRUE(serverNames(rig, alice.uuid, "npcs").isEmpty());
 }
 
+// Signs in again after the session's container was replaced, online or not.
+void restartAs(SessionRig& rig, bool offline, bool signedIn)
+{
+    rig.offline = offline;
+    rig.restart();
+    ASSERT_EQ(rig.restored().isSignedIn(), signedIn);
+}
+
+// Log out while offline, with changes waiting: the backup it wrote.
+QString logOutWithBackup(SessionRig& rig)
+{
+    EXPECT_TRUE(settle(rig.auth().logOut()));
+    EXPECT_TRUE(rig.auth().unsentChangesBackup().has_value());
+    return rig.auth().unsentChangesBackup().value_or(QString());
+}
+
+// Alice signed in, her campaign (with what `parts` adds to it) sent to the server, then
+// edited offline: the backup Log out wrote of that edit.
+struct EditedOffline
+{
+    test::FakeUser alice;
+    Campaign campaign;
+    QString backup;
+};
+EditedOffline campaignEditedOffline(SessionRig& rig, const std::function<void(const Campaign&)>& parts = {})
+{
+    EditedOffline made;
+    made.alice = rig.server.service().addUser("a@example.com", "alice", "pw");
+    EXPECT_FALSE(rig.restored().isSignedIn());
+    signIn(rig, "alice");
+    made.campaign = rig.db().createCampaign(QStringLiteral("Tomb"), QString());
+    if (parts)
+        parts(made.campaign);
+    EXPECT_TRUE(settle(rig.sync().flush()));
+    restartAs(rig, true, true);
+    rig.clock.advanceMillis(60'000);
+    rig.db().saveCampaign(made.campaign, QStringLiteral(R"({"sections": {"lore": "offline"}})"));
+    made.backup = logOutWithBackup(rig);
+    return made;
+}
+
+// A campaign edited offline goes into a backup at Log out. Signed in again, it is deleted
+// here and the server takes the delete; an ordinary Log out (nothing waits) and a sign-in
+// come between. Bringing the backup back then leaves the campaign deleted, here and on the
+// server, and says it stayed deleted.
+TEST(UnsentChangesKept, ADeleteHereOutlivesALogOutBeforeTheBringBack)
+{
+    SessionRig rig;
+    const auto [alice, tomb, backup] = campaignEditedOffline(rig);
+
+    restartAs(rig, false, false);
+    signIn(rig, "alice");
+    ASSERT_EQ(offered(rig), backup);
+    rig.clock.advanceMillis(60'000);
+    rig.db().deleteCampaign(tomb.uuid);
+    ASSERT_TRUE(settle(rig.sync().flush()));
+    ASSERT_TRUE(serverNames(rig, alice.uuid, "campaigns").isEmpty());
+    ASSERT_TRUE(settle(rig.auth().logOut()));
+    EXPECT_FALSE(rig.auth().unsentChangesBackup().has_value()) << "nothing waited";
+
+    signIn(rig, "alice");
+    ASSERT_EQ(offered(rig), backup);
+    const ImportReport report = bringBack(rig, backup);
+    EXPECT_EQ(report.restored, 0);
+    EXPECT_EQ(report.stayedDeleted, 1);
+    EXPECT_TRUE(report.message().startsWith(QStringLiteral("1 record stayed deleted")))
+        << report.message().toStdString();
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM campaigns"), 0);
+    EXPECT_EQ(rig.count(kOutboxCount), 0);
+    ASSERT_TRUE(settle(rig.sync().flush()));
+    EXPECT_TRUE(serverNames(rig, alice.uuid, "campaigns").isEmpty());
+}
+
+// The campaign edited offline is in a first backup; signed in again it is deleted offline and
+// a second Log out backs the delete up. The newer backup is offered first and deletes it;
+// the older one, brought back after it, never brings it back nor replaces the queued delete,
+// so the server gets the delete. Also where nothing noted the delete here (an older version
+// made it): bringing back the newer backup notes it.
+TEST(UnsentChangesKept, AnOlderBackupNeverUndoesANewerOnesDelete)
+{
+    for (const bool notedHere : {true, false}) {
+        SCOPED_TRACE(notedHere ? "deleted here" : "the delete known only from the newer backup");
+        SessionRig rig;
+        const auto [alice, tomb, older] = campaignEditedOffline(rig);
+
+        restartAs(rig, false, false);
+        signIn(rig, "alice");
+        restartAs(rig, true, true);
+        rig.clock.advanceMillis(60'000);
+        rig.db().deleteCampaign(tomb.uuid);
+        const QString newer = logOutWithBackup(rig);
+        if (!notedHere)
+            Statement(rig.db().ready(), "DELETE FROM rows_changed_here").run();
+
+        restartAs(rig, false, false);
+        signIn(rig, "alice");
+        ASSERT_EQ(offered(rig), newer);
+        EXPECT_GE(bringBack(rig, newer).restored, 1);
+        ASSERT_EQ(offered(rig), older);
+        const ImportReport report = bringBack(rig, older);
+        EXPECT_EQ(report.stayedDeleted, 1) << report.message().toStdString();
+        EXPECT_EQ(rig.count("SELECT COUNT(*) FROM campaigns"), 0);
+        EXPECT_EQ(rig.count("SELECT COUNT(*) FROM sync_outbox WHERE entity_type = 'campaign'"), 1);
+        EXPECT_EQ(
+            rig.count("SELECT COUNT(*) FROM sync_outbox WHERE entity_type = 'campaign' AND op = 'delete'"), 1)
+            << "the delete still waits";
+        ASSERT_TRUE(settle(rig.sync().flush()));
+        EXPECT_TRUE(serverNames(rig, alice.uuid, "campaigns").isEmpty());
+    }
+}
+
+// A combatant removed here after the backup (and sent) stays removed when the backup, which
+// brings back its campaign, comes back after a Log out and a sign-in.
+TEST(UnsentChangesKept, ACombatantRemovedHereStaysRemoved)
+{
+    SessionRig rig;
+    Encounter hall;
+    const auto [alice, keep, backup] = campaignEditedOffline(rig, [&rig, &hall](const Campaign& campaign) {
+        hall = rig.db().createEncounter(QStringLiteral("Hall"), campaign.uuid);
+        for (const char* name : {"Goblin", "Orc"})
+            rig.db().addCombatant(hall.uuid, QString::fromLatin1(name), QStringLiteral("monster"), 12, 13, 7,
+                                  7, false);
+    });
+
+    restartAs(rig, false, false);
+    signIn(rig, "alice");
+    rig.clock.advanceMillis(60'000);
+    for (const Combatant& combatant : rig.db().combatantsOf(hall.uuid)) {
+        if (combatant.name == QLatin1String("Goblin"))
+            rig.db().removeCombatant(combatant.id);
+    }
+    ASSERT_TRUE(settle(rig.sync().flush()));
+    const auto serverHolds = [&](const char* name) {
+        return QString::fromStdString(json::dumpCompact(rig.server.service().snapshotOf(alice.uuid)))
+            .contains(QLatin1String(name));
+    };
+    ASSERT_FALSE(serverHolds("Goblin"));
+    ASSERT_TRUE(settle(rig.auth().logOut()));
+
+    signIn(rig, "alice");
+    ASSERT_EQ(offered(rig), backup);
+    const ImportReport report = bringBack(rig, backup);
+    EXPECT_EQ(report.stayedDeleted, 1) << report.message().toStdString();
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM combatants WHERE name = 'Goblin'"), 0);
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM combatants WHERE name = 'Orc'"), 1);
+    ASSERT_TRUE(settle(rig.sync().flush()));
+    EXPECT_FALSE(serverHolds("Goblin"));
+    EXPECT_TRUE(serverHolds("Orc"));
+}
+
 // No backup can be written (a file where the backup folder should be): Log out ends the
 // session but clears nothing, and the sign-in page says so; the same account's next sign-in
 // keeps and sends the changes, and another account's sign-in is refused with the reason.
@@ -249,15 +404,14 @@ TEST(UnsentChangesKept, ABackupIsSignedDespiteADamagedKeyAndNeverUnsignedSilentl
         const test::FakeUser alice = rig.server.service().addUser("a@example.com", "alice", "pw");
         rig.setting("auth_user_json", userJson(alice));
         const QDir data = QFileInfo(rig.db().filePath()).dir();
+        QFile empty(data.filePath(QStringLiteral("install-key")));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        empty.close();
         if (keyStuck) {
-            // A key that cannot be read, and every name it could be moved aside to taken.
-            ASSERT_TRUE(data.mkdir(QStringLiteral("install-key")));
+            // Every name the damaged key could be moved aside to is taken.
             for (int n = 1; n <= 100; ++n)
                 ASSERT_TRUE(data.mkdir(QStringLiteral("install-key.damaged") +
                                        (n == 1 ? QString() : QStringLiteral("-%1").arg(n))));
-        } else {
-            QFile empty(data.filePath(QStringLiteral("install-key")));
-            ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
         }
         rig.db().createNpc(QStringLiteral("Kept"), QStringLiteral("{}"));
 
@@ -283,22 +437,57 @@ TEST(UnsentChangesKept, ABackupIsSignedDespiteADamagedKeyAndNeverUnsignedSilentl
     }
 }
 
-// A backup file that is empty (a crash while it was written, by an older version), cut
-// short or cannot be opened is never offered: the offer and the file go, and the newest
-// readable backup is offered instead. Empty files and what a stopped write left behind in
-// the folder are removed at start.
-TEST(UnsentChangesKept, ABackupThatCannotBeReadIsNeverOfferedAndIsRemoved)
+// Reads that fail while the flag is up, for the files whose name holds `name`: what a file
+// held open by another program, or an I/O error, does (permissions do not stop the tests'
+// user).
+struct FailingReads
+{
+    std::shared_ptr<std::atomic<bool>> failing = std::make_shared<std::atomic<bool>>(true);
+    QString name;
+
+    void install(SessionRig& rig) const
+    {
+        rig.container->override(backupFileReaderProvider, [flag = failing, name = name](StateContainer&) {
+            return std::make_unique<BackupFileReader>(
+                [flag, name](const QString& path, QString& error) -> std::optional<QByteArray> {
+                    if (*flag && path.contains(name)) {
+                        error = QStringLiteral("Resource temporarily unavailable");
+                        return std::nullopt;
+                    }
+                    return unsent_changes_backup::readFromDisk(path, error);
+                });
+        });
+    }
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// A backup file is never deleted for what one read found. One that could not be read this
+// time stays where it is, is not offered, is logged, and is offered once it reads again; a
+// file read whole that is no backup (empty, cut short, other JSON) is moved into
+// "backups/unreadable" unchanged and the user is told once. What a stopped write left
+// behind in the folder is removed.
+TEST(UnsentChangesKept, ABackupIsNeverDeletedForWhatOneReadFound)
 {
     SessionRig rig;
     const test::FakeUser alice = rig.server.service().addUser("a@example.com", "alice", "pw");
     ASSERT_FALSE(rig.restored().isSignedIn());
     signIn(rig, "alice");
-    rig.db().createNpc(QStringLiteral("Kept"), QStringLiteral("{}"));
-    const std::optional<QString> good = unsent_changes_backup::writeIfUnsent(rig.db(), rig.log);
-    ASSERT_TRUE(good.has_value());
-    QFile goodFile(*good);
-    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
-    const QByteArray whole = goodFile.readAll();
+    // Two backups, each followed by the clear it was written for; the later one is held.
+    rig.db().createNpc(QStringLiteral("Older"), QStringLiteral("{}"));
+    const std::optional<QString> older = unsent_changes_backup::writeIfUnsent(rig.db(), rig.log);
+    ASSERT_TRUE(older.has_value());
+    rig.db().clearAccountData();
+    rig.clock.advanceMillis(60'000);
+    rig.db().createNpc(QStringLiteral("Held"), QStringLiteral("{}"));
+    const std::optional<QString> held = unsent_changes_backup::writeIfUnsent(rig.db(), rig.log);
+    ASSERT_TRUE(held.has_value());
+    rig.db().clearAccountData();
+    const QByteArray whole = bytesOf(*held);
 
     const QString folder = backupsFolder(rig);
     const auto make = [&folder](const QString& name, const QByteArray& bytes) {
@@ -307,36 +496,147 @@ TEST(UnsentChangesKept, ABackupThatCannotBeReadIsNeverOfferedAndIsRemoved)
         file.write(bytes);
         return file.fileName();
     };
-    const QString empty = make(QStringLiteral("unsent-changes-empty.json"), QByteArray());
-    const QString cut = make(QStringLiteral("unsent-changes-cut.json"), whole.left(whole.size() / 2));
-    const QString notBackup = make(QStringLiteral("unsent-changes-other.json"), "{\"characters\":[]}");
-    const QString unopenable = QDir(folder).filePath(QStringLiteral("unsent-changes-folder.json"));
-    ASSERT_TRUE(QDir().mkpath(unopenable));
-    // Offered newest last: each bad one after the good one.
-    BackupOfferController::remember(rig.db(), *good, alice.uuid);
-    for (const QString& bad : {empty, cut, notBackup, unopenable})
-        BackupOfferController::remember(rig.db(), bad, alice.uuid);
-
-    EXPECT_EQ(offered(rig), good);
-    for (const QString& bad : {empty, cut, notBackup})
-        EXPECT_FALSE(QFileInfo::exists(bad)) << bad.toStdString();
-    EXPECT_FALSE(rig.db().getSetting(BackupOfferController::offersKey).contains(QStringLiteral("-cut")));
-    EXPECT_TRUE(QFileInfo::exists(*good));
-
-    // At the next start, an empty backup nobody remembered and a stale half-write go too.
-    const QString forgotten = make(QStringLiteral("unsent-changes-forgotten.json"), QByteArray());
+    const std::map<QString, QByteArray> notBackups{
+        {QStringLiteral("unsent-changes-empty.json"), QByteArray()},
+        {QStringLiteral("unsent-changes-cut.json"), whole.left(whole.size() / 2)},
+        {QStringLiteral("unsent-changes-other.json"), QByteArray("{\"characters\":[]}")},
+    };
+    for (const auto& [name, bytes] : notBackups)
+        make(name, bytes);
     const QString partial = make(QStringLiteral(".partial-left"), "half");
     QFile stale(partial);
     ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
     ASSERT_TRUE(
         stale.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     stale.close();
+
     rig.restart();
+    FailingReads reads;
+    reads.name = QFileInfo(*held).fileName();
+    reads.install(rig);
     ASSERT_TRUE(rig.restored().isSignedIn());
-    EXPECT_EQ(offered(rig), good);
-    EXPECT_FALSE(QFileInfo::exists(forgotten));
+    EXPECT_EQ(offered(rig), older) << "the held one cannot be read now";
+    BackupOfferController& offers = rig.container->read(backupOfferProvider);
+    const QString notice = offers.takeNotice();
+    EXPECT_TRUE(notice.contains(QStringLiteral("3 backups of unsent changes were empty or damaged")))
+        << notice.toStdString();
+    EXPECT_EQ(bytesOf(*held), whole) << "left where it is";
+    EXPECT_TRUE(rig.log.everything().contains(QStringLiteral("could not be read; it stays")))
+        << rig.log.everything().toStdString();
+    const QDir unreadable(QDir(folder).filePath(QStringLiteral("unreadable")));
+    for (const auto& [name, bytes] : notBackups) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(name)));
+        EXPECT_EQ(bytesOf(unreadable.filePath(name)), bytes) << "moved aside, as it was";
+    }
     EXPECT_FALSE(QFileInfo::exists(partial));
-    EXPECT_TRUE(QFileInfo::exists(*good));
+
+    // The next read tells nothing again, and offers the held backup once it can be read.
+    EXPECT_EQ(offered(rig), older);
+    EXPECT_TRUE(offers.takeNotice().isEmpty()) << "told once";
+    *reads.failing = false;
+    EXPECT_EQ(offered(rig), held);
+    EXPECT_EQ(bringBack(rig, *held).restored, 1);
+    EXPECT_EQ(offered(rig), older);
+}
+
+// A Log out that wrote its backup and was killed before the clear leaves the changes in the
+// store: that backup is not offered while they are, and once the next Log out's backup holds
+// them again (or they were sent), only that one is offered. A backup offered is found by the
+// account it names, also when it was never remembered for it.
+TEST(UnsentChangesKept, ABackupOfChangesStillHereOrBackedUpAgainIsNotOffered)
+{
+    for (const bool sentMeanwhile : {false, true}) {
+        SCOPED_TRACE(sentMeanwhile ? "sent before the next Log out" : "backed up again at the next Log out");
+        SessionRig rig;
+        const test::FakeUser alice = rig.server.service().addUser("a@example.com", "alice", "pw");
+        ASSERT_FALSE(rig.restored().isSignedIn());
+        signIn(rig, "alice");
+        restartAs(rig, true, true);
+        rig.db().createNpc(QStringLiteral("First"), QStringLiteral("{}"));
+        // Log out's backup, then the program was killed: no clear, nothing remembered.
+        const std::optional<QString> killed = unsent_changes_backup::writeIfUnsent(rig.db(), rig.log);
+        ASSERT_TRUE(killed.has_value());
+        rig.clock.advanceMillis(60'000);
+        rig.restart();
+        ASSERT_TRUE(rig.restored().isSignedIn());
+        EXPECT_EQ(offered(rig), std::nullopt) << "its changes are still here";
+
+        if (sentMeanwhile) {
+            restartAs(rig, false, true);
+            ASSERT_TRUE(settle(rig.sync().flush()));
+            ASSERT_EQ(rig.count(kOutboxCount), 0);
+        } else {
+            rig.db().createNpc(QStringLiteral("Second"), QStringLiteral("{}"));
+        }
+        ASSERT_TRUE(settle(rig.auth().logOut()));
+        const std::optional<QString> again = rig.auth().unsentChangesBackup();
+        EXPECT_EQ(again.has_value(), !sentMeanwhile);
+
+        restartAs(rig, false, false);
+        signIn(rig, "alice");
+        EXPECT_EQ(offered(rig), again);
+        if (again) {
+            EXPECT_EQ(bringBack(rig, *again).restored, 2);
+            EXPECT_EQ(offered(rig), std::nullopt) << "the first backup of the same changes is not offered";
+        }
+        ASSERT_TRUE(settle(rig.sync().flush()));
+        QStringList expected{QStringLiteral("First")};
+        if (!sentMeanwhile)
+            expected << QStringLiteral("Second");
+        EXPECT_EQ(serverNames(rig, alice.uuid, "npcs"), expected);
+    }
+}
+
+// A backup the session never remembered (written while no account was cached, or the
+// remembering failed) is offered at the sign-in of the account it names, and only to it.
+TEST(UnsentChangesKept, ABackupIsOfferedToTheAccountItNames)
+{
+    SessionRig rig;
+    auto& service = rig.server.service();
+    const test::FakeUser alice = service.addUser("a@example.com", "alice", "pw");
+    service.addUser("b@example.com", "bob", "pw");
+    rig.setting("auth_user_json", userJson(alice));
+    rig.db().createNpc(QStringLiteral("Alice's NPC"), QStringLiteral("{}"));
+    const std::optional<QString> backup = unsent_changes_backup::writeIfUnsent(rig.db(), rig.log);
+    ASSERT_TRUE(backup.has_value());
+    rig.db().clearAccountData();
+    rig.setting("auth_user_json", QString());
+    ASSERT_EQ(rig.setting(BackupOfferController::offersKey), QStringLiteral("<absent>"));
+
+    rig.restart();
+    ASSERT_FALSE(rig.restored().isSignedIn());
+    signIn(rig, "bob");
+    EXPECT_EQ(offered(rig), std::nullopt);
+    ASSERT_TRUE(settle(rig.auth().logOut()));
+    signIn(rig, "alice");
+    ASSERT_EQ(offered(rig), backup);
+    EXPECT_EQ(bringBack(rig, *backup).restored, 1);
+}
+
+// A backup signed with a key that was moved aside since (an older version did that when
+// the key could not be opened once) is still this install's: its changes come back.
+TEST(UnsentChangesKept, ABackupSignedWithAKeyMovedAsideStillComesBack)
+{
+    SessionRig rig;
+    rig.server.service().addUser("a@example.com", "alice", "pw");
+    ASSERT_FALSE(rig.restored().isSignedIn());
+    signIn(rig, "alice");
+    restartAs(rig, true, true);
+    rig.db().createNpc(QStringLiteral("Kept"), QStringLiteral("{}"));
+    ASSERT_TRUE(settle(rig.auth().logOut()));
+    ASSERT_TRUE(rig.auth().unsentChangesBackup().has_value());
+    const QString backup = *rig.auth().unsentChangesBackup();
+    const QDir data = QFileInfo(rig.db().filePath()).dir();
+    ASSERT_TRUE(QFile::rename(data.filePath(QStringLiteral("install-key")),
+                              data.filePath(QStringLiteral("install-key.damaged"))));
+
+    restartAs(rig, false, false);
+    signIn(rig, "alice");
+    ASSERT_EQ(offered(rig), backup);
+    const ImportReport report = bringBack(rig, backup);
+    EXPECT_EQ(report.restored, 1) << report.message().toStdString();
+    EXPECT_FALSE(report.unsignedBackup);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "data/backup/install_key.h"
 
-#include "data/store/app_database.h"
 #include "data/files/disk_sync.h"
 #include "data/files/private_files.h"
+#include "data/store/app_database.h"
 #include "platform/constant_time.h"
 #include "platform/dev_log.h"
 
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace rurevuru::install_key {
 namespace {
@@ -23,10 +24,12 @@ const QString fileName = QStringLiteral("install-key");
 constexpr qsizetype keyBytes = 32;
 constexpr qsizetype hexDigits = 2 * keyBytes;
 
-// What the key file holds: nothing yet, a key, or something that is no key (the reason).
+// What the key file holds: nothing yet, a key, something read whole that is no key, or
+// nothing known because it could not be read this time (the reason in both last cases).
 struct Stored
 {
-    bool exists = false;
+    enum class State { missing, key, notKey, unread };
+    State state = State::missing;
     QByteArray key;
     QString problem;
 };
@@ -41,38 +44,39 @@ bool allHex(const QByteArray& text)
 Stored readKey(const QString& path)
 {
     QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return {true, {}, QStringLiteral("it cannot be read: ") + file.errorString()};
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Gone since: a racing start moved it aside.
+        if (!QFileInfo::exists(path))
+            return {};
+        return {Stored::State::unread, {}, file.errorString()};
+    }
     // A little more than a key, so that a longer text is seen as one.
     const QByteArray text = file.read(hexDigits + 16).trimmed();
+    if (file.error() != QFileDevice::NoError)
+        return {Stored::State::unread, {}, file.errorString()};
     if (text.size() != hexDigits || !allHex(text))
-        return {true,
+        return {Stored::State::notKey,
                 {},
                 text.isEmpty() ? QStringLiteral("it is empty")
                                : QStringLiteral("it does not hold 64 hexadecimal digits")};
-    return {true, QByteArray::fromHex(text), QString()};
+    return {Stored::State::key, QByteArray::fromHex(text), QString()};
 }
+
+QString asideName(const QString& path, int n)
+{
+    return path + QStringLiteral(".damaged") + (n == 1 ? QString() : QLatin1Char('-') + QString::number(n));
+}
+
+constexpr int asideNames = 100;
 
 // Moves the damaged file out of the key's way, under a name no other file has; nothing when
 // it could not be moved (gone already, moved by a start racing this one, or stuck).
 std::optional<QString> moveAside(const QString& path)
 {
-    for (int n = 1; n <= 100; ++n) {
-        const QString aside =
-            path + QStringLiteral(".damaged") + (n == 1 ? QString() : QLatin1Char('-') + QString::number(n));
-        switch (disk_sync::renameNew(path, aside)) {
-        case disk_sync::Moved::done:
-            disk_sync::syncFolder(QFileInfo(path).absolutePath());
-            return aside;
-        case disk_sync::Moved::taken:
-            continue;
-        case disk_sync::Moved::failed:
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
+    return disk_sync::renameToFreeName(
+        path, [&path](int n) { return asideName(path, n); }, asideNames);
 }
 
 QByteArray newKey()
@@ -93,12 +97,21 @@ QByteArray inFolder(const QString& folder, DevLog& log)
     // steps here: each turn reads again what is there now.
     for (int turn = 0; turn < 4; ++turn) {
         const Stored stored = readKey(path);
-        if (!stored.key.isEmpty())
+        if (stored.state == Stored::State::key)
             return stored.key;
-        if (stored.exists) {
-            // A key that cannot be read signs nothing and verifies nothing, for good: it
-            // goes aside (kept, not deleted) and a new one takes its place. Backups signed
-            // with the old one can no longer be verified here.
+        if (stored.state == Stored::State::unread) {
+            // Held open, a disk error, a folder not there yet: the key may be whole. A new one
+            // now would leave every backup signed with it unverifiable, so nothing is signed
+            // this time and the next use reads it again.
+            log.write(QStringLiteral("The install key could not be read (") + stored.problem +
+                          QStringLiteral("); nothing is signed this time"),
+                      QDir::toNativeSeparators(path));
+            return {};
+        }
+        if (stored.state == Stored::State::notKey) {
+            // Read whole, and no key: it signs nothing and verifies nothing, for good. It goes
+            // aside (kept, not deleted, and still read when a backup is verified) and a new
+            // one takes its place.
             const std::optional<QString> aside = moveAside(path);
             if (!aside && QFileInfo::exists(path)) {
                 log.write(QStringLiteral("The install key is damaged (") + stored.problem +
@@ -128,6 +141,35 @@ QByteArray inFolder(const QString& folder, DevLog& log)
     return {};
 }
 
+std::vector<QByteArray> earlierInFolder(const QString& folder)
+{
+    std::vector<QByteArray> keys;
+    if (folder.isEmpty())
+        return keys;
+    const QString path = QDir(folder).filePath(fileName);
+    for (int n = 1; n <= asideNames; ++n) {
+        const Stored stored = readKey(asideName(path, n));
+        if (stored.state == Stored::State::key)
+            keys.push_back(stored.key);
+    }
+    return keys;
+}
+
+std::vector<QByteArray> allOf(const AppDatabase& db)
+{
+    SystemDevLog log;
+    std::vector<QByteArray> keys;
+    const QString path = db.filePath();
+    if (path.isEmpty())
+        return keys;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QByteArray key = inFolder(folder, log); !key.isEmpty())
+        keys.push_back(std::move(key));
+    for (QByteArray& earlier : earlierInFolder(folder))
+        keys.push_back(std::move(earlier));
+    return keys;
+}
+
 QByteArray of(const AppDatabase& db, DevLog& log)
 {
     const QString path = db.filePath();
@@ -150,6 +192,12 @@ bool verify(const QByteArray& key, const QByteArray& message, const QByteArray& 
     if (key.isEmpty())
         return false;
     return constantTimeEquals(sign(key, message), signature);
+}
+
+bool verifyAny(const std::vector<QByteArray>& keys, const QByteArray& message, const QByteArray& signature)
+{
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const QByteArray& key) { return verify(key, message, signature); });
 }
 
 } // namespace rurevuru::install_key

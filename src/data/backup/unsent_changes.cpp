@@ -1,7 +1,7 @@
 #include "data/backup/unsent_changes.h"
 
-#include "data/store/app_database.h"
 #include "data/backup/install_key.h"
+#include "data/store/app_database.h"
 #include "data/store/rows_changed_here.h"
 #include "data/store/sqlite_statement.h"
 #include "platform/timestamp.h"
@@ -335,7 +335,15 @@ private:
         if (table == "campaigns")
             run("DELETE FROM campaign_members WHERE campaign_uuid = ?", change.key);
         run("DELETE FROM " + std::string(table) + " WHERE uuid = ?", change.key);
+        // Deleted as of the backup: an older backup brought back later leaves it deleted.
+        rows_changed_here::noteDeletedAt(m_db, change.type, change.key, takenAt());
         return true;
+    }
+
+    // When the backup was taken; now for an older file that does not say.
+    QString takenAt() const
+    {
+        return m_prepared.capturedAt().isEmpty() ? m_db.utcNowIso() : m_prepared.capturedAt();
     }
 
     bool existsHere(std::string_view table, const QString& uuid)
@@ -364,7 +372,7 @@ private:
         // Deleted here since, with its parts: nothing of it comes back, nothing is sent again.
         if (!existsHere(table, change.key) &&
             deletedHereSince(change.type, change.key, textAt(*row, "updated_at"))) {
-            ++m_outcome.keptNewer;
+            ++m_outcome.stayedDeleted;
             return false;
         }
         // A campaign's parts are decided row by row, whichever campaign row wins.
@@ -376,6 +384,9 @@ private:
         }
         run("DELETE FROM " + std::string(table) + " WHERE uuid = ?", change.key);
         insert(table, *row);
+        // A session's state is as of the backup: an older one brought back later keeps it.
+        if (table == "calendar_sessions")
+            rows_changed_here::noteAt(m_db, rows_changed_here::sessionKind, change.key, takenAt());
         return true;
     }
 
@@ -441,15 +452,50 @@ private:
         return back;
     }
 
+    static QString asPulled(const QString& encounterUuid, const Json& combatant)
+    {
+        return rows_changed_here::combatantAsPulled(encounterUuid, textAt(combatant, "name"),
+                                                    textAt(combatant, "source_type"),
+                                                    textAt(combatant, "source_uuid"));
+    }
+
+    // The encounter's combatants here that no combatant of the backup names by uuid, by what
+    // a pull keeps of them: a pull gives every combatant a new uuid, so after one the same
+    // combatant is found only so (in order, one for one).
+    std::multimap<QString, QString> pulledHere(const QString& encounterUuid,
+                                               const std::vector<qsizetype>& ours)
+    {
+        std::set<QString> named;
+        for (const qsizetype at : ours)
+            named.insert(textAt(m_prepared.rows("combatants")[std::size_t(at)], "uuid"));
+        std::multimap<QString, QString> here;
+        Statement rows(m_sql, "SELECT uuid, name, source_type, source_uuid FROM combatants "
+                              "WHERE encounter_uuid = ? ORDER BY sort_order, id");
+        rows.bindAll(encounterUuid);
+        while (rows.step()) {
+            const QString uuid = rows.column(0).textForm();
+            if (named.count(uuid) == 0)
+                here.emplace(rows_changed_here::combatantAsPulled(encounterUuid, rows.column(1).textForm(),
+                                                                  rows.column(2).textForm(),
+                                                                  rows.column(3).textForm()),
+                             uuid);
+        }
+        return here;
+    }
+
     int restoreCombatants(const QString& campaignUuid, const QString& encounterUuid)
     {
         int back = 0;
-        for (const qsizetype at : m_prepared.rowsWhere("combatants", encounterUuid)) {
+        const std::vector<qsizetype>& ours = m_prepared.rowsWhere("combatants", encounterUuid);
+        std::multimap<QString, QString> pulled = pulledHere(encounterUuid, ours);
+        for (const qsizetype at : ours) {
             const Json& combatant = m_prepared.rows("combatants")[std::size_t(at)];
             const QString uuid = textAt(combatant, "uuid");
+            const QString identity = asPulled(encounterUuid, combatant);
             Statement here(m_sql, "SELECT e.campaign_uuid FROM combatants c LEFT JOIN encounters e "
                                   "ON e.uuid = c.encounter_uuid WHERE c.uuid = ?");
             here.bindAll(uuid);
+            QString hereUuid;
             if (here.step()) {
                 if (here.column(0).textForm() != campaignUuid) {
                     m_outcome.notApplied
@@ -457,17 +503,26 @@ private:
                                .arg(shown(uuid));
                     continue;
                 }
-                const QString changed = rows_changed_here::at(m_db, rows_changed_here::combatantKind, uuid);
+                hereUuid = uuid;
+            } else if (const auto found = pulled.find(identity); found != pulled.end()) {
+                hereUuid = found->second;
+                pulled.erase(found);
+            }
+            if (!hereUuid.isEmpty()) {
+                const QString changed =
+                    rows_changed_here::at(m_db, rows_changed_here::combatantKind, hereUuid);
                 if (laterThan(changed, m_prepared.capturedAt())) {
                     ++m_outcome.keptNewer;
                     continue;
                 }
-            } else if (deletedHereSince(rows_changed_here::combatantKind, uuid, QString())) {
-                ++m_outcome.keptNewer;
+                run("DELETE FROM combatants WHERE uuid = ?", hereUuid);
+            } else if (deletedHereSince(rows_changed_here::combatantKind, uuid, QString()) ||
+                       deletedHereSince(rows_changed_here::combatantAsPulledKind, identity, QString())) {
+                ++m_outcome.stayedDeleted;
                 continue;
             }
-            run("DELETE FROM combatants WHERE uuid = ?", uuid);
             insert("combatants", combatant);
+            rows_changed_here::noteAt(m_db, rows_changed_here::combatantKind, uuid, takenAt());
             ++back;
         }
         return back;
@@ -783,11 +838,7 @@ QString Summary::describe() const
 
 QString signedInAccount(AppDatabase& db)
 {
-    const std::optional<Json> user = json::tryParse(db.getSetting(QStringLiteral("auth_user_json")));
-    if (!user || !user->is_object())
-        return QString();
-    const Json& uuid = json::member(*user, "uuid");
-    return uuid.is_null() ? QString() : json::textOf(uuid).trimmed();
+    return rows_changed_here::signedInAccount(db);
 }
 
 std::optional<Json> capture(AppDatabase& db)
@@ -830,6 +881,7 @@ std::optional<Json> capture(AppDatabase& db)
     Json unsent = Json::object();
     unsent["account_uuid"] = json::fromQString(signedInAccount(db));
     unsent["captured_at"] = json::fromQString(db.utcNowIso());
+    unsent["data_id"] = json::fromQString(rows_changed_here::dataId(db));
     unsent["outbox"] = std::move(outbox);
     unsent["rows"] = std::move(rows);
     unsent["settings"] = std::move(settings);
@@ -859,6 +911,13 @@ bool signatureHolds(const Json& unsent, const QByteArray& key, const Json& signa
     return signature.is_string() &&
            install_key::verify(key, signedText(unsent),
                                QByteArray::fromStdString(signature.get<std::string>()));
+}
+
+bool signatureHolds(const Json& unsent, const std::vector<QByteArray>& keys, const Json& signature)
+{
+    return signature.is_string() &&
+           install_key::verifyAny(keys, signedText(unsent),
+                                  QByteArray::fromStdString(signature.get<std::string>()));
 }
 
 Outcome replay(AppDatabase& db, const Prepared& prepared)

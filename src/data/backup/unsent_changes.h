@@ -21,9 +21,9 @@ class AppDatabase;
 // rows back under their own identifiers and queues every change again, so the server
 // finally gets what it never received.
 //
-// The object: {"account_uuid", "captured_at", "outbox": [{entity_type, entity_uuid, op,
-// queued_at}], "rows": {table: [row objects, every column but the local row number]},
-// "settings": {key: text}}. Only the tables and settings listed in the .cpp are ever read
+// The object: {"account_uuid", "captured_at", "data_id" (rows_changed_here::dataId), "outbox":
+// [{entity_type, entity_uuid, op, queued_at}], "rows": {table: [row objects, every column but
+// the local row number]}, "settings": {key: text}}. Only the tables and settings listed in the .cpp are ever read
 // back from it: column names come from the local schema, never from the file.
 //
 // The account's identifier is no secret (everyone a sheet is shared with receives it), so
@@ -50,6 +50,8 @@ std::optional<Json> capture(AppDatabase& db);
 // Made from the object's compact text, which reading the written file back gives again.
 QByteArray signatureOf(const Json& unsent, const QByteArray& key);
 bool signatureHolds(const Json& unsent, const QByteArray& key, const Json& signature);
+// True under one of the keys this install signed with (install_key::allOf).
+bool signatureHolds(const Json& unsent, const std::vector<QByteArray>& keys, const Json& signature);
 
 // The account the object was captured for; empty when it names none.
 QString accountOf(const Json& unsent);
@@ -124,16 +126,21 @@ struct Outcome
     int restored = 0;
     // Records and rows left as they are because they were changed here after the backup.
     int keptNewer = 0;
+    // Records and rows that stayed deleted because they were deleted here, or by a newer
+    // backup brought back, after this one was taken.
+    int stayedDeleted = 0;
     // What could not be applied, each named: refused entries, rows missing from the
     // backup, rows of the wrong type, identifiers that belong to another campaign here.
     QStringList notApplied;
 };
 
 // Puts the rows back and queues every change again, oldest first. Newer is decided per
-// row: a record, encounter or combatant changed here after the backup keeps its state,
-// rows only in the backup come back, rows only here stay, and combat log lines are only
-// added. Runs inside the caller's transaction on the interface thread; throws on a database
-// failure or a row the schema refuses.
+// row: a record, encounter or combatant changed here after the backup keeps its state, one
+// deleted here after it stays deleted, rows only in the backup come back, rows only here
+// stay, and combat log lines are only added. What it deletes and the sessions and
+// combatants it writes are noted as of the backup (rows_changed_here.h), so that an older
+// backup brought back after it never undoes it. Runs inside the caller's transaction on the interface thread;
+// throws on a database failure or a row the schema refuses.
 Outcome replay(AppDatabase& db, const Prepared& prepared);
 
 } // namespace unsent_changes

@@ -113,4 +113,26 @@ Moved renameNew(const QString& from, const QString& to)
 #endif
 }
 
+std::optional<QString> renameToFreeName(const QString& from, const std::function<QString(int)>& nameFor,
+                                        int names)
+{
+    for (int n = 1; n <= names; ++n) {
+        const QString to = nameFor(n);
+        switch (renameNew(from, to)) {
+        case Moved::done: {
+            const QString toFolder = QFileInfo(to).absolutePath();
+            syncFolder(toFolder);
+            if (const QString fromFolder = QFileInfo(from).absolutePath(); fromFolder != toFolder)
+                syncFolder(fromFolder);
+            return to;
+        }
+        case Moved::taken:
+            continue;
+        case Moved::failed:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace rurevuru::disk_sync

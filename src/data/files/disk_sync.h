@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace rurevuru {
@@ -36,6 +37,12 @@ enum class Moved { done, taken, failed };
 // it, and `from` then stays as it was. Both names are in one folder. The folder is not
 // synced here.
 Moved renameNew(const QString& from, const QString& to);
+
+// Gives the file `from` the first of nameFor(1), nameFor(2) ... nameFor(names) that no file
+// has, as renameNew does, and syncs the folders of both names. The name it took, or nothing
+// when it could not be moved (gone, stuck, or every name taken); `from` then stays.
+std::optional<QString> renameToFreeName(const QString& from, const std::function<QString(int)>& nameFor,
+                                        int names = 100);
 
 } // namespace disk_sync
 } // namespace rurevuru

@@ -394,7 +394,7 @@ PreparedImport prepareUtf8(const QByteArray& utf8, const ImportContext& context)
     if (ours) {
         prepared.account = context.account;
         // The account's identifier is no secret: only a file this install signed acts as it.
-        if (unsent_changes::signatureHolds(unsent, context.installKey,
+        if (unsent_changes::signatureHolds(unsent, context.installKeys,
                                            json::member(prepared.root, unsent_changes::signatureKey))) {
             prepared.unsent.emplace(unsent);
             // Copies of what the server already holds would only double the account.
@@ -414,7 +414,7 @@ PreparedImport prepareUtf8(const QByteArray& utf8, const ImportContext& context)
 
 ImportContext contextOf(AppDatabase& db)
 {
-    return ImportContext{unsent_changes::signedInAccount(db), install_key::of(db)};
+    return ImportContext{unsent_changes::signedInAccount(db), install_key::allOf(db)};
 }
 
 PreparedImport prepareFile(const QString& path, const ImportContext& context)
@@ -469,6 +469,7 @@ ImportReport apply(AppDatabase& store, const PreparedImport& prepared)
             unsent_changes::Outcome outcome = unsent_changes::replay(store, *prepared.unsent);
             report.restored = outcome.restored;
             report.keptNewer = outcome.keptNewer;
+            report.stayedDeleted = outcome.stayedDeleted;
             report.notApplied = std::move(outcome.notApplied);
         } else {
             report.imported = importBundleInto(store, prepared.root, report.copyNames);
@@ -500,13 +501,22 @@ QString ImportReport::message() const
     QString text = ImportResult::message();
     if (cancelled || failed())
         return text;
-    if (keptNewer > 0) {
-        const QString kept =
-            keptNewer == 1
-                ? QStringLiteral("kept 1 record as it is because it is newer here")
-                : QStringLiteral("kept %1 records as they are because they are newer here").arg(keptNewer);
-        text = restored > 0 ? text + QStringLiteral("; ") + kept
-                            : kept.left(1).toUpper() + kept.mid(1) + QLatin1Char('.');
+    QStringList kept;
+    if (keptNewer > 0)
+        kept << (keptNewer == 1 ? QStringLiteral("kept 1 record as it is because it is newer here")
+                                : QStringLiteral("kept %1 records as they are because they are newer here")
+                                      .arg(keptNewer));
+    if (stayedDeleted > 0)
+        kept << (stayedDeleted == 1
+                     ? QStringLiteral(
+                           "1 record stayed deleted because it was deleted after this backup was made")
+                     : QStringLiteral("%1 records stayed deleted because they were deleted after this backup "
+                                      "was made")
+                           .arg(stayedDeleted));
+    if (!kept.isEmpty()) {
+        const QString said = kept.join(QStringLiteral("; "));
+        text = restored > 0 ? text + QStringLiteral("; ") + said
+                            : said.left(1).toUpper() + said.mid(1) + QLatin1Char('.');
     }
     if (unsignedBackup)
         text =

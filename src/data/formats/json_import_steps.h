@@ -1,12 +1,13 @@
 #pragma once
 
-#include "data/formats/json_io.h"
 #include "data/backup/unsent_changes.h"
+#include "data/formats/json_io.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace rurevuru {
 
@@ -17,6 +18,9 @@ struct ImportReport : ImportResult
 {
     // Records and rows of such a backup left as they are because they are newer here.
     int keptNewer = 0;
+    // Records and rows of such a backup that stayed deleted: deleted here, or by a newer
+    // backup brought back, after it was taken.
+    int stayedDeleted = 0;
     // What of such a backup could not be applied, each named.
     QStringList notApplied;
     // The file holds unsent changes of the signed-in account that could not be verified as
@@ -35,8 +39,9 @@ struct ImportContext
 {
     // The signed-in account; empty when nobody is.
     QString account;
-    // This install's key (install_key.h); empty when there is none.
-    QByteArray installKey;
+    // The keys this install signed with, the current one first (install_key::allOf); none
+    // when there is none.
+    std::vector<QByteArray> installKeys;
 };
 
 // A file read and checked, not yet written: reading and checking need no database, so a

@@ -269,10 +269,17 @@ void AppDatabase::removeCombatant(std::int64_t combatantId)
     enqueueCampaignForCombatant(*this, combatantId);
     {
         // A backup of unsent changes brought back later must not bring it back.
-        Statement uuid(ready(), "SELECT uuid FROM combatants WHERE id = ?");
-        uuid.bindAll(combatantId);
-        if (uuid.step())
-            rows_changed_here::noteDeleted(*this, combatantKind, uuid.column(0).textForm());
+        Statement row(
+            ready(),
+            "SELECT uuid, encounter_uuid, name, source_type, source_uuid FROM combatants WHERE id = ?");
+        row.bindAll(combatantId);
+        if (row.step()) {
+            rows_changed_here::noteDeleted(*this, combatantKind, row.column(0).textForm());
+            rows_changed_here::noteDeleted(
+                *this, rows_changed_here::combatantAsPulledKind,
+                rows_changed_here::combatantAsPulled(row.column(1).textForm(), row.column(2).textForm(),
+                                                     row.column(3).textForm(), row.column(4).textForm()));
+        }
     }
     Statement(ready(), "DELETE FROM combatants WHERE id = ?").bindAll(combatantId).run();
     notify({StoreTable::combatants});

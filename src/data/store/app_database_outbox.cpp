@@ -2,6 +2,7 @@
 #include "data/store/app_database_rows.h"
 
 #include "data/store/app_database_savepoint.h"
+#include "data/store/rows_changed_here.h"
 
 #include <algorithm>
 #include <string>
@@ -136,11 +137,15 @@ void AppDatabase::clearAccountData()
                  "DELETE FROM campaigns",
                  "DELETE FROM characters",
                  "DELETE FROM catalog_favorites",
-                 "DELETE FROM catalog_entries WHERE is_homebrew = 1",
-                 "DELETE FROM sync_outbox",
-                 "DELETE FROM rows_changed_here"})
+                 "DELETE FROM catalog_entries WHERE is_homebrew = 1"})
             execSql(db, sql);
         // clang-format on
+        // Whether this clear relied on a backup, read before the outbox goes.
+        rows_changed_here::retireDataId(*this);
+        execSql(db, "DELETE FROM sync_outbox");
+        // What was changed and deleted here stays noted for the account: a backup of its
+        // unsent changes taken before may still be brought back after its next sign-in.
+        rows_changed_here::keepForAccount(*this);
         transaction.commit();
     }
     setSetting(QStringLiteral("catalog_revision"), QString());

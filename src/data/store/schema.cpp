@@ -198,15 +198,16 @@ CREATE TABLE IF NOT EXISTS notifications (
 ))sql";
 
 // When a row without a time of change of its own (a calendar session, a combatant) was last
-// written on this device, and when a row was deleted here: bringing back a backup of unsent
-// changes keeps what was changed or deleted here after it. Local only; never sent, never
-// pulled.
+// written on this device, and when a row was deleted here, by the account signed in then:
+// bringing back a backup of unsent changes keeps what was changed or deleted here after it.
+// Local only; never sent, never pulled.
 constexpr std::string_view createRowsChangedHereTable = R"sql(
 CREATE TABLE IF NOT EXISTS rows_changed_here (
   id         INTEGER PRIMARY KEY AUTOINCREMENT,
   kind       TEXT NOT NULL,
   uuid       TEXT NOT NULL,
   changed_at TEXT NOT NULL,
+  account    TEXT NOT NULL DEFAULT '',
   UNIQUE(kind, uuid)
 ))sql";
 // clang-format on
@@ -273,6 +274,11 @@ void createSocialTables(sqlite3* db)
 void createRowsChangedHere(sqlite3* db)
 {
     execSql(db, createRowsChangedHereTable);
+    // A table made before its notes had an account gets the column; its notes read as the
+    // signed-in account's until the next clear names them so.
+    Statement column(db, "SELECT 1 FROM pragma_table_info('rows_changed_here') WHERE name = 'account'");
+    if (!column.step())
+        execSql(db, "ALTER TABLE rows_changed_here ADD COLUMN account TEXT NOT NULL DEFAULT ''");
 }
 
 void upgradeCalendarSessionsMeta(sqlite3* db)

@@ -33,10 +33,14 @@ BackupOfferBanner::BackupOfferBanner(StateContainer& container, QWidget* parent)
 
 void BackupOfferBanner::refresh()
 {
-    const std::optional<QString>& offered = m_container.read(backupOfferProvider).get();
+    BackupOfferController& offers = m_container.read(backupOfferProvider);
+    const std::optional<QString>& offered = offers.get();
     setVisible(offered.has_value());
     if (offered)
         setToolTip(QDir::toNativeSeparators(*offered));
+    // Told once: the file is no longer where the next read looks.
+    if (const QString notice = offers.takeNotice(); !notice.isEmpty())
+        showSnackBar(this, notice);
 }
 
 void BackupOfferBanner::bringBack()
@@ -55,7 +59,8 @@ void BackupOfferBanner::bringBack()
         self->actionButton()->setEnabled(true);
         if (result.cancelled)
             return; // still offered
-        if (!result.failed() && (result.restored > 0 || result.keptNewer > 0 || result.imported > 0))
+        if (!result.failed() &&
+            (result.restored > 0 || result.keptNewer > 0 || result.stayedDeleted > 0 || result.imported > 0))
             runWrite(self, WriteFailure::snackBar(),
                      [&] { self->m_container.read(backupOfferProvider).forget(path); });
         showSnackBar(self, result.message());

@@ -41,51 +41,104 @@ TEST(InstallKey, MadeOnceOwnerOnlyAndOwnPerInstall)
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
-// A key file that holds no key (what a crash between making the file and writing it left,
-// a cut or edited one, one that cannot be read) is moved aside, kept, and replaced by a new
-// key for good, and the log says so once; it never leaves the install without a key.
+// A key file read whole that holds no key (what a crash between making the file and writing
+// it left, a cut or edited one) is moved aside, kept, and replaced by a new key for good, and
+// the log says so once; it never leaves the install without a key.
 TEST(InstallKey, ADamagedKeyIsMovedAsideAndReplaced)
 {
     struct Case
     {
         const char* name;
-        QByteArray content; // none: a folder where the file should be, which cannot be read
-        bool readable = true;
+        QByteArray content;
     };
     const Case cases[] = {
         {"empty", QByteArray()},
         {"half written", QByteArray(32, 'a')},
         {"not hexadecimal", QByteArray(64, 'g')},
         {"too long", QByteArray(66, 'b')},
-        {"cannot be read", QByteArray(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir root;
         FakeDevLog log;
         const QString path = root.filePath(QStringLiteral("install-key"));
-        if (c.readable) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(c.content);
-        } else {
-            ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("install-key")));
-        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
 
         const QByteArray key = install_key::inFolder(root.path(), log);
         ASSERT_EQ(key.size(), 32);
         EXPECT_EQ(contentOf(path), key.toHex() + '\n');
         const QString aside = path + QStringLiteral(".damaged");
         ASSERT_TRUE(QFileInfo::exists(aside)) << "kept, not deleted";
-        if (c.readable) {
-            EXPECT_EQ(contentOf(aside), c.content);
-        }
+        EXPECT_EQ(contentOf(aside), c.content);
         ASSERT_EQ(log.lines().size(), 1) << log.everything().toStdString();
         EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("The install key was damaged")));
 
         EXPECT_EQ(install_key::inFolder(root.path(), log), key) << "the new key stays";
         EXPECT_EQ(log.lines().size(), 1);
     }
+}
+
+// A key file that cannot be opened this time (held, an I/O error; here a folder in its place,
+// since permissions do not stop the tests' user) is no proof of damage: it stays, nothing is
+// signed with a new key, each try is logged, and once it reads again its key is the install's.
+TEST(InstallKey, AKeyThatCannotBeReadThisTimeIsKeptAndReadAgain)
+{
+    QTemporaryDir root;
+    FakeDevLog log;
+    const QString path = root.filePath(QStringLiteral("install-key"));
+    const QByteArray key = install_key::inFolder(root.path(), log);
+    ASSERT_EQ(key.size(), 32);
+    ASSERT_TRUE(QFile::rename(path, root.filePath(QStringLiteral("held"))));
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("install-key")));
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        EXPECT_TRUE(install_key::inFolder(root.path(), log).isEmpty());
+        ASSERT_EQ(log.lines().size(), attempt);
+        EXPECT_TRUE(log.lines().back().startsWith(QStringLiteral("The install key could not be read")))
+            << log.lines().back().toStdString();
+        EXPECT_TRUE(log.lines().back().endsWith(QStringLiteral("nothing is signed this time")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".damaged"))) << "nothing moved aside";
+    EXPECT_TRUE(install_key::earlierInFolder(root.path()).empty());
+
+    ASSERT_TRUE(QDir(root.path()).rmdir(QStringLiteral("install-key")));
+    ASSERT_TRUE(QFile::rename(root.filePath(QStringLiteral("held")), path));
+    EXPECT_EQ(install_key::inFolder(root.path(), log), key);
+    EXPECT_EQ(log.lines().size(), 2);
+}
+
+// The keys in the files earlier keys were moved aside to are still this install's: a
+// signature made with one of them verifies, one made with another install's key does not.
+TEST(InstallKey, KeysMovedAsideStillVerify)
+{
+    QTemporaryDir root;
+    FakeDevLog log;
+    const QString path = root.filePath(QStringLiteral("install-key"));
+    const QByteArray first = install_key::inFolder(root.path(), log);
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".damaged")));
+    const QByteArray second = install_key::inFolder(root.path(), log);
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".damaged-2")));
+    QFile garbage(path + QStringLiteral(".damaged-3"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not a key");
+    garbage.close();
+    const QByteArray third = install_key::inFolder(root.path(), log);
+    ASSERT_TRUE(first != second && second != third && first != third);
+
+    const std::vector<QByteArray> earlier = install_key::earlierInFolder(root.path());
+    EXPECT_EQ(earlier, (std::vector<QByteArray>{first, second}));
+    std::vector<QByteArray> all{third};
+    all.insert(all.end(), earlier.begin(), earlier.end());
+    const QByteArray message("written here");
+    for (const QByteArray& key : {first, second, third})
+        EXPECT_TRUE(install_key::verifyAny(all, message, install_key::sign(key, message)));
+    QTemporaryDir other;
+    const QByteArray foreign = install_key::inFolder(other.path(), log);
+    EXPECT_FALSE(install_key::verifyAny(all, message, install_key::sign(foreign, message)));
+    EXPECT_FALSE(install_key::verifyAny({}, message, install_key::sign(first, message)));
 }
 
 // Where no key can be made at all, nothing is signed, and the log says why.

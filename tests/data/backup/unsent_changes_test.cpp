@@ -1,7 +1,7 @@
 #include "data/backup/install_key.h"
-#include "data/formats/json_import_steps.h"
-#include "data/files/private_files.h"
 #include "data/backup/unsent_changes.h"
+#include "data/files/private_files.h"
+#include "data/formats/json_import_steps.h"
 #include "data/formats/json_io_test_support.h"
 
 #include <QDir>
@@ -350,7 +350,7 @@ TEST_F(UnsentChangesTest, AnUnknownOperationOfAKnownKindIsRefused)
 
 // A campaign and a combatant deleted here after the backup was taken (and an encounter
 // that went with its campaign) stay deleted: nothing of them comes back, nothing is queued
-// for them again, and the message counts them with what is newer here.
+// for them again, and the message says they stayed deleted.
 TEST_F(UnsentChangesTest, WhatWasDeletedHereAfterTheBackupStaysDeleted)
 {
     signInAs("alice");
@@ -400,9 +400,10 @@ TEST_F(UnsentChangesTest, WhatWasDeletedHereAfterTheBackupStaysDeleted)
     EXPECT_EQ(std::set<QString>(queued.begin(), queued.end()),
               std::set<QString>(queuedBefore.begin(), queuedBefore.end()))
         << "the tomb's delete still waits, and nothing more is queued for it or the goblin";
-    EXPECT_EQ(result.keptNewer, 2) << "the tomb and the goblin";
-    EXPECT_TRUE(
-        result.message().contains(QStringLiteral("kept 2 records as they are because they are newer here")))
+    EXPECT_EQ(result.stayedDeleted, 2) << "the tomb and the goblin";
+    EXPECT_EQ(result.keptNewer, 0);
+    EXPECT_TRUE(result.message().contains(
+        QStringLiteral("2 records stayed deleted because they were deleted after this backup was made")))
         << result.message().toStdString();
 }
 
@@ -470,6 +471,37 @@ TEST_F(UnsentChangesTest, NothingAddedSinceTheBackupIsLost)
     EXPECT_EQ(
         result.message(),
         QStringLiteral("Brought back 1 unsent change; kept 1 record as it is because it is newer here"));
+}
+
+// Two backups of a session's notes, brought back newest first: the older one never undoes
+// what the newer one put back, also where nothing else noted the session's writes here.
+TEST_F(UnsentChangesTest, AnOlderBackupNeverUndoesANewerOne)
+{
+    signInAs("alice");
+    const Campaign campaign = store.db.createCampaign(QStringLiteral("Tomb"), QString());
+    const CalendarSession session =
+        store.db.createSession(campaign.uuid, std::nullopt, QStringLiteral("plan"), store.clock.utcNow(),
+                               QStringLiteral("Session one"));
+    const auto writeNotes = [&](const char* notes) {
+        AppDatabase::SessionChanges changes;
+        changes.notes = QString::fromLatin1(notes);
+        store.db.updateSession(session.id, session.uuid, std::nullopt, changes);
+    };
+    writeNotes("first");
+    const QString older = backupOfEverything();
+    store.clock.advanceMillis(60'000);
+    writeNotes("second");
+    const QString newer = backupOfEverything();
+    store.db.clearAccountData();
+    Statement(store.db.ready(), "DELETE FROM rows_changed_here").run();
+
+    store.clock.advanceMillis(60'000);
+    ASSERT_FALSE(json_import::importText(store.db, newer).failed());
+    EXPECT_EQ(texts("SELECT notes FROM calendar_sessions"), QStringList{QStringLiteral("second")});
+    const ImportReport result = json_import::importText(store.db, older);
+    ASSERT_FALSE(result.failed()) << result.error.toStdString();
+    EXPECT_EQ(texts("SELECT notes FROM calendar_sessions"), QStringList{QStringLiteral("second")});
+    EXPECT_EQ(result.keptNewer, 1) << result.message().toStdString();
 }
 
 // Entries the server would refuse, or that name nothing the backup holds, are refused one

@@ -1,5 +1,6 @@
 #include "data/store/app_database.h"
 #include "data/store/app_database_test_support.h"
+#include "data/store/rows_changed_here.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -54,7 +55,7 @@ const std::map<QString, QStringList>& expectedSchema()
                            "title TEXT NN =''", "body TEXT NN =''", "link_url TEXT NN =''",
                            "is_read INTEGER NN =0", "created_at TEXT NN"}},
         {"rows_changed_here", {"id INTEGER PK", "kind TEXT NN", "uuid TEXT NN", "changed_at TEXT NN",
-                               "UNIQUE(kind,uuid)"}},
+                               "account TEXT NN =''", "UNIQUE(kind,uuid)"}},
     };
     // clang-format on
     return schema;
@@ -102,6 +103,46 @@ TEST(AppDatabaseOpen, SecondStartChangesNothing)
     EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM catalog_entries"), 107);
     f.db->close();
     EXPECT_EQ(fileBytes(f.filePath()), before);
+}
+
+// The notes of what was changed and deleted here belong to an account and outlive the clear
+// of its data; a file whose notes had no account yet gets the column, and its notes become
+// the account's that is signed in at the next clear. Another account reads none of them.
+TEST(AppDatabaseOpen, NotesOfChangesHereBelongToTheirAccountAndOutliveTheClear)
+{
+    StoreFixture f;
+    sqlite3* db = f.db->ready();
+    execSql(db, "DROP TABLE rows_changed_here");
+    execSql(db, "CREATE TABLE rows_changed_here (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, "
+                "uuid TEXT NOT NULL, changed_at TEXT NOT NULL, UNIQUE(kind, uuid))");
+    execSql(db, "INSERT INTO rows_changed_here (kind, uuid, changed_at) "
+                "VALUES ('campaign:deleted', 'old', '2024-05-01T10:00:00.000Z')");
+    f.restart();
+    const auto signInAs = [&f](const char* uuid) {
+        f.db->setSetting(QStringLiteral("auth_user_json"),
+                         QStringLiteral(R"({"uuid":"%1"})").arg(QString::fromLatin1(uuid)));
+    };
+    signInAs("alice");
+    const QString campaign = rows_changed_here::campaignKind;
+    EXPECT_EQ(rows_changed_here::deletedAt(*f.db, campaign, QStringLiteral("old")),
+              QStringLiteral("2024-05-01T10:00:00.000Z"));
+    rows_changed_here::noteDeleted(*f.db, campaign, QStringLiteral("new"));
+    rows_changed_here::note(*f.db, rows_changed_here::sessionKind, QStringLiteral("session"));
+    f.db->clearAccountData();
+
+    for (const char* uuid : {"old", "new"})
+        EXPECT_FALSE(rows_changed_here::deletedAt(*f.db, campaign, QString::fromLatin1(uuid)).isEmpty())
+            << uuid;
+    EXPECT_FALSE(
+        rows_changed_here::at(*f.db, rows_changed_here::sessionKind, QStringLiteral("session")).isEmpty());
+    signInAs("bob");
+    for (const char* uuid : {"old", "new"})
+        EXPECT_TRUE(rows_changed_here::deletedAt(*f.db, campaign, QString::fromLatin1(uuid)).isEmpty())
+            << uuid;
+    f.db->clearAccountData();
+    signInAs("alice");
+    EXPECT_FALSE(rows_changed_here::deletedAt(*f.db, campaign, QStringLiteral("old")).isEmpty())
+        << "another account's clear keeps them too";
 }
 
 // Every failure of the open names the file and its cause, leaves the file as it was,

@@ -1,6 +1,6 @@
+#include "data/backup/unsent_changes.h"
 #include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
-#include "data/backup/unsent_changes.h"
 #include "features/screen_rig.h"
 #include "features/settings/import_page.h"
 #include "features/shell/backup_offer_banner.h"
@@ -9,9 +9,11 @@
 #include "theme/text_label.h"
 #include "widgets/app_icon_button.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTest>
 #include <QThreadPool>
 
 namespace rurevuru {
@@ -29,14 +31,18 @@ protected:
         db().createNpc(name, QStringLiteral("{}"));
         const std::optional<QString> path = unsent_changes_backup::writeIfUnsent(db(), log);
         EXPECT_TRUE(path.has_value());
-        Statement(db().ready(), "DELETE FROM npcs").run();
-        Statement(db().ready(), "DELETE FROM sync_outbox").run();
-        BackupOfferController& offers = state().read(backupOfferProvider);
+        db().clearAccountData();
         BackupOfferController::remember(db(), path.value_or(QString()),
                                         unsent_changes::signedInAccount(db()));
-        offers.refresh();
-        settle();
+        readOffers();
         return path.value_or(QString());
+    }
+    // The backups folder read again (on a worker) and the offer set from it.
+    void readOffers()
+    {
+        const QFuture<void> read = state().read(backupOfferProvider).refresh();
+        EXPECT_TRUE(QTest::qWaitFor([&read] { return read.isFinished(); }, 15000));
+        settle();
     }
     // Lets the worker that reads the file finish, then the events that follow it.
     void finishReading()
@@ -131,15 +137,38 @@ TEST_F(BackupImportTest, TheShellOffersTheBackupUntilBroughtBackOrDismissed)
     settle();
     EXPECT_EQ(banner(), nullptr);
     EXPECT_TRUE(QFileInfo(second).isFile());
-    state().read(backupOfferProvider).refresh();
-    settle();
+    readOffers();
     EXPECT_EQ(banner(), nullptr);
 
     // A backup of another account is never offered here.
     BackupOfferController::remember(db(), second, QStringLiteral("someone-else"));
-    state().read(backupOfferProvider).refresh();
-    settle();
+    readOffers();
     EXPECT_EQ(banner(), nullptr);
+}
+
+// A file in the backups folder that was read whole and holds no backup (here empty) is
+// moved aside, not deleted, and the user is told once where it went.
+TEST_F(BackupImportTest, ADamagedBackupIsMovedAsideAndToldOnce)
+{
+    startSignedIn();
+    const QDir folder(QFileInfo(db().filePath()).dir().filePath(QStringLiteral("backups")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    QFile empty(folder.filePath(QStringLiteral("unsent-changes-empty.json")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    readOffers();
+    EXPECT_EQ(banner(), nullptr);
+    EXPECT_TRUE(snackBarText().startsWith(QStringLiteral("A backup of unsent changes was empty or damaged")))
+        << snackBarText().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("unreadable/unsent-changes-empty.json"))));
+    EXPECT_FALSE(QFileInfo::exists(empty.fileName()));
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        grab(QStringLiteral("backup-moved-aside-") +
+             (mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark")));
+    }
+    EXPECT_TRUE(state().read(backupOfferProvider).takeNotice().isEmpty()) << "taken by the shell, once";
 }
 
 // A backup of the account that could not be verified as written here (changed by hand, or
