@@ -66,6 +66,11 @@ QString backupFolder(const AppDatabase& db)
 
 } // namespace
 
+QString folderOf(const AppDatabase& db)
+{
+    return backupFolder(db);
+}
+
 bool usable(const QString& path)
 {
     QFile file(path);

@@ -16,6 +16,9 @@ class DevLog;
 // the file; importing it into the same account brings the changes back and queues them.
 namespace unsent_changes_backup {
 
+// The folder the backups are written into.
+QString folderOf(const AppDatabase& db);
+
 // The file written, or nothing when the outbox held nothing. Throws when the file could
 // not be written. A backup that could not be signed (no install key) is still written, and
 // the log says so.
