@@ -49,6 +49,14 @@ protected:
         const double dpr = image.devicePixelRatio();
         return image.pixelColor(QPoint(int(3 * dpr), int(button->height() / 2.0 * dpr)));
     }
+    // A user who moved through the sign-in form with Tab: Qt marks the window for good.
+    void usedTabBefore()
+    {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from ? from : &window(), Qt::Key_Tab);
+        settle();
+        ASSERT_TRUE(window().testAttribute(Qt::WA_KeyboardFocusChange));
+    }
     void clickAt(QWidget* widget)
     {
         ASSERT_NE(widget, nullptr);
@@ -66,6 +74,7 @@ TEST_F(FocusFill, TheDrawerMenuButtonAfterTheMouseAndAfterTab)
     TopBarIconButton* menu = barButton("topBarSidebar");
     ASSERT_NE(menu, nullptr);
     const QColor resting = edge(menu);
+    usedTabBefore();
 
     clickAt(menu);
     ASSERT_TRUE(switchValue("sidebar"));
@@ -93,6 +102,7 @@ TEST_F(FocusFill, TheHubsBackArrowAfterTheMouseAndAfterTab)
     const Campaign campaign = db().createCampaign(QStringLiteral("Rime"), QString());
     go(QStringLiteral("/campaigns/") + campaign.uuid);
     settle();
+    usedTabBefore();
     QWidget* back = get(QStringLiteral("hubBack"));
     clickAt(back);
     ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/campaigns"); }));
@@ -113,6 +123,7 @@ TEST_F(FocusFill, StartEncounterAfterTheMouseAndAfterTab)
     db().createCampaign(QStringLiteral("Rime"), QString());
     go(QStringLiteral("/combat"));
     settle();
+    usedTabBefore();
     clickAt(get(QStringLiteral("startEncounter")));
     EXPECT_EQ(filled(), QStringList()) << "the page that replaced the start card";
     grabThemes(QStringLiteral("focus_fill_start_encounter_mouse"));
