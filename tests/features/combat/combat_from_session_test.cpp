@@ -1,4 +1,5 @@
 #include "data/store/app_database.h"
+#include "data/store/sqlite_statement.h"
 #include "features/combat/combat_screen.h"
 #include "state/router_state.h"
 #include "support/store_fixture.h"
