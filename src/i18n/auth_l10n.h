@@ -44,10 +44,18 @@ struct AuthL10n
     QString invalidCredentials;
     QString credentialsRequiredError;
     QString invalidEmailError;
-    // %1: the backup file of changes a closed session had not sent.
+    // The server ended the session of %1 (the account) before its changes were sent; %2: the
+    // backup file they went into.
     QString unsentChangesSavedNotice;
     // The same changes, when no backup could be written and they stayed on this device.
     QString unsentChangesKeptNotice;
+    // The same two after the user logged out of %1.
+    QString loggedOutSavedNotice;
+    QString loggedOutKeptNotice;
+    // Another account signed in: %1's unsent changes went into the backup %2.
+    QString otherAccountBackupNotice;
+    // Stands for the account in those texts when it is not known.
+    QString thisAccount;
 
     // The set of a language code (exact, lower case); English for any other code.
     static const AuthL10n& of(const QString& code);

@@ -178,6 +178,7 @@ void AuthController::restoreFailed(const std::exception_ptr& failure)
 {
     if (sessionExpired(failure)) {
         endSession();
+        m_lastSessionEnd = SessionEnd::endedByServer;
         const bool backedUp = backUpUnsentChanges();
         afterwards(clearSession(!backedUp), this, [this] { endRestore(std::nullopt); });
         return;
@@ -252,12 +253,14 @@ void AuthController::acceptedByServer(const std::shared_ptr<LogInRun>& run)
         // file, and a sign-in that cannot write it keeps them by not going on.
         if (run->cached && !keepCatalogOf(run->cached->uuid)) {
             failLogIn(run, std::make_exception_ptr(AuthException(
-                               QStringLiteral("The homebrew entries and favourites of the account signed in "
+                               QStringLiteral("The homebrew entries and favorites of the account signed in "
                                               "before could not be kept, so nothing was changed."))));
             return;
         }
         // What the flush could not send (no token for it, no server, or set aside) goes into
         // the backup offered at that account's next sign-in; without it, nothing is cleared.
+        if (run->cached)
+            m_lastSessionEnd = SessionEnd::otherAccountSignedIn;
         if (!backUpUnsentChanges()) {
             m_unsentChangesKept = false; // the sign-in's own error says it
             failLogIn(run, std::make_exception_ptr(AuthException(
@@ -339,6 +342,7 @@ QFuture<void> AuthController::logOut()
         endSession();
         // Changes the flush could not send wait in a backup offered at the next sign-in;
         // without one, the account's data stays and the sign-in page says so.
+        m_lastSessionEnd = SessionEnd::loggedOut;
         const bool backedUp = backUpUnsentChanges();
         afterwards(clearSession(!backedUp), this, [this, promise] {
             setUser(std::nullopt);
@@ -414,6 +418,11 @@ QFuture<void> AuthController::saveSession(const QString& token, const LocalUser&
 bool AuthController::backUpUnsentChanges()
 {
     m_unsentChangesKept = false;
+    // Read before the clear: the cached account is the one whose changes these are.
+    const std::optional<LocalUser> account = cachedUser();
+    m_unsentChangesAccount = !account                              ? QString()
+                             : !account->email.trimmed().isEmpty() ? account->email.trimmed()
+                                                                   : account->displayName();
     try {
         if ((m_unsentChangesBackup = unsent_changes_backup::writeIfUnsent(m_db, m_seams.log()))) {
             m_seams.log().write(
@@ -435,7 +444,7 @@ bool AuthController::keepCatalogOf(const QString& accountUuid)
         kept_catalog::save(m_db, accountUuid);
         return true;
     } catch (...) {
-        m_seams.log().write(QStringLiteral("Homebrew entries and favourites could not be kept"),
+        m_seams.log().write(QStringLiteral("Homebrew entries and favorites could not be kept"),
                             futures::failureText(std::current_exception()));
         return false;
     }
@@ -447,7 +456,7 @@ void AuthController::restoreKeptCatalog(const QString& accountUuid)
         kept_catalog::restore(m_db, accountUuid);
     } catch (...) {
         // The file stays for the next sign-in.
-        m_seams.log().write(QStringLiteral("Kept homebrew entries and favourites could not be put back"),
+        m_seams.log().write(QStringLiteral("Kept homebrew entries and favorites could not be put back"),
                             futures::failureText(std::current_exception()));
     }
 }

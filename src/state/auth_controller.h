@@ -72,6 +72,12 @@ public:
     // and no backup of them could be written: the account's data then stayed on this device,
     // still that account's, and the sign-in page says so.
     bool unsentChangesKept() const { return m_unsentChangesKept; }
+    // How the last session ended, for the words that tell what became of its changes.
+    enum class SessionEnd { none, endedByServer, loggedOut, otherAccountSignedIn };
+    SessionEnd lastSessionEnd() const { return m_lastSessionEnd; }
+    // The account those changes belong to, as the user knows it (its e-mail, else its name);
+    // empty when no account was cached.
+    QString unsentChangesAccount() const { return m_unsentChangesAccount; }
 
     // True when the failure is an AuthException whose message, in lower case, holds
     // "please log in".
@@ -121,6 +127,8 @@ private:
     bool m_restoring = true;
     std::optional<QString> m_unsentChangesBackup;
     bool m_unsentChangesKept = false;
+    SessionEnd m_lastSessionEnd = SessionEnd::none;
+    QString m_unsentChangesAccount;
 };
 
 } // namespace rurevuru

@@ -104,6 +104,11 @@ FocusRing* FocusRing::instance()
     return g_ring;
 }
 
+bool FocusRing::keyboardFocused(const QWidget* widget) const
+{
+    return widget != nullptr && widget == m_keyed && widget->hasFocus();
+}
+
 QWidget* FocusRing::target() const
 {
     return m_frame && m_frame->isVisible() ? m_target.data() : nullptr;
@@ -136,6 +141,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
         m_keyboard = false;
         if (m_target)
             clear();
+        forgetKeyed();
         break;
     case QEvent::FocusIn:
         if (watched->isWidgetType())
@@ -144,6 +150,8 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut:
         if (watched == m_target)
             clear();
+        if (watched == m_keyed)
+            m_keyed = nullptr;
         break;
     case QEvent::Move:
     case QEvent::Resize:
@@ -165,10 +173,24 @@ void FocusRing::focusIn(QWidget* widget, Qt::FocusReason reason)
 {
     if (widget == m_frame)
         return;
-    if (fromKeyboard(reason, m_keyboard) && wantsRing(widget))
+    const bool keyed = fromKeyboard(reason, m_keyboard);
+    if (keyed)
+        m_keyed = widget;
+    else
+        forgetKeyed();
+    if (keyed && wantsRing(widget))
         ring(widget);
     else
         clear();
+}
+
+// A control that drew its keyboard focus draws itself again without it.
+void FocusRing::forgetKeyed()
+{
+    if (QWidget* keyed = m_keyed.data()) {
+        m_keyed = nullptr;
+        keyed->update();
+    }
 }
 
 void FocusRing::ring(QWidget* widget)

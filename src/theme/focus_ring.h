@@ -38,6 +38,9 @@ public:
     static bool wantsRing(const QWidget* widget);
     // Whether the last input was a key press rather than a press of the mouse or a touch.
     bool lastInputWasKey() const { return m_keyboard; }
+    // Whether the widget holds the focus and it came there by keys, not by a click (a control
+    // that marks its own focus draws it only then, as the ring is drawn).
+    bool keyboardFocused(const QWidget* widget) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,12 +51,15 @@ private:
     void focusIn(QWidget* widget, Qt::FocusReason reason);
     void ring(QWidget* widget);
     void clear();
+    void forgetKeyed();
     void place();
 
     QPointer<QWidget> m_target;
     QPointer<FocusRingFrame> m_frame;
     // The last input came from the keyboard (a press), not from the mouse or touch.
     bool m_keyboard = false;
+    // The control that took the focus by keys, ringed or not; cleared by a click anywhere.
+    QPointer<QWidget> m_keyed;
 };
 
 } // namespace rurevuru

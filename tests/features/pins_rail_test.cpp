@@ -1,6 +1,7 @@
 #include "shell_test_support.h"
 
 #include "data/store/app_database.h"
+#include "data/store/sqlite_statement.h"
 #include "data/documents/pins_timer_state.h"
 #include "data/sync/sync_controller.h"
 #include "features/shell/app_shell.h"
@@ -78,6 +79,28 @@ protected:
     QLineEdit* timerField() { return get<QLineEdit>(QStringLiteral("pinsTimerField")); }
     QString timerTip() { return get<AppIconButton>(QStringLiteral("pinsTimerToggle"))->toolTip(); }
 };
+
+// A press on a row's grip that lets go where it picked the row up leaves the pinned list as
+// it was: nothing is queued for the server.
+TEST_F(PinsRailScreen, AGripPressedAndLetGoInPlaceQueuesNothing)
+{
+    startSignedIn();
+    campaign(QStringLiteral("Alpha"));
+    campaign(QStringLiteral("Beta"));
+    settle();
+    ASSERT_EQ(rail()->rows().size(), 2);
+    std::vector<std::int64_t> sent;
+    for (const RowMap& row : db().pendingOutbox())
+        sent.push_back(columnOf(row, "id").toInt());
+    db().clearOutboxRows(sent);
+    QWidget* handle = rail()->rows()[1]->handle();
+    const QPoint at = handle->mapToGlobal(handle->rect().center());
+    mouse(handle, QEvent::MouseButtonPress, at);
+    mouse(handle, QEvent::MouseButtonRelease, at);
+    settle();
+    EXPECT_EQ(storedOrder(), "Alpha,Beta");
+    EXPECT_EQ(db().pendingOutboxCount(), 0);
+}
 
 TEST_F(PinsRailScreen, HeaderListHintAndReorderByHandle)
 {

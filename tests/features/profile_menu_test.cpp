@@ -162,7 +162,7 @@ TEST_F(ProfileMenuTest, LogOutSaysWhatIsKeptAndCanBeCancelled)
         for (const TextLabel* label : overlay()->panel()->findChildren<TextLabel*>())
             said += label->text() + QLatin1Char('\n');
         EXPECT_TRUE(
-            said.contains(QStringLiteral("homebrew entries and catalog favourites stay on this computer")))
+            said.contains(QStringLiteral("homebrew entries and catalog favorites stay on this computer")))
             << said.toStdString();
         EXPECT_TRUE(
             said.contains(QDir::toNativeSeparators(QFileInfo(db().filePath()).dir().filePath("kept"))))
@@ -192,24 +192,24 @@ TEST_F(ProfileMenuTest, LogOutSaysHowManyChangesHaveNotReachedTheServer)
         said += label->text() + QLatin1Char('\n');
     EXPECT_TRUE(said.contains(QStringLiteral("%1 changes have not reached the server yet.").arg(waiting)))
         << said.toStdString();
-    EXPECT_TRUE(
-        said.contains(QStringLiteral("kept in a backup offered when you log in to this account again.")))
+    const QString folder = QDir::toNativeSeparators(QFileInfo(db().filePath()).dir().filePath("backups"));
+    EXPECT_TRUE(said.contains(
+        QStringLiteral("kept in a backup in %1, offered when you log in to this account again.").arg(folder)))
         << said.toStdString();
-    EXPECT_TRUE(
-        said.contains(QStringLiteral("homebrew entries and catalog favourites stay on this computer")))
+    EXPECT_TRUE(said.contains(QStringLiteral("homebrew entries and catalog favorites stay on this computer")))
         << said.toStdString();
     grab(QStringLiteral("log_out_confirm_waiting_dark"));
     setTheme(ThemeMode::light);
     grab(QStringLiteral("log_out_confirm_waiting_light"));
     ASSERT_TRUE(cancelConfirm());
 
-    EXPECT_EQ(
-        ProfileFooter::unsentChangesSentence(1),
-        QStringLiteral("1 change has not reached the server yet. It is sent now if the server can be "
-                       "reached; if not, it is kept in a backup offered when you log in to this account "
-                       "again."));
-    EXPECT_TRUE(
-        ProfileFooter::unsentChangesSentence(1200).startsWith(QStringLiteral("1,200 changes have not")));
+    EXPECT_EQ(ProfileFooter::unsentChangesSentence(1, QStringLiteral("/data/backups")),
+              QStringLiteral("1 change has not reached the server yet. It is sent now if the server can be "
+                             "reached; if not, it is kept in a backup in %1, offered when you log in to this "
+                             "account again.")
+                  .arg(QDir::toNativeSeparators(QStringLiteral("/data/backups"))));
+    EXPECT_TRUE(ProfileFooter::unsentChangesSentence(1200, QStringLiteral("/b"))
+                    .startsWith(QStringLiteral("1,200 changes have not")));
 }
 
 TEST(ProfileFooterText, InitialsAndNames)

@@ -76,12 +76,13 @@ void ShellFixture::press(int key, Qt::KeyboardModifiers modifiers, bool repeat, 
 void ShellFixture::storePins(const QList<QPair<QString, QString>>& pins)
 {
     AppDatabase& db = state().read(databaseProvider).get();
-    int order = 0;
+    // Stored past the end, then numbered from 0 by a reorder, which tells the live lists (a
+    // reorder that changes nothing tells nobody).
+    int order = 1000;
     for (const auto& pin : pins)
         Statement(db.ready(), "INSERT INTO entity_pins (entity_type, entity_id, sort_order) VALUES (?, ?, ?)")
             .bindAll(pin.first, pin.second, order++)
             .run();
-    // Rewriting the same order tells the live lists.
     db.reorderPins(db.allPins());
     settle();
 }

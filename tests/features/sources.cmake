@@ -8,6 +8,7 @@ set(sources
   auth/sign_in_frame_test.cpp
   auth/sign_in_pages_test.cpp
   auth/sign_in_screenshots_test.cpp
+  auth/sign_in_words_test.cpp
 
   breadcrumb_trail_test.cpp
   calculator_test.cpp
@@ -83,6 +84,7 @@ set(sources
   characters/turn_flow/action_flow_dialog_test.cpp
   characters/turn_flow/action_flow_state_test.cpp
 
+  combat/combat_from_session_test.cpp
   combat/combat_rules_test.cpp
   combat/combat_screen_test.cpp
   combat/combat_screenshots_test.cpp
@@ -96,6 +98,8 @@ set(sources
   docs/docs_rich_text_test.cpp
   docs/docs_screen_test.cpp
   docs/guide_screenshots_test.cpp
+
+  focus_fill_test.cpp
 
   games/competitive_game_states_test.cpp
   games/competitive_games_screen_test.cpp

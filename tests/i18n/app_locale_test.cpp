@@ -55,7 +55,7 @@ TEST(AppLocale, ResolveFollowsTheSystemOnlyForAuto)
 TEST(AuthL10n, EveryTextExistsInEveryLanguage)
 {
     const auto& table = authL10nTable();
-    ASSERT_EQ(table.size(), 38u);
+    ASSERT_EQ(table.size(), 42u);
     for (std::size_t i = 0; i < table.size(); ++i)
         for (std::size_t j = i + 1; j < table.size(); ++j)
             EXPECT_NE(table[i].field, table[j].field) << "rows " << i << " and " << j;

@@ -224,21 +224,24 @@ void AppDatabase::unpin(const QString& type, const QString& entityId)
 {
     const QString normalized = normalizePinType(type);
     sqlite3* db = ready();
-    Statement(db, "DELETE FROM entity_pins WHERE entity_type = ? AND entity_id = ?")
-        .bindAll(normalized, entityId)
-        .run();
-    if (normalized == encounterPin) {
+    int removed = 0;
+    const auto remove = [&](const QString& storedType) {
         Statement(db, "DELETE FROM entity_pins WHERE entity_type = ? AND entity_id = ?")
-            .bindAll(olderEncounterPin, entityId)
+            .bindAll(storedType, entityId)
             .run();
-    }
+        removed += sqlite3_changes(db);
+    };
+    remove(normalized);
+    if (normalized == encounterPin)
+        remove(olderEncounterPin);
     // A pin stored under another spelling ("Combat", " character") is shown under its
     // normalised type, so unpinning it by the type it was stored with must remove it too.
-    if (type != normalized) {
-        Statement(db, "DELETE FROM entity_pins WHERE entity_type = ? AND entity_id = ?")
-            .bindAll(type, entityId)
-            .run();
-    }
+    if (type != normalized)
+        remove(type);
+    // Deleting a record unpins it whether or not it was pinned: only a pin that was there
+    // changes the list the server keeps.
+    if (removed == 0)
+        return;
     notify({StoreTable::entityPins});
     enqueueOutbox(pinsType, allPinsKey);
 }
@@ -264,17 +267,23 @@ bool AppDatabase::isPinned(const QString& type, const QString& entityId)
 void AppDatabase::reorderPins(const std::vector<EntityPin>& pins)
 {
     sqlite3* db = ready();
+    int moved = 0;
     {
         Savepoint batch(db, "reorder_pins");
-        Statement statement(db, "UPDATE entity_pins SET sort_order = ? WHERE id = ?");
+        Statement statement(db, "UPDATE entity_pins SET sort_order = ? WHERE id = ? AND sort_order IS NOT ?");
         std::int64_t position = 0;
         for (const EntityPin& pin : pins) {
+            const std::int64_t at = position++;
             statement.reset();
-            statement.bindAll(position++, pin.id);
+            statement.bindAll(at, pin.id, at);
             statement.run();
+            moved += sqlite3_changes(db);
         }
         batch.release();
     }
+    // A row dropped where it was picked up leaves the order as it was: nothing to send.
+    if (moved == 0)
+        return;
     notify({StoreTable::entityPins});
     enqueueOutbox(pinsType, allPinsKey);
 }

@@ -25,6 +25,8 @@ namespace rurevuru {
 namespace {
 
 constexpr int kCardRadius = 14;
+// The card's hairline around its panes.
+constexpr int kCardBorder = 1;
 
 // The right half of the wide card: muted (toward background in the dark theme) with a
 // 1-pixel left border, its outer corners following the card's.
@@ -107,7 +109,7 @@ AuthSplitPage::AuthSplitPage(StateContainer& container, QWidget* formColumn, QWi
     split->setSpacing(0);
     split->addWidget(m_formScroll, 1);
     split->addWidget(m_brand, 1);
-    m_card = new AppCard(panes, QMargins(1, 1, 1, 1));
+    m_card = new AppCard(panes, QMargins(kCardBorder, kCardBorder, kCardBorder, kCardBorder));
     m_card->setMaximumWidth(kMaxWidth + m_card->width() - m_card->cardRect().width());
 
     auto* page = new QWidget;
@@ -203,7 +205,7 @@ void AuthSplitPage::resizeEvent(QResizeEvent* event)
 
 bool AuthSplitPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_formContent && event->type() == QEvent::LayoutRequest && !m_split)
+    if (watched == m_formContent && event->type() == QEvent::LayoutRequest)
         fitForm();
     return QWidget::eventFilter(watched, event);
 }
@@ -212,35 +214,30 @@ void AuthSplitPage::applyWidth()
 {
     const bool split = width() >= kSplitMinWidth;
     if (m_applied && split == m_split) {
-        if (!split)
-            fitForm();
+        fitForm();
         return;
     }
     m_applied = true;
     m_split = split;
     m_brand->setVisible(split);
-    const int shadow = m_card->height() - m_card->cardRect().height();
-    if (split) {
-        m_formScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        m_formScroll->setMinimumHeight(0);
-        m_formScroll->setMaximumHeight(QWIDGETSIZE_MAX);
-        m_card->setFixedHeight(kCardHeight + shadow);
-    } else {
-        m_formScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_card->setMinimumHeight(0);
-        m_card->setMaximumHeight(QWIDGETSIZE_MAX);
-        fitForm();
-    }
+    // The form never scrolls inside the card: a form taller than the card (notices stacked
+    // over it) makes the card taller, and the page scrolls as a whole.
+    m_formScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_card->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_card->setMinimumHeight(0);
+    fitForm();
 }
 
-// Alone in the card, the form takes its natural height; the page scrolls instead.
+// The form takes its natural height; beside the brand pane, at least the card's own.
 void AuthSplitPage::fitForm()
 {
     const int width = m_formScroll->viewport()->width() > 0 ? m_formScroll->viewport()->width()
                                                             : m_formContent->sizeHint().width();
     QLayout* layout = m_formContent->layout();
-    const int natural =
+    int natural =
         layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    if (m_split)
+        natural = qMax(natural, kCardHeight - 2 * kCardBorder);
     if (m_formScroll->height() != natural || m_formScroll->minimumHeight() != natural)
         m_formScroll->setFixedHeight(natural);
 }

@@ -123,13 +123,18 @@ void LoginScreen::showBackupNotice()
     const AuthController& auth = container().read(authProvider);
     const std::optional<QString> backup = auth.unsentChangesBackup();
     const AuthL10n& texts = container().read(authL10nProvider).get();
+    const bool loggedOut = auth.lastSessionEnd() == AuthController::SessionEnd::loggedOut;
+    const QString account =
+        auth.unsentChangesAccount().isEmpty() ? texts.thisAccount : auth.unsentChangesAccount();
     // The file's name reads in a line; its whole path, under the data folder, is the
     // notice's tool tip, and the shell offers the file back after sign-in.
     if (backup) {
-        m_backupNotice->setMessage(texts.unsentChangesSavedNotice.arg(QFileInfo(*backup).fileName()));
+        m_backupNotice->setMessage((loggedOut ? texts.loggedOutSavedNotice : texts.unsentChangesSavedNotice)
+                                       .arg(account, QFileInfo(*backup).fileName()));
         m_backupNotice->setToolTip(QDir::toNativeSeparators(*backup));
     } else if (auth.unsentChangesKept()) {
-        m_backupNotice->setMessage(texts.unsentChangesKeptNotice);
+        m_backupNotice->setMessage(
+            (loggedOut ? texts.loggedOutKeptNotice : texts.unsentChangesKeptNotice).arg(account));
         m_backupNotice->setToolTip(QString());
     }
     m_backupNotice->setVisible(backup.has_value() || auth.unsentChangesKept());
@@ -173,6 +178,30 @@ void LoginScreen::submit()
             failed(texts, failure);
             setBusy(false);
         });
+    tellOtherAccountsBackup(signedIn, texts);
+}
+
+// Signing in put the account signed in before, and its unsent changes, aside: the new
+// account's window says where they went. Told through the session, which outlives this page
+// (the sign-in replaces it).
+void LoginScreen::tellOtherAccountsBackup(const QFuture<void>& signedIn, const AuthL10n& texts)
+{
+    AuthController& auth = container().read(authProvider);
+    StateContainer& state = container();
+    futures::whenSettled(
+        signedIn, &auth,
+        [&auth, &state, texts] {
+            const std::optional<QString> backup = auth.unsentChangesBackup();
+            if (auth.lastSessionEnd() != AuthController::SessionEnd::otherAccountSignedIn || !backup)
+                return;
+            const QString account =
+                auth.unsentChangesAccount().isEmpty() ? texts.thisAccount : auth.unsentChangesAccount();
+            Value<QStringList>& notices = state.read(syncNoticesProvider);
+            QStringList waiting = notices.get();
+            waiting << texts.otherAccountBackupNotice.arg(account, QFileInfo(*backup).fileName());
+            notices.set(waiting);
+        },
+        [](const std::exception_ptr&) {});
 }
 
 void LoginScreen::failed(const AuthL10n& texts, const std::exception_ptr& failure)

@@ -3,6 +3,7 @@
 #include "i18n/auth_l10n.h"
 #include "ui/route_page.h"
 
+#include <QFuture>
 #include <optional>
 
 namespace rurevuru {
@@ -44,6 +45,7 @@ private:
     void setError(std::optional<QString> error);
     void setBusy(bool busy);
     void failed(const AuthL10n& texts, const std::exception_ptr& failure);
+    void tellOtherAccountsBackup(const QFuture<void>& signedIn, const AuthL10n& texts);
 
     AuthChrome* m_chrome = nullptr;
     AuthSplitPage* m_split = nullptr;

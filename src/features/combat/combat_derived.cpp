@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 
 namespace rurevuru {
 namespace {
@@ -28,15 +29,29 @@ QString CombatDerived::campaignName() const
 CombatDerived CombatDerived::derive(const std::vector<Encounter>& encounters,
                                     const std::vector<Campaign>& campaigns,
                                     const std::vector<EntityPin>& pins,
-                                    const std::optional<QString>& selectedUuid)
+                                    const std::optional<QString>& selectedUuid,
+                                    const std::optional<QString>& askedCampaign)
 {
     CombatDerived d;
+    const Campaign* asked = nullptr;
+    if (askedCampaign) {
+        const auto found = std::find_if(campaigns.begin(), campaigns.end(), [&](const Campaign& campaign) {
+            return campaign.uuid == *askedCampaign;
+        });
+        asked = found != campaigns.end() ? &*found : nullptr;
+    }
+    std::optional<Encounter> askedActive;
     for (const Encounter& encounter : encounters) {
-        if (encounter.isActive)
+        if (encounter.isActive) {
             d.active.push_back(encounter);
+            if (asked && !askedActive && campaignOf(encounter) == asked->uuid)
+                askedActive = encounter;
+        }
         if (selectedUuid && !d.shown && encounter.uuid == *selectedUuid)
             d.shown = encounter;
     }
+    if (!d.shown && askedActive)
+        d.shown = askedActive;
     if (!d.shown && !d.active.empty())
         d.shown = d.active.front();
     d.liveAvailable = !d.active.empty();
@@ -50,6 +65,8 @@ CombatDerived CombatDerived::derive(const std::vector<Encounter>& encounters,
             }
         }
     }
+    if (!d.scopeCampaign && !shownCampaign && asked)
+        d.scopeCampaign = *asked;
     if (!d.scopeCampaign && !campaigns.empty())
         d.scopeCampaign = campaigns.front();
     if (shownCampaign)

@@ -25,10 +25,14 @@ struct CombatDerived
     QString campaignName() const;
 
     // `encounters` newest change first, `campaigns` by name; a selection naming no stored
-    // encounter counts as none.
+    // encounter counts as none. `askedCampaign` is the campaign the page was opened for (the
+    // Combat button of a session): its active encounter is shown before another's, and with
+    // no encounter of another campaign on screen the page works for it; without it, or when
+    // it names no stored campaign, the page works for the first campaign by name.
     static CombatDerived derive(const std::vector<Encounter>& encounters,
                                 const std::vector<Campaign>& campaigns, const std::vector<EntityPin>& pins,
-                                const std::optional<QString>& selectedUuid);
+                                const std::optional<QString>& selectedUuid,
+                                const std::optional<QString>& askedCampaign = std::nullopt);
 };
 
 // The short date of encounters ("Mar 4"): the moment in local time, in US English whatever

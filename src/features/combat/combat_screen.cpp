@@ -69,6 +69,14 @@ bool isTextInput(const QObject* object)
     return qobject_cast<const QAbstractSpinBox*>(object) != nullptr;
 }
 
+std::optional<QString> askedCampaignOf(const Location& location)
+{
+    const std::optional<QString> asked = location.queryValue(QStringLiteral("campaign"));
+    if (!asked || asked->trimmed().isEmpty())
+        return std::nullopt;
+    return asked->trimmed();
+}
+
 } // namespace
 
 CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* parent)
@@ -93,6 +101,7 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
     m_characters.follow(state, charactersProvider, this, [] {});
     m_members.follow(state, campaignMembersProvider, this, [] {});
     m_npcs.follow(state, npcsProvider, this, [] {});
+    m_askedCampaign = askedCampaignOf(location());
     renderNow();
 }
 
@@ -161,6 +170,18 @@ AppDatabase& CombatScreen::db() const
     return container().read(databaseProvider).get();
 }
 
+void CombatScreen::routeChanged()
+{
+    const std::optional<QString> asked = askedCampaignOf(location());
+    if (asked == m_askedCampaign)
+        return;
+    m_askedCampaign = asked;
+    // Opened for another campaign: what was chosen for the last one gives way.
+    if (asked)
+        m_selected.reset();
+    renderNow();
+}
+
 void CombatScreen::render()
 {
     if (!m_encounters)
@@ -173,7 +194,8 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
 {
     const std::vector<EntityPin> pins = listOr(m_pins);
     const std::map<QString, std::int64_t> counts = listOr(m_counts);
-    const CombatDerived d = CombatDerived::derive(encounters, listOr(m_campaigns), pins, m_selected);
+    const CombatDerived d =
+        CombatDerived::derive(encounters, listOr(m_campaigns), pins, m_selected, m_askedCampaign);
     m_shown = d.shown;
     m_scopeId = d.scopeId;
     m_scopeCampaign = d.scopeCampaign ? std::optional<QString>(d.scopeCampaign->uuid) : std::nullopt;
@@ -223,7 +245,7 @@ void CombatScreen::startEncounter(const QString& typedName)
     if (name.isEmpty())
         name = QStringLiteral("Encounter");
     // The start card shows only while nothing is on screen: the page then works for the
-    // first campaign by name.
+    // campaign it was opened for, else the first campaign by name.
     const std::optional<QString> campaign = m_scopeCampaign;
     std::optional<Encounter> created;
     runWrite(this, WriteFailure::snackBar(), [&] {

@@ -63,6 +63,7 @@ public:
 
 protected:
     void render() override;
+    void routeChanged() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -91,6 +92,8 @@ private:
     bool m_logDelivered = true;
 
     std::optional<QString> m_selected;
+    // The campaign the page was opened for ("campaign" in the query: a session's Combat button).
+    std::optional<QString> m_askedCampaign;
     std::optional<Encounter> m_shown;
     std::optional<QString> m_scopeId;
     std::optional<QString> m_scopeCampaign;

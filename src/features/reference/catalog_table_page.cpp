@@ -218,7 +218,9 @@ QWidget* CatalogTablePage::buildFooter()
     row->setContentsMargins(space::lg, space::lg, space::lg, space::lg);
     row->setSpacing(space::md);
     m_footer = mutedText(QString(), TypeRole::Body, QStringLiteral("catalogTableRange"));
-    row->addWidget(m_footer, 1);
+    // Centred on the controls' line, as tall as its text: stretched to the row, its text
+    // would sit at the top, above the buttons' labels.
+    row->addWidget(m_footer, 1, Qt::AlignVCenter);
     QList<AppSelectOption> sizes;
     for (int size : CatalogTableState::pageSizes())
         sizes.append({size, QString::number(size)});
@@ -326,8 +328,7 @@ void CatalogTablePage::refresh()
 
     const auto& filtered = m_state.filtered();
     if (m_inputs.rows.empty()) {
-        m_noRows->messageLabel()->setText(QStringLiteral("No ") + catalogKindPluralText(m_state.kind()) +
-                                          QStringLiteral(" yet."));
+        m_noRows->messageLabel()->setText(m_inputs.emptyText);
         m_createFirst->setVisible(m_inputs.canAdd);
         m_faces->setCurrentWidget(m_noRows);
     } else if (filtered.empty()) {

@@ -195,6 +195,12 @@ CatalogTableInputs catalogTableInputs(const ReferenceAddress& address,
         }
     }
     inputs.canAdd = homebrew;
+    // Without a kind the table lists entries of every kind, not catalogs.
+    inputs.emptyText = QStringLiteral("No ") +
+                       (!kind.isEmpty() ? catalogKindPluralText(kind)
+                        : homebrew      ? QStringLiteral("homebrew entries")
+                                        : QStringLiteral("catalog entries")) +
+                       QStringLiteral(" yet.");
     inputs.addLabel = catalogAddLabel(kind);
     if (filter == kSrd)
         inputs.subtitleNote = QStringLiteral(" \u00b7 read-only reference");

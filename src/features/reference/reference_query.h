@@ -60,6 +60,8 @@ struct CatalogTableInputs
     std::optional<QString> kind;
     std::vector<CatalogEntry> rows;
     bool canAdd = false;
+    // What the table says while it has no rows at all.
+    QString emptyText;
     QString addLabel;
     QString subtitleNote;
     QString uuid;

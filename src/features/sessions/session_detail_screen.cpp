@@ -133,7 +133,14 @@ QWidget* SessionDetailScreen::buildBody()
         if (m_session && m_session->campaignUuid)
             go(QStringLiteral("/campaigns/") + encodedSegment(*m_session->campaignUuid));
     });
-    connect(m_header, &SessionHeader::combatRequested, this, [this] { go(QStringLiteral("/combat")); });
+    // Combat from a session is combat for that session's campaign.
+    connect(m_header, &SessionHeader::combatRequested, this, [this] {
+        if (m_session && m_session->campaignUuid && !m_session->campaignUuid->trimmed().isEmpty())
+            go(Location{QStringLiteral("/combat"), {{QStringLiteral("campaign"), *m_session->campaignUuid}}}
+                   .toString());
+        else
+            go(QStringLiteral("/combat"));
+    });
     m_timerCard = new TableTimerCard(*m_timer, m_state);
     m_safetyCard = new SafetyToolsCard(*this);
     m_toolCards.push_back(m_safetyCard);

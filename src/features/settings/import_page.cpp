@@ -76,8 +76,9 @@ ImportPage::ImportPage(StateContainer& container, QWidget* parent) : QWidget(par
          {{QStringLiteral("Campaigns create a new campaign you own, re-import included full sheets, and "
                           "attempt to re-invite listed members.")}},
          {{QStringLiteral(
-             "A backup of unsent changes, saved on this device when a session ended before "
-             "they were sent, brings them back into the account it was saved for: you see "
+             "A backup of unsent changes, saved on this device when you logged out, another "
+             "account logged in here or the server ended the session before they were sent, brings "
+             "them back into the account it was saved for: you see "
              "what it will do first, and records changed or deleted since stay as they are here. "
              "Such a file that cannot be verified as written here imports copies of the records its "
              "changes save, after you see how many.")}}});

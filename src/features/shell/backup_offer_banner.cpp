@@ -21,8 +21,8 @@ BackupOfferBanner::BackupOfferBanner(StateContainer& container, QWidget* parent)
       m_container(container)
 {
     message()->setText(
-        QStringLiteral("Changes that were not sent when your last session ended were saved in a "
-                       "backup. Bring them back to send them now."));
+        QStringLiteral("Changes of this account that had not been sent when it was last signed out here "
+                       "were saved in a backup. Bring them back to send them now."));
     actionButton()->setText(QStringLiteral("Bring back"));
 
     connect(actionButton(), &QPushButton::clicked, this, &BackupOfferBanner::bringBack);

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace rurevuru {
 
@@ -256,8 +257,13 @@ void PinsRail::drop(QPoint global)
     m_drag = {};
     m_listLayout->invalidate();
     const std::vector<EntityPin> reordered = droppedPins(m_pins, from, to);
-    AppDatabase& db = m_container.read(databaseProvider).get();
-    runWrite(this, WriteFailure::snackBar(), [&] { db.reorderPins(reordered); });
+    // A press on the grip that put the row back where it was is no change to send.
+    const bool moved = !std::equal(reordered.begin(), reordered.end(), m_pins.begin(), m_pins.end(),
+                                   [](const EntityPin& a, const EntityPin& b) { return a.id == b.id; });
+    if (moved) {
+        AppDatabase& db = m_container.read(databaseProvider).get();
+        runWrite(this, WriteFailure::snackBar(), [&] { db.reorderPins(reordered); });
+    }
     refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "state/unsent_changes_backup.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "ui/write_failure.h"
@@ -177,14 +178,17 @@ void ProfileFooter::setOpen(bool open)
     update();
 }
 
-QString ProfileFooter::unsentChangesSentence(int waiting)
+QString ProfileFooter::unsentChangesSentence(int waiting, const QString& backupFolder)
 {
+    const QString kept =
+        QStringLiteral(" kept in a backup in %1, offered when you log in to this account again.")
+            .arg(QDir::toNativeSeparators(backupFolder));
     return (waiting == 1 ? QStringLiteral("1 change has not reached the server yet. It is sent now if the "
-                                          "server can be reached; if not, it is kept in a backup")
+                                          "server can be reached; if not, it is")
                          : QStringLiteral("%1 changes have not reached the server yet. They are sent now if "
-                                          "the server can be reached; any that are not are kept in a backup")
+                                          "the server can be reached; any that are not are")
                                .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(waiting))) +
-           QStringLiteral(" offered when you log in to this account again.");
+           kept;
 }
 
 void ProfileFooter::onSelect(const QString& id)
@@ -222,7 +226,7 @@ void ProfileFooter::onSelect(const QString& id)
 // kept aside, and the user is told what and where before deciding.
 void ProfileFooter::confirmLogOut()
 {
-    QString message = QStringLiteral("Your homebrew entries and catalog favourites stay on this computer and "
+    QString message = QStringLiteral("Your homebrew entries and catalog favorites stay on this computer and "
                                      "come back when you log in to this account again.");
     try {
         AppDatabase& db = m_container.read(databaseProvider).get();
@@ -230,11 +234,12 @@ void ProfileFooter::confirmLogOut()
         const QString kept = user ? kept_catalog::pathFor(db, user->uuid) : QString();
         if (!kept.isEmpty())
             message =
-                QStringLiteral("Your homebrew entries and catalog favourites stay on this computer, in %1, "
+                QStringLiteral("Your homebrew entries and catalog favorites stay on this computer, in %1, "
                                "and come back when you log in to this account again.")
                     .arg(QDir::toNativeSeparators(QFileInfo(kept).path()));
         if (const int waiting = db.pendingOutboxCount(); waiting > 0)
-            message = unsentChangesSentence(waiting) + QLatin1Char(' ') + message;
+            message = unsentChangesSentence(waiting, unsent_changes_backup::folderOf(db)) + QLatin1Char(' ') +
+                      message;
     } catch (...) {
         // Without a store the general sentence still holds.
     }

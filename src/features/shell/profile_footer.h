@@ -35,8 +35,9 @@ public:
     QString name() const;
     QString email() const;
     static QString initialOf(const QString& name);
-    // What the Log out question says of the changes still waiting for the server.
-    static QString unsentChangesSentence(int waiting);
+    // What the Log out question says of the changes still waiting for the server, and the
+    // folder the backup of those not sent goes into.
+    static QString unsentChangesSentence(int waiting, const QString& backupFolder);
 
     void toggleMenu();
     void removeOverlay(bool updateState = true);

@@ -129,8 +129,8 @@ TEST(StoreCharacters, EveryWriteGivesItsEventsAndOutboxKey)
          {"campaign/%p/upsert"}},
         {"deleteCampaign",
          [](OpenStore& s, const Existing& e) { s.db.deleteCampaign(e.campaign.uuid); },
-         4,
-         {"pins/all/upsert", "campaign/%p/delete"}},
+         2,
+         {"campaign/%p/delete"}},
         {"addMember", [](OpenStore& s, const Existing& e) { s.db.addMember(e.campaign.uuid, "Ann"); }, 1, {}},
         {"insertCampaignCopy",
          [](OpenStore& s, const Existing&) {

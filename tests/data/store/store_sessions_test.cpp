@@ -98,16 +98,27 @@ TEST(StoreSessions, EveryWriteGivesItsEventsAndOutboxKey)
          [](OpenStore& s, const CalendarSession&) { s.db.unpin("campaign", "p-1"); },
          2,
          {"pins/all/upsert"}},
-        {"unpinNothing",
-         [](OpenStore& s, const CalendarSession&) { s.db.unpin("npc", "none"); },
+        // Deleting a record unpins it whether or not it was pinned: no pin, no change.
+        {"unpinNothing", [](OpenStore& s, const CalendarSession&) { s.db.unpin("npc", "none"); }, 0, {}},
+        {"deleteCampaignNotPinned",
+         [](OpenStore& s, const CalendarSession&) { s.db.deleteCampaign("c-unpinned"); },
          2,
-         {"pins/all/upsert"}},
+         {"campaign/c-unpinned/delete"}},
         {"togglePin",
          [](OpenStore& s, const CalendarSession&) { s.db.togglePin("session", "s-1"); },
          2,
          {"pins/all/upsert"}},
-        {"reorderPins",
+        // A row dropped where it was picked up changes nothing.
+        {"reorderPinsUnmoved",
          [](OpenStore& s, const CalendarSession&) { s.db.reorderPins(s.db.allPins()); },
+         0,
+         {}},
+        {"reorderPins",
+         [](OpenStore& s, const CalendarSession&) {
+             std::vector<EntityPin> pins = s.db.allPins();
+             std::reverse(pins.begin(), pins.end());
+             s.db.reorderPins(pins);
+         },
          2,
          {"pins/all/upsert"}},
         {"addHomebrew",
@@ -125,6 +136,7 @@ TEST(StoreSessions, EveryWriteGivesItsEventsAndOutboxKey)
         OpenStore store;
         const CalendarSession existing = makeSession(store, localTime(8), "Existing", "s-1");
         store.db.pin("campaign", "p-1");
+        store.db.pin("npc", "n-1");
         execSql(store.db.ready(), "DELETE FROM sync_outbox");
         store.settle();
         store.events.take();

@@ -155,6 +155,65 @@ TEST(CombatDerived, ShownScopeAndOthers)
     }
 }
 
+// Opened from a session, the page works for that session's campaign while no encounter of
+// another campaign is on screen; opened any other way it keeps to the first by name.
+TEST(CombatDerived, TheCampaignThePageWasOpenedFor)
+{
+    const std::vector<Campaign> campaigns = {campaign("c-a", "Ashes"), campaign("c-b", "Brine")};
+    struct Case
+    {
+        const char* name;
+        std::vector<Encounter> encounters;
+        std::optional<QString> selected;
+        std::optional<QString> asked;
+        std::optional<QString> shown;
+        std::optional<QString> scope;
+        QStringList others;
+    };
+    const std::vector<Encounter> ended = {encounter("old-a", false, "c-a"), encounter("old-b", false, "c-b")};
+    const std::vector<Case> cases = {
+        {"nothing shown: the asked campaign", ended, std::nullopt, "c-b", std::nullopt, "c-b", {"old-b"}},
+        {"not asked: the first by name", ended, std::nullopt, std::nullopt, std::nullopt, "c-a", {"old-a"}},
+        {"asked for a campaign not stored: the first by name",
+         ended,
+         std::nullopt,
+         "gone",
+         std::nullopt,
+         "c-a",
+         {"old-a"}},
+        {"another campaign's live encounter shows and scopes",
+         {encounter("live-a", true, "c-a"), encounter("old-b", false, "c-b")},
+         std::nullopt,
+         "c-b",
+         "live-a",
+         "c-a",
+         {}},
+        {"the asked campaign's live encounter shows before a newer one",
+         {encounter("live-a", true, "c-a"), encounter("live-b", true, "c-b")},
+         std::nullopt,
+         "c-b",
+         "live-b",
+         "c-b",
+         {}},
+        {"a chosen encounter still wins", ended, "old-a", "c-b", "old-a", "c-a", {}},
+        {"an encounter of no campaign leaves the asked one",
+         {encounter("loose", true), encounter("old-b", false, "c-b")},
+         std::nullopt,
+         "c-b",
+         "loose",
+         "c-b",
+         {"old-b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CombatDerived d = CombatDerived::derive(c.encounters, campaigns, {}, c.selected, c.asked);
+        EXPECT_EQ(d.shown ? std::optional<QString>(d.shown->uuid) : std::nullopt, c.shown);
+        EXPECT_EQ(d.scopeId, c.scope);
+        EXPECT_EQ(d.scopeCampaign ? std::optional<QString>(d.scopeCampaign->uuid) : std::nullopt, c.scope);
+        EXPECT_EQ(uuidsOf(d.others), c.others);
+    }
+}
+
 TEST(CombatDerived, PinnedAfterNormalisingTheType)
 {
     const std::vector<Encounter> list = {encounter("e1", true)};

@@ -186,9 +186,29 @@ TEST(ReferenceTableInputs, TheAddressShapesTheTable)
     EXPECT_EQ(uuids(cantrips.rows), (QStringList{"c1", "s1", "s2"}));
     CatalogTableInputs other = catalogTableInputs(addressAt("/reference?filter=srd&uuid=h1"), entries, none);
     EXPECT_EQ(uuids(other.rows), (QStringList{"s1", "s2", "c1"}));
-    CatalogTableInputs blank = catalogTableInputs(addressAt("/reference?filter=srd&uuid=%20%20"), entries, none);
+    CatalogTableInputs blank =
+        catalogTableInputs(addressAt("/reference?filter=srd&uuid=%20%20"), entries, none);
     EXPECT_TRUE(blank.uuid.isEmpty());
     EXPECT_EQ(blank.rows.size(), 3u);
+}
+
+// The empty state names what the list holds: entries of a kind, of the homebrew or of the
+// catalog, never "catalogs".
+TEST(ReferenceTableInputs, TheEmptyStateNamesTheEntries)
+{
+    const struct
+    {
+        const char* address;
+        const char* text;
+    } cases[] = {
+        {"/reference?filter=homebrew", "No homebrew entries yet."},
+        {"/reference?filter=srd", "No catalog entries yet."},
+        {"/reference?filter=homebrew&kind=monster", "No monsters yet."},
+        {"/reference?filter=srd&kind=spell", "No spells yet."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(catalogTableInputs(addressAt(c.address), {}, {}).emptyText, QString::fromUtf8(c.text))
+            << c.address;
 }
 
 } // namespace

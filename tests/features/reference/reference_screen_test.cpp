@@ -500,6 +500,28 @@ TEST_F(ReferenceScreenTest, AnEmptyKindListsEveryKindOfTheSource)
     EXPECT_EQ(screen()->list()->shown().rowCount(), int(catalog().size()));
 }
 
+// The homebrew list with nothing in it names homebrew entries; a filled table's pager reads
+// on one line with its controls.
+TEST_F(ReferenceScreenTest, TheEmptyHomebrewListAndThePagerLine)
+{
+    openTable(QStringLiteral("/reference?filter=homebrew"));
+    EXPECT_TRUE(get(QStringLiteral("catalogTableNoRows"))->isVisible());
+    EXPECT_EQ(table()->noRowsFace()->messageLabel()->text(), QStringLiteral("No homebrew entries yet."));
+    grabThemes(QStringLiteral("reference_homebrew_empty"));
+
+    openTable(QStringLiteral("/reference?filter=srd&kind=monster"));
+    TextLabel* range = table()->footerLabel();
+    const auto middle = [this](const QWidget* widget) {
+        return widget->mapTo(table(), widget->rect().center()).y();
+    };
+    for (const QWidget* control :
+         {static_cast<QWidget*>(table()->previousButton()), static_cast<QWidget*>(table()->nextButton()),
+          get(QStringLiteral("catalogTablePageSize"))})
+        EXPECT_NEAR(middle(range), middle(control), 1) << control->objectName().toStdString();
+    EXPECT_LE(range->height(), table()->previousButton()->height());
+    grabThemes(QStringLiteral("reference_table_pager"));
+}
+
 // "Back to ..." names the list the entry was opened from and goes there: a kind's list by
 // the kind, the list of every kind by its source, whether the page came from the menu or
 // from the dialog.
@@ -634,7 +656,8 @@ TEST_F(ReferenceScreenTest, SavingByMouseLeavesNoKeyboardRing)
     if (auto* head = qobject_cast<SortHead*>(QApplication::focusWidget())) {
         const QImage withFocus = head->grab().toImage();
         head->clearFocus();
-        EXPECT_EQ(head->grab().toImage(), withFocus) << head->objectName().toStdString() << " marks its focus";
+        EXPECT_EQ(head->grab().toImage(), withFocus)
+            << head->objectName().toStdString() << " marks its focus";
     }
     grabThemes(QStringLiteral("reference_saved_by_mouse"));
 }

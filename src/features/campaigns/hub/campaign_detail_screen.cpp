@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -38,6 +39,26 @@ namespace rurevuru {
 namespace {
 
 const QString kPinType = QStringLiteral("campaign");
+
+// The NPC sheets this campaign links, through a member's sheet or one of its NPC cards; a
+// sheet linked both ways counts once.
+int linkedFullSheets(const std::vector<Character>& sheets, const std::vector<CampaignMember>& members,
+                     const std::vector<Npc>& npcs)
+{
+    QSet<QString> named;
+    for (const CampaignMember& member : members) {
+        if (member.characterUuid)
+            named.insert(*member.characterUuid);
+    }
+    for (const Npc& npc : npcs) {
+        if (npc.characterUuid)
+            named.insert(*npc.characterUuid);
+    }
+    int count = 0;
+    for (const Character& sheet : sheets)
+        count += named.contains(sheet.uuid) ? 1 : 0;
+    return count;
+}
 
 Json item(std::initializer_list<std::pair<const char*, Json>> fields)
 {
@@ -257,7 +278,7 @@ void CampaignDetailScreen::deriveInputs()
             campaignHub::textForm(json::member(*data, "campaign_uuid")) == m_uuid)
             inputs.npcs.push_back(npc);
     }
-    inputs.fullSheetCount = int(m_sheetNpcs->state().latest()->size());
+    inputs.fullSheetCount = linkedFullSheets(*m_sheetNpcs->state().latest(), inputs.members, inputs.npcs);
     m_inputs = std::move(inputs);
 }
 

@@ -251,9 +251,14 @@ void CampaignsScreen::renderData(const std::vector<Campaign>& campaigns)
     std::vector<std::int64_t> micros;
     for (const Campaign& campaign : sorted) {
         const CampaignMemo& memo = memoFor(campaign);
-        dates << memo.createdLocal << memo.updatedLocal;
+        dates << memo.createdLocal;
         micros.push_back(campaign.createdAt.microsSinceEpoch());
-        micros.push_back(campaign.updatedAt.microsSinceEpoch());
+        // A campaign never changed after it was made (an import, a new one) is one update,
+        // not two.
+        if (campaign.updatedAt.microsSinceEpoch() > campaign.createdAt.microsSinceEpoch()) {
+            dates << memo.updatedLocal;
+            micros.push_back(campaign.updatedAt.microsSinceEpoch());
+        }
     }
     const QDate today = container().read(platformProvider).clock().localNow().toDateTime().date();
     if (micros != m_heatmapMicros || today != m_heatmapToday) {

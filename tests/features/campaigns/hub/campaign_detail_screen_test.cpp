@@ -113,11 +113,12 @@ TEST_F(CampaignDetailScreenTest, PeopleSubtitlesCountMembersSheetsAndNpcs)
     const Character linked = db().createCharacter(false, QStringLiteral("Ilsa"), sheet);
     const Character archived = db().createCharacter(false, QStringLiteral("Gone"), sheet);
     db().archiveCharacter(archived);
-    db().createCharacter(true, QStringLiteral("Bandit"), sheet);
+    const Character bandit = db().createCharacter(true, QStringLiteral("Bandit"), sheet);
     CampaignDetailScreen* page = openHub(QStringLiteral(R"({"owner_username":"rin","role":"Player"})"));
     EXPECT_EQ(page->accordion(QStringLiteral("members"))->subtitle(), QStringLiteral("0 players"));
     EXPECT_EQ(page->accordion(QStringLiteral("characters"))->subtitle(), QStringLiteral("0 sheets linked"));
-    EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("1 full sheets · 0 lite"));
+    // An NPC sheet this campaign does not link is not one of its full sheets.
+    EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("0 full sheets · 0 lite"));
     EXPECT_EQ(page->header()->subtitleLabel()->text(), QStringLiteral("Owned by rin · Your role: Player"));
 
     db().addMember(campaign.uuid, QStringLiteral("Ada"), linked.uuid);
@@ -134,6 +135,12 @@ TEST_F(CampaignDetailScreenTest, PeopleSubtitlesCountMembersSheetsAndNpcs)
     settle();
     EXPECT_EQ(page->accordion(QStringLiteral("members"))->subtitle(), QStringLiteral("3 players"));
     EXPECT_EQ(page->accordion(QStringLiteral("characters"))->subtitle(), QStringLiteral("2 sheets linked"));
+    EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("0 full sheets · 1 lite"));
+
+    // Linked by a member of the campaign, the NPC sheet is the campaign's, once.
+    db().addMember(campaign.uuid, QStringLiteral("Bandit"), bandit.uuid);
+    db().addMember(campaign.uuid, QStringLiteral("Bandit again"), bandit.uuid);
+    settle();
     EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("1 full sheets · 1 lite"));
 }
 

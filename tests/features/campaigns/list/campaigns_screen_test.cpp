@@ -153,14 +153,19 @@ TEST_F(CampaignsScreenTest, RowsShowTypeOwnerCountsAndPins)
     EXPECT_EQ(badge(1)->text(), QStringLiteral("Full campaign"));
     EXPECT_TRUE(get<PinToggleButton>(QStringLiteral("pin-") + full.uuid)->isPinned());
 
-    // The year of activity ends on the clock's today, whatever the machine's date, with
-    // two dates per campaign.
+    // The year of activity ends on the clock's today, whatever the machine's date. A campaign
+    // never changed since it was made is one update; a later change is another.
     const QDate today = clock.localNow().toDateTime().date();
     bool todayIsLastDay = false;
     for (const HeatmapDay& day : page->heatmap()->grid().weeks.last())
         todayIsLastDay = todayIsLastDay || (day.date == today && !day.future);
     EXPECT_TRUE(todayIsLastDay);
-    EXPECT_EQ(page->heatmap()->grid().total, 4);
+    EXPECT_EQ(page->heatmap()->grid().total, 2);
+    EXPECT_EQ(page->heatmap()->totalText(), QStringLiteral("2 campaign updates in the last year"));
+    clock.advanceMillis(5000);
+    db().saveCampaign(full, QStringLiteral(R"({"campaign_type":"Full campaign"})"));
+    settle();
+    EXPECT_EQ(page->heatmap()->grid().total, 3);
 
     // Pinning changes that row's button in place.
     PinToggleButton* pin = get<PinToggleButton>(QStringLiteral("pin-") + shot.uuid);

@@ -1,0 +1,84 @@
+#include "data/store/app_database.h"
+#include "data/store/sqlite_statement.h"
+#include "features/combat/combat_screen.h"
+#include "state/router_state.h"
+#include "support/store_fixture.h"
+#include "support/ui/screen_fixture.h"
+#include "theme/text_label.h"
+
+namespace rurevuru {
+namespace {
+
+class CombatFromSession : public test::ScreenFixture
+{
+protected:
+    QString description() { return get<TextLabel>(QStringLiteral("combatDescription"))->text(); }
+    QString location() const { return state().read(routerProvider).location().toString(); }
+    bool queued(const QString& type, const QString& key)
+    {
+        for (const RowMap& row : db().pendingOutbox()) {
+            if (columnOf(row, "entity_type").textForm() == type &&
+                columnOf(row, "entity_uuid").textForm() == key)
+                return true;
+        }
+        return false;
+    }
+    // As if the server had taken everything made so far.
+    void sendAll()
+    {
+        std::vector<std::int64_t> ids;
+        for (const RowMap& row : db().pendingOutbox())
+            ids.push_back(columnOf(row, "id").toInt());
+        db().clearOutboxRows(ids);
+    }
+    void pressCombatOn(const CalendarSession& session)
+    {
+        go(QStringLiteral("/calendar/sessions/") + session.uuid);
+        settle();
+        ASSERT_TRUE(click(QStringLiteral("sessionCombat")));
+        ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/combat"); }));
+        settle();
+    }
+};
+
+// A game master presses Combat on a session of the second campaign by name: the page works
+// for that campaign, and the encounter started there is filed and synced with it.
+TEST_F(CombatFromSession, StartsTheEncounterInTheSessionsCampaign)
+{
+    startSignedIn();
+    const Campaign first = db().createCampaign(QStringLiteral("Short"), QString());
+    const Campaign coast = db().createCampaign(QStringLiteral("The Sunken Coast"), QString());
+    const CalendarSession session =
+        db().createSession(coast.uuid, std::nullopt, QString(),
+                           *Timestamp::parse(QStringLiteral("2025-12-16T19:00:00")), QStringLiteral("Night"));
+    sendAll();
+    pressCombatOn(session);
+    EXPECT_TRUE(description().contains(QStringLiteral("for The Sunken Coast.")))
+        << description().toStdString();
+
+    // Any other way to the page keeps to the first campaign by name.
+    go(QStringLiteral("/dashboard"));
+    go(QStringLiteral("/combat"));
+    settle();
+    EXPECT_EQ(location(), QStringLiteral("/combat"));
+    EXPECT_TRUE(description().contains(QStringLiteral("for Short."))) << description().toStdString();
+
+    pressCombatOn(session);
+    auto* page = get<CombatScreen>(QStringLiteral("CombatScreen"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(description().contains(QStringLiteral("for The Sunken Coast.")))
+        << description().toStdString();
+    grabThemes(QStringLiteral("combat_from_session"));
+
+    ASSERT_TRUE(click(QStringLiteral("startEncounter")));
+    settle();
+    ASSERT_TRUE(page->shownEncounter().has_value());
+    EXPECT_EQ(page->shownEncounter()->campaignUuid, coast.uuid);
+    EXPECT_TRUE(description().contains(QStringLiteral("for The Sunken Coast.")))
+        << description().toStdString();
+    EXPECT_TRUE(queued(QStringLiteral("campaign"), coast.uuid));
+    EXPECT_FALSE(queued(QStringLiteral("campaign"), first.uuid));
+}
+
+} // namespace
+} // namespace rurevuru
