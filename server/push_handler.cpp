@@ -2,8 +2,6 @@
 
 #include "service.h"
 
-#include "data/json/json_input.h"
-
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <set>
@@ -173,29 +171,19 @@ std::int64_t PushHandler::campaignsRevision(Storage& storage, const QString& use
     return revision && revision->is_number_integer() ? revision->get<std::int64_t>() : 0;
 }
 
-// A picture goes with the last map or campaign that showed it.
+// A picture goes with the last map or campaign that showed it. The storage reads only the
+// maps of each hub, one campaign at a time: a large account's campaigns read into values at
+// once took gigabytes.
 std::optional<std::vector<QString>> PushHandler::unusedPictures(Storage& storage, const QString& userUuid)
 {
     std::vector<QString> stored = storage.attachmentIdsOf(userUuid);
     if (stored.empty())
         return stored; // nothing to look for in the campaigns
-    std::set<QString> used;
-    for (const Json& campaign : storage.documents(userUuid, QStringLiteral("campaigns"))) {
-        const Json& data = json::member(campaign, "data_json");
-        Json hub;
-        if (data.is_string()) {
-            // Sent as text, the hub is a document from outside however long it was kept.
-            const std::string& text = data.get_ref<const std::string&>();
-            std::string overLimit;
-            hub = json::tryParse(text, json::inputLimits(text.size()), &overLimit).value_or(Json());
-            if (!overLimit.empty())
-                return std::nullopt;
-        }
-        const Json& maps = json::member(data.is_string() ? hub : data, "maps");
-        for (const Json& map : maps.is_array() ? maps : Json::array())
-            if (const Json& id = json::member(map, "image_id"); !id.is_null())
-                used.insert(textOf(id));
-    }
+    const std::optional<std::vector<QString>> shown =
+        storage.listedMembers(userUuid, QStringLiteral("campaigns"), "data_json", "maps", "image_id");
+    if (!shown)
+        return std::nullopt;
+    const std::set<QString> used(shown->begin(), shown->end());
     std::vector<QString> unused;
     for (QString& id : stored)
         if (used.count(id) == 0)
@@ -271,14 +259,27 @@ Json PushHandler::shares(const Json& entries)
     return results;
 }
 
+// What an entry needs of the sheet is whether it is stored and its name, each read by its
+// key and once a push: a sheet read whole for each entry held the writer a second per
+// entry at the largest sizes.
+std::optional<QString> PushHandler::sheetName(const QString& sheet)
+{
+    if (const auto known = m_sheetNames.find(sheet); known != m_sheetNames.end())
+        return known->second;
+    const QString characters = QStringLiteral("characters");
+    std::optional<QString> name;
+    if (!sheet.isEmpty() && m_storage.hasDocument(m_account.uuid, characters, sheet))
+        name = textOf(m_storage.documentMember(m_account.uuid, characters, sheet, "name").value_or(Json()));
+    m_sheetNames.emplace(sheet, name);
+    return name;
+}
+
 Json PushHandler::shareSheet(const Json& entry)
 {
     const QString sheet = textOf(json::member(entry, "character_uuid")).trimmed();
-    const std::optional<Json> character =
-        sheet.isEmpty() ? std::nullopt
-                        : m_storage.document(m_account.uuid, QStringLiteral("characters"), sheet);
     const QString identity = textOf(json::member(entry, "identity")).trimmed();
-    if (!character || identity.isEmpty())
+    const std::optional<QString> name = identity.isEmpty() ? std::nullopt : sheetName(sheet);
+    if (!name)
         return resultOf(entry, false, "No such sheet or player.");
     QString permission = textOf(json::member(entry, "permission")).trimmed();
     if (permission.isEmpty())
@@ -290,17 +291,13 @@ Json PushHandler::shareSheet(const Json& entry)
         share.recipient = recipient->uuid;
         share.recipientUuid = recipient->uuid;
     }
-    bool known = false;
-    for (const ShareRecord& stored : m_storage.sharesFrom(m_account.uuid))
-        if (stored.characterUuid == sheet && stored.recipient == share.recipient) {
-            known = true;
-            share.sharedAt = stored.sharedAt;
-        }
+    const std::optional<ShareRecord> stored = m_storage.share(m_account.uuid, sheet, share.recipient);
+    if (stored)
+        share.sharedAt = stored->sharedAt;
     m_storage.putShare(share);
-    if (!known && !share.recipientUuid.isEmpty() && !noticeSentLately(sheet, share.recipientUuid))
+    if (!stored && !share.recipientUuid.isEmpty() && !noticeSentLately(sheet, share.recipientUuid))
         notify(share.recipientUuid, QStringLiteral("sheet_shared"),
-               m_account.username + QStringLiteral(" shared a sheet with you"),
-               textOf(json::member(*character, "name")));
+               m_account.username + QStringLiteral(" shared a sheet with you"), *name);
     return resultOf(entry, true);
 }
 
@@ -333,32 +330,41 @@ void PushHandler::notify(const QString& userUuid, const QString& type, const QSt
                                {"created_at", m_service.nowIso().toStdString()}});
 }
 
+// The operations of one push come to one change: a notice is gone when any entry deletes
+// it, else read when any entry marks it or all of them read (a push adds no notice to its
+// own account). So each stored notice is changed once a push, by its key, whatever the
+// number of entries.
 Json PushHandler::notifications(const Json& entries)
 {
     Json results = Json::array();
     if (!entries.is_array())
         return results;
     const QString kind = QStringLiteral("notifications");
+    bool allRead = false;
+    std::set<QString> read;
+    std::set<QString> deleted;
     for (const Json& entry : entries) {
         const Json& op = json::member(entry, "op");
         if (!entry.is_object() || !(op == "mark_all_read" || op == "mark_read" || op == "delete")) {
             results.push_back(resultOf(entry, false, "Unknown operation."));
             continue;
         }
+        // A notice's key is its id as text.
         const QString id = textOf(json::member(entry, "id"));
-        for (Json item : m_storage.documents(m_account.uuid, kind)) {
-            const QString itemId = textOf(json::member(item, "id"));
-            if (op != "mark_all_read" && itemId != id)
-                continue;
-            if (op == "delete") {
-                m_storage.deleteDocument(m_account.uuid, kind, itemId);
-            } else {
-                item["is_read"] = true;
-                m_storage.putDocument(m_account.uuid, kind, itemId, item);
-            }
-        }
+        if (op == "mark_all_read")
+            allRead = true;
+        else
+            (op == "delete" ? deleted : read).insert(id);
         results.push_back(resultOf(entry, true));
     }
+    for (const QString& id : deleted)
+        m_storage.deleteDocument(m_account.uuid, kind, id);
+    if (allRead)
+        m_storage.setDocumentMember(m_account.uuid, kind, std::nullopt, "is_read", true);
+    else
+        for (const QString& id : read)
+            if (deleted.count(id) == 0)
+                m_storage.setDocumentMember(m_account.uuid, kind, id, "is_read", true);
     return results;
 }
 
