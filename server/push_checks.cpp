@@ -206,13 +206,13 @@ void addTextBytes(const Json& value, std::size_t limit, std::size_t& bytes)
     } else if (value.is_object()) {
         bytes += 2;
         for (auto it = value.begin(); it != value.end() && bytes <= limit; ++it) {
-            bytes += it.key().size() + 4; // quotes, colon, separator
+            bytes += it.key().size() + 3 + (it == value.begin() ? 0 : 1); // quotes, colon, separator
             addTextBytes(it.value(), limit, bytes);
         }
     } else if (value.is_array()) {
         bytes += 2;
         for (auto it = value.begin(); it != value.end() && bytes <= limit; ++it) {
-            bytes += 1;
+            bytes += it == value.begin() ? 0 : 1;
             addTextBytes(*it, limit, bytes);
         }
     } else {
