@@ -165,28 +165,6 @@ void MemoryStorage::setDocumentMember(const QString& user, const QString& kind,
             document[member] = value;
 }
 
-std::optional<std::vector<QString>> MemoryStorage::listedMembers(const QString& user, const QString& kind,
-                                                                 const std::string& holder,
-                                                                 const std::string& list,
-                                                                 const std::string& member)
-{
-    std::vector<QString> found;
-    for (const Json& document : documents(user, kind)) {
-        Json value = json::member(document, holder);
-        if (value.is_string()) {
-            const std::optional<Json> parsed = json::tryParse(value.get<std::string>());
-            if (!parsed)
-                return std::nullopt;
-            value = *parsed;
-        }
-        const Json& items = json::member(value, list);
-        for (const Json& item : items.is_array() ? items : Json::array())
-            if (const Json& text = json::member(item, member); !text.is_null())
-                found.push_back(json::textOf(text));
-    }
-    return found;
-}
-
 void MemoryStorage::putDocument(const QString& user, const QString& kind, const QString& key,
                                 const Json& value)
 {

@@ -41,9 +41,6 @@ public:
                                                    const QString& key) override;
     void setDocumentMember(const QString& user, const QString& kind, const std::optional<QString>& key,
                            const std::string& member, const Json& value) override;
-    std::optional<std::vector<QString>> listedMembers(const QString& user, const QString& kind,
-                                                      const std::string& holder, const std::string& list,
-                                                      const std::string& member) override;
     void putDocument(const QString& user, const QString& kind, const QString& key,
                      const Json& value) override;
     void deleteDocument(const QString& user, const QString& kind, const QString& key) override;

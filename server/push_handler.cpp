@@ -1,9 +1,13 @@
 #include "push_handler.h"
 
+#include "member_spans.h"
 #include "service.h"
+
+#include "data/json/json_input.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <mutex>
 #include <set>
 
 namespace rurevuru::server {
@@ -171,19 +175,63 @@ std::int64_t PushHandler::campaignsRevision(Storage& storage, const QString& use
     return revision && revision->is_number_integer() ? revision->get<std::int64_t>() : 0;
 }
 
-// A picture goes with the last map or campaign that showed it. The storage reads only the
-// maps of each hub, one campaign at a time: a large account's campaigns read into values at
-// once took gigabytes.
+namespace {
+
+QString idOf(std::string_view text)
+{
+    return textOf(json::tryParse(text).value_or(Json()));
+}
+
+// Adds the pictures one stored campaign shows to `used`; false when its hub cannot be read
+// (a text that is not JSON, or past the input limits). The campaign is the server's own compact text, so its hub's maps
+// are found by the structure alone; only a hub sent as text is read into values.
+bool addPicturesShown(std::string_view campaign, std::set<QString>& used)
+{
+    const auto hub = memberSpans(campaign, {"data_json"});
+    if (!hub || !(*hub)[0])
+        return true;
+    const std::string_view data = *(*hub)[0];
+    if (data.starts_with('"')) {
+        // Sent as text, the hub is a document from outside however long it was kept.
+        const std::optional<Json> quoted = json::tryParse(data);
+        const std::string text = quoted && quoted->is_string() ? quoted->get<std::string>() : std::string();
+        // One that cannot be read might show any picture.
+        const std::optional<Json> parsed = json::tryParse(text, json::inputLimits(text.size()));
+        if (!parsed)
+            return false;
+        const Json& maps = json::member(*parsed, "maps");
+        for (const Json& map : maps.is_array() ? maps : Json::array())
+            if (const Json& id = json::member(map, "image_id"); !id.is_null())
+                used.insert(textOf(id));
+        return true;
+    }
+    const auto maps = memberSpans(data, {"maps"});
+    const auto elements = maps && (*maps)[0] ? elementSpans(*(*maps)[0]) : std::nullopt;
+    for (const std::string_view map : elements ? *elements : std::vector<std::string_view>())
+        if (const auto id = memberSpans(map, {"image_id"}); id && (*id)[0] && *(*id)[0] != "null")
+            used.insert(idOf(*(*id)[0]));
+    return true;
+}
+
+} // namespace
+
+// A picture goes with the last map or campaign that showed it. The campaigns are read one
+// at a time, and one account's check at a time in the whole server: a large account's
+// campaigns read into values at once took gigabytes, and two checks side by side twice that.
 std::optional<std::vector<QString>> PushHandler::unusedPictures(Storage& storage, const QString& userUuid)
 {
     std::vector<QString> stored = storage.attachmentIdsOf(userUuid);
     if (stored.empty())
         return stored; // nothing to look for in the campaigns
-    const std::optional<std::vector<QString>> shown =
-        storage.listedMembers(userUuid, QStringLiteral("campaigns"), "data_json", "maps", "image_id");
-    if (!shown)
+    static std::mutex oneAtATime;
+    const std::lock_guard guard(oneAtATime);
+    std::set<QString> used;
+    bool readable = true;
+    storage.documentTexts(userUuid, QStringLiteral("campaigns"), [&](std::string_view campaign) {
+        readable = readable && addPicturesShown(campaign, used);
+    });
+    if (!readable)
         return std::nullopt;
-    const std::set<QString> used(shown->begin(), shown->end());
     std::vector<QString> unused;
     for (QString& id : stored)
         if (used.count(id) == 0)

@@ -538,37 +538,6 @@ void SqliteStorage::setDocumentMember(const QString& user, const QString& kind,
     });
 }
 
-// SQLite reads each document's holder in a form of its own, far smaller than values, and
-// one row at a time: a check over every campaign of an account never holds them all.
-std::optional<std::vector<QString>> SqliteStorage::listedMembers(const QString& user, const QString& kind,
-                                                                 const std::string& holder,
-                                                                 const std::string& list,
-                                                                 const std::string& member)
-{
-    return guarded([&]() -> std::optional<std::vector<QString>> {
-        const QString holderPath = QStringLiteral("$.\"%1\"").arg(QString::fromStdString(holder));
-        Statement unreadable(m_db,
-                             "SELECT 1 FROM documents WHERE user_uuid = ?1 AND kind = ?2 "
-                             "AND json_type(body, ?3) = 'text' AND NOT json_valid(json_extract(body, ?3)) "
-                             "LIMIT 1");
-        unreadable.bindAll(user, kind, holderPath);
-        if (unreadable.step())
-            return std::nullopt;
-        Statement values(
-            m_db, "WITH holders AS (SELECT json_extract(body, ?3) AS holder FROM documents "
-                  "  WHERE user_uuid = ?1 AND kind = ?2 AND json_type(body, ?3) IN ('object', 'text')) "
-                  "SELECT json_extract(item.value, ?5) FROM holders, json_each(holders.holder, ?4) AS item "
-                  "WHERE json_type(holders.holder) = 'object' AND json_type(holders.holder, ?4) = 'array' "
-                  "AND json_type(item.value) = 'object' AND json_type(item.value, ?5) NOT IN ('null') ");
-        values.bindAll(user, kind, holderPath, QStringLiteral("$.\"%1\"").arg(QString::fromStdString(list)),
-                       QStringLiteral("$.\"%1\"").arg(QString::fromStdString(member)));
-        std::vector<QString> found;
-        while (values.step())
-            found.push_back(text(values.column(0)));
-        return found;
-    });
-}
-
 void SqliteStorage::deleteDocument(const QString& user, const QString& kind, const QString& key)
 {
     guarded([&] {

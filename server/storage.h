@@ -126,13 +126,6 @@ public:
     virtual void setDocumentMember(const QString& user, const QString& kind,
                                    const std::optional<QString>& key, const std::string& member,
                                    const Json& value) = 0;
-    // Of each stored document of that kind, the `member` of each object in the list `list`
-    // of its `holder` member (an object, or the JSON text of one), as texts. One document is
-    // read at a time; nothing when a holder given as text cannot be read as JSON.
-    virtual std::optional<std::vector<QString>> listedMembers(const QString& user, const QString& kind,
-                                                              const std::string& holder,
-                                                              const std::string& list,
-                                                              const std::string& member) = 0;
     virtual void putDocument(const QString& user, const QString& kind, const QString& key,
                              const Json& value) = 0;
     virtual void deleteDocument(const QString& user, const QString& kind, const QString& key) = 0;

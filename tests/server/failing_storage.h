@@ -81,12 +81,6 @@ public:
             throw StorageError(StorageError::Kind::full, "disk full");
         m_inner.setDocumentMember(u, k, key, m, v);
     }
-    std::optional<std::vector<QString>> listedMembers(const QString& u, const QString& k,
-                                                      const std::string& h, const std::string& l,
-                                                      const std::string& m) override
-    {
-        return m_inner.listedMembers(u, k, h, l, m);
-    }
     std::optional<ShareRecord> share(const QString& o, const QString& c, const QString& r) override
     {
         return m_inner.share(o, c, r);
