@@ -629,9 +629,19 @@ std::string listPush(const char* list, const std::string& entry, int count)
     return body + "]}";
 }
 
+// What a preparation's large pushes left for reuse is handed back after a large reply: a
+// pull of each account's data, so that what a client then grows is measured from there.
+void settle(Rig& rig)
+{
+    roundTrip(rig.port, request(rig.port, "GET", "pull", {}, rig.alice));
+    roundTrip(rig.port, request(rig.port, "GET", "pull", {}, rig.bob));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
 void denseSheetOfAlice(Rig& rig)
 {
     roundTrip(rig.port, request(rig.port, "POST", "push", densestPush("big", 31 * kMiB), rig.alice));
+    settle(rig);
 }
 
 // Alice's 31 MiB sheet shared with bob by `count` entries of one push.
@@ -663,6 +673,7 @@ void fiveThousandNotices(Rig& rig)
                   request(rig.port, "POST", "push", "{\"characters\":[" + sheets + "]}", rig.alice));
         roundTrip(rig.port, request(rig.port, "POST", "push", "{\"shares\":[" + shares + "]}", rig.alice));
     }
+    settle(rig);
 }
 
 std::string markAllReadThousandTimes(Rig& rig)
@@ -672,14 +683,23 @@ std::string markAllReadThousandTimes(Rig& rig)
     });
 }
 
-// A 31 MiB appearance pushed (within the input limits), then four pulls of it at once.
-std::string largeAppearancePulled(Rig& rig)
+// What the preparation's push of a large appearance got.
+std::string g_appearancePushed;
+
+// A 31 MiB appearance pushed (within the input limits), as dense as they let through.
+void largeAppearance(Rig& rig)
 {
     const std::string one = R"({"a":"12345","b":"12345","c":1})";
     std::string body = R"({"appearance":{"x":[)" + one;
     while (body.size() + one.size() + 8 < 31 * kMiB)
         body += "," + one;
-    const std::string pushed = timedAlone(rig, body + "]}}", rig.alice);
+    g_appearancePushed = timedAlone(rig, body + "]}}", rig.alice);
+    settle(rig);
+}
+
+// Four pulls of the account with that appearance at once.
+std::string largeAppearancePulled(Rig& rig)
+{
     return besideSignIns(rig, [&] {
         std::vector<std::thread> pulls;
         std::vector<std::size_t> lengths(4);
@@ -689,7 +709,8 @@ std::string largeAppearancePulled(Rig& rig)
             });
         for (std::thread& pull : pulls)
             pull.join();
-        return "the push: " + pushed + "; 4 pulls of " + std::to_string(lengths[0] / 1024) + " KiB";
+        return "the push: " + g_appearancePushed + "; 4 pulls of " + std::to_string(lengths[0] / 1024) +
+               " KiB";
     });
 }
 
@@ -705,6 +726,7 @@ void twoLargeCampaigns(Rig& rig)
             body += "," + one;
         roundTrip(rig.port, request(rig.port, "POST", "push", body + "]}}]}", rig.alice));
     }
+    settle(rig);
 }
 
 // Two pushes with campaigns at once, each of which makes the server look for unused pictures.
@@ -762,7 +784,7 @@ int main(int argc, char** argv)
     run(program, "60 shares of a 31 MiB sheet in one push", denseSheetOfAlice, sharesOfALargeSheet(60));
     run(program, "1,000 shares of a 31 MiB sheet in one push", denseSheetOfAlice, sharesOfALargeSheet(1000));
     run(program, "1,000 mark_all_read over 5,000 notices", fiveThousandNotices, markAllReadThousandTimes);
-    run(program, "a 31 MiB appearance, then 4 pulls at once", nothing, largeAppearancePulled);
+    run(program, "a 31 MiB appearance, then 4 pulls at once", largeAppearance, largeAppearancePulled);
     run(program, "2 pushes {campaigns:[]} over 2 x 31 MiB hubs", twoLargeCampaigns,
         campaignPushesBeside(R"({"campaigns":[]})"));
     run(program, "2 pushes of a campaign over 2 x 31 MiB hubs", twoLargeCampaigns,
