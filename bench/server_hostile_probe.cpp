@@ -575,8 +575,8 @@ void shareGrownSheet(Rig& rig, std::size_t bytes)
                       rig.alice));
 }
 
-// Runs `work` while bob signs in every 100 ms beside it; what `work` returns, with the
-// slowest sign-in and how many were not answered 200.
+// Runs `work` while bob signs in beside it, from 20 ms after its start and then every 100 ms; what `work`
+// returns, with the slowest sign-in and how many were not answered 200.
 std::string besideSignIns(Rig& rig, const std::function<std::string()>& work)
 {
     std::atomic<bool> done{false};
@@ -589,7 +589,7 @@ std::string besideSignIns(Rig& rig, const std::function<std::string()>& work)
     double worst = 0;
     int failed = 0;
     int signIns = 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // once the work's request is on its way
     while (!done) {
         const auto start = Clock::now();
         const Reply reply = roundTrip(rig.port, request(rig.port, "POST", "login", signIn));

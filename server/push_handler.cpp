@@ -183,8 +183,9 @@ QString idOf(std::string_view text)
 }
 
 // Adds the pictures one stored campaign shows to `used`; false when its hub cannot be read
-// (a text that is not JSON, or past the input limits). The campaign is the server's own compact text, so its hub's maps
-// are found by the structure alone; only a hub sent as text is read into values.
+// (a text that is not JSON, or past the input limits). The campaign is the server's own
+// compact text, so its hub's maps are found by the structure alone; only a hub sent as text
+// is read into values.
 bool addPicturesShown(std::string_view campaign, std::set<QString>& used)
 {
     const auto hub = memberSpans(campaign, {"data_json"});
@@ -194,7 +195,9 @@ bool addPicturesShown(std::string_view campaign, std::set<QString>& used)
     if (data.starts_with('"')) {
         // Sent as text, the hub is a document from outside however long it was kept.
         const std::optional<Json> quoted = json::tryParse(data);
-        const std::string text = quoted && quoted->is_string() ? quoted->get<std::string>() : std::string();
+        if (!quoted || !quoted->is_string())
+            return false;
+        const std::string& text = quoted->get_ref<const std::string&>();
         // One that cannot be read might show any picture.
         const std::optional<Json> parsed = json::tryParse(text, json::inputLimits(text.size()));
         if (!parsed)

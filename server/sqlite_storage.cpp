@@ -276,8 +276,9 @@ AccountRecord SqliteStorage::insertAccount(AccountRecord account)
 std::optional<AccountRecord> SqliteStorage::accountByLogin(const QString& login)
 {
     return guarded([&]() -> std::optional<AccountRecord> {
-        Statement statement(m_db, "SELECT id, uuid, email, username, password_hash, created_at FROM accounts "
-                                  "WHERE email = ?1 OR username = ?1 ORDER BY id LIMIT 1");
+        Statement& statement =
+            prepared("SELECT id, uuid, email, username, password_hash, created_at "
+                     "FROM accounts WHERE email = ?1 OR username = ?1 ORDER BY id LIMIT 1");
         statement.bindAll(login);
         if (!statement.step())
             return std::nullopt;
@@ -551,12 +552,12 @@ void SqliteStorage::deleteDocument(const QString& user, const QString& kind, con
 void SqliteStorage::putShare(const ShareRecord& share)
 {
     guarded([&] {
-        Statement(m_db,
-                  "INSERT INTO shares (owner_uuid, character_uuid, recipient, recipient_uuid, identity, "
-                  "permission, shared_at) VALUES (?, ?, ?, ?, ?, ?, ?) "
-                  "ON CONFLICT (owner_uuid, character_uuid, recipient) DO UPDATE SET "
-                  "recipient_uuid = excluded.recipient_uuid, identity = excluded.identity, "
-                  "permission = excluded.permission, shared_at = excluded.shared_at")
+        // Kept prepared, as the share's lookup and the recipient's: a push may carry a thousand.
+        prepared("INSERT INTO shares (owner_uuid, character_uuid, recipient, recipient_uuid, identity, "
+                 "permission, shared_at) VALUES (?, ?, ?, ?, ?, ?, ?) "
+                 "ON CONFLICT (owner_uuid, character_uuid, recipient) DO UPDATE SET "
+                 "recipient_uuid = excluded.recipient_uuid, identity = excluded.identity, "
+                 "permission = excluded.permission, shared_at = excluded.shared_at")
             .bindAll(share.ownerUuid, share.characterUuid, share.recipient, share.recipientUuid,
                      share.identity, share.permission, share.sharedAt)
             .run();
