@@ -575,6 +575,174 @@ void shareGrownSheet(Rig& rig, std::size_t bytes)
                       rig.alice));
 }
 
+// Runs `work` while bob signs in beside it, from 20 ms after its start and then every 100 ms; what `work`
+// returns, with the slowest sign-in and how many were not answered 200.
+std::string besideSignIns(Rig& rig, const std::function<std::string()>& work)
+{
+    std::atomic<bool> done{false};
+    std::string outcome;
+    std::thread worker([&] {
+        outcome = work();
+        done = true;
+    });
+    const std::string signIn = R"({"login":"bob","password":")" + rig.bobPassword.toStdString() + "\"}";
+    double worst = 0;
+    int failed = 0;
+    int signIns = 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // once the work's request is on its way
+    while (!done) {
+        const auto start = Clock::now();
+        const Reply reply = roundTrip(rig.port, request(rig.port, "POST", "login", signIn));
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        failed += reply.status == 200 ? 0 : 1;
+        ++signIns;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    worker.join();
+    char beside[120];
+    std::snprintf(beside, sizeof beside, "; %d sign-ins beside, the slowest %.0f ms, %d not 200", signIns,
+                  worst, failed);
+    return outcome + beside;
+}
+
+// One push, timed to its answer: its status, time and the start of its reply.
+std::string timedAlone(Rig& rig, const std::string& body, const std::string& token)
+{
+    const int fd = connectTo(rig.port);
+    timeval timeout{1200, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const auto start = Clock::now();
+    sendAll(fd, request(rig.port, "POST", "push", body, token));
+    std::string buffer;
+    const Reply reply = readReply(fd, buffer);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    ::close(fd);
+    return "status " + std::to_string(reply.status) + " after " + std::to_string(int(ms)) + " ms";
+}
+
+// `count` entries of `entry` in the list `list` of a push.
+std::string listPush(const char* list, const std::string& entry, int count)
+{
+    std::string body = std::string("{\"") + list + "\":[";
+    for (int i = 0; i < count; ++i)
+        body += (i == 0 ? "" : ",") + entry;
+    return body + "]}";
+}
+
+// What a preparation's large pushes left for reuse is handed back after a large reply: a
+// pull of each account's data, so that what a client then grows is measured from there.
+void settle(Rig& rig)
+{
+    roundTrip(rig.port, request(rig.port, "GET", "pull", {}, rig.alice));
+    roundTrip(rig.port, request(rig.port, "GET", "pull", {}, rig.bob));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+void denseSheetOfAlice(Rig& rig)
+{
+    roundTrip(rig.port, request(rig.port, "POST", "push", densestPush("big", 31 * kMiB), rig.alice));
+    settle(rig);
+}
+
+// Alice's 31 MiB sheet shared with bob by `count` entries of one push.
+Scenario sharesOfALargeSheet(int count)
+{
+    return [count](Rig& rig) {
+        return besideSignIns(rig, [&] {
+            return timedAlone(
+                rig,
+                listPush("shares", R"({"op":"share_sheet","character_uuid":"big","identity":"bob"})", count),
+                rig.alice);
+        });
+    };
+}
+
+// Bob is told of 5,000 sheets alice shares with him.
+void fiveThousandNotices(Rig& rig)
+{
+    for (int push = 0; push < 5; ++push) {
+        std::string sheets;
+        std::string shares;
+        for (int i = 0; i < 1000; ++i) {
+            const std::string uuid = "s" + std::to_string(push * 1000 + i);
+            sheets += (i == 0 ? "" : ",") + (R"({"uuid":")" + uuid + R"(","name":"Sheet )" + uuid + "\"}");
+            shares += (i == 0 ? "" : ",") +
+                      (R"({"op":"share_sheet","character_uuid":")" + uuid + R"(","identity":"bob"})");
+        }
+        roundTrip(rig.port,
+                  request(rig.port, "POST", "push", "{\"characters\":[" + sheets + "]}", rig.alice));
+        roundTrip(rig.port, request(rig.port, "POST", "push", "{\"shares\":[" + shares + "]}", rig.alice));
+    }
+    settle(rig);
+}
+
+std::string markAllReadThousandTimes(Rig& rig)
+{
+    return besideSignIns(rig, [&] {
+        return timedAlone(rig, listPush("notifications", R"({"op":"mark_all_read"})", 1000), rig.bob);
+    });
+}
+
+// What the preparation's push of a large appearance got.
+std::string g_appearancePushed;
+
+// A 31 MiB appearance pushed (within the input limits), as dense as they let through.
+void largeAppearance(Rig& rig)
+{
+    const std::string one = R"({"a":"12345","b":"12345","c":1})";
+    std::string body = R"({"appearance":{"x":[)" + one;
+    while (body.size() + one.size() + 8 < 31 * kMiB)
+        body += "," + one;
+    g_appearancePushed = timedAlone(rig, body + "]}}", rig.alice);
+    settle(rig);
+}
+
+// Four pulls of the account with that appearance at once.
+std::string largeAppearancePulled(Rig& rig)
+{
+    return besideSignIns(rig, [&] {
+        std::vector<std::thread> pulls;
+        std::vector<std::size_t> lengths(4);
+        for (std::size_t i = 0; i < 4; ++i)
+            pulls.emplace_back([&, i] {
+                lengths[i] = roundTrip(rig.port, request(rig.port, "GET", "pull", {}, rig.alice)).length;
+            });
+        for (std::thread& pull : pulls)
+            pull.join();
+        return "the push: " + g_appearancePushed + "; 4 pulls of " + std::to_string(lengths[0] / 1024) +
+               " KiB";
+    });
+}
+
+// Two 31 MiB campaigns, one with a map picture, each as dense as the input limits let
+// through.
+void twoLargeCampaigns(Rig& rig)
+{
+    for (int i = 0; i < 2; ++i) {
+        const std::string one = R"({"a":"12345","b":"12345","c":1})";
+        std::string body = R"({"campaigns":[{"uuid":"k)" + std::to_string(i) +
+                           R"(","data_json":{"maps":[{"uuid":"m","image_base64":"QUFBQQ=="}],"x":[)" + one;
+        while (body.size() + one.size() + 8 < 31 * kMiB)
+            body += "," + one;
+        roundTrip(rig.port, request(rig.port, "POST", "push", body + "]}}]}", rig.alice));
+    }
+    settle(rig);
+}
+
+// Two pushes with campaigns at once, each of which makes the server look for unused pictures.
+Scenario campaignPushesBeside(const std::string& body)
+{
+    return [body](Rig& rig) {
+        return besideSignIns(rig, [&] {
+            std::string first;
+            std::thread other([&] { first = timedAlone(rig, body, rig.alice); });
+            const std::string second = timedAlone(rig, body, rig.alice);
+            other.join();
+            return first + ", " + second;
+        });
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -613,5 +781,13 @@ int main(int argc, char** argv)
         [](Rig& rig) { shareGrownSheet(rig, 12 * kMiB); }, neverReadingPulls);
     run(program, "a push of a 30 MiB nested hub as text", nothing, nestedHubText);
     run(program, "4 accounts x 2 pushes of 31 MiB, densest", nothing, densePushesOfFourAccounts, 4);
+    run(program, "60 shares of a 31 MiB sheet in one push", denseSheetOfAlice, sharesOfALargeSheet(60));
+    run(program, "1,000 shares of a 31 MiB sheet in one push", denseSheetOfAlice, sharesOfALargeSheet(1000));
+    run(program, "1,000 mark_all_read over 5,000 notices", fiveThousandNotices, markAllReadThousandTimes);
+    run(program, "a 31 MiB appearance, then 4 pulls at once", largeAppearance, largeAppearancePulled);
+    run(program, "2 pushes {campaigns:[]} over 2 x 31 MiB hubs", twoLargeCampaigns,
+        campaignPushesBeside(R"({"campaigns":[]})"));
+    run(program, "2 pushes of a campaign over 2 x 31 MiB hubs", twoLargeCampaigns,
+        campaignPushesBeside(R"({"campaigns":[{"uuid":"small"}]})"));
     return 0;
 }

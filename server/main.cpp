@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace rurevuru::server;
 
@@ -123,6 +126,14 @@ int run(const ServerOptions& options)
 
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+    // Large blocks (bodies, replies, stored texts) are mapped for themselves and handed back
+    // as soon as they are freed. By default the allocator raises this threshold to the
+    // largest block freed so far, up to 32 MiB; past a first large reply, replies of that
+    // size came from the workers' heaps and stayed there: 25 pulls of 12 MiB nobody read kept
+    // 68 MiB free in four worker heaps after their connections closed.
+    ::mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

@@ -118,4 +118,27 @@ std::optional<std::vector<std::optional<std::string_view>>> memberSpans(std::str
     return spans;
 }
 
+std::optional<std::vector<std::string_view>> elementSpans(std::string_view array)
+{
+    std::vector<std::string_view> spans;
+    Walker walker(array);
+    if (!walker.take('['))
+        return std::nullopt;
+    if (!walker.take(']')) {
+        do {
+            walker.skipSpace();
+            const std::size_t start = walker.at;
+            if (!walker.value())
+                return std::nullopt;
+            spans.push_back(array.substr(start, walker.at - start));
+        } while (walker.take(','));
+        if (!walker.take(']'))
+            return std::nullopt;
+    }
+    walker.skipSpace();
+    if (walker.at != array.size())
+        return std::nullopt;
+    return spans;
+}
+
 } // namespace rurevuru::server

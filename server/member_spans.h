@@ -15,4 +15,8 @@ namespace rurevuru::server {
 std::optional<std::vector<std::optional<std::string_view>>>
 memberSpans(std::string_view object, const std::vector<std::string>& names);
 
+// Where each element of a JSON array lies in its text, read the same way; nothing when the
+// text is not an array.
+std::optional<std::vector<std::string_view>> elementSpans(std::string_view array);
+
 } // namespace rurevuru::server

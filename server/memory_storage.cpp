@@ -139,6 +139,32 @@ std::optional<Json> MemoryStorage::documentMember(const QString& user, const QSt
     return (*value)[member];
 }
 
+bool MemoryStorage::hasDocument(const QString& user, const QString& kind, const QString& key)
+{
+    return document(user, kind, key).has_value();
+}
+
+std::optional<std::int64_t> MemoryStorage::documentTextLength(const QString& user, const QString& kind,
+                                                              const QString& key)
+{
+    const std::optional<Json> value = document(user, kind, key);
+    if (!value)
+        return std::nullopt;
+    return std::int64_t(json::dumpCompact(*value).size());
+}
+
+void MemoryStorage::setDocumentMember(const QString& user, const QString& kind,
+                                      const std::optional<QString>& key, const std::string& member,
+                                      const Json& value)
+{
+    auto it = m_state.documents.find({user, kind});
+    if (it == m_state.documents.end())
+        return;
+    for (auto& [stored, document] : it->second.items())
+        if ((!key || QString::fromStdString(stored) == *key) && document.is_object())
+            document[member] = value;
+}
+
 void MemoryStorage::putDocument(const QString& user, const QString& kind, const QString& key,
                                 const Json& value)
 {
@@ -173,6 +199,16 @@ void MemoryStorage::deleteShare(const QString& ownerUuid, const QString& charact
         return share.ownerUuid == ownerUuid && share.characterUuid == characterUuid &&
                share.recipient == recipient;
     });
+}
+
+std::optional<ShareRecord> MemoryStorage::share(const QString& ownerUuid, const QString& characterUuid,
+                                                const QString& recipient)
+{
+    for (const ShareRecord& stored : m_state.shares)
+        if (stored.ownerUuid == ownerUuid && stored.characterUuid == characterUuid &&
+            stored.recipient == recipient)
+            return stored;
+    return std::nullopt;
 }
 
 std::vector<ShareRecord> MemoryStorage::sharesFrom(const QString& ownerUuid)

@@ -36,6 +36,11 @@ public:
                       const std::function<void(std::string_view)>& take) override;
     std::optional<Json> documentMember(const QString& user, const QString& kind, const QString& key,
                                        const std::string& member) override;
+    bool hasDocument(const QString& user, const QString& kind, const QString& key) override;
+    std::optional<std::int64_t> documentTextLength(const QString& user, const QString& kind,
+                                                   const QString& key) override;
+    void setDocumentMember(const QString& user, const QString& kind, const std::optional<QString>& key,
+                           const std::string& member, const Json& value) override;
     void putDocument(const QString& user, const QString& kind, const QString& key,
                      const Json& value) override;
     void deleteDocument(const QString& user, const QString& kind, const QString& key) override;
@@ -43,6 +48,8 @@ public:
     void putShare(const ShareRecord& share) override;
     void deleteShare(const QString& ownerUuid, const QString& characterUuid,
                      const QString& recipient) override;
+    std::optional<ShareRecord> share(const QString& ownerUuid, const QString& characterUuid,
+                                     const QString& recipient) override;
     std::vector<ShareRecord> sharesFrom(const QString& ownerUuid) override;
     std::vector<ShareRecord> sharesTo(const QString& recipientUuid) override;
 

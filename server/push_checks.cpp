@@ -194,6 +194,41 @@ int nestingOf(const Json& value)
     return deepest + 1;
 }
 
+namespace {
+
+// Adds what the value's compact text takes to `bytes`, stopping once it is past `limit`.
+// Escapes are not counted, nor are the digits of numbers beyond one: close enough for a
+// bound of kilobytes.
+void addTextBytes(const Json& value, std::size_t limit, std::size_t& bytes)
+{
+    if (value.is_string()) {
+        bytes += value.get_ref<const std::string&>().size() + 2;
+    } else if (value.is_object()) {
+        bytes += 2;
+        for (auto it = value.begin(); it != value.end() && bytes <= limit; ++it) {
+            bytes += it.key().size() + 3 + (it == value.begin() ? 0 : 1); // quotes, colon, separator
+            addTextBytes(it.value(), limit, bytes);
+        }
+    } else if (value.is_array()) {
+        bytes += 2;
+        for (auto it = value.begin(); it != value.end() && bytes <= limit; ++it) {
+            bytes += it == value.begin() ? 0 : 1;
+            addTextBytes(*it, limit, bytes);
+        }
+    } else {
+        bytes += value.is_boolean() ? 5 : value.is_null() ? 4 : 1;
+    }
+}
+
+} // namespace
+
+bool textLongerThan(const Json& value, std::size_t bytes)
+{
+    std::size_t counted = 0;
+    addTextBytes(value, bytes, counted);
+    return counted > bytes;
+}
+
 std::optional<Problem> problemOf(const Json& payload)
 {
     for (const char* list : kLists) {
@@ -207,9 +242,15 @@ std::optional<Problem> problemOf(const Json& payload)
                 return Problem{std::move(*problem), namedEntry(list, entry)};
     }
     // Stored whole, and refused one by one in the results when their shape is wrong.
-    for (const char* member : {"entity_pins", "pins_timer", "appearance"})
-        if (nestingOf(json::member(payload, member)) > kMaxEntryNesting)
+    for (const auto& [member, bytes] : kSettingLimits) {
+        const Json& value = json::member(payload, member);
+        if (textLongerThan(value, bytes))
+            return Problem{std::string(member) + ": larger than " + std::to_string(bytes / 1024) +
+                               " KiB; it holds settings, which are a few kilobytes.",
+                           Json()};
+        if (nestingOf(value) > kMaxEntryNesting)
             return Problem{std::string(member) + ": nested too deeply.", Json()};
+    }
     return std::nullopt;
 }
 

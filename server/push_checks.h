@@ -2,6 +2,7 @@
 
 #include "data/json/json_util.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,22 @@ namespace push_checks {
 // sheet goes one level deeper into the recipient's pull; the rest is a margin.
 inline constexpr int kMaxEntryNesting = json::maxNesting - 8;
 
+// The account's settings are small, and every pull of the account carries them: how many
+// bytes of compact JSON each may take.
+struct SettingLimit
+{
+    const char* member;
+    std::size_t bytes;
+};
+inline constexpr SettingLimit kSettingLimits[] = {
+    {"appearance", 16 * 1024}, {"pins_timer", 16 * 1024}, {"entity_pins", 256 * 1024}};
+
 // How many levels of arrays and objects the value holds (a scalar: 0).
 int nestingOf(const Json& value);
+
+// Whether the value's compact JSON text takes more than `bytes`, found without writing it
+// and stopping as soon as it does.
+bool textLongerThan(const Json& value, std::size_t bytes);
 
 // Why a payload cannot be stored, and the entry it is about when it is one entry's.
 struct Problem

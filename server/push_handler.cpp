@@ -1,11 +1,13 @@
 #include "push_handler.h"
 
+#include "member_spans.h"
 #include "service.h"
 
 #include "data/json/json_input.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <mutex>
 #include <set>
 
 namespace rurevuru::server {
@@ -173,29 +175,66 @@ std::int64_t PushHandler::campaignsRevision(Storage& storage, const QString& use
     return revision && revision->is_number_integer() ? revision->get<std::int64_t>() : 0;
 }
 
-// A picture goes with the last map or campaign that showed it.
+namespace {
+
+QString idOf(std::string_view text)
+{
+    return textOf(json::tryParse(text).value_or(Json()));
+}
+
+// Adds the pictures one stored campaign shows to `used`; false when its hub cannot be read
+// (a text that is not JSON, or past the input limits). The campaign is the server's own
+// compact text, so its hub's maps are found by the structure alone; only a hub sent as text
+// is read into values.
+bool addPicturesShown(std::string_view campaign, std::set<QString>& used)
+{
+    const auto hub = memberSpans(campaign, {"data_json"});
+    if (!hub || !(*hub)[0])
+        return true;
+    const std::string_view data = *(*hub)[0];
+    if (data.starts_with('"')) {
+        // Sent as text, the hub is a document from outside however long it was kept.
+        const std::optional<Json> quoted = json::tryParse(data);
+        if (!quoted || !quoted->is_string())
+            return false;
+        const std::string& text = quoted->get_ref<const std::string&>();
+        // One that cannot be read might show any picture.
+        const std::optional<Json> parsed = json::tryParse(text, json::inputLimits(text.size()));
+        if (!parsed)
+            return false;
+        const Json& maps = json::member(*parsed, "maps");
+        for (const Json& map : maps.is_array() ? maps : Json::array())
+            if (const Json& id = json::member(map, "image_id"); !id.is_null())
+                used.insert(textOf(id));
+        return true;
+    }
+    const auto maps = memberSpans(data, {"maps"});
+    const auto elements = maps && (*maps)[0] ? elementSpans(*(*maps)[0]) : std::nullopt;
+    for (const std::string_view map : elements ? *elements : std::vector<std::string_view>())
+        if (const auto id = memberSpans(map, {"image_id"}); id && (*id)[0] && *(*id)[0] != "null")
+            used.insert(idOf(*(*id)[0]));
+    return true;
+}
+
+} // namespace
+
+// A picture goes with the last map or campaign that showed it. The campaigns are read one
+// at a time, and one account's check at a time in the whole server: a large account's
+// campaigns read into values at once took gigabytes, and two checks side by side twice that.
 std::optional<std::vector<QString>> PushHandler::unusedPictures(Storage& storage, const QString& userUuid)
 {
     std::vector<QString> stored = storage.attachmentIdsOf(userUuid);
     if (stored.empty())
         return stored; // nothing to look for in the campaigns
+    static std::mutex oneAtATime;
+    const std::lock_guard guard(oneAtATime);
     std::set<QString> used;
-    for (const Json& campaign : storage.documents(userUuid, QStringLiteral("campaigns"))) {
-        const Json& data = json::member(campaign, "data_json");
-        Json hub;
-        if (data.is_string()) {
-            // Sent as text, the hub is a document from outside however long it was kept.
-            const std::string& text = data.get_ref<const std::string&>();
-            std::string overLimit;
-            hub = json::tryParse(text, json::inputLimits(text.size()), &overLimit).value_or(Json());
-            if (!overLimit.empty())
-                return std::nullopt;
-        }
-        const Json& maps = json::member(data.is_string() ? hub : data, "maps");
-        for (const Json& map : maps.is_array() ? maps : Json::array())
-            if (const Json& id = json::member(map, "image_id"); !id.is_null())
-                used.insert(textOf(id));
-    }
+    bool readable = true;
+    storage.documentTexts(userUuid, QStringLiteral("campaigns"), [&](std::string_view campaign) {
+        readable = readable && addPicturesShown(campaign, used);
+    });
+    if (!readable)
+        return std::nullopt;
     std::vector<QString> unused;
     for (QString& id : stored)
         if (used.count(id) == 0)
@@ -271,14 +310,27 @@ Json PushHandler::shares(const Json& entries)
     return results;
 }
 
+// What an entry needs of the sheet is whether it is stored and its name, each read by its
+// key and once a push: a sheet read whole for each entry held the writer a second per
+// entry at the largest sizes.
+std::optional<QString> PushHandler::sheetName(const QString& sheet)
+{
+    if (const auto known = m_sheetNames.find(sheet); known != m_sheetNames.end())
+        return known->second;
+    const QString characters = QStringLiteral("characters");
+    std::optional<QString> name;
+    if (!sheet.isEmpty() && m_storage.hasDocument(m_account.uuid, characters, sheet))
+        name = textOf(m_storage.documentMember(m_account.uuid, characters, sheet, "name").value_or(Json()));
+    m_sheetNames.emplace(sheet, name);
+    return name;
+}
+
 Json PushHandler::shareSheet(const Json& entry)
 {
     const QString sheet = textOf(json::member(entry, "character_uuid")).trimmed();
-    const std::optional<Json> character =
-        sheet.isEmpty() ? std::nullopt
-                        : m_storage.document(m_account.uuid, QStringLiteral("characters"), sheet);
     const QString identity = textOf(json::member(entry, "identity")).trimmed();
-    if (!character || identity.isEmpty())
+    const std::optional<QString> name = identity.isEmpty() ? std::nullopt : sheetName(sheet);
+    if (!name)
         return resultOf(entry, false, "No such sheet or player.");
     QString permission = textOf(json::member(entry, "permission")).trimmed();
     if (permission.isEmpty())
@@ -290,17 +342,13 @@ Json PushHandler::shareSheet(const Json& entry)
         share.recipient = recipient->uuid;
         share.recipientUuid = recipient->uuid;
     }
-    bool known = false;
-    for (const ShareRecord& stored : m_storage.sharesFrom(m_account.uuid))
-        if (stored.characterUuid == sheet && stored.recipient == share.recipient) {
-            known = true;
-            share.sharedAt = stored.sharedAt;
-        }
+    const std::optional<ShareRecord> stored = m_storage.share(m_account.uuid, sheet, share.recipient);
+    if (stored)
+        share.sharedAt = stored->sharedAt;
     m_storage.putShare(share);
-    if (!known && !share.recipientUuid.isEmpty() && !noticeSentLately(sheet, share.recipientUuid))
+    if (!stored && !share.recipientUuid.isEmpty() && !noticeSentLately(sheet, share.recipientUuid))
         notify(share.recipientUuid, QStringLiteral("sheet_shared"),
-               m_account.username + QStringLiteral(" shared a sheet with you"),
-               textOf(json::member(*character, "name")));
+               m_account.username + QStringLiteral(" shared a sheet with you"), *name);
     return resultOf(entry, true);
 }
 
@@ -333,32 +381,41 @@ void PushHandler::notify(const QString& userUuid, const QString& type, const QSt
                                {"created_at", m_service.nowIso().toStdString()}});
 }
 
+// The operations of one push come to one change: a notice is gone when any entry deletes
+// it, else read when any entry marks it or all of them read (a push adds no notice to its
+// own account). So each stored notice is changed once a push, by its key, whatever the
+// number of entries.
 Json PushHandler::notifications(const Json& entries)
 {
     Json results = Json::array();
     if (!entries.is_array())
         return results;
     const QString kind = QStringLiteral("notifications");
+    bool allRead = false;
+    std::set<QString> read;
+    std::set<QString> deleted;
     for (const Json& entry : entries) {
         const Json& op = json::member(entry, "op");
         if (!entry.is_object() || !(op == "mark_all_read" || op == "mark_read" || op == "delete")) {
             results.push_back(resultOf(entry, false, "Unknown operation."));
             continue;
         }
+        // A notice's key is its id as text.
         const QString id = textOf(json::member(entry, "id"));
-        for (Json item : m_storage.documents(m_account.uuid, kind)) {
-            const QString itemId = textOf(json::member(item, "id"));
-            if (op != "mark_all_read" && itemId != id)
-                continue;
-            if (op == "delete") {
-                m_storage.deleteDocument(m_account.uuid, kind, itemId);
-            } else {
-                item["is_read"] = true;
-                m_storage.putDocument(m_account.uuid, kind, itemId, item);
-            }
-        }
+        if (op == "mark_all_read")
+            allRead = true;
+        else
+            (op == "delete" ? deleted : read).insert(id);
         results.push_back(resultOf(entry, true));
     }
+    for (const QString& id : deleted)
+        m_storage.deleteDocument(m_account.uuid, kind, id);
+    if (allRead)
+        m_storage.setDocumentMember(m_account.uuid, kind, std::nullopt, "is_read", true);
+    else
+        for (const QString& id : read)
+            if (deleted.count(id) == 0)
+                m_storage.setDocumentMember(m_account.uuid, kind, id, "is_read", true);
     return results;
 }
 

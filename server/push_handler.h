@@ -2,6 +2,7 @@
 
 #include "storage.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,8 @@ private:
     bool storeEntity(const QString& kind, const QString& uuid, Json& entry);
     Json storeMapImages(Json campaign);
     Json shareSheet(const Json& entry);
+    // The stored sheet's name as text; nothing when the account keeps no such sheet.
+    std::optional<QString> sheetName(const QString& sheet);
     bool noticeSentLately(const QString& sheet, const QString& recipientUuid);
     void campaignsWritten();
     void notify(const QString& userUuid, const QString& type, const QString& title, const QString& body);
@@ -45,6 +48,7 @@ private:
     Service& m_service;
     Storage& m_storage;
     const AccountRecord& m_account;
+    std::map<QString, std::optional<QString>> m_sheetNames; // read once a push
 };
 
 } // namespace rurevuru::server

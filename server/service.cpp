@@ -1,7 +1,7 @@
 #include "service.h"
 
-#include "data/remote/app_update.h"
 #include "data/json/json_input.h"
+#include "data/remote/app_update.h"
 #include "platform/clock.h"
 #include "platform/uuid_source.h"
 #include "push_checks.h"
@@ -239,7 +239,8 @@ ServiceReply Service::dispatchPost(const ServiceRequest& request, Json body, QSt
     const std::optional<AccountRecord> account = caller(request);
     if (!account)
         return pleaseLogIn();
-    if (body.contains("campaigns"))
+    // Only a campaign stored or deleted can leave a picture unused.
+    if (const Json& campaigns = json::member(body, "campaigns"); campaigns.is_array() && !campaigns.empty())
         *picturesOf = account->uuid;
     return ServiceReply::ok(Json{{"results", PushHandler(*this, *account).run(std::move(body))}});
 }

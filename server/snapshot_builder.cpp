@@ -102,6 +102,20 @@ public:
         m_parts.push_back(std::move(part));
     }
 
+    // A stored document of the account as its text, copied in as it is; `absent` when there
+    // is none.
+    void document(const QString& kind, const QString& key, std::string_view absent)
+    {
+        const std::optional<std::int64_t> bytes = m_storage.documentTextLength(m_account, kind, key);
+        if (!bytes)
+            return text(absent);
+        Part part(Kind::document);
+        part.documentKind = kind;
+        part.key = key;
+        part.bytes = qint64(*bytes);
+        m_parts.push_back(std::move(part));
+    }
+
     qint64 size() const
     {
         qint64 size = 0;
@@ -126,13 +140,16 @@ public:
             case Kind::members:
                 writeMembers(reply, part);
                 break;
+            case Kind::document:
+                writeDocument(reply, part);
+                break;
             }
         }
         return reply;
     }
 
 private:
-    enum class Kind { text, list, members };
+    enum class Kind { text, list, members, document };
     struct Part
     {
         explicit Part(Kind kind) : kind(kind) {}
@@ -180,6 +197,16 @@ private:
         append(part.between.back());
     }
 
+    void writeDocument(QByteArray& reply, const Part& part) const
+    {
+        const bool found =
+            m_storage.documentText(m_account, part.documentKind, part.key, [&](std::string_view text) {
+                reply.append(text.data(), qsizetype(text.size()));
+            });
+        if (!found) // gone since it was sized, which one transaction does not allow: still JSON
+            reply.append("null");
+    }
+
     Storage& m_storage;
     const QString& m_account;
     std::vector<Part> m_parts;
@@ -189,21 +216,25 @@ SnapshotBuilder::SnapshotBuilder(Service& service, const AccountRecord& account)
     : m_service(service), m_storage(service.m_storage), m_account(account)
 {}
 
+// The account's own settings go into the reply as the texts they were stored as, like its
+// lists: read into values first, one stored before their size was bounded cost many times
+// its text on every pull, before the reply's room was asked for.
 std::optional<QByteArray> SnapshotBuilder::buildReply(const std::function<bool(qint64)>& roomFor)
 {
     const QString account = QStringLiteral("account");
-    Json user = m_service.userJson(m_account);
-    if (std::optional<Json> appearance =
-            m_storage.document(m_account.uuid, account, QStringLiteral("appearance")))
-        user["appearance"] = std::move(*appearance);
     const std::vector<ShareRecord> outgoing = m_storage.sharesFrom(m_account.uuid);
     const std::vector<ShareRecord> incoming = m_storage.sharesTo(m_account.uuid);
-    const Json pins =
-        m_storage.document(m_account.uuid, account, QStringLiteral("entity_pins")).value_or(Json::array());
 
     Parts parts(m_storage, m_account.uuid);
     parts.text(kReplyHead);
-    parts.text(json::dumpCompact(user));
+    std::string user = json::dumpCompact(m_service.userJson(m_account));
+    user.pop_back(); // its closing brace: the appearance may follow
+    parts.text(user);
+    if (m_storage.hasDocument(m_account.uuid, account, QStringLiteral("appearance"))) {
+        parts.text(R"(,"appearance":)");
+        parts.document(account, QStringLiteral("appearance"), "null");
+    }
+    parts.text("}");
     parts.list("characters");
     parts.list("campaigns");
     // Seats at a campaign never travel in a push, so there are none to give back.
@@ -211,7 +242,7 @@ std::optional<QByteArray> SnapshotBuilder::buildReply(const std::function<bool(q
     parts.list("npcs");
     parts.list("calendar_sessions");
     parts.text(R"(,"entity_pins":)");
-    parts.text(json::dumpCompact(pins));
+    parts.document(account, QStringLiteral("entity_pins"), "[]");
     parts.text(R"(,"contacts":)");
     contacts(parts, outgoing, incoming);
     parts.text(R"(,"shared":{"incoming_sheets":)");
@@ -220,10 +251,9 @@ std::optional<QByteArray> SnapshotBuilder::buildReply(const std::function<bool(q
     outgoingSheets(parts, outgoing);
     parts.text(R"(,"joined_campaigns":[],"owned_campaigns":[]})");
     parts.list("notifications");
-    if (std::optional<Json> timer =
-            m_storage.document(m_account.uuid, account, QStringLiteral("pins_timer"))) {
+    if (m_storage.hasDocument(m_account.uuid, account, QStringLiteral("pins_timer"))) {
         parts.text(R"(,"pins_timer":)");
-        parts.text(json::dumpCompact(*timer));
+        parts.document(account, QStringLiteral("pins_timer"), "null");
     }
     parts.text("}");
     const qint64 size = parts.size();

@@ -99,6 +99,13 @@ AccountRecord accountOf(const Statement& statement)
                          text(statement.column(3)),   text(statement.column(4)), text(statement.column(5))};
 }
 
+ShareRecord shareOf(const Statement& statement)
+{
+    return ShareRecord{text(statement.column(0)), text(statement.column(1)), text(statement.column(2)),
+                       text(statement.column(3)), text(statement.column(4)), text(statement.column(5)),
+                       text(statement.column(6))};
+}
+
 } // namespace
 
 SqliteStorage::SqliteStorage(const QString& path, int busyTimeoutMs,
@@ -173,7 +180,17 @@ void SqliteStorage::createSchema()
         if (columns.column(0).toInt() == 0)
             execSql(m_db, "ALTER TABLE documents ADD COLUMN created_at TEXT");
     }
-    execSql(m_db, "PRAGMA user_version = 2");
+    // Version 3 keeps each document's "name" member beside it as JSON text, so that a push
+    // sharing a sheet names it without reading the sheet.
+    if (version.column(0).toInt() < 3) {
+        Statement columns(m_db, "SELECT COUNT(*) FROM pragma_table_info('documents') WHERE name = 'name'");
+        columns.step();
+        if (columns.column(0).toInt() == 0)
+            execSql(m_db, "ALTER TABLE documents ADD COLUMN name TEXT");
+        execSql(m_db, "UPDATE documents SET name = json_quote(json_extract(body, '$.name')) "
+                      "WHERE json_type(body, '$.name') IS NOT NULL");
+    }
+    execSql(m_db, "PRAGMA user_version = 3");
     transaction.commit();
 }
 
@@ -259,8 +276,9 @@ AccountRecord SqliteStorage::insertAccount(AccountRecord account)
 std::optional<AccountRecord> SqliteStorage::accountByLogin(const QString& login)
 {
     return guarded([&]() -> std::optional<AccountRecord> {
-        Statement statement(m_db, "SELECT id, uuid, email, username, password_hash, created_at FROM accounts "
-                                  "WHERE email = ?1 OR username = ?1 ORDER BY id LIMIT 1");
+        Statement& statement =
+            prepared("SELECT id, uuid, email, username, password_hash, created_at "
+                     "FROM accounts WHERE email = ?1 OR username = ?1 ORDER BY id LIMIT 1");
         statement.bindAll(login);
         if (!statement.step())
             return std::nullopt;
@@ -433,6 +451,14 @@ std::optional<Json> SqliteStorage::documentMember(const QString& user, const QSt
             if (!kept.column(0).isNull())
                 return Json(kept.column(0).textForm().toStdString());
         }
+        if (member == "name") {
+            Statement& kept =
+                prepared("SELECT name FROM documents WHERE user_uuid = ? AND kind = ? AND key = ?");
+            kept.bindAll(user, kind, key);
+            if (!kept.step() || kept.column(0).isNull())
+                return std::nullopt;
+            return json::tryParse(kept.column(0).textForm());
+        }
         // Read inside SQLite: parsing a whole sheet to learn one member costs more.
         static const char* const sql = "SELECT json_quote(json_extract(body, ?)), json_type(body, ?) "
                                        "FROM documents WHERE user_uuid = ? AND kind = ? AND key = ?";
@@ -450,10 +476,11 @@ void SqliteStorage::putDocument(const QString& user, const QString& kind, const 
 {
     guarded([&] {
         // An upsert keeps the row, and with it the key's place in the list.
-        static const char* const sql = "INSERT INTO documents (user_uuid, kind, key, body, created_at) "
-                                       "VALUES (?, ?, ?, CAST(? AS TEXT), ?) "
-                                       "ON CONFLICT (user_uuid, kind, key) DO UPDATE SET body = "
-                                       "excluded.body, created_at = excluded.created_at";
+        static const char* const sql =
+            "INSERT INTO documents (user_uuid, kind, key, body, created_at, name) "
+            "VALUES (?, ?, ?, CAST(? AS TEXT), ?, ?) "
+            "ON CONFLICT (user_uuid, kind, key) DO UPDATE SET body = "
+            "excluded.body, created_at = excluded.created_at, name = excluded.name";
         const Json& createdAt = json::member(value, "created_at");
         Statement& statement = prepared(sql);
         statement.bindAll(user, kind, key, QByteArray::fromStdString(json::dumpCompact(value)));
@@ -461,7 +488,53 @@ void SqliteStorage::putDocument(const QString& user, const QString& kind, const 
             statement.bind(5, QString::fromStdString(createdAt.get<std::string>()));
         else
             statement.bind(5, SqlValue());
+        if (value.is_object() && value.contains("name"))
+            statement.bind(6, QString::fromStdString(json::dumpCompact(value["name"])));
+        else
+            statement.bind(6, SqlValue());
         statement.run();
+        return 0;
+    });
+}
+
+bool SqliteStorage::hasDocument(const QString& user, const QString& kind, const QString& key)
+{
+    return guarded([&] {
+        Statement& found = prepared("SELECT 1 FROM documents WHERE user_uuid = ? AND kind = ? AND key = ?");
+        found.bindAll(user, kind, key);
+        return found.step();
+    });
+}
+
+std::optional<std::int64_t> SqliteStorage::documentTextLength(const QString& user, const QString& kind,
+                                                              const QString& key)
+{
+    return guarded([&]() -> std::optional<std::int64_t> {
+        Statement& length = prepared("SELECT LENGTH(CAST(body AS BLOB)) FROM documents "
+                                     "WHERE user_uuid = ? AND kind = ? AND key = ?");
+        length.bindAll(user, kind, key);
+        if (!length.step())
+            return std::nullopt;
+        return std::int64_t(length.column(0).toInt());
+    });
+}
+
+void SqliteStorage::setDocumentMember(const QString& user, const QString& kind,
+                                      const std::optional<QString>& key, const std::string& member,
+                                      const Json& value)
+{
+    guarded([&] {
+        // Changed inside SQLite, row by row: no stored document is read into values here.
+        Statement& update = prepared("UPDATE documents SET body = json_set(body, ?1, json(?2)) "
+                                     "WHERE user_uuid = ?3 AND kind = ?4 AND (?5 IS NULL OR key = ?5) "
+                                     "AND json_type(body) = 'object'");
+        update.bindAll(QStringLiteral("$.\"%1\"").arg(QString::fromStdString(member)),
+                       QString::fromStdString(json::dumpCompact(value)), user, kind);
+        if (key)
+            update.bind(5, *key);
+        else
+            update.bind(5, SqlValue());
+        update.run();
         return 0;
     });
 }
@@ -479,12 +552,12 @@ void SqliteStorage::deleteDocument(const QString& user, const QString& kind, con
 void SqliteStorage::putShare(const ShareRecord& share)
 {
     guarded([&] {
-        Statement(m_db,
-                  "INSERT INTO shares (owner_uuid, character_uuid, recipient, recipient_uuid, identity, "
-                  "permission, shared_at) VALUES (?, ?, ?, ?, ?, ?, ?) "
-                  "ON CONFLICT (owner_uuid, character_uuid, recipient) DO UPDATE SET "
-                  "recipient_uuid = excluded.recipient_uuid, identity = excluded.identity, "
-                  "permission = excluded.permission, shared_at = excluded.shared_at")
+        // Kept prepared, as the share's lookup and the recipient's: a push may carry a thousand.
+        prepared("INSERT INTO shares (owner_uuid, character_uuid, recipient, recipient_uuid, identity, "
+                 "permission, shared_at) VALUES (?, ?, ?, ?, ?, ?, ?) "
+                 "ON CONFLICT (owner_uuid, character_uuid, recipient) DO UPDATE SET "
+                 "recipient_uuid = excluded.recipient_uuid, identity = excluded.identity, "
+                 "permission = excluded.permission, shared_at = excluded.shared_at")
             .bindAll(share.ownerUuid, share.characterUuid, share.recipient, share.recipientUuid,
                      share.identity, share.permission, share.sharedAt)
             .run();
@@ -513,11 +586,23 @@ std::vector<ShareRecord> SqliteStorage::shares(const char* column, const QString
         statement.bindAll(uuid);
         std::vector<ShareRecord> found;
         while (statement.step())
-            found.push_back(ShareRecord{text(statement.column(0)), text(statement.column(1)),
-                                        text(statement.column(2)), text(statement.column(3)),
-                                        text(statement.column(4)), text(statement.column(5)),
-                                        text(statement.column(6))});
+            found.push_back(shareOf(statement));
         return found;
+    });
+}
+
+std::optional<ShareRecord> SqliteStorage::share(const QString& ownerUuid, const QString& characterUuid,
+                                                const QString& recipient)
+{
+    return guarded([&]() -> std::optional<ShareRecord> {
+        Statement& statement =
+            prepared("SELECT owner_uuid, character_uuid, recipient, recipient_uuid, identity, "
+                     "permission, shared_at FROM shares "
+                     "WHERE owner_uuid = ? AND character_uuid = ? AND recipient = ?");
+        statement.bindAll(ownerUuid, characterUuid, recipient);
+        if (!statement.step())
+            return std::nullopt;
+        return shareOf(statement);
     });
 }
 

@@ -116,6 +116,16 @@ public:
     // or no such member.
     virtual std::optional<Json> documentMember(const QString& user, const QString& kind, const QString& key,
                                                const std::string& member) = 0;
+    // Whether that document is stored, without reading it.
+    virtual bool hasDocument(const QString& user, const QString& kind, const QString& key) = 0;
+    // How many bytes its compact text takes, without reading it; nothing when there is none.
+    virtual std::optional<std::int64_t> documentTextLength(const QString& user, const QString& kind,
+                                                           const QString& key) = 0;
+    // Sets one top-level member of the stored object documents of that kind, or of the one
+    // with `key` when it is given, leaving the rest of each as it is.
+    virtual void setDocumentMember(const QString& user, const QString& kind,
+                                   const std::optional<QString>& key, const std::string& member,
+                                   const Json& value) = 0;
     virtual void putDocument(const QString& user, const QString& kind, const QString& key,
                              const Json& value) = 0;
     virtual void deleteDocument(const QString& user, const QString& kind, const QString& key) = 0;
@@ -124,6 +134,8 @@ public:
     virtual void putShare(const ShareRecord& share) = 0;
     virtual void deleteShare(const QString& ownerUuid, const QString& characterUuid,
                              const QString& recipient) = 0;
+    virtual std::optional<ShareRecord> share(const QString& ownerUuid, const QString& characterUuid,
+                                             const QString& recipient) = 0;
     virtual std::vector<ShareRecord> sharesFrom(const QString& ownerUuid) = 0;
     virtual std::vector<ShareRecord> sharesTo(const QString& recipientUuid) = 0;
 

@@ -65,6 +65,26 @@ public:
     {
         m_inner.deleteDocument(u, k, key);
     }
+    bool hasDocument(const QString& u, const QString& k, const QString& key) override
+    {
+        return m_inner.hasDocument(u, k, key);
+    }
+    std::optional<std::int64_t> documentTextLength(const QString& u, const QString& k,
+                                                   const QString& key) override
+    {
+        return m_inner.documentTextLength(u, k, key);
+    }
+    void setDocumentMember(const QString& u, const QString& k, const std::optional<QString>& key,
+                           const std::string& m, const Json& v) override
+    {
+        if (m_failAt > 0 && --m_failAt == 0)
+            throw StorageError(StorageError::Kind::full, "disk full");
+        m_inner.setDocumentMember(u, k, key, m, v);
+    }
+    std::optional<ShareRecord> share(const QString& o, const QString& c, const QString& r) override
+    {
+        return m_inner.share(o, c, r);
+    }
     void putShare(const ShareRecord& s) override { m_inner.putShare(s); }
     void deleteShare(const QString& o, const QString& c, const QString& r) override
     {

@@ -49,3 +49,20 @@ TEST(MemberSpans, FindsTopLevelValuesAsTheyAreWritten)
     for (const Case& c : cases)
         EXPECT_EQ(found(c.text), c.expected) << c.text;
 }
+
+TEST(MemberSpans, FindsTheElementsOfAList)
+{
+    const auto joined = [](std::string_view text) {
+        const auto spans = elementSpans(text);
+        if (!spans)
+            return std::string("none");
+        std::string result;
+        for (const std::string_view span : *spans)
+            result += (result.empty() ? "" : "|") + std::string(span);
+        return result;
+    };
+    EXPECT_EQ(joined("[]"), "");
+    EXPECT_EQ(joined(R"([1,"],[",{"a":[2]}, null ])"), R"(1|"],["|{"a":[2]}|null)");
+    for (const char* notAList : {"", "{}", "[1,", "[1 2]", "[1]]", "[,]"})
+        EXPECT_EQ(joined(notAList), "none") << notAList;
+}
