@@ -196,9 +196,10 @@ void LoginScreen::tellOtherAccountsBackup(const QFuture<void>& signedIn, const A
                 return;
             const QString account =
                 auth.unsentChangesAccount().isEmpty() ? texts.thisAccount : auth.unsentChangesAccount();
-            Value<QStringList>& notices = state.read(syncNoticesProvider);
-            QStringList waiting = notices.get();
-            waiting << texts.otherAccountBackupNotice.arg(account, QFileInfo(*backup).fileName());
+            Value<QList<SyncNotice>>& notices = state.read(syncNoticesProvider);
+            QList<SyncNotice> waiting = notices.get();
+            waiting << SyncNotice{
+                texts.otherAccountBackupNotice.arg(account, QFileInfo(*backup).fileName()), {}, false};
             notices.set(waiting);
         },
         [](const std::exception_ptr&) {});
