@@ -29,10 +29,10 @@
 #include "app/rurevuru_app.h"
 #include "bench_container.h"
 #include "bench_sheets.h"
-#include "data/store/app_database.h"
-#include "data/json/json_util.h"
 #include "data/documents/lite_npc.h"
+#include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "features/characters/list/character_summary_store.h"
 #include "features/characters/list/characters_screen.h"
@@ -180,6 +180,9 @@ public:
         // Rows summarised on workers: this thread sleeps until they land, then renders.
         while (page && stateView()->face() == AsyncStateView::Face::loading)
             loopPass(QEventLoop::WaitForMoreEvents);
+        // A long list's first rows come in the turns after its frame.
+        while (page && fillingRows())
+            loopPass();
         // A layout pass may post another (a list fitting its height to a new width): the
         // page has settled once a pass finds nothing more to do.
         for (int pass = 0; pass < 4; ++pass)
@@ -227,6 +230,12 @@ public:
             stack->setCurrentWidget(page);
         });
         settle();
+    }
+
+    bool fillingRows() const
+    {
+        auto* characters = qobject_cast<CharactersScreen*>(page);
+        return characters != nullptr && characters->fillingRows();
     }
 
     AsyncStateView* stateView() const
@@ -493,12 +502,15 @@ int firstOpen(const QString& list, int clickAfterMs)
                      ? QEventLoop::WaitForMoreEvents
                      : QEventLoop::AllEvents);
         QWidget* page = root.routerHost()->currentPage();
-        if (auto* screen = qobject_cast<CharactersScreen*>(page))
+        bool filling = false;
+        if (auto* screen = qobject_cast<CharactersScreen*>(page)) {
             view = screen->stateView();
-        else if (auto* screen = qobject_cast<NpcsScreen*>(page))
+            filling = screen->fillingRows();
+        } else if (auto* screen = qobject_cast<NpcsScreen*>(page)) {
             view = screen->stateView();
+        }
         const bool settled =
-            view != nullptr && view->isVisible() && view->face() != AsyncStateView::Face::loading;
+            view != nullptr && view->isVisible() && view->face() != AsyncStateView::Face::loading && !filling;
         quiet = settled && paints.paints == before ? quiet + 1 : 0;
     }
     turns.timing = false;

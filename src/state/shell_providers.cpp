@@ -35,4 +35,13 @@ const Provider<Switch> mobileSidebarOpenProvider("mobileSidebarOpenProvider",
 const Provider<Switch> pinsRailCollapsedProvider("pinsRailCollapsedProvider",
                                                  [](StateContainer&) { return std::make_unique<Switch>(); });
 
+void closeMobileDrawers(StateContainer& container)
+{
+    for (const Provider<Switch>* drawer : {&mobileSidebarOpenProvider, &mobilePinsOpenProvider}) {
+        Switch& open = container.read(*drawer);
+        if (open.get())
+            open.set(false);
+    }
+}
+
 } // namespace rurevuru

@@ -10,6 +10,8 @@
 
 namespace rurevuru {
 
+class StateContainer;
+
 // What the shell's rails and drawers show: the pins, the table timer, and whether each
 // drawer or rail is open.
 extern const Provider<StreamValue<std::vector<EntityPin>>> pinsProvider;
@@ -21,5 +23,9 @@ extern const Provider<PinsTimerController> pinsTimerProvider;
 extern const Provider<Switch> mobilePinsOpenProvider;
 extern const Provider<Switch> mobileSidebarOpenProvider;
 extern const Provider<Switch> pinsRailCollapsedProvider;
+
+// Closes whichever narrow-layout drawer is open (a drawer already closed is not written):
+// a page opened from anywhere, a route or one shown over the window, takes the drawer away.
+void closeMobileDrawers(StateContainer& container);
 
 } // namespace rurevuru

@@ -110,7 +110,8 @@ TableGeometry TableGeometry::of(int contentWidth, const QList<TableColumn>& colu
     takeFrom(widths, over, [&](qsizetype c) { return c != last; });
     QList<int> least;
     for (qsizetype c = 0; c < columns.size(); ++c)
-        least.append(rules[c].kind == AdminColumnWidth::Kind::Flex ? std::max(minimum[c], rules[c].keep) : floor[c]);
+        least.append(rules[c].kind == AdminColumnWidth::Kind::Flex ? std::max(minimum[c], rules[c].keep)
+                                                                   : floor[c]);
     AdminTable::lendToNeeds(widths, needs, least);
 
     TableGeometry g;
@@ -128,13 +129,14 @@ TableGeometry TableGeometry::of(int contentWidth, const QList<TableColumn>& colu
 
 TableGeometry TableGeometry::fit(int contentWidth, const QList<TableColumn>& columns,
                                  const QList<int>& content, const QList<int>& needs, const QList<int>& wants,
-                                 int gatheredActions)
+                                 int gatheredActions, const QList<int>& whole)
 {
     QList<AdminColumnWidth> rules;
     for (const TableColumn& column : columns)
         rules.append(column.width);
     const int last = int(columns.size()) - 1;
-    const AdminColumnPlan plan = AdminTable::planColumns(contentWidth, wants, rules, last, gatheredActions);
+    const AdminColumnPlan plan =
+        AdminTable::planColumns(contentWidth, wants, rules, last, gatheredActions, whole);
     QList<TableColumn> shownColumns;
     QList<int> shownContent;
     QList<int> shownNeeds;
@@ -350,8 +352,8 @@ TableGeometry TableRowDelegate::geometry(int contentWidth) const
     if (!columns.isEmpty())
         columns.last().width = AdminColumnWidth::fixed(actionsWidth(false));
     const QList<int> needs = neededWidths();
-    m_geometry =
-        TableGeometry::fit(contentWidth, columns, contentWidths(), needs, m_wants, actionsWidth(true));
+    m_geometry = TableGeometry::fit(contentWidth, columns, contentWidths(), needs, m_wants,
+                                    actionsWidth(true), m_whole);
     m_geometryWidth = contentWidth;
     return m_geometry;
 }
@@ -465,6 +467,7 @@ QList<int> TableRowDelegate::neededWidths() const
         }
     }
     QList<int> wants(count, 0);
+    QList<int> whole(count, 0);
     const QList<int> content = contentWidths();
     for (qsizetype c = 0; c < count; ++c) {
         needs[c] = std::max(needs[c], values[c]);
@@ -474,13 +477,21 @@ QList<int> TableRowDelegate::neededWidths() const
         } else if (rule.kind == AdminColumnWidth::Kind::Flex) {
             const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
             wants[c] = std::max(titles[c], std::min(values[c], AdminTable::readableTextWidth(pad)));
+            // The name reads whole before a column that may leave stays beside it.
+            if (rule.keep > 0)
+                whole[c] = std::max(wants[c], std::min(values[c], AdminTable::keptTextWidth(pad)));
         } else if (rule.kind == AdminColumnWidth::Kind::Fixed) {
             wants[c] = int(rule.value);
         } else {
             wants[c] = content.value(c);
         }
     }
+    for (qsizetype c = 0; c < count; ++c) {
+        if (whole[c] == 0)
+            whole[c] = wants[c];
+    }
     m_wants = wants;
+    m_whole = whole;
     m_needs = needs;
     m_needsKnown = true;
     return m_needs;
@@ -496,11 +507,19 @@ void TableRowDelegate::measureAheadLater()
         m_aheadPending = false;
         const auto* view = qobject_cast<const QAbstractItemView*>(parent());
         // Shown meanwhile, the first paint measures what is left.
-        if (m_needsKnown || view == nullptr || view->isVisible())
+        if (view == nullptr || view->isVisible())
             return;
-        if (!measureRows(kRowsPerStep))
+        if (m_needsKnown || measureRows(kRowsPerStep))
+            emit measuredAhead();
+        else
             measureAheadLater();
     });
+}
+
+bool TableRowDelegate::rowsMeasured() const
+{
+    // A limit of none measures nothing and tells whether a row is left.
+    return m_needsKnown || measureRows(0);
 }
 
 void TableRowDelegate::followRows(const RowsChange& change)

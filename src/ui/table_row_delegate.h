@@ -64,7 +64,8 @@ struct TableGeometry
     // (its own width when nothing gathers). A flexible column keeps what it wants while
     // the others can give way.
     static TableGeometry fit(int contentWidth, const QList<TableColumn>& columns, const QList<int>& content,
-                             const QList<int>& needs, const QList<int>& wants, int gatheredActions);
+                             const QList<int>& needs, const QList<int>& wants, int gatheredActions,
+                             const QList<int>& whole = {});
 };
 
 // A button painted on a table row. Icon buttons are 32 pixels square; text buttons are as
@@ -144,6 +145,9 @@ public:
     // and its values up to twenty characters, a value or a date its width, the actions all of
     // their buttons); after a change, only the rows it touched are measured again.
     QList<int> neededWidths() const;
+    // Whether the rows a first paint measures are all measured. A table not shown measures
+    // them a hundred per turn and signals measuredAhead once they are.
+    bool rowsMeasured() const;
 
     // What a cell of a row reads (the text as painted, before it is cut): by default the
     // row's text for the column in the column's style.
@@ -194,6 +198,8 @@ signals:
     void buttonClicked(const QString& key, int id);
     // The columns moved (the rows' values need other widths now).
     void columnsChanged();
+    // A table not shown has measured its rows: its first paint measures none.
+    void measuredAhead();
 
 protected:
     // The text a row shows in a column whose cells read the row.
@@ -230,6 +236,8 @@ private:
     mutable TableGeometry m_geometry;
     mutable QList<int> m_needs;
     mutable QList<int> m_wants;
+    // m_wants with the name's values whole (up to forty characters): what columns leave for.
+    mutable QList<int> m_whole;
     mutable bool m_needsKnown = false;
     // What each of the first rows' values need, by row; empty for a row not measured since
     // it changed (or came among the first rows).

@@ -5,6 +5,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_label.h"
+#include "theme/text_lines.h"
 #include "theme/theme_controller.h"
 #include "widgets/admin_table_cells.h"
 #include "widgets/app_badge.h"
@@ -54,6 +55,33 @@ int squeezedWidth(const QWidget* cell)
     const auto* body = qobject_cast<const BodyCell*>(cell);
     const bool elides = qobject_cast<const HeadCell*>(cell) != nullptr || (body && body->label() == nullptr);
     return elides ? qMin(whole, cell->minimumSizeHint().width() + kSqueezedText) : whole;
+}
+
+// The narrowest width at which a cell reads whole: a text that wraps in its lines, anything
+// else on one line.
+int wholeWidth(const QWidget* cell)
+{
+    const int whole = cell->sizeHint().width();
+    const auto* body = qobject_cast<const BodyCell*>(cell);
+    const TextLabel* label = body != nullptr ? body->label() : nullptr;
+    if (label == nullptr || !label->wordWrap() || label->isHidden())
+        return whole;
+    const int around = whole - label->sizeHint().width();
+    const QString text = label->displayedText();
+    const auto fits = [&](int width) {
+        return breakTextLines(text, label->textFont(), std::max(1, width - around)).size() <=
+               BodyCell::kLines;
+    };
+    int low = around + 1;
+    int high = whole;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (fits(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return high;
 }
 
 // What a cell reads, for the tooltip of a row whose column left the table.
@@ -204,7 +232,9 @@ public:
     QList<int> widthsFor(int offered) const
     {
         const ColumnMeasures& measures = columnMeasures();
-        return widthsWith(offered, AdminTable::planColumns(offered, measures.wants, m_rules), measures);
+        return widthsWith(offered,
+                          AdminTable::planColumns(offered, measures.wants, m_rules, -1, 0, measures.whole),
+                          measures);
     }
 
     int minimumTableWidth() const { return columnMeasures().minimumTableWidth; }
@@ -266,8 +296,10 @@ private:
         // What each column's head and widest cell need, and what it keeps when lending room.
         QList<int> needs;
         QList<int> least;
-        // What each column reads whole in, as the columns left out are chosen by.
+        // What each column reads whole in, as the columns left out are chosen by; and the
+        // same with the name's values whole.
         QList<int> wants;
+        QList<int> whole;
         int minimumTableWidth = 0;
     };
 
@@ -322,9 +354,14 @@ private:
             int widest = m_head[c]->sizeHint().width();
             int floor = squeezedWidth(m_head[c]);
             int need = widest;
+            // What the column that keeps room (the name) reads whole in, wrapped as it wraps.
+            const bool keepsRoom = kind == AdminColumnWidth::Kind::Flex && m_rules[c].keep > 0;
+            int readsWhole = widest;
             for (const AdminTableRow& row : m_rows) {
                 const int whole = row.cells[c]->sizeHint().width();
                 need = qMax(need, whole);
+                if (keepsRoom)
+                    readsWhole = qMax(readsWhole, wholeWidth(row.cells[c]));
                 if (kind == AdminColumnWidth::Kind::Flex)
                     continue;
                 if (kind == AdminColumnWidth::Kind::Intrinsic)
@@ -350,6 +387,10 @@ private:
                                            qMin(need, AdminTable::readableTextWidth(2 * kCellPadding))));
                 break;
             }
+            measures.whole.append(keepsRoom
+                                      ? qMax(measures.wants.last(),
+                                             qMin(readsWhole, AdminTable::keptTextWidth(2 * kCellPadding)))
+                                      : measures.wants.last());
         }
         // The narrowest table: every column that can leave has left.
         const AdminColumnPlan narrowest = AdminTable::planColumns(0, measures.wants, m_rules);
@@ -639,7 +680,7 @@ void AdminTable::lendToNeeds(QList<int>& widths, const QList<int>& needs, const 
 
 AdminColumnPlan AdminTable::planColumns(int offered, const QList<int>& wants,
                                         const QList<AdminColumnWidth>& rules, int actions,
-                                        int gatheredActions)
+                                        int gatheredActions, const QList<int>& whole)
 {
     AdminColumnPlan plan{QList<bool>(wants.size(), true), false};
     QList<int> order;
@@ -649,20 +690,22 @@ AdminColumnPlan AdminTable::planColumns(int offered, const QList<int>& wants,
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return rules[a].dropOrder < rules[b].dropOrder; });
-    const auto total = [&] {
+    const QList<int>& named = whole.size() == wants.size() ? whole : wants;
+    const auto totalOf = [&](const QList<int>& widths) {
         qint64 sum = 0;
-        for (int c = 0; c < wants.size(); ++c) {
+        for (int c = 0; c < widths.size(); ++c) {
             if (plan.shown[c])
-                sum += (plan.gathered && c == actions) ? gatheredActions : wants[c];
+                sum += (plan.gathered && c == actions) ? gatheredActions : widths[c];
         }
         return sum;
     };
+    const auto total = [&] { return totalOf(wants); };
     const auto done = [&] {
         plan.wanted = total();
         return plan;
     };
     for (int c : std::as_const(order)) {
-        if (total() <= offered)
+        if (totalOf(named) <= offered)
             return done();
         plan.shown[c] = false;
     }
@@ -672,7 +715,7 @@ AdminColumnPlan AdminTable::planColumns(int offered, const QList<int>& wants,
     // The room the actions gave back goes to the columns that left last, in turn.
     for (auto it = order.crbegin(); it != order.crend(); ++it) {
         plan.shown[*it] = true;
-        if (total() > offered) {
+        if (totalOf(named) > offered) {
             plan.shown[*it] = false;
             break;
         }
@@ -685,6 +728,11 @@ int AdminTable::readableTextWidth(int padding)
     // Twenty characters of an ordinary mix, in the medium weight a row's name is drawn in.
     return QFontMetrics(roleFont(TypeRole::Label)).horizontalAdvance(QStringLiteral("Hadrian Stormbreaker")) +
            1 + padding;
+}
+
+int AdminTable::keptTextWidth(int padding)
+{
+    return 2 * readableTextWidth(0) + padding;
 }
 
 void AdminTable::syncGrid()

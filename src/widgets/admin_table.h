@@ -120,14 +120,22 @@ public:
     // `actions` names the actions column and gathering makes it narrower, the rows gather
     // their secondary actions into the row menu, and the columns that left last come back
     // while the room that freed holds them. What is still too wide is then cut, the column
-    // that keeps room (the name) last.
+    // that keeps room (the name) last. `whole`, when given, is `wants` with the name asking
+    // for its values whole (up to keptTextWidth): the columns with a drop order leave for
+    // that too, and come back only where it still fits, but the rows gather their actions
+    // only for `wants`.
     static AdminColumnPlan planColumns(int offered, const QList<int>& wants,
                                        const QList<AdminColumnWidth>& rules, int actions = -1,
-                                       int gatheredActions = 0);
+                                       int gatheredActions = 0, const QList<int>& whole = {});
     // How wide a text column must be to read a value of twenty characters whole, its
     // padding (both sides) included: more than that, a long value is cut rather than
     // another column left out for it.
     static int readableTextWidth(int padding);
+    // How wide the column that keeps room (the name) asks to be, at most, to read its
+    // values whole: forty characters, its padding included. The columns with a drop order
+    // leave before it is cut, so a name is not cut beside columns that could have gone; a
+    // longer one is cut rather than the table emptied for it.
+    static int keptTextWidth(int padding);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -29,7 +29,7 @@ BodyCell::BodyCell(const QString& text, const Options& options, QWidget* parent)
         m_label->setTextFont(appFont(14, options.emphasized ? 500 : 400));
         m_label->setColorToken(options.muted ? &AppTokens::mutedForeground : &AppTokens::foreground);
         m_label->setWordWrap(!options.oneLine);
-        m_label->setMaxLines(options.oneLine ? 1 : 2);
+        m_label->setMaxLines(options.oneLine ? 1 : kLines);
         m_label->setToolTipWhenCut(true);
         // The label takes the cell's height so that a cell in a taller row keeps its text at the top.
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

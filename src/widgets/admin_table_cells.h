@@ -32,6 +32,9 @@ class BodyCell : public QWidget
     Q_OBJECT
 
 public:
+    // The lines a text that wraps may take.
+    static constexpr int kLines = 2;
+
     struct Options
     {
         bool muted = false;

@@ -3,8 +3,8 @@
 #include "app/navigation_shell.h"
 #include "app/page_stack.h"
 #include "app/router_host.h"
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
 #include "features/characters/list/character_summary_store.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/npcs/npc_row_summaries.h"
@@ -156,6 +156,9 @@ TEST_F(ListPagesWarmupTest, AListOpenedHalfMadeShowsThatPage)
     ASSERT_NE(characters, nullptr);
     EXPECT_EQ(characters->stateView()->face(), AsyncStateView::Face::body);
     EXPECT_EQ(characters->rows().rowCount(), kRows);
+    // Its table shows once its rows are measured, a few turns on.
+    ASSERT_TRUE(waitUntil([characters] { return !characters->fillingRows(); }));
+    EXPECT_TRUE(characters->table()->isVisible());
     grabThemes(QStringLiteral("list_pages_warmup_half_made_characters"));
 
     idle(std::chrono::milliseconds(2000));

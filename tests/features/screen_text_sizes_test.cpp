@@ -1,3 +1,4 @@
+#include "features/characters/builder/builder_header.h"
 #include "features/characters/sheet/mini_stat.h"
 #include "features/characters/sheet/sheet_header.h"
 #include "features/characters/turn_flow/guide_step.h"
@@ -59,6 +60,13 @@ TEST(ScreenTextSizes, EachTextHasTheSizeItsScreenStates)
         {"a sheet's title",
          [&] {
              auto* w = new SheetHeader(SheetHeaderCallbacks{});
+             return of(w, w->title());
+         },
+         24, QFont::Bold},
+        // The same headline as the action guild's, the other page of its pair.
+        {"the character builder's title",
+         [&] {
+             auto* w = new builder::BuilderHeader;
              return of(w, w->title());
          },
          24, QFont::Bold},

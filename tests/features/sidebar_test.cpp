@@ -15,6 +15,7 @@
 #include "state/preference_providers.h"
 #include "state/router_state.h"
 #include "state/session_providers.h"
+#include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/text_label.h"
@@ -221,6 +222,32 @@ TEST_F(SidebarTest, NarrowDrawerHoldsAnExpandedSidebar)
     EXPECT_FALSE(drawer->collapsed());
     EXPECT_FALSE(drawer->isNarrow());
     EXPECT_EQ(drawer->width(), AppSidebar::kWidth);
+}
+
+// At 800 the drawer's "New character" opens the creator as a page of its own: the drawer
+// closes under it, as it does for a link, and stays closed once the creator is gone.
+TEST_F(SidebarTest, TheDrawersNewCharacterClosesTheDrawer)
+{
+    startSignedIn();
+    resizeWindow(800, 900);
+    ASSERT_NE(shell().mobileShell(), nullptr);
+    state().read(mobileSidebarOpenProvider).set(true);
+    settle();
+    test::finishAnimations(&window());
+    QWidget* drawer = shell().mobileShell()->sidebarDrawer();
+    ASSERT_TRUE(drawer->isVisible());
+    auto* create = drawer->findChild<NavLink*>(QStringLiteral("nav:create"));
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(test::click(create));
+    ASSERT_NE(find<CharacterCreatorScreen>(QStringLiteral("characterCreatorScreen")), nullptr);
+    settle();
+    test::finishAnimations(&window());
+    EXPECT_FALSE(state().read(mobileSidebarOpenProvider).get());
+    EXPECT_FALSE(drawer->isVisible()) << "the creator opened over the open drawer";
+    grabThemes(QStringLiteral("creator_over_closed_drawer_800"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(state().read(mobileSidebarOpenProvider).get());
 }
 
 } // namespace

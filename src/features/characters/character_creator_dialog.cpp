@@ -1,6 +1,7 @@
 #include "features/characters/character_creator_dialog.h"
 
 #include "features/characters/creator/character_creator_screen.h"
+#include "state/shell_providers.h"
 #include "widgets/overlay_host.h"
 
 #include <QPointer>
@@ -12,6 +13,9 @@ CharacterCreatorScreen* showCharacterCreator(QWidget* context, StateContainer& s
                                              const CharacterCreatorOptions& options,
                                              std::function<void(std::optional<bool>)> onDone)
 {
+    // The creator is a page of its own over the window: a narrow window's drawer, from
+    // which it may have been opened, closes under it as it would for any page.
+    closeMobileDrawers(state);
     auto* screen = new CharacterCreatorScreen(state, options);
     OverlayOptions overlay;
     overlay.scrim = QColor::fromRgbF(0, 0, 0, 0.55);

@@ -3,6 +3,7 @@
 #include "theme/icons.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "theme/text_lines.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "ui/app_navigation.h"
@@ -21,6 +22,12 @@ constexpr int kPadding = space::lg;
 constexpr int kGap = space::lg;
 constexpr int kChevron = 16;
 constexpr char32_t kChevronGlyph = 57455; // chevron-right
+constexpr int kDescriptionLines = 2;
+
+int textWidthAt(int width)
+{
+    return std::max(1, width - 2 * kPadding - GameHubCard::kIconBox - kChevron - 2 * kGap);
+}
 
 } // namespace
 
@@ -43,17 +50,23 @@ GameHubCard::GameHubCard(const GameInfo& info, QWidget* parent)
     applyRole(m_description, TypeRole::Caption);
     m_description->setColorToken(&AppTokens::mutedForeground);
     m_description->setWordWrap(true);
-    m_description->setMaxLines(2);
+    m_description->setMaxLines(kDescriptionLines);
     for (TextLabel* label : {m_title, m_description})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(this, &QAbstractButton::clicked, this,
             [this] { goTo(this, QStringLiteral("/games/") + m_info.id); });
 }
 
+bool GameHubCard::readsWholeAt(int width) const
+{
+    return breakTextLines(m_info.description, m_description->textFont(), textWidthAt(width)).size() <=
+           kDescriptionLines;
+}
+
 int GameHubCard::heightForWidth(int width) const
 {
-    const int textWidth = std::max(1, width - 2 * kPadding - kIconBox - kChevron - 2 * kGap);
-    const int text = m_title->sizeHint().height() + space::xxs + m_description->heightForWidth(textWidth);
+    const int text =
+        m_title->sizeHint().height() + space::xxs + m_description->heightForWidth(textWidthAt(width));
     return 2 * kPadding + std::max(kIconBox, text);
 }
 
@@ -71,7 +84,7 @@ void GameHubCard::resizeEvent(QResizeEvent* event)
 {
     QAbstractButton::resizeEvent(event);
     const int textX = kPadding + kIconBox + kGap;
-    const int textWidth = std::max(1, width() - textX - kGap - kChevron - kPadding);
+    const int textWidth = textWidthAt(width());
     const int titleHeight = m_title->sizeHint().height();
     const int descriptionHeight = m_description->heightForWidth(textWidth);
     const int textTop = (height() - titleHeight - space::xxs - descriptionHeight) / 2;

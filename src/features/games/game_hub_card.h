@@ -24,6 +24,9 @@ public:
     TextLabel* titleLabel() const { return m_title; }
     TextLabel* descriptionLabel() const { return m_description; }
 
+    // Whether the description reads whole in its two lines on a card this wide.
+    bool readsWholeAt(int width) const;
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

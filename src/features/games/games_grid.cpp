@@ -29,20 +29,47 @@ int GamesGrid::columnsFor(int width)
     return 1;
 }
 
+namespace {
+
+qreal cardWidthIn(int width, int columns)
+{
+    if (columns <= 1)
+        return width;
+    return (width - (columns - 1) * GamesGrid::kGap) / qreal(columns);
+}
+
+} // namespace
+
 qreal GamesGrid::cardWidthFor(int width)
 {
-    const int columns = columnsFor(width);
-    if (columns == 1)
-        return width;
-    return (width - (columns - 1) * kGap) / qreal(columns);
+    return cardWidthIn(width, columnsFor(width));
+}
+
+int GamesGrid::columnsAt(int width) const
+{
+    const auto known = m_columns.constFind(width);
+    if (known != m_columns.cend())
+        return *known;
+    int columns = columnsFor(width);
+    const auto cut = [&](int count) {
+        const int w = std::max(1, int(std::floor(cardWidthIn(width, count))));
+        return std::any_of(m_cards.begin(), m_cards.end(),
+                           [w](const GameHubCard* card) { return !card->readsWholeAt(w); });
+    };
+    while (columns > 1 && cut(columns))
+        --columns;
+    if (m_columns.size() >= 16)
+        m_columns.clear();
+    m_columns.insert(width, columns);
+    return columns;
 }
 
 int GamesGrid::arrange(int width, bool apply) const
 {
     if (m_cards.isEmpty())
         return 0;
-    const int columns = columnsFor(width);
-    const qreal cardWidth = cardWidthFor(width);
+    const int columns = columnsAt(width);
+    const qreal cardWidth = cardWidthIn(width, columns);
     const int w = std::max(1, int(std::floor(cardWidth)));
     // Every card of the grid takes the tallest card's height, so rows line up.
     int cardHeight = 0;

@@ -148,11 +148,7 @@ void AppShellState::openCommandPalette()
 
 void AppShellState::closeMobileDrawers()
 {
-    for (const Provider<Switch>* drawer : {&mobileSidebarOpenProvider, &mobilePinsOpenProvider}) {
-        Switch& open = m_container.read(*drawer);
-        if (open.get())
-            open.set(false);
-    }
+    rurevuru::closeMobileDrawers(m_container);
 }
 
 void AppShellState::frameBuilt(const QString& path, bool mobile)

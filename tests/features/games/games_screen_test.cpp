@@ -13,6 +13,9 @@
 #include "features/games/party/bingo_game.h"
 #include "features/games/party/trivia_lightning_game.h"
 #include "features/games/party/two_truths_game.h"
+#include "state/preference_providers.h"
+#include "state/shell_providers.h"
+#include "state/state_container.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -58,6 +61,42 @@ protected:
     }
 };
 
+// The descriptions read whole: a grid takes fewer columns than its width allows rather
+// than cut them, as the page has room below for more rows. With both rails open at 1440,
+// and at 1024, 800 and 500.
+TEST_F(GamesScreenTest, HubCardDescriptionsReadWholeWithBothRailsOpen)
+{
+    go(QStringLiteral("/games"));
+    struct Case
+    {
+        int width;
+        bool pinsOpen;
+    };
+    for (const Case c :
+         {Case{1440, true}, Case{1440, false}, Case{1024, false}, Case{800, false}, Case{500, false}}) {
+        SCOPED_TRACE(c.width);
+        state().read(sidebarCollapsedProvider).setCollapsed(false);
+        state().read(pinsRailCollapsedProvider).set(!c.pinsOpen);
+        resizeWindow(c.width, 900);
+        settle();
+        int most = 0;
+        for (GamesGrid* grid : get<GamesHubScreen>(QStringLiteral("GamesHubScreen"))->grids()) {
+            most = std::max(most, grid->columnsAt(grid->width()));
+            for (GameHubCard* card : grid->cards()) {
+                EXPECT_FALSE(card->descriptionLabel()->isCut()) << card->info().id.toStdString();
+                EXPECT_FALSE(card->titleLabel()->isCut()) << card->info().id.toStdString();
+            }
+        }
+        if (c.width >= 1024) {
+            EXPECT_GE(most, 2) << "a wide page keeps its cards side by side";
+        }
+        if (c.width == 1440 && c.pinsOpen)
+            grabThemes(QStringLiteral("games_hub_1440_both_rails"));
+        if (c.width == 1024)
+            grabThemes(QStringLiteral("games_hub_1024"));
+    }
+}
+
 TEST_F(GamesScreenTest, HubCardsOpenGamesAndTheBackArrowReturns)
 {
     go(QStringLiteral("/games"));
@@ -72,7 +111,10 @@ TEST_F(GamesScreenTest, HubCardsOpenGamesAndTheBackArrowReturns)
             EXPECT_EQ(grid->height(), grid->heightForWidth(grid->width())) << windowWidth;
             const GameHubCard* last = grid->cards().last();
             EXPECT_LE(last->geometry().bottom(), grid->height()) << windowWidth;
-            EXPECT_EQ(last->width(), int(GamesGrid::cardWidthFor(grid->width()))) << windowWidth;
+            const int columns = grid->columnsAt(grid->width());
+            EXPECT_LE(columns, GamesGrid::columnsFor(grid->width())) << windowWidth;
+            EXPECT_EQ(last->width(), int((grid->width() - (columns - 1) * GamesGrid::kGap) / qreal(columns)))
+                << windowWidth;
         }
     }
     resizeWindow(1440, 900);

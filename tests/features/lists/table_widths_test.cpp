@@ -1,6 +1,6 @@
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
 #include "features/campaigns/list/campaigns_screen.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/npcs/npcs_screen.h"
@@ -314,6 +314,72 @@ TEST_F(TableWidthsTest, TheReferenceTableLeavesColumnsOutBeforeItCutsItsTexts)
         if (window.width == 800) {
             EXPECT_LT(g.shownColumns, 4);
         }
+    }
+}
+
+// A long name beside short values: the columns that may leave go before the name is cut,
+// with both rails open at 1440 as at 1024 (at 800 they had gone already). A lite card's
+// name, a character's, and a campaign's, which wraps onto its two lines beside one-digit
+// counts.
+TEST_F(TableWidthsTest, ALongNameReadsWholeBeforeColumnsThatMayLeave)
+{
+    startSignedIn(
+        server.service().addUser(QString::fromLatin1(kEmail), kName, QString::fromLatin1(kPassword)));
+    const QString liteName = QStringLiteral("Brother Aldric of the Salt Marshes");
+    const QString heroName = QStringLiteral("Seraphina Vellacourt-Ashgrove, the Bold");
+    const QString campaignName =
+        QStringLiteral("The Sunken Coast and the Lanterns of the Drowned King Beneath the Grey Waves");
+    const Campaign campaign = db().createCampaign(campaignName, QString());
+    db().addMember(campaign.uuid, QStringLiteral("Ada"), QStringLiteral("sheet-1"));
+    db().createCampaign(QStringLiteral("Short"), QString());
+    Json card = Json::object();
+    card["npc_type"] = "Merchant";
+    card["race"] = "Human";
+    card["class_name"] = "Innkeeper";
+    card["campaign_uuid"] = campaign.uuid.toStdString();
+    db().createNpc(liteName, QString::fromStdString(json::dumpCompact(card)));
+    SheetData hero(json::parse(QStringLiteral(R"({"overview": {"race": "Elf", "background": "Sage",
+                                                                "classes": [{"name": "Wizard", "level": 5}]}})")));
+    db().createCharacter(false, heroName, hero);
+
+    const auto wholeIn = [](ListRowView* view, int column, const QString& text) {
+        auto* table = qobject_cast<TableRowDelegate*>(view->itemDelegate());
+        const int content =
+            TableRowDelegate::contentRect(view->visualRect(view->model()->index(0, 0))).width();
+        return shownCharacters(text, roleFont(TypeRole::Label), table->textWidths(content)[column]) ==
+               int(text.size());
+    };
+    for (const Window& window : {kWindows[0], kWindows[1]}) {
+        SCOPED_TRACE(window.what);
+        show(window);
+        const QString size = QString::number(window.width);
+
+        go(QStringLiteral("/npcs"));
+        settle();
+        auto* npcs = get<NpcsScreen>(QStringLiteral("NpcsScreen"));
+        ASSERT_TRUE(waitUntil([npcs] { return npcs->liteRowsView()->model()->rowCount() == 1; }));
+        settle();
+        EXPECT_TRUE(wholeIn(npcs->liteRowsView(), LiteNpcsDelegate::name, liteName));
+        grabThemes(QStringLiteral("long_names_npcs_") + size);
+
+        go(QStringLiteral("/characters"));
+        settle();
+        auto* heroes = get<CharactersScreen>(QStringLiteral("CharactersScreen"));
+        ASSERT_TRUE(waitUntil([heroes] { return !heroes->summarising() && heroes->rows().rowCount() == 1; }));
+        settle();
+        EXPECT_TRUE(wholeIn(heroes->rowsView(), CharactersTableDelegate::name, heroName));
+
+        go(QStringLiteral("/campaigns"));
+        settle();
+        AdminTable* table = get<CampaignsScreen>(QStringLiteral("CampaignsScreen"))->table();
+        ASSERT_TRUE(waitUntil([table] { return table->rowCount() == 2; }));
+        settle();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            auto* name = qobject_cast<BodyCell*>(table->cellAt(row, 1));
+            ASSERT_NE(name, nullptr);
+            EXPECT_FALSE(name->label()->isCut()) << name->label()->text().toStdString();
+        }
+        grabThemes(QStringLiteral("long_names_campaigns_") + size);
     }
 }
 

@@ -39,9 +39,10 @@ AppSelect::Options selectOptions()
 BuilderHeader::BuilderHeader(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("builderHeader"));
-    auto* title = new TextLabel(QStringLiteral("Character builder"), TextRole::BodyMedium);
+    // The headline of its pair's other page, the action guild: one heading size for both.
+    m_title = new TextLabel(QStringLiteral("Character builder"), TextRole::HeadlineSmall);
+    TextLabel* title = m_title;
     title->setObjectName(QStringLiteral("builderTitle"));
-    applyRole(title, TypeRole::Title);
     QFont bold = title->textFont();
     bold.setWeight(QFont::Bold);
     title->setTextFont(bold);

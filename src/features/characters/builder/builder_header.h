@@ -7,6 +7,7 @@ class QPushButton;
 
 namespace rurevuru {
 class AppSelect;
+class TextLabel;
 struct AppSelectOption;
 } // namespace rurevuru
 
@@ -26,6 +27,7 @@ public:
 
     AppSelect* characterSelect() const { return m_select; }
     QPushButton* saveButton() const { return m_save; }
+    TextLabel* title() const { return m_title; }
 
 signals:
     // The empty text for "Catalog only".
@@ -35,6 +37,7 @@ signals:
     void saveClicked();
 
 private:
+    TextLabel* m_title;
     AppSelect* m_select;
     QPushButton* m_save;
 };

@@ -1,8 +1,8 @@
 #include "features/characters/list/characters_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/formats/json_import_steps.h"
 #include "data/formats/json_io.h"
+#include "data/store/app_database.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/characters/list/archive_message.h"
 #include "features/characters/list/list_section_card.h"
@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -217,6 +218,13 @@ QWidget* CharactersScreen::buildCharactersCard(QWidget* parent)
     m_list->setProperty("inCard", true);
     m_list->setFitsAllRows();
     connect(m_delegate, &TableRowDelegate::buttonClicked, this, &CharactersScreen::rowButtonClicked);
+    connect(m_delegate, &TableRowDelegate::measuredAhead, this, [this] {
+        if (m_firstFill != FirstFill::measuring)
+            return;
+        m_firstFill = FirstFill::done;
+        m_table->setVisible(m_model.rowCount() > 0);
+        m_empty->setVisible(m_model.rowCount() == 0);
+    });
     tableColumn->addWidget(m_list);
     column->addWidget(m_table);
 
@@ -324,8 +332,38 @@ void CharactersScreen::renderHeatmap()
     }
 }
 
+bool CharactersScreen::rowsWait(std::size_t count)
+{
+    switch (m_firstFill) {
+    case FirstFill::before:
+        if (count <= kRowsWithTheFrame) {
+            m_firstFill = FirstFill::done;
+            return false;
+        }
+        // The frame now, the rows a turn later, shown or not: a page made ahead fills them
+        // off screen, a page opened before that keeps the click's turn to its frame.
+        m_firstFill = FirstFill::held;
+        m_table->hide();
+        m_empty->hide();
+        QTimer::singleShot(0, this, [this] {
+            m_firstFill = FirstFill::filling;
+            render();
+        });
+        return true;
+    case FirstFill::held:
+        return true;
+    case FirstFill::filling:
+    case FirstFill::measuring:
+    case FirstFill::done:
+        return false;
+    }
+    return false;
+}
+
 void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
 {
+    if (rowsWait(sorted.size()))
+        return;
     QSet<QString> pinned;
     if (m_pins->state().latest()) {
         for (const EntityPin& pin : *m_pins->state().latest()) {
@@ -363,6 +401,14 @@ void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
             },
             rowAt))
         m_list->refitHeight();
+    if (m_firstFill == FirstFill::filling)
+        m_firstFill = FirstFill::measuring;
+    // The hidden table measures its rows a hundred a turn and shows once they are measured.
+    if (m_firstFill == FirstFill::measuring) {
+        if (!m_delegate->rowsMeasured())
+            return;
+        m_firstFill = FirstFill::done;
+    }
     m_table->setVisible(m_model.rowCount() > 0);
     m_empty->setVisible(m_model.rowCount() == 0);
 }

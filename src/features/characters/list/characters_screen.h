@@ -73,6 +73,12 @@ public:
     AdminEmpty* emptyState() const { return m_empty; }
     // Whether workers are reading many sheets; the page shows them when they are in.
     bool summarising() const { return m_summaries->cache().busy(); }
+    // Whether a long list's first rows are still on their way: its frame shows in the turn
+    // that makes the page, the rows are filled in the next one, and the table shows once
+    // they are measured (a hundred a turn), as a page made ahead of its visit is made.
+    bool fillingRows() const { return m_firstFill != FirstFill::done && m_firstFill != FirstFill::before; }
+    // Past this many rows, the first fill waits for the turn after the frame's.
+    static constexpr std::size_t kRowsWithTheFrame = 100;
     QList<characterlist::SharedSheetLine*> sharedLines() const { return m_sharedRows->rows(); }
 
     // The page's actions, as its buttons run them.
@@ -84,7 +90,11 @@ protected:
     void render() override;
 
 private:
+    enum class FirstFill { before, held, filling, measuring, done };
+
     void buildBody(QScrollArea* scroll);
+    // Whether the rows wait for a later turn; the table stays hidden while they do.
+    bool rowsWait(std::size_t count);
     QWidget* buildCharactersCard(QWidget* parent);
     QWidget* buildSharedCard(QWidget* parent);
     void renderData(const std::vector<const Character*>& sorted);
@@ -120,6 +130,7 @@ private:
     // The store's day counts and the day the heat map shows, as last drawn.
     std::optional<quint64> m_daysShown;
     QDate m_heatmapToday;
+    FirstFill m_firstFill = FirstFill::before;
 };
 
 } // namespace rurevuru

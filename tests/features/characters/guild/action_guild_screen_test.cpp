@@ -2,8 +2,8 @@
 
 #include "../builder/map_fit_check.h"
 
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
 #include "features/characters/builder/option_map_page.h"
 #include "features/characters/builder/source_group.h"
 #include "features/characters/guild/action_guild_screen.h"
@@ -358,6 +358,20 @@ TEST_F(ActionGuildScreenTest, NarrowWindowsStackThePanelUnderTheMap)
         EXPECT_TRUE(test::fitsReadably(screen->map()));
         EXPECT_GE(screen->panel()->height(), screen->panel()->minimumSizeHint().height());
     }
+}
+
+// The builder and the guild are one pair of pages: their titles are one headline.
+TEST_F(ActionGuildScreenTest, TheGuildAndTheBuilderTitlesAreOneHeadline)
+{
+    startSignedIn();
+    open();
+    const QFont guild = get<TextLabel>(QStringLiteral("guildTitle"))->textFont();
+    go(QStringLiteral("/characters/builder"));
+    settle();
+    const QFont builderTitle = get<TextLabel>(QStringLiteral("builderTitle"))->textFont();
+    EXPECT_EQ(guild.pixelSize(), 24);
+    EXPECT_EQ(builderTitle.pixelSize(), guild.pixelSize());
+    EXPECT_EQ(builderTitle.weight(), guild.weight());
 }
 
 // The map card's header shows the whole hint beside its tools at the widths a desktop window

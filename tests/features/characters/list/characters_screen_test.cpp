@@ -1,7 +1,7 @@
-#include "data/store/app_database.h"
 #include "data/formats/json_io.h"
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "features/characters/creator/character_creator_screen.h"
 #include "features/characters/list/archive_message.h"
@@ -44,8 +44,9 @@ protected:
         go(QStringLiteral("/characters"));
         settle();
         auto* page = get<CharactersScreen>(QStringLiteral("CharactersScreen"));
-        // A long list is summarised on workers; the page shows it once they are in.
-        EXPECT_TRUE(waitUntil([page] { return !page->summarising(); }));
+        // A long list is summarised on workers; the page shows it once they are in, its
+        // rows in the turns after its frame.
+        EXPECT_TRUE(waitUntil([page] { return !page->summarising() && !page->fillingRows(); }));
         settle();
         return page;
     }
@@ -407,7 +408,7 @@ TEST_F(CharactersScreenTest, AManyRowListStarsPinsAndArchivesFarDownItsList)
               QStringLiteral("299 sheets you created. Favorites stay on top."));
 }
 
-TEST_F(CharactersScreenTest, AListMadeAgainOverHeldListsShowsEveryRowAtOnce)
+TEST_F(CharactersScreenTest, AListMadeAgainOverHeldListsShowsEveryRowWithoutWorkers)
 {
     startSignedIn();
     for (int i = 0; i < 300; ++i)
@@ -422,6 +423,13 @@ TEST_F(CharactersScreenTest, AListMadeAgainOverHeldListsShowsEveryRowAtOnce)
         again.show();
         EXPECT_FALSE(again.summarising()) << "no worker round trip";
         EXPECT_EQ(again.stateView()->face(), AsyncStateView::Face::body) << "no spinner";
+        // The frame shows at once, the rows in the turns after it, with no worker between.
+        EXPECT_TRUE(again.fillingRows());
+        EXPECT_FALSE(again.table()->isVisible());
+        EXPECT_FALSE(again.emptyState()->isVisible()) << "never the empty state of a list with rows";
+        ASSERT_TRUE(waitUntil([&again] { return !again.fillingRows(); }));
+        EXPECT_FALSE(again.summarising());
+        EXPECT_TRUE(again.table()->isVisible());
         EXPECT_EQ(rowCount(&again), 300);
         EXPECT_EQ(again.heatmap()->totalText(), total);
     }
@@ -436,6 +444,7 @@ TEST_F(CharactersScreenTest, AListMadeAgainOverHeldListsShowsEveryRowAtOnce)
     fresh.resize(1200, 800);
     fresh.show();
     ASSERT_FALSE(fresh.summarising()) << "two changed rows are summarised at once";
+    ASSERT_TRUE(waitUntil([&fresh] { return !fresh.fillingRows(); }));
     ASSERT_EQ(rowCount(&fresh), 300);
     EXPECT_EQ(fresh.rows().item(0).name, QStringLiteral("Newcomer"));
     EXPECT_EQ(fresh.rows().item(0).race, QStringLiteral("Gnome"));
