@@ -59,6 +59,7 @@ set(sources
   sync/pull_apply_test.cpp
   sync/pull_campaigns_test.cpp
   sync/pull_test_support.h
+  sync/pull_writes_test.cpp
   sync/push_sync_test.cpp
   sync/sync_controller_test.cpp
   sync/sync_test_support.h

@@ -2,12 +2,12 @@
 // run again. The table below names each write operation with the tables it touches; a
 // write added later belongs in it.
 
-#include "data/store/app_database.h"
-#include "data/store/app_database_savepoint.h"
-#include "data/store/app_database_test_support.h"
 #include "data/formats/json_io.h"
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
+#include "data/store/app_database_savepoint.h"
+#include "data/store/app_database_test_support.h"
 #include "support/fake_file_dialogs.h"
 #include "support/store_fixture.h"
 
@@ -272,9 +272,10 @@ TEST(StoreChanges, EveryWriteRunsTheQueriesOfTheTablesItTouchesAndNoOthers)
                  R"({"catalog_entries": [{"uuid": "x", "name": "X"}], "catalog_revision": 3})")));
          },
          {T::catalogEntries, T::catalogFavorites, T::appSettings}},
+        // The world's own records are queued and stay; what the server no longer lists goes.
         {"applyRemotePull",
          [](World& w) { w.store.db.applyRemotePull(json::parse(std::string_view(R"({"characters": []})"))); },
-         everything},
+         {T::campaignMembers, T::entityPins, T::contacts, T::sharedItems, T::notifications}},
         {"importJson",
          [](World& w) {
              FakeFileDialogs dialogs;
