@@ -2,12 +2,12 @@
 // run again. The table below names each write operation with the tables it touches; a
 // write added later belongs in it.
 
-#include "data/formats/json_io.h"
-#include "data/json/json_util.h"
-#include "data/sheet/sheet_data.h"
 #include "data/store/app_database.h"
 #include "data/store/app_database_savepoint.h"
 #include "data/store/app_database_test_support.h"
+#include "data/formats/json_io.h"
+#include "data/json/json_util.h"
+#include "data/sheet/sheet_data.h"
 #include "support/fake_file_dialogs.h"
 #include "support/store_fixture.h"
 
