@@ -208,11 +208,17 @@ void PullApply::characters(const Json& list)
 
 void PullApply::writeCharacter(const Json& row, const QString& uuid)
 {
-    m_characters.write(uuid, text(member(row, "name"), QStringLiteral("Unnamed")),
-                       flagOr(member(row, "is_npc"), 0), flagOr(member(row, "is_favorite"), 0),
-                       flagOr(member(row, "is_archived"), 0), documentValue(member(row, "sheet_json")),
-                       timestamp(member(row, "created_at"), m_utcNow),
-                       timestamp(member(row, "updated_at"), m_utcNow));
+    const QString name = text(member(row, "name"), QStringLiteral("Unnamed"));
+    const QString createdAt = timestamp(member(row, "created_at"), m_utcNow);
+    const QString updatedAt = timestamp(member(row, "updated_at"), m_utcNow);
+    const std::int64_t isNpc = flagOr(member(row, "is_npc"), 0);
+    const std::int64_t favorite = flagOr(member(row, "is_favorite"), 0);
+    const std::int64_t archived = flagOr(member(row, "is_archived"), 0);
+    if (m_characters.holdsVersion(uuid, updatedAt))
+        m_characters.writeAllButDocument(uuid, name, isNpc, favorite, archived, createdAt, updatedAt);
+    else
+        m_characters.write(uuid, name, isNpc, favorite, archived, documentValue(member(row, "sheet_json")),
+                           createdAt, updatedAt);
 }
 
 void PullApply::writeLocalCharacter(const RowMap& row, const QString& uuid)
@@ -253,10 +259,17 @@ void PullApply::npcs(const Json& list)
 
 void PullApply::writeNpc(const Json& row, const QString& uuid)
 {
-    m_npcs.write(uuid, text(member(row, "name"), QStringLiteral("NPC")), flagOr(member(row, "is_lite"), 1),
-                 flagOr(member(row, "is_archived"), 0), optionalIdentifier(member(row, "character_uuid")),
-                 documentValue(member(row, "data_json")), timestamp(member(row, "created_at"), m_utcNow),
-                 timestamp(member(row, "updated_at"), m_utcNow));
+    const QString name = text(member(row, "name"), QStringLiteral("NPC"));
+    const std::int64_t lite = flagOr(member(row, "is_lite"), 1);
+    const std::int64_t archived = flagOr(member(row, "is_archived"), 0);
+    const std::optional<QString> character = optionalIdentifier(member(row, "character_uuid"));
+    const QString createdAt = timestamp(member(row, "created_at"), m_utcNow);
+    const QString updatedAt = timestamp(member(row, "updated_at"), m_utcNow);
+    if (m_npcs.holdsVersion(uuid, updatedAt))
+        m_npcs.writeAllButDocument(uuid, name, lite, archived, character, createdAt, updatedAt);
+    else
+        m_npcs.write(uuid, name, lite, archived, character, documentValue(member(row, "data_json")),
+                     createdAt, updatedAt);
 }
 
 void PullApply::writeLocalNpc(const RowMap& row, const QString& uuid)

@@ -102,7 +102,7 @@ private:
     void writeLocalCharacter(const RowMap& row, const QString& uuid);
 
     void campaigns(const Json& list);
-    void writeCampaign(const Json& row, const QString& uuid, const QString& dataJson);
+    void writeCampaign(const Json& row, const QString& uuid);
     void writeLocalCampaign(const RowMap& row, const QString& uuid, const QString& dataJson);
 
     void members(const Json& list);

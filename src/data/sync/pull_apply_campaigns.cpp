@@ -13,12 +13,7 @@ void PullApply::campaigns(const Json& list)
 {
     mergeWithQueued(
         list, m_queuedCampaigns, m_local.campaigns,
-        [this](const Json& row, const QString& uuid) {
-            const QString localDocument = m_local.campaignDocuments.value(uuid, QStringLiteral("{}"));
-            writeCampaign(
-                row, uuid,
-                storedHubText(preserveCampaignFlags(localDocument, hubObject(member(row, "data_json")))));
-        },
+        [this](const Json& row, const QString& uuid) { writeCampaign(row, uuid); },
         [this](const RowMap& local, const Json* row, const QString& uuid) {
             const QString localDocument = orDefaultText(columnOf(local, "data_json"));
             if (row) // the user's own sections stay; only the ones still empty here are filled
@@ -30,12 +25,19 @@ void PullApply::campaigns(const Json& list)
     m_campaigns.deleteUnlisted();
 }
 
-void PullApply::writeCampaign(const Json& row, const QString& uuid, const QString& dataJson)
+void PullApply::writeCampaign(const Json& row, const QString& uuid)
 {
-    m_campaigns.write(uuid, text(member(row, "name"), QStringLiteral("Campaign")),
-                      text(member(row, "notes"), QString()), dataJson,
-                      timestamp(member(row, "created_at"), m_utcNow),
-                      timestamp(member(row, "updated_at"), m_utcNow));
+    const QString name = text(member(row, "name"), QStringLiteral("Campaign"));
+    const QString notes = text(member(row, "notes"), QString());
+    const QString createdAt = timestamp(member(row, "created_at"), m_utcNow);
+    const QString updatedAt = timestamp(member(row, "updated_at"), m_utcNow);
+    // The hub is compared whole, whatever its version: the server rewrites a hub it stores
+    // (a map's picture becomes an attachment) without giving it a new one.
+    const QString localDocument = m_local.campaignDocuments.value(uuid, QStringLiteral("{}"));
+    m_campaigns.write(
+        uuid, name, notes,
+        storedHubText(preserveCampaignFlags(localDocument, hubObject(member(row, "data_json")))), createdAt,
+        updatedAt);
 }
 
 void PullApply::writeLocalCampaign(const RowMap& row, const QString& uuid, const QString& dataJson)

@@ -14,12 +14,15 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     return out;
 }
 
-// The table and column names come from this file's callers, never from data.
+// The table and column names come from this file's callers, never from data. `castToText`
+// binds as text; `leftOut` is not written.
 std::string upsertSql(std::string_view table, std::initializer_list<std::string_view> columns,
-                      std::string_view castToText)
+                      std::string_view castToText, std::string_view leftOut = {})
 {
     std::vector<std::string> names, values, sets, stored, pulled;
     for (std::string_view column : columns) {
+        if (!leftOut.empty() && column == leftOut)
+            continue;
         const std::string name(column);
         names.push_back(name);
         values.push_back(column == castToText ? "CAST(? AS TEXT)" : "?");
@@ -39,9 +42,23 @@ std::string upsertSql(std::string_view table, std::initializer_list<std::string_
 } // namespace
 
 KeyedRows::KeyedRows(sqlite3* db, std::string_view table, std::initializer_list<std::string_view> columns,
-                     std::string_view castToText)
-    : m_db(db), m_table(table), m_upsertSql(upsertSql(table, columns, castToText))
+                     std::string_view document)
+    : m_db(db), m_table(table), m_upsertSql(upsertSql(table, columns, document)),
+      m_upsertAllButDocumentSql(document.empty() ? std::string() : upsertSql(table, columns, {}, document))
 {}
+
+bool KeyedRows::holdsVersion(const QString& uuid, const QString& updatedAt)
+{
+    if (!m_versions) {
+        m_versions.emplace();
+        Statement stored(m_db, "SELECT uuid, updated_at FROM " + m_table);
+        while (stored.step())
+            if (stored.column(1).isText())
+                m_versions->insert(stored.column(0).textForm(), stored.column(1).toText());
+    }
+    const auto version = m_versions->constFind(uuid);
+    return version != m_versions->cend() && *version == updatedAt;
+}
 
 void KeyedRows::deleteUnlisted()
 {

@@ -28,28 +28,50 @@ using RowValues = std::vector<SqlValue>;
 class KeyedRows
 {
 public:
-    // `columns` starts with "uuid"; a column in `castToText` binds bytes read as text.
+    // `columns` starts with "uuid"; `document`, when given, is a column that binds bytes
+    // read as text.
     KeyedRows(sqlite3* db, std::string_view table, std::initializer_list<std::string_view> columns,
-              std::string_view castToText = {});
+              std::string_view document = {});
 
+    // Every column, in the order the constructor named them.
     template <typename... Values> void write(const QString& uuid, const Values&... values)
     {
-        if (!m_upsert)
-            m_upsert.emplace(m_db, m_upsertSql);
-        else
-            m_upsert->reset();
-        m_upsert->bindAll(uuid, values...).run();
-        m_listed.insert(uuid);
+        run(m_upsert, m_upsertSql, uuid, values...);
+    }
+    // Whether the stored row of this uuid has this "updated_at". In a table where every
+    // write of the document gives its row a new one, here and on the server (a sheet, an
+    // NPC's card), its document is then the one stored: comparing that version instead of
+    // the document spares encoding and comparing every sheet.
+    bool holdsVersion(const QString& uuid, const QString& updatedAt);
+    // Every column but the document, of a row that holds its version.
+    template <typename... Values> void writeAllButDocument(const QString& uuid, const Values&... values)
+    {
+        run(m_upsertAllButDocument, m_upsertAllButDocumentSql, uuid, values...);
     }
 
     // Deletes every stored row whose uuid no write named: the server no longer has it.
     void deleteUnlisted();
 
 private:
+    template <typename... Values>
+    void run(std::optional<Statement>& statement, const std::string& sql, const QString& uuid,
+             const Values&... values)
+    {
+        if (!statement)
+            statement.emplace(m_db, sql);
+        else
+            statement->reset();
+        statement->bindAll(uuid, values...).run();
+        m_listed.insert(uuid);
+    }
+
     sqlite3* m_db;
     std::string m_table;
     std::string m_upsertSql;
+    std::string m_upsertAllButDocumentSql;
     std::optional<Statement> m_upsert;
+    std::optional<Statement> m_upsertAllButDocument;
+    std::optional<QHash<QString, QString>> m_versions;
     QSet<QString> m_listed;
 };
 

@@ -176,8 +176,20 @@ TEST_F(PullWritesTest, EachChangeAnnouncesOnlyTheTablesItWrote)
     };
     const std::vector<Case> cases = {
         {"favourite", [](Json& s) { listed(s, "characters", 1)["is_favorite"] = true; }, {T::characters}},
-        {"sheet", [](Json& s) { listed(s, "characters", 0)["sheet_json"]["level"] = 4; }, {T::characters}},
-        {"npc card", [](Json& s) { listed(s, "npcs", 0)["data_json"]["role"] = "captain"; }, {T::npcs}},
+        // A document is saved with a new time of change, here and on any other device.
+        {"sheet",
+         [](Json& s) {
+             listed(s, "characters", 0)["sheet_json"]["level"] = 4;
+             listed(s, "characters", 0)["updated_at"] = "2024-02-01T00:00:00.000Z";
+         },
+         {T::characters}},
+        {"npc card",
+         [](Json& s) {
+             listed(s, "npcs", 0)["data_json"]["role"] = "captain";
+             listed(s, "npcs", 0)["updated_at"] = "2024-02-01T00:00:00.000Z";
+         },
+         {T::npcs}},
+        {"npc archived", [](Json& s) { listed(s, "npcs", 1)["is_archived"] = true; }, {T::npcs}},
         {"hub", [](Json& s) { listed(s, "campaigns", 0)["data_json"]["world"] = "Dunes"; }, {T::campaigns}},
         {"combatant hp",
          [](Json& s) { listed(s, "campaigns", 0)["data_json"]["encounters"][0]["combatants"][0]["hp"] = 3; },
@@ -220,6 +232,27 @@ TEST_F(PullWritesTest, EachChangeAnnouncesOnlyTheTablesItWrote)
         pull(snapshot);
         EXPECT_EQ(content(), changed);
     }
+}
+
+// Every write of a sheet or an NPC's card gives its row a new time of change, so a stored
+// row of the same time holds the same document and it is not compared again; a hub is
+// compared whole, as the server rewrites hubs it stores.
+TEST_F(PullWritesTest, DocumentsAreComparedByTheirRowsTimeOfChange)
+{
+    Json snapshot = account();
+    pull(snapshot);
+    announced();
+    listed(snapshot, "characters", 0)["sheet_json"]["level"] = 9;
+    listed(snapshot, "npcs", 0)["data_json"]["role"] = "spy";
+    EXPECT_EQ(pull(snapshot), 0);
+    listed(snapshot, "campaigns", 0)["data_json"]["world"] = "Dunes";
+    EXPECT_EQ(pull(snapshot), 1);
+    EXPECT_EQ(announced(), StoreTables({StoreTable::campaigns}));
+
+    listed(snapshot, "characters", 0)["updated_at"] = "2024-03-01T00:00:00.000Z";
+    EXPECT_EQ(pull(snapshot), 1);
+    EXPECT_EQ(one("SELECT sheet_json FROM characters WHERE uuid = 'c1'"),
+              QStringLiteral("{\"level\":9,\"notes\":\"brave\"}"));
 }
 
 TEST_F(PullWritesTest, QueuedRowsKeepTheirLocalVersionAndAreNotWritten)
