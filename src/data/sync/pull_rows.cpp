@@ -1,5 +1,7 @@
 #include "data/sync/pull_rows.h"
 
+#include <algorithm>
+
 namespace rurevuru::pull {
 namespace {
 
@@ -42,33 +44,86 @@ std::string upsertSql(std::string_view table, std::initializer_list<std::string_
 } // namespace
 
 KeyedRows::KeyedRows(sqlite3* db, std::string_view table, std::initializer_list<std::string_view> columns,
-                     std::string_view document)
-    : m_db(db), m_table(table), m_upsertSql(upsertSql(table, columns, document)),
-      m_upsertAllButDocumentSql(document.empty() ? std::string() : upsertSql(table, columns, {}, document))
-{}
+                     std::string_view document, bool versioned)
+    : m_db(db), m_table(table), m_versioned(versioned), m_upsertSql(upsertSql(table, columns, document)),
+      m_upsertAllButDocumentSql(versioned ? upsertSql(table, columns, {}, document) : std::string())
+{
+    std::size_t index = 0;
+    for (std::string_view column : columns) {
+        if (column == "uuid")
+            continue;
+        if (!document.empty() && column == document)
+            m_documentIndex = index;
+        if (!(versioned && column == document))
+            m_storedColumns.emplace_back(column);
+        ++index;
+    }
+}
+
+QHash<QString, KeyedRows::Stored>& KeyedRows::stored()
+{
+    if (!m_stored) {
+        m_stored.emplace();
+        Statement rows(m_db, "SELECT id, uuid, " + joined(m_storedColumns, ", ") + " FROM " + m_table);
+        while (rows.step()) {
+            Stored row{rows.column(0).toInt(), {}};
+            row.values.reserve(m_storedColumns.size());
+            for (std::size_t i = 0; i < m_storedColumns.size(); ++i)
+                row.values.push_back(rows.column(int(i) + 2));
+            m_stored->insert(rows.column(1).textForm(), std::move(row));
+        }
+    }
+    return *m_stored;
+}
 
 bool KeyedRows::holdsVersion(const QString& uuid, const QString& updatedAt)
 {
-    if (!m_versions) {
-        m_versions.emplace();
-        Statement stored(m_db, "SELECT uuid, updated_at FROM " + m_table);
-        while (stored.step())
-            if (stored.column(1).isText())
-                m_versions->insert(stored.column(0).textForm(), stored.column(1).toText());
+    const auto row = stored().constFind(uuid);
+    return row != m_stored->cend() && !row->values.empty() && row->values.back() == SqlValue(updatedAt);
+}
+
+bool KeyedRows::sameAsStored(const QString& uuid, const RowValues& row)
+{
+    const auto it = stored().constFind(uuid);
+    if (it == m_stored->cend() || it->values.size() != row.size())
+        return false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const SqlValue& mine = it->values[i];
+        const SqlValue& pulled = row[i];
+        // A document encoded to bytes is stored as their text.
+        if (pulled.isBlob() && mine.isText() ? mine.toText().toUtf8() != pulled.toBlob() : !(mine == pulled))
+            return false;
     }
-    const auto version = m_versions->constFind(uuid);
-    return version != m_versions->cend() && *version == updatedAt;
+    return true;
+}
+
+void KeyedRows::writeRow(std::optional<Statement>& statement, const std::string& sql, const QString& uuid,
+                         RowValues row, bool comparable)
+{
+    m_listed.insert(uuid);
+    if (comparable && sameAsStored(uuid, row))
+        return;
+    if (!statement)
+        statement.emplace(m_db, sql);
+    else
+        statement->reset();
+    statement->bind(1, uuid);
+    for (std::size_t i = 0; i < row.size(); ++i)
+        statement->bind(int(i) + 2, row[i]);
+    statement->run();
+    // A uuid listed twice is compared with what its first listing wrote.
+    if (m_versioned && m_documentIndex && row.size() > m_storedColumns.size())
+        row.erase(row.begin() + std::ptrdiff_t(*m_documentIndex));
+    stored()[uuid].values = std::move(row);
 }
 
 void KeyedRows::deleteUnlisted()
 {
     std::vector<std::int64_t> gone;
-    {
-        Statement stored(m_db, "SELECT id, uuid FROM " + m_table);
-        while (stored.step())
-            if (!m_listed.contains(stored.column(1).textForm()))
-                gone.push_back(stored.column(0).toInt());
-    }
+    for (auto it = stored().cbegin(); it != m_stored->cend(); ++it)
+        if (!m_listed.contains(it.key()) && it->id > 0)
+            gone.push_back(it->id);
+    std::sort(gone.begin(), gone.end());
     deleteRows(m_db, m_table, gone);
 }
 

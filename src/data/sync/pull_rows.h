@@ -20,58 +20,60 @@ namespace rurevuru::pull {
 // The values of one row, in the order of its table's column list.
 using RowValues = std::vector<SqlValue>;
 
-// The rows of a table keyed by a unique uuid, written by an upsert that leaves a stored row
-// with the same values untouched: a periodic pull mostly brings what is stored already, and
-// a row written again costs its pages, its indexes and every list that shows it. What this
-// writes is counted by the connection's change counter, so the caller can tell whether
-// the table changed at all.
+// The rows of a table keyed by a unique uuid, each written only when it differs from the
+// stored one: a periodic pull mostly brings what is stored already, and a row written again
+// costs its pages, its indexes and every list that shows it. The stored rows are read once
+// and compared here; a row that differs goes through an upsert that, in SQLite's own terms,
+// still leaves a row with the same values alone. What this writes is counted by the
+// connection's change counter, so the caller can tell whether the table changed at all.
 class KeyedRows
 {
 public:
-    // `columns` starts with "uuid"; `document`, when given, is a column that binds bytes
-    // read as text.
+    // `columns` starts with "uuid". `document`, when given, is a column that binds bytes
+    // read as text. With `versioned`, every write of that document gives its row a new
+    // "updated_at", here and on the server (a sheet, an NPC's card): a stored row of the same
+    // time holds the same document, which is then neither encoded nor compared.
     KeyedRows(sqlite3* db, std::string_view table, std::initializer_list<std::string_view> columns,
-              std::string_view document = {});
+              std::string_view document = {}, bool versioned = false);
 
     // Every column, in the order the constructor named them.
     template <typename... Values> void write(const QString& uuid, const Values&... values)
     {
-        run(m_upsert, m_upsertSql, uuid, values...);
+        writeRow(m_upsert, m_upsertSql, uuid, RowValues{SqlValue(values)...}, !m_versioned);
     }
-    // Whether the stored row of this uuid has this "updated_at". In a table where every
-    // write of the document gives its row a new one, here and on the server (a sheet, an
-    // NPC's card), its document is then the one stored: comparing that version instead of
-    // the document spares encoding and comparing every sheet.
+    // Whether the stored row of this uuid has this "updated_at" (versioned tables only).
     bool holdsVersion(const QString& uuid, const QString& updatedAt);
     // Every column but the document, of a row that holds its version.
     template <typename... Values> void writeAllButDocument(const QString& uuid, const Values&... values)
     {
-        run(m_upsertAllButDocument, m_upsertAllButDocumentSql, uuid, values...);
+        writeRow(m_upsertAllButDocument, m_upsertAllButDocumentSql, uuid, RowValues{SqlValue(values)...},
+                 true);
     }
 
     // Deletes every stored row whose uuid no write named: the server no longer has it.
     void deleteUnlisted();
 
 private:
-    template <typename... Values>
-    void run(std::optional<Statement>& statement, const std::string& sql, const QString& uuid,
-             const Values&... values)
+    struct Stored
     {
-        if (!statement)
-            statement.emplace(m_db, sql);
-        else
-            statement->reset();
-        statement->bindAll(uuid, values...).run();
-        m_listed.insert(uuid);
-    }
+        std::int64_t id = 0;
+        RowValues values; // the columns but uuid, and but a versioned document
+    };
+    QHash<QString, Stored>& stored();
+    bool sameAsStored(const QString& uuid, const RowValues& row);
+    void writeRow(std::optional<Statement>& statement, const std::string& sql, const QString& uuid,
+                  RowValues row, bool comparable);
 
     sqlite3* m_db;
     std::string m_table;
+    std::vector<std::string> m_storedColumns;
+    std::optional<std::size_t> m_documentIndex; // in a row of every column but uuid
+    bool m_versioned;
     std::string m_upsertSql;
     std::string m_upsertAllButDocumentSql;
     std::optional<Statement> m_upsert;
     std::optional<Statement> m_upsertAllButDocument;
-    std::optional<QHash<QString, QString>> m_versions;
+    std::optional<QHash<QString, Stored>> m_stored;
     QSet<QString> m_listed;
 };
 

@@ -161,6 +161,13 @@ TEST_F(PullWritesTest, AChangedRowANewRowAndAServerDeleteAreAllItWrites)
               QStringList({"c1|Ann the Bold", "c2|Bo", "c3|Cy"}));
     EXPECT_EQ(one("SELECT id FROM characters WHERE uuid = 'c2'"), bo);
     EXPECT_EQ(rows("SELECT uuid FROM npcs"), QStringList({"n2"}));
+
+    // A row listed twice ends as its last listing, also when that one is what was stored.
+    Json twice = listed(snapshot, "characters", 1);
+    listed(snapshot, "characters", 1)["name"] = "Bo the Second";
+    snapshot["characters"].push_back(twice);
+    EXPECT_EQ(pull(snapshot), 2);
+    EXPECT_EQ(one("SELECT name FROM characters WHERE uuid = 'c2'"), "Bo");
 }
 
 // Each change names its own tables and nothing else.
