@@ -78,8 +78,10 @@ QHash<QString, KeyedRows::Stored>& KeyedRows::stored()
 
 bool KeyedRows::holdsVersion(const QString& uuid, const QString& updatedAt)
 {
+    const auto column = std::find(m_storedColumns.cbegin(), m_storedColumns.cend(), "updated_at");
     const auto row = stored().constFind(uuid);
-    return row != m_stored->cend() && !row->values.empty() && row->values.back() == SqlValue(updatedAt);
+    const std::size_t index = std::size_t(column - m_storedColumns.cbegin());
+    return row != m_stored->cend() && index < row->values.size() && row->values[index] == SqlValue(updatedAt);
 }
 
 bool KeyedRows::sameAsStored(const QString& uuid, const RowValues& row)
