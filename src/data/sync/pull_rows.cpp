@@ -48,16 +48,9 @@ KeyedRows::KeyedRows(sqlite3* db, std::string_view table, std::initializer_list<
     : m_db(db), m_table(table), m_versioned(versioned), m_upsertSql(upsertSql(table, columns, document)),
       m_upsertAllButDocumentSql(versioned ? upsertSql(table, columns, {}, document) : std::string())
 {
-    std::size_t index = 0;
-    for (std::string_view column : columns) {
-        if (column == "uuid")
-            continue;
-        if (!document.empty() && column == document)
-            m_documentIndex = index;
-        if (!(versioned && column == document))
+    for (std::string_view column : columns)
+        if (column != "uuid" && !(versioned && column == document))
             m_storedColumns.emplace_back(column);
-        ++index;
-    }
 }
 
 QHash<QString, KeyedRows::Stored>& KeyedRows::stored()
@@ -78,6 +71,9 @@ QHash<QString, KeyedRows::Stored>& KeyedRows::stored()
 
 bool KeyedRows::holdsVersion(const QString& uuid, const QString& updatedAt)
 {
+    // What a first listing of a uuid wrote is no longer what was read.
+    if (m_listed.contains(uuid))
+        return false;
     const auto column = std::find(m_storedColumns.cbegin(), m_storedColumns.cend(), "updated_at");
     const auto row = stored().constFind(uuid);
     const std::size_t index = std::size_t(column - m_storedColumns.cbegin());
@@ -100,10 +96,12 @@ bool KeyedRows::sameAsStored(const QString& uuid, const RowValues& row)
 }
 
 void KeyedRows::writeRow(std::optional<Statement>& statement, const std::string& sql, const QString& uuid,
-                         RowValues row, bool comparable)
+                         const RowValues& row, bool comparable)
 {
+    // A uuid listed again is compared by SQLite with what its first listing wrote.
+    const bool repeated = m_listed.contains(uuid);
     m_listed.insert(uuid);
-    if (comparable && sameAsStored(uuid, row))
+    if (comparable && !repeated && sameAsStored(uuid, row))
         return;
     if (!statement)
         statement.emplace(m_db, sql);
@@ -113,10 +111,6 @@ void KeyedRows::writeRow(std::optional<Statement>& statement, const std::string&
     for (std::size_t i = 0; i < row.size(); ++i)
         statement->bind(int(i) + 2, row[i]);
     statement->run();
-    // A uuid listed twice is compared with what its first listing wrote.
-    if (m_versioned && m_documentIndex && row.size() > m_storedColumns.size())
-        row.erase(row.begin() + std::ptrdiff_t(*m_documentIndex));
-    stored()[uuid].values = std::move(row);
 }
 
 void KeyedRows::deleteUnlisted()

@@ -62,12 +62,11 @@ private:
     QHash<QString, Stored>& stored();
     bool sameAsStored(const QString& uuid, const RowValues& row);
     void writeRow(std::optional<Statement>& statement, const std::string& sql, const QString& uuid,
-                  RowValues row, bool comparable);
+                  const RowValues& row, bool comparable);
 
     sqlite3* m_db;
     std::string m_table;
     std::vector<std::string> m_storedColumns;
-    std::optional<std::size_t> m_documentIndex; // in a row of every column but uuid
     bool m_versioned;
     std::string m_upsertSql;
     std::string m_upsertAllButDocumentSql;

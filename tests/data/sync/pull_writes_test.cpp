@@ -166,8 +166,11 @@ TEST_F(PullWritesTest, AChangedRowANewRowAndAServerDeleteAreAllItWrites)
     Json twice = listed(snapshot, "characters", 1);
     listed(snapshot, "characters", 1)["name"] = "Bo the Second";
     snapshot["characters"].push_back(twice);
+    listed(snapshot, "characters", 1)["sheet_json"] = Json{{"level", 2}};
+    listed(snapshot, "characters", 1)["updated_at"] = "2024-05-01T00:00:00.000Z";
     EXPECT_EQ(pull(snapshot), 2);
-    EXPECT_EQ(one("SELECT name FROM characters WHERE uuid = 'c2'"), "Bo");
+    EXPECT_EQ(one("SELECT name, sheet_json, updated_at FROM characters WHERE uuid = 'c2'"),
+              "Bo|{\"level\":1}|2024-01-03T00:00:00.000Z");
 }
 
 // Each change names its own tables and nothing else.
