@@ -1,6 +1,8 @@
 // Applying a pulled account snapshot and a pulled catalog, against a plain SQLite insert
 // of the same rows (one transaction, prepared statements, values taken straight from the
-// decoded JSON without any of the apply's rules).
+// decoded JSON without any of the apply's rules). The account is applied three ways: into
+// an empty store (a first pull, beside the plain insert), again onto the same account (the
+// periodic pull that brings nothing new), and with ten characters changed each time.
 //
 // Argument: the size of the snapshot in percent of the reference account (2,000
 // characters with 4 KB sheets, 500 NPCs, 200 campaigns with hub documents and
@@ -174,7 +176,9 @@ void emptyAccount(sqlite3* db)
     for (const char* sql :
          {"DELETE FROM characters", "DELETE FROM campaigns", "DELETE FROM encounters",
           "DELETE FROM combatants", "DELETE FROM combat_logs", "DELETE FROM npcs",
-          "DELETE FROM calendar_sessions", "DELETE FROM contacts", "DELETE FROM catalog_entries"})
+          "DELETE FROM calendar_sessions", "DELETE FROM contacts", "DELETE FROM catalog_entries",
+          "DELETE FROM campaign_members", "DELETE FROM entity_pins", "DELETE FROM shared_items",
+          "DELETE FROM notifications"})
         execSql(db, sql);
 }
 
@@ -190,6 +194,38 @@ void BM_ApplyRemotePull(benchmark::State& state)
     state.counters["rows"] =
         double(store.countOf("SELECT (SELECT COUNT(*) FROM characters) + (SELECT COUNT(*) FROM "
                              "npcs) + (SELECT COUNT(*) FROM combat_logs)"));
+}
+
+void BM_FirstApplyRemotePull(benchmark::State& state)
+{
+    const Json data = snapshot(Sizes(int(state.range(0))));
+    test::OpenStore store;
+    sqlite3* db = store.db.ready();
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyAccount(db);
+        state.ResumeTiming();
+        store.db.applyRemotePull(data);
+    }
+}
+
+// Another device renamed ten characters since the last pull (a different ten each time).
+void BM_ApplyRemotePullTenChanged(benchmark::State& state)
+{
+    Json data = snapshot(Sizes(int(state.range(0))));
+    test::OpenStore store;
+    store.db.applyRemotePull(data);
+    Json& characters = data["characters"];
+    std::size_t next = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (int i = 0; i < 10; ++i, ++next)
+            characters[next % characters.size()]["name"] = "Renamed " + std::to_string(round);
+        state.ResumeTiming();
+        store.db.applyRemotePull(data);
+    }
 }
 
 void BM_PlainAccountInsert(benchmark::State& state)
@@ -230,6 +266,8 @@ void BM_PlainCatalogInsert(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ApplyRemotePull)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstApplyRemotePull)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyRemotePullTenChanged)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainAccountInsert)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyCatalogPull)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCatalogInsert)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -128,6 +128,9 @@ set(sources
   sync/pull_apply.cpp
   sync/pull_apply.h
   sync/pull_apply_campaigns.cpp
+  sync/pull_apply_encounters.cpp
+  sync/pull_rows.cpp
+  sync/pull_rows.h
   sync/pull_values.cpp
   sync/pull_values.h
   sync/pulled_account.cpp

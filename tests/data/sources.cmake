@@ -60,6 +60,7 @@ set(sources
   sync/pull_campaigns_test.cpp
   sync/pull_test_support.h
   sync/pulled_account_test.cpp
+  sync/pull_writes_test.cpp
   sync/push_sync_test.cpp
   sync/sync_controller_test.cpp
   sync/sync_fixture.h

@@ -4,6 +4,8 @@
 #include "data/sync/pull_values.h"
 #include "platform/clock.h"
 
+#include <sqlite3.h>
+
 #include <string_view>
 
 namespace rurevuru {
@@ -14,14 +16,19 @@ void AppDatabase::applyRemotePull(const Json& snapshot)
 {
     sqlite3* db = ready();
     const pull::ApplyingRemoteScope applying(*this);
+    StoreTables written;
     {
         // IMMEDIATE: the apply reads before it writes, and no other writer may slip in
         // between what it read and what it writes back.
         Transaction transaction(db, "BEGIN IMMEDIATE");
-        pull::PullApply(db, m_uuids, utcNowIso(), m_clock.localNow().toLocal().toIso()).run(snapshot);
+        written =
+            pull::PullApply(db, m_uuids, utcNowIso(), m_clock.localNow().toLocal().toIso()).run(snapshot);
         transaction.commit();
     }
-    notify();
+    // Only the tables the pull changed: a periodic pull that brought nothing new makes no
+    // list read again and nothing repaint.
+    if (!written.empty())
+        notify(written);
 }
 
 namespace pull {
@@ -87,35 +94,51 @@ std::vector<RowMap> readAll(sqlite3* db, std::string_view sql)
 } // namespace
 
 PullApply::PullApply(sqlite3* db, UuidSource& uuids, QString utcNow, QString localNow)
-    : m_db(db), m_uuids(uuids), m_utcNow(std::move(utcNow)), m_localNow(std::move(localNow))
+    : m_db(db), m_uuids(uuids), m_utcNow(std::move(utcNow)), m_localNow(std::move(localNow)),
+      m_characters(
+          db, "characters",
+          {"uuid", "name", "is_npc", "is_favorite", "is_archived", "sheet_json", "created_at", "updated_at"},
+          "sheet_json", true),
+      m_campaigns(db, "campaigns", {"uuid", "name", "notes", "data_json", "created_at", "updated_at"}),
+      m_npcs(db, "npcs",
+             {"uuid", "name", "is_lite", "is_archived", "character_uuid", "data_json", "created_at",
+              "updated_at"},
+             "data_json", true),
+      m_sessions(db, "calendar_sessions",
+                 {"uuid", "title", "starts_at", "ends_at", "campaign_uuid", "notes", "gm_notes", "summary",
+                  "recap", "location", "links_json", "link_count", "stars_wishes_prompted",
+                  "stars_wishes_count"},
+                 "links_json")
 {}
 
 PullApply::~PullApply() = default;
 
-Statement& PullApply::statement(std::unique_ptr<Statement>& slot, const char* sql)
+// Runs one write step and notes its tables when it changed any row.
+template <typename Step> void PullApply::step(StoreTables tables, Step write)
 {
-    if (slot)
-        slot->reset();
-    else
-        slot = std::make_unique<Statement>(m_db, sql);
-    return *slot;
+    const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+    write();
+    if (sqlite3_total_changes64(m_db) != before)
+        m_written |= tables;
 }
 
-void PullApply::run(const Json& snapshot)
+StoreTables PullApply::run(const Json& snapshot)
 {
     readQueued();
     readLocal();
-    deleteAccountRows();
-    characters(member(snapshot, "characters"));
-    campaigns(member(snapshot, "campaigns"));
-    applyPulledEncounters(mapList(member(snapshot, "campaigns")));
-    members(member(snapshot, "campaign_members"));
-    npcs(member(snapshot, "npcs"));
-    sessions(member(snapshot, "calendar_sessions"));
-    pins(member(snapshot, "entity_pins"));
-    contacts(member(snapshot, "contacts"));
-    shared(member(snapshot, "shared"));
-    notifications(member(snapshot, "notifications"));
+    const Json& campaignList = member(snapshot, "campaigns");
+    step({StoreTable::characters}, [&] { characters(member(snapshot, "characters")); });
+    step({StoreTable::campaigns}, [&] { campaigns(campaignList); });
+    step({StoreTable::encounters, StoreTable::combatants, StoreTable::combatLogs},
+         [&] { applyPulledEncounters(mapList(campaignList)); });
+    step({StoreTable::campaignMembers}, [&] { members(member(snapshot, "campaign_members")); });
+    step({StoreTable::npcs}, [&] { npcs(member(snapshot, "npcs")); });
+    step({StoreTable::calendarSessions}, [&] { sessions(member(snapshot, "calendar_sessions")); });
+    step({StoreTable::entityPins}, [&] { pins(member(snapshot, "entity_pins")); });
+    step({StoreTable::contacts}, [&] { contacts(member(snapshot, "contacts")); });
+    step({StoreTable::sharedItems}, [&] { shared(member(snapshot, "shared")); });
+    step({StoreTable::notifications}, [&] { notifications(member(snapshot, "notifications")); });
+    return m_written;
 }
 
 void PullApply::readQueued()
@@ -166,40 +189,10 @@ void PullApply::readLocal()
                 m_local.sessionFallbacks.insert(uuid, statement.row());
         }
     }
+    // Every combat row, to compare each campaign's pulled encounters with what is stored.
     m_local.encounters = readAll(m_db, "SELECT * FROM encounters ORDER BY id");
-    // Combatants and log lines are only ever put back with their encounter.
-    bool anyRestored = false;
-    for (const RowMap& encounter : m_local.encounters) {
-        const QString campaign = columnOf(encounter, "campaign_uuid").textForm().trimmed();
-        if (campaign.isEmpty() || m_queuedCampaigns.contains(campaign)) {
-            anyRestored = true;
-            break;
-        }
-    }
-    if (anyRestored) {
-        m_local.combatants = readAll(m_db, "SELECT * FROM combatants ORDER BY id");
-        m_local.logs = readAll(m_db, "SELECT * FROM combat_logs ORDER BY id");
-    }
-}
-
-void PullApply::deleteAccountRows()
-{
-    // clang-format off
-    for (std::string_view sql : {
-             "DELETE FROM campaign_members",
-             "DELETE FROM characters",
-             "DELETE FROM campaigns",
-             "DELETE FROM npcs",
-             "DELETE FROM calendar_sessions",
-             "DELETE FROM entity_pins",
-             "DELETE FROM contacts",
-             "DELETE FROM shared_items",
-             "DELETE FROM notifications",
-             "DELETE FROM combat_logs",
-             "DELETE FROM combatants",
-             "DELETE FROM encounters"})
-        execSql(m_db, sql);
-    // clang-format on
+    m_local.combatants = readAll(m_db, "SELECT * FROM combatants ORDER BY id");
+    m_local.logs = readAll(m_db, "SELECT * FROM combat_logs ORDER BY id");
 }
 
 // --- Characters ---
@@ -210,48 +203,47 @@ void PullApply::characters(const Json& list)
         list, m_queuedCharacters, m_local.characters,
         [this](const Json& row, const QString& uuid) { writeCharacter(row, uuid); },
         [this](const RowMap& local, const Json*, const QString& uuid) { writeLocalCharacter(local, uuid); });
+    m_characters.deleteUnlisted();
 }
-
-static const char* const insertCharacterSql =
-    "INSERT OR REPLACE INTO characters (uuid, name, is_npc, is_favorite, is_archived, sheet_json, "
-    "created_at, updated_at) VALUES (?, ?, ?, ?, ?, CAST(? AS TEXT), ?, ?)";
 
 void PullApply::writeCharacter(const Json& row, const QString& uuid)
 {
-    statement(m_insertCharacter, insertCharacterSql)
-        .bindAll(uuid, text(member(row, "name"), QStringLiteral("Unnamed")), flagOr(member(row, "is_npc"), 0),
-                 flagOr(member(row, "is_favorite"), 0), flagOr(member(row, "is_archived"), 0),
-                 documentValue(member(row, "sheet_json")), timestamp(member(row, "created_at"), m_utcNow),
-                 timestamp(member(row, "updated_at"), m_utcNow))
-        .run();
+    const QString name = text(member(row, "name"), QStringLiteral("Unnamed"));
+    const QString createdAt = timestamp(member(row, "created_at"), m_utcNow);
+    const QString updatedAt = timestamp(member(row, "updated_at"), m_utcNow);
+    const std::int64_t isNpc = flagOr(member(row, "is_npc"), 0);
+    const std::int64_t favorite = flagOr(member(row, "is_favorite"), 0);
+    const std::int64_t archived = flagOr(member(row, "is_archived"), 0);
+    if (m_characters.holdsVersion(uuid, updatedAt))
+        m_characters.writeAllButDocument(uuid, name, isNpc, favorite, archived, createdAt, updatedAt);
+    else
+        m_characters.write(uuid, name, isNpc, favorite, archived, documentValue(member(row, "sheet_json")),
+                           createdAt, updatedAt);
 }
 
 void PullApply::writeLocalCharacter(const RowMap& row, const QString& uuid)
 {
-    statement(m_insertCharacter, insertCharacterSql)
-        .bindAll(uuid, orDefault(columnOf(row, "name"), QStringLiteral("Unnamed")),
-                 orDefault(columnOf(row, "is_npc"), 0), orDefault(columnOf(row, "is_favorite"), 0),
-                 orDefault(columnOf(row, "is_archived"), 0), orDefault(columnOf(row, "sheet_json"), "{}"),
-                 columnOf(row, "created_at"), columnOf(row, "updated_at"))
-        .run();
+    m_characters.write(uuid, orDefault(columnOf(row, "name"), QStringLiteral("Unnamed")),
+                       orDefault(columnOf(row, "is_npc"), 0), orDefault(columnOf(row, "is_favorite"), 0),
+                       orDefault(columnOf(row, "is_archived"), 0),
+                       orDefault(columnOf(row, "sheet_json"), "{}"), columnOf(row, "created_at"),
+                       columnOf(row, "updated_at"));
 }
 
 // --- Campaign members ---
 
 void PullApply::members(const Json& list)
 {
+    WholeTable table(m_db, "campaign_members", {"campaign_uuid", "character_uuid", "display_name", "role"});
     for (const Json* row : mapList(list)) {
         const QString campaign = identifier(member(*row, "campaign_uuid"));
         if (campaign.isEmpty())
             continue;
-        statement(m_insertMember,
-                  "INSERT INTO campaign_members (campaign_uuid, character_uuid, display_name, "
-                  "role) VALUES (?, ?, ?, ?)")
-            .bindAll(campaign, optionalIdentifier(member(*row, "character_uuid")),
-                     text(member(*row, "display_name"), QStringLiteral("Player")),
-                     text(member(*row, "role"), QStringLiteral("player")))
-            .run();
+        table.add({campaign, optionalIdentifier(member(*row, "character_uuid")),
+                   text(member(*row, "display_name"), QStringLiteral("Player")),
+                   text(member(*row, "role"), QStringLiteral("player"))});
     }
+    table.write();
 }
 
 // --- NPCs ---
@@ -262,30 +254,30 @@ void PullApply::npcs(const Json& list)
         list, m_queuedNpcs, m_local.npcs,
         [this](const Json& row, const QString& uuid) { writeNpc(row, uuid); },
         [this](const RowMap& local, const Json*, const QString& uuid) { writeLocalNpc(local, uuid); });
+    m_npcs.deleteUnlisted();
 }
-
-static const char* const insertNpcSql =
-    "INSERT OR REPLACE INTO npcs (uuid, name, is_lite, is_archived, character_uuid, data_json, created_at, "
-    "updated_at) VALUES (?, ?, ?, ?, ?, CAST(? AS TEXT), ?, ?)";
 
 void PullApply::writeNpc(const Json& row, const QString& uuid)
 {
-    statement(m_insertNpc, insertNpcSql)
-        .bindAll(uuid, text(member(row, "name"), QStringLiteral("NPC")), flagOr(member(row, "is_lite"), 1),
-                 flagOr(member(row, "is_archived"), 0), optionalIdentifier(member(row, "character_uuid")),
-                 documentValue(member(row, "data_json")), timestamp(member(row, "created_at"), m_utcNow),
-                 timestamp(member(row, "updated_at"), m_utcNow))
-        .run();
+    const QString name = text(member(row, "name"), QStringLiteral("NPC"));
+    const std::int64_t lite = flagOr(member(row, "is_lite"), 1);
+    const std::int64_t archived = flagOr(member(row, "is_archived"), 0);
+    const std::optional<QString> character = optionalIdentifier(member(row, "character_uuid"));
+    const QString createdAt = timestamp(member(row, "created_at"), m_utcNow);
+    const QString updatedAt = timestamp(member(row, "updated_at"), m_utcNow);
+    if (m_npcs.holdsVersion(uuid, updatedAt))
+        m_npcs.writeAllButDocument(uuid, name, lite, archived, character, createdAt, updatedAt);
+    else
+        m_npcs.write(uuid, name, lite, archived, character, documentValue(member(row, "data_json")),
+                     createdAt, updatedAt);
 }
 
 void PullApply::writeLocalNpc(const RowMap& row, const QString& uuid)
 {
-    statement(m_insertNpc, insertNpcSql)
-        .bindAll(uuid, orDefault(columnOf(row, "name"), QStringLiteral("NPC")),
+    m_npcs.write(uuid, orDefault(columnOf(row, "name"), QStringLiteral("NPC")),
                  orDefault(columnOf(row, "is_lite"), 1), orDefault(columnOf(row, "is_archived"), 0),
                  trimmedOrNull(columnOf(row, "character_uuid")), orDefault(columnOf(row, "data_json"), "{}"),
-                 columnOf(row, "created_at"), columnOf(row, "updated_at"))
-        .run();
+                 columnOf(row, "created_at"), columnOf(row, "updated_at"));
 }
 
 // --- Calendar sessions ---
@@ -301,13 +293,8 @@ void PullApply::sessions(const Json& list)
                               row ? wholeNumber(member(*row, "stars_wishes_count"), "stars_wishes_count")
                                   : std::nullopt);
         });
+    m_sessions.deleteUnlisted();
 }
-
-static const char* const insertSessionSql =
-    "INSERT OR REPLACE INTO calendar_sessions (uuid, title, starts_at, ends_at, campaign_uuid, notes, "
-    "gm_notes, "
-    "summary, recap, location, links_json, link_count, stars_wishes_prompted, stars_wishes_count) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS TEXT), ?, ?, ?)";
 
 void PullApply::writeSession(const Json& row, const QString& uuid)
 {
@@ -328,53 +315,49 @@ void PullApply::writeSession(const Json& row, const QString& uuid)
         wholeNumber(member(row, "stars_wishes_count"), "stars_wishes_count");
     const QString empty;
 
-    statement(m_insertSession, insertSessionSql)
-        .bindAll(uuid, text(member(row, "title"), QStringLiteral("Session")),
-                 timestamp(member(row, "starts_at"), m_utcNow), optionalTimestamp(member(row, "ends_at")),
-                 optionalIdentifier(member(row, "campaign_uuid")), text(member(row, "notes"), empty),
-                 text(member(row, "gm_notes"), empty), text(member(row, "summary"), empty),
-                 text(member(row, "recap"), empty), text(member(row, "location"), empty), linksJson,
-                 linkCount ? SqlValue(*linkCount) : localOr("link_count", 0),
-                 flagOr(member(row, "stars_wishes_prompted"), 0),
-                 stars ? SqlValue(*stars) : localOr("stars_wishes_count", 0))
-        .run();
+    m_sessions.write(uuid, text(member(row, "title"), QStringLiteral("Session")),
+                     timestamp(member(row, "starts_at"), m_utcNow), optionalTimestamp(member(row, "ends_at")),
+                     optionalIdentifier(member(row, "campaign_uuid")), text(member(row, "notes"), empty),
+                     text(member(row, "gm_notes"), empty), text(member(row, "summary"), empty),
+                     text(member(row, "recap"), empty), text(member(row, "location"), empty), linksJson,
+                     linkCount ? SqlValue(*linkCount) : localOr("link_count", 0),
+                     flagOr(member(row, "stars_wishes_prompted"), 0),
+                     stars ? SqlValue(*stars) : localOr("stars_wishes_count", 0));
 }
 
 void PullApply::writeLocalSession(const RowMap& row, const QString& uuid, std::optional<std::int64_t> stars)
 {
     const QString empty;
-    statement(m_insertSession, insertSessionSql)
-        .bindAll(uuid, orDefault(columnOf(row, "title"), QStringLiteral("Session")),
-                 columnOf(row, "starts_at"), columnOf(row, "ends_at"),
-                 trimmedOrNull(columnOf(row, "campaign_uuid")), orDefault(columnOf(row, "notes"), empty),
-                 orDefault(columnOf(row, "gm_notes"), empty), orDefault(columnOf(row, "summary"), empty),
-                 orDefault(columnOf(row, "recap"), empty), orDefault(columnOf(row, "location"), empty),
-                 orDefault(columnOf(row, "links_json"), "[]"), orDefault(columnOf(row, "link_count"), 0),
-                 orDefault(columnOf(row, "stars_wishes_prompted"), 0),
-                 stars ? SqlValue(*stars) : orDefault(columnOf(row, "stars_wishes_count"), 0))
-        .run();
+    m_sessions.write(uuid, orDefault(columnOf(row, "title"), QStringLiteral("Session")),
+                     columnOf(row, "starts_at"), columnOf(row, "ends_at"),
+                     trimmedOrNull(columnOf(row, "campaign_uuid")), orDefault(columnOf(row, "notes"), empty),
+                     orDefault(columnOf(row, "gm_notes"), empty), orDefault(columnOf(row, "summary"), empty),
+                     orDefault(columnOf(row, "recap"), empty), orDefault(columnOf(row, "location"), empty),
+                     orDefault(columnOf(row, "links_json"), "[]"), orDefault(columnOf(row, "link_count"), 0),
+                     orDefault(columnOf(row, "stars_wishes_prompted"), 0),
+                     stars ? SqlValue(*stars) : orDefault(columnOf(row, "stars_wishes_count"), 0));
 }
 
 // --- Pins, contacts, shared items, notifications ---
 
 void PullApply::pins(const Json& list)
 {
+    WholeTable table(m_db, "entity_pins", {"entity_type", "entity_id", "sort_order"});
     std::int64_t written = 0;
     for (const Json* row : mapList(list)) {
         const QString type = AppDatabase::normalizePinType(textOrEmpty(member(*row, "entity_type")));
         const QString id = identifier(member(*row, "entity_id"));
         if (type.isEmpty() || id.isEmpty())
             continue;
-        statement(m_insertPin,
-                  "INSERT INTO entity_pins (entity_type, entity_id, sort_order) VALUES (?, ?, ?)")
-            .bindAll(type, id, wholeNumberOr(member(*row, "sort_order"), "sort_order", written))
-            .run();
+        table.add({type, id, wholeNumberOr(member(*row, "sort_order"), "sort_order", written)});
         ++written;
     }
+    table.write();
 }
 
 void PullApply::contacts(const Json& list)
 {
+    WholeTable table(m_db, "contacts", {"uuid", "username", "is_favorite", "is_saved", "data_json"}, 0);
     for (const Json* row : mapList(list)) {
         const QString uuid = identifier(member(*row, "uuid"));
         if (uuid.isEmpty())
@@ -384,26 +367,26 @@ void PullApply::contacts(const Json& list)
             const Json& value = member(*row, key);
             connections[key] = value.is_null() ? Json::array() : value;
         }
-        statement(m_insertContact, "INSERT OR REPLACE INTO contacts (uuid, username, is_favorite, is_saved, "
-                                   "data_json) VALUES (?, ?, ?, ?, ?)")
-            .bindAll(uuid, text(member(*row, "username"), QStringLiteral("player")),
-                     flagOr(member(*row, "is_favorite"), 0), flagOr(member(*row, "is_saved"), 0),
-                     compact(connections))
-            .run();
+        table.add({uuid, text(member(*row, "username"), QStringLiteral("player")),
+                   flagOr(member(*row, "is_favorite"), 0), flagOr(member(*row, "is_saved"), 0),
+                   compact(connections)});
     }
+    table.write();
 }
 
 void PullApply::shared(const Json& shared)
 {
-    if (!shared.is_object())
-        return;
-    insertShared("sheet_in", member(shared, "incoming_sheets"));
-    insertShared("sheet_out", member(shared, "outgoing_sheets"));
-    insertShared("campaign_joined", member(shared, "joined_campaigns"));
-    insertShared("campaign_owned", member(shared, "owned_campaigns"));
+    WholeTable table(m_db, "shared_items", {"kind", "uuid", "name", "meta_json", "updated_at"});
+    if (shared.is_object()) {
+        addShared(table, "sheet_in", member(shared, "incoming_sheets"));
+        addShared(table, "sheet_out", member(shared, "outgoing_sheets"));
+        addShared(table, "campaign_joined", member(shared, "joined_campaigns"));
+        addShared(table, "campaign_owned", member(shared, "owned_campaigns"));
+    }
+    table.write();
 }
 
-void PullApply::insertShared(const char* kind, const Json& list)
+void PullApply::addShared(WholeTable& table, const char* kind, const Json& list)
 {
     for (const Json* item : mapList(list)) {
         const QString uuid = identifier(member(*item, "uuid"));
@@ -411,29 +394,25 @@ void PullApply::insertShared(const char* kind, const Json& list)
             continue;
         const Json& updated = member(*item, "updated_at");
         const Json& when = updated.is_null() ? member(*item, "shared_at") : updated;
-        statement(m_insertShared,
-                  "INSERT INTO shared_items (kind, uuid, name, meta_json, updated_at) VALUES (?, ?, ?, ?, ?)")
-            .bindAll(kind, uuid, text(member(*item, "name"), QStringLiteral("Shared")), compact(*item),
-                     timestamp(when, m_utcNow))
-            .run();
+        table.add({kind, uuid, text(member(*item, "name"), QStringLiteral("Shared")), compact(*item),
+                   timestamp(when, m_utcNow)});
     }
 }
 
 void PullApply::notifications(const Json& list)
 {
+    WholeTable table(m_db, "notifications",
+                     {"remote_id", "type", "title", "body", "link_url", "is_read", "created_at"}, 0);
     const QString empty;
     for (const Json* row : mapList(list)) {
         const std::int64_t id = wholeNumberOr(member(*row, "id"), "id", 0);
         if (id < 1)
             continue;
-        statement(m_insertNotification,
-                  "INSERT OR REPLACE INTO notifications (remote_id, type, title, body, link_url, is_read, "
-                  "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)")
-            .bindAll(id, text(member(*row, "type"), empty), text(member(*row, "title"), empty),
-                     text(member(*row, "body"), empty), text(member(*row, "link_url"), empty),
-                     flagOr(member(*row, "is_read"), 0), timestamp(member(*row, "created_at"), m_utcNow))
-            .run();
+        table.add({id, text(member(*row, "type"), empty), text(member(*row, "title"), empty),
+                   text(member(*row, "body"), empty), text(member(*row, "link_url"), empty),
+                   flagOr(member(*row, "is_read"), 0), timestamp(member(*row, "created_at"), m_utcNow)});
     }
+    table.write();
 }
 
 } // namespace pull

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
-#include "data/sync/pull_values.h"
+#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
+#include "data/store/store_change.h"
+#include "data/sync/pull_rows.h"
+#include "data/sync/pull_values.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -65,8 +66,21 @@ struct LocalCopies
     std::vector<RowMap> logs;
 };
 
-// One account snapshot written into the open transaction. Each write step reuses one
-// prepared statement per table.
+// The rows one campaign's pulled encounters come to: each encounter with its combatants
+// (without their uuid, which the server does not keep) and its log lines.
+struct EncounterRows
+{
+    RowValues encounter;
+    std::vector<RowValues> combatants;
+    std::vector<RowValues> logs;
+};
+
+// Stored combat rows by the trimmed uuid of their encounter.
+using RowGroups = QHash<QString, std::vector<const RowMap*>>;
+
+// One account snapshot written into the open transaction. A row is written only where what
+// the server sent differs from what is stored, and a stored row the server no longer lists
+// is deleted; a snapshot that brings nothing new writes nothing.
 class PullApply
 {
 public:
@@ -75,19 +89,20 @@ public:
     PullApply(const PullApply&) = delete;
     PullApply& operator=(const PullApply&) = delete;
 
-    void run(const Json& snapshot);
+    // Returns the tables it wrote (none when the store already held the snapshot).
+    StoreTables run(const Json& snapshot);
 
 private:
+    template <typename Step> void step(StoreTables tables, Step write);
     void readQueued();
     void readLocal();
-    void deleteAccountRows();
 
     void characters(const Json& list);
     void writeCharacter(const Json& row, const QString& uuid);
     void writeLocalCharacter(const RowMap& row, const QString& uuid);
 
     void campaigns(const Json& list);
-    void writeCampaign(const Json& row, const QString& uuid, const QString& dataJson);
+    void writeCampaign(const Json& row, const QString& uuid);
     void writeLocalCampaign(const RowMap& row, const QString& uuid, const QString& dataJson);
 
     void members(const Json& list);
@@ -103,19 +118,18 @@ private:
     void pins(const Json& list);
     void contacts(const Json& list);
     void shared(const Json& shared);
-    void insertShared(const char* kind, const Json& list);
+    void addShared(WholeTable& table, const char* kind, const Json& list);
     void notifications(const Json& list);
 
-    // Encounters, combatants and log lines (pull_apply_campaigns.cpp).
+    // Encounters, combatants and log lines (pull_apply_encounters.cpp).
     void applyPulledEncounters(const std::vector<const Json*>& campaigns);
-    void restoreLocal(const std::optional<QString>& campaignUuid,
-                      const QHash<QString, std::vector<const RowMap*>>& combatantGroups,
-                      const QHash<QString, std::vector<const RowMap*>>& logGroups);
-    void insertEncounterRow(const RowMap& encounter, const std::vector<const RowMap*>& combatants,
-                            const std::vector<const RowMap*>& logs);
-    void insertPulledEncounter(const QString& campaignUuid, const Json& encounter);
+    std::optional<EncounterRows> pulledEncounter(const QString& campaignUuid, const Json& encounter);
+    void writeEncounters(const std::vector<const RowMap*>& stored, const std::vector<EncounterRows>& pulled,
+                         const RowGroups& combatants, const RowGroups& logs);
+    void tidyLocalEncounters(const std::vector<const RowMap*>& encounters, const RowGroups& combatants,
+                             const RowGroups& logs);
+    void deleteUnlinkedCombatRows(const RowGroups& combatants, const RowGroups& logs);
 
-    Statement& statement(std::unique_ptr<Statement>& slot, const char* sql);
     static QString orDefaultText(const SqlValue& value);
     QString combatTime(const Json& value);
 
@@ -129,19 +143,12 @@ private:
     QueuedSet m_queuedSessions;
     LocalCopies m_local;
     LocalTimeWriter m_localTimes;
+    StoreTables m_written;
 
-    std::unique_ptr<Statement> m_insertCharacter;
-    std::unique_ptr<Statement> m_insertCampaign;
-    std::unique_ptr<Statement> m_insertMember;
-    std::unique_ptr<Statement> m_insertNpc;
-    std::unique_ptr<Statement> m_insertSession;
-    std::unique_ptr<Statement> m_insertPin;
-    std::unique_ptr<Statement> m_insertContact;
-    std::unique_ptr<Statement> m_insertShared;
-    std::unique_ptr<Statement> m_insertNotification;
-    std::unique_ptr<Statement> m_insertEncounter;
-    std::unique_ptr<Statement> m_insertCombatant;
-    std::unique_ptr<Statement> m_insertLog;
+    KeyedRows m_characters;
+    KeyedRows m_campaigns;
+    KeyedRows m_npcs;
+    KeyedRows m_sessions;
 };
 
 // Walks a pulled list against the rows still queued here. A listed row that is queued and

@@ -272,9 +272,10 @@ TEST(StoreChanges, EveryWriteRunsTheQueriesOfTheTablesItTouchesAndNoOthers)
                  R"({"catalog_entries": [{"uuid": "x", "name": "X"}], "catalog_revision": 3})")));
          },
          {T::catalogEntries, T::catalogFavorites, T::appSettings}},
+        // The world's own records are queued and stay; what the server no longer lists goes.
         {"applyRemotePull",
          [](World& w) { w.store.db.applyRemotePull(json::parse(std::string_view(R"({"characters": []})"))); },
-         everything},
+         {T::campaignMembers, T::entityPins, T::contacts, T::sharedItems, T::notifications}},
         {"importJson",
          [](World& w) {
              FakeFileDialogs dialogs;

@@ -181,9 +181,14 @@ TEST_F(PullCampaignsTest, ServerEncountersAreUnpacked)
               }));
     EXPECT_EQ(one("SELECT data_json FROM campaigns"), QStringLiteral("{\"world\":\"w\"}"));
 
-    // Every pull gives the combatants new identifiers.
+    // The server keeps no combatant identifiers: a pull that brings the encounter unchanged
+    // keeps the ones made here, and one that changed it makes new ones.
     const QStringList first = rows("SELECT uuid FROM combatants ORDER BY sort_order");
     apply(serverEncounters);
+    EXPECT_EQ(rows("SELECT uuid FROM combatants ORDER BY sort_order"), first);
+    Json changed = json::parse(serverEncounters);
+    changed["campaigns"][0]["data_json"]["encounters"][0]["round"] = 2;
+    db().applyRemotePull(changed);
     const QStringList second = rows("SELECT uuid FROM combatants ORDER BY sort_order");
     ASSERT_EQ(second.size(), 4);
     for (const QString& uuid : second)
