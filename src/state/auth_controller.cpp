@@ -45,6 +45,17 @@ void rememberBackup(AppDatabase& db, DevLog& log, const QString& path)
     }
 }
 
+// A periodic pull brings the signed-in account back as it was: delivering it again would have
+// every screen that watches the session render for nothing.
+bool showsAlready(const AsyncState<std::optional<LocalUser>>& state, const LocalUser& user)
+{
+    if (!state.hasData() || !state.data())
+        return false;
+    const LocalUser& shown = *state.data();
+    return shown.id == user.id && shown.uuid == user.uuid && shown.email == user.email &&
+           shown.username == user.username && shown.createdAt == user.createdAt;
+}
+
 } // namespace
 
 struct AuthController::LogInRun
@@ -65,7 +76,7 @@ AuthController::AuthController(StateContainer& container)
                                                  saveSession(token, user);
                                                  // While the restore runs the value stays loading; the
                                                  // restore's end sets it.
-                                                 if (!m_restoring)
+                                                 if (!m_restoring && !showsAlready(state(), user))
                                                      setUser(user);
                                              })),
       m_pullTimer(m_seams.timers().periodic())

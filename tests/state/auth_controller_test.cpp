@@ -534,9 +534,9 @@ TEST(AccountPull, AReplyWithoutUserAppliesTheDataAndKeepsTheAccount)
     EXPECT_EQ(rig.setting("auth_user_json"), stored);
     EXPECT_TRUE(rig.auth().isSignedIn());
 
-    // With a user, every pull sets the value anew, even unchanged.
+    // With the same user as shown, nothing is delivered again either.
     rig.pullWith(Json{{"ok", true}, {"user", rig.alice.toJson()}});
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes, 0);
 }
 
 TEST(AccountPull, AFailedApplyTouchesNeitherAppearanceNorTimer)
@@ -581,6 +581,25 @@ TEST(AccountPull, AnUnreadableReplyFailsThePullAndChangesNothing)
         QStringLiteral("Post-push pull failed: The server did not return JSON. Check the API base URL.")))
         << rig.log.lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(rig.auth().syncing());
+}
+
+// A periodic pull brings the same account back: the session's value is not delivered again,
+// so nothing that watches it renders; an account changed on the server is delivered.
+TEST(AccountPull, TheSameAccountAgainIsNotDeliveredAgain)
+{
+    PulledRig rig;
+    ASSERT_TRUE(rig.auth().isSignedIn());
+    int changes = 0;
+    QObject::connect(&rig.auth(), &StateValue::changed, [&changes] { ++changes; });
+    rig.pullWith(Json{{"ok", true}, {"user", rig.alice.toJson()}});
+    EXPECT_EQ(changes, 0);
+
+    Json renamed = rig.alice.toJson();
+    renamed["username"] = "alice-the-bold";
+    rig.pullWith(Json{{"ok", true}, {"user", renamed}});
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(rig.auth().state().hasData() && rig.auth().state().data());
+    EXPECT_EQ(rig.auth().state().data()->username, QStringLiteral("alice-the-bold"));
 }
 
 TEST(AccountPull, APullWhileOneRunsIsDropped)
