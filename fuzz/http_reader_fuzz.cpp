@@ -91,7 +91,8 @@ public:
             Qt::QueuedConnection);
     }
 
-    void released(const HttpRequestHead&) override { ++released_; }
+    std::optional<HttpReply> grow(const HttpRequestHead&, qint64, qint64) override { return std::nullopt; }
+    void released(const HttpRequestHead&, qint64) override { ++released_; }
     void queuedChanged(qint64 delta) override { queued += delta; }
 };
 
