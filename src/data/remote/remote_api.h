@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/remote/api_config.h"
 #include "data/json/json_util.h"
-#include "data/store/models.h"
+#include "data/remote/api_config.h"
 #include "data/remote/remote_request.h"
+#include "data/store/models.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -45,6 +45,13 @@ public:
 
     QString list;
     QString key;
+};
+
+// A push whose body the server took too slowly (HTTP 408): a smaller one may go through.
+class PushTooSlow : public AuthException
+{
+public:
+    using AuthException::AuthException;
 };
 
 // The client of the service's JSON interface. A plain value: make one for a use and

@@ -2,10 +2,10 @@
 
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
+#include "data/store/sqlite_statement.h"
 #include "data/sync/outbox_set_aside.h"
 #include "data/sync/push_limits.h"
 #include "data/sync/push_sync.h"
-#include "data/store/sqlite_statement.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
 
@@ -98,6 +98,7 @@ struct SyncController::Run
     std::vector<RowMap> batch;
     std::size_t batchFirst = 0;
     std::optional<Batch> prepared;
+    qsizetype batchBytes = 0;
     std::size_t next = 0;
     // Each row's payload on its own, in bytes, once measured (-1 until then): measured only
     // after a push of them was found too large, to size the pushes that follow.
@@ -288,6 +289,7 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
         }
         run->batch = std::move(batch->rows);
         run->batchFirst = batch->first;
+        run->batchBytes = qsizetype(batch->body.size());
         // The next push is encoded once this one has gone out, while the server stores it.
         const std::weak_ptr<Run> weak = run;
         const std::size_t next = run->next;
@@ -304,6 +306,7 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
     futures::whenSettled(
         posted, this, [this, run](const Json& reply) { handleReply(run, reply); },
         [this, run](const std::exception_ptr& failure) {
+            shrinkAfterTimeOut(*run, failure);
             if (!setAsideRefused(run, failure))
                 pushFailed(run, failureText(failure));
         });
@@ -340,7 +343,9 @@ std::optional<SyncController::Batch> SyncController::nextBatch(Run& run)
     while (true) {
         Batch batch = encode(run, run.next, take);
         // The pin list goes whole with its row, and its pins count as entries too.
-        if (qsizetype(batch.body.size()) <= push_limits::maxBodyBytes &&
+        // A row alone goes whenever any push may carry it.
+        const qsizetype limit = take == 1 ? push_limits::maxBodyBytes : m_pushBytes;
+        if (qsizetype(batch.body.size()) <= limit &&
             push_limits::entriesAtMost(batch.body) <= push_limits::maxEntries) {
             run.next += take;
             return batch;
@@ -395,8 +400,8 @@ std::size_t SyncController::measuredFit(const Run& run, std::size_t take) const
         if (bytes < 0)
             return take;
         total += bytes;
-        if (total > push_limits::maxBodyBytes)
-            return i;
+        if (total > m_pushBytes)
+            return i > 0 || bytes > push_limits::maxBodyBytes ? i : 1;
     }
     return take;
 }
@@ -570,6 +575,7 @@ void SyncController::handleReply(const std::shared_ptr<Run>& run, const Json& re
             m_refusalTold = false;
             m_attempts = 0;
             m_retryTimer->stop();
+            m_pushBytes = std::min(push_limits::maxBodyBytes, m_pushBytes * 2);
         } else {
             const std::set<QString> refusedSet(refused.begin(), refused.end());
             std::vector<std::int64_t> accepted;
@@ -598,6 +604,17 @@ void SyncController::pushFailed(const std::shared_ptr<Run>& run, const QString& 
     if (run->removedAny)
         scheduleRetry();
     conclude(run, run->removedAny ? Outcome::pull : Outcome::retry);
+}
+
+void SyncController::shrinkAfterTimeOut(const Run& run, const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PushTooSlow&) {
+        constexpr qsizetype kFewestBytes = 64 * 1024;
+        m_pushBytes = std::max(kFewestBytes, std::min(m_pushBytes, run.batchBytes) / 2);
+    } catch (...) {
+    }
 }
 
 void SyncController::conclude(const std::shared_ptr<Run>& run, Outcome outcome)

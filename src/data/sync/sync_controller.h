@@ -1,9 +1,10 @@
 #pragma once
 
-#include "data/remote/api_config.h"
 #include "data/json/json_util.h"
+#include "data/remote/api_config.h"
 #include "data/remote/remote_api.h"
 #include "data/store/sqlite_statement.h"
+#include "data/sync/push_limits.h"
 
 #include <QFuture>
 #include <QObject>
@@ -115,6 +116,7 @@ private:
     void prepareNext(Run& run);
     void handleReply(const std::shared_ptr<Run>& run, const Json& reply);
     void pushFailed(const std::shared_ptr<Run>& run, const QString& failure);
+    void shrinkAfterTimeOut(const Run& run, const std::exception_ptr& failure);
     void conclude(const std::shared_ptr<Run>& run, Outcome outcome);
     void scheduleRetry();
     void setOnline(bool online);
@@ -128,6 +130,9 @@ private:
     std::unique_ptr<ControllerTimer> m_retryTimer;
     bool m_flushing = false;
     int m_attempts = 0;
+    // What a push of several rows may carry: halved after the server found one coming too
+    // slowly (a slow link, a busy machine), doubled again by each push taken.
+    qsizetype m_pushBytes = push_limits::maxBodyBytes;
     bool m_hooked = false;
     // The user was told that the server refuses the account's changes, and no push was
     // taken since: not told again.

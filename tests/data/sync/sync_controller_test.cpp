@@ -1,9 +1,9 @@
 #include "data/sync/push_limits.h"
 #include "data/sync/sync_controller.h"
+#include "data/sync/sync_test_support.h"
 #include "support/fake_dev_log.h"
 #include "support/fake_server.h"
 #include "support/fake_timer_source.h"
-#include "data/sync/sync_test_support.h"
 
 #include <QCoreApplication>
 #include <QPromise>
@@ -178,6 +178,36 @@ TEST(SyncFlush, AnOutboxPastOnePushGoesInSeveralEachTakenOnItsOwn)
     EXPECT_EQ(s.endpoints(), QStringList({"ping", "push"}));
     EXPECT_EQ(s.outboxCount(), 0);
     EXPECT_EQ(s.pulls, 2);
+    EXPECT_FALSE(s.sync->retryPending());
+}
+
+// A push the server took too slowly (408) goes again in smaller pushes, each at most half
+// the refused one.
+TEST(SyncFlush, APushTakenTooSlowlyGoesAgainInSmallerPushes)
+{
+    SyncFixture s;
+    const QString notes(2000, QLatin1Char('n'));
+    for (int i = 0; i < 200; ++i) {
+        const QString uuid = QStringLiteral("c-%1").arg(i, 3, 10, QLatin1Char('0'));
+        s.addCharacter(uuid, uuid);
+        runSql(*s.db, "UPDATE characters SET sheet_json = ? WHERE uuid = ?",
+               QStringLiteral(R"({"notes":"%1"})").arg(notes), uuid);
+        s.db->enqueueOutbox("character", uuid);
+    }
+    s.server.scriptOnce(
+        "push",
+        ScriptedReply::json(408, Json{{"ok", false}, {"error", "The request body came too slowly."}}));
+    s.elapse(800ms);
+    ASSERT_EQ(s.server.requestsTo("push").size(), 1);
+    const qsizetype refused = s.server.requestsTo("push").front().body.size();
+    EXPECT_EQ(s.outboxCount(), 200);
+    EXPECT_TRUE(s.sync->retryPending());
+
+    s.elapse(1s);
+    const QList<RecordedRequest> pushes = s.server.requestsTo("push");
+    ASSERT_GT(pushes.size(), 2);
+    EXPECT_LE(pushes.at(1).body.size(), refused / 2);
+    EXPECT_EQ(s.outboxCount(), 0);
     EXPECT_FALSE(s.sync->retryPending());
 }
 
@@ -381,7 +411,8 @@ TEST(SyncFlush, BadPushRepliesKeepEveryRowAndRetry)
     };
     const std::vector<Case> cases = {
         {"not json", ScriptedReply::text(200, "text/plain", "all good"), kNotJsonMessage},
-        {"json with a wrong content type", ScriptedReply::text(200, "text/html", R"({"ok":true})"), kNotJsonMessage},
+        {"json with a wrong content type", ScriptedReply::text(200, "text/html", R"({"ok":true})"),
+         kNotJsonMessage},
         {"json that is not an object", ScriptedReply::json(200, Json::array({1, 2})), kNotJsonMessage},
         {"html error page",
          ScriptedReply::text(502, "text/html", "<html><body>Bad gateway</body></html>"),
