@@ -12,4 +12,5 @@ set(sources
   service_sessions_test.cpp
   service_test_support.h
   unsent_changes_restore_test.cpp
+  writer_gate_test.cpp
 )
