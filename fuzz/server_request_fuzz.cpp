@@ -3,8 +3,8 @@
 // endpoint, the method and whose token goes with it, followed by the body (which is also
 // the query of a GET). Every JSON reply must be one object whose "ok" is false exactly for
 // an error status, and the account's pull must keep working whatever was pushed: after
-// each request that may change what is stored (a POST, accepted or not), and once at the
-// end of the input, the owner's pull must succeed; after each accepted push, both
+// each request that may change what a pull reads (a push, accepted or not, or a sign-out),
+// the owner's pull must succeed; after each accepted push, both
 // accounts' pulls (the owner's, and the other's, who may have been shared a sheet) must
 // read through the client's unwrap and apply into a fresh store.
 #include "data/remote/remote_api.h"
@@ -125,8 +125,9 @@ void runOne(Rig& rig, std::string_view segment)
     request.query = post ? QByteArray() : payload;
     const ServiceReply reply = rig.service.handle(request);
     check(reply);
-    // A GET is answered in a read transaction: it changes nothing stored.
-    if (!post)
+    // A GET is answered in a read transaction, and the other POSTs store nothing a pull
+    // reads: the pull after them would only repeat the last one.
+    if (!post || (endpoint != "push" && endpoint != "logout"))
         return;
     expectOwnerPulls(rig);
     if (request.endpoint != QLatin1String("push") || reply.status != 200)
@@ -155,6 +156,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         runOne(rig, input.substr(0, at));
         input = at == std::string_view::npos ? std::string_view() : input.substr(at + separator.size());
     }
-    expectOwnerPulls(rig);
     return 0;
 }
