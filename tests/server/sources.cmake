@@ -1,6 +1,7 @@
 # The sources of tests/server, one a line, alphabetical, grouped by folder.
 # Written by: cmake -P scripts/update_sources.cmake
 set(sources
+  body_cost_test.cpp
   failing_storage.h
   member_spans_test.cpp
   server_end_to_end_test.cpp
