@@ -741,6 +741,66 @@ Scenario campaignPushesBeside(const std::string& body)
             return first + ", " + second;
         });
     };
+// A push of a 12 MiB sheet sent at 64 KiB/s (about 0.5 Mbit/s, a slow uplink), kept to
+// that pace on average: it should be taken whole however long it takes.
+std::string slowLinkPush(Rig& rig)
+{
+    constexpr double kBytesPerSecond = 64 * 1024;
+    const std::string body = R"({"characters":[{"uuid":"slow","name":"Slow","sheet_json":{"notes":")" +
+                             std::string(12 * kMiB, 's') + "\"}}]}";
+    const std::string bytes = request(rig.port, "POST", "push", body, rig.alice);
+    const int fd = connectTo(rig.port);
+    timeval timeout{300, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const auto start = Clock::now();
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const std::size_t due = std::min(bytes.size(), std::size_t(4096 + seconds * kBytesPerSecond));
+        if (due > sent) {
+            const std::size_t wanted = due - sent;
+            const std::size_t went = sendAll(fd, bytes.substr(sent, wanted));
+            sent += went;
+            if (went < wanted)
+                break; // the server stopped taking it
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::string buffer;
+    const Reply reply = readReply(fd, buffer);
+    ::close(fd);
+    char outcome[160];
+    std::snprintf(outcome, sizeof outcome, "12 MiB at 64 KiB/s: %d after %.0f s (%zu of %zu bytes sent)",
+                  reply.status, std::chrono::duration<double>(Clock::now() - start).count(), sent,
+                  bytes.size());
+    return outcome;
+}
+
+// One account sends the heads of four 32 MiB pushes and nothing more; another pushes
+// 100 KiB twenty times meanwhile, a quarter second apart.
+std::string heldPushHeads(Rig& rig)
+{
+    std::vector<int> fds;
+    for (int i = 0; i < 4; ++i) {
+        fds.push_back(connectTo(rig.port));
+        sendAll(fds.back(),
+                "POST " + kApi + "push HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(rig.port) +
+                    "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(32 * kMiB) +
+                    "\r\nAuthorization: Bearer " + rig.alice + "\r\n\r\n");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string push = R"({"npcs":[{"uuid":"h","notes":")" + std::string(100 * 1024, 'h') + "\"}]}";
+    std::map<int, int> counts;
+    for (int i = 0; i < 20; ++i) {
+        ++counts[roundTrip(rig.port, request(rig.port, "POST", "push", push, rig.bob)).status];
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    for (const int fd : fds)
+        ::close(fd);
+    std::string outcome = "another account's 20 pushes of 100 KiB:";
+    for (const auto& [status, count] : counts)
+        outcome += " " + std::to_string(count) + "x" + std::to_string(status);
+    return outcome;
 }
 
 } // namespace
@@ -789,5 +849,7 @@ int main(int argc, char** argv)
         campaignPushesBeside(R"({"campaigns":[]})"));
     run(program, "2 pushes of a campaign over 2 x 31 MiB hubs", twoLargeCampaigns,
         campaignPushesBeside(R"({"campaigns":[{"uuid":"small"}]})"));
+    run(program, "4 heads of 32 MiB held, another's pushes", nothing, heldPushHeads);
+    run(program, "a 12 MiB push at 64 KiB/s", nothing, slowLinkPush);
     return 0;
 }

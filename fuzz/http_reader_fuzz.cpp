@@ -6,7 +6,8 @@
 //   bit 3  the handler decides on a head on a later turn (as a session lookup does)
 // The rest is cut into pieces at "|~|", each sent on a turn of its own. A target that
 // contains "refuse" is refused from its head ("refuse-close" ends the connection); one that
-// contains "big" is answered with 300 KB.
+// contains "big" is answered with 300 KB. A body declared past 256 KiB is refused from its
+// head.
 //
 // What must hold: a body handed over is exactly its declared length; what the connection
 // holds stays within the pending-write limit plus one reply and one read; every admitted
@@ -30,6 +31,7 @@ namespace {
 using namespace rurevuru::server;
 
 constexpr qsizetype kBigReplyBytes = 300 * 1000;
+constexpr qint64 kMaxAdmittedBytes = 256 * 1024;
 // A reply, plus what one read may bring in beside a head or a body.
 constexpr qsizetype kHeldLimit =
     HttpConnection::kMaxPendingWriteBytes + kBigReplyBytes + HttpConnection::kMaxHeadBytes + 128 * 1024;
@@ -52,6 +54,10 @@ public:
 
     HttpAdmission admit(HttpConnection* connection, const HttpRequestHead& head) override
     {
+        // As the server refuses a body past its budget: an input carries a few KB, and the
+        // room a longer declared body reserves only cost the sanitizer's poisoning of it.
+        if (head.contentLength > kMaxAdmittedBytes)
+            return HttpAdmission::refuse(HttpReply{413, "application/json", R"({"ok":false})", true});
         if (head.target.contains("refuse"))
             return HttpAdmission::refuse(
                 HttpReply{401, "application/json", R"({"ok":false})", head.target.contains("refuse-close")});
@@ -91,7 +97,8 @@ public:
             Qt::QueuedConnection);
     }
 
-    void released(const HttpRequestHead&) override { ++released_; }
+    std::optional<HttpReply> grow(const HttpRequestHead&, qint64, qint64) override { return std::nullopt; }
+    void released(const HttpRequestHead&, qint64) override { ++released_; }
     void queuedChanged(qint64 delta) override { queued += delta; }
 };
 

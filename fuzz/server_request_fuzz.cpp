@@ -3,8 +3,10 @@
 // endpoint, the method and whose token goes with it, followed by the body (which is also
 // the query of a GET). Every JSON reply must be one object whose "ok" is false exactly for
 // an error status, and the account's pull must keep working whatever was pushed: after
-// each accepted push, both accounts' pulls (the owner's, and the other's, who may have been
-// shared a sheet) must read through the client's unwrap and apply into a fresh store.
+// each request that may change what a pull reads (a push, accepted or not, or a sign-out),
+// the owner's pull must succeed; after each accepted push, both
+// accounts' pulls (the owner's, and the other's, who may have been shared a sheet) must
+// read through the client's unwrap and apply into a fresh store.
 #include "data/remote/remote_api.h"
 #include "fuzz_store.h"
 #include "server/memory_storage.h"
@@ -96,6 +98,15 @@ void expectClientReads(const ServiceReply& pulled)
     }
 }
 
+// Whatever the owner pushed, the owner's next pull is whole.
+void expectOwnerPulls(Rig& rig)
+{
+    const ServiceReply pulled = pullOf(rig, rig.ownerToken);
+    check(pulled);
+    if (pulled.status != 200 && pulled.status != 401)
+        fault("the pull failed", pulled);
+}
+
 void runOne(Rig& rig, std::string_view segment)
 {
     if (segment.empty())
@@ -114,12 +125,11 @@ void runOne(Rig& rig, std::string_view segment)
     request.query = post ? QByteArray() : payload;
     const ServiceReply reply = rig.service.handle(request);
     check(reply);
-
-    // Whatever the owner pushed, the owner's next pull is whole.
-    const ServiceReply pulled = pullOf(rig, rig.ownerToken);
-    check(pulled);
-    if (pulled.status != 200 && pulled.status != 401)
-        fault("the pull failed", pulled);
+    // A GET is answered in a read transaction, and the other POSTs store nothing a pull
+    // reads: the pull after them would only repeat the last one.
+    if (!post || (endpoint != "push" && endpoint != "logout"))
+        return;
+    expectOwnerPulls(rig);
     if (request.endpoint != QLatin1String("push") || reply.status != 200)
         return;
     for (const QByteArray& token : {rig.ownerToken, rig.otherToken}) {

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <climits>
+#include <string_view>
 #include <utility>
 
 namespace rurevuru::server {
@@ -147,7 +148,7 @@ void HttpConnection::release()
     if (!m_admitted)
         return;
     m_admitted = false;
-    m_handler.released(m_head);
+    m_handler.released(m_head, std::exchange(m_granted, 0));
 }
 
 void HttpConnection::readMore()
@@ -244,8 +245,13 @@ bool HttpConnection::readBody()
         }
         taken += more.size();
         m_buffer += more;
+        m_cost.feed(std::string_view(more.constData(), std::size_t(more.size())));
         m_lastBodyByteMs = m_bodyClock.elapsed();
+        if (!grantCost())
+            return false;
     }
+    if (!grantCost())
+        return false;
     m_deadline.stop();
     m_state = State::answering;
     m_socket->setReading(false);
@@ -265,14 +271,41 @@ qint64 HttpConnection::bodyBytes() const
     return std::min<qint64>(m_buffer.size(), m_head.contentLength);
 }
 
-// The next moment a body may fail: the idle time-out from its last byte, or the moment the
-// bytes it sent fall below the minimum rate.
+// What the client has sent of the body: what was read, and what waits in the kernel (the
+// connection reads a bounded amount a turn, so a quick sender is never judged by that).
+qint64 HttpConnection::arrivedBytes() const
+{
+    const qint64 read = bodyBytes();
+    return read + std::min(m_socket->kernelBytesToRead(), m_head.contentLength - read);
+}
+
+// Asks the handler for room for what the body read so far will cost once parsed; false
+// when it was refused, and the request with it.
+bool HttpConnection::grantCost()
+{
+    const qint64 more = m_cost.cost() - m_granted;
+    if (more <= 0)
+        return true;
+    const qint64 elapsedMs = std::max<qint64>(1, m_bodyClock.elapsed());
+    std::optional<HttpReply> refused = m_handler.grow(m_head, more, bodyBytes() * 1000 / elapsedMs);
+    if (!refused) {
+        m_granted += more;
+        return true;
+    }
+    m_deadline.stop();
+    refused->close = true; // the rest of the body is left unread
+    finish(*refused, false);
+    return false;
+}
+
+// The next moment a body may fail: the idle time-out from its last byte, or the end of the
+// window over which its sending is judged.
 void HttpConnection::armBodyDeadline()
 {
     const qint64 now = m_bodyClock.elapsed();
     const qint64 idleLeft = m_lastBodyByteMs + m_timeouts.idleMs - now;
-    const qint64 rateLeft = m_timeouts.headerMs + bodyBytes() * 1000 / kMinBodyBytesPerSecond - now;
-    m_deadline.start(int(std::clamp<qint64>(std::min(idleLeft, rateLeft) + 1, 0, INT_MAX)));
+    const qint64 windowLeft = m_windowEndMs - now;
+    m_deadline.start(int(std::clamp<qint64>(std::min(idleLeft, windowLeft) + 1, 0, INT_MAX)));
 }
 
 qint64 HttpConnection::outstandingBytes() const
@@ -299,8 +332,16 @@ void HttpConnection::deadlinePassed()
     const qint64 now = m_bodyClock.elapsed();
     if (now - m_lastBodyByteMs >= m_timeouts.idleMs)
         return close(); // silent: as a client that went away
-    if (bodyBytes() * 1000 < kMinBodyBytesPerSecond * (now - m_timeouts.headerMs))
-        return finish(refusal(408, "The request body came too slowly."), false);
+    if (now >= m_windowEndMs) {
+        // Judged by what it sent over the last window alone: a link that slowed down for a
+        // while, or a busy machine, is not held to its pace at the start.
+        const qint64 arrived = arrivedBytes();
+        const qint64 floor = kMinBodyBytesPerSecond * m_timeouts.idleMs / 1000;
+        if (arrived < m_head.contentLength && arrived - m_arrivedAtWindow < floor)
+            return finish(refusal(408, "The request body came too slowly."), false);
+        m_arrivedAtWindow = arrived;
+        m_windowEndMs = now + m_timeouts.idleMs;
+    }
     armBodyDeadline();
 }
 
@@ -410,6 +451,12 @@ void HttpConnection::startBody()
         send("HTTP/1.1 100 Continue\r\n\r\n");
     m_bodyClock.start();
     m_lastBodyByteMs = 0;
+    // The first window takes in a grace of the header time-out.
+    m_windowEndMs = m_timeouts.headerMs + m_timeouts.idleMs;
+    m_arrivedAtWindow = 0;
+    m_cost.reset();
+    m_granted = 0;
+    m_cost.feed(std::string_view(m_buffer.constData(), std::size_t(bodyBytes())));
     armBodyDeadline();
 }
 

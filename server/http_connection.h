@@ -1,5 +1,7 @@
 #pragma once
 
+#include "body_cost.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
@@ -58,12 +60,14 @@ struct HttpTimeouts
 
 // One client connection, read as HTTP/1.1 one request at a time. Memory stays bounded:
 // headers are read up to a limit, a body only after its declared length has been
-// admitted, nothing more is read while a request is being answered, and no further
-// request is read while more than kMaxPendingWriteBytes of replies wait for a client that
-// does not take them. Time is bounded too: the headers must arrive within one time-out,
-// a body must keep up a minimum rate, and a connection that neither sends nor takes
-// anything for the idle time-out is closed. A client that stops sending after its
-// request (a half-close) still gets its reply before the connection closes.
+// admitted and while the handler grants room for what it will cost once parsed (asked as
+// its bytes arrive), nothing more is read while a request is being answered, and no
+// further request is read while more than kMaxPendingWriteBytes of replies wait for a
+// client that does not take them. Time is bounded too: the headers must arrive within one
+// time-out, a body must keep sending at a floor a slow real link meets, and a connection
+// that neither sends nor takes anything for the idle time-out is closed. A client that
+// stops sending after its request (a half-close) still gets its reply before the
+// connection closes.
 class HttpConnection final : public QObject
 {
     Q_OBJECT
@@ -71,9 +75,11 @@ class HttpConnection final : public QObject
 public:
     static constexpr qsizetype kMaxHeadBytes = 16 * 1024;
     static constexpr qsizetype kMaxPendingWriteBytes = 1024 * 1024;
-    // After a grace of the header time-out, a body must have come at least at this rate
-    // on average: a body trickled in a byte at a time does not hold its reserved memory.
-    static constexpr qint64 kMinBodyBytesPerSecond = 256 * 1024;
+    // After a grace of the header time-out, a body must send at least this much a second
+    // over each idle time-out, counting what waits in the kernel unread: about 128 kbit/s,
+    // which a slow mobile uplink still meets, while a body trickled in a byte at a time
+    // is refused. What a slow sender holds meanwhile is bounded by its account's share.
+    static constexpr qint64 kMinBodyBytesPerSecond = 16 * 1024;
 
     class Handler
     {
@@ -82,8 +88,13 @@ public:
         virtual HttpAdmission admit(HttpConnection* connection, const HttpRequestHead& head) = 0;
         // The whole request; the reply comes later through HttpConnection::respond.
         virtual void handle(HttpConnection* connection, const HttpRequestHead& head, QByteArray body) = 0;
-        // An admitted body is answered or its connection is going away: it is released.
-        virtual void released(const HttpRequestHead& head) = 0;
+        // What the body read so far will cost once parsed grew by `more` (BodyCost); its
+        // sender has sent `bytesPerSecond` on average. A refusal ends the request.
+        virtual std::optional<HttpReply> grow(const HttpRequestHead& head, qint64 more,
+                                              qint64 bytesPerSecond) = 0;
+        // An admitted body is answered or its connection is going away: it is released,
+        // with the cost it was granted in all.
+        virtual void released(const HttpRequestHead& head, qint64 granted) = 0;
         // The replies queued on this connection grew or shrank by `delta` bytes.
         virtual void queuedChanged(qint64 delta) = 0;
     };
@@ -125,6 +136,8 @@ private:
     qint64 outstandingBytes() const;
     void armBodyDeadline();
     qint64 bodyBytes() const;
+    qint64 arrivedBytes() const;
+    bool grantCost();
     void release();
     void send(const QByteArray& bytes);
     void reportQueued();
@@ -143,6 +156,10 @@ private:
     QTimer m_deadline;
     QElapsedTimer m_bodyClock;
     qint64 m_lastBodyByteMs = 0;
+    qint64 m_windowEndMs = 0;           // when the body's sending is next judged
+    qint64 m_arrivedAtWindow = 0;       // what had arrived when the window began
+    BodyCost m_cost;                    // of the body read so far
+    qint64 m_granted = 0;               // of that cost, what the handler granted
     qint64 m_outstandingAtDeadline = 0; // replies not yet taken when the deadline started
     qint64 m_reportedQueued = 0;        // what the handler was last told is queued here
 };

@@ -63,11 +63,6 @@ bool countsAgainstBudget(const HttpRequestHead& head)
     return head.contentLength > kMaxSmallBodyBytes;
 }
 
-qint64 parseCostOf(const HttpRequestHead& head)
-{
-    return head.contentLength * HttpFront::kParseBytesPerBodyByte;
-}
-
 QByteArray bearerTokenOf(const HttpRequestHead& head)
 {
     const QByteArray authorization = head.header("authorization");
@@ -205,8 +200,10 @@ std::optional<HttpReply> HttpFront::reserveBody(const HttpRequestHead& head, con
 {
     if (!countsAgainstBudget(head))
         return std::nullopt;
+    // The least the body may cost, its text, must fit now: its parse cost is asked for as
+    // it arrives.
     if (m_bodyBytes + head.contentLength > kBodyBudgetBytes ||
-        m_parseBytes + parseCostOf(head) > kParseBudgetBytes)
+        m_parseBytes + head.contentLength * BodyCost::kBytesPerText > kParseBudgetBytes)
         return refusal(503, kServerBusy);
     if (!account.isEmpty()) {
         if (m_accountBodyBytes.value(account) + head.contentLength > kAccountBodyShareBytes)
@@ -218,17 +215,38 @@ std::optional<HttpReply> HttpFront::reserveBody(const HttpRequestHead& head, con
         reserved.bytes += head.contentLength;
     }
     m_bodyBytes += head.contentLength;
-    m_parseBytes += parseCostOf(head);
     return std::nullopt;
 }
 
-void HttpFront::released(const HttpRequestHead& head)
+std::optional<HttpReply> HttpFront::grow(const HttpRequestHead& head, qint64 more, qint64 bytesPerSecond)
+{
+    if (!countsAgainstBudget(head))
+        return std::nullopt;
+    if (m_parseBytes + more > kParseBudgetBytes)
+        return refusal(503, kServerBusy);
+    const QString account = m_reservedByToken.value(bearerTokenOf(head)).account;
+    qint64& held = m_accountParseBytes[account];
+    if (held + more > kAccountParseShareBytes && bytesPerSecond < kQuickBodyBytesPerSecond) {
+        if (held == 0)
+            m_accountParseBytes.remove(account);
+        return refusal(408, "The request body came too slowly for its size. Send less at a time.");
+    }
+    held += more;
+    m_parseBytes += more;
+    return std::nullopt;
+}
+
+void HttpFront::released(const HttpRequestHead& head, qint64 granted)
 {
     if (!countsAgainstBudget(head))
         return;
     m_bodyBytes -= head.contentLength;
-    m_parseBytes -= parseCostOf(head);
+    m_parseBytes -= granted;
     const auto reserved = m_reservedByToken.find(bearerTokenOf(head));
+    const auto parse =
+        m_accountParseBytes.find(reserved == m_reservedByToken.end() ? QString() : reserved->account);
+    if (parse != m_accountParseBytes.end() && (*parse -= granted) <= 0)
+        m_accountParseBytes.erase(parse);
     if (reserved == m_reservedByToken.end())
         return;
     reserved->bytes -= head.contentLength;

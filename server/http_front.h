@@ -43,14 +43,18 @@ public:
     // One account's pushes may hold this much of it, so that pushes trickled in by one
     // account never keep the others' out.
     static constexpr qint64 kAccountBodyShareBytes = kBodyBudgetBytes / 4;
-    // Reading a body into values costs many times its text: about 15 times, body included,
-    // for the densest text the input limits let through (objects of three short texts side
-    // by side; measured with the hostile probe). A body is counted at this many times its
-    // size from its head until its reply, so that what the large pushes being read, parsed
-    // and stored take together stays within the parse budget however they are written.
-    static constexpr qint64 kParseBytesPerBodyByte = 16;
-    // Room for one push of the largest size at a time, or several smaller ones.
-    static constexpr qint64 kParseBudgetBytes = kMaxBodyBytes * kParseBytesPerBodyByte;
+    // Reading a body into values costs several times its text, up to about 15 times for
+    // the densest text the input limits let through (BodyCost). A body is counted at what
+    // its text read so far will cost, as its bytes arrive, until its reply, so that what
+    // the large pushes being read, parsed and stored take together stays within the parse
+    // budget however they are written, and a head alone holds none of it.
+    // Room for one push of the largest size at the densest, or several smaller ones.
+    static constexpr qint64 kParseBudgetBytes = kMaxBodyBytes * BodyCost::kMaxBytesPerByte;
+    // One account's bodies may hold this much of it while they are sent slowly; past it a
+    // body must come at least at kQuickBodyBytesPerSecond, so that one account sending
+    // slowly never holds the budget from the others, and a quick one holds it briefly.
+    static constexpr qint64 kAccountParseShareBytes = kParseBudgetBytes / 4;
+    static constexpr qint64 kQuickBodyBytesPerSecond = 1024 * 1024;
     // Replies queued for clients, on all connections together, may hold this much; a large
     // reply that would go past it is answered "busy" instead, so that clients which ask
     // and never read cost no more than this however many they are.
@@ -66,7 +70,8 @@ public:
 private:
     HttpAdmission admit(HttpConnection* connection, const HttpRequestHead& head) override;
     void handle(HttpConnection* connection, const HttpRequestHead& head, QByteArray body) override;
-    void released(const HttpRequestHead& head) override;
+    std::optional<HttpReply> grow(const HttpRequestHead& head, qint64 more, qint64 bytesPerSecond) override;
+    void released(const HttpRequestHead& head, qint64 granted) override;
     void queuedChanged(qint64 delta) override;
 
     void accept(qintptr descriptor);
@@ -86,7 +91,7 @@ private:
     QStringList m_hosts; // what the Host header may say, in lower case
     QSet<HttpConnection*> m_live;
     qint64 m_bodyBytes = 0;
-    qint64 m_parseBytes = 0; // what the large bodies admitted may take once parsed
+    qint64 m_parseBytes = 0; // what the large bodies read so far will take once parsed
     // The large bodies of pushes admitted and not yet released, by their token, and what
     // each account holds of the budget through them.
     struct Reserved
@@ -96,6 +101,7 @@ private:
     };
     QHash<QByteArray, Reserved> m_reservedByToken;
     QHash<QString, qint64> m_accountBodyBytes;
+    QHash<QString, qint64> m_accountParseBytes;
     ReplyRoom m_replyRoom{kQueuedReplyBudgetBytes};
     qint64 m_repliesFreedBytes = 0; // replies sent or dropped since memory was last handed back
     QTimer m_handBack;

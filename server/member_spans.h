@@ -12,6 +12,9 @@ namespace rurevuru::server {
 // from its text as they are, without reading the document into values (which costs many
 // times its text). A member the object lacks has no span; nothing when the text is not an
 // object. Of a key given twice, the last one counts, as when the text is read into values.
+// It reads only canonical text, as the server stores it (its own compact dump): a name is
+// matched as written between its quotes, so a key written with escapes is not found, and
+// text that is not JSON may be read as an object all the same.
 std::optional<std::vector<std::optional<std::string_view>>>
 memberSpans(std::string_view object, const std::vector<std::string>& names);
 

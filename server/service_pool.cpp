@@ -44,7 +44,7 @@ struct ServicePool::Lane
 
 ServicePool::ServicePool(const QString& databasePath, const ServiceConfig& config, int workers)
 {
-    const auto writerGate = std::make_shared<std::timed_mutex>();
+    const auto writerGate = std::make_shared<WriterGate>();
     for (int i = 0; i < workers; ++i) {
         auto lane = std::make_unique<Lane>();
         lane->storage =
@@ -83,6 +83,14 @@ void ServicePool::giveBack(Lane* lane)
     m_laneFreed.notify_one();
 }
 
+// A large request writes after the small ones waiting to write: a sign-in beside several
+// large pushes waits for the one write under way alone.
+void ServicePool::runLarge(const Task& task)
+{
+    const WriterGate::Large large;
+    task();
+}
+
 void ServicePool::startLarge(Task task)
 {
     {
@@ -94,7 +102,7 @@ void ServicePool::startLarge(Task task)
         ++m_largeRunning;
     }
     m_threads.start([this, task = std::move(task)] {
-        task();
+        runLarge(task);
         largeDone();
     });
 }
@@ -113,7 +121,7 @@ void ServicePool::largeDone()
         m_largeWaiting.pop_front();
     }
     m_threads.start([this, next = std::move(next)] {
-        next();
+        runLarge(next);
         largeDone();
     });
 }

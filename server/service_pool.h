@@ -62,6 +62,7 @@ private:
     Lane* take();
     void giveBack(Lane* lane);
     void startLarge(Task task);
+    static void runLarge(const Task& task);
     void largeDone();
 
     std::vector<std::unique_ptr<Lane>> m_lanes;

@@ -108,8 +108,7 @@ ShareRecord shareOf(const Statement& statement)
 
 } // namespace
 
-SqliteStorage::SqliteStorage(const QString& path, int busyTimeoutMs,
-                             std::shared_ptr<std::timed_mutex> writerGate)
+SqliteStorage::SqliteStorage(const QString& path, int busyTimeoutMs, std::shared_ptr<WriterGate> writerGate)
     : m_writerGate(std::move(writerGate))
 {
     try {

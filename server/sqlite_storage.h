@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage.h"
+#include "writer_gate.h"
 
 #include <map>
 #include <memory>
@@ -30,7 +31,7 @@ public:
     // write fails with a StorageError saying why (writeProblem()). Connections of one
     // process that share `writerGate` take turns to write instead of polling the lock.
     explicit SqliteStorage(const QString& path, int busyTimeoutMs = kBusyTimeoutMs,
-                           std::shared_ptr<std::timed_mutex> writerGate = {});
+                           std::shared_ptr<WriterGate> writerGate = {});
     ~SqliteStorage() override;
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;
@@ -102,7 +103,7 @@ private:
     std::vector<ShareRecord> shares(const char* column, const QString& uuid);
 
     sqlite3* m_db = nullptr;
-    std::shared_ptr<std::timed_mutex> m_writerGate;
+    std::shared_ptr<WriterGate> m_writerGate;
     bool m_holdsGate = false;
     QString m_writeProblem;
     std::map<const char*, std::unique_ptr<Statement>> m_prepared; // finalised before the close

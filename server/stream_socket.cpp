@@ -158,6 +158,14 @@ void StreamSocket::close()
     m_outSent = 0;
 }
 
+qint64 StreamSocket::kernelBytesToRead() const
+{
+    int waiting = 0;
+    if (m_descriptor < 0 || ::ioctl(m_descriptor, FIONREAD, &waiting) != 0)
+        return 0;
+    return waiting;
+}
+
 qint64 StreamSocket::kernelBytesToWrite() const
 {
     int queued = 0;

@@ -27,6 +27,8 @@ public:
     QByteArray read(qsizetype maxBytes);
     bool atEnd() const { return m_atEnd; }
     bool failed() const { return m_failed; }
+    // What has arrived in the kernel and was not read yet.
+    qint64 kernelBytesToRead() const;
 
     // Whether readable() is emitted when bytes or the end arrive.
     void setReading(bool reading);

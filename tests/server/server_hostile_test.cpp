@@ -77,8 +77,8 @@ public:
     {
         if (!ServerProcess::available())
             GTEST_SKIP() << "the server program is not part of this build";
-        process.setExtraArguments({QStringLiteral("--header-timeout-ms"), QString::number(kHeaderTimeoutMs),
-                                   QStringLiteral("--idle-timeout-ms"), QString::number(kIdleTimeoutMs),
+        process.setExtraArguments({QStringLiteral("--header-timeout-ms"), QString::number(headerTimeoutMs()),
+                                   QStringLiteral("--idle-timeout-ms"), QString::number(idleTimeoutMs()),
                                    QStringLiteral("--max-connections"), QString::number(maxConnections()),
                                    QStringLiteral("--password-iterations"), QStringLiteral("1000"),
                                    QStringLiteral("--workers"), QStringLiteral("2")});
@@ -93,6 +93,8 @@ public:
     }
 
     virtual int maxConnections() const { return kMaxConnections; }
+    virtual int headerTimeoutMs() const { return kHeaderTimeoutMs; }
+    virtual int idleTimeoutMs() const { return kIdleTimeoutMs; }
 
     std::unique_ptr<QTcpSocket> open()
     {
@@ -227,9 +229,8 @@ TEST_F(ServerHostile, RefusesWhatItMustNotTake)
          "GET " + api + "ping HTTP/1.1\r\nX-Pad: " + QByteArray(17 * 1024, 'x') + "\r\n\r\n", 431, true},
         {"headers never finished", "GET " + api + "ping HTTP/1.1\r\nHost: ", 0, true},
         {"nothing sent at all", QByteArray(), 0, true},
-        // Below the minimum rate once the grace (the header time-out) has passed.
-        {"a body that stops short", request("POST", "feedback", R"({"message":"hi"})").chopped(4), 408, true,
-         "too slowly"},
+        // Silent for the idle time-out: closed as a client that went away.
+        {"a body that stops short", request("POST", "feedback", R"({"message":"hi"})").chopped(4), 0, true},
         {"a count sent as text",
          request("POST", "push", R"({"calendar_sessions":[{"uuid":"s","link_count":"3"}]})", aliceToken), 400,
          false, "link_count"},
@@ -473,7 +474,9 @@ const std::vector<Hostile>& hostileClients()
                  ++statuses[answer.status];
                  EXPECT_TRUE(answer.closed);
              }
-             EXPECT_EQ(statuses, (std::map<int, int>{{408, 1}, {503, 3}}));
+             // A head holds none of the parse budget, only its room in the account's share
+             // of the body budget: two fit, the others are refused from their heads.
+             EXPECT_EQ(statuses, (std::map<int, int>{{408, 2}, {503, 2}}));
              // Their reserved memory is free again.
              EXPECT_EQ(
                  t.exchange(t.request("POST", "push", R"({"npcs":[{"uuid":"n"}]})", t.aliceToken)).status,
@@ -489,13 +492,21 @@ const std::vector<Hostile>& hostileClients()
              }
          },
          [](ServerHostile& t, Attack& a) {
+             // While the heads are held: they keep none of the parse budget from others.
+             if (a.turn == 1) {
+                 const QByteArray push =
+                     R"({"npcs":[{"uuid":"c","notes":")" + QByteArray(100 * 1024, 'c') + R"("}]})";
+                 a.early.push_back(
+                     QByteArray::number(t.exchange(t.request("POST", "push", push, t.bobToken)).status));
+             }
              if (a.turn++ % 5 == 0)
                  for (const auto& socket : a.sockets)
                      if (socket->state() == QAbstractSocket::ConnectedState)
                          socket->write(" ");
              flushAll(t, a);
          },
-         [](ServerHostile& t, Attack&) {
+         [](ServerHostile& t, Attack& a) {
+             EXPECT_EQ(a.early, std::vector<QByteArray>{"200"});
              const QByteArray large =
                  R"({"npcs":[{"uuid":"b","notes":")" + QByteArray(2 * kMiB, 'b') + R"("}]})";
              EXPECT_EQ(t.exchange(t.request("POST", "push", large, t.bobToken)).status, 200);
@@ -716,6 +727,46 @@ INSTANTIATE_TEST_SUITE_P(Clients, ServerHostileBeside, ::testing::ValuesIn(hosti
                                      name += c;
                              return name;
                          });
+
+// A server whose time-outs leave a busy machine room: the sender below is paced by the
+// test's own thread.
+class ServerSlowLink : public ServerHostile
+{
+public:
+    int headerTimeoutMs() const override { return 1000; }
+    int idleTimeoutMs() const override { return 3000; }
+};
+
+// An honest push on a slow uplink (64 KiB/s, about 0.5 Mbit/s) keeps sending well past the
+// grace and is taken whole; the server judges it by what it keeps sending, not by its
+// average since the start. The sender keeps to the pace on average, catching up after any
+// moment the machine held it.
+TEST_F(ServerSlowLink, AnHonestPushOnASlowLinkIsTaken)
+{
+    constexpr qint64 kBytesPerSecond = 64 * 1024;
+    const QByteArray body = R"({"characters":[{"uuid":"slow","name":"Slow","sheet_json":{"notes":")" +
+                            QByteArray(qsizetype(kMiB), 's') + R"("}}]})";
+    const QByteArray whole = request("POST", "push", body, aliceToken);
+    const std::unique_ptr<QTcpSocket> socket = open();
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype sent = 0;
+    while (sent < whole.size() && socket->state() == QAbstractSocket::ConnectedState) {
+        const qsizetype due =
+            std::min<qsizetype>(whole.size(), 4096 + clock.elapsed() * kBytesPerSecond / 1000);
+        if (due > sent) {
+            socket->write(whole.mid(sent, due - sent));
+            sent = due;
+        }
+        socket->waitForBytesWritten(50);
+        QThread::msleep(20);
+    }
+    EXPECT_GT(clock.elapsed(), 8 * headerTimeoutMs()) << "the push went faster than a slow link";
+    const Answer answer = readAnswer(*socket);
+    EXPECT_EQ(answer.status, 200) << answer.body.toStdString();
+    const Answer pulled = exchange(request("GET", "pull", {}, aliceToken));
+    EXPECT_TRUE(pulled.body.contains(R"("uuid":"slow")"));
+}
 
 // After five failures sign-ins wait and are told so, whatever the password.
 TEST_F(ServerHostile, RepeatedFailuresGet429)

@@ -1,6 +1,7 @@
 # The sources of tests/server, one a line, alphabetical, grouped by folder.
 # Written by: cmake -P scripts/update_sources.cmake
 set(sources
+  body_cost_test.cpp
   failing_storage.h
   member_spans_test.cpp
   push_stored_reads_test.cpp
@@ -13,4 +14,5 @@ set(sources
   service_sessions_test.cpp
   service_test_support.h
   unsent_changes_restore_test.cpp
+  writer_gate_test.cpp
 )

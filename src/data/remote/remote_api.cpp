@@ -332,6 +332,13 @@ QFuture<Json> RemoteApi::pushEncoded(const QByteArray& body, std::function<void(
             if (outcome.failure == HttpOutcome::Failure::none && outcome.status == 400)
                 if (std::optional<PushRefused> refused = refusalOf(outcome, self.m_token))
                     throw *refused;
+            if (outcome.failure == HttpOutcome::Failure::none && outcome.status == 408) {
+                try {
+                    self.envelopeOf(outcome);
+                } catch (const AuthException& failure) {
+                    throw PushTooSlow(failure.message);
+                }
+            }
             return self.envelopeOf(outcome);
         },
         std::move(sent));

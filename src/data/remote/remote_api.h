@@ -50,6 +50,13 @@ public:
     QString key;
 };
 
+// A push whose body the server took too slowly (HTTP 408): a smaller one may go through.
+class PushTooSlow : public AuthException
+{
+public:
+    using AuthException::AuthException;
+};
+
 // The client of the service's JSON interface. A plain value: make one for a use and
 // drop it; each call is one request on a client of its own, and a call keeps running
 // after the RemoteApi that started it is gone.

@@ -106,6 +106,7 @@ struct SyncController::Run
     // The push under way is a probe: `next` was not moved past its row.
     bool probe = false;
     std::optional<Batch> prepared;
+    qsizetype batchBytes = 0;
     std::size_t next = 0;
     // Each row's payload on its own, in bytes, once measured (-1 until then): measured only
     // after a push of them was found too large, to size the pushes that follow.
@@ -348,6 +349,7 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
         run->batch = std::move(batch->rows);
         run->batchFirst = batch->first;
         run->probe = batch->probe;
+        run->batchBytes = qsizetype(batch->body.size());
         // The next push is encoded once this one has gone out, while the server stores it.
         const std::weak_ptr<Run> weak = run;
         const std::size_t next = run->next;
@@ -371,6 +373,7 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
         [this, run](const std::exception_ptr& failure) {
             if (droppedForEndedSession(run))
                 return;
+            shrinkAfterTimeOut(*run, failure);
             if (!takeOutRefused(run, failure))
                 pushFailed(run, failureText(failure));
         });
@@ -410,7 +413,9 @@ std::optional<SyncController::Batch> SyncController::nextBatch(Run& run)
     while (true) {
         Batch batch = encode(run, run.next, take);
         // The pin list goes whole with its row, and its pins count as entries too.
-        if (qsizetype(batch.body.size()) <= push_limits::maxBodyBytes &&
+        // A row alone goes whenever any push may carry it.
+        const qsizetype limit = take == 1 ? push_limits::maxBodyBytes : m_pushBytes;
+        if (qsizetype(batch.body.size()) <= limit &&
             push_limits::entriesAtMost(batch.body) <= push_limits::maxEntries) {
             run.next += take;
             return batch;
@@ -479,8 +484,8 @@ std::size_t SyncController::measuredFit(const Run& run, std::size_t take) const
         if (bytes < 0)
             return take;
         total += bytes;
-        if (total > push_limits::maxBodyBytes)
-            return i;
+        if (total > m_pushBytes)
+            return i > 0 || bytes > push_limits::maxBodyBytes ? i : 1;
     }
     return take;
 }
@@ -633,6 +638,7 @@ void SyncController::handleReply(const std::shared_ptr<Run>& run, const Json& re
             run->removedAny = run->removedAny || !run->batch.empty();
             m_attempts = 0;
             m_retryTimer->stop();
+            m_pushBytes = std::min(push_limits::maxBodyBytes, m_pushBytes * 2);
         } else {
             const std::set<QString> refusedSet(refused.begin(), refused.end());
             std::vector<std::int64_t> accepted;
@@ -671,6 +677,17 @@ void SyncController::pushFailed(const std::shared_ptr<Run>& run, const QString& 
     if (run->removedAny)
         scheduleRetry();
     conclude(run, run->removedAny ? Outcome::pull : Outcome::retry);
+}
+
+void SyncController::shrinkAfterTimeOut(const Run& run, const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PushTooSlow&) {
+        constexpr qsizetype kFewestBytes = 64 * 1024;
+        m_pushBytes = std::max(kFewestBytes, std::min(m_pushBytes, run.batchBytes) / 2);
+    } catch (...) {
+    }
 }
 
 void SyncController::conclude(const std::shared_ptr<Run>& run, Outcome outcome)

@@ -5,6 +5,7 @@
 #include "data/remote/remote_api.h"
 #include "data/store/sqlite_statement.h"
 #include "data/sync/sync_notice.h"
+#include "data/sync/push_limits.h"
 
 #include <QFuture>
 #include <QObject>
@@ -123,6 +124,7 @@ private:
     void prepareNext(Run& run);
     void handleReply(const std::shared_ptr<Run>& run, const Json& reply);
     void pushFailed(const std::shared_ptr<Run>& run, const QString& failure);
+    void shrinkAfterTimeOut(const Run& run, const std::exception_ptr& failure);
     void conclude(const std::shared_ptr<Run>& run, Outcome outcome);
     void scheduleRetry();
     void setOnline(bool online);
@@ -136,6 +138,9 @@ private:
     std::unique_ptr<ControllerTimer> m_retryTimer;
     bool m_flushing = false;
     int m_attempts = 0;
+    // What a push of several rows may carry: halved after the server found one coming too
+    // slowly (a slow link, a busy machine), doubled again by each push taken.
+    qsizetype m_pushBytes = push_limits::maxBodyBytes;
     bool m_hooked = false;
     // The account that was told what the server refused while it took nothing, when no
     // push was taken since: not told again.

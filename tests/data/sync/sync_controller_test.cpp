@@ -67,6 +67,36 @@ TEST(SyncFlush, AnOutboxPastOnePushGoesInSeveralEachTakenOnItsOwn)
     EXPECT_FALSE(s.sync->retryPending());
 }
 
+// A push the server took too slowly (408) goes again in smaller pushes, each at most half
+// the refused one.
+TEST(SyncFlush, APushTakenTooSlowlyGoesAgainInSmallerPushes)
+{
+    SyncFixture s;
+    const QString notes(2000, QLatin1Char('n'));
+    for (int i = 0; i < 200; ++i) {
+        const QString uuid = QStringLiteral("c-%1").arg(i, 3, 10, QLatin1Char('0'));
+        s.addCharacter(uuid, uuid);
+        runSql(*s.db, "UPDATE characters SET sheet_json = ? WHERE uuid = ?",
+               QStringLiteral(R"({"notes":"%1"})").arg(notes), uuid);
+        s.db->enqueueOutbox("character", uuid);
+    }
+    s.server.scriptOnce(
+        "push",
+        ScriptedReply::json(408, Json{{"ok", false}, {"error", "The request body came too slowly."}}));
+    s.elapse(800ms);
+    ASSERT_EQ(s.server.requestsTo("push").size(), 1);
+    const qsizetype refused = s.server.requestsTo("push").front().body.size();
+    EXPECT_EQ(s.outboxCount(), 200);
+    EXPECT_TRUE(s.sync->retryPending());
+
+    s.elapse(1s);
+    const QList<RecordedRequest> pushes = s.server.requestsTo("push");
+    ASSERT_GT(pushes.size(), 2);
+    EXPECT_LE(pushes.at(1).body.size(), refused / 2);
+    EXPECT_EQ(s.outboxCount(), 0);
+    EXPECT_FALSE(s.sync->retryPending());
+}
+
 // The push after the one under way is encoded before its reply comes: when that reply is a
 // failure, the encoded one is never sent and its rows stay queued.
 TEST(SyncFlush, APushEncodedAheadIsDroppedWhenThePushBeforeItFails)
