@@ -741,6 +741,8 @@ Scenario campaignPushesBeside(const std::string& body)
             return first + ", " + second;
         });
     };
+}
+
 // A push of a 12 MiB sheet sent at 64 KiB/s (about 0.5 Mbit/s, a slow uplink), kept to
 // that pace on average: it should be taken whole however long it takes.
 std::string slowLinkPush(Rig& rig)
