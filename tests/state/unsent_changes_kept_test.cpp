@@ -325,8 +325,9 @@ TEST(UnsentChangesKept, ACombatantRemovedHereStaysRemoved)
             rig.db().removeCombatant(combatant.id);
     }
     ASSERT_TRUE(settle(rig.sync().flush()));
+    const QString aliceUuid = alice.uuid; // a structured binding is not captured by every compiler
     const auto serverHolds = [&](const char* name) {
-        return QString::fromStdString(json::dumpCompact(rig.server.service().snapshotOf(alice.uuid)))
+        return QString::fromStdString(json::dumpCompact(rig.server.service().snapshotOf(aliceUuid)))
             .contains(QLatin1String(name));
     };
     ASSERT_FALSE(serverHolds("Goblin"));
