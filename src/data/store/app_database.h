@@ -62,7 +62,7 @@ public:
 
     // Announces a change to anything: `changed` is emitted once for it from the event loop,
     // and every live query reads again. Only writes that cannot tell what they touched use
-    // it (a pulled snapshot, an import, the account clear).
+    // it (an import, the account clear); the account pull names the tables it wrote.
     void notify();
     // Announces a write to these tables; only live queries over one of them run again. A
     // write inside an open transaction is announced once the transaction commits, together
