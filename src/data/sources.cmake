@@ -5,6 +5,8 @@ set(sources
   backup/install_key.h
   backup/unsent_changes.cpp
   backup/unsent_changes.h
+  backup/unsent_changes_replay.cpp
+  backup/unsent_changes_replay.h
 
   catalog/catalog_groups.cpp
   catalog/catalog_groups.h

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,8 +24,9 @@ class AppDatabase;
 //
 // The object: {"account_uuid", "captured_at", "data_id" (rows_changed_here::dataId), "outbox":
 // [{entity_type, entity_uuid, op, queued_at}], "rows": {table: [row objects, every column but
-// the local row number]}, "settings": {key: text}}. Only the tables and settings listed in the .cpp are ever read
-// back from it: column names come from the local schema, never from the file.
+// the local row number]}, "settings": {key: text}}. Only the tables listed in the .cpp and
+// below, and the settings below, are ever read back from it: column names come from the
+// local schema, never from the file.
 //
 // The account's identifier is no secret (everyone a sheet is shared with receives it), so
 // the backup is signed with this install's key (install_key.h) when it is written, and only
@@ -39,6 +41,18 @@ inline constexpr std::string_view signatureKey = "unsent_changes_signature";
 // The server refuses a key or identifier longer than this (in UTF-8 bytes), and with it
 // every push of the account; such an entry is refused here instead.
 inline constexpr qsizetype maxKeyBytes = 1024;
+
+// Besides the tables the .cpp lists, "contacts", whose rows are only updated or inserted one
+// by one.
+inline constexpr std::string_view contactsTable = "contacts";
+
+// The preferences the appearance push is built from, and the table timer's state: the
+// settings a waiting "appearance" or "pins_timer" change stands for. No other setting is
+// ever written from a backup (the session's own settings least of all).
+inline constexpr std::array<std::string_view, 6> appearanceSettings{
+    "theme_mode", "theme_color", "locale", "play_mode", "sidebar_collapsed", "mobile_prefs",
+};
+inline constexpr std::string_view timerSetting = "pins_timer_json";
 
 // The uuid of the account in `auth_user_json`; empty when nobody is signed in.
 QString signedInAccount(AppDatabase& db);
@@ -119,29 +133,14 @@ private:
     QStringList m_badRows;
 };
 
-// What putting the object back did.
-struct Outcome
-{
-    // Changes put back and queued again.
-    int restored = 0;
-    // Records and rows left as they are because they were changed here after the backup.
-    int keptNewer = 0;
-    // Records and rows that stayed deleted because they were deleted here, or by a newer
-    // backup brought back, after this one was taken.
-    int stayedDeleted = 0;
-    // What could not be applied, each named: refused entries, rows missing from the
-    // backup, rows of the wrong type, identifiers that belong to another campaign here.
-    QStringList notApplied;
-};
-
-// Puts the rows back and queues every change again, oldest first. Newer is decided per
-// row: a record, encounter or combatant changed here after the backup keeps its state, one
-// deleted here after it stays deleted, rows only in the backup come back, rows only here
-// stay, and combat log lines are only added. What it deletes and the sessions and
-// combatants it writes are noted as of the backup (rows_changed_here.h), so that an older
-// backup brought back after it never undoes it. Runs inside the caller's transaction on the interface thread;
-// throws on a database failure or a row the schema refuses.
-Outcome replay(AppDatabase& db, const Prepared& prepared);
+// Used alike in writing, reading and bringing back a backup (unsent_changes_replay.h).
+// The record tables whose rows an outbox type names by uuid.
+std::optional<std::string_view> recordTableOf(const QString& type);
+bool isDelete(const Change& change);
+// A member read as text; empty when it is missing or null.
+QString textAt(const Json& object, std::string_view key);
+// A name from the file, short enough for a message.
+QString shown(const QString& text);
 
 } // namespace unsent_changes
 } // namespace rurevuru

@@ -1,7 +1,7 @@
 #include "data/formats/json_io.h"
 
 #include "data/backup/install_key.h"
-#include "data/backup/unsent_changes.h"
+#include "data/backup/unsent_changes_replay.h"
 #include "data/formats/json_import_steps.h"
 #include "data/json/json_input.h"
 #include "data/store/app_database.h"
