@@ -234,8 +234,10 @@ public:
 
     bool fillingRows() const
     {
-        auto* characters = qobject_cast<CharactersScreen*>(page);
-        return characters != nullptr && characters->fillingRows();
+        if (auto* characters = qobject_cast<CharactersScreen*>(page))
+            return characters->fillingRows();
+        auto* npcs = qobject_cast<NpcsScreen*>(page);
+        return npcs != nullptr && npcs->fillingRows();
     }
 
     AsyncStateView* stateView() const
@@ -508,6 +510,7 @@ int firstOpen(const QString& list, int clickAfterMs)
             filling = screen->fillingRows();
         } else if (auto* screen = qobject_cast<NpcsScreen*>(page)) {
             view = screen->stateView();
+            filling = screen->fillingRows();
         }
         const bool settled =
             view != nullptr && view->isVisible() && view->face() != AsyncStateView::Face::loading && !filling;

@@ -28,6 +28,8 @@ set(sources
   render_scheduler.h
   route_page.cpp
   route_page.h
+  rows_in_steps.cpp
+  rows_in_steps.h
   run_guarded.cpp
   run_guarded.h
   summary_cache.h

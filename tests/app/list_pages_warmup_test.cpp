@@ -13,6 +13,7 @@
 #include "support/ui/screen_fixture.h"
 #include "ui/async_state_view.h"
 #include "ui/list_row_view.h"
+#include "widgets/admin_empty.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -97,6 +98,10 @@ TEST_F(ListPagesWarmupTest, TheFirstVisitShowsThePageMadeAhead)
     EXPECT_EQ(currentPage(), npcs);
     EXPECT_EQ(npcs->stateView()->face(), AsyncStateView::Face::body);
     EXPECT_EQ(npcs->liteRowsView()->model()->rowCount(), kRows + 1);
+    // Its rows were filled and measured out of sight: the table shows with the page.
+    EXPECT_FALSE(npcs->fillingRows());
+    EXPECT_TRUE(npcs->liteTable()->isVisible());
+    EXPECT_FALSE(npcs->liteEmpty()->isVisible());
 }
 
 // A list visited before the warm-up reaches it keeps the page its visit made: the branch is

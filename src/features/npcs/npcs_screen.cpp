@@ -1,7 +1,7 @@
 #include "features/npcs/npcs_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/documents/lite_npc.h"
+#include "data/store/app_database.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/npcs/lite_npc_dialog.h"
 #include "router/location.h"
@@ -15,6 +15,7 @@
 #include "ui/async_state_view.h"
 #include "ui/list_row_view.h"
 #include "ui/list_table_header.h"
+#include "ui/rows_in_steps.h"
 #include "ui/write_failure.h"
 #include "widgets/admin_empty.h"
 #include "widgets/app_button.h"
@@ -137,6 +138,11 @@ NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* pare
 
 NpcsScreen::~NpcsScreen() = default;
 
+bool NpcsScreen::fillingRows() const
+{
+    return m_steps->filling();
+}
+
 bool NpcsScreen::prepareSummaries(StateContainer& container)
 {
     const bool sheets =
@@ -184,6 +190,10 @@ void NpcsScreen::buildBody(QScrollArea* scroll)
     column->addSpacing(space::xl);
     column->addWidget(buildLiteCard(content));
     column->addStretch(1);
+    m_steps = new RowsInSteps(
+        this, [this] { render(); }, [this] { showTables(); });
+    m_steps->follow(m_sheetDelegate);
+    m_steps->follow(m_liteDelegate);
 }
 
 QWidget* NpcsScreen::buildSheetCard(QWidget* parent)
@@ -278,6 +288,12 @@ void NpcsScreen::render()
 
 void NpcsScreen::renderData(const std::vector<const Character*>& sheets, const std::vector<const Npc*>& lite)
 {
+    if (m_steps->rowsWait(sheets.size() + lite.size())) {
+        for (QWidget* part :
+             std::initializer_list<QWidget*>{m_sheetTable, m_sheetEmpty, m_liteTable, m_liteEmpty})
+            part->hide();
+        return;
+    }
     QSet<QString> pinnedSheets;
     QSet<QString> pinnedLite;
     for (const EntityPin& pin : listOr(m_pins)) {
@@ -288,6 +304,16 @@ void NpcsScreen::renderData(const std::vector<const Character*>& sheets, const s
     }
     renderSheets(sheets, pinnedSheets);
     renderLite(lite, pinnedLite);
+    if (m_steps->tablesShow())
+        showTables();
+}
+
+void NpcsScreen::showTables()
+{
+    m_sheetTable->setVisible(m_sheetModel.rowCount() > 0);
+    m_sheetEmpty->setVisible(m_sheetModel.rowCount() == 0);
+    m_liteTable->setVisible(m_liteModel.rowCount() > 0);
+    m_liteEmpty->setVisible(m_liteModel.rowCount() == 0);
 }
 
 ListRowView* NpcsScreen::addTable(QWidget* table, TableRowDelegate* delegate, QAbstractItemModel* model)
@@ -330,8 +356,6 @@ void NpcsScreen::renderSheets(const std::vector<const Character*>& sheets, const
             },
             rowAt))
         m_sheetList->refitHeight();
-    m_sheetTable->setVisible(m_sheetModel.rowCount() > 0);
-    m_sheetEmpty->setVisible(m_sheetModel.rowCount() == 0);
 }
 
 void NpcsScreen::renderLite(const std::vector<const Npc*>& lite, const QSet<QString>& pinned)
@@ -359,8 +383,6 @@ void NpcsScreen::renderLite(const std::vector<const Npc*>& lite, const QSet<QStr
             },
             rowAt))
         m_liteList->refitHeight();
-    m_liteTable->setVisible(m_liteModel.rowCount() > 0);
-    m_liteEmpty->setVisible(m_liteModel.rowCount() == 0);
 }
 
 SheetNpcTableRow NpcsScreen::sheetRow(const Character& sheet, const SheetNpcSummary& summary, bool pinned)

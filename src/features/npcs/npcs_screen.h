@@ -21,6 +21,7 @@ namespace rurevuru {
 class AdminEmpty;
 class AsyncStateView;
 class ListRowView;
+class RowsInSteps;
 
 // The page of /npcs: the user's full NPC sheets and lite NPC cards in two tables, where
 // both kinds are created, opened, edited, pinned and archived.
@@ -51,6 +52,10 @@ public:
     AdminEmpty* liteEmpty() const { return m_liteEmpty; }
     // Whether workers are reading many rows; the page shows them when they are in.
     bool summarising() const { return m_sheetSummaries->cache().busy() || m_liteSummaries->cache().busy(); }
+    // Whether long lists' first rows are still on their way: the frame shows in the turn that
+    // makes the page, the rows are filled in the next one, and the tables show once they are
+    // measured (a hundred a turn), as a page made ahead of its visit is made.
+    bool fillingRows() const;
 
     // Asks for a lite card in the dialog, creates it and opens its page.
     void createLite();
@@ -67,6 +72,8 @@ private:
     void renderData(const std::vector<const Character*>& sheets, const std::vector<const Npc*>& lite);
     void renderSheets(const std::vector<const Character*>& sheets, const QSet<QString>& pinned);
     void renderLite(const std::vector<const Npc*>& lite, const QSet<QString>& pinned);
+    // Each table, or its empty state when it has no rows.
+    void showTables();
     void liteDialog(const Json& initial, const std::vector<Campaign>& campaigns);
 
     static SheetNpcTableRow sheetRow(const Character& sheet, const SheetNpcSummary& summary, bool pinned);
@@ -100,6 +107,7 @@ private:
     // Each listed row's texts, by uuid; kept beyond this page.
     SummaryStore<Character, SheetNpcSummary>* m_sheetSummaries = nullptr;
     SummaryStore<Npc, LiteNpcSummary>* m_liteSummaries = nullptr;
+    RowsInSteps* m_steps = nullptr;
 };
 
 } // namespace rurevuru

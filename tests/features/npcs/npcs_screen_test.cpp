@@ -5,6 +5,8 @@
 #include "features/npcs/npcs_screen.h"
 #include "features/npcs/npcs_test_support.h"
 #include "state/character_providers.h"
+#include "support/ui/screenshot.h"
+#include "support/ui/widget_driver.h"
 #include "ui/async_state_view.h"
 #include "ui/list_row_roles.h"
 #include "widgets/admin_empty.h"
@@ -32,8 +34,9 @@ protected:
         go(QStringLiteral("/npcs"));
         settle();
         auto* page = get<NpcsScreen>(QStringLiteral("NpcsScreen"));
-        // A long list is summarised on workers; the page shows it once they are in.
-        EXPECT_TRUE(waitUntil([page] { return !page->summarising(); }));
+        // A long list is summarised on workers; the page shows it once they are in, its
+        // rows in the turns after its frame.
+        EXPECT_TRUE(waitUntil([page] { return !page->summarising() && !page->fillingRows(); }));
         settle();
         return page;
     }
@@ -355,6 +358,67 @@ TEST_F(NpcsScreenTest, AManyRowRegisterPinsArchivesAndOpensFarDownItsList)
 
     ASSERT_TRUE(press(cards, next, QStringLiteral("Open")));
     EXPECT_EQ(currentPath(), QStringLiteral("/npcs/") + next);
+}
+
+// A register made over held lists shows its frame at once and its rows in the turns after it,
+// the tables hidden meanwhile and never an empty state for a list with rows; a short one
+// shows its rows at once. The lists grow from case to case.
+TEST_F(NpcsScreenTest, ARegisterMadeAgainOverHeldListsShowsItsFrameThenEveryRow)
+{
+    struct Case
+    {
+        int cards;
+        int sheets;
+        bool inSteps;
+    };
+    const Case cases[] = {{0, 40, false}, {0, 150, true}, {60, 150, true}, {300, 150, true}};
+    startSignedIn();
+    // The shown page holds the lists; a second page over them finds the rows summarised.
+    NpcsScreen* page = openRegister();
+    int cards = 0;
+    int sheets = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cards << " cards, " << c.sheets << " sheets");
+        for (; cards < c.cards; ++cards)
+            card(QStringLiteral("Guard %1").arg(cards, 3, 10, QLatin1Char('0')), R"({"ac":12,"hp":9})");
+        for (; sheets < c.sheets; ++sheets)
+            sheet(QStringLiteral("Sheet %1").arg(sheets, 3, 10, QLatin1Char('0')));
+        settle();
+        ASSERT_TRUE(waitUntil([&] {
+            return !page->summarising() && !page->fillingRows() &&
+                   rowCount(page->liteRowsView()) == c.cards && rowCount(page->sheetRowsView()) == c.sheets;
+        }));
+
+        NpcsScreen again(state(), PageRoute{});
+        again.resize(1200, 800);
+        again.show();
+        EXPECT_FALSE(again.summarising()) << "no worker round trip";
+        EXPECT_EQ(again.stateView()->face(), AsyncStateView::Face::body) << "no spinner";
+        EXPECT_EQ(again.fillingRows(), c.inSteps);
+        if (c.inSteps) {
+            for (QWidget* part :
+                 {again.sheetTable(), again.liteTable(), static_cast<QWidget*>(again.sheetEmpty()),
+                  static_cast<QWidget*>(again.liteEmpty())})
+                EXPECT_FALSE(part->isVisible()) << part->objectName().toStdString();
+            ASSERT_TRUE(waitUntil([&again] { return !again.fillingRows(); }));
+            EXPECT_FALSE(again.summarising());
+        }
+        EXPECT_EQ(again.liteTable()->isVisible(), c.cards > 0);
+        EXPECT_EQ(again.liteEmpty()->isVisible(), c.cards == 0);
+        EXPECT_EQ(again.sheetTable()->isVisible(), c.sheets > 0);
+        EXPECT_EQ(again.sheetEmpty()->isVisible(), c.sheets == 0);
+        EXPECT_EQ(rowCount(again.liteRowsView()), c.cards);
+        EXPECT_EQ(rowCount(again.sheetRowsView()), c.sheets);
+        if (c.cards == 300) {
+            for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+                setTheme(mode);
+                test::finishAnimations(&again);
+                test::saveScreenshot(&again, mode == ThemeMode::light
+                                                 ? QStringLiteral("npcs_filled_in_steps_light")
+                                                 : QStringLiteral("npcs_filled_in_steps_dark"));
+            }
+        }
+    }
 }
 
 // Whether a table's row shows inside the page's scroll area.

@@ -26,6 +26,7 @@
 #include "ui/import_flow.h"
 #include "ui/list_row_view.h"
 #include "ui/list_table_header.h"
+#include "ui/rows_in_steps.h"
 #include "ui/write_failure.h"
 #include "widgets/activity_heatmap.h"
 #include "widgets/admin_empty.h"
@@ -41,7 +42,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -218,13 +218,9 @@ QWidget* CharactersScreen::buildCharactersCard(QWidget* parent)
     m_list->setProperty("inCard", true);
     m_list->setFitsAllRows();
     connect(m_delegate, &TableRowDelegate::buttonClicked, this, &CharactersScreen::rowButtonClicked);
-    connect(m_delegate, &TableRowDelegate::measuredAhead, this, [this] {
-        if (m_firstFill != FirstFill::measuring)
-            return;
-        m_firstFill = FirstFill::done;
-        m_table->setVisible(m_model.rowCount() > 0);
-        m_empty->setVisible(m_model.rowCount() == 0);
-    });
+    m_steps = new RowsInSteps(
+        this, [this] { render(); }, [this] { showTable(); });
+    m_steps->follow(m_delegate);
     tableColumn->addWidget(m_list);
     column->addWidget(m_table);
 
@@ -332,38 +328,24 @@ void CharactersScreen::renderHeatmap()
     }
 }
 
-bool CharactersScreen::rowsWait(std::size_t count)
+bool CharactersScreen::fillingRows() const
 {
-    switch (m_firstFill) {
-    case FirstFill::before:
-        if (count <= kRowsWithTheFrame) {
-            m_firstFill = FirstFill::done;
-            return false;
-        }
-        // The frame now, the rows a turn later, shown or not: a page made ahead fills them
-        // off screen, a page opened before that keeps the click's turn to its frame.
-        m_firstFill = FirstFill::held;
-        m_table->hide();
-        m_empty->hide();
-        QTimer::singleShot(0, this, [this] {
-            m_firstFill = FirstFill::filling;
-            render();
-        });
-        return true;
-    case FirstFill::held:
-        return true;
-    case FirstFill::filling:
-    case FirstFill::measuring:
-    case FirstFill::done:
-        return false;
-    }
-    return false;
+    return m_steps->filling();
+}
+
+void CharactersScreen::showTable()
+{
+    m_table->setVisible(m_model.rowCount() > 0);
+    m_empty->setVisible(m_model.rowCount() == 0);
 }
 
 void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
 {
-    if (rowsWait(sorted.size()))
+    if (m_steps->rowsWait(sorted.size())) {
+        m_table->hide();
+        m_empty->hide();
         return;
+    }
     QSet<QString> pinned;
     if (m_pins->state().latest()) {
         for (const EntityPin& pin : *m_pins->state().latest()) {
@@ -401,16 +383,8 @@ void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
             },
             rowAt))
         m_list->refitHeight();
-    if (m_firstFill == FirstFill::filling)
-        m_firstFill = FirstFill::measuring;
-    // The hidden table measures its rows a hundred a turn and shows once they are measured.
-    if (m_firstFill == FirstFill::measuring) {
-        if (!m_delegate->rowsMeasured())
-            return;
-        m_firstFill = FirstFill::done;
-    }
-    m_table->setVisible(m_model.rowCount() > 0);
-    m_empty->setVisible(m_model.rowCount() == 0);
+    if (m_steps->tablesShow())
+        showTable();
 }
 
 void CharactersScreen::renderShared()

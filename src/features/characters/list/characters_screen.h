@@ -30,6 +30,7 @@ class AdminEmpty;
 class AsyncStateView;
 class ListRowView;
 class PageHeader;
+class RowsInSteps;
 
 namespace characterlist {
 class SectionCard;
@@ -76,9 +77,7 @@ public:
     // Whether a long list's first rows are still on their way: its frame shows in the turn
     // that makes the page, the rows are filled in the next one, and the table shows once
     // they are measured (a hundred a turn), as a page made ahead of its visit is made.
-    bool fillingRows() const { return m_firstFill != FirstFill::done && m_firstFill != FirstFill::before; }
-    // Past this many rows, the first fill waits for the turn after the frame's.
-    static constexpr std::size_t kRowsWithTheFrame = 100;
+    bool fillingRows() const;
     QList<characterlist::SharedSheetLine*> sharedLines() const { return m_sharedRows->rows(); }
 
     // The page's actions, as its buttons run them.
@@ -90,11 +89,9 @@ protected:
     void render() override;
 
 private:
-    enum class FirstFill { before, held, filling, measuring, done };
-
     void buildBody(QScrollArea* scroll);
-    // Whether the rows wait for a later turn; the table stays hidden while they do.
-    bool rowsWait(std::size_t count);
+    // The table, or the empty state when there are no rows.
+    void showTable();
     QWidget* buildCharactersCard(QWidget* parent);
     QWidget* buildSharedCard(QWidget* parent);
     void renderData(const std::vector<const Character*>& sorted);
@@ -130,7 +127,7 @@ private:
     // The store's day counts and the day the heat map shows, as last drawn.
     std::optional<quint64> m_daysShown;
     QDate m_heatmapToday;
-    FirstFill m_firstFill = FirstFill::before;
+    RowsInSteps* m_steps = nullptr;
 };
 
 } // namespace rurevuru
