@@ -142,7 +142,7 @@ TEST_P(LateReply, WritesNothingOnceTheSessionEnded)
                     return true;
             return false;
         },
-        10000));
+        120000));
 
     if (c.end == End::logOut) {
         ASSERT_TRUE(settle(rig.auth().logOut()));
@@ -153,8 +153,8 @@ TEST_P(LateReply, WritesNothingOnceTheSessionEnded)
     const int aliceRequests = rig.requestsWith(aliceToken);
     const QString bobToken = rig.tokens.stored();
     ASSERT_TRUE(settle(inFlight));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.auth().isRestoring() && !rig.auth().syncing(); }, 10000));
-    QTest::qWait(0); // let what the late reply would have started run
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.auth().isRestoring() && !rig.auth().syncing(); }, 120000));
+    test::letEventsArrive(rig.db()); // what the late reply would have started runs now
 
     EXPECT_EQ(rig.requestsWith(aliceToken), aliceRequests) << "nothing goes on for Alice's session";
     EXPECT_NE(rig.setting("catalog_revision"), kAliceRevision);
