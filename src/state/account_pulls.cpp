@@ -87,6 +87,11 @@ ApiEnv AccountPulls::storedEnv(AppDatabase& db)
     return stored.isEmpty() ? ApiEnv::production : ApiConfig::parse(stored);
 }
 
+void AccountPulls::storeEnv(AppDatabase& db, ApiEnv env)
+{
+    db.setSetting(kEnvKey, ApiConfig::nameOf(env));
+}
+
 QFuture<void> AccountPulls::syncAccount(ApiEnv env, const QString& token, bool catalogs)
 {
     if (m_syncing)

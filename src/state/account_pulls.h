@@ -52,8 +52,9 @@ public:
     // session may pull at once.
     void sessionEnded() { m_syncing = false; }
 
-    // The server choice the account signed in with.
+    // The server choice the account signed in with, kept for its pulls.
     static ApiEnv storedEnv(AppDatabase& db);
+    static void storeEnv(AppDatabase& db, ApiEnv env);
 
 private:
     using Session = std::shared_ptr<RequestSession>;

@@ -26,7 +26,6 @@ namespace rurevuru {
 namespace {
 
 const QString kUserKey = QStringLiteral("auth_user_json");
-const QString kEnvKey = QStringLiteral("api_env");
 
 using steps::afterwards;
 using steps::fail;
@@ -250,7 +249,7 @@ void AuthController::startLogIn(const std::shared_ptr<LogInRun>& run, const QStr
 void AuthController::acceptedByServer(const std::shared_ptr<LogInRun>& run)
 {
     try {
-        m_db.setSetting(kEnvKey, ApiConfig::nameOf(run->env));
+        AccountPulls::storeEnv(m_db, run->env);
     } catch (...) {
         failLogIn(run, std::current_exception());
         return;
