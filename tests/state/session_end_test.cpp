@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <utility>
 
 namespace rurevuru {
@@ -38,6 +39,11 @@ struct LateReplyCase
     End end;
     Hold hold = Hold::atServer;
 };
+
+void PrintTo(const LateReplyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // The first reply of an endpoint to arrive once armed, kept from being read until the test
 // hands it on.
