@@ -17,30 +17,44 @@ const QString kNotJson = QStringLiteral("The server did not return JSON. Check t
 const QString kPleaseLogIn = QStringLiteral("Please log in.");
 const QString kNoSession = QStringLiteral("Login did not return a session.");
 
+using Arrived = decltype(RemoteOptions::arrived);
+
+// Hands the reading of an exchange's reply on: at once, unless a test holds it.
+void handOn(const Arrived& arrived, const QUrl& url, std::function<void()> read)
+{
+    if (arrived)
+        arrived(url, std::move(read));
+    else
+        read();
+}
+
 // Starts one exchange and settles the future with what `convert` makes of its outcome;
 // whatever `convert` throws becomes the future's failure.
 template <class T, class Convert>
 QFuture<T> startCall(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                     RemoteTimeouts timeouts, TimerSource* timers, RequestSession* session, Convert convert,
-                     std::function<void()> sent = {})
+                     RemoteTimeouts timeouts, const RemoteOptions& options, RequestSession* session,
+                     Convert convert, std::function<void()> sent = {})
 {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
+    const QUrl url = request.url();
     RemoteRequest* started = RemoteRequest::start(
         std::move(request), verb, body, timeouts,
-        [promise, convert = std::move(convert)](const HttpOutcome& outcome) {
-            try {
-                if constexpr (std::is_void_v<T>)
-                    convert(outcome);
-                else
-                    promise->addResult(convert(outcome));
-            } catch (...) {
-                promise->setException(std::current_exception());
-            }
-            promise->finish();
+        [promise, convert = std::move(convert), arrived = options.arrived, url](const HttpOutcome& outcome) {
+            handOn(arrived, url, [promise, convert, outcome] {
+                try {
+                    if constexpr (std::is_void_v<T>)
+                        convert(outcome);
+                    else
+                        promise->addResult(convert(outcome));
+                } catch (...) {
+                    promise->setException(std::current_exception());
+                }
+                promise->finish();
+            });
         },
-        timers, std::move(sent));
+        options.timers, std::move(sent));
     if (session != nullptr)
         session->track(started);
     return future;
@@ -52,14 +66,15 @@ QFuture<T> startCall(QNetworkRequest request, const QByteArray& verb, const QByt
 // watcher given a context hears of it on the context's thread.
 template <class Convert>
 QFuture<Json> startCallDecodedAside(QNetworkRequest request, const QByteArray& verb, RemoteTimeouts timeouts,
-                                    TimerSource* timers, RequestSession* session, Convert convert)
+                                    const RemoteOptions& options, RequestSession* session, Convert convert)
 {
     auto promise = std::make_shared<QPromise<Json>>();
     QFuture<Json> future = promise->future();
     promise->start();
+    const QUrl url = request.url();
     RemoteRequest* started = RemoteRequest::start(
         std::move(request), verb, {}, timeouts,
-        [promise, convert = std::move(convert)](const HttpOutcome& outcome) {
+        [promise, convert = std::move(convert), arrived = options.arrived, url](const HttpOutcome& outcome) {
             const auto decode = [promise, convert, outcome] {
                 try {
                     promise->addResult(convert(outcome));
@@ -68,14 +83,16 @@ QFuture<Json> startCallDecodedAside(QNetworkRequest request, const QByteArray& v
                 }
                 promise->finish();
             };
-            try {
-                (void)QtConcurrent::run(decode);
-            } catch (...) {
-                // No worker could be had: read it here rather than lose the reply.
-                decode();
-            }
+            handOn(arrived, url, [decode] {
+                try {
+                    (void)QtConcurrent::run(decode);
+                } catch (...) {
+                    // No worker could be had: read it here rather than lose the reply.
+                    decode();
+                }
+            });
         },
-        timers);
+        options.timers);
     if (session != nullptr)
         session->track(started);
     return future;
@@ -217,7 +234,7 @@ QFuture<Json> RemoteApi::send(const QByteArray& verb, const QUrl& url, const QBy
                               RemoteTimeouts timeouts, std::function<void()> sent) const
 {
     return startCall<Json>(
-        client(url), verb, body, timeouts, m_options.timers, m_session.get(),
+        client(url), verb, body, timeouts, m_options, m_session.get(),
         [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); }, std::move(sent));
 }
 
@@ -238,9 +255,8 @@ QFuture<Json> RemoteApi::ping() const
 
 QFuture<LocalUser> RemoteApi::me() const
 {
-    return startCall<LocalUser>(client(urlOf(QStringLiteral("me"))), "GET", {}, m_options.standard,
-                                m_options.timers, m_session.get(),
-                                [self = *this](const HttpOutcome& outcome) {
+    return startCall<LocalUser>(client(urlOf(QStringLiteral("me"))), "GET", {}, m_options.standard, m_options,
+                                m_session.get(), [self = *this](const HttpOutcome& outcome) {
                                     const Json envelope = self.envelopeOf(outcome);
                                     const Json& user = json::member(envelope, "user");
                                     if (!user.is_object())
@@ -260,32 +276,32 @@ QFuture<LoginResult> RemoteApi::login(const QString& login, const QString& passw
     Json body = Json::object();
     body["login"] = login.toStdString();
     body["password"] = password.toStdString();
-    return startCall<LoginResult>(
-        client(urlOf(QStringLiteral("login"))), "POST", QByteArray::fromStdString(json::dumpCompact(body)),
-        m_options.standard, m_options.timers, m_session.get(), [self = *this](const HttpOutcome& outcome) {
-            const Json envelope = self.envelopeOf(outcome);
-            LoginResult result;
-            const Json& env = json::member(envelope, "env");
-            if (env.is_object())
-                result.env = env;
-            const Json& token = json::member(envelope, "token");
-            result.token = token.is_null() ? QString() : json::textOf(token);
-            const Json& user = json::member(envelope, "user");
-            if (result.token.isEmpty() || !user.is_object())
-                throw AuthException(kNoSession);
-            try {
-                result.user = LocalUser::fromJson(user);
-            } catch (const RecordTypeError&) {
-                throw AuthException(kNoSession);
-            }
-            return result;
-        });
+    return startCall<LoginResult>(client(urlOf(QStringLiteral("login"))), "POST",
+                                  QByteArray::fromStdString(json::dumpCompact(body)), m_options.standard,
+                                  m_options, m_session.get(), [self = *this](const HttpOutcome& outcome) {
+                                      const Json envelope = self.envelopeOf(outcome);
+                                      LoginResult result;
+                                      const Json& env = json::member(envelope, "env");
+                                      if (env.is_object())
+                                          result.env = env;
+                                      const Json& token = json::member(envelope, "token");
+                                      result.token = token.is_null() ? QString() : json::textOf(token);
+                                      const Json& user = json::member(envelope, "user");
+                                      if (result.token.isEmpty() || !user.is_object())
+                                          throw AuthException(kNoSession);
+                                      try {
+                                          result.user = LocalUser::fromJson(user);
+                                      } catch (const RecordTypeError&) {
+                                          throw AuthException(kNoSession);
+                                      }
+                                      return result;
+                                  });
 }
 
 QFuture<void> RemoteApi::logout() const
 {
     return startCall<void>(client(urlOf(QStringLiteral("logout"))), "POST", "{}", m_options.standard,
-                           m_options.timers, m_session.get(), [](const HttpOutcome&) {});
+                           m_options, m_session.get(), [](const HttpOutcome&) {});
 }
 
 QFuture<Json> RemoteApi::forgot(const QString& login) const
@@ -326,8 +342,7 @@ QFuture<Json> RemoteApi::push(const Json& payload) const
 QFuture<Json> RemoteApi::pushEncoded(const QByteArray& body, std::function<void()> sent) const
 {
     return startCall<Json>(
-        client(urlOf(QStringLiteral("push"))), "POST", body, m_options.standard, m_options.timers,
-        m_session.get(),
+        client(urlOf(QStringLiteral("push"))), "POST", body, m_options.standard, m_options, m_session.get(),
         [self = *this](const HttpOutcome& outcome) {
             if (outcome.failure == HttpOutcome::Failure::none && outcome.status == 400)
                 if (std::optional<PushRefused> refused = refusalOf(outcome, self.m_token))
@@ -347,7 +362,7 @@ QFuture<Json> RemoteApi::pushEncoded(const QByteArray& body, std::function<void(
 QFuture<Json> RemoteApi::pull() const
 {
     return startCallDecodedAside(
-        client(urlOf(QStringLiteral("pull"))), "GET", m_options.standard, m_options.timers, m_session.get(),
+        client(urlOf(QStringLiteral("pull"))), "GET", m_options.standard, m_options, m_session.get(),
         [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); });
 }
 
@@ -356,8 +371,8 @@ QFuture<Json> RemoteApi::catalogPull(const QString& revision) const
     const QByteArray query =
         revision.isEmpty() ? QByteArray() : "revision=" + ApiConfig::formEncode(revision);
     return startCallDecodedAside(
-        client(urlOf(QStringLiteral("catalog"), query)), "GET", m_options.catalog, m_options.timers,
-        m_session.get(), [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); });
+        client(urlOf(QStringLiteral("catalog"), query)), "GET", m_options.catalog, m_options, m_session.get(),
+        [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); });
 }
 
 QUrl RemoteApi::attachmentUrl(const QString& imageId) const
@@ -372,7 +387,7 @@ QFuture<QByteArray> RemoteApi::attachment(const QString& imageId) const
     if (!m_token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
     return startCall<QByteArray>(
-        std::move(request), "GET", {}, m_options.standard, m_options.timers, m_session.get(),
+        std::move(request), "GET", {}, m_options.standard, m_options, m_session.get(),
         [root = m_baseUrl, token = m_token](const HttpOutcome& outcome) {
             if (outcome.failure != HttpOutcome::Failure::none || outcome.status >= 500)
                 throw withoutToken(AuthException(transportMessage(outcome, root)), token);

@@ -27,6 +27,10 @@ struct RemoteOptions
     // What the limits run on: the system's timers when none are given. Tests hand in timers
     // they move themselves, so that a limit elapses without waiting it out.
     TimerSource* timers = nullptr;
+    // Run on the calling thread once an exchange has ended, with what reads its reply and
+    // hands the result on; none: handed on at once. A test holds it to end a session after
+    // the reply arrived and before anyone heard of it, where an abort comes too late.
+    std::function<void(const QUrl& url, std::function<void()> handOn)> arrived;
 };
 
 struct LoginResult

@@ -1,6 +1,5 @@
 #include "data/sync/flush_refusals.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace rurevuru {
@@ -17,22 +16,11 @@ void FlushRefusals::accepted()
     m_missed = 0;
 }
 
-std::size_t FlushRefusals::probeIndex(std::size_t first, std::size_t span) const
-{
-    if (span == 0)
-        return first;
-    const int made = std::max(0, streak() - beforeProbing);
-    const std::size_t share = std::size_t(std::max(1, probes - made));
-    return first + (span - 1) * share / std::size_t(probes);
-}
-
-// A flush that took nothing, or stopped on a run of refusals, tells nothing of the records
-// of that run: only the refusals before the last push taken are theirs.
+// A flush that took nothing tells nothing of its records. One that took something had each
+// refused row either named in a push or tried on its own before it ended: they are theirs.
 std::size_t FlushRefusals::confirmedCount() const
 {
-    if (!m_acceptedAny || refusesAll())
-        return m_streakFrom;
-    return m_refusals.size();
+    return m_acceptedAny ? m_refusals.size() : 0;
 }
 
 std::vector<FlushRefusals::Refusal> FlushRefusals::confirmed() const

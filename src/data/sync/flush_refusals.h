@@ -19,11 +19,12 @@ class FlushRefusals
 {
 public:
     // Refused in a row, with no push of the flush taken between them, before each push
-    // carries a single row: a probe, taken from across the rows that were to go, that a
-    // server which takes valid rows accepts.
+    // carries a single row, oldest first, until one is taken. A refusal names one entry of
+    // a push and says nothing of the others, so only a row tried on its own is known to be
+    // refused: every row of the flush is tried before it ends, and a valid one goes however
+    // many broken ones stand around it. A server refusing everything costs one small push
+    // per row after these, and the flush ends once each was tried.
     static constexpr int beforeProbing = 3;
-    // Probes refused too before the flush stops: the server is taken to refuse everything.
-    static constexpr int probes = 3;
 
     struct Refusal
     {
@@ -35,15 +36,11 @@ public:
     // A push of the flush was taken (at least in part): the refusals before it were the
     // records' own.
     void accepted();
-    // A probe the server refused in its reply's results rather than by name: it tells as
-    // much of the server as a refusal.
+    // A row tried on its own that the server refused in its reply's results rather than by
+    // name: it tells as much of the server as a refusal.
     void missed() { ++m_missed; }
 
     bool probing() const { return streak() >= beforeProbing; }
-    bool refusesAll() const { return streak() >= beforeProbing + probes; }
-    // Of the `span` rows from `first` the next push would carry, the one the next probe
-    // carries: the last, then two thirds and one third of the way.
-    std::size_t probeIndex(std::size_t first, std::size_t span) const;
 
     // At the flush's end: the refusals known to be the records' own, to be set aside, and
     // the others, which go again with the next flush.

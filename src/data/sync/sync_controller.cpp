@@ -80,14 +80,12 @@ struct SyncController::Notice
     QString record;
 };
 
-// The rows of one push, where they start in the flush's rows, and its encoded body. A probe
-// is one row from anywhere among the rows still to go.
+// The rows of one push, where they start in the flush's rows, and its encoded body.
 struct SyncController::Batch
 {
     std::vector<RowMap> rows;
     std::size_t first = 0;
     std::string body;
-    bool probe = false;
 };
 
 struct SyncController::Run
@@ -103,8 +101,6 @@ struct SyncController::Run
     // the server stores the one under way), `next` the first row after both.
     std::vector<RowMap> batch;
     std::size_t batchFirst = 0;
-    // The push under way is a probe: `next` was not moved past its row.
-    bool probe = false;
     std::optional<Batch> prepared;
     qsizetype batchBytes = 0;
     std::size_t next = 0;
@@ -340,15 +336,12 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
             if (batch && batch->body == "{}") {
                 // Every row named something gone since, or nothing this program pushes.
                 m_db->clearOutboxRows(idsOf(batch->rows));
-                if (batch->probe)
-                    run->drop(batch->first);
                 m_attempts = 0;
                 batch.reset();
             }
         }
         run->batch = std::move(batch->rows);
         run->batchFirst = batch->first;
-        run->probe = batch->probe;
         run->batchBytes = qsizetype(batch->body.size());
         // The next push is encoded once this one has gone out, while the server stores it.
         const std::weak_ptr<Run> weak = run;
@@ -385,7 +378,7 @@ void SyncController::pushRows(const std::shared_ptr<Run>& run)
 // A failure here is left for the turn of that push, which builds it again and fails then.
 void SyncController::prepareNext(Run& run)
 {
-    if (run.probe || run.refusals.probing() || run.prepared || run.next >= run.rows.size() || !m_db)
+    if (run.refusals.probing() || run.prepared || run.next >= run.rows.size() || !m_db)
         return;
     try {
         run.prepared = nextBatch(run);
@@ -402,10 +395,8 @@ void SyncController::prepareNext(Run& run)
 std::optional<SyncController::Batch> SyncController::nextBatch(Run& run)
 {
     const std::size_t left = run.rows.size() - run.next;
-    std::size_t take = std::min(left, std::size_t(push_limits::maxEntries));
-    if (run.refusals.probing())
-        if (std::optional<Batch> probe = probeBatch(run, take))
-            return probe;
+    // After a run of refusals, one row at a time: see FlushRefusals.
+    std::size_t take = run.refusals.probing() ? 1 : std::min(left, std::size_t(push_limits::maxEntries));
     take = measuredFit(run, take);
     if (take == 0)
         return setAsideTooLarge(run);
@@ -435,20 +426,6 @@ std::optional<SyncController::Batch> SyncController::nextBatch(Run& run)
         }
         take /= 2;
     }
-}
-
-// One row of those the next push would carry, on its own: a server that takes valid rows
-// takes it, one that refuses the account's changes does not. Nothing when that row is too
-// large for a push, which the ordinary push then meets and sets aside.
-std::optional<SyncController::Batch> SyncController::probeBatch(Run& run, std::size_t span)
-{
-    const std::size_t index = run.refusals.probeIndex(run.next, span);
-    Batch batch = encode(run, index, 1);
-    if (qsizetype(batch.body.size()) > push_limits::maxBodyBytes ||
-        push_limits::entriesAtMost(batch.body) > push_limits::maxEntries)
-        return std::nullopt;
-    batch.probe = true;
-    return batch;
 }
 
 SyncController::Batch SyncController::encode(Run& run, std::size_t first, std::size_t count)
@@ -559,19 +536,11 @@ bool SyncController::takeOutRefused(const std::shared_ptr<Run>& run, const std::
             run->refusals.refused(run->rows[i], refused->message);
             run->drop(i);
         }
-        if (!run->probe)
-            run->next = run->batchFirst;
-        run->probe = false;
+        run->next = run->batchFirst;
         run->prepared.reset();
         run->batch.clear();
     } catch (...) {
         return false;
-    }
-    if (run->refusals.refusesAll()) {
-        log(QStringLiteral("Push refused entry after entry while nothing was taken; the flush stops"),
-            QString(), run->token);
-        conclude(run, run->removedAny ? Outcome::pull : Outcome::done);
-        return true;
     }
     pushRows(run);
     return true;
@@ -656,12 +625,9 @@ void SyncController::handleReply(const std::shared_ptr<Run>& run, const Json& re
         if (taken) {
             run->refusals.accepted();
             m_refusalToldTo.reset();
-        } else if (run->probe) {
+        } else if (run->batch.size() == 1 && run->refusals.probing()) {
             run->refusals.missed();
         }
-        // A probe's row leaves the flush whatever became of it; it is not the next one's.
-        if (std::exchange(run->probe, false))
-            run->drop(run->batchFirst);
     } catch (...) {
         pushFailed(run, failureText(std::current_exception()));
         return;

@@ -4,8 +4,8 @@
 #include "data/remote/api_config.h"
 #include "data/remote/remote_api.h"
 #include "data/store/sqlite_statement.h"
-#include "data/sync/sync_notice.h"
 #include "data/sync/push_limits.h"
+#include "data/sync/sync_notice.h"
 
 #include <QFuture>
 #include <QObject>
@@ -111,7 +111,6 @@ private:
     void pingOnly(const std::shared_ptr<Run>& run);
     void pushRows(const std::shared_ptr<Run>& run);
     std::optional<Batch> nextBatch(Run& run);
-    std::optional<Batch> probeBatch(Run& run, std::size_t span);
     Batch encode(Run& run, std::size_t first, std::size_t count);
     void measure(Run& run, std::size_t index);
     std::size_t measuredFit(const Run& run, std::size_t take) const;

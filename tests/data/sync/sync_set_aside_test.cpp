@@ -2,6 +2,8 @@
 #include "data/sync/push_limits.h"
 #include "data/sync/sync_fixture.h"
 
+#include <algorithm>
+#include <ostream>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -318,7 +320,108 @@ TEST(SyncRefusals, FourBrokenRecordsNeverHoldBackTheValidOnes)
     EXPECT_EQ(s.told.size(), 1u) << "named once";
 }
 
-// A server that refuses every entry it is sent: the flush stops after a few pushes, nothing
+// Where the valid records stand among the broken ones, one letter a row, oldest first:
+// "B" a character the server refuses by name, "C" a valid character, "N" a valid NPC.
+struct RefusalLayout
+{
+    const char* name;
+    std::string rows;
+};
+
+void PrintTo(const RefusalLayout& layout, std::ostream* out)
+{
+    *out << layout.name;
+}
+
+class BrokenBeside : public ::testing::TestWithParam<RefusalLayout>
+{
+};
+
+// However many broken records stand before, after or around the valid ones, one flush
+// takes every valid one to the server, at no more than one push per broken record beside
+// it, and the broken ones stay on this device, named once, to be sent again.
+TEST_P(BrokenBeside, ValidRecordsReachTheServerInOneFlush)
+{
+    const std::string& layout = GetParam().rows;
+    SyncFixture s;
+    QStringList valid;
+    QStringList validNpcs;
+    QStringList broken;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const QString uuid = QStringLiteral("%1-%2").arg(QChar::fromLatin1(layout[i])).arg(i);
+        if (layout[i] == 'B') {
+            queueBroken(s, uuid, uuid);
+            broken << uuid;
+        } else if (layout[i] == 'N') {
+            runSql(*s.db,
+                   "INSERT INTO npcs (uuid, name, is_lite, data_json, created_at, updated_at) "
+                   "VALUES (?, ?, 0, '{}', '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z')",
+                   uuid, uuid);
+            s.db->enqueueOutbox("npc", uuid);
+            validNpcs << uuid;
+        } else {
+            s.queueCharacter(uuid);
+            valid << uuid;
+        }
+    }
+    s.elapse(800ms);
+
+    QStringList storedNpcs;
+    const Json snapshot = s.server.service().snapshotOf(s.user.uuid);
+    for (const Json& entry : json::member(snapshot, "npcs"))
+        storedNpcs << json::textOf(json::member(entry, "uuid"));
+    storedNpcs.sort();
+    valid.sort();
+    broken.sort();
+    EXPECT_EQ(storedCharacters(s), valid);
+    EXPECT_EQ(storedNpcs, validNpcs);
+    EXPECT_EQ(outboxKeys(s), broken) << "kept, not deleted";
+    const QList<RecordedRequest> pushes = s.server.requestsTo("push");
+    EXPECT_LE(pushes.size(), broken.size() + valid.size() + validNpcs.size()) << "one push per broken record";
+    // A push of several rows goes only before a run of refusals turns to single rows: the
+    // broken rows are not sent again and again with all the others.
+    const auto several = std::count_if(pushes.begin(), pushes.end(), [](const RecordedRequest& push) {
+        const Json payload = push.json();
+        return json::member(payload, "characters").size() + json::member(payload, "npcs").size() > 1;
+    });
+    const auto validCount = valid.size() + validNpcs.size();
+    EXPECT_LE(several, (FlushRefusals::beforeProbing + 1) * validCount + FlushRefusals::beforeProbing);
+    ASSERT_EQ(s.told.size(), 1u) << s.notices.join('\n').toStdString();
+    EXPECT_EQ(s.told[0].refusedRows.size(), std::size_t(broken.size())) << s.told[0].text.toStdString();
+    EXPECT_TRUE(s.told[0].offersSendAgain);
+    for (const QString& uuid : valid + validNpcs)
+        EXPECT_FALSE(s.told[0].text.contains(uuid)) << s.told[0].text.toStdString();
+    EXPECT_EQ(s.pulls, 1);
+}
+
+std::string rowsOf(std::initializer_list<std::pair<int, char>> runs)
+{
+    std::string rows;
+    for (const auto& [count, letter] : runs)
+        rows.append(std::size_t(count), letter);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BrokenBeside,
+    ::testing::Values(RefusalLayout{"NpcFirstOneBroken", rowsOf({{1, 'N'}, {1, 'B'}})},
+                      RefusalLayout{"NpcFirstFourBroken", rowsOf({{1, 'N'}, {4, 'B'}})},
+                      RefusalLayout{"NpcFirstNineBroken", rowsOf({{1, 'N'}, {9, 'B'}})},
+                      RefusalLayout{"NpcFirstThirtyBroken", rowsOf({{1, 'N'}, {30, 'B'}})},
+                      RefusalLayout{"ValidFirstNineBroken", rowsOf({{1, 'C'}, {9, 'B'}})},
+                      RefusalLayout{"ValidLastOneBroken", rowsOf({{1, 'B'}, {1, 'C'}})},
+                      RefusalLayout{"ValidLastFourBroken", rowsOf({{4, 'B'}, {1, 'C'}})},
+                      RefusalLayout{"ValidLastNineBroken", rowsOf({{9, 'B'}, {1, 'C'}})},
+                      RefusalLayout{"ValidLastThirtyBroken", rowsOf({{30, 'B'}, {1, 'C'}})},
+                      RefusalLayout{"ValidBetweenFourBroken", rowsOf({{2, 'B'}, {1, 'C'}, {2, 'B'}})},
+                      RefusalLayout{"ValidBetweenNineBroken", rowsOf({{5, 'B'}, {1, 'N'}, {4, 'B'}})},
+                      RefusalLayout{"ValidBetweenThirtyBroken", rowsOf({{17, 'B'}, {1, 'C'}, {13, 'B'}})},
+                      RefusalLayout{"FourValidFirstSixBroken", rowsOf({{4, 'C'}, {6, 'B'}})},
+                      RefusalLayout{"FourValidLastSixBroken", rowsOf({{6, 'B'}, {4, 'C'}})},
+                      RefusalLayout{"FourValidAmongSixBroken", "BCBBNBBCBC"}),
+    [](const ::testing::TestParamInfo<RefusalLayout>& info) { return std::string(info.param.name); });
+
+// A server that refuses every entry it is sent: the flush stops once each row was tried, nothing
 // is lost or set aside, the account is told once with a way to send again, and the rows go
 // again at the next occasion (an edit, coming online, a sign-in) until the server takes
 // them all.
@@ -329,7 +432,7 @@ TEST(SyncRefusals, AServerRefusingEverythingStopsTheFlushAndIsTriedAgainLater)
         s.queueCharacter(QStringLiteral("c-%1").arg(i));
     refuseEverything(s);
     s.elapse(800ms);
-    EXPECT_EQ(s.server.requestsTo("push").size(), FlushRefusals::beforeProbing + FlushRefusals::probes);
+    EXPECT_EQ(s.server.requestsTo("push").size(), 8) << "each row tried once";
     EXPECT_EQ(s.outboxCount(), 8);
     EXPECT_EQ(s.db->getSetting("sync_set_aside"), QString()) << "nothing waits for an edit";
     ASSERT_EQ(s.told.size(), 1u) << s.notices.join('\n').toStdString();
@@ -347,7 +450,7 @@ TEST(SyncRefusals, AServerRefusingEverythingStopsTheFlushAndIsTriedAgainLater)
     s.server.clearRequests();
     s.queueCharacter("c-9");
     s.elapse(800ms);
-    EXPECT_EQ(s.server.requestsTo("push").size(), FlushRefusals::beforeProbing + FlushRefusals::probes);
+    EXPECT_EQ(s.server.requestsTo("push").size(), 9);
     EXPECT_EQ(s.pushedUuids(0).size(), 9);
     EXPECT_EQ(s.told.size(), 1u);
 
