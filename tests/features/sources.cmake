@@ -100,6 +100,7 @@ set(sources
   docs/guide_screenshots_test.cpp
 
   focus_fill_test.cpp
+  focus_walk_test.cpp
 
   games/competitive_game_states_test.cpp
   games/competitive_games_screen_test.cpp
