@@ -145,6 +145,7 @@ set(sources
   reference/reference_screen_test.cpp
   reference/reference_screenshots_test.cpp
 
+  return_presses_button_test.cpp
   screen_rig.h
   screen_text_sizes_test.cpp
 
