@@ -143,18 +143,28 @@ TEST_F(FocusWalk, EveryControlOfThePaintedPagesShowsFocusAfterKeysOnly)
     db().createSession(campaign.uuid, std::nullopt, QString(),
                        *Timestamp::parse(QStringLiteral("2025-12-16T19:00:00")), QStringLiteral("Ash night"));
     SheetData sheet;
-    db().createCharacter(false, QStringLiteral("Aria"), sheet);
+    const Character aria = db().createCharacter(false, QStringLiteral("Aria"), sheet);
     Walked walked;
-    for (const char* location : {"/", "/games", "/games/bingo", "/games/jeopardy", "/calendar",
-                                 "/settings/export", "/settings/appearance", "/one-shot"}) {
-        SCOPED_TRACE(location);
-        go(QString::fromLatin1(location));
+    const QStringList locations{QStringLiteral("/"),
+                                QStringLiteral("/games"),
+                                QStringLiteral("/games/bingo"),
+                                QStringLiteral("/games/jeopardy"),
+                                QStringLiteral("/calendar"),
+                                QStringLiteral("/campaigns"),
+                                QStringLiteral("/characters/") + aria.uuid,
+                                QStringLiteral("/settings/export"),
+                                QStringLiteral("/settings/appearance"),
+                                QStringLiteral("/one-shot")};
+    for (const QString& location : locations) {
+        SCOPED_TRACE(location.toStdString());
+        go(location);
         settle();
         walk(currentPage(), walked);
     }
     expectWalked(walked);
-    for (const char* drawsItsOwn : {"GameHubCard:", "GameTile:", "StatCard:", "DashListRow:", ":eventTile-",
-                                    "UpcomingItem:", "ExportSelectAll:", "SettingsChoiceCard:"})
+    for (const char* drawsItsOwn :
+         {"GameHubCard:", "GameTile:", "StatCard:", "DashListRow:", ":eventTile-", "UpcomingItem:",
+          "ExportSelectAll:", "SettingsChoiceCard:", ":jeopardy-cell-", ":sheetImageChooser"})
         EXPECT_TRUE(walkedOne(walked, drawsItsOwn)) << drawsItsOwn;
 }
 
