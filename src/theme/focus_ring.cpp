@@ -109,6 +109,12 @@ bool FocusRing::keyboardFocused(const QWidget* widget) const
     return widget != nullptr && widget == m_keyed && widget->hasFocus();
 }
 
+bool showsKeyboardFocus(const QWidget* widget)
+{
+    const FocusRing* ring = FocusRing::instance();
+    return ring != nullptr && ring->keyboardFocused(widget);
+}
+
 QWidget* FocusRing::target() const
 {
     return m_frame && m_frame->isVisible() ? m_target.data() : nullptr;

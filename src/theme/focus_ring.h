@@ -62,4 +62,11 @@ private:
     QPointer<QWidget> m_keyed;
 };
 
+// Whether a control that marks its own focus (a fill, a border in the ring colour) shows it
+// now: it holds the focus and a key brought it there. Qt's own mark on the window stays
+// once any Tab was pressed and is set when a click hides a control and Qt hands the focus
+// on, so only the ring, which watches every input, can tell. Without the ring (no theme
+// applied), nothing shows focus.
+bool showsKeyboardFocus(const QWidget* widget);
+
 } // namespace rurevuru

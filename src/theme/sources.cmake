@@ -23,6 +23,8 @@ set(sources
   icons.h
   muted_text.cpp
   muted_text.h
+  return_presses_button.cpp
+  return_presses_button.h
   spacing.h
   tabular_text.cpp
   tabular_text.h

@@ -5,6 +5,7 @@
 #include "theme/app_fonts.h"
 #include "theme/app_style.h"
 #include "theme/focus_ring.h"
+#include "theme/return_presses_button.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -180,6 +181,7 @@ void ThemeController::apply()
     if (qobject_cast<AppStyle*>(QApplication::style()) == nullptr)
         QApplication::setStyle(new AppStyle);
     FocusRing::install();
+    ReturnPressesButton::install();
     QApplication::setFont(AppTheme::applicationFont());
     QApplication::setPalette(AppTheme::palette(m_theme));
     QString folder = imageFolder();

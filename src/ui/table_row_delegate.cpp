@@ -417,7 +417,7 @@ bool TableRowDelegate::measureRows(int limit) const
                 continue;
             const Cell shown = cell(index, int(c));
             rowNeeds[c] = widthOf(shown.emphasized ? 1 : 0, shown.text) + padOf(c) +
-                          (shown.star ? kStar + kStarGap : 0) + 1;
+                          (shown.star || m_columns[c].stars ? kStar + kStarGap : 0) + 1;
         }
     }
     const bool all = row == measured;

@@ -34,6 +34,9 @@ struct TableColumn
     // narrow for every column (a value cut short reads wrong); 0 keeps its whole width.
     int floor = 0;
     Cells cells = Cells::plain;
+    // Its cells may begin with a favourite's star: every row is measured with the star's
+    // room, so which columns show never hangs on one row being a favourite.
+    bool stars = false;
 };
 
 // Where the columns of a painted table lie inside a row's content, for one content width:

@@ -2,6 +2,7 @@
 
 #include "theme/app_style.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/focus_ring.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 
@@ -146,8 +147,9 @@ void AppCheckItem::paintEvent(QPaintEvent*)
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     const bool highlighted = m_hovered || isDown();
-    QColor border = hasFocus() ? withOpacity(tokens.ring, 0.35) : tokens.border;
-    if (!m_bordered && !hasFocus())
+    const bool focused = showsKeyboardFocus(this);
+    QColor border = focused ? withOpacity(tokens.ring, 0.35) : tokens.border;
+    if (!m_bordered && !focused)
         border = Qt::transparent;
     paintRoundedBox(painter, QRectF(rect()), 8, highlighted ? tokens.accent : QColor(Qt::transparent),
                     border);

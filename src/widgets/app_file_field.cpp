@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/focus_ring.h"
 #include "theme/theme_controller.h"
 
 #include <QFontMetricsF>
@@ -112,7 +113,7 @@ void AppFileRow::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect());
     const bool highlighted = isEnabled() && (m_hovered || isDown());
-    const QColor border = hasFocus() ? tokens.ring : tokens.input;
+    const QColor border = showsKeyboardFocus(this) ? tokens.ring : tokens.input;
     const QColor rest = m_filled ? tokens.background : QColor(Qt::transparent);
     paintRoundedBox(painter, frame, 8, highlighted ? tokens.accent : rest, border);
 

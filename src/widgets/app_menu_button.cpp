@@ -1,9 +1,9 @@
 #include "widgets/app_menu_button.h"
 
 #include "theme/app_theme.h"
+#include "theme/focus_ring.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_popup_menu.h"
-#include "widgets/pin_toggle_button.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "widgets/app_select.h"
 
 #include "theme/app_theme.h"
+#include "theme/focus_ring.h"
 #include "theme/icons.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_popup_menu.h"
-#include "widgets/pin_toggle_button.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/focus_ring.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 
@@ -62,7 +63,7 @@ void ChoiceChip::paintEvent(QPaintEvent*)
     if (!checked && m_hovered && isEnabled())
         fill = t.accent;
     QColor border = checked ? QColor(Qt::transparent) : t.border;
-    if (hasFocus())
+    if (showsKeyboardFocus(this))
         border = t.ring;
     paintRoundedBox(painter, QRectF(rect()), kRadius, fill, border);
     painter.setFont(roleFont(TypeRole::Label));

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/button_style.h"
+#include "theme/focus_ring.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_button.h"
@@ -145,7 +146,7 @@ private:
                             Qt::transparent);
             text = tokens.primary;
         }
-        if (selected && hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        if (selected && showsKeyboardFocus(this))
             paintRoundedBox(painter, cell.adjusted(-1.5, -1.5, 1.5, 1.5), cell.width() / 2 + 1.5,
                             Qt::transparent, tokens.ring, 1.5);
         if (!offered)

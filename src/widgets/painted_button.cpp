@@ -1,7 +1,7 @@
 #include "widgets/painted_button.h"
 
 #include "theme/app_tokens.h"
-#include "widgets/pin_toggle_button.h"
+#include "theme/focus_ring.h"
 
 #include <QApplication>
 #include <QEnterEvent>

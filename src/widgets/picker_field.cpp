@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/focus_ring.h"
 #include "theme/theme_controller.h"
 
 #include <QFontMetricsF>
@@ -74,7 +75,7 @@ void PickerBox::paintEvent(QPaintEvent*)
     const QRectF frame = QRectF(rect());
     const QColor rest = isDarkTheme(this) ? tokens.card : tokens.background;
     const QColor fill = (m_hovered || isDown()) && isEnabled() ? lerpColor(rest, tokens.accent, 0.6) : rest;
-    paintRoundedBox(painter, frame, 8, fill, hasFocus() ? tokens.ring : tokens.input);
+    paintRoundedBox(painter, frame, 8, fill, showsKeyboardFocus(this) ? tokens.ring : tokens.input);
 
     const QRectF icon(frame.right() - kPadRight - kIconSize, 0, kIconSize, frame.height());
     Icons::paint(painter, icon, m_icon, tokens.mutedForeground, kIconSize);

@@ -1,21 +1,11 @@
 #include "widgets/pin_toggle_button.h"
 
-#include "theme/focus_ring.h"
 #include "theme/icons.h"
 #include "theme/theme_controller.h"
 
 #include <QPainter>
 
 namespace rurevuru {
-
-bool showsKeyboardFocus(const QWidget* widget)
-{
-    // Qt marks the window after any focus change it calls Tab, also when it hands the focus
-    // on from a control a click hid; the ring knows whether a key really moved it.
-    if (const FocusRing* ring = FocusRing::instance())
-        return ring->keyboardFocused(widget);
-    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
-}
 
 PinToggleButton::PinToggleButton(bool pinned, QWidget* parent) : PaintedButton(parent), m_pinned(pinned)
 {

@@ -31,7 +31,4 @@ private:
     bool m_pinned;
 };
 
-// Whether a painted control should show the keyboard focus highlight now.
-bool showsKeyboardFocus(const QWidget* widget);
-
 } // namespace rurevuru

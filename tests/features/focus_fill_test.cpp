@@ -4,6 +4,7 @@
 #include "features/shell/top_bar_icon_button.h"
 #include "support/ui/widget_driver.h"
 #include "theme/focus_ring.h"
+#include "widgets/choice_chip.h"
 #include "widgets/painted_button.h"
 #include "widgets/pin_toggle_button.h"
 
@@ -29,6 +30,25 @@ protected:
                              button->objectName();
         }
         return names;
+    }
+    // How the control that holds the focus shows it now: the ring around it, or a mark of
+    // its own (its picture differs from itself without the focus); empty when it shows none.
+    QString focusShown()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr)
+            return {};
+        const QString name =
+            QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(':') + focus->objectName();
+        if (FocusRing::instance()->target() == focus)
+            return name + QStringLiteral(" ringed");
+        const QImage focused = focus->grab().toImage();
+        focus->clearFocus();
+        settle();
+        const QImage plain = focus->grab().toImage();
+        focus->setFocus(Qt::OtherFocusReason);
+        settle();
+        return focused == plain ? QString() : name + QStringLiteral(" marked");
     }
     // Tabs (at least once) until the control has the focus; false when it is not reached.
     bool tabTo(QWidget* target)
@@ -107,6 +127,7 @@ TEST_F(FocusFill, TheHubsBackArrowAfterTheMouseAndAfterTab)
     clickAt(back);
     ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/campaigns"); }));
     EXPECT_EQ(filled(), QStringList());
+    EXPECT_EQ(focusShown().toStdString(), "");
     grabThemes(QStringLiteral("focus_fill_hub_back_mouse"));
 
     go(QStringLiteral("/campaigns/") + campaign.uuid);
@@ -126,6 +147,7 @@ TEST_F(FocusFill, StartEncounterAfterTheMouseAndAfterTab)
     usedTabBefore();
     clickAt(get(QStringLiteral("startEncounter")));
     EXPECT_EQ(filled(), QStringList()) << "the page that replaced the start card";
+    EXPECT_EQ(focusShown().toStdString(), "") << "the control Qt handed the focus on to";
     grabThemes(QStringLiteral("focus_fill_start_encounter_mouse"));
 
     ASSERT_TRUE(click(QStringLiteral("combatEnd")));
@@ -134,6 +156,29 @@ TEST_F(FocusFill, StartEncounterAfterTheMouseAndAfterTab)
     ASSERT_TRUE(start && start->isVisible());
     ASSERT_TRUE(tabTo(start));
     EXPECT_EQ(FocusRing::instance()->target(), start) << "Tab rings the button";
+}
+
+// Controls that mark their own focus, clicked where they stay: the chips of a draw. A click
+// leaves the focus on a chip and draws no mark; Shift+Tab draws it.
+TEST_F(FocusFill, ChipsAfterTheMouseAndAfterTab)
+{
+    startSignedIn();
+    go(QStringLiteral("/games/pick-card"));
+    settle();
+    usedTabBefore();
+    const QList<ChoiceChip*> chips = currentPage()->findChildren<ChoiceChip*>();
+    ASSERT_GE(chips.size(), 2);
+    for (ChoiceChip* chip : chips) {
+        clickAt(chip);
+        ASSERT_EQ(QApplication::focusWidget(), chip);
+        EXPECT_EQ(focusShown().toStdString(), "") << "after a click on " << chip->text().toStdString();
+    }
+    grabThemes(QStringLiteral("focus_fill_chip_mouse"));
+    QTest::keyClick(chips.last(), Qt::Key_Backtab);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), chips[chips.size() - 2]);
+    EXPECT_FALSE(focusShown().isEmpty()) << "Shift+Tab to a chip marks it";
+    grabThemes(QStringLiteral("focus_fill_chip_keys"));
 }
 
 } // namespace

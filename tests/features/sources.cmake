@@ -100,6 +100,7 @@ set(sources
   docs/guide_screenshots_test.cpp
 
   focus_fill_test.cpp
+  focus_walk_test.cpp
 
   games/competitive_game_states_test.cpp
   games/competitive_games_screen_test.cpp
@@ -144,6 +145,7 @@ set(sources
   reference/reference_screen_test.cpp
   reference/reference_screenshots_test.cpp
 
+  return_presses_button_test.cpp
   screen_rig.h
   screen_text_sizes_test.cpp
 

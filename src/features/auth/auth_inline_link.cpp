@@ -1,6 +1,7 @@
 #include "features/auth/auth_inline_link.h"
 
 #include "theme/app_theme.h"
+#include "theme/focus_ring.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 
@@ -51,7 +52,7 @@ void AuthInlineLink::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(labelFont());
     QColor color = tokens.foreground;
-    if (hasFocus() && focusPolicy() != Qt::NoFocus)
+    if (focusPolicy() != Qt::NoFocus && showsKeyboardFocus(this))
         color = tokens.ring;
     painter.setPen(color);
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());

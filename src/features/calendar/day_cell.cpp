@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/focus_ring.h"
 #include "theme/icons.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -104,7 +105,7 @@ protected:
     }
 
 private:
-    bool showsFocusRing() const { return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange); }
+    bool showsFocusRing() const { return showsKeyboardFocus(this); }
 
     DayTile m_tile;
 };

@@ -3,9 +3,9 @@
 #include "features/calendar/tone_dot.h"
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/focus_ring.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
-#include "widgets/pin_toggle_button.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -3,6 +3,7 @@
 #include "features/calendar/tone_dot.h"
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/focus_ring.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -77,7 +78,7 @@ void UpcomingItem::paintEvent(QPaintEvent*)
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool keyboardFocus = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    const bool keyboardFocus = showsKeyboardFocus(this);
     const QColor fill = m_hovered || m_pressed ? tokens.accent : QColor(Qt::transparent);
     paintRoundedBox(painter, QRectF(rect()), kRadius, fill,
                     keyboardFocus ? tokens.ring : QColor(Qt::transparent));

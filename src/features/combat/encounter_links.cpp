@@ -2,6 +2,7 @@
 
 #include "data/store/app_database.h"
 #include "features/combat/combat_derived.h"
+#include "theme/focus_ring.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"

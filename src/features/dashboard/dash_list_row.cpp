@@ -1,5 +1,6 @@
 #include "features/dashboard/dash_list_row.h"
 
+#include "theme/focus_ring.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -152,7 +153,7 @@ void DashListRow::paintEvent(QPaintEvent*)
         painter.setBrush(t.primary);
         painter.drawPath(starPath(QRectF(starRect()).center(), kStar - 2, 0.6));
     }
-    if (hasFocus()) {
+    if (showsKeyboardFocus(this)) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(t.ring, 2));
         painter.setBrush(Qt::NoBrush);

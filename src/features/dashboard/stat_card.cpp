@@ -1,6 +1,7 @@
 #include "features/dashboard/stat_card.h"
 
 #include "theme/box_shadow_painter.h"
+#include "theme/focus_ring.h"
 #include "theme/icon_view.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -87,7 +88,7 @@ void StatCard::paintEvent(QPaintEvent*)
         fill = lerpColor(t.card, t.muted, 0.8);
     else if (underMouse())
         fill = lerpColor(t.card, t.muted, 0.5);
-    paintRoundedBox(painter, QRectF(rect()), kRadius, fill, hasFocus() ? t.ring : t.border);
+    paintRoundedBox(painter, QRectF(rect()), kRadius, fill, showsKeyboardFocus(this) ? t.ring : t.border);
 }
 
 } // namespace rurevuru

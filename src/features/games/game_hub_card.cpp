@@ -1,5 +1,6 @@
 #include "features/games/game_hub_card.h"
 
+#include "theme/focus_ring.h"
 #include "theme/icons.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -101,7 +102,8 @@ void GameHubCard::paintEvent(QPaintEvent*)
     QColor fill = tokens.card;
     if (isEnabled() && (m_hovered || isDown()))
         fill = lerpColor(tokens.card, tokens.accent, 0.35);
-    painter.setPen(QPen(hasFocus() ? tokens.ring : tokens.border, hasFocus() ? 2.0 : 1.0));
+    const bool focused = showsKeyboardFocus(this);
+    painter.setPen(QPen(focused ? tokens.ring : tokens.border, focused ? 2.0 : 1.0));
     painter.setBrush(fill);
     painter.drawRoundedRect(box, kRadius, kRadius);
 

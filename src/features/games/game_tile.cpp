@@ -1,5 +1,6 @@
 #include "features/games/game_tile.h"
 
+#include "theme/focus_ring.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 
@@ -106,7 +107,7 @@ void GameTile::paintEvent(QPaintEvent*)
         shown.fill = lerpColor(shown.fill, tokens.accent, 0.6);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool ring = hasFocus() && m_reactive;
+    const bool ring = m_reactive && showsKeyboardFocus(this);
     painter.setPen(ring ? QPen(tokens.ring, 2.0)
                         : (shown.outline.alpha() == 0 ? QPen(Qt::NoPen) : QPen(shown.outline, 1.0)));
     painter.setBrush(shown.fill);

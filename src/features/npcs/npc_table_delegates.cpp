@@ -15,9 +15,9 @@ QList<ItemTableDelegate<SheetNpcTableRow>::ItemColumn> sheetColumns()
         {{QStringLiteral("#"), W::fixed(48), false, 40, Cells::position}},
         {{QStringLiteral("Name"), W::flex(2).keeping(120), false, 0, Cells::emphasized}, &Row::name},
         // Too narrow for every column, the row leaves out the date of the last change, then
-        // the race; the sheet shows both.
+        // the race and the class, before its name is cut; the sheet shows them all.
         {{QStringLiteral("Race"), W::flex(1.3).droppedAt(2)}, &Row::race},
-        {{QStringLiteral("Class"), W::flex(1.5)}, &Row::classes},
+        {{QStringLiteral("Class"), W::flex(1.5).droppedAt(3)}, &Row::classes},
         {{QStringLiteral("Level"), W::fixed(80), false, 56}, &Row::level},
         {{QStringLiteral("Updated"), W::fixed(118).droppedAt(1), false, 0, Cells::date}, &Row::updated},
         {{QStringLiteral("Actions"), W::intrinsic()}},
@@ -31,10 +31,11 @@ QList<ItemTableDelegate<LiteNpcTableRow>::ItemColumn> liteColumns()
         {{QStringLiteral("#"), W::fixed(48), false, 40, Cells::position}},
         {{QStringLiteral("Name"), W::flex(1.8).keeping(120), false, 0, Cells::emphasized}, &Row::name},
         // Too narrow for every column, the row leaves out the date of the last change, then
-        // the campaign, the race and the type; the card's page shows them all.
+        // the campaign, the race, the type and the role, before its name is cut; the card's
+        // page shows them all.
         {{QStringLiteral("Type"), W::flex(1.1).droppedAt(4)}, &Row::type},
         {{QStringLiteral("Race"), W::flex(1.1).droppedAt(3)}, &Row::race},
-        {{QStringLiteral("Role"), W::flex(1.1)}, &Row::role},
+        {{QStringLiteral("Role"), W::flex(1.1).droppedAt(5)}, &Row::role},
         {{QStringLiteral("AC / HP"), W::fixed(88)}, &Row::acHp},
         {{QStringLiteral("Campaign"), W::flex(1.3).droppedAt(2), false, 0, Cells::muted}, &Row::campaign},
         {{QStringLiteral("Updated"), W::fixed(118).droppedAt(1), false, 0, Cells::date}, &Row::updated},

@@ -1,5 +1,6 @@
 #include "features/one_shot/plain_check.h"
 
+#include "theme/focus_ring.h"
 #include "theme/icons.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -60,7 +61,7 @@ void PlainCheck::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0.75, (height() - kBox) / 2.0 + 0.75, kBox - 1.5, kBox - 1.5);
-    painter.setPen(QPen(hasFocus() ? t.ring : t.input, 1.5));
+    painter.setPen(QPen(showsKeyboardFocus(this) ? t.ring : t.input, 1.5));
     painter.setBrush(m_value ? t.primary : Qt::transparent);
     painter.drawRoundedRect(box, 4, 4);
     if (m_value) {

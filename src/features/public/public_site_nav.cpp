@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/focus_ring.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
@@ -51,7 +52,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QColor border = m_highlighted ? QColor(Qt::transparent) : t.border;
-        if (hasFocus())
+        if (showsKeyboardFocus(this))
             border = t.ring;
         paintRoundedBox(painter, QRectF(rect()), 8, m_highlighted ? t.accent : t.card, border);
         painter.setFont(roleFont(TypeRole::Label));

@@ -3,6 +3,7 @@
 #include "theme/app_style.h"
 #include "theme/app_theme.h"
 #include "theme/button_style.h"
+#include "theme/focus_ring.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -203,7 +204,7 @@ void ExportSelectAll::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0.75, (height() - kSelectAllBox) / 2.0, kSelectAllBox, kSelectAllBox);
     paintCheckBox(painter, box, m_value, tokens, 1.5);
-    if (hasFocus()) {
+    if (showsKeyboardFocus(this)) {
         painter.setPen(QPen(tokens.ring, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(-2, -2, 2, 2), 5, 5);

@@ -1,6 +1,7 @@
 #include "features/settings/settings_choice_card.h"
 
 #include "theme/box_shadow_painter.h"
+#include "theme/focus_ring.h"
 #include "theme/icon_view.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -164,7 +165,7 @@ void SettingsChoiceCard::paintEvent(QPaintEvent*)
     }
     const QColor fill = lerpColor(tokens.card, tokens.accent, t);
     QColor border = lerpColor(tokens.border, tokens.foreground, t);
-    if (hasFocus())
+    if (showsKeyboardFocus(this))
         border = tokens.ring;
     paintRoundedBox(painter, box, kRadius, fill, border);
     // The tap highlight keeps to the rounded outline.

@@ -1,6 +1,7 @@
 #include "features/shell/profile_dropdown_panel.h"
 
 #include "theme/app_theme.h"
+#include "theme/focus_ring.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
@@ -76,7 +77,7 @@ void ProfileDropdownItem::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const bool lit = underMouse() || hasFocus();
+    const bool lit = underMouse() || showsKeyboardFocus(this);
     if (lit) {
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 6, 6);

@@ -24,6 +24,7 @@
 
 #include "../reference/reference_catalog.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QTest>
@@ -43,9 +44,14 @@ constexpr int kLeast = 8;
 struct Window
 {
     int width;
+    bool pinsRail; // the pins rail open beside the sidebar
     const char* what;
+    const char* tag;
 };
-const Window kWindows[] = {{1440, "1440 with both rails open"}, {1024, "1024"}, {800, "800"}};
+const Window kWindows[] = {{1440, true, "1440 with both rails open", "1440"},
+                           {1024, true, "1024 with both rails open", "1024_rails"},
+                           {1024, false, "1024", "1024"},
+                           {800, false, "800", "800"}};
 
 // How many characters of `text` show when it is cut with an ellipsis to `width`.
 int shownCharacters(const QString& text, const QFont& font, int width)
@@ -73,7 +79,7 @@ protected:
     void show(const Window& window)
     {
         state().read(sidebarCollapsedProvider).setCollapsed(false);
-        state().read(pinsRailCollapsedProvider).set(window.width != 1440);
+        state().read(pinsRailCollapsedProvider).set(!window.pinsRail);
         resizeWindow(window.width, 900);
         settle();
     }
@@ -123,6 +129,18 @@ protected:
         return leftOut;
     }
 
+    // Whether a name reads whole in its column (beside a favourite's star when it has one).
+    static bool wholeIn(ListRowView* view, int column, const QString& text)
+    {
+        auto* table = qobject_cast<TableRowDelegate*>(view->itemDelegate());
+        const QModelIndex first = view->model()->index(0, 0);
+        const int content = TableRowDelegate::contentRect(view->visualRect(first)).width();
+        const int star =
+            table->cell(first, column).star ? TableRowDelegate::kStar + TableRowDelegate::kStarGap : 0;
+        return shownCharacters(text, roleFont(TypeRole::Label), table->textWidths(content)[column] - star) ==
+               int(text.size());
+    }
+
     // The text a row's tooltip shows where nothing of the row is cut: what it left out.
     static QString rowTip(ListRowView* view, int row)
     {
@@ -156,7 +174,7 @@ TEST_F(TableWidthsTest, TheCharacterListLeavesColumnsOutBeforeItCutsItsTexts)
             expectReadable(page->rowsView(), {C::name, C::race, C::classes, C::background}, C::name);
         // The columns leave in the table's order: the date, the background, the race.
         const QStringList order{QStringLiteral("Updated"), QStringLiteral("Background"),
-                                QStringLiteral("Race")};
+                                QStringLiteral("Race"), QStringLiteral("Class")};
         EXPECT_EQ(leftOutOf(leftOut, order), firstOf(order, leftOut.size()));
         if (window.width == 800) {
             EXPECT_FALSE(leftOut.isEmpty()) << "every column would not read at 800";
@@ -195,12 +213,13 @@ TEST_F(TableWidthsTest, TheNpcRegisterLeavesColumnsOutBeforeItCutsItsTexts)
         show(window);
         const QStringList sheets =
             expectReadable(page->sheetRowsView(), {S::name, S::race, S::classes}, S::name);
-        const QStringList sheetOrder{QStringLiteral("Updated"), QStringLiteral("Race")};
+        const QStringList sheetOrder{QStringLiteral("Updated"), QStringLiteral("Race"),
+                                     QStringLiteral("Class")};
         EXPECT_EQ(leftOutOf(sheets, sheetOrder), firstOf(sheetOrder, sheets.size()));
         const QStringList lite =
             expectReadable(page->liteRowsView(), {L::name, L::type, L::race, L::role, L::campaign}, L::name);
         const QStringList liteOrder{QStringLiteral("Updated"), QStringLiteral("Campaign"),
-                                    QStringLiteral("Race"), QStringLiteral("Type")};
+                                    QStringLiteral("Race"), QStringLiteral("Type"), QStringLiteral("Role")};
         EXPECT_EQ(leftOutOf(lite, liteOrder), firstOf(liteOrder, lite.size()));
         if (window.width == 800) {
             EXPECT_FALSE(lite.isEmpty());
@@ -342,17 +361,10 @@ TEST_F(TableWidthsTest, ALongNameReadsWholeBeforeColumnsThatMayLeave)
                                                                 "classes": [{"name": "Wizard", "level": 5}]}})")));
     db().createCharacter(false, heroName, hero);
 
-    const auto wholeIn = [](ListRowView* view, int column, const QString& text) {
-        auto* table = qobject_cast<TableRowDelegate*>(view->itemDelegate());
-        const int content =
-            TableRowDelegate::contentRect(view->visualRect(view->model()->index(0, 0))).width();
-        return shownCharacters(text, roleFont(TypeRole::Label), table->textWidths(content)[column]) ==
-               int(text.size());
-    };
-    for (const Window& window : {kWindows[0], kWindows[1]}) {
+    for (const Window& window : {kWindows[0], kWindows[2]}) {
         SCOPED_TRACE(window.what);
         show(window);
-        const QString size = QString::number(window.width);
+        const QString size = QString::fromLatin1(window.tag);
 
         go(QStringLiteral("/npcs"));
         settle();
@@ -381,6 +393,142 @@ TEST_F(TableWidthsTest, ALongNameReadsWholeBeforeColumnsThatMayLeave)
         }
         grabThemes(QStringLiteral("long_names_campaigns_") + size);
     }
+}
+
+// Both NPC tables beside both rails: a long name reads whole, and a column that could show
+// no useful part of its values (a role cut to "Ca…", a class title to "Cl…") leaves first,
+// in its order; every text column that stays reads at least eight characters.
+TEST_F(TableWidthsTest, TheNpcRegisterLeavesStubColumnsOutBeforeItCutsALongName)
+{
+    startSignedIn();
+    const QString sheetName = QStringLiteral("Seraphina Vellacourt-Ashgrove, the Bold");
+    const QString liteName = QStringLiteral("Captain Oduya of the Saltwind Reach");
+    SheetData sheet(json::parse(QStringLiteral(R"({"overview": {"race": "Half-Orc", "classes":
+                                                  [{"name": "Cleric", "level": 3}, {"name": "Paladin", "level": 2}]}})")));
+    db().createCharacter(true, sheetName, sheet);
+    const Campaign campaign = db().createCampaign(QStringLiteral("Curse of the Hollows"), QString());
+    Json card = Json::object();
+    card["npc_type"] = "Merchant";
+    card["race"] = "Human";
+    card["class_name"] = "Captain of the Harbour Watch";
+    card["campaign_uuid"] = campaign.uuid.toStdString();
+    db().createNpc(liteName, QString::fromStdString(json::dumpCompact(card)));
+    db().createNpc(QStringLiteral("Mirela"), QStringLiteral(R"({"class_name": "Mage"})"));
+    go(QStringLiteral("/npcs"));
+    settle();
+    auto* page = get<NpcsScreen>(QStringLiteral("NpcsScreen"));
+    ASSERT_TRUE(waitUntil([page] {
+        return page->sheetRowsView()->model()->rowCount() == 1 &&
+               page->liteRowsView()->model()->rowCount() == 2;
+    }));
+    using S = SheetNpcsDelegate;
+    using L = LiteNpcsDelegate;
+    for (const Window& window : {kWindows[0], kWindows[1], kWindows[2]}) {
+        SCOPED_TRACE(window.what);
+        show(window);
+        const QStringList sheets =
+            expectReadable(page->sheetRowsView(), {S::name, S::race, S::classes}, S::name);
+        const QStringList sheetOrder{QStringLiteral("Updated"), QStringLiteral("Race"),
+                                     QStringLiteral("Class")};
+        EXPECT_EQ(leftOutOf(sheets, sheetOrder), firstOf(sheetOrder, sheets.size()));
+        const QStringList lite =
+            expectReadable(page->liteRowsView(), {L::name, L::type, L::race, L::role, L::campaign}, L::name);
+        const QStringList liteOrder{QStringLiteral("Updated"), QStringLiteral("Campaign"),
+                                    QStringLiteral("Race"), QStringLiteral("Type"), QStringLiteral("Role")};
+        EXPECT_EQ(leftOutOf(lite, liteOrder), firstOf(liteOrder, lite.size()));
+        if (window.width == 1440) {
+            EXPECT_FALSE(lite.contains(QStringLiteral("Role"))) << "1440 has room for the role";
+        }
+        // The name is cut only when nothing that may leave is left beside it.
+        EXPECT_TRUE(wholeIn(page->sheetRowsView(), S::name, sheetName) || sheets.size() == sheetOrder.size())
+            << leftOutOf(sheets, sheetOrder);
+        EXPECT_TRUE(wholeIn(page->liteRowsView(), L::name, liteName) || lite.size() == liteOrder.size())
+            << leftOutOf(lite, liteOrder);
+        grabThemes(QStringLiteral("npc_register_long_names_") + QString::fromLatin1(window.tag));
+    }
+}
+
+// On a display, which sizes the window and lays out the rails in its own order, the
+// register plans its columns as offscreen: no stub beside the name, at 1024 with both rails
+// and at 1440, light and dark.
+TEST_F(TableWidthsTest, TheNpcRegisterLeavesStubColumnsOutInARealWindow)
+{
+    if (!onRealDisplay())
+        GTEST_SKIP() << "needs a window on an X display (ctest -L real_window)";
+    startSignedIn();
+    Json card = Json::object();
+    card["npc_type"] = "Merchant";
+    card["race"] = "Human";
+    card["class_name"] = "Captain of the Harbour Watch";
+    db().createNpc(QStringLiteral("Captain Oduya of the Saltwind Reach"),
+                   QString::fromStdString(json::dumpCompact(card)));
+    SheetData sheet(json::parse(QStringLiteral(R"({"overview": {"race": "Half-Orc", "classes":
+                                                  [{"name": "Cleric", "level": 3}]}})")));
+    db().createCharacter(true, QStringLiteral("Seraphina Vellacourt-Ashgrove, the Bold"), sheet);
+    for (const Window& window : {kWindows[0], kWindows[1]}) {
+        SCOPED_TRACE(window.what);
+        state().read(sidebarCollapsedProvider).setCollapsed(false);
+        state().read(pinsRailCollapsedProvider).set(!window.pinsRail);
+        resizeRealWindow(window.width, 900);
+        go(QStringLiteral("/npcs"));
+        settle();
+        auto* page = get<NpcsScreen>(QStringLiteral("NpcsScreen"));
+        ASSERT_TRUE(waitUntil([page] {
+            return page->sheetRowsView()->model()->rowCount() == 1 &&
+                   page->liteRowsView()->model()->rowCount() == 1;
+        }));
+        settle();
+        expectReadable(page->sheetRowsView(),
+                       {SheetNpcsDelegate::name, SheetNpcsDelegate::race, SheetNpcsDelegate::classes},
+                       SheetNpcsDelegate::name);
+        expectReadable(page->liteRowsView(),
+                       {LiteNpcsDelegate::name, LiteNpcsDelegate::type, LiteNpcsDelegate::race,
+                        LiteNpcsDelegate::role, LiteNpcsDelegate::campaign},
+                       LiteNpcsDelegate::name);
+        for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            setTheme(mode);
+            settle();
+            const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+            QDir().mkpath(dir);
+            EXPECT_TRUE(screenImage().save(
+                dir + QStringLiteral("/npc_register_screen_") + QString::fromLatin1(window.tag) +
+                (mode == ThemeMode::light ? QStringLiteral("_light.png") : QStringLiteral("_dark.png"))));
+        }
+        setTheme(ThemeMode::light);
+    }
+}
+
+// Which columns show never hangs on one row's star: the name column plans the star's room
+// on every row, so starring a long name leaves every width's columns as they were.
+TEST_F(TableWidthsTest, AStarLeavesTheShownColumnsAsTheyWere)
+{
+    startSignedIn();
+    SheetData wizard(json::parse(QStringLiteral(R"({"overview": {"race": "Half-Elf", "background": "Sage",
+                                                    "classes": [{"name": "Wizard", "level": 5}]}})")));
+    const Character hero =
+        db().createCharacter(false, QStringLiteral("Seraphina Vellacourt-Ashgrove, the Bold"), wizard);
+    go(QStringLiteral("/characters"));
+    settle();
+    auto* page = get<CharactersScreen>(QStringLiteral("CharactersScreen"));
+    ASSERT_TRUE(waitUntil([page] { return !page->summarising() && page->rows().rowCount() == 1; }));
+    auto* table = qobject_cast<TableRowDelegate*>(page->rowsView()->itemDelegate());
+    const auto shownAt = [table] {
+        QList<QList<bool>> shown;
+        for (int width = 300; width <= 1400; width += 2)
+            shown << table->geometry(width).shown;
+        return shown;
+    };
+    const QList<QList<bool>> plain = shownAt();
+    db().toggleFavorite(hero);
+    ASSERT_TRUE(waitUntil([page] { return page->rows().item(0).favorite; }));
+    settle();
+    const QList<QList<bool>> starred = shownAt();
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(plain[i], starred[i]) << "at a content width of " << 300 + 2 * i;
+
+    // At 1024 beside both rails the starred name reads whole beside its star.
+    show(kWindows[1]);
+    grabThemes(QStringLiteral("starred_long_name_1024_rails"));
 }
 
 // A row too narrow for its buttons keeps the star (or pin) and "Open", and gathers the rest

@@ -1,5 +1,6 @@
 #include "features/campaigns/list/campaign_accordion.h"
 
+#include "theme/focus_ring.h"
 #include "theme/icon_view.h"
 #include "theme/icons.h"
 #include "theme/spacing.h"
@@ -7,7 +8,6 @@
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "widgets/cached_box_layout.h"
-#include "widgets/pin_toggle_button.h"
 #include "widgets/rounded_outline.h"
 
 #include <QAbstractButton>

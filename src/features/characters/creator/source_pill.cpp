@@ -1,10 +1,10 @@
 #include "features/characters/creator/source_pill.h"
 
 #include "theme/app_theme.h"
+#include "theme/focus_ring.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
-#include "widgets/pin_toggle_button.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

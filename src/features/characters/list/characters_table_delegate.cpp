@@ -14,11 +14,12 @@ QList<ItemTableDelegate<CharacterTableRow>::ItemColumn> characterColumns()
     return {
         {{QStringLiteral("#"), W::fixed(44), true, 40, Cells::position}},
         // The name is what a row is found by: it keeps some room while the others give way.
-        {{QStringLiteral("Name"), W::flex(2.4).keeping(120), false, 0, Cells::emphasized}, &Row::name},
+        {{QStringLiteral("Name"), W::flex(2.4).keeping(120), false, 0, Cells::emphasized, true}, &Row::name},
         // Too narrow for every column, the row leaves out the date of the last change, then
-        // the background, then the race; the sheet shows them all.
+        // the background, the race and the class, before its name is cut; the sheet shows
+        // them all.
         {{QStringLiteral("Race"), W::flex(1.3).droppedAt(3)}, &Row::race},
-        {{QStringLiteral("Class"), W::flex(1.5)}, &Row::classes},
+        {{QStringLiteral("Class"), W::flex(1.5).droppedAt(4)}, &Row::classes},
         {{QStringLiteral("Level"), W::fixed(80), true, 48}, &Row::level},
         {{QStringLiteral("Background"), W::flex(1.4).droppedAt(2)}, &Row::background},
         {{QStringLiteral("Updated"), W::fixed(120).droppedAt(1), false, 0, Cells::date}, &Row::updated},

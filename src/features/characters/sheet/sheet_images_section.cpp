@@ -1,14 +1,15 @@
 #include "features/characters/sheet/sheet_images_section.h"
 
-#include "data/store/futures.h"
 #include "data/files/picked_file_copy.h"
 #include "data/sheet/sheet_data.h"
 #include "data/sheet/sheet_images.h"
+#include "data/store/futures.h"
 #include "features/characters/sheet/sheet_image_thumbnail.h"
 #include "platform/file_dialogs.h"
 #include "platform/uuid_source.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/button_style.h"
+#include "theme/focus_ring.h"
 #include "theme/icons.h"
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
@@ -78,7 +79,7 @@ protected:
         const bool highlighted = m_hovered || isDown();
         paintRoundedBox(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8,
                         highlighted ? tokens.accent : QColor(Qt::transparent),
-                        hasFocus() ? tokens.ring : tokens.input);
+                        showsKeyboardFocus(this) ? tokens.ring : tokens.input);
         const QFont font = roleFont(TypeRole::Label);
         const QRectF box = QRectF(rect()).adjusted(12, 0, -12, 0);
         painter.setFont(font);

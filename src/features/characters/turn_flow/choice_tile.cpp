@@ -1,6 +1,7 @@
 #include "features/characters/turn_flow/choice_tile.h"
 
 #include "theme/app_tokens.h"
+#include "theme/focus_ring.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
@@ -97,7 +98,7 @@ void ChoiceTile::paintEvent(QPaintEvent*)
         painter.setPen(QPen(tokens.primary, 1));
         painter.setBrush(withOpacity(tokens.primary, 0.12));
     } else {
-        painter.setPen(QPen(hasFocus() ? tokens.ring : tokens.border, 1));
+        painter.setPen(QPen(showsKeyboardFocus(this) ? tokens.ring : tokens.border, 1));
         painter.setBrush(withOpacity(tokens.muted, hot ? 0.6 : 0.35));
     }
     painter.drawRoundedRect(box, kRadius, kRadius);

@@ -1,6 +1,7 @@
 #include "features/characters/turn_flow/flow_node.h"
 
 #include "theme/app_tokens.h"
+#include "theme/focus_ring.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 
@@ -106,7 +107,7 @@ void FlowNode::paintEvent(QPaintEvent*)
     QColor fill = nodeColor(m_kind, tokens.muted);
     if (m_tappable && (m_hovered || isDown()))
         fill = fill.lighter(115);
-    painter.setPen(QPen(m_tappable && hasFocus() ? tokens.ring : tokens.border, 1));
+    painter.setPen(QPen(m_tappable && showsKeyboardFocus(this) ? tokens.ring : tokens.border, 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(box, kRadius, kRadius);
     // The kinds are dark in both themes; the end of the turn is laid over the theme's muted

@@ -1,6 +1,7 @@
 #include "features/characters/turn_flow/guild_link_line.h"
 
 #include "theme/app_tokens.h"
+#include "theme/focus_ring.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 
@@ -102,7 +103,7 @@ void GuildLinkLine::paintEvent(QPaintEvent*)
     fill(document, width());
     QPainter painter(this);
     document.drawContents(&painter);
-    if (hasFocus()) {
+    if (showsKeyboardFocus(this)) {
         painter.setPen(QPen(tokensFor(this).ring, 1));
         painter.drawRect(linkRect().adjusted(-2, 0, 1, -1));
     }

@@ -1,6 +1,7 @@
 #include "features/characters/turn_flow/pick_chip.h"
 
 #include "theme/app_tokens.h"
+#include "theme/focus_ring.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 
@@ -40,7 +41,7 @@ void PickChip::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool hot = underMouse() || isDown();
-    painter.setPen(QPen(hasFocus() ? tokens.ring : tokens.border, 1));
+    painter.setPen(QPen(showsKeyboardFocus(this) ? tokens.ring : tokens.border, 1));
     painter.setBrush(withOpacity(tokens.muted, hot ? 0.9 : 0.55));
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.setPen(tokens.foreground);

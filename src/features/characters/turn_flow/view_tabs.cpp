@@ -1,6 +1,7 @@
 #include "features/characters/turn_flow/view_tabs.h"
 
 #include "theme/app_tokens.h"
+#include "theme/focus_ring.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
@@ -51,10 +52,10 @@ void TabChip::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = box.height() / 2;
     if (m_selected) {
-        painter.setPen(QPen(hasFocus() ? tokens.ring : tokens.primary, 1));
+        painter.setPen(QPen(showsKeyboardFocus(this) ? tokens.ring : tokens.primary, 1));
         painter.setBrush(tokens.primary);
     } else {
-        painter.setPen(QPen(hasFocus() ? tokens.ring : tokens.border, 1));
+        painter.setPen(QPen(showsKeyboardFocus(this) ? tokens.ring : tokens.border, 1));
         painter.setBrush(underMouse() ? tokens.muted : tokens.card);
     }
     painter.drawRoundedRect(box, radius, radius);

@@ -4,6 +4,7 @@
 #include "features/games/content/jeopardy_categories.h"
 #include "features/games/game_colors.h"
 #include "features/games/jeopardy/jeopardy_game_state.h"
+#include "theme/focus_ring.h"
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -113,7 +114,7 @@ protected:
         QColor fill = GameColors::boardBlue();
         if (underMouse() || isDown())
             fill = fill.lighter(125);
-        painter.setPen(hasFocus() ? QPen(GameColors::boardAmber(), 2.0) : QPen(Qt::NoPen));
+        painter.setPen(showsKeyboardFocus(this) ? QPen(GameColors::boardAmber(), 2.0) : QPen(Qt::NoPen));
         painter.setBrush(fill);
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);
         painter.setFont(boardFont(m_large ? 20 : 16));

@@ -4,6 +4,7 @@
 #include "features/games/game_font.h"
 #include "features/games/game_scaffold.h"
 #include "theme/app_theme.h"
+#include "theme/focus_ring.h"
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -54,7 +55,7 @@ protected:
         const QColor color = QColor::fromRgba(m_pad.color);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(hasFocus() ? QPen(t.ring, 2.0) : QPen(Qt::NoPen));
+        painter.setPen(showsKeyboardFocus(this) ? QPen(t.ring, 2.0) : QPen(Qt::NoPen));
         painter.setBrush(m_lit ? color : lerpColor(t.card, color, 0.28));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRadius, kRadius);
         painter.setFont(gameFont(15, QFont::Bold));

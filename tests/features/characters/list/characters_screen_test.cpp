@@ -598,7 +598,8 @@ TEST_F(CharactersScreenTest, ColumnsShareTheWidthByWhatTheirValuesNeed)
         };
         QStringList cut;
         for (const int column : {C::race, C::classes, C::level, C::background}) {
-            if (needs(column) > room[column])
+            // A column that left the row is not cut: its values are in the row's tooltip.
+            if (g.shown.value(column, true) && needs(column) > room[column])
                 cut << page->rowDelegate()->columns()[column].title;
         }
         if (!cut.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "theme/app_style.h"
 #include "theme/app_theme.h"
+#include "theme/focus_ring.h"
 #include "theme/theme_controller.h"
 
 #include <QPainter>
@@ -31,7 +32,7 @@ void EditCheckRow::paintEvent(QPaintEvent*)
     const AppTokens& tokens = tokensFor(this);
     const QRectF box(0.5, (height() - kBox) / 2.0 + 0.5, kBox - 1, kBox - 1);
     paintCheckBox(painter, box, isChecked(), tokens);
-    if (hasFocus()) {
+    if (showsKeyboardFocus(this)) {
         painter.setPen(QPen(tokens.ring, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 6, 6);

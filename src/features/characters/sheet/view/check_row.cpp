@@ -1,11 +1,11 @@
 #include "features/characters/sheet/view/check_row.h"
 
 #include "theme/box_shadow_painter.h"
+#include "theme/focus_ring.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
-#include "widgets/pin_toggle_button.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -78,7 +78,7 @@ QSize CheckRow::sizeHint() const
 void CheckRow::paintEvent(QPaintEvent*)
 {
     const bool active = m_hovered || isDown();
-    const bool focusRing = hasFocus() && showsKeyboardFocus(this);
+    const bool focusRing = showsKeyboardFocus(this);
     if (!active && !focusRing)
         return;
     const AppTokens& t = tokensFor(this);
