@@ -980,46 +980,49 @@ qint64 folderBytes(const QString& path)
     return bytes;
 }
 
-// One address sends feedback, waiting-list and password-reset requests of 60 KB each as
-// quickly as it can for 5 s on a kept-alive connection; then another address sends one each.
-std::string openEndpointsFlooded(Rig& rig)
+// One address sends feedback, waiting-list and password-reset requests as quickly as it can
+// for 5 s on a kept-alive connection, feedback of `feedbackBytes` and the others of
+// `formBytes`; then another address sends one each.
+Scenario openEndpointsFlooded(std::size_t feedbackBytes, std::size_t formBytes)
 {
-    const qint64 before = folderBytes(rig.process.dataFolder());
-    const std::string pad(60 * 1000, 'p');
-    const std::string bodies[] = {R"({"category":"bug","message":")" + pad + "\"}",
-                                  R"({"email":"w@example.test","name":")" + pad + "\"}",
-                                  R"({"login":")" + pad + "\"}"};
-    const char* endpoints[] = {"feedback", "waitlist", "forgot"};
-    std::vector<int> statuses;
-    int fd = connectTo(rig.port);
-    std::string buffer;
-    const auto begin = Clock::now();
-    for (int i = 0; Clock::now() - begin < std::chrono::seconds(5); ++i) {
-        sendAll(fd, request(rig.port, "POST", endpoints[i % 3], bodies[i % 3]));
-        const Reply reply = readReply(fd, buffer);
-        statuses.push_back(reply.status);
-        if (reply.status == 0 || reply.head.find("Connection: close") != std::string::npos) {
-            ::close(fd);
-            fd = connectTo(rig.port);
-            buffer.clear();
+    return [feedbackBytes, formBytes](Rig& rig) {
+        const qint64 before = folderBytes(rig.process.dataFolder());
+        const std::string bodies[] = {
+            R"({"category":"bug","message":")" + std::string(feedbackBytes - 32, 'p') + "\"}",
+            R"({"email":"w@example.test","name":")" + std::string(formBytes - 40, 'p') + "\"}",
+            R"({"login":")" + std::string(formBytes - 20, 'p') + "\"}"};
+        const char* endpoints[] = {"feedback", "waitlist", "forgot"};
+        std::vector<int> statuses;
+        int fd = connectTo(rig.port);
+        std::string buffer;
+        const auto begin = Clock::now();
+        for (int i = 0; Clock::now() - begin < std::chrono::seconds(5); ++i) {
+            sendAll(fd, request(rig.port, "POST", endpoints[i % 3], bodies[i % 3]));
+            const Reply reply = readReply(fd, buffer);
+            statuses.push_back(reply.status);
+            if (reply.status == 0 || reply.head.find("Connection: close") != std::string::npos) {
+                ::close(fd);
+                fd = connectTo(rig.port);
+                buffer.clear();
+            }
         }
-    }
-    ::close(fd);
-    std::vector<int> others;
-    for (int i = 0; i < 3; ++i) {
-        const int other = connectFrom(rig.port, "127.0.0.2");
-        sendAll(other, request(rig.port, "POST", endpoints[i],
-                               i == 0   ? R"({"message":"Hi"})"
-                               : i == 1 ? R"({"email":"o@example.test"})"
-                                        : R"({"login":"bob"})"));
-        std::string otherBuffer;
-        others.push_back(readReply(other, otherBuffer).status);
-        ::close(other);
-    }
-    char grown[64];
-    std::snprintf(grown, sizeof grown, "; the data grew %.1f MiB",
-                  double(folderBytes(rig.process.dataFolder()) - before) / double(kMiB));
-    return "one address for 5 s: " + tally(statuses) + grown + "; another address: " + tally(others);
+        ::close(fd);
+        std::vector<int> others;
+        for (int i = 0; i < 3; ++i) {
+            const int other = connectFrom(rig.port, "127.0.0.2");
+            sendAll(other, request(rig.port, "POST", endpoints[i],
+                                   i == 0   ? R"({"message":"Hi"})"
+                                   : i == 1 ? R"({"email":"o@example.test"})"
+                                            : R"({"login":"bob"})"));
+            std::string otherBuffer;
+            others.push_back(readReply(other, otherBuffer).status);
+            ::close(other);
+        }
+        char grown[64];
+        std::snprintf(grown, sizeof grown, "; the data grew %.1f MiB",
+                      double(folderBytes(rig.process.dataFolder()) - before) / double(kMiB));
+        return "one address for 5 s: " + tally(statuses) + grown + "; another address: " + tally(others);
+    };
 }
 
 // A push of one 10 MiB record of the densest text sent at 128 KiB/s, kept to that pace on
@@ -1107,7 +1110,9 @@ int main(int argc, char** argv)
     run(program, "a 32 MiB densest push at 1.1 MiB/s, stalled", nothing,
         stalledDensePush(1.1 * double(kMiB), 90));
     run(program, "512 idle connections of one address", nothing, idleConnectionsOfOneAddress);
-    run(program, "feedback, waitlist, forgot flooded for 5 s", nothing, openEndpointsFlooded);
+    run(program, "feedback, waitlist, forgot of 60 KB flooded, 5 s", nothing,
+        openEndpointsFlooded(60 * 1000, 60 * 1000));
+    run(program, "feedback 32 KB, waitlist, forgot 4 KB flooded", nothing, openEndpointsFlooded(32000, 4000));
     run(program, "a 10 MiB densest record at 128 KiB/s", nothing, denseRecordOnASlowLink);
     return 0;
 }
