@@ -30,8 +30,10 @@ struct ServiceRequest;
 // pool's workers. It refuses what a web page could send (an Origin, a Host that is not the
 // listen address, a POST that is not JSON), bodies past their endpoint's limit before
 // they are read, a push whose session is not open before its body is read (the session is
-// looked up on a worker), and connections past a cap. Memory is bounded in all: the
-// bodies being read, and the replies waiting for clients that do not take them.
+// looked up on a worker), and connections past a cap (an address holds a share of it, and
+// idle kept-alive connections make room for newcomers). Memory is bounded in all: the
+// bodies being read, what they cost once parsed, and the replies waiting for clients that
+// do not take them.
 class HttpFront final : public QObject, private HttpConnection::Handler
 {
     Q_OBJECT
