@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -805,6 +806,258 @@ std::string heldPushHeads(Rig& rig)
     return outcome;
 }
 
+// min / median / max of what was timed, in milliseconds.
+std::string spread(std::vector<double> ms)
+{
+    if (ms.empty())
+        return "none";
+    std::sort(ms.begin(), ms.end());
+    char text[80];
+    std::snprintf(text, sizeof text, "%.0f / %.0f / %.0f ms", ms.front(), ms[ms.size() / 2], ms.back());
+    return text;
+}
+
+// Statuses as "120x200 3x503".
+std::string tally(const std::vector<int>& statuses)
+{
+    std::map<int, int> counts;
+    for (const int status : statuses)
+        ++counts[status];
+    std::string text;
+    for (const auto& [status, count] : counts)
+        text += (text.empty() ? "" : " ") + std::to_string(count) + "x" + std::to_string(status);
+    return text;
+}
+
+// One account sends a push of 32 MiB - 1 byte of the densest text, at full speed or at
+// `bytesPerSecond`, then nothing, and sends it again whenever the server closes the
+// connection. Meanwhile another account pushes 512 KiB once a second, and the attacking
+// account itself 512 KiB every ten seconds, for `seconds`.
+Scenario stalledDensePush(double bytesPerSecond, int seconds)
+{
+    return [bytesPerSecond, seconds](Rig& rig) {
+        const std::string body = densestPush("stalled", 32 * kMiB);
+        const std::string whole = request(rig.port, "POST", "push", body, rig.alice);
+        const std::string stalled = whole.substr(0, whole.size() - 1);
+        std::atomic<bool> stop{false};
+        std::atomic<int> attacks{0};
+        std::thread attacker([&] {
+            while (!stop) {
+                const int fd = connectTo(rig.port);
+                timeval tick{0, 200 * 1000};
+                ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tick, sizeof tick);
+                const auto start = Clock::now();
+                for (std::size_t sent = 0; sent < stalled.size() && !stop;) {
+                    const double due =
+                        bytesPerSecond > 0
+                            ? std::chrono::duration<double>(Clock::now() - start).count() * bytesPerSecond
+                            : double(stalled.size());
+                    const std::size_t until = std::min(stalled.size(), std::size_t(due) + 65536);
+                    if (until > sent) {
+                        const std::size_t went = sendAll(fd, stalled.substr(sent, until - sent));
+                        if (went == 0)
+                            break;
+                        sent += went;
+                    } else {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                }
+                ++attacks;
+                char byte;
+                while (!stop) { // until the server closes it
+                    const ssize_t got = ::recv(fd, &byte, 1, 0);
+                    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+                        break;
+                }
+                ::close(fd);
+            }
+        });
+        const std::string other =
+            R"({"npcs":[{"uuid":"v","notes":")" + std::string(512 * 1024, 'v') + "\"}]}";
+        const std::string own = R"({"npcs":[{"uuid":"o","notes":")" + std::string(512 * 1024, 'o') + "\"}]}";
+        std::vector<int> others;
+        std::vector<int> owns;
+        std::vector<double> ms;
+        const auto begin = Clock::now();
+        for (int second = 0; second < seconds; ++second) {
+            std::this_thread::sleep_until(begin + std::chrono::seconds(second + 1));
+            const auto start = Clock::now();
+            others.push_back(roundTrip(rig.port, request(rig.port, "POST", "push", other, rig.bob)).status);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            if (second % 10 == 5)
+                owns.push_back(roundTrip(rig.port, request(rig.port, "POST", "push", own, rig.alice)).status);
+        }
+        stop = true;
+        attacker.join();
+        return "another's 512 KiB pushes: " + tally(others) + " (" + spread(ms) +
+               "); the attacker's own: " + tally(owns) + "; " + std::to_string(attacks.load()) +
+               " stalled bodies sent";
+    };
+}
+
+// A connection from another loopback address.
+int connectFrom(quint16 port, const char* from)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &local.sin_addr);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    timeval timeout{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return fd;
+}
+
+// 512 keep-alive connections from 127.0.0.1, each pinging every 50 s and opened again
+// when the server closes it; from 127.0.0.2 a client signs in and pushes every half second.
+std::string idleConnectionsOfOneAddress(Rig& rig)
+{
+    constexpr int kConnections = 512;
+    constexpr int kSeconds = 30;
+    std::atomic<bool> stop{false};
+    std::atomic<int> reopened{0};
+    std::thread attacker([&] {
+        std::vector<int> fds(kConnections, -1);
+        std::vector<Clock::time_point> pinged(kConnections);
+        const std::string ping = request(rig.port, "GET", "ping");
+        while (!stop) {
+            for (int i = 0; i < kConnections && !stop; ++i) {
+                char bytes[4096];
+                const bool closed = fds[std::size_t(i)] >= 0 &&
+                                    ::recv(fds[std::size_t(i)], bytes, sizeof bytes, MSG_DONTWAIT) == 0;
+                if (closed) {
+                    ::close(fds[std::size_t(i)]);
+                    ++reopened;
+                }
+                if (fds[std::size_t(i)] < 0 || closed ||
+                    Clock::now() - pinged[std::size_t(i)] > std::chrono::seconds(50)) {
+                    if (fds[std::size_t(i)] < 0 || closed)
+                        fds[std::size_t(i)] = connectTo(rig.port);
+                    sendAll(fds[std::size_t(i)], ping);
+                    pinged[std::size_t(i)] = Clock::now();
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        for (const int fd : fds)
+            ::close(fd);
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // all open
+    const std::string signIn = R"({"login":"bob","password":")" + rig.bobPassword.toStdString() + "\"}";
+    const std::string push = R"({"npcs":[{"uuid":"n","notes":"from another address"}]})";
+    std::vector<int> statuses;
+    std::vector<double> ms;
+    const auto begin = Clock::now();
+    while (Clock::now() - begin < std::chrono::seconds(kSeconds)) {
+        for (const std::string& bytes :
+             {request(rig.port, "POST", "login", signIn), request(rig.port, "POST", "push", push, rig.bob)}) {
+            const auto start = Clock::now();
+            const int fd = connectFrom(rig.port, "127.0.0.2");
+            sendAll(fd, bytes);
+            std::string buffer;
+            statuses.push_back(readReply(fd, buffer).status);
+            ::close(fd);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    stop = true;
+    attacker.join();
+    return "127.0.0.2's sign-ins and pushes: " + tally(statuses) + " (" + spread(ms) + "); " +
+           std::to_string(reopened.load()) + " attacker connections closed by the server";
+}
+
+qint64 folderBytes(const QString& path)
+{
+    qint64 bytes = 0;
+    for (const char* name : {"/server.sqlite", "/server.sqlite-wal"})
+        bytes += QFile(path + QLatin1String(name)).size();
+    return bytes;
+}
+
+// One address sends feedback, waiting-list and password-reset requests as quickly as it can
+// for 5 s on a kept-alive connection, feedback of `feedbackBytes` and the others of
+// `formBytes`; then another address sends one each.
+Scenario openEndpointsFlooded(std::size_t feedbackBytes, std::size_t formBytes)
+{
+    return [feedbackBytes, formBytes](Rig& rig) {
+        const qint64 before = folderBytes(rig.process.dataFolder());
+        const std::string bodies[] = {
+            R"({"category":"bug","message":")" + std::string(feedbackBytes - 32, 'p') + "\"}",
+            R"({"email":"w@example.test","name":")" + std::string(formBytes - 40, 'p') + "\"}",
+            R"({"login":")" + std::string(formBytes - 20, 'p') + "\"}"};
+        const char* endpoints[] = {"feedback", "waitlist", "forgot"};
+        std::vector<int> statuses;
+        int fd = connectTo(rig.port);
+        std::string buffer;
+        const auto begin = Clock::now();
+        for (int i = 0; Clock::now() - begin < std::chrono::seconds(5); ++i) {
+            sendAll(fd, request(rig.port, "POST", endpoints[i % 3], bodies[i % 3]));
+            const Reply reply = readReply(fd, buffer);
+            statuses.push_back(reply.status);
+            if (reply.status == 0 || reply.head.find("Connection: close") != std::string::npos) {
+                ::close(fd);
+                fd = connectTo(rig.port);
+                buffer.clear();
+            }
+        }
+        ::close(fd);
+        std::vector<int> others;
+        for (int i = 0; i < 3; ++i) {
+            const int other = connectFrom(rig.port, "127.0.0.2");
+            sendAll(other, request(rig.port, "POST", endpoints[i],
+                                   i == 0   ? R"({"message":"Hi"})"
+                                   : i == 1 ? R"({"email":"o@example.test"})"
+                                            : R"({"login":"bob"})"));
+            std::string otherBuffer;
+            others.push_back(readReply(other, otherBuffer).status);
+            ::close(other);
+        }
+        char grown[64];
+        std::snprintf(grown, sizeof grown, "; the data grew %.1f MiB",
+                      double(folderBytes(rig.process.dataFolder()) - before) / double(kMiB));
+        return "one address for 5 s: " + tally(statuses) + grown + "; another address: " + tally(others);
+    };
+}
+
+// A push of one 10 MiB record of the densest text sent at 128 KiB/s, kept to that pace on
+// average: 80 s, well above the floor.
+std::string denseRecordOnASlowLink(Rig& rig)
+{
+    constexpr double kBytesPerSecond = 128 * 1024;
+    const std::string bytes = request(rig.port, "POST", "push", densestPush("dense", 10 * kMiB), rig.alice);
+    const int fd = connectTo(rig.port);
+    timeval timeout{300, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const auto start = Clock::now();
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const std::size_t due = std::min(bytes.size(), std::size_t(4096 + seconds * kBytesPerSecond));
+        if (due > sent) {
+            const std::size_t wanted = due - sent;
+            const std::size_t went = sendAll(fd, bytes.substr(sent, wanted));
+            sent += went;
+            if (went < wanted)
+                break; // the server stopped taking it
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::string buffer;
+    const Reply reply = readReply(fd, buffer);
+    ::close(fd);
+    char outcome[160];
+    std::snprintf(outcome, sizeof outcome,
+                  "10 MiB densest at 128 KiB/s: %d after %.0f s (%zu of %zu bytes sent)", reply.status,
+                  std::chrono::duration<double>(Clock::now() - start).count(), sent, bytes.size());
+    return outcome;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -853,5 +1106,13 @@ int main(int argc, char** argv)
         campaignPushesBeside(R"({"campaigns":[{"uuid":"small"}]})"));
     run(program, "4 heads of 32 MiB held, another's pushes", nothing, heldPushHeads);
     run(program, "a 12 MiB push at 64 KiB/s", nothing, slowLinkPush);
+    run(program, "a stalled 32 MiB densest push, others' pushes", nothing, stalledDensePush(0, 120));
+    run(program, "a 32 MiB densest push at 1.1 MiB/s, stalled", nothing,
+        stalledDensePush(1.1 * double(kMiB), 90));
+    run(program, "512 idle connections of one address", nothing, idleConnectionsOfOneAddress);
+    run(program, "feedback, waitlist, forgot of 60 KB flooded, 5 s", nothing,
+        openEndpointsFlooded(60 * 1000, 60 * 1000));
+    run(program, "feedback 32 KB, waitlist, forgot 4 KB flooded", nothing, openEndpointsFlooded(32000, 4000));
+    run(program, "a 10 MiB densest record at 128 KiB/s", nothing, denseRecordOnASlowLink);
     return 0;
 }

@@ -97,8 +97,11 @@ public:
             Qt::QueuedConnection);
     }
 
-    std::optional<HttpReply> grow(const HttpRequestHead&, qint64, qint64) override { return std::nullopt; }
-    void released(const HttpRequestHead&, qint64) override { ++released_; }
+    CostRoom grow(HttpConnection*, const HttpRequestHead&, qint64, qint64, bool) override
+    {
+        return CostRoom::granted;
+    }
+    void released(HttpConnection*, const HttpRequestHead&, qint64) override { ++released_; }
     void queuedChanged(qint64 delta) override { queued += delta; }
 };
 

@@ -69,9 +69,12 @@ const char* reasonOf(int status)
 
 QByteArray replyHead(const HttpReply& reply)
 {
+    const QByteArray retryAfter = reply.retryAfterSeconds > 0
+                                      ? "\r\nRetry-After: " + QByteArray::number(reply.retryAfterSeconds)
+                                      : QByteArray();
     return "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) +
            "\r\nContent-Type: " + reply.contentType +
-           "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+           "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + retryAfter +
            "\r\nConnection: " + (reply.close ? "close" : "keep-alive") + "\r\n\r\n";
 }
 
@@ -93,7 +96,8 @@ bool isToken(const QByteArray& text)
 } // namespace
 
 HttpConnection::HttpConnection(StreamSocket* socket, Handler& handler, HttpTimeouts timeouts, QObject* parent)
-    : QObject(parent), m_socket(socket), m_handler(handler), m_timeouts(timeouts)
+    : QObject(parent), m_socket(socket), m_peer(socket->peerAddress()), m_handler(handler),
+      m_timeouts(timeouts)
 {
     m_socket->setParent(this);
     m_deadline.setSingleShot(true);
@@ -103,6 +107,7 @@ HttpConnection::HttpConnection(StreamSocket* socket, Handler& handler, HttpTimeo
     connect(m_socket, &StreamSocket::broken, this, [this] { close(); });
     // The headers of the first request are due within the header time-out from the start.
     startDeadline(m_timeouts.headerMs);
+    m_idleSince.start();
 }
 
 HttpConnection::~HttpConnection()
@@ -112,9 +117,13 @@ HttpConnection::~HttpConnection()
         m_handler.queuedChanged(-std::exchange(m_reportedQueued, 0));
 }
 
-QString HttpConnection::peerAddress() const
+std::optional<qint64> HttpConnection::idleNs() const
 {
-    return m_socket->peerAddress();
+    // A reply the kernel holds still goes out after the close; one still queued here would not.
+    if (m_closed || m_state != State::head || m_paused || !m_buffer.isEmpty() ||
+        m_socket->bytesToWrite() > 0 || m_socket->kernelBytesToRead() > 0)
+        return std::nullopt;
+    return m_idleSince.nsecsElapsed();
 }
 
 qsizetype HttpConnection::bufferedBytes() const
@@ -148,7 +157,7 @@ void HttpConnection::release()
     if (!m_admitted)
         return;
     m_admitted = false;
-    m_handler.released(m_head, std::exchange(m_granted, 0));
+    m_handler.released(this, m_head, std::exchange(m_granted, 0));
 }
 
 void HttpConnection::readMore()
@@ -174,7 +183,7 @@ void HttpConnection::readMore()
         if (!goOn)
             return;
     }
-    if (m_state == State::admitting || m_state == State::answering)
+    if (m_state == State::admitting || m_state == State::waiting || m_state == State::answering)
         m_socket->setReading(false);
 }
 
@@ -247,11 +256,16 @@ bool HttpConnection::readBody()
         m_buffer += more;
         m_cost.feed(std::string_view(more.constData(), std::size_t(more.size())));
         m_lastBodyByteMs = m_bodyClock.elapsed();
-        if (!grantCost())
+        if (!grantCost(false))
             return false;
     }
-    if (!grantCost())
-        return false;
+    if (grantCost(true))
+        handOver();
+    return false;
+}
+
+void HttpConnection::handOver()
+{
     m_deadline.stop();
     m_state = State::answering;
     m_socket->setReading(false);
@@ -263,7 +277,14 @@ bool HttpConnection::readBody()
         m_buffer.remove(0, m_head.contentLength);
     }
     m_handler.handle(this, m_head, std::move(body));
-    return false;
+}
+
+void HttpConnection::costGranted(qint64 cost)
+{
+    if (m_state != State::waiting || m_closed)
+        return;
+    m_granted = cost;
+    handOver();
 }
 
 qint64 HttpConnection::bodyBytes() const
@@ -279,22 +300,31 @@ qint64 HttpConnection::arrivedBytes() const
     return read + std::min(m_socket->kernelBytesToRead(), m_head.contentLength - read);
 }
 
-// Asks the handler for room for what the body read so far will cost once parsed; false
-// when it was refused, and the request with it.
-bool HttpConnection::grantCost()
+// Asks the handler for room for what the body read so far will cost once parsed. False
+// when the whole body waits for that room: the handler hands it over later.
+bool HttpConnection::grantCost(bool whole)
 {
+    if (m_deferred && !whole)
+        return true;
     const qint64 more = m_cost.cost() - m_granted;
     if (more <= 0)
         return true;
-    const qint64 elapsedMs = std::max<qint64>(1, m_bodyClock.elapsed());
-    std::optional<HttpReply> refused = m_handler.grow(m_head, more, bodyBytes() * 1000 / elapsedMs);
-    if (!refused) {
+    switch (m_handler.grow(this, m_head, more, m_granted, whole)) {
+    case CostRoom::granted:
         m_granted += more;
         return true;
+    case CostRoom::later:
+        m_granted = 0;
+        m_deferred = true;
+        return true;
+    case CostRoom::waiting:
+        break;
     }
-    m_deadline.stop();
-    refused->close = true; // the rest of the body is left unread
-    finish(*refused, false);
+    m_granted = 0;
+    m_state = State::waiting;
+    m_socket->setReading(false);
+    // A body that finds no room within the idle time-out is answered busy.
+    m_deadline.start(m_timeouts.idleMs);
     return false;
 }
 
@@ -323,6 +353,8 @@ void HttpConnection::startDeadline(int ms)
 
 void HttpConnection::deadlinePassed()
 {
+    if (m_state == State::waiting)
+        return finish(refusal(503, "The server is busy. Try again in a moment."), false);
     if (m_state != State::body) {
         const qint64 outstanding = outstandingBytes();
         if (outstanding > 0 && outstanding < m_outstandingAtDeadline)
@@ -456,6 +488,7 @@ void HttpConnection::startBody()
     m_arrivedAtWindow = 0;
     m_cost.reset();
     m_granted = 0;
+    m_deferred = false;
     m_cost.feed(std::string_view(m_buffer.constData(), std::size_t(bodyBytes())));
     armBodyDeadline();
 }
@@ -512,6 +545,7 @@ void HttpConnection::waitForHead()
 {
     m_state = State::head;
     m_waitingForFirstByte = true;
+    m_idleSince.start();
     startDeadline(m_timeouts.idleMs);
     // A request sent behind the last one may be waiting already.
     QMetaObject::invokeMethod(

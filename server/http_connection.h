@@ -35,6 +35,7 @@ struct HttpReply
     QByteArray contentType;
     QByteArray body;
     bool close = false;
+    int retryAfterSeconds = 0; // sent as Retry-After when above 0
 };
 
 // What the handler makes of a request's head.
@@ -58,16 +59,24 @@ struct HttpTimeouts
     int idleMs = 60000;   // silence between requests, inside a body, or of a reader not taking a reply
 };
 
+// What the handler makes of a body's cost once parsed (HttpConnection::Handler::grow).
+enum class CostRoom {
+    granted, // the body holds the cost asked for too
+    later,   // the body holds nothing now (its grant was taken back) and asks once whole
+    waiting, // the whole body holds nothing now; the handler calls costGranted when there
+             // is room, or the idle time-out refuses it as busy
+};
+
 // One client connection, read as HTTP/1.1 one request at a time. Memory stays bounded:
 // headers are read up to a limit, a body only after its declared length has been
-// admitted and while the handler grants room for what it will cost once parsed (asked as
-// its bytes arrive), nothing more is read while a request is being answered, and no
-// further request is read while more than kMaxPendingWriteBytes of replies wait for a
-// client that does not take them. Time is bounded too: the headers must arrive within one
-// time-out, a body must keep sending at a floor a slow real link meets, and a connection
-// that neither sends nor takes anything for the idle time-out is closed. A client that
-// stops sending after its request (a half-close) still gets its reply before the
-// connection closes.
+// admitted, its cost once parsed is granted before it is parsed (asked as its bytes
+// arrive, and once it is whole), nothing more is read while a request is being answered,
+// and no further request is read while more than kMaxPendingWriteBytes of replies wait
+// for a client that does not take them. Time is bounded too: the headers must arrive
+// within one time-out, a body must keep sending at a floor a slow real link meets, and a
+// connection that neither sends nor takes anything for the idle time-out is closed. A
+// client that stops sending after its request (a half-close) still gets its reply before
+// the connection closes.
 class HttpConnection final : public QObject
 {
     Q_OBJECT
@@ -88,13 +97,15 @@ public:
         virtual HttpAdmission admit(HttpConnection* connection, const HttpRequestHead& head) = 0;
         // The whole request; the reply comes later through HttpConnection::respond.
         virtual void handle(HttpConnection* connection, const HttpRequestHead& head, QByteArray body) = 0;
-        // What the body read so far will cost once parsed grew by `more` (BodyCost); its
-        // sender has sent `bytesPerSecond` on average. A refusal ends the request.
-        virtual std::optional<HttpReply> grow(const HttpRequestHead& head, qint64 more,
-                                              qint64 bytesPerSecond) = 0;
+        // What the body read so far will cost once parsed grew by `more` (BodyCost) past the
+        // `granted` it holds; `whole`: the body has arrived whole and its parse comes next.
+        // A body told `later` reads on and asks for its whole cost once whole; only a whole
+        // body is told `waiting`.
+        virtual CostRoom grow(HttpConnection* connection, const HttpRequestHead& head, qint64 more,
+                              qint64 granted, bool whole) = 0;
         // An admitted body is answered or its connection is going away: it is released,
         // with the cost it was granted in all.
-        virtual void released(const HttpRequestHead& head, qint64 granted) = 0;
+        virtual void released(HttpConnection* connection, const HttpRequestHead& head, qint64 granted) = 0;
         // The replies queued on this connection grew or shrank by `delta` bytes.
         virtual void queuedChanged(qint64 delta) = 0;
     };
@@ -106,8 +117,16 @@ public:
     // The answer to HttpAdmission::later: nothing to read the body, or a refusal.
     void admit(const std::optional<HttpReply>& refusal);
     bool awaitsAdmission() const { return m_state == State::admitting && !m_closed; }
+    // The answer to CostRoom::waiting: the whole body now holds `cost`, and is handed over.
+    void costGranted(qint64 cost);
     void respond(const HttpReply& reply);
-    QString peerAddress() const;
+    QString peerAddress() const { return m_peer; }
+    // How long the connection has waited for a request with nothing of one come and nothing
+    // to send, in nanoseconds (a burst of requests is ordered): a kept-alive connection
+    // between its requests, or a new one. Nothing when it is doing anything else.
+    std::optional<qint64> idleNs() const;
+    // Closes the connection at once.
+    void drop() { close(); }
     // What the connection holds in memory: the bytes read and not yet used, and the
     // replies waiting to be sent.
     qsizetype bufferedBytes() const;
@@ -119,7 +138,7 @@ signals:
     void closed();
 
 private:
-    enum class State { head, admitting, body, answering, closing };
+    enum class State { head, admitting, body, waiting, answering, closing };
 
     void readMore();
     bool readHead();
@@ -137,13 +156,15 @@ private:
     void armBodyDeadline();
     qint64 bodyBytes() const;
     qint64 arrivedBytes() const;
-    bool grantCost();
+    bool grantCost(bool whole);
+    void handOver();
     void release();
     void send(const QByteArray& bytes);
     void reportQueued();
     void close();
 
     StreamSocket* m_socket;
+    QString m_peer; // read once: a closed socket has none
     Handler& m_handler;
     HttpTimeouts m_timeouts;
     State m_state = State::head;
@@ -155,11 +176,13 @@ private:
     bool m_closed = false;
     QTimer m_deadline;
     QElapsedTimer m_bodyClock;
+    QElapsedTimer m_idleSince; // since the last reply went, or the start
     qint64 m_lastBodyByteMs = 0;
     qint64 m_windowEndMs = 0;           // when the body's sending is next judged
     qint64 m_arrivedAtWindow = 0;       // what had arrived when the window began
     BodyCost m_cost;                    // of the body read so far
     qint64 m_granted = 0;               // of that cost, what the handler granted
+    bool m_deferred = false;            // asks for its cost once whole
     qint64 m_outstandingAtDeadline = 0; // replies not yet taken when the deadline started
     qint64 m_reportedQueued = 0;        // what the handler was last told is queued here
 };

@@ -47,7 +47,7 @@ protected:
 
 HttpReply replyOf(const ServiceReply& reply)
 {
-    return HttpReply{reply.status, reply.contentType, reply.body, false};
+    return HttpReply{reply.status, reply.contentType, reply.body, false, reply.retryAfterSeconds};
 }
 
 // A refusal from the head leaves the body unread, which ends the connection.
@@ -83,7 +83,8 @@ HttpFront::HttpFront(Service& direct, ServicePool& pool, const ServerOptions& op
                      QObject* parent)
     : QObject(parent), m_direct(direct), m_pool(pool), m_log(log),
       m_apiRoot(QString::fromLatin1(ServerOptions::kSitePath) + QStringLiteral("/api/desktop/")),
-      m_timeouts{options.headerTimeoutMs, options.idleTimeoutMs}, m_maxConnections(options.maxConnections)
+      m_timeouts{options.headerTimeoutMs, options.idleTimeoutMs}, m_maxConnections(options.maxConnections),
+      m_maxConnectionsPerAddress(std::min(options.maxConnectionsPerAddress, options.maxConnections))
 {
     m_handBack.setSingleShot(true);
     m_handBack.setInterval(kHandBackDelayMs);
@@ -98,6 +99,7 @@ HttpFront::~HttpFront()
     // Replies of requests still running are delivered to this object, and connections
     // hand back their admitted bodies to it: both end while it is whole.
     m_pool.waitForDone();
+    m_waiting.clear(); // none is handed over while the connections go
     qDeleteAll(findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly));
 }
 
@@ -127,7 +129,8 @@ bool HttpFront::listenOn(const QHostAddress& address, quint16 port)
 void HttpFront::accept(qintptr descriptor)
 {
     auto* socket = new StreamSocket(int(descriptor));
-    if (m_live.size() >= m_maxConnections) {
+    const QString peer = socket->peerAddress();
+    if (!makeRoomFor(peer)) {
         socket->setParent(this);
         HttpConnection::refuse(socket, 503, "The server has too many connections. Try again in a moment.");
         QTimer::singleShot(kRefusedLingerMs, socket, &QObject::deleteLater);
@@ -135,10 +138,54 @@ void HttpFront::accept(qintptr descriptor)
     }
     auto* connection = new HttpConnection(socket, *this, m_timeouts, this);
     m_live.insert(connection);
-    connect(connection, &HttpConnection::closed, this, [this, connection] {
+    ++m_connectionsByAddress[peer];
+    connect(connection, &HttpConnection::closed, this, [this, connection, peer] {
         m_live.remove(connection);
+        if (--m_connectionsByAddress[peer] <= 0)
+            m_connectionsByAddress.remove(peer);
         connection->deleteLater();
     });
+}
+
+// An address holds at most its share of the connections, and when they run short the
+// idlest kept-alive connection of the address holding the most makes room: connections
+// left open and unused never keep anyone else out. False when none can be closed.
+bool HttpFront::makeRoomFor(const QString& peer)
+{
+    QString from;
+    if (m_connectionsByAddress.value(peer) >= m_maxConnectionsPerAddress) {
+        from = peer;
+    } else if (m_live.size() >= m_maxConnections) {
+        int most = 0;
+        for (auto it = m_connectionsByAddress.cbegin(); it != m_connectionsByAddress.cend(); ++it)
+            if (it.value() > most && idlestOf(it.key()) != nullptr) {
+                most = it.value();
+                from = it.key();
+            }
+    } else {
+        return true;
+    }
+    HttpConnection* idlest = from.isNull() ? nullptr : idlestOf(from);
+    if (idlest == nullptr)
+        return false;
+    idlest->drop();
+    return true;
+}
+
+HttpConnection* HttpFront::idlestOf(const QString& peer) const
+{
+    HttpConnection* idlest = nullptr;
+    qint64 longest = -1;
+    for (HttpConnection* connection : m_live) {
+        if (connection->peerAddress() != peer)
+            continue;
+        const std::optional<qint64> idle = connection->idleNs();
+        if (idle && *idle > longest) {
+            longest = *idle;
+            idlest = connection;
+        }
+    }
+    return idlest;
 }
 
 HttpAdmission HttpFront::admit(HttpConnection* connection, const HttpRequestHead& head)
@@ -218,43 +265,76 @@ std::optional<HttpReply> HttpFront::reserveBody(const HttpRequestHead& head, con
     return std::nullopt;
 }
 
-std::optional<HttpReply> HttpFront::grow(const HttpRequestHead& head, qint64 more, qint64 bytesPerSecond)
+QString HttpFront::accountOf(const HttpRequestHead& head) const
 {
-    if (!countsAgainstBudget(head))
-        return std::nullopt;
-    if (m_parseBytes + more > kParseBudgetBytes)
-        return refusal(503, kServerBusy);
-    const QString account = m_reservedByToken.value(bearerTokenOf(head)).account;
-    qint64& held = m_accountParseBytes[account];
-    if (held + more > kAccountParseShareBytes && bytesPerSecond < kQuickBodyBytesPerSecond) {
-        if (held == 0)
-            m_accountParseBytes.remove(account);
-        return refusal(408, "The request body came too slowly for its size. Send less at a time.");
-    }
-    held += more;
-    m_parseBytes += more;
-    return std::nullopt;
+    return m_reservedByToken.value(bearerTokenOf(head)).account;
 }
 
-void HttpFront::released(const HttpRequestHead& head, qint64 granted)
+// Positive to take, negative to give back.
+void HttpFront::holdParse(const QString& account, qint64 bytes)
+{
+    m_parseBytes += bytes;
+    qint64& held = m_accountParseBytes[account];
+    if ((held += bytes) <= 0)
+        m_accountParseBytes.remove(account);
+}
+
+CostRoom HttpFront::grow(HttpConnection* connection, const HttpRequestHead& head, qint64 more, qint64 granted,
+                         bool whole)
+{
+    if (!countsAgainstBudget(head))
+        return CostRoom::granted;
+    const QString account = accountOf(head);
+    // Bodies that wait go first: nothing takes room before them.
+    const auto fits = [&] { return m_waiting.empty() && m_parseBytes + more <= kParseBudgetBytes; };
+    if (fits() && (whole || m_accountParseBytes.value(account) + more <= kAccountParseShareBytes)) {
+        holdParse(account, more);
+        return CostRoom::granted;
+    }
+    holdParse(account, -granted);
+    // What it gave back may let those waiting go; this body is not among them yet, as its
+    // connection learns that it waits only from what this returns.
+    grantWaiting();
+    if (!whole)
+        return CostRoom::later;
+    more += granted;
+    if (fits()) {
+        holdParse(account, more);
+        return CostRoom::granted;
+    }
+    m_waiting.push_back(Waiting{connection, account, more});
+    return CostRoom::waiting;
+}
+
+void HttpFront::grantWaiting()
+{
+    while (!m_waiting.empty() && m_parseBytes + m_waiting.front().cost <= kParseBudgetBytes) {
+        const Waiting first = m_waiting.front();
+        m_waiting.pop_front();
+        holdParse(first.account, first.cost);
+        // The body is handed over at once; its reply comes later.
+        first.connection->costGranted(first.cost);
+    }
+}
+
+void HttpFront::released(HttpConnection* connection, const HttpRequestHead& head, qint64 granted)
 {
     if (!countsAgainstBudget(head))
         return;
+    std::erase_if(m_waiting,
+                  [connection](const Waiting& waiting) { return waiting.connection == connection; });
     m_bodyBytes -= head.contentLength;
-    m_parseBytes -= granted;
     const auto reserved = m_reservedByToken.find(bearerTokenOf(head));
-    const auto parse =
-        m_accountParseBytes.find(reserved == m_reservedByToken.end() ? QString() : reserved->account);
-    if (parse != m_accountParseBytes.end() && (*parse -= granted) <= 0)
-        m_accountParseBytes.erase(parse);
-    if (reserved == m_reservedByToken.end())
-        return;
-    reserved->bytes -= head.contentLength;
-    const auto account = m_accountBodyBytes.find(reserved->account);
-    if (account != m_accountBodyBytes.end() && (*account -= head.contentLength) <= 0)
-        m_accountBodyBytes.erase(account);
-    if (reserved->bytes <= 0)
-        m_reservedByToken.erase(reserved);
+    holdParse(reserved == m_reservedByToken.end() ? QString() : reserved->account, -granted);
+    if (reserved != m_reservedByToken.end()) {
+        reserved->bytes -= head.contentLength;
+        const auto account = m_accountBodyBytes.find(reserved->account);
+        if (account != m_accountBodyBytes.end() && (*account -= head.contentLength) <= 0)
+            m_accountBodyBytes.erase(account);
+        if (reserved->bytes <= 0)
+            m_reservedByToken.erase(reserved);
+    }
+    grantWaiting();
 }
 
 // A large reply, once sent or dropped, leaves its pages with the allocator, which keeps

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <deque>
 
 class QTcpServer;
 
@@ -29,8 +30,10 @@ struct ServiceRequest;
 // pool's workers. It refuses what a web page could send (an Origin, a Host that is not the
 // listen address, a POST that is not JSON), bodies past their endpoint's limit before
 // they are read, a push whose session is not open before its body is read (the session is
-// looked up on a worker), and connections past a cap. Memory is bounded in all: the
-// bodies being read, and the replies waiting for clients that do not take them.
+// looked up on a worker), and connections past a cap (an address holds a share of it, and
+// idle kept-alive connections make room for newcomers). Memory is bounded in all: the
+// bodies being read, what they cost once parsed, and the replies waiting for clients that
+// do not take them.
 class HttpFront final : public QObject, private HttpConnection::Handler
 {
     Q_OBJECT
@@ -44,17 +47,19 @@ public:
     // account never keep the others' out.
     static constexpr qint64 kAccountBodyShareBytes = kBodyBudgetBytes / 4;
     // Reading a body into values costs several times its text, up to about 15 times for
-    // the densest text the input limits let through (BodyCost). A body is counted at what
-    // its text read so far will cost, as its bytes arrive, until its reply, so that what
-    // the large pushes being read, parsed and stored take together stays within the parse
-    // budget however they are written, and a head alone holds none of it.
+    // the densest text the input limits let through (BodyCost). A body holds what it will
+    // cost from before its parse until its reply, so that what the large pushes being
+    // parsed and stored take together stays within the parse budget however they are
+    // written, and a head alone holds none of it.
     // Room for one push of the largest size at the densest, or several smaller ones.
     static constexpr qint64 kParseBudgetBytes = kMaxBodyBytes * BodyCost::kMaxBytesPerByte;
-    // One account's bodies may hold this much of it while they are sent slowly; past it a
-    // body must come at least at kQuickBodyBytesPerSecond, so that one account sending
-    // slowly never holds the budget from the others, and a quick one holds it briefly.
+    // While its bytes arrive, whatever their pace, a body holds what its text so far will
+    // cost as long as its account's bodies hold no more than this together; past it, it
+    // holds nothing and asks for its whole cost once whole. So an account whose bodies come
+    // slowly or stall never holds more than this share from the others, and an honest
+    // sender on a slow link is still taken whatever its body's shape: only a whole body,
+    // whose parse follows at once, holds more, and only for as long as that takes.
     static constexpr qint64 kAccountParseShareBytes = kParseBudgetBytes / 4;
-    static constexpr qint64 kQuickBodyBytesPerSecond = 1024 * 1024;
     // Replies queued for clients, on all connections together, may hold this much; a large
     // reply that would go past it is answered "busy" instead, so that clients which ask
     // and never read cost no more than this however many they are.
@@ -70,13 +75,19 @@ public:
 private:
     HttpAdmission admit(HttpConnection* connection, const HttpRequestHead& head) override;
     void handle(HttpConnection* connection, const HttpRequestHead& head, QByteArray body) override;
-    std::optional<HttpReply> grow(const HttpRequestHead& head, qint64 more, qint64 bytesPerSecond) override;
-    void released(const HttpRequestHead& head, qint64 granted) override;
+    CostRoom grow(HttpConnection* connection, const HttpRequestHead& head, qint64 more, qint64 granted,
+                  bool whole) override;
+    void released(HttpConnection* connection, const HttpRequestHead& head, qint64 granted) override;
     void queuedChanged(qint64 delta) override;
 
     void accept(qintptr descriptor);
+    bool makeRoomFor(const QString& peer);
+    HttpConnection* idlestOf(const QString& peer) const;
     void admitWithSession(HttpConnection* connection, const HttpRequestHead& head, const QString& endpoint);
     std::optional<HttpReply> reserveBody(const HttpRequestHead& head, const QString& account = {});
+    QString accountOf(const HttpRequestHead& head) const;
+    void holdParse(const QString& account, qint64 bytes);
+    void grantWaiting();
     HttpReply replyWithinQueueBudget(const ServiceReply& reply) const;
     ServiceRequest serviceRequestOf(const HttpRequestHead& head) const;
     void logLine(const QByteArray& method, const QString& endpoint, int status, qint64 ms);
@@ -87,9 +98,11 @@ private:
     QString m_apiRoot;
     HttpTimeouts m_timeouts;
     int m_maxConnections;
+    int m_maxConnectionsPerAddress;
     QTcpServer* m_server = nullptr;
     QStringList m_hosts; // what the Host header may say, in lower case
     QSet<HttpConnection*> m_live;
+    QHash<QString, int> m_connectionsByAddress;
     qint64 m_bodyBytes = 0;
     qint64 m_parseBytes = 0; // what the large bodies read so far will take once parsed
     // The large bodies of pushes admitted and not yet released, by their token, and what
@@ -102,6 +115,14 @@ private:
     QHash<QByteArray, Reserved> m_reservedByToken;
     QHash<QString, qint64> m_accountBodyBytes;
     QHash<QString, qint64> m_accountParseBytes;
+    // Whole bodies waiting for room in the parse budget, first come first served.
+    struct Waiting
+    {
+        HttpConnection* connection;
+        QString account;
+        qint64 cost;
+    };
+    std::deque<Waiting> m_waiting;
     ReplyRoom m_replyRoom{kQueuedReplyBudgetBytes};
     qint64 m_repliesFreedBytes = 0; // replies sent or dropped since memory was last handed back
     QTimer m_handBack;

@@ -4,6 +4,7 @@
 #include "data/sync/push_limits.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace rurevuru::server::push_checks {
@@ -196,17 +197,72 @@ int nestingOf(const Json& value)
 
 namespace {
 
-// Adds what the value's compact text takes to `bytes`, stopping once it is past `limit`.
-// Escapes are not counted, nor are the digits of numbers beyond one: close enough for a
-// bound of kilobytes.
+// What a text takes between its quotes once written: the quote and the backslash and the
+// short escapes take two bytes, other control characters six (\u00XX), every other byte
+// itself (no escapes for what is not ASCII).
+std::size_t escapedBytes(const std::string& text)
+{
+    std::size_t bytes = text.size();
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+        case '\\':
+        case '\b':
+        case '\f':
+        case '\n':
+        case '\r':
+        case '\t':
+            bytes += 1;
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20)
+                bytes += 5;
+            break;
+        }
+    }
+    return bytes;
+}
+
+std::size_t digitsOf(std::uint64_t number)
+{
+    std::size_t digits = 1;
+    while (number >= 10) {
+        number /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+std::size_t scalarBytes(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::string:
+        return escapedBytes(value.get_ref<const std::string&>()) + 2;
+    case Json::value_t::number_unsigned:
+        return digitsOf(value.get<std::uint64_t>());
+    case Json::value_t::number_integer: {
+        const std::int64_t number = value.get<std::int64_t>();
+        // The magnitude of the most negative one does not fit its own type.
+        return number < 0 ? 1 + digitsOf(std::uint64_t(-(number + 1)) + 1) : digitsOf(std::uint64_t(number));
+    }
+    case Json::value_t::number_float:
+        return json::dumpCompact(value).size(); // its shortest form, as the store writes it
+    case Json::value_t::boolean:
+        return value.get<bool>() ? 4 : 5;
+    default:
+        return 4; // null
+    }
+}
+
+// Adds what the value's compact text, as the store writes it, takes to `bytes`, stopping
+// once it is past `limit`.
 void addTextBytes(const Json& value, std::size_t limit, std::size_t& bytes)
 {
-    if (value.is_string()) {
-        bytes += value.get_ref<const std::string&>().size() + 2;
-    } else if (value.is_object()) {
+    if (value.is_object()) {
         bytes += 2;
         for (auto it = value.begin(); it != value.end() && bytes <= limit; ++it) {
-            bytes += it.key().size() + 3 + (it == value.begin() ? 0 : 1); // quotes, colon, separator
+            // quotes, colon, separator
+            bytes += escapedBytes(it.key()) + 3 + (it == value.begin() ? 0 : 1);
             addTextBytes(it.value(), limit, bytes);
         }
     } else if (value.is_array()) {
@@ -216,7 +272,7 @@ void addTextBytes(const Json& value, std::size_t limit, std::size_t& bytes)
             addTextBytes(*it, limit, bytes);
         }
     } else {
-        bytes += value.is_boolean() ? 5 : value.is_null() ? 4 : 1;
+        bytes += scalarBytes(value);
     }
 }
 

@@ -31,8 +31,8 @@ inline constexpr SettingLimit kSettingLimits[] = {
 // How many levels of arrays and objects the value holds (a scalar: 0).
 int nestingOf(const Json& value);
 
-// Whether the value's compact JSON text takes more than `bytes`, found without writing it
-// and stopping as soon as it does.
+// Whether the value's compact JSON text, as the store writes it (escapes and every digit
+// counted), takes more than `bytes`; found without writing it, stopping once it does.
 bool textLongerThan(const Json& value, std::size_t bytes);
 
 // Why a payload cannot be stored, and the entry it is about when it is one entry's.

@@ -35,6 +35,7 @@ constexpr NumberOption kNumberOptions[] = {
     {"--header-timeout-ms", &ServerOptions::headerTimeoutMs, 1},
     {"--idle-timeout-ms", &ServerOptions::idleTimeoutMs, 1},
     {"--max-connections", &ServerOptions::maxConnections, 1},
+    {"--max-connections-per-address", &ServerOptions::maxConnectionsPerAddress, 1},
     {"--workers", &ServerOptions::workers, 1},
     {"--password-iterations", &ServerOptions::passwordIterations, 1000}};
 
@@ -112,14 +113,16 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList& arguments, 
 
 QString ServerOptions::usage()
 {
-    return QStringLiteral("Usage:\n"
-                          "  rurevuru-server [serve] [--listen ADDRESS:PORT] [--data FOLDER]\n"
-                          "  rurevuru-server add-account EMAIL NAME [--data FOLDER]\n"
-                          "  rurevuru-server reset-password EMAIL [--data FOLDER]\n"
-                          "Listens on 127.0.0.1:%1 unless told otherwise; keeps its data in\n"
-                          "FOLDER (by default rurevuru-server in the user's data folder).\n"
-                          "Limits: --header-timeout-ms N (10000), --idle-timeout-ms N (60000),\n"
-                          "--max-connections N (512), --workers N (4), --password-iterations N (200000).\n")
+    return QStringLiteral(
+               "Usage:\n"
+               "  rurevuru-server [serve] [--listen ADDRESS:PORT] [--data FOLDER]\n"
+               "  rurevuru-server add-account EMAIL NAME [--data FOLDER]\n"
+               "  rurevuru-server reset-password EMAIL [--data FOLDER]\n"
+               "Listens on 127.0.0.1:%1 unless told otherwise; keeps its data in\n"
+               "FOLDER (by default rurevuru-server in the user's data folder).\n"
+               "Limits: --header-timeout-ms N (10000), --idle-timeout-ms N (60000),\n"
+               "--max-connections N (512), --max-connections-per-address N (128), --workers N (4),\n"
+               "--password-iterations N (200000).\n")
         .arg(kDefaultPort);
 }
 

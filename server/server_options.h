@@ -27,8 +27,10 @@ struct ServerOptions
     // requests or inside a body, before it is closed.
     int headerTimeoutMs = 10000;
     int idleTimeoutMs = 60000;
-    // Connections past this many are answered 503 and closed at once.
+    // Connections past this many are answered 503 and closed at once, unless an idle one
+    // is closed to make room; one address may hold this many of them at most.
     int maxConnections = 512;
+    int maxConnectionsPerAddress = 128;
     // Requests are answered by this many threads, each with its own database connection.
     int workers = 4;
     // The cost of a stored password; lower only to make tests quick.

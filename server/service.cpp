@@ -87,6 +87,8 @@ Service::Service(Storage& storage, ServiceConfig config, const Clock* clock, Uui
     m_uuids = uuids ? uuids : m_ownUuids.get();
     if (!m_config.throttle)
         m_config.throttle = std::make_shared<SignInThrottle>();
+    if (!m_config.submissions)
+        m_config.submissions = std::make_shared<SubmissionLimit>();
 }
 
 Service::~Service() = default;
@@ -230,9 +232,9 @@ ServiceReply Service::dispatchPost(const ServiceRequest& request, Json body, QSt
     if (endpoint == QLatin1String("logout"))
         return logout(request);
     if (endpoint == QLatin1String("forgot"))
-        return forgot(body);
+        return forgot(request, body);
     if (endpoint == QLatin1String("waitlist"))
-        return waitlist(body);
+        return waitlist(request, body);
     if (endpoint == QLatin1String("feedback"))
         return feedback(request, body);
     // The session may have ended while the body was read.
@@ -315,7 +317,7 @@ ServiceReply Service::login(const ServiceRequest& request)
         const std::int64_t seconds = (waitMs + 999) / 1000;
         const std::string text = "Too many failed sign-ins. Try again in " + std::to_string(seconds) +
                                  (seconds == 1 ? " second." : " seconds.");
-        return ServiceReply::failure(429, text.c_str());
+        return ServiceReply::failure(429, text.c_str()).retryingAfter(seconds);
     }
     const bool matches =
         credentials::verifyPassword(password, account ? account->passwordHash : unknownAccountHash());
@@ -341,18 +343,33 @@ ServiceReply Service::logout(const ServiceRequest& request)
     return ServiceReply::ok();
 }
 
-ServiceReply Service::forgot(const Json& body)
+// Checked once the request is known to store a row, and counted then.
+std::optional<ServiceReply> Service::overSubmissionLimit(const QString& kind, const ServiceRequest& request)
+{
+    const std::int64_t waitMs = m_config.submissions->take(kind, request.peer, nowMs());
+    if (waitMs <= 0)
+        return std::nullopt;
+    const std::int64_t seconds = (waitMs + 999) / 1000;
+    const std::int64_t minutes = (seconds + 59) / 60;
+    const std::string text = "Too many requests from this address. Try again in " + std::to_string(minutes) +
+                             (minutes == 1 ? " minute." : " minutes.");
+    return ServiceReply::failure(429, text.c_str()).retryingAfter(seconds);
+}
+
+ServiceReply Service::forgot(const ServiceRequest& request, const Json& body)
 {
     const QString login = textOf(json::member(body, "login")).trimmed();
     if (login.isEmpty())
         return ServiceReply::failure(422, "Enter your email or username.");
+    if (std::optional<ServiceReply> refused = overSubmissionLimit(QStringLiteral("reset"), request))
+        return *refused;
     m_storage.insertSubmission(QStringLiteral("reset"), Json{{"login", login.toStdString()},
                                                              {"requested_at", nowIso().toStdString()}});
     return ServiceReply::ok(Json{{"message", "This server sends no mail. Ask the person who runs it to set a "
                                              "new password for your account."}});
 }
 
-ServiceReply Service::waitlist(const Json& body)
+ServiceReply Service::waitlist(const ServiceRequest& request, const Json& body)
 {
     const QString email = textOf(json::member(body, "email")).trimmed();
     if (!email.contains(QLatin1Char('@')))
@@ -360,6 +377,8 @@ ServiceReply Service::waitlist(const Json& body)
     // The waiting-list page translates this one word.
     if (m_storage.accountByLogin(email))
         return ServiceReply::failure(409, "exists");
+    if (std::optional<ServiceReply> refused = overSubmissionLimit(QStringLiteral("waitlist"), request))
+        return *refused;
     m_storage.insertSubmission(QStringLiteral("waitlist"),
                                Json{{"email", email.toStdString()},
                                     {"name", textOf(json::member(body, "name")).trimmed().toStdString()},
@@ -372,6 +391,8 @@ ServiceReply Service::feedback(const ServiceRequest& request, const Json& body)
     const QString message = textOf(json::member(body, "message"));
     if (message.trimmed().isEmpty())
         return ServiceReply::failure(422, "Write a message first.");
+    if (std::optional<ServiceReply> refused = overSubmissionLimit(QStringLiteral("feedback"), request))
+        return *refused;
     const std::optional<AccountRecord> account = caller(request);
     m_storage.insertSubmission(QStringLiteral("feedback"),
                                Json{{"category", textOf(json::member(body, "category")).toStdString()},

@@ -4,6 +4,7 @@
 #include "service_types.h"
 #include "sign_in_throttle.h"
 #include "storage.h"
+#include "submission_limit.h"
 
 #include <QString>
 #include <cstdint>
@@ -23,6 +24,8 @@ struct ServiceConfig
     // Shared by the services of one server, so that guesses spread over its workers count
     // together; each service makes its own when none is given.
     std::shared_ptr<SignInThrottle> throttle = {};
+    // Likewise for the rows each address adds through the requests that need no sign-in.
+    std::shared_ptr<SubmissionLimit> submissions = {};
 };
 
 // The service behind every endpoint of the desktop interface: accounts, sessions, each
@@ -78,8 +81,9 @@ private:
     ServiceReply me(const ServiceRequest& request);
     ServiceReply login(const ServiceRequest& request);
     ServiceReply logout(const ServiceRequest& request);
-    ServiceReply forgot(const Json& body);
-    ServiceReply waitlist(const Json& body);
+    ServiceReply forgot(const ServiceRequest& request, const Json& body);
+    ServiceReply waitlist(const ServiceRequest& request, const Json& body);
+    std::optional<ServiceReply> overSubmissionLimit(const QString& kind, const ServiceRequest& request);
     ServiceReply feedback(const ServiceRequest& request, const Json& body);
     ServiceReply pull(const ServiceRequest& request);
     ServiceReply catalog(const ServiceRequest& request);

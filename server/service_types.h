@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 namespace rurevuru::server {
@@ -31,6 +33,13 @@ struct ServiceReply
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
+    int retryAfterSeconds = 0; // sent as Retry-After when above 0
+
+    ServiceReply retryingAfter(std::int64_t seconds) &&
+    {
+        retryAfterSeconds = int(std::clamp<std::int64_t>(seconds, 1, 24 * 60 * 60));
+        return std::move(*this);
+    }
 
     static ServiceReply json(int status, const Json& body)
     {
@@ -61,10 +70,21 @@ inline constexpr qsizetype kMaxBodyBytes = push_limits::maxBodyBytes;
 // What a request to any endpoint but the push may carry: nothing else needs more, and most
 // need no account, so anyone can send them.
 inline constexpr qsizetype kMaxSmallBodyBytes = 64 * 1024;
+// What a request that stores a row without a sign-in may carry: feedback of the longest
+// message the program lets one write (4,000 characters, each escaped at worst), a login
+// or an e-mail address and a name.
+inline constexpr qsizetype kMaxFeedbackBodyBytes = 32 * 1024;
+inline constexpr qsizetype kMaxFormBodyBytes = 4 * 1024;
 
 inline qsizetype maxBodyBytesFor(const QString& endpoint)
 {
-    return endpoint == QLatin1String("push") ? kMaxBodyBytes : kMaxSmallBodyBytes;
+    if (endpoint == QLatin1String("push"))
+        return kMaxBodyBytes;
+    if (endpoint == QLatin1String("feedback"))
+        return kMaxFeedbackBodyBytes;
+    if (endpoint == QLatin1String("forgot") || endpoint == QLatin1String("waitlist"))
+        return kMaxFormBodyBytes;
+    return kMaxSmallBodyBytes;
 }
 
 } // namespace rurevuru::server

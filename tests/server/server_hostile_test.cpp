@@ -281,13 +281,17 @@ TEST_F(ServerHostile, AHeadIsAnsweredWithoutABodyAndTheConnectionGoesOn)
     }
 }
 
-// Past the cap a connection is answered 503 and closed; idle ones are closed by the
-// server, after which new ones are taken again.
+// Past the cap, with every connection in the middle of a request, a connection is answered
+// 503 and closed; those that stall are closed by the server, after which new ones are taken
+// again.
 TEST_F(ServerHostile, ConnectionsAreCappedAndIdleOnesClosed)
 {
     std::vector<std::unique_ptr<QTcpSocket>> idle;
-    for (int i = 0; i < kMaxConnections; ++i)
+    for (int i = 0; i < kMaxConnections; ++i) {
         idle.push_back(open());
+        idle.back()->write("GET /rurevuru/api/desktop/ping HTTP/1.1\r\n");
+        ASSERT_TRUE(idle.back()->waitForBytesWritten(kPatienceMs));
+    }
     const Answer refused = exchange(QByteArray());
     EXPECT_EQ(refused.status, 503);
     for (const auto& socket : idle)

@@ -218,5 +218,56 @@ TEST_P(ServiceEndpoints, APullListsRowsInTheOrderTheyWereFirstStored)
     EXPECT_EQ(body["ok"], Json(true));
 }
 
+// The requests that store a row without a sign-in are bounded: in size, and in how many
+// rows each address adds of each kind an hour. Past that an address is told when to come
+// back, while other addresses and the other kinds are still taken.
+TEST_P(ServiceEndpoints, RowsAddedWithoutASignInAreBoundedPerAddress)
+{
+    const auto send = [&](const char* endpoint, const char* peer, const QByteArray& body) {
+        ServiceRequest request;
+        request.method = "POST";
+        request.inApi = true;
+        request.endpoint = QString::fromLatin1(endpoint);
+        request.peer = QString::fromLatin1(peer);
+        request.body = body;
+        return service->handle(request);
+    };
+    const struct
+    {
+        const char* endpoint;
+        const char* kind;
+        QByteArray body;
+        qsizetype maxBytes;
+    } forms[] = {
+        {"feedback", "feedback", R"({"category":"bug","message":"The map does not load."})", 32 * 1024},
+        {"waitlist", "waitlist", R"({"email":"n@example.test","name":"N"})", 4 * 1024},
+        {"forgot", "reset", R"({"login":"alice"})", 4 * 1024},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.endpoint);
+        const QByteArray padded = form.body.left(form.body.size() - 1) + R"(,"pad":")";
+        const auto ofSize = [&](qsizetype bytes) {
+            return padded + QByteArray(bytes - padded.size() - 2, 'p') + "\"}";
+        };
+        EXPECT_EQ(send(form.endpoint, "10.0.0.9", ofSize(form.maxBytes + 1)).status, 413);
+        EXPECT_EQ(send(form.endpoint, "10.0.0.9", ofSize(form.maxBytes)).status, 200);
+        for (int i = 1; i < SubmissionLimit::kRowsPerWindow; ++i)
+            ASSERT_EQ(send(form.endpoint, "10.0.0.9", form.body).status, 200);
+        const ServiceReply refused = send(form.endpoint, "10.0.0.9", form.body);
+        EXPECT_EQ(refused.status, 429);
+        EXPECT_EQ(refused.retryAfterSeconds, 3600);
+        EXPECT_EQ(bodyOf(refused)["error"],
+                  Json("Too many requests from this address. Try again in 60 minutes."));
+        EXPECT_EQ(send(form.endpoint, "10.0.0.10", form.body).status, 200);
+        EXPECT_EQ(service->submissions(QString::fromLatin1(form.kind)).size(),
+                  std::size_t(SubmissionLimit::kRowsPerWindow + 1));
+    }
+    // The oldest row leaves the window an hour after it was added.
+    clock.advanceMillis(SubmissionLimit::kWindowMs - 1);
+    EXPECT_EQ(send("feedback", "10.0.0.9", forms[0].body).status, 429);
+    clock.advanceMillis(1);
+    EXPECT_EQ(send("feedback", "10.0.0.9", forms[0].body).status, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(Storages, ServiceEndpoints,
                          ::testing::Values(StorageKind::memory, StorageKind::sqlite), storageName);

@@ -358,6 +358,74 @@ TEST_P(ServiceHardening, AnUnknownAccountCostsAsMuchAsAWrongPassword)
     EXPECT_LT(unknown, wrong * 3);
 }
 
+// The settings are measured as the store writes them: every digit of a number, and a text
+// with its escapes. Counted by their raw bytes and one byte a number, an appearance of
+// 200 KB was taken under a limit of 16 KiB.
+TEST(PushChecks, SettingsAreMeasuredAsTheStoreWritesThem)
+{
+    const Json values[] = {
+        Json(nullptr),
+        Json(true),
+        Json(false),
+        Json(0),
+        Json(7),
+        Json(-7),
+        Json(1234567890),
+        Json(std::numeric_limits<std::int64_t>::min()),
+        Json(std::numeric_limits<std::int64_t>::max()),
+        Json(std::numeric_limits<std::uint64_t>::max()),
+        Json(0.1),
+        Json(3.0),
+        Json(-0.0),
+        Json(1e300),
+        Json(-2.5e-300),
+        Json("plain"),
+        Json("\"quoted\" \\ back/slash"),
+        Json("\n\r\t\b\f"),
+        Json(std::string("\x01\x1f\x7f", 3)),
+        Json("Ærwen é 漢字 🐉"),
+        json::parse(std::string_view(R"({"k\"e\\y\n":[1,-22,3.5,"\u0002",{"":null}],"b":[true,false,[]]})")),
+    };
+    for (const Json& value : values) {
+        const std::size_t stored = json::dumpCompact(value).size();
+        SCOPED_TRACE(json::dumpCompact(value));
+        EXPECT_FALSE(push_checks::textLongerThan(value, stored));
+        EXPECT_TRUE(push_checks::textLongerThan(value, stored - 1));
+    }
+}
+
+// An appearance of numbers and escaped texts at its limit is taken, one byte past it refused.
+TEST_P(ServiceHardening, ASettingIsTakenAtItsLimitAndRefusedOneBytePast)
+{
+    // Numbers of ten digits, and a text of quotes and line ends, each byte written as two,
+    // padded to exactly `bytes` as stored.
+    const auto ofStoredSize = [](const char* member, std::size_t bytes) {
+        Json value = Json::object();
+        value["n"] = Json::array();
+        for (int i = 0; i < 600; ++i)
+            value["n"].push_back(1000000000 + i);
+        value["t"] = std::string(2000, '"') + std::string(2000, '\n');
+        if (std::string_view(member) == "entity_pins")
+            value = Json::array({Json{{"sort_order", 1234567890}, {"t", value}}});
+        const std::size_t base = json::dumpCompact(value).size();
+        Json& text = value.is_array() ? value[0]["t"]["t"] : value["t"];
+        text = text.get<std::string>() + std::string(bytes - base, 'a');
+        return value;
+    };
+    for (const auto& [member, bytes] : push_checks::kSettingLimits) {
+        SCOPED_TRACE(member);
+        const Json atLimit = ofStoredSize(member, bytes);
+        ASSERT_EQ(json::dumpCompact(atLimit).size(), bytes);
+        const Json past = ofStoredSize(member, bytes + 1);
+        EXPECT_EQ(push(QByteArray::fromStdString(json::dumpCompact(Json{{member, past}})), aliceToken).status,
+                  400);
+        const ServiceReply taken =
+            push(QByteArray::fromStdString(json::dumpCompact(Json{{member, atLimit}})), aliceToken);
+        EXPECT_EQ(taken.status, 200) << taken.body.left(300).toStdString();
+    }
+    expectPullApplies(aliceToken);
+}
+
 INSTANTIATE_TEST_SUITE_P(Storages, ServiceHardening,
                          ::testing::Values(StorageKind::memory, StorageKind::sqlite), storageName);
 

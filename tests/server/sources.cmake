@@ -5,6 +5,7 @@ set(sources
   failing_storage.h
   member_spans_test.cpp
   push_stored_reads_test.cpp
+  server_bounds_test.cpp
   server_end_to_end_test.cpp
   server_hostile_test.cpp
   server_process.cpp

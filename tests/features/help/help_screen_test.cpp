@@ -129,6 +129,12 @@ TEST_F(HelpPage, FailuresShowTheirTextAndKeepTheMessage)
     } cases[] = {
         {"server error text", ScriptedReply::json(500, Json{{"error", "Feedback is closed."}}),
          QStringLiteral("Feedback is closed.")},
+        // The server bounds how much feedback one address sends an hour.
+        {"too many sends",
+         ScriptedReply::json(
+             429,
+             Json{{"ok", false}, {"error", "Too many requests from this address. Try again in 12 minutes."}}),
+         QStringLiteral("Too many requests from this address. Try again in 12 minutes.")},
         {"not JSON", ScriptedReply::text(200, "text/html", "<html>oops</html>"), QString()},
         {"500 without a text", ScriptedReply::text(500, "text/plain", ""), QString()},
     };
