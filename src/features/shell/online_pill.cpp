@@ -1,5 +1,6 @@
 #include "features/shell/online_pill.h"
 
+#include "features/shell/sync_status_panel.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -8,7 +9,10 @@
 #include "theme/extra_colors.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "widgets/app_dialog.h"
+#include "widgets/overlay_host.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace rurevuru {
@@ -31,9 +35,15 @@ QString changes(int pending)
 
 } // namespace
 
-OnlinePill::OnlinePill(StateContainer& container, QWidget* parent) : QWidget(parent), m_container(container)
+OnlinePill::OnlinePill(StateContainer& container, QWidget* parent)
+    : QAbstractButton(parent), m_container(container)
 {
     setObjectName(QStringLiteral("onlinePill"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setAccessibleDescription(QStringLiteral("Shows the changes waiting to sync"));
+    connect(this, &QAbstractButton::clicked, this, &OnlinePill::togglePanel);
     container.watch(connectivityProvider, this, [this] { refresh(); });
     container.watch(pendingSyncCountProvider, this, [this] { refresh(); });
     refresh();
@@ -73,6 +83,96 @@ void OnlinePill::refresh()
     update();
 }
 
+OnlinePill::~OnlinePill()
+{
+    closePanel();
+}
+
+SyncStatusPanel* OnlinePill::panel() const
+{
+    return m_overlay && !m_overlay->isClosing() ? static_cast<SyncStatusPanel*>(m_overlay->panel()) : nullptr;
+}
+
+bool OnlinePill::event(QEvent* event)
+{
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+        update();
+    return QAbstractButton::event(event);
+}
+
+void OnlinePill::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void OnlinePill::hideEvent(QHideEvent* event)
+{
+    closePanel();
+    QAbstractButton::hideEvent(event);
+}
+
+void OnlinePill::togglePanel()
+{
+    if (panel()) {
+        closePanel();
+        return;
+    }
+    if (!isVisible())
+        return;
+    auto* panel = new SyncStatusPanel(m_container);
+    QPointer<OnlinePill> self(this);
+    QPointer<SyncStatusPanel> guard(panel);
+    const OverlayElevation elevation = appOverlayElevation(this);
+    OverlayOptions options;
+    options.scrim = Qt::transparent;
+    options.radius = SyncStatusPanel::kRadius;
+    options.elevation = elevation.elevation;
+    options.shadowColor = elevation.shadowColor;
+    options.owner = this;
+    options.place = [self, guard](const QSize& window) {
+        if (!self || !guard || !self->isVisible())
+            return QRect();
+        return self->panelRect(window, guard->contentHeight());
+    };
+    m_overlay = OverlayHost::of(this)->open(panel, options);
+    // The panel follows what waits: its height with it.
+    OverlayLayer* layer = m_overlay;
+    connect(panel, &SyncStatusPanel::contentChanged, layer, [layer] { layer->relayout(); });
+    connect(layer, &OverlayLayer::finished, this, [self, layer](bool) {
+        if (self && self->m_overlay == layer) {
+            self->m_overlay = nullptr;
+            self->update();
+        }
+    });
+    panel->setFocus(Qt::PopupFocusReason);
+    update();
+}
+
+void OnlinePill::closePanel()
+{
+    QPointer<OverlayLayer> layer = m_overlay;
+    m_overlay = nullptr;
+    if (layer && !layer->isClosing())
+        layer->close();
+    update();
+}
+
+// Under the pill, its right edge under the pill's, and no taller than the window leaves room for.
+QRect OnlinePill::panelRect(const QSize& window, int height) const
+{
+    constexpr int kMargin = 8;
+    const QRect pill(mapTo(this->window(), QPoint(0, 0)), size());
+    const int top = pill.bottom() + 1 + kPanelGap;
+    const int width = std::min(SyncStatusPanel::kWidth, window.width() - 2 * kMargin);
+    const int left =
+        std::clamp(pill.right() + 1 - width, kMargin, std::max(kMargin, window.width() - kMargin - width));
+    return {left, top, width, std::clamp(height, 0, std::max(0, window.height() - kMargin - top))};
+}
+
 QSize OnlinePill::sizeHint() const
 {
     const int text = int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(m_label)));
@@ -85,7 +185,11 @@ void OnlinePill::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // Offline looks the same in both themes, so that it stands out in either.
-    const QColor fill = m_online ? withOpacity(tokens.muted, 0.55) : ExtraColors::offlineFill();
+    // Hovered or open, it reads as a control that opens something.
+    const bool lit = underMouse() || panel() != nullptr;
+    const QColor fill = m_online
+                            ? withOpacity(tokens.muted, lit ? 1.0 : 0.55)
+                            : (lit ? ExtraColors::offlineFill().lighter(140) : ExtraColors::offlineFill());
     const QColor border = m_online ? tokens.border : ExtraColors::offlineBorder();
     const QColor text = m_online ? tokens.mutedForeground : ExtraColors::offlineText();
     const QColor dot =
