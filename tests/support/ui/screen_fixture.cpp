@@ -24,11 +24,11 @@
 #include "widgets/snack_bar.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFuture>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QDir>
+#include <QFuture>
 
 namespace rurevuru::test {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/json/json_util.h"
-#include "data/session/session_token_store.h"
 #include "data/store/app_database.h"
+#include "data/json/json_util.h"
 #include "data/store/live_query.h"
 #include "data/store/models.h"
+#include "data/session/session_token_store.h"
 #include "state/live_query_source.h"
 #include "state/preference_controllers.h"
 #include "state/provider.h"
