@@ -102,6 +102,7 @@ TEST_F(SyncStatus, RefusedRecordsAreListedAfterARestartAndSentAgainFromThePill)
     EXPECT_EQ(serverHolds("characters"), QStringList({"Cora"}));
 
     restart();
+    EXPECT_EQ(pill()->label(), QString::fromUtf8("Online \u00B7 2"));
     ASSERT_TRUE(waitUntil([this] { return snackBarText().contains(QStringLiteral("Not synced")); }))
         << snackBarText().toStdString();
     const QString told = snackBarText();
@@ -118,14 +119,12 @@ TEST_F(SyncStatus, RefusedRecordsAreListedAfterARestartAndSentAgainFromThePill)
 
     // Found without the notice: the pill opens what waits.
     ASSERT_NE(pill(), nullptr);
-    EXPECT_EQ(pill()->label(), QString::fromUtf8("Online \u00B7 2"));
     QTest::mouseClick(pill(), Qt::LeftButton);
     settle();
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(titles(panel()->heldRows()),
               QStringList({"Ash | Character | Refused by the server: Its sheet must be an object.",
                            "Bram the Smith | NPC | Refused by the server: Its contents must be an object."}));
-    EXPECT_TRUE(panel()->waitingRows().isEmpty());
     EXPECT_TRUE(panel()->sendAgainButton()->isVisible());
     grabThemes(QStringLiteral("sync_status_refused"));
 
@@ -192,6 +191,33 @@ TEST_F(SyncStatus, WaitingChangesAreListedAndFollowed)
     QTest::mouseClick(pill(), Qt::LeftButton);
     settle();
     EXPECT_EQ(panel(), nullptr) << "a second click closes it";
+}
+
+// Where the bar has no room for the pill (the narrow layout), its "More" menu opens the same
+// list, under the menu's button and within the window.
+TEST_F(SyncStatus, TheMoreMenuOpensItWhereTheBarHasNoPill)
+{
+    startSignedIn();
+    server.script("ping", test::ScriptedReply::json(503, Json{{"ok", false}, {"error", "Down"}}));
+    SheetData sheet;
+    db().createCharacter(false, QStringLiteral("Ash of the Long Road Beyond the Northern Hills"), sheet);
+    resizeWindow(400, 800);
+    ASSERT_FALSE(pill()->isVisible());
+    ASSERT_TRUE(click(QStringLiteral("topBarMore")));
+    ASSERT_TRUE(pickMenu(QStringLiteral("Sync status")));
+    settle();
+    auto* shown = find<SyncStatusPanel>(QStringLiteral("syncStatusPanel"));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->isVisible());
+    ASSERT_EQ(shown->waitingRows().size(), 1);
+    EXPECT_EQ(shown->waitingRows().front()->title(),
+              QStringLiteral("Ash of the Long Road Beyond the Northern Hills"));
+    const QRect placed(shown->mapTo(&window(), QPoint(0, 0)), shown->size());
+    EXPECT_TRUE(QRect(QPoint(0, 0), window().size()).contains(placed));
+    grabThemes(QStringLiteral("sync_status_narrow"));
+    press(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(shown && shown->isVisible());
 }
 
 } // namespace

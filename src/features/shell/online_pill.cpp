@@ -9,7 +9,6 @@
 #include "theme/extra_colors.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
-#include "widgets/app_dialog.h"
 #include "widgets/overlay_host.h"
 
 #include <QKeyEvent>
@@ -123,32 +122,15 @@ void OnlinePill::togglePanel()
     }
     if (!isVisible())
         return;
-    auto* panel = new SyncStatusPanel(m_container);
     QPointer<OnlinePill> self(this);
-    QPointer<SyncStatusPanel> guard(panel);
-    const OverlayElevation elevation = appOverlayElevation(this);
-    OverlayOptions options;
-    options.scrim = Qt::transparent;
-    options.radius = SyncStatusPanel::kRadius;
-    options.elevation = elevation.elevation;
-    options.shadowColor = elevation.shadowColor;
-    options.owner = this;
-    options.place = [self, guard](const QSize& window) {
-        if (!self || !guard || !self->isVisible())
-            return QRect();
-        return self->panelRect(window, guard->contentHeight());
-    };
-    m_overlay = OverlayHost::of(this)->open(panel, options);
-    // The panel follows what waits: its height with it.
+    m_overlay = openSyncStatusPanel(m_container, this);
     OverlayLayer* layer = m_overlay;
-    connect(panel, &SyncStatusPanel::contentChanged, layer, [layer] { layer->relayout(); });
     connect(layer, &OverlayLayer::finished, this, [self, layer](bool) {
         if (self && self->m_overlay == layer) {
             self->m_overlay = nullptr;
             self->update();
         }
     });
-    panel->setFocus(Qt::PopupFocusReason);
     update();
 }
 
@@ -159,18 +141,6 @@ void OnlinePill::closePanel()
     if (layer && !layer->isClosing())
         layer->close();
     update();
-}
-
-// Under the pill, its right edge under the pill's, and no taller than the window leaves room for.
-QRect OnlinePill::panelRect(const QSize& window, int height) const
-{
-    constexpr int kMargin = 8;
-    const QRect pill(mapTo(this->window(), QPoint(0, 0)), size());
-    const int top = pill.bottom() + 1 + kPanelGap;
-    const int width = std::min(SyncStatusPanel::kWidth, window.width() - 2 * kMargin);
-    const int left =
-        std::clamp(pill.right() + 1 - width, kMargin, std::max(kMargin, window.width() - kMargin - width));
-    return {left, top, width, std::clamp(height, 0, std::max(0, window.height() - kMargin - top))};
 }
 
 QSize OnlinePill::sizeHint() const

@@ -20,8 +20,6 @@ class OnlinePill : public QAbstractButton
 
 public:
     static constexpr int kHeight = 28;
-    // Between the pill and the panel it opens.
-    static constexpr int kPanelGap = 6;
 
     explicit OnlinePill(StateContainer& container, QWidget* parent = nullptr);
     ~OnlinePill() override;
@@ -48,7 +46,6 @@ private:
     void refresh();
     void togglePanel();
     void closePanel();
-    QRect panelRect(const QSize& window, int height) const;
 
     StateContainer& m_container;
     bool m_online = true;

@@ -14,6 +14,8 @@
 #include "theme/type_role.h"
 #include "widgets/app_badge.h"
 #include "widgets/app_button.h"
+#include "widgets/app_dialog.h"
+#include "widgets/overlay_host.h"
 #include "widgets/rounded_outline.h"
 
 #include <QHBoxLayout>
@@ -66,6 +68,20 @@ QWidget* section(const QString& heading, const QString& name, QVBoxLayout*& rows
 }
 
 } // namespace
+
+// Under the anchor, its right edge under the anchor's, and no taller than the window leaves
+// room for.
+QRect panelRect(const QWidget* anchor, const QSize& window, int height)
+{
+    constexpr int kMargin = 8;
+    constexpr int kGap = 6;
+    const QRect at(anchor->mapTo(anchor->window(), QPoint(0, 0)), anchor->size());
+    const int top = at.bottom() + 1 + kGap;
+    const int width = std::min(SyncStatusPanel::kWidth, window.width() - 2 * kMargin);
+    const int left =
+        std::clamp(at.right() + 1 - width, kMargin, std::max(kMargin, window.width() - kMargin - width));
+    return {left, top, width, std::clamp(height, 0, std::max(0, window.height() - kMargin - top))};
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -360,6 +376,33 @@ void SyncStatusPanel::paintEvent(QPaintEvent*)
     painter.drawPath(path);
     if (auto* divider = findChild<QWidget*>(QStringLiteral("syncStatusDivider")))
         painter.fillRect(divider->geometry(), tokens.border);
+}
+
+OverlayLayer* openSyncStatusPanel(StateContainer& container, QWidget* anchor)
+{
+    auto* panel = new SyncStatusPanel(container);
+    QPointer<QWidget> at(anchor);
+    QPointer<SyncStatusPanel> guard(panel);
+    const OverlayElevation elevation = appOverlayElevation(anchor);
+    OverlayOptions options;
+    options.scrim = Qt::transparent;
+    options.radius = SyncStatusPanel::kRadius;
+    options.elevation = elevation.elevation;
+    options.shadowColor = elevation.shadowColor;
+    options.owner = anchor;
+    options.place = [at, guard](const QSize& window) {
+        if (!at || !guard || !at->isVisible())
+            return QRect();
+        return panelRect(at, window, guard->contentHeight());
+    };
+    OverlayLayer* layer = OverlayHost::of(anchor)->open(panel, options);
+    // The panel follows what waits: its height with it.
+    QObject::connect(panel, &SyncStatusPanel::contentChanged, layer, [layer] { layer->relayout(); });
+    if (panel->sendAgainButton()->isVisibleTo(panel))
+        panel->sendAgainButton()->setFocus(Qt::PopupFocusReason);
+    else
+        panel->setFocus(Qt::PopupFocusReason);
+    return layer;
 }
 
 } // namespace rurevuru

@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace rurevuru {
 
+class OverlayLayer;
 class StateContainer;
 class TextLabel;
 class AppBadge;
@@ -98,5 +99,10 @@ private:
     std::unique_ptr<KeyedRowList<WaitingChange, WaitingChangeRow>> m_waiting;
     std::unique_ptr<LiveQuery<WaitingChanges>> m_query;
 };
+
+// Opens the panel under `anchor` (the online pill, or the top bar's "More" button where the
+// bar has no room for the pill), its right edge under the anchor's; the layer closes with
+// the anchor.
+OverlayLayer* openSyncStatusPanel(StateContainer& container, QWidget* anchor);
 
 } // namespace rurevuru
