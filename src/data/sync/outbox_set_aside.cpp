@@ -12,6 +12,7 @@ namespace rurevuru {
 namespace {
 
 const QString settingKey = QStringLiteral("sync_set_aside");
+const QString refusedWaitingKey = QStringLiteral("sync_refused_waiting");
 
 using Mark = std::pair<std::int64_t, QString>;
 using Marks = std::map<Mark, HeldBack>;
@@ -150,6 +151,43 @@ std::vector<std::optional<HeldBack>> OutboxSetAside::heldOf(const std::vector<Ro
         held.push_back(found == marks.end() ? std::nullopt : std::optional<HeldBack>(found->second));
     }
     return held;
+}
+
+void OutboxSetAside::noteRefusedWaiting(const std::vector<std::pair<RowMap, QString>>& refused)
+{
+    Json list = Json::array();
+    for (const auto& [row, reason] : refused) {
+        const Mark mark = markOf(row);
+        list.push_back(Json{{"id", mark.first},
+                            {"queued_at", json::fromQString(mark.second)},
+                            {"reason", json::fromQString(reason)}});
+    }
+    const QString stored = refused.empty() ? QString() : json::dumpCompactQ(list);
+    if (stored == m_db.getSetting(refusedWaitingKey))
+        return;
+    m_db.setSetting(refusedWaitingKey, stored);
+    m_db.notify({StoreTable::syncOutbox});
+}
+
+std::vector<std::optional<QString>> OutboxSetAside::refusedWaitingOf(const std::vector<RowMap>& rows)
+{
+    std::map<Mark, QString> notes;
+    const std::optional<Json> stored = json::tryParse(m_db.getSetting(refusedWaitingKey));
+    for (const Json& entry : stored && stored->is_array() ? *stored : Json::array()) {
+        const Json& id = json::member(entry, "id");
+        const Json& queuedAt = json::member(entry, "queued_at");
+        const Json& reason = json::member(entry, "reason");
+        if (id.is_number_integer() && queuedAt.is_string())
+            notes[{id.get<std::int64_t>(), json::textOf(queuedAt)}] =
+                reason.is_string() ? json::textOf(reason) : QString();
+    }
+    std::vector<std::optional<QString>> found;
+    found.reserve(rows.size());
+    for (const RowMap& row : rows) {
+        const auto note = notes.find(markOf(row));
+        found.push_back(note == notes.end() ? std::nullopt : std::optional<QString>(note->second));
+    }
+    return found;
 }
 
 RecordOfRow OutboxSetAside::describe(const RowMap& row)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace rurevuru {
@@ -53,6 +54,14 @@ public:
     void removeRefused();
     // Why each of these rows is set aside, by position; none for a row that is not.
     std::vector<std::optional<HeldBack>> heldOf(const std::vector<RowMap>& rows);
+
+    // Rows the server refused in a flush that took nothing: not set aside (the server may
+    // refuse whatever this account sends), but what it said is kept beside them until the
+    // next flush that meets a refusal. `reason` in words.
+    void noteRefusedWaiting(const std::vector<std::pair<RowMap, QString>>& refused);
+    // What the server said of each of these rows when it last refused it while they wait, by
+    // position; none for a row it did not.
+    std::vector<std::optional<QString>> refusedWaitingOf(const std::vector<RowMap>& rows);
 
     // What the user is told of a row set aside, naming its record.
     QString tooLargeNotice(const RowMap& row);

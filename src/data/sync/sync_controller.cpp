@@ -601,6 +601,10 @@ void SyncController::settleRefusals(Run& run)
     }
     run.offersSendAgain = !run.refusedRows.empty();
     const std::vector<FlushRefusals::Refusal> waiting = run.refusals.unconfirmed();
+    std::vector<std::pair<RowMap, QString>> noted;
+    for (const FlushRefusals::Refusal& refusal : waiting)
+        noted.emplace_back(refusal.row, refusal_words::of(refusal.reason, PushSync::rowKey(refusal.row)));
+    setAsides.noteRefusedWaiting(noted);
     const QString account = m_sources.readAccount ? m_sources.readAccount() : QString();
     if (!run.refusedRows.empty())
         m_heldBackToldTo.insert(account);

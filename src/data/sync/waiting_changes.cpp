@@ -10,6 +10,7 @@ WaitingChanges readWaitingChanges(AppDatabase& db, int listed)
     OutboxSetAside setAsides(db);
     const std::vector<RowMap> rows = db.pendingOutbox();
     const std::vector<std::optional<HeldBack>> held = setAsides.heldOf(rows);
+    const std::vector<std::optional<QString>> refused = setAsides.refusedWaitingOf(rows);
     WaitingChanges changes;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const bool setAside = held[i].has_value();
@@ -17,7 +18,8 @@ WaitingChanges readWaitingChanges(AppDatabase& db, int listed)
             ++changes.moreWaiting;
             continue;
         }
-        WaitingChange change{PushSync::rowId(rows[i]), setAsides.describe(rows[i]), held[i]};
+        WaitingChange change{PushSync::rowId(rows[i]), setAsides.describe(rows[i]), held[i],
+                             setAside ? std::nullopt : refused[i]};
         (setAside ? changes.heldBack : changes.waiting).push_back(std::move(change));
     }
     return changes;

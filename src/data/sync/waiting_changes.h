@@ -18,10 +18,12 @@ struct WaitingChange
     std::int64_t rowId = 0;
     RecordOfRow record;
     std::optional<HeldBack> held;
+    // Not set aside, but refused by the server the last time it went (in words).
+    std::optional<QString> lastRefusal;
     bool operator==(const WaitingChange& other) const
     {
         return rowId == other.rowId && record.kind == other.record.kind && record.name == other.record.name &&
-               record.named == other.record.named && held == other.held;
+               record.named == other.record.named && held == other.held && lastRefusal == other.lastRefusal;
     }
 };
 

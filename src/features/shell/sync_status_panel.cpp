@@ -144,14 +144,27 @@ QString WaitingChangeRow::reasonOf(const HeldBack& held)
                : QStringLiteral("Refused by the server: ") + refusal_words::sentence(held.reason);
 }
 
+QString WaitingChangeRow::lastRefusalOf(const QString& reason)
+{
+    return (reason.isEmpty()
+                ? QStringLiteral("Refused by the server last time, without a reason.")
+                : QStringLiteral("Refused by the server last time: ") + refusal_words::sentence(reason)) +
+           QStringLiteral(" It goes again with the next sync.");
+}
+
 void WaitingChangeRow::setChange(const WaitingChange& change)
 {
     m_title->setText(titleOf(change.record));
     const QString kind = kindOf(change.record);
     m_kind->setText(kind);
     m_kind->setVisible(!kind.isEmpty());
-    m_reason->setText(change.held ? reasonOf(*change.held) : QString());
-    m_reason->setVisible(change.held.has_value());
+    QString reason;
+    if (change.held)
+        reason = reasonOf(*change.held);
+    else if (change.lastRefusal)
+        reason = lastRefusalOf(*change.lastRefusal);
+    m_reason->setText(reason);
+    m_reason->setVisible(!reason.isEmpty());
     setAccessibleName(kind.isEmpty() ? m_title->text() : m_title->text() + QStringLiteral(", ") + kind);
     setAccessibleDescription(m_reason->text());
 }

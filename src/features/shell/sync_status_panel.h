@@ -38,6 +38,7 @@ public:
     static QString titleOf(const RecordOfRow& record);
     static QString kindOf(const RecordOfRow& record);
     static QString reasonOf(const HeldBack& held);
+    static QString lastRefusalOf(const QString& reason);
 
 private:
     TextLabel* m_title;

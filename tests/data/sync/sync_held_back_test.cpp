@@ -169,6 +169,30 @@ TEST(HeldBack, TwoRefusedRecordsAreListedAfterARestartAndSentAgainOnceTheServerH
     EXPECT_EQ(s.told.size(), 2u);
 }
 
+// Rows the server refused while it took nothing are not set aside, but what it said stays
+// beside them in the list until they go.
+TEST(HeldBack, WhatTheServerSaidOfRowsItRefusedWhileTakingNothingIsListed)
+{
+    SyncFixture s;
+    auto refused = std::make_shared<std::set<QString>>(std::set<QString>{"c-1", "c-2"});
+    refuseNamed(s, refused);
+    s.queueCharacter("c-1");
+    s.queueCharacter("c-2");
+    s.elapse(800ms);
+    EXPECT_EQ(s.outboxCount(), 2);
+    WaitingChanges listed = readWaitingChanges(*s.db);
+    EXPECT_TRUE(listed.heldBack.empty());
+    ASSERT_EQ(listed.waiting.size(), 2u);
+    for (const WaitingChange& change : listed.waiting)
+        EXPECT_EQ(change.lastRefusal, std::optional<QString>("its sheet must be an object"));
+
+    refused->clear();
+    s.sync->flushWhenOnline();
+    s.elapse(800ms);
+    EXPECT_EQ(s.outboxCount(), 0);
+    EXPECT_TRUE(readWaitingChanges(*s.db).empty());
+}
+
 // Each account is told once after a start of what it has set aside.
 TEST(HeldBack, EachAccountIsToldOnceAfterAStart)
 {
