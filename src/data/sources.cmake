@@ -141,8 +141,12 @@ set(sources
   sync/push_limits.h
   sync/push_sync.cpp
   sync/push_sync.h
+  sync/refusal_words.cpp
+  sync/refusal_words.h
   sync/sync_controller.cpp
   sync/sync_controller.h
   sync/sync_notice.cpp
   sync/sync_notice.h
+  sync/waiting_changes.cpp
+  sync/waiting_changes.h
 )

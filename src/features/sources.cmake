@@ -981,6 +981,8 @@ set(sources
   shell/shell_strip.h
   shell/sidebar_nav_model.cpp
   shell/sidebar_nav_model.h
+  shell/sync_status_panel.cpp
+  shell/sync_status_panel.h
   shell/top_bar.cpp
   shell/top_bar.h
   shell/top_bar_icon_button.cpp

@@ -64,6 +64,7 @@ set(sources
   sync/push_sync_test.cpp
   sync/sync_controller_test.cpp
   sync/sync_fixture.h
+  sync/sync_held_back_test.cpp
   sync/sync_set_aside_test.cpp
   sync/sync_test_support.h
 )

@@ -99,6 +99,10 @@ TEST_F(ShellFrame, ARefusalsNoticeOffersToSendTheRecordsAgain)
     advance(SyncController::flushDelay);
     ASSERT_TRUE(waitUntil([&sync] { return !sync.flushing(); }));
     ASSERT_FALSE(sync.flushPending());
+    // The first flush for the account names what was set aside before it.
+    ASSERT_TRUE(waitUntil([this] { return snackBarText().startsWith(QStringLiteral("Not synced")); }));
+    currentSnackBar(&shell())->close();
+    ASSERT_TRUE(waitUntil([this] { return currentSnackBar(&shell()) == nullptr; }));
     sync.onNotice(
         SyncNotice{QString::fromUtf8("The server refused the character \u201CAsh\u201D (characters Ash: "
                                      "nested too deeply). It is kept on this device only and is sent "
@@ -175,9 +179,9 @@ TEST_F(ShellFrame, ActionSetsFollowTheBarsInnerWidth)
         {900, wide, 200, {}},
         {899, wide, 168, {}},
         {720, wide, 168, {}},
-        {719, compact, 168, {"Calculator", "Full screen", "Settings"}},
-        {520, compact, 168, {"Calculator", "Full screen", "Settings"}},
-        {519, narrow, 168, {"Notifications", "Calculator", "Full screen", "Settings"}},
+        {719, compact, 168, {"Sync status", "Calculator", "Full screen", "Settings"}},
+        {520, compact, 168, {"Sync status", "Calculator", "Full screen", "Settings"}},
+        {519, narrow, 168, {"Sync status", "Notifications", "Calculator", "Full screen", "Settings"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inner);

@@ -181,4 +181,6 @@ set(sources
   social/shared_screen_test.cpp
   social/social_screenshots_test.cpp
   social/social_texts_test.cpp
+
+  sync_status_test.cpp
 )

@@ -8,6 +8,7 @@
 #include "data/sync/outbox_set_aside.h"
 #include "data/sync/push_limits.h"
 #include "data/sync/push_sync.h"
+#include "data/sync/refusal_words.h"
 #include "platform/dev_log.h"
 #include "platform/timer_source.h"
 
@@ -50,15 +51,6 @@ QString entityTypeOfList(const QString& list)
     };
     const auto found = types.find(list.trimmed());
     return found == types.end() ? QString() : found->second;
-}
-
-// The reason a server gives, without the full stop that ends it.
-QString reasonOf(const QString& message)
-{
-    QString why = message.trimmed();
-    while (why.endsWith(QLatin1Char('.')))
-        why.chop(1);
-    return why;
 }
 
 std::vector<std::int64_t> idsOf(const std::vector<RowMap>& rows)
@@ -203,6 +195,18 @@ void SyncController::sendAgain(const SyncNotice& notice)
     flushWhenOnline();
 }
 
+void SyncController::sendHeldBackAgain()
+{
+    try {
+        if (m_db)
+            OutboxSetAside(*m_db).removeRefused();
+    } catch (...) {
+        log(QStringLiteral("Refused rows could not be taken back into the pushes"),
+            failureText(std::current_exception()));
+    }
+    flushWhenOnline();
+}
+
 RemoteApi SyncController::remoteFor(const Run& run) const
 {
     const ApiEnv env = m_sources.readApiEnv ? m_sources.readApiEnv() : ApiEnv::production;
@@ -244,7 +248,9 @@ QFuture<void> SyncController::flush()
             run->finish();
             return done;
         }
-        run->rows = OutboxSetAside(*m_db).without(m_db->pendingOutbox());
+        std::vector<RowMap> held;
+        run->rows = OutboxSetAside(*m_db).without(m_db->pendingOutbox(), &held);
+        tellHeldBack(*run, held);
         setAsideUnsendableKeys(*run);
         run->rowBytes.assign(run->rows.size(), -1);
     } catch (...) {
@@ -472,16 +478,17 @@ std::optional<SyncController::Batch> SyncController::setAsideTooLarge(Run& run)
     const RowMap& row = run.rows[run.next];
     log(QStringLiteral("Push skipped for ") + PushSync::rowKey(row) +
         QStringLiteral(": larger than one push may be; set aside until it changes"));
-    setAside(run, row, OutboxSetAside(*m_db).tooLargeNotice(row));
+    setAside(run, row, OutboxSetAside(*m_db).tooLargeNotice(row),
+             {HeldBackWhy::tooLarge, OutboxSetAside::tooLargeReason()});
     run.next += 1;
     return std::nullopt;
 }
 
 // The user is told once per row, when it is set aside, with the rest of the flush.
-bool SyncController::setAside(Run& run, const RowMap& row, const QString& notice)
+bool SyncController::setAside(Run& run, const RowMap& row, const QString& notice, const HeldBack& why)
 {
     OutboxSetAside setAsides(*m_db);
-    if (!setAsides.add(row))
+    if (!setAsides.add(row, why))
         return false;
     run.notices.push_back({notice, setAsides.recordOf(row)});
     return true;
@@ -496,7 +503,8 @@ void SyncController::setAsideUnsendableKeys(Run& run)
         if (PushSync::rowKey(row).toUtf8().size() <= push_limits::maxKeyBytes)
             return false;
         log(QStringLiteral("Push skipped for a row whose key is longer than the server accepts"));
-        setAside(run, row, setAsides.keyTooLongNotice(row));
+        setAside(run, row, setAsides.keyTooLongNotice(row),
+                 {HeldBackWhy::keyTooLong, OutboxSetAside::keyTooLongReason()});
         return true;
     });
 }
@@ -554,12 +562,21 @@ void SyncController::settleRefusals(Run& run)
     if (run.refusals.empty() || !m_db)
         return;
     OutboxSetAside setAsides(*m_db);
-    for (const FlushRefusals::Refusal& refusal : run.refusals.confirmed())
-        if (setAside(run, refusal.row, setAsides.refusedNotice(refusal.row, refusal.reason)))
+    for (const FlushRefusals::Refusal& refusal : run.refusals.confirmed()) {
+        const QString why = refusal_words::of(refusal.reason, PushSync::rowKey(refusal.row));
+        if (setAside(run, refusal.row, setAsides.refusedNotice(refusal.row, why),
+                     {HeldBackWhy::refused, why}))
             run.refusedRows.push_back(refusal.row);
+    }
     run.offersSendAgain = !run.refusedRows.empty();
     const std::vector<FlushRefusals::Refusal> waiting = run.refusals.unconfirmed();
+    std::vector<std::pair<RowMap, QString>> noted;
+    for (const FlushRefusals::Refusal& refusal : waiting)
+        noted.emplace_back(refusal.row, refusal_words::of(refusal.reason, PushSync::rowKey(refusal.row)));
+    setAsides.noteRefusedWaiting(noted);
     const QString account = m_sources.readAccount ? m_sources.readAccount() : QString();
+    if (!run.refusedRows.empty())
+        m_heldBackToldTo.insert(account);
     if (waiting.empty() || m_refusalToldTo == account)
         return;
     m_refusalToldTo = account;
@@ -568,13 +585,46 @@ void SyncController::settleRefusals(Run& run)
         if (const QString record = setAsides.recordOf(refusal.row); !records.contains(record))
             records << record;
     QString text = QStringLiteral("The server refused ") + sync_notice::namedList(records);
-    if (const QString why = reasonOf(waiting.front().reason); !why.isEmpty())
+    if (const QString why = refusal_words::of(waiting.front().reason, PushSync::rowKey(waiting.front().row));
+        !why.isEmpty())
         text += QStringLiteral(" (") + why + QLatin1Char(')');
     text += waiting.size() == 1
                 ? QStringLiteral(". It is kept on this device and sent again with the next sync.")
                 : QStringLiteral(". They are kept on this device and sent again with the next "
                                  "sync.");
     run.notices.insert(run.notices.begin(), Notice{text, QString()});
+    run.offersSendAgain = true;
+}
+
+// Rows set aside for a refusal before this start are named once per account after it,
+// with the offer to send them again: nothing else would tell of them until they go.
+void SyncController::tellHeldBack(Run& run, const std::vector<RowMap>& held)
+{
+    if (held.empty())
+        return;
+    const QString account = m_sources.readAccount ? m_sources.readAccount() : QString();
+    if (!m_heldBackToldTo.insert(account).second)
+        return;
+    OutboxSetAside setAsides(*m_db);
+    const std::vector<std::optional<HeldBack>> why = setAsides.heldOf(held);
+    QStringList records;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        if (!why[i] || why[i]->why != HeldBackWhy::refused)
+            continue;
+        run.refusedRows.push_back(held[i]);
+        if (const QString record = setAsides.recordOf(held[i]); !records.contains(record))
+            records << record;
+    }
+    if (records.isEmpty())
+        return;
+    const QString named = sync_notice::namedList(records);
+    const bool one = records.size() == 1;
+    run.notices.push_back(
+        {QStringLiteral("Not synced: the server refused ") + named +
+             (one ? QStringLiteral(" when it was last sent, so it is kept on this device only.")
+                  : QStringLiteral(" when they were last sent, so they are kept on this device only.")) +
+             QStringLiteral(" The sync status in the top bar says why."),
+         named});
     run.offersSendAgain = true;
 }
 

@@ -4,6 +4,7 @@
 #include "data/remote/api_config.h"
 #include "data/remote/remote_api.h"
 #include "data/store/sqlite_statement.h"
+#include "data/sync/outbox_set_aside.h"
 #include "data/sync/push_limits.h"
 #include "data/sync/sync_notice.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace rurevuru {
 
@@ -72,7 +74,8 @@ public:
     std::function<void()> onOutboxQueued;
     // Told what the user must know of a flush, in one message at its end: which records
     // were set aside (once per row), why, and what to do; or what the server refused while
-    // it took nothing, once per account until it takes something again.
+    // it took nothing, once per account until it takes something again; and, at the first
+    // flush for an account after the program started, the rows still set aside for a refusal.
     std::function<void(const SyncNotice&)> onNotice;
 
     // Restarts the 800 ms wait before the next flush.
@@ -85,6 +88,9 @@ public:
     // The user's answer to a notice that offers it: its refused rows go into the pushes
     // again, and a flush follows. Never fails.
     void sendAgain(const SyncNotice& notice);
+    // Every row set aside for a refusal goes into the pushes again, and a flush follows (the
+    // list of what waits offers it). Never fails.
+    void sendHeldBackAgain();
     // Cancels both timers and lets go of the outbox hook.
     void dispose();
 
@@ -115,7 +121,8 @@ private:
     void measure(Run& run, std::size_t index);
     std::size_t measuredFit(const Run& run, std::size_t take) const;
     std::optional<Batch> setAsideTooLarge(Run& run);
-    bool setAside(Run& run, const RowMap& row, const QString& notice);
+    bool setAside(Run& run, const RowMap& row, const QString& notice, const HeldBack& why);
+    void tellHeldBack(Run& run, const std::vector<RowMap>& held);
     void setAsideUnsendableKeys(Run& run);
     bool takeOutRefused(const std::shared_ptr<Run>& run, const std::exception_ptr& failure);
     void settleRefusals(Run& run);
@@ -144,6 +151,8 @@ private:
     // The account that was told what the server refused while it took nothing, when no
     // push was taken since: not told again.
     std::optional<QString> m_refusalToldTo;
+    // The accounts told, since this start, of the rows set aside for a refusal.
+    std::set<QString> m_heldBackToldTo;
 };
 
 } // namespace rurevuru

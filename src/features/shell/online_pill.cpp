@@ -1,5 +1,6 @@
 #include "features/shell/online_pill.h"
 
+#include "features/shell/sync_status_panel.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -8,7 +9,9 @@
 #include "theme/extra_colors.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "widgets/overlay_host.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace rurevuru {
@@ -31,9 +34,15 @@ QString changes(int pending)
 
 } // namespace
 
-OnlinePill::OnlinePill(StateContainer& container, QWidget* parent) : QWidget(parent), m_container(container)
+OnlinePill::OnlinePill(StateContainer& container, QWidget* parent)
+    : QAbstractButton(parent), m_container(container)
 {
     setObjectName(QStringLiteral("onlinePill"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setAccessibleDescription(QStringLiteral("Shows the changes waiting to sync"));
+    connect(this, &QAbstractButton::clicked, this, &OnlinePill::togglePanel);
     container.watch(connectivityProvider, this, [this] { refresh(); });
     container.watch(pendingSyncCountProvider, this, [this] { refresh(); });
     refresh();
@@ -73,6 +82,67 @@ void OnlinePill::refresh()
     update();
 }
 
+OnlinePill::~OnlinePill()
+{
+    closePanel();
+}
+
+SyncStatusPanel* OnlinePill::panel() const
+{
+    return m_overlay && !m_overlay->isClosing() ? static_cast<SyncStatusPanel*>(m_overlay->panel()) : nullptr;
+}
+
+bool OnlinePill::event(QEvent* event)
+{
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+        update();
+    return QAbstractButton::event(event);
+}
+
+void OnlinePill::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void OnlinePill::hideEvent(QHideEvent* event)
+{
+    closePanel();
+    QAbstractButton::hideEvent(event);
+}
+
+void OnlinePill::togglePanel()
+{
+    if (panel()) {
+        closePanel();
+        return;
+    }
+    if (!isVisible())
+        return;
+    QPointer<OnlinePill> self(this);
+    m_overlay = openSyncStatusPanel(m_container, this);
+    OverlayLayer* layer = m_overlay;
+    connect(layer, &OverlayLayer::finished, this, [self, layer](bool) {
+        if (self && self->m_overlay == layer) {
+            self->m_overlay = nullptr;
+            self->update();
+        }
+    });
+    update();
+}
+
+void OnlinePill::closePanel()
+{
+    QPointer<OverlayLayer> layer = m_overlay;
+    m_overlay = nullptr;
+    if (layer && !layer->isClosing())
+        layer->close();
+    update();
+}
+
 QSize OnlinePill::sizeHint() const
 {
     const int text = int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(m_label)));
@@ -85,7 +155,11 @@ void OnlinePill::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // Offline looks the same in both themes, so that it stands out in either.
-    const QColor fill = m_online ? withOpacity(tokens.muted, 0.55) : ExtraColors::offlineFill();
+    // Hovered or open, it reads as a control that opens something.
+    const bool lit = underMouse() || panel() != nullptr;
+    const QColor fill = m_online
+                            ? withOpacity(tokens.muted, lit ? 1.0 : 0.55)
+                            : (lit ? ExtraColors::offlineFill().lighter(140) : ExtraColors::offlineFill());
     const QColor border = m_online ? tokens.border : ExtraColors::offlineBorder();
     const QColor text = m_online ? tokens.mutedForeground : ExtraColors::offlineText();
     const QColor dot =

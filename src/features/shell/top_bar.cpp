@@ -4,6 +4,7 @@
 #include "features/shell/breadcrumbs.h"
 #include "features/shell/calculator_dialog.h"
 #include "features/shell/online_pill.h"
+#include "features/shell/sync_status_panel.h"
 #include "features/shell/top_bar_icon_button.h"
 #include "state/preference_providers.h"
 #include "state/router_state.h"
@@ -279,6 +280,8 @@ void TopBar::toggleFullScreen()
 QList<QPair<QString, QString>> TopBar::moreRows() const
 {
     QList<QPair<QString, QString>> rows;
+    // The bar has no room for the online pill: what it opens is found here.
+    rows.append({QStringLiteral("Sync status"), QStringLiteral("sync")});
     if (m_narrow)
         rows.append({QStringLiteral("Notifications"), QStringLiteral("notifications")});
     rows.append({QStringLiteral("Calculator"), QStringLiteral("calc")});
@@ -310,6 +313,8 @@ void TopBar::chooseMore(const QString& value)
         showCalculatorDialog(this);
     else if (value == QLatin1String("fullscreen"))
         toggleFullScreen();
+    else if (value == QLatin1String("sync"))
+        openSyncStatusPanel(m_container, m_more);
     else if (value == QLatin1String("settings"))
         m_container.read(routerProvider).go(QStringLiteral("/settings/account"));
 }

@@ -84,6 +84,11 @@ ScreenFixture::ScreenFixture()
     EXPECT_TRUE(folder.isValid());
     EXPECT_TRUE(server.start());
 
+    makeContainer();
+}
+
+void ScreenFixture::makeContainer()
+{
     m_container = std::make_unique<StateContainer>();
     m_container->override(platformProvider, [this](StateContainer&) {
         return std::make_unique<Platform>(folder, clock, uuids, random, systemLocale);
@@ -132,6 +137,21 @@ void ScreenFixture::startWindow()
     settleEvents();
     AuthController& session = auth();
     ASSERT_TRUE(test::waitUntil([&session] { return !session.isRestoring(); }, 10000));
+    settleEvents();
+}
+
+void ScreenFixture::restart()
+{
+    m_startup.reset();
+    settleEvents();
+    m_container->teardown();
+    settleEvents();
+    makeContainer();
+    startWindow();
+    if (HasFatalFailure())
+        return;
+    AuthController& session = auth();
+    ASSERT_TRUE(test::waitUntil([&session] { return !session.syncing(); }, 15000));
     settleEvents();
 }
 

@@ -74,6 +74,10 @@ protected:
     // program has left the sign-in page.
     void startSignedIn();
     void startSignedIn(const FakeUser& user);
+    // Closes the window and lets go of every value, then starts again over the same folder,
+    // token store, clock and server, as the program's next start does, and waits until the
+    // session's restore and its sync have ended.
+    void restart();
 
     StateContainer& state() const { return *m_container; }
     AuthController& auth() const;
@@ -189,6 +193,8 @@ protected:
     FakeServer server;
 
 private:
+    // A container whose seams are the fixture's.
+    void makeContainer();
     void startWindow();
     // A stream over a real live query of the store whose every run throws `message`.
     template <typename T>
