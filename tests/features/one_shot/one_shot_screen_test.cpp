@@ -1,5 +1,6 @@
 #include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "features/characters/list/character_row_summary.h"
 #include "features/one_shot/date_field.h"
 #include "features/one_shot/hook_presets.h"
 #include "features/one_shot/one_shot_screen.h"
@@ -47,7 +48,8 @@ TEST(OneShotState, PartyLabelAndParseTime)
         Character character;
         character.name = QStringLiteral("Aria");
         character.sheetJson = QString::fromUtf8(c.sheet);
-        EXPECT_EQ(OneShotScreenState::partyLabel(character), QString::fromUtf8(c.label));
+        EXPECT_EQ(OneShotScreenState::partyLabel(character.name, CharacterRowSummary::of(character).raceAndClasses),
+                  QString::fromUtf8(c.label));
     }
 
     struct Time

@@ -1,7 +1,7 @@
 #include "features/characters/list/heatmap_data.h"
 
 #include "data/json/json_util.h"
-#include "data/sheet/sheet_data.h"
+#include "data/sheet/sheet_glance.h"
 #include "platform/clock.h"
 #include "platform/timestamp.h"
 
@@ -20,7 +20,7 @@ QList<QDateTime> HeatmapData::datesOf(const Character& character)
 {
     QList<QDateTime> dates = rowDatesOf(character);
     try {
-        dates += changelogDatesOf(SheetData::decode(character.sheetJson));
+        dates += changelogDatesOf(SheetGlance::read(character.sheetJson).changelog());
     } catch (...) {
         // An unreadable sheet still has its row times.
     }
@@ -38,10 +38,10 @@ QList<QDateTime> HeatmapData::rowDatesOf(const Character& character)
     return dates;
 }
 
-QList<QDateTime> HeatmapData::changelogDatesOf(const SheetData& sheet)
+QList<QDateTime> HeatmapData::changelogDatesOf(const JsonList& changelog)
 {
     QList<QDateTime> dates;
-    for (const Json& entry : sheet.changelog()) {
+    for (const Json& entry : changelog) {
         // Only an entry without "at" falls back on "created_at": one whose "at" is there but
         // null has a time that reads as nothing, and counts nothing.
         const bool hasAt = entry.is_object() && entry.contains("at");
