@@ -362,6 +362,7 @@ QWidget* OneShotScreen::buildPartyCard()
     spinnerRow->setContentsMargins(0, space::lg, 0, space::lg);
     spinnerRow->addWidget(new AppSpinner(20, loading), 0, Qt::AlignCenter);
     m_partyBody = new QStackedWidget;
+    m_partyBody->setObjectName(QStringLiteral("oneShotPartyBody"));
     m_partyBody->addWidget(none);
     m_partyBody->addWidget(m_partyView);
     m_partyBody->addWidget(loading);
@@ -421,6 +422,12 @@ void OneShotScreen::showLaunch()
 void OneShotScreen::render()
 {
     std::vector<std::pair<QString, const Character*>> offered; // by lower-case name
+    if (m_characters && m_characters->state().isLoading()) {
+        // Not "no character sheets" before the list has been read; a reload keeps the rows.
+        if (m_offered.empty())
+            m_partyBody->setCurrentIndex(kPartyLoading);
+        return;
+    }
     if (m_characters && m_characters->state().hasData()) {
         const std::vector<Character>& characters = m_characters->state().data();
         // In the character list's own order: a cache keeps one order, and the list's page
