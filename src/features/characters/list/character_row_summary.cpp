@@ -12,14 +12,6 @@ namespace rurevuru {
 
 namespace {
 
-void addDays(QList<QDate>& days, const QList<QDateTime>& dates)
-{
-    for (const QDateTime& date : dates) {
-        if (date.isValid())
-            days.append(date.date());
-    }
-}
-
 // Absent and null read as no text; anything else in its text form, trimmed.
 QString trimmedAt(const Json& object, const char* key)
 {
@@ -45,7 +37,13 @@ QString raceAndClassesOf(const SheetGlance& sheet, const std::vector<ClassLevel>
 CharacterRowSummary CharacterRowSummary::of(const Character& character)
 {
     CharacterRowSummary summary;
-    addDays(summary.days, HeatmapData::rowDatesOf(character));
+    // As HeatmapData::rowDatesOf: the day it was made, and the day of its last change when
+    // that is another day.
+    const QDate created = character.createdAt.localDate();
+    const QDate updated = character.updatedAt.localDate();
+    summary.days.append(created);
+    if (updated != created)
+        summary.days.append(updated);
     try {
         const SheetGlance sheet = SheetGlance::read(character.sheetJson);
         summary.race = dash(json::textOf(json::member(sheet.overview(), "race")));
@@ -57,13 +55,13 @@ CharacterRowSummary CharacterRowSummary::of(const Character& character)
         summary.classes = dash(names.join(QStringLiteral(" / ")));
         summary.level = QString::number(SheetData::levelOf(classes));
         summary.raceAndClasses = raceAndClassesOf(sheet, classes);
-        addDays(summary.days, HeatmapData::changelogDatesOf(sheet.changelog()));
+        summary.days += HeatmapData::changelogDaysOf(sheet.changelog());
     } catch (...) {
         // An unreadable sheet keeps its row, with nothing to tell about it.
         summary.race = summary.classes = summary.level = summary.background = dash(QString());
         summary.raceAndClasses.clear();
     }
-    summary.updated = pageDateFmt().format(character.updatedAt.toLocal().toDateTime().date());
+    summary.updated = pageDateFmt().format(updated);
     return summary;
 }
 

@@ -38,9 +38,11 @@ QList<QDateTime> HeatmapData::rowDatesOf(const Character& character)
     return dates;
 }
 
-QList<QDateTime> HeatmapData::changelogDatesOf(const JsonList& changelog)
+namespace {
+
+// The readable times of a changelog, as changelogDatesOf takes them.
+template <typename Take> void forEachChangeTime(const JsonList& changelog, Take take)
 {
-    QList<QDateTime> dates;
     for (const Json& entry : changelog) {
         // Only an entry without "at" falls back on "created_at": one whose "at" is there but
         // null has a time that reads as nothing, and counts nothing.
@@ -49,9 +51,24 @@ QList<QDateTime> HeatmapData::changelogDatesOf(const JsonList& changelog)
         if (value.is_null())
             continue;
         if (const std::optional<Timestamp> time = Timestamp::parse(json::textOf(value)))
-            dates.append(time->toLocal().toDateTime());
+            take(*time);
     }
+}
+
+} // namespace
+
+QList<QDateTime> HeatmapData::changelogDatesOf(const JsonList& changelog)
+{
+    QList<QDateTime> dates;
+    forEachChangeTime(changelog, [&](const Timestamp& time) { dates.append(time.toLocal().toDateTime()); });
     return dates;
+}
+
+QList<QDate> HeatmapData::changelogDaysOf(const JsonList& changelog)
+{
+    QList<QDate> days;
+    forEachChangeTime(changelog, [&](const Timestamp& time) { days.append(time.localDate()); });
+    return days;
 }
 
 } // namespace rurevuru

@@ -32,6 +32,8 @@ struct HeatmapData
     static QList<QDateTime> rowDatesOf(const Character& character);
     // The readable times of a sheet's changelog (SheetData::changelog), as local date-times.
     static QList<QDateTime> changelogDatesOf(const JsonList& changelog);
+    // The local days of the same times, one per time.
+    static QList<QDate> changelogDaysOf(const JsonList& changelog);
 };
 
 } // namespace rurevuru
