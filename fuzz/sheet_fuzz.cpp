@@ -1,8 +1,10 @@
 // Arbitrary text through the character-sheet document: decode, every derived value, every
-// play action, then encode and decode again.
+// play action, then encode and decode again; and the lists' glance of the same text, which
+// must read what the decoded sheet holds and refuse what the decode refuses.
 #include "fuzz_store.h"
 
 #include "data/sheet/sheet_data.h"
+#include "data/sheet/sheet_glance.h"
 #include "platform/random_source.h"
 
 #include <cstddef>
@@ -95,11 +97,27 @@ void playEverything(SheetData& sheet, std::uint8_t seed)
         (void)sheet.map(key);
 }
 
+// The glance read quickly from the text, against the glance of the decoded sheet.
+void glanceAgrees(const QString& text)
+{
+    std::optional<SheetGlance> decoded;
+    try {
+        decoded = SheetGlance::of(SheetData::decode(text));
+    } catch (const JsonParseError&) {
+    }
+    const QByteArray utf8 = text.toUtf8();
+    const std::optional<SheetGlance> quick =
+        SheetGlance::scan(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    if (quick && (!decoded || *quick != *decoded))
+        __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    glanceAgrees(text);
     try {
         SheetData sheet = SheetData::decode(text);
         readEverything(sheet);

@@ -82,6 +82,8 @@ set(sources
   sheet/sheet_data.h
   sheet/sheet_defaults.cpp
   sheet/sheet_derived.cpp
+  sheet/sheet_glance.cpp
+  sheet/sheet_glance.h
   sheet/sheet_images.cpp
   sheet/sheet_images.h
   sheet/sheet_reading.cpp

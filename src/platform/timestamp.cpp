@@ -396,6 +396,12 @@ std::int64_t Timestamp::millisSinceEpoch() const
     return floorDiv(m_micros, 1000);
 }
 
+QDate Timestamp::localDate() const
+{
+    const std::int64_t wall = m_micros + localOffsetAtUtc(localOffsets(), m_micros);
+    return QDate(1970, 1, 1).addDays(floorDiv(wall, kMicrosPerDay));
+}
+
 QDateTime Timestamp::toDateTime() const
 {
     const QDateTime utc = QDateTime::fromMSecsSinceEpoch(millisSinceEpoch(), QTimeZone::utc());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+class QDate;
 class QDateTime;
 
 namespace rurevuru {
@@ -37,6 +38,10 @@ public:
     Timestamp toUtc() const { return Timestamp(m_micros, true); }
     Timestamp toLocal() const { return Timestamp(m_micros, false); }
     QDateTime toDateTime() const;
+    // The local calendar day of the instant, as toLocal().toDateTime().date() gives it, from
+    // the remembered offsets of the zone instead of a question to the system each time (a
+    // list reads several per row).
+    QDate localDate() const;
 
     // Same instant; the zone flag is not compared.
     bool operator==(const Timestamp& other) const { return m_micros == other.m_micros; }

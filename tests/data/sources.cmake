@@ -35,6 +35,7 @@ set(sources
   sheet/sheet_actions_test.cpp
   sheet/sheet_data_test.cpp
   sheet/sheet_derived_test.cpp
+  sheet/sheet_glance_test.cpp
   sheet/sheet_images_test.cpp
 
   store/app_database_test.cpp
@@ -59,8 +60,8 @@ set(sources
   sync/pull_apply_test.cpp
   sync/pull_campaigns_test.cpp
   sync/pull_test_support.h
-  sync/pulled_account_test.cpp
   sync/pull_writes_test.cpp
+  sync/pulled_account_test.cpp
   sync/push_sync_test.cpp
   sync/sync_controller_test.cpp
   sync/sync_fixture.h

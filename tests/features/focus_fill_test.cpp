@@ -4,6 +4,7 @@
 #include "features/shell/top_bar_icon_button.h"
 #include "support/ui/widget_driver.h"
 #include "theme/focus_ring.h"
+#include "ui/route_page.h"
 #include "widgets/choice_chip.h"
 #include "widgets/painted_button.h"
 #include "widgets/pin_toggle_button.h"

@@ -54,6 +54,7 @@ set(sources
 
   characters/list/characters_list_rules_test.cpp
   characters/list/characters_screen_test.cpp
+  characters/list/row_summary_samples_test.cpp
 
   characters/sheet/character_sheet_screen_test.cpp
 

@@ -15,6 +15,7 @@ set(sources
   fake_timer_source.h
   fake_url_opener.h
   scoped_time_zone.h
+  sheet_samples.h
   store_fixture.h
   test_helpers.h
 )

@@ -20,7 +20,7 @@ constexpr int maxNesting = 256;
 
 } // namespace
 
-SheetData::SheetData() : sections(defaults()), unknownKeys(Json::object()) {}
+SheetData::SheetData() : sections(defaultSections()), unknownKeys(Json::object()) {}
 
 SheetData::SheetData(const Json& document) : SheetData()
 {
@@ -80,7 +80,7 @@ QString SheetData::encode() const
 Json& SheetData::slot(std::string_view sectionKey)
 {
     if (!sections.is_object())
-        sections = defaults();
+        sections = defaultSections();
     return sections[std::string(sectionKey)];
 }
 

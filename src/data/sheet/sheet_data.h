@@ -36,6 +36,8 @@ public:
     static const std::vector<std::string>& sectionKeys();
     // A fresh object holding the fifteen sections with their default values.
     static Json defaults();
+    // The same, made once and shared: copying it is far cheaper than building it again.
+    static const Json& defaultSections();
 
     SheetData();
     // The default sheet with `document` applied when it is an object.
@@ -77,6 +79,10 @@ public:
     int proficiency() const;
     QString classLine() const;
     QString raceLine() const;
+    // The same, from an overview section (an object) and its class levels.
+    static std::vector<ClassLevel> classLevelsOf(const Json& overview);
+    static int levelOf(const std::vector<ClassLevel>& classes);
+    static QString classLineOf(const std::vector<ClassLevel>& classes);
 
     int abilityScore(const QString& ability) const;
     std::map<QString, int> abilityScores() const;

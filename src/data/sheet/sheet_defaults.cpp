@@ -12,6 +12,12 @@ const std::vector<std::string>& SheetData::sectionKeys()
     return keys;
 }
 
+const Json& SheetData::defaultSections()
+{
+    static const Json sections = defaults();
+    return sections;
+}
+
 Json SheetData::defaults()
 {
     // clang-format off

@@ -33,7 +33,11 @@ QStringList labelsOf(const Json& entries)
 
 std::vector<ClassLevel> SheetData::classLevels() const
 {
-    const Json& overview = section("overview");
+    return classLevelsOf(section("overview"));
+}
+
+std::vector<ClassLevel> SheetData::classLevelsOf(const Json& overview)
+{
     const Json& classes = at(overview, "classes");
     std::vector<ClassLevel> levels;
     if (classes.is_array()) {
@@ -52,8 +56,13 @@ std::vector<ClassLevel> SheetData::classLevels() const
 
 int SheetData::level() const
 {
+    return levelOf(classLevels());
+}
+
+int SheetData::levelOf(const std::vector<ClassLevel>& classes)
+{
     std::int64_t sum = 0;
-    for (const ClassLevel& entry : classLevels())
+    for (const ClassLevel& entry : classes)
         sum += entry.level;
     return sum == 0 ? 1 : sheet::saturate(sum);
 }
@@ -65,8 +74,13 @@ int SheetData::proficiency() const
 
 QString SheetData::classLine() const
 {
+    return classLineOf(classLevels());
+}
+
+QString SheetData::classLineOf(const std::vector<ClassLevel>& classes)
+{
     QStringList parts;
-    for (const ClassLevel& entry : classLevels())
+    for (const ClassLevel& entry : classes)
         parts.append(entry.name + QLatin1Char(' ') + QString::number(entry.level));
     return parts.join(QStringLiteral(" / "));
 }

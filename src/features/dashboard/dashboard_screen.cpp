@@ -2,7 +2,7 @@
 
 #include "data/json/json_util.h"
 #include "data/documents/lite_npc.h"
-#include "data/sheet/sheet_data.h"
+#include "data/sheet/sheet_glance.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/dashboard/dash_empty.h"
 #include "features/dashboard/dash_list_row.h"
@@ -70,7 +70,7 @@ QString joined(const QStringList& parts)
     return kept.join(kSeparator);
 }
 
-QString classNames(const SheetData& sheet)
+QString classNames(const SheetGlance& sheet)
 {
     QStringList names;
     for (const ClassLevel& level : sheet.classLevels())
@@ -116,7 +116,7 @@ DashboardScreen::~DashboardScreen() = default;
 QString DashboardScreen::characterMeta(const Character& character)
 {
     try {
-        SheetData sheet = SheetData::decode(character.sheetJson);
+        const SheetGlance sheet = SheetGlance::read(character.sheetJson);
         return joined({textAt(sheet.overview(), "race"), classNames(sheet),
                        QStringLiteral("Lv ") + QString::number(sheet.level())});
     } catch (const std::exception&) {
@@ -127,7 +127,7 @@ QString DashboardScreen::characterMeta(const Character& character)
 QString DashboardScreen::sheetNpcMeta(const Character& character)
 {
     try {
-        const SheetData sheet = SheetData::decode(character.sheetJson);
+        const SheetGlance sheet = SheetGlance::read(character.sheetJson);
         return joined({QStringLiteral("Full sheet"), classNames(sheet),
                        QStringLiteral("Lv ") + QString::number(sheet.level())});
     } catch (const std::exception&) {

@@ -1,7 +1,7 @@
 #include "features/npcs/npc_row_summaries.h"
 
 #include "data/documents/lite_npc.h"
-#include "data/sheet/sheet_data.h"
+#include "data/sheet/sheet_glance.h"
 #include "widgets/page_helpers.h"
 
 #include <QStringList>
@@ -41,13 +41,14 @@ SheetNpcSummary SheetNpcSummary::of(const Character& sheet)
 {
     SheetNpcSummary summary;
     try {
-        SheetData data = SheetData::decode(sheet.sheetJson);
+        const SheetGlance data = SheetGlance::read(sheet.sheetJson);
+        const std::vector<ClassLevel> levels = data.classLevels();
         QStringList classes;
-        for (const ClassLevel& entry : data.classLevels())
+        for (const ClassLevel& entry : levels)
             classes << entry.name;
         summary.race = dash(liteNpc::text(data.overview(), "race"));
         summary.classes = dash(classes.join(QStringLiteral(" / ")));
-        summary.level = QString::number(data.level());
+        summary.level = QString::number(SheetData::levelOf(levels));
     } catch (const std::exception&) {
         // One sheet that cannot be read keeps its row, its name and its actions; the rest
         // of the register is drawn as usual.

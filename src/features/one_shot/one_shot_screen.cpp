@@ -1,5 +1,7 @@
 #include "features/one_shot/one_shot_screen.h"
 
+#include "features/characters/list/character_summary_store.h"
+
 #include "data/store/app_database.h"
 #include "features/one_shot/date_field.h"
 #include "features/one_shot/hook_presets.h"
@@ -116,6 +118,11 @@ QList<AppSelectOption> slotOptions()
     return options;
 }
 
+// The faces of the party card.
+constexpr int kPartyNone = 0;
+constexpr int kPartyList = 1;
+constexpr int kPartyLoading = 2;
+
 } // namespace
 
 OneShotScreen::OneShotScreen(StateContainer& container, PageRoute route, QWidget* parent)
@@ -127,6 +134,9 @@ OneShotScreen::OneShotScreen(StateContainer& container, PageRoute route, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildBody());
     m_characters.follow(this->container(), charactersProvider, this, [this] { requestRender(); });
+    // Signals when rows summarised on workers are in.
+    m_summaries = &this->container().watch(characterSummariesProvider, this, [this] { requestRender(); });
+    m_summaries->keepWhile(*m_characters);
     showLaunch();
     renderNow();
 }
@@ -345,9 +355,17 @@ QWidget* OneShotScreen::buildPartyCard()
                                  "to pregen the table."),
                   TypeRole::Body, QStringLiteral("oneShotNoParty"));
     none->setLineHeight(1.4);
+    // While the characters' summaries are made on workers (a first visit right after sign-in).
+    auto* loading = new QWidget;
+    loading->setObjectName(QStringLiteral("oneShotPartyLoading"));
+    auto* spinnerRow = new QHBoxLayout(loading);
+    spinnerRow->setContentsMargins(0, space::lg, 0, space::lg);
+    spinnerRow->addWidget(new AppSpinner(20, loading), 0, Qt::AlignCenter);
     m_partyBody = new QStackedWidget;
+    m_partyBody->setObjectName(QStringLiteral("oneShotPartyBody"));
     m_partyBody->addWidget(none);
     m_partyBody->addWidget(m_partyView);
+    m_partyBody->addWidget(loading);
     return new SectionCard(
         QStringLiteral("Party"),
         QStringLiteral("Link sheets you already own as guest / pregen options. Players can join "
@@ -401,31 +419,42 @@ void OneShotScreen::showLaunch()
     m_spinner->setVisible(m_state.launching);
 }
 
-QString OneShotScreen::labelOf(const Character& character)
-{
-    auto it = m_labels.find(character.uuid);
-    if (it == m_labels.end() || it->sheetJson != character.sheetJson || it->name != character.name)
-        it = m_labels.insert(
-            character.uuid, {character.name, character.sheetJson, OneShotScreenState::partyLabel(character)});
-    return it->label;
-}
-
 void OneShotScreen::render()
 {
-    std::vector<const Character*> offered;
+    std::vector<std::pair<QString, const Character*>> offered; // by lower-case name
+    if (m_characters && m_characters->state().isLoading()) {
+        // Not "no character sheets" before the list has been read; a reload keeps the rows.
+        if (m_offered.empty())
+            m_partyBody->setCurrentIndex(kPartyLoading);
+        return;
+    }
     if (m_characters && m_characters->state().hasData()) {
-        for (const Character& character : m_characters->state().data()) {
+        const std::vector<Character>& characters = m_characters->state().data();
+        // In the character list's own order: a cache keeps one order, and the list's page
+        // finds them up to date after this.
+        if (!m_summaries->cache().update(m_characters.get(), m_characters->deliveries(),
+                                         CharacterSummaryStore::listedOrder(characters))) {
+            // Many sheets are read on workers; the card keeps the rows it has until they are in.
+            if (m_offered.empty())
+                m_partyBody->setCurrentIndex(kPartyLoading);
+            return;
+        }
+        for (const Character& character : characters) {
             if (!character.isNpc && !character.isArchived)
-                offered.push_back(&character);
+                offered.emplace_back(character.name.toLower(), &character);
         }
     }
-    std::stable_sort(offered.begin(), offered.end(), [](const Character* a, const Character* b) {
-        return a->name.toLower() < b->name.toLower();
-    });
+    std::stable_sort(offered.begin(), offered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     m_offered.clear();
     m_offered.reserve(offered.size());
-    for (const Character* character : offered)
-        m_offered.push_back({character->uuid, labelOf(*character), false});
+    for (const auto& [lower, character] : offered) {
+        const CharacterRowSummary* summary = m_summaries->cache().find(character->uuid);
+        m_offered.push_back(
+            {character->uuid,
+             OneShotScreenState::partyLabel(character->name, summary ? summary->raceAndClasses : QString()),
+             false});
+    }
     showParty();
 }
 
@@ -435,7 +464,7 @@ void OneShotScreen::showParty()
     for (PartyEntry& entry : entries)
         entry.ticked = m_state.selected.contains(entry.uuid);
     m_party->apply(entries);
-    m_partyBody->setCurrentIndex(entries.empty() ? 0 : 1);
+    m_partyBody->setCurrentIndex(entries.empty() ? kPartyNone : kPartyList);
     m_partyView->refitHeight();
 }
 

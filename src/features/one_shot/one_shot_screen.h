@@ -6,8 +6,6 @@
 #include "state/watch_member.h"
 #include "ui/route_page.h"
 
-#include <QHash>
-
 #include <memory>
 #include <vector>
 
@@ -19,6 +17,7 @@ namespace rurevuru {
 class AppSelect;
 class AppSpinner;
 class AppTextField;
+class CharacterSummaryStore;
 class DateField;
 class ListRowView;
 class PlainCheck;
@@ -68,7 +67,6 @@ private:
     void showLaunch();
     void showParty();
     void finishLaunch();
-    QString labelOf(const Character& character);
 
     OneShotScreenState m_state;
     WatchMember<StreamValue<std::vector<Character>>> m_characters;
@@ -88,16 +86,12 @@ private:
     QPushButton* m_launch = nullptr;
     AppSpinner* m_spinner = nullptr;
 
+    // The character list's row summaries, which tell each character's race and classes: kept
+    // while the program runs and made on workers, so no sheet is read here.
+    CharacterSummaryStore* m_summaries = nullptr;
     // The offered characters in the card's order, kept between deliveries so that a tick
     // rebuilds no labels.
     std::vector<PartyEntry> m_offered;
-    struct LabelMemo
-    {
-        QString name;
-        QString sheetJson;
-        QString label;
-    };
-    QHash<QString, LabelMemo> m_labels;
 };
 
 } // namespace rurevuru

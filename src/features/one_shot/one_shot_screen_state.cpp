@@ -2,7 +2,6 @@
 
 #include "data/store/app_database.h"
 #include "data/documents/lite_npc.h"
-#include "data/sheet/sheet_data.h"
 #include "features/one_shot/hook_presets.h"
 #include "features/one_shot/level_bands.h"
 #include "platform/timestamp.h"
@@ -11,24 +10,8 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <exception>
 
 namespace rurevuru {
-
-namespace {
-
-// Absent and null read as no text; anything else in its text form, trimmed.
-QString textAt(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return {};
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return {};
-    return json::textOf(*it).trimmed();
-}
-
-} // namespace
 
 OneShotScreenState::OneShotScreenState(QDate today) : day(today.addDays(1))
 {
@@ -56,25 +39,11 @@ QString OneShotScreenState::dateFmt(QDate date)
     return locale.toString(date, QStringLiteral("ddd, MMM d, yyyy"));
 }
 
-QString OneShotScreenState::partyLabel(const Character& character)
+QString OneShotScreenState::partyLabel(const QString& name, const QString& raceAndClasses)
 {
-    QStringList pieces;
-    try {
-        SheetData sheet = SheetData::decode(character.sheetJson);
-        const QString race = textAt(sheet.overview(), "race");
-        const QString subrace = textAt(sheet.overview(), "subrace");
-        if (!race.isEmpty())
-            pieces.append(subrace.isEmpty() ? race
-                                            : race + QStringLiteral(" (") + subrace + QLatin1Char(')'));
-        const QString classes = sheet.classLine().trimmed();
-        if (!classes.isEmpty())
-            pieces.append(classes);
-    } catch (const std::exception&) {
-        // An unreadable sheet still offers its character, by name.
-    }
-    if (pieces.isEmpty())
-        return character.name;
-    return character.name + QStringLiteral(" - ") + pieces.join(QLatin1Char(' '));
+    if (raceAndClasses.isEmpty())
+        return name;
+    return name + QStringLiteral(" - ") + raceAndClasses;
 }
 
 QTime OneShotScreenState::parseTime(const QString& slot)

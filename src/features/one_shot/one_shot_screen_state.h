@@ -43,8 +43,10 @@ struct OneShotScreenState
     static const QStringList& timeOptions();
     // "ddd, MMM d, yyyy" in US English.
     static QString dateFmt(QDate date);
-    // "Aria - Elf (High) Wizard 3"; the name alone when the sheet says nothing or cannot be read.
-    static QString partyLabel(const Character& character);
+    // "Aria - Elf (High) Wizard 3" from the name and what the character list's summary tells
+    // of its race and classes; the name alone when that is empty (a sheet that says nothing
+    // or cannot be read).
+    static QString partyLabel(const QString& name, const QString& raceAndClasses);
     // The time of a slot: hour 19 and minute 0 where unreadable, held to a day's range.
     static QTime parseTime(const QString& slot);
 

@@ -1,7 +1,7 @@
 #include "features/settings/export_page_state.h"
 
 #include "data/json/json_util.h"
-#include "data/sheet/sheet_data.h"
+#include "data/sheet/sheet_glance.h"
 
 #include <exception>
 
@@ -112,12 +112,12 @@ void ExportPageState::seedCampaigns(const QStringList& campaigns)
 
 QString ExportPageState::characterMeta(const Character& character)
 {
-    SheetData sheet = [&character] {
+    const SheetGlance sheet = [&character] {
         try {
-            return SheetData::decode(character.sheetJson);
+            return SheetGlance::read(character.sheetJson);
         } catch (const std::exception&) {
             // A sheet that is not JSON reads as the default one, like a blank sheet.
-            return SheetData();
+            return SheetGlance::of(SheetData());
         }
     }();
     const std::vector<ClassLevel> classes = sheet.classLevels();

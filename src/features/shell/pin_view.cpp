@@ -2,7 +2,7 @@
 
 #include "data/store/app_database.h"
 #include "data/json/json_util.h"
-#include "data/sheet/sheet_data.h"
+#include "data/sheet/sheet_glance.h"
 #include "router/location.h"
 
 #include <QDateTime>
@@ -41,7 +41,7 @@ QStringList sheetParts(const Character& sheet)
     if (sheet.isNpc)
         parts << QStringLiteral("NPC");
     try {
-        const SheetData data = SheetData::decode(sheet.sheetJson);
+        const SheetGlance data = SheetGlance::read(sheet.sheetJson);
         QStringList classes;
         for (const ClassLevel& entry : data.classLevels())
             classes << entry.name;

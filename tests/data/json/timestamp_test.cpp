@@ -257,7 +257,7 @@ TEST(Timestamp, LocalTimesAreRightOnBothSidesOfEveryChangeWhateverWasReadBefore)
 }
 
 // Every three hours or so over three years, as a long list reads them, against the
-// system's own conversion of each instant.
+// system's own conversion of each instant (the local day too).
 TEST(Timestamp, LocalTimesOverYearsAgreeWithTheSystem)
 {
     for (const char* name : {"America/New_York", "Australia/Lord_Howe", "Europe/Dublin", "UTC"}) {
@@ -273,6 +273,13 @@ TEST(Timestamp, LocalTimesOverYearsAgreeWithTheSystem)
             const QString read = Timestamp::fromUtcMicros(at * 1000).toLocal().toIso();
             if (read != expected && ++wrong <= 3)
                 ADD_FAILURE() << name << ": " << read.toStdString() << " against " << expected.toStdString();
+            // The local day alone, as the lists read it, from UTC and local timestamps alike.
+            const QDate day = QDateTime::fromMSecsSinceEpoch(at, QTimeZone::utc()).toLocalTime().date();
+            for (const Timestamp& time : {Timestamp::fromUtcMicros(at * 1000), Timestamp::fromLocalMicros(at * 1000)}) {
+                if (time.localDate() != day && ++wrong <= 3)
+                    ADD_FAILURE() << name << ": day " << time.localDate().toString().toStdString() << " against "
+                                  << day.toString().toStdString();
+            }
         }
         EXPECT_EQ(wrong, 0) << name;
     }

@@ -1,5 +1,6 @@
 #include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "features/characters/list/character_row_summary.h"
 #include "features/one_shot/date_field.h"
 #include "features/one_shot/hook_presets.h"
 #include "features/one_shot/one_shot_screen.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -47,7 +49,8 @@ TEST(OneShotState, PartyLabelAndParseTime)
         Character character;
         character.name = QStringLiteral("Aria");
         character.sheetJson = QString::fromUtf8(c.sheet);
-        EXPECT_EQ(OneShotScreenState::partyLabel(character), QString::fromUtf8(c.label));
+        EXPECT_EQ(OneShotScreenState::partyLabel(character.name, CharacterRowSummary::of(character).raceAndClasses),
+                  QString::fromUtf8(c.label));
     }
 
     struct Time
@@ -434,6 +437,42 @@ TEST_F(OneShotScreenTest, ALongPartyIsPartOfThePageAndTickedByKeyboard)
     QTest::keyClick(party, Qt::Key_Return);
     settle();
     EXPECT_TRUE(page->state().selected.isEmpty());
+}
+
+TEST_F(OneShotScreenTest, AManyCharacterPartyWaitsForTheListsSummariesAndFollowsASave)
+{
+    startSignedIn();
+    const Json elf = Json::parse(R"({"overview":{"race":"Elf","classes":[{"name":"Bard","level":2}]}})");
+    std::vector<Character> made;
+    for (int i = 0; i < 100; ++i)
+        made.push_back(pc(QStringLiteral("Member %1").arg(i, 3, 10, QLatin1Char('0')), elf));
+    settle();
+    // Made before any summary: more rows than the page reads itself go to workers, and the
+    // party card waits for them with a spinner (they can only land through the event loop).
+    auto page = std::make_unique<OneShotScreen>(state(), PageRoute{});
+    page->resize(1100, 900);
+    page->show();
+    auto* body = page->findChild<QStackedWidget*>(QStringLiteral("oneShotPartyBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("oneShotPartyLoading"));
+    if (auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("oneShotScroll")))
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    test::saveScreenshot(page.get(), QStringLiteral("one_shot_party_loading"));
+    ListRowView* party = page->partyView();
+    ASSERT_TRUE(waitUntil([&] { return party->model()->rowCount() == 100; }));
+    EXPECT_EQ(body->currentWidget(), party);
+    EXPECT_EQ(party->model()->index(7, 0).data().toString(), QStringLiteral("Member 007 - Elf Bard 2"));
+
+    // A save elsewhere changes one label in place; the tick stays.
+    const QString uuid = made[7].uuid;
+    page->toggleMember(uuid);
+    SheetData sheet(Json::parse(R"({"overview":{"race":"Dwarf","subrace":"Hill","classes":[{"name":"Cleric","level":5}]}})"));
+    db().saveCharacter(*db().characterByUuid(uuid), sheet);
+    ASSERT_TRUE(waitUntil([&] {
+        return party->model()->index(7, 0).data().toString() == QStringLiteral("Member 007 - Dwarf (Hill) Cleric 5");
+    }));
+    EXPECT_EQ(page->state().selected, QStringList{uuid});
+    EXPECT_EQ(party->model()->index(7, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
 }
 
 TEST_F(OneShotScreenTest, GalleryLightAndDark)

@@ -1,7 +1,7 @@
 #include "features/characters/list/character_row_summary.h"
 
 #include "data/json/json_util.h"
-#include "data/sheet/sheet_data.h"
+#include "data/sheet/sheet_glance.h"
 #include "features/characters/list/heatmap_data.h"
 #include "ui/summary_cache.h"
 #include "widgets/page_helpers.h"
@@ -12,12 +12,24 @@ namespace rurevuru {
 
 namespace {
 
-void addDays(QList<QDate>& days, const QList<QDateTime>& dates)
+// Absent and null read as no text; anything else in its text form, trimmed.
+QString trimmedAt(const Json& object, const char* key)
 {
-    for (const QDateTime& date : dates) {
-        if (date.isValid())
-            days.append(date.date());
-    }
+    const Json& value = json::member(object, key);
+    return value.is_null() ? QString() : json::textOf(value).trimmed();
+}
+
+QString raceAndClassesOf(const SheetGlance& sheet, const std::vector<ClassLevel>& classes)
+{
+    QStringList pieces;
+    const QString race = trimmedAt(sheet.overview(), "race");
+    const QString subrace = trimmedAt(sheet.overview(), "subrace");
+    if (!race.isEmpty())
+        pieces.append(subrace.isEmpty() ? race : race + QStringLiteral(" (") + subrace + QLatin1Char(')'));
+    const QString classLine = SheetData::classLineOf(classes).trimmed();
+    if (!classLine.isEmpty())
+        pieces.append(classLine);
+    return pieces.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -25,22 +37,31 @@ void addDays(QList<QDate>& days, const QList<QDateTime>& dates)
 CharacterRowSummary CharacterRowSummary::of(const Character& character)
 {
     CharacterRowSummary summary;
-    addDays(summary.days, HeatmapData::rowDatesOf(character));
+    // As HeatmapData::rowDatesOf: the day it was made, and the day of its last change when
+    // that is another day.
+    const QDate created = character.createdAt.localDate();
+    const QDate updated = character.updatedAt.localDate();
+    summary.days.append(created);
+    if (updated != created)
+        summary.days.append(updated);
     try {
-        SheetData sheet = SheetData::decode(character.sheetJson);
+        const SheetGlance sheet = SheetGlance::read(character.sheetJson);
         summary.race = dash(json::textOf(json::member(sheet.overview(), "race")));
         summary.background = dash(json::textOf(json::member(sheet.overview(), "background")));
+        const std::vector<ClassLevel> classes = sheet.classLevels();
         QStringList names;
-        for (const ClassLevel& entry : sheet.classLevels())
+        for (const ClassLevel& entry : classes)
             names << entry.name;
         summary.classes = dash(names.join(QStringLiteral(" / ")));
-        summary.level = QString::number(sheet.level());
-        addDays(summary.days, HeatmapData::changelogDatesOf(sheet));
+        summary.level = QString::number(SheetData::levelOf(classes));
+        summary.raceAndClasses = raceAndClassesOf(sheet, classes);
+        summary.days += HeatmapData::changelogDaysOf(sheet.changelog());
     } catch (...) {
         // An unreadable sheet keeps its row, with nothing to tell about it.
         summary.race = summary.classes = summary.level = summary.background = dash(QString());
+        summary.raceAndClasses.clear();
     }
-    summary.updated = pageDateFmt().format(character.updatedAt.toLocal().toDateTime().date());
+    summary.updated = pageDateFmt().format(updated);
     return summary;
 }
 

@@ -18,6 +18,9 @@ struct CharacterRowSummary
     QString level;
     QString background;
     QString updated;
+    // The race with its subrace and the classes with their levels ("Elf (High) Wizard 3"), as
+    // the one-shot planner's party names a character; empty when the sheet says none of them.
+    QString raceAndClasses;
     // The local dates of its counted sheet edits (HeatmapData::datesOf), one per edit.
     QList<QDate> days;
 

@@ -1,5 +1,6 @@
 #include "features/characters/list/character_summary_store.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace rurevuru {
@@ -15,6 +16,24 @@ CharacterSummaryStore::CharacterSummaryStore()
                     .changed = [this](const CharacterRowSummary* before,
                                       const CharacterRowSummary* after) { countDays(before, after); }})
 {}
+
+bool CharacterSummaryStore::listedBefore(const Character& a, const Character& b)
+{
+    if (a.isFavorite != b.isFavorite)
+        return a.isFavorite;
+    return a.updatedAt > b.updatedAt;
+}
+
+std::vector<const Character*> CharacterSummaryStore::listedOrder(const std::vector<Character>& characters)
+{
+    std::vector<const Character*> sorted;
+    sorted.reserve(characters.size());
+    for (const Character& character : characters)
+        sorted.push_back(&character);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Character* a, const Character* b) { return listedBefore(*a, *b); });
+    return sorted;
+}
 
 void CharacterSummaryStore::countDays(const CharacterRowSummary* before, const CharacterRowSummary* after)
 {

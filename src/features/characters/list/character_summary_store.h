@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QHash>
 
+#include <vector>
+
 namespace rurevuru {
 
 // The character list's row summaries and the year of sheet activity drawn from them, kept
@@ -16,6 +18,12 @@ class CharacterSummaryStore final : public SummaryStore<Character, CharacterRowS
 {
 public:
     CharacterSummaryStore();
+
+    // Favourites first; among equals the later change first: the character list's order.
+    static bool listedBefore(const Character& a, const Character& b);
+    // The rows in that order, by reference: a delivery copies no sheet. Every page that reads
+    // these summaries brings them up to date in this order (one order per cache).
+    static std::vector<const Character*> listedOrder(const std::vector<Character>& characters);
 
     // How many listed sheet edits fell on each local date, kept up to date as summaries
     // come and go, so a delivery that changes one row counts one row again.

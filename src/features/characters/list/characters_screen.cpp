@@ -71,26 +71,6 @@ QWidget* buttonRow(const QList<QPushButton*>& buttons, Qt::Alignment alignment)
     return row;
 }
 
-// Favourites first; among equals the later change first.
-bool listedBefore(const Character& a, const Character& b)
-{
-    if (a.isFavorite != b.isFavorite)
-        return a.isFavorite;
-    return a.updatedAt > b.updatedAt;
-}
-
-// The rows in the order the list shows them, by reference: a delivery copies no sheet.
-std::vector<const Character*> listedOrder(const std::vector<Character>& characters)
-{
-    std::vector<const Character*> sorted;
-    sorted.reserve(characters.size());
-    for (const Character& character : characters)
-        sorted.push_back(&character);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Character* a, const Character* b) { return listedBefore(*a, *b); });
-    return sorted;
-}
-
 } // namespace
 
 CharactersScreen::CharactersScreen(StateContainer& container, PageRoute route, QWidget* parent)
@@ -132,12 +112,13 @@ CharactersScreen::~CharactersScreen() = default;
 
 bool CharactersScreen::prepareSummaries(StateContainer& container)
 {
-    return prepareHeldSummaries(container, charactersProvider, characterSummariesProvider, listedOrder);
+    return prepareHeldSummaries(container, charactersProvider, characterSummariesProvider,
+                                CharacterSummaryStore::listedOrder);
 }
 
 std::vector<Character> CharactersScreen::displayOrder(std::vector<Character> characters)
 {
-    std::stable_sort(characters.begin(), characters.end(), listedBefore);
+    std::stable_sort(characters.begin(), characters.end(), CharacterSummaryStore::listedBefore);
     return characters;
 }
 
@@ -296,7 +277,7 @@ void CharactersScreen::render()
     const AsyncState<std::vector<Character>>& state = m_characters->state();
     std::vector<const Character*> sorted;
     if (!state.hasError() && state.latest()) {
-        sorted = listedOrder(*state.latest());
+        sorted = CharacterSummaryStore::listedOrder(*state.latest());
         // Many new sheets are read on workers; the page keeps what it shows (the spinner
         // before the first list) until they are in, and renders again then.
         if (!m_summaries->cache().update(m_characters.get(), m_characters->deliveries(), sorted)) {

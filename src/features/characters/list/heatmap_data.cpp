@@ -1,7 +1,7 @@
 #include "features/characters/list/heatmap_data.h"
 
 #include "data/json/json_util.h"
-#include "data/sheet/sheet_data.h"
+#include "data/sheet/sheet_glance.h"
 #include "platform/clock.h"
 #include "platform/timestamp.h"
 
@@ -20,7 +20,7 @@ QList<QDateTime> HeatmapData::datesOf(const Character& character)
 {
     QList<QDateTime> dates = rowDatesOf(character);
     try {
-        dates += changelogDatesOf(SheetData::decode(character.sheetJson));
+        dates += changelogDatesOf(SheetGlance::read(character.sheetJson).changelog());
     } catch (...) {
         // An unreadable sheet still has its row times.
     }
@@ -38,10 +38,12 @@ QList<QDateTime> HeatmapData::rowDatesOf(const Character& character)
     return dates;
 }
 
-QList<QDateTime> HeatmapData::changelogDatesOf(const SheetData& sheet)
+namespace {
+
+// The readable times of a changelog, as changelogDatesOf takes them.
+template <typename Take> void forEachChangeTime(const JsonList& changelog, Take take)
 {
-    QList<QDateTime> dates;
-    for (const Json& entry : sheet.changelog()) {
+    for (const Json& entry : changelog) {
         // Only an entry without "at" falls back on "created_at": one whose "at" is there but
         // null has a time that reads as nothing, and counts nothing.
         const bool hasAt = entry.is_object() && entry.contains("at");
@@ -49,9 +51,24 @@ QList<QDateTime> HeatmapData::changelogDatesOf(const SheetData& sheet)
         if (value.is_null())
             continue;
         if (const std::optional<Timestamp> time = Timestamp::parse(json::textOf(value)))
-            dates.append(time->toLocal().toDateTime());
+            take(*time);
     }
+}
+
+} // namespace
+
+QList<QDateTime> HeatmapData::changelogDatesOf(const JsonList& changelog)
+{
+    QList<QDateTime> dates;
+    forEachChangeTime(changelog, [&](const Timestamp& time) { dates.append(time.toLocal().toDateTime()); });
     return dates;
+}
+
+QList<QDate> HeatmapData::changelogDaysOf(const JsonList& changelog)
+{
+    QList<QDate> days;
+    forEachChangeTime(changelog, [&](const Timestamp& time) { days.append(time.localDate()); });
+    return days;
 }
 
 } // namespace rurevuru

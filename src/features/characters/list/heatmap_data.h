@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/sheet/sheet_reading.h"
 #include "data/store/models.h"
 
 #include <QDate>
@@ -11,7 +12,6 @@
 namespace rurevuru {
 
 class Clock;
-class SheetData;
 
 // What the character list's year of sheet activity is drawn from: one local date-time per
 // counted sheet edit, and the local date the year ends with. The grid itself is the shared
@@ -30,8 +30,10 @@ struct HeatmapData
     static QList<QDateTime> datesOf(const Character& character);
     // The row times alone (the first two of datesOf).
     static QList<QDateTime> rowDatesOf(const Character& character);
-    // The changelog's readable times, as local date-times.
-    static QList<QDateTime> changelogDatesOf(const SheetData& sheet);
+    // The readable times of a sheet's changelog (SheetData::changelog), as local date-times.
+    static QList<QDateTime> changelogDatesOf(const JsonList& changelog);
+    // The local days of the same times, one per time.
+    static QList<QDate> changelogDaysOf(const JsonList& changelog);
 };
 
 } // namespace rurevuru

@@ -1,7 +1,7 @@
 #include "features/campaigns/hub/sections/characters_hub_body.h"
 
 #include "data/documents/campaign_hub.h"
-#include "data/sheet/sheet_data.h"
+#include "data/sheet/sheet_glance.h"
 #include "features/campaigns/list/campaign_empty_body.h"
 #include "widgets/admin_table.h"
 #include "widgets/admin_table_cells.h"
@@ -35,7 +35,7 @@ CharactersHubBody::CharactersHubBody(const std::vector<Character>& characters, N
     setCharacters(characters);
 }
 
-QString CharactersHubBody::raceLabel(SheetData& sheet)
+QString CharactersHubBody::raceLabel(const SheetGlance& sheet)
 {
     const QString race = campaignHub::textForm(json::member(sheet.overview(), "race")).trimmed();
     const QString subrace = campaignHub::textForm(json::member(sheet.overview(), "subrace")).trimmed();
@@ -44,7 +44,7 @@ QString CharactersHubBody::raceLabel(SheetData& sheet)
     return subrace.isEmpty() ? race : race + QStringLiteral(" (") + subrace + QLatin1Char(')');
 }
 
-QString CharactersHubBody::classLabel(const SheetData& sheet)
+QString CharactersHubBody::classLabel(const SheetGlance& sheet)
 {
     const std::vector<ClassLevel> levels = sheet.classLevels();
     if (levels.empty() || levels.front().name.trimmed().isEmpty())
@@ -55,7 +55,7 @@ QString CharactersHubBody::classLabel(const SheetData& sheet)
 CharactersHubBody::Labels CharactersHubBody::labelsOf(const Character& character)
 {
     try {
-        SheetData sheet = SheetData::decode(character.sheetJson);
+        const SheetGlance sheet = SheetGlance::read(character.sheetJson);
         return {raceLabel(sheet), classLabel(sheet), QString::number(sheet.level())};
     } catch (...) {
         const QString none = QStringLiteral("—");

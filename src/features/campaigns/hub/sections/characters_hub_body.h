@@ -12,7 +12,7 @@ namespace rurevuru {
 
 class AdminTable;
 class CampaignEmptyBody;
-class SheetData;
+class SheetGlance;
 
 // The character sheets linked through the seats, read-only, each with "Open".
 class CharactersHubBody : public QWidget
@@ -34,8 +34,8 @@ public:
 
     void setCharacters(const std::vector<Character>& characters);
 
-    static QString raceLabel(SheetData& sheet);
-    static QString classLabel(const SheetData& sheet);
+    static QString raceLabel(const SheetGlance& sheet);
+    static QString classLabel(const SheetGlance& sheet);
     // The row's labels; "—" for each when the sheet cannot be read, so one broken sheet
     // leaves its row (and every other one) in place.
     static Labels labelsOf(const Character& character);
