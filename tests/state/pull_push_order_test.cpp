@@ -297,6 +297,7 @@ TEST_P(HeldPull, NeverUndoesWhatAPushCarried)
     if (across == Across::refused)
         rig.server.service().refuse(kind.key(rig));
     for (int v = 2; v <= newest; ++v) {
+        rig.clock.advanceMillis(1000); // each edit is a version of its own
         kind.edit(rig, v);
         ASSERT_TRUE(settle(rig.sync().flush()));
     }
@@ -335,6 +336,7 @@ TEST_P(HeldPull, NeverUndoesWhatAPushCarried)
 
     // The next edit goes out from the newest one, not from an undone copy.
     if (&kind != &deleteKind && newest < 3) {
+        rig.clock.advanceMillis(1000);
         kind.edit(rig, 3);
         ASSERT_TRUE(settle(rig.sync().flush()));
         EXPECT_EQ(kind.remote(rig), 3);
