@@ -111,7 +111,7 @@ void checkIntegrity(sqlite3* db)
 }
 
 // The tables that a successful account apply fills must hold exactly the snapshot's rows
-// plus the queued local ones.
+// plus the queued local ones, less the ones whose delete waits.
 void checkAccountTaken(sqlite3* db, const Json& snapshot)
 {
     auto expect = [&](std::string_view sql, QSet<QString> ids, const char* what) {
@@ -123,7 +123,9 @@ void checkAccountTaken(sqlite3* db, const Json& snapshot)
     expect("SELECT uuid FROM npcs", identifiers(member(snapshot, "npcs"), "uuid") | QSet<QString>{"n-q"},
            "npcs");
     expect("SELECT uuid FROM campaigns",
-           identifiers(member(snapshot, "campaigns"), "uuid") | QSet<QString>{"k-q"}, "campaigns");
+           (identifiers(member(snapshot, "campaigns"), "uuid") - QSet<QString>{"k-del"}) |
+               QSet<QString>{"k-q"},
+           "campaigns");
     expect("SELECT uuid FROM calendar_sessions",
            identifiers(member(snapshot, "calendar_sessions"), "uuid") | QSet<QString>{"s-q"}, "sessions");
     expect("SELECT uuid FROM contacts", identifiers(member(snapshot, "contacts"), "uuid"), "contacts");

@@ -104,6 +104,8 @@ set(sources
   store/live_query.h
   store/models.cpp
   store/models.h
+  store/outbox_taken.cpp
+  store/outbox_taken.h
   store/rows_changed_here.cpp
   store/rows_changed_here.h
   store/schema.cpp

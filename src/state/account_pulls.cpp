@@ -14,10 +14,12 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace rurevuru {
 
@@ -73,6 +75,30 @@ void whenPulled(QFuture<Json> future, QObject* context, Ok ok, Fail fail)
                        });
 }
 
+// The window of one pull, open from just before its request goes out until its reply has
+// been applied or dropped, whichever way that goes.
+class PullWindow
+{
+public:
+    explicit PullWindow(AppDatabase& db) : m_db(&db), m_window(db.openPullWindow()) {}
+    ~PullWindow()
+    {
+        if (m_db)
+            m_db->closePullWindow(m_window);
+    }
+    PullWindow(const PullWindow&) = delete;
+    PullWindow& operator=(const PullWindow&) = delete;
+
+    std::vector<TakenRow> taken() const
+    {
+        return m_db ? m_db->takenSince(m_window) : std::vector<TakenRow>();
+    }
+
+private:
+    QPointer<AppDatabase> m_db;
+    OutboxTaken::Window m_window;
+};
+
 } // namespace
 
 AccountPulls::AccountPulls(StateContainer& container, PulledUser pulledUser)
@@ -106,7 +132,8 @@ QFuture<void> AccountPulls::syncAccount(ApiEnv env, const QString& token, bool c
     } catch (...) {
         flushed = futures::done();
     }
-    // The flush's own pull finds `syncing` set and leaves the pulling to this one.
+    // The flush's own pull finds `syncing` set and leaves the pulling to this one, whose
+    // request goes out after that push was taken.
     afterwards(flushed, this, [this, env, token, catalogs, promise, session] {
         if (session->ended()) {
             promise->finish();
@@ -119,15 +146,25 @@ QFuture<void> AccountPulls::syncAccount(ApiEnv env, const QString& token, bool c
 
 QFuture<void> AccountPulls::pullOnly()
 {
-    if (m_syncing)
+    // The pull under way may have been answered before the push that asks for this one: its
+    // snapshot keeps what that push carried, and this pull follows it for what the server
+    // made of it.
+    if (m_syncing) {
+        m_pullAgain = true;
         return futures::done();
+    }
     VoidPromise promise = startedPromise();
     QFuture<void> result = promise->future();
     const Session session = m_session.current();
     futures::whenSettled(
         m_seams.tokens().read(), this,
         [this, promise, session](const QString& token) {
-            if (token.isEmpty() || m_syncing || session->ended()) {
+            if (token.isEmpty() || session->ended()) {
+                promise->finish();
+                return;
+            }
+            if (m_syncing) {
+                m_pullAgain = true;
                 promise->finish();
                 return;
             }
@@ -175,19 +212,21 @@ QFuture<void> AccountPulls::pullAndApply(ApiEnv env, const QString& token, bool 
     QFuture<void> result = promise->future();
     // Once the session has ended, `syncing` is the next session's, and nothing is written.
     auto done = [this, promise, session] {
-        if (!session->ended())
-            m_syncing = false;
+        pullAgainIfAsked(session);
         promise->finish();
     };
     auto failed = [this, promise, session](const std::exception_ptr& failure) {
-        if (!session->ended())
-            m_syncing = false;
+        pullAgainIfAsked(session);
         fail(promise, failure);
     };
     std::optional<RemoteApi> remote;
     QFuture<Json> pulled;
+    std::shared_ptr<PullWindow> window;
     try {
         remote = m_seams.api(env, token, session);
+        // Opened before the request goes out; a pull asked for until now is this one.
+        window = std::make_shared<PullWindow>(m_db);
+        m_pullAgain = false;
         pulled = remote->pull();
     } catch (...) {
         failed(std::current_exception());
@@ -195,15 +234,16 @@ QFuture<void> AccountPulls::pullAndApply(ApiEnv env, const QString& token, bool 
     }
     whenPulled(
         pulled, this,
-        [this, done, failed, token, catalogs, session, remote = *remote](const Json& snapshot) {
+        [this, done, failed, token, catalogs, session, window, remote = *remote](const Json& snapshot) {
             if (session->ended())
                 return done();
             try {
-                applyPull(snapshot, token);
+                applyPull(snapshot, token, window->taken());
             } catch (...) {
                 failed(std::current_exception());
                 return;
             }
+            emit snapshotApplied();
             if (!catalogs)
                 return done();
             afterwards(pullCatalogs(remote, session), this, done);
@@ -212,15 +252,27 @@ QFuture<void> AccountPulls::pullAndApply(ApiEnv env, const QString& token, bool 
     return result;
 }
 
-void AccountPulls::applyPull(const Json& snapshot, const QString& token)
+void AccountPulls::pullAgainIfAsked(const Session& session)
+{
+    if (session->ended())
+        return;
+    m_syncing = false;
+    if (!std::exchange(m_pullAgain, false))
+        return;
+    afterwards(pullOnly(), this, [] {});
+}
+
+void AccountPulls::applyPull(const Json& snapshot, const QString& token, const std::vector<TakenRow>& taken)
 {
     const pull::PulledAccount pulled = pull::PulledAccount::decode(snapshot, m_db.clock());
-    m_db.applyRemotePull(snapshot);
-    // A preference changed here and not yet pushed is newer than the server's copy: taking
-    // the server's would undo it, and the queued push would then send the undone value.
-    if (pulled.appearance && !appearanceQueued())
+    m_db.applyRemotePull(snapshot, taken);
+    // A preference or a table timer changed here and not yet pushed, or pushed after this
+    // snapshot may have been made, is newer than the server's copy: taking the server's
+    // would undo it, and the next push would then send the undone value.
+    if (pulled.appearance && !waitsOrTaken(u"appearance", taken))
         applyAppearance(*pulled.appearance);
-    m_container.read(pinsTimerProvider).applyRemote(pulled.tableTimer);
+    if (!waitsOrTaken(u"pins_timer", taken))
+        m_container.read(pinsTimerProvider).applyRemote(pulled.tableTimer);
     if (pulled.user && m_pulledUser)
         m_pulledUser(*pulled.user, token);
 }
@@ -250,12 +302,14 @@ QFuture<void> AccountPulls::pullCatalogs(const RemoteApi& remote, const Session&
     return result;
 }
 
-bool AccountPulls::appearanceQueued()
+bool AccountPulls::waitsOrTaken(QStringView type, const std::vector<TakenRow>& taken)
 {
+    const auto isType = [type](const QString& entityType) { return entityType.trimmed().toLower() == type; };
+    if (std::any_of(taken.begin(), taken.end(), [&](const TakenRow& row) { return isType(row.entityType); }))
+        return true;
     const std::vector<RowMap> rows = m_db.pendingOutbox();
-    return std::any_of(rows.begin(), rows.end(), [](const RowMap& row) {
-        return columnOf(row, "entity_type").textForm().trimmed().toLower() == u"appearance";
-    });
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const RowMap& row) { return isType(columnOf(row, "entity_type").textForm()); });
 }
 
 void AccountPulls::applyAppearance(const pull::PulledAppearance& appearance)

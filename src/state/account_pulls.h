@@ -3,12 +3,14 @@
 #include "data/remote/api_config.h"
 #include "data/remote/remote_api.h"
 #include "data/store/models.h"
+#include "data/store/outbox_taken.h"
 
 #include <QFuture>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace rurevuru {
 
@@ -27,8 +29,10 @@ class SyncController;
 // too), after every accepted push, and the periodic one. Each is started for the current
 // session (CurrentSession) and writes nothing once that session has ended: `syncing` is then
 // the next session's. The snapshot is decoded once (PulledAccount) and its rows, appearance,
-// table timer and account applied in that order. Lives on the interface thread; no failure
-// leaves it through the event loop.
+// table timer and account applied in that order. A snapshot is made when its request reaches
+// the server, so what a push took after the request went out keeps its version here
+// (AppDatabase::openPullWindow), and a pull asked for while one runs follows it. Lives on the
+// interface thread; no failure leaves it through the event loop.
 class AccountPulls final : public QObject
 {
     Q_OBJECT
@@ -43,6 +47,8 @@ public:
     // once while another pull runs.
     QFuture<void> syncAccount(ApiEnv env, const QString& token, bool catalogs);
     // The pull after an accepted push: the stored token, the account without the catalog.
+    // Done at once while another pull runs, whose snapshot may be older than that push: a
+    // pull then follows it.
     QFuture<void> pullOnly();
     // The periodic pull: as syncAccount without the catalog; never fails.
     QFuture<void> refresh();
@@ -50,11 +56,19 @@ public:
     bool syncing() const { return m_syncing; }
     // The session ended: what still runs for it finishes without a write, and the next
     // session may pull at once.
-    void sessionEnded() { m_syncing = false; }
+    void sessionEnded()
+    {
+        m_syncing = false;
+        m_pullAgain = false;
+    }
 
     // The server choice the account signed in with, kept for its pulls.
     static ApiEnv storedEnv(AppDatabase& db);
     static void storeEnv(AppDatabase& db, ApiEnv env);
+
+signals:
+    // A pull's snapshot was applied (whether or not it brought anything new).
+    void snapshotApplied();
 
 private:
     using Session = std::shared_ptr<RequestSession>;
@@ -62,10 +76,13 @@ private:
     // Steps shared by the account pulls: the request, the apply, the catalog. Clears
     // `syncing` on every way out, unless the session ended first.
     QFuture<void> pullAndApply(ApiEnv env, const QString& token, bool catalogs, const Session& session);
-    void applyPull(const Json& snapshot, const QString& token);
+    void applyPull(const Json& snapshot, const QString& token, const std::vector<TakenRow>& taken);
+    // Whether a row of this type waits in the outbox or was taken since the pull was sent.
+    bool waitsOrTaken(QStringView type, const std::vector<TakenRow>& taken);
+    // The pull asked for while the last one ran, once that one has ended.
+    void pullAgainIfAsked(const Session& session);
     QFuture<void> pullCatalogs(const RemoteApi& remote, const Session& session);
     void applyAppearance(const pull::PulledAppearance& appearance);
-    bool appearanceQueued();
 
     StateContainer& m_container;
     AppDatabase& m_db;
@@ -74,6 +91,8 @@ private:
     CurrentSession& m_session;
     PulledUser m_pulledUser;
     bool m_syncing = false;
+    // A pull was asked for after the request of the one under way went out.
+    bool m_pullAgain = false;
 };
 
 } // namespace rurevuru

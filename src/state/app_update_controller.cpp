@@ -1,8 +1,9 @@
 #include "state/app_update_controller.h"
 
+#include "data/remote/remote_api.h"
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
-#include "data/remote/remote_api.h"
+#include "state/auth_controller.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
@@ -20,7 +21,11 @@ AppUpdateController::AppUpdateController(StateContainer& container) : m_containe
     container.read(databaseProvider);
     container.read(sessionSeamsProvider);
     connect(&container.read(apiEnvProvider), &StateValue::changed, this, [this] { check(); });
-    connect(&container.read(authProvider), &StateValue::changed, this, [this] { check(); });
+    AuthController& auth = container.read(authProvider);
+    connect(&auth, &StateValue::changed, this, [this] { check(); });
+    // A pull that brings the account unchanged repaints nothing, yet the version is asked
+    // again with each pull: a program left open hears of a new one.
+    connect(&auth, &AuthController::accountPulled, this, [this] { check(); });
     check();
 }
 

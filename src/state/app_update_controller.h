@@ -12,8 +12,8 @@ class StateContainer;
 
 // Asks the server whether a newer version exists and holds the offer while it has not
 // been dismissed. Checks once when made and again on every change of the server choice
-// and of the session; a check asked for while one runs is dropped, and a failed check
-// leaves the value as it was, silently. Lives on the interface thread.
+// and of the session, and after every pull of the account; a check asked for while one runs is dropped, and a
+// failed check leaves the value as it was, silently. Lives on the interface thread.
 class AppUpdateController final : public Value<std::optional<AppUpdateInfo>>
 {
 public:

@@ -55,6 +55,11 @@ bool showsAlready(const AsyncState<std::optional<LocalUser>>& state, const Local
            shown.username == user.username && shown.createdAt == user.createdAt;
 }
 
+bool storedAlready(AppDatabase& db, const LocalUser& user)
+{
+    return db.getSetting(kUserKey, QString()) == json::dumpCompactQ(user.toJson());
+}
+
 } // namespace
 
 struct AuthController::LogInRun
@@ -72,7 +77,10 @@ AuthController::AuthController(StateContainer& container)
       m_session(container.read(currentSessionProvider).get()),
       m_pulls(std::make_unique<AccountPulls>(container,
                                              [this](const LocalUser& user, const QString& token) {
-                                                 saveSession(token, user);
+                                                 // The token is the stored one the pull was made with:
+                                                 // the account as stored writes nothing.
+                                                 if (!storedAlready(m_db, user))
+                                                     saveSession(token, user);
                                                  // While the restore runs the value stays loading; the
                                                  // restore's end sets it.
                                                  if (!m_restoring && !showsAlready(state(), user))
@@ -83,6 +91,7 @@ AuthController::AuthController(StateContainer& container)
     // Made before the session, so the server choice outlives it.
     container.read(apiEnvProvider);
     AccountPulls* pulls = m_pulls.get();
+    connect(pulls, &AccountPulls::snapshotApplied, this, &AuthController::accountPulled);
     m_sync.onPushed = [pulls] { return pulls->pullOnly(); };
     SyncController* sync = &m_sync;
     onDispose([this, sync] {

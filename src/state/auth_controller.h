@@ -83,6 +83,11 @@ public:
     // "please log in".
     static bool sessionExpired(const std::exception_ptr& failure);
 
+signals:
+    // A pull of the account was applied, whether or not it brought anything new: its value
+    // is delivered again only when the account changed.
+    void accountPulled();
+
 private:
     struct LogInRun;
 

@@ -96,7 +96,10 @@ ThemeModeController::ThemeModeController(StateContainer& container)
 
 void ThemeModeController::setMode(ThemeMode mode, bool fromRemote)
 {
-    commit(mode, kThemeModeKey, themeModeName(mode), !fromRemote);
+    if (fromRemote)
+        commitRemote(mode, kThemeModeKey, themeModeName(mode));
+    else
+        commit(mode, kThemeModeKey, themeModeName(mode), true);
 }
 
 ThemeColorController::ThemeColorController(StateContainer& container)
@@ -109,7 +112,10 @@ ThemeColorController::ThemeColorController(StateContainer& container)
 void ThemeColorController::setHex(const QString& text, bool fromRemote)
 {
     const QString hex = normalizeThemeHex(text).value_or(QString());
-    commit(hex, kThemeColorKey, hex, !fromRemote);
+    if (fromRemote)
+        commitRemote(hex, kThemeColorKey, hex);
+    else
+        commit(hex, kThemeColorKey, hex, true);
 }
 
 void ThemeColorController::reset()
@@ -127,7 +133,10 @@ LocaleController::LocaleController(StateContainer& container)
 void LocaleController::setLocale(const QString& preference, bool fromRemote)
 {
     const QString value = validLocaleOr(preference);
-    commit(value, kLocaleKey, value, !fromRemote);
+    if (fromRemote)
+        commitRemote(value, kLocaleKey, value);
+    else
+        commit(value, kLocaleKey, value, true);
 }
 
 PlayModeController::PlayModeController(StateContainer& container) : PreferenceController(container, false)
@@ -138,7 +147,10 @@ PlayModeController::PlayModeController(StateContainer& container) : PreferenceCo
 
 void PlayModeController::setEnabled(bool enabled, bool fromRemote)
 {
-    commit(enabled, kPlayModeKey, flagText(enabled), !fromRemote);
+    if (fromRemote)
+        commitRemote(enabled, kPlayModeKey, flagText(enabled));
+    else
+        commit(enabled, kPlayModeKey, flagText(enabled), true);
 }
 
 void PlayModeController::toggle()
@@ -155,7 +167,10 @@ SidebarCollapsedController::SidebarCollapsedController(StateContainer& container
 
 void SidebarCollapsedController::setCollapsed(bool collapsed, bool fromRemote)
 {
-    commit(collapsed, kSidebarCollapsedKey, flagText(collapsed), !fromRemote);
+    if (fromRemote)
+        commitRemote(collapsed, kSidebarCollapsedKey, flagText(collapsed));
+    else
+        commit(collapsed, kSidebarCollapsedKey, flagText(collapsed), true);
 }
 
 void SidebarCollapsedController::toggle()
@@ -178,7 +193,7 @@ void MobilePrefsController::update(const Edit& edit)
 
 void MobilePrefsController::applyRemote(const MobilePrefs& prefs)
 {
-    commit(prefs, kMobilePrefsKey, json::dumpCompactQ(prefs.toJson()), false);
+    commitRemote(prefs, kMobilePrefsKey, json::dumpCompactQ(prefs.toJson()));
 }
 
 SheetLayoutOrderController::SheetLayoutOrderController(StateContainer& container)

@@ -53,6 +53,13 @@ protected:
         this->set(std::move(value));
         storePreference(m_container, key, text, queueAppearance);
     }
+    // A value from the server: what is held and stored already writes nothing.
+    void commitRemote(T value, const QString& key, const QString& text)
+    {
+        if (value == this->get() && readPreference(m_container, key, QString()) == text)
+            return;
+        commit(std::move(value), key, text, false);
+    }
 
     StateContainer& m_container;
 };

@@ -1,10 +1,15 @@
 #include "state/app_update_controller.h"
 
+#include "data/sync/sync_controller.h"
+#include "state/auth_controller.h"
+#include "state/preference_controllers.h"
+
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
 #include "state/session_test_support.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace rurevuru {
 namespace {
@@ -104,6 +109,49 @@ TEST(AppUpdate, ChecksAgainWhenTheSessionOrServerChoiceChanges)
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return rig.server.requestsTo("version").size() > afterSignIn; }, 10000));
     EXPECT_GT(rig.server.requestsTo("version").size(), afterSignIn);
+}
+
+// A program left open hears of a new version: each pull asks again, though a pull that brings
+// the account as it was changes nothing, writes nothing and repaints nothing.
+TEST(AppUpdate, EveryPullAsksForTheVersionAgain)
+{
+    UpdateRig rig;
+    rig.server.service().addUser("a@example.com", "alice", "pw");
+    rig.checked();
+    ASSERT_TRUE(settle(rig.restored().logIn(QStringLiteral("alice"), QStringLiteral("pw"))));
+    // The pulls bring an appearance too.
+    rig.container->read(themeModeProvider).setMode(ThemeMode::light);
+    ASSERT_TRUE(settle(rig.sync().flush()));
+    AppUpdateController& update = rig.update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !update.checking(); }, 10000));
+
+    AppDatabase& db = rig.db();
+    const qsizetype versions = rig.server.requestsTo("version").size();
+    const qsizetype pulls = rig.server.requestsTo("pull").size();
+    const quint64 events = db.announcedEvents();
+    const sqlite3_int64 rowWrites = sqlite3_total_changes64(db.ready());
+    const int tokenWrites = rig.tokens.writes();
+    int sessionChanges = 0;
+    QObject::connect(&rig.auth(), &StateValue::changed, [&sessionChanges] { ++sessionChanges; });
+    for (int pull = 1; pull <= 3; ++pull) {
+        ASSERT_TRUE(settle(rig.auth().refreshFromServer()));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return rig.server.requestsTo("version").size() == versions + pull && !update.checking(); },
+            10000))
+            << "pull " << pull;
+    }
+    EXPECT_EQ(rig.server.requestsTo("pull").size(), pulls + 3);
+    EXPECT_EQ(sessionChanges, 0);
+    EXPECT_EQ(db.announcedEvents(), events);
+    EXPECT_EQ(sqlite3_total_changes64(db.ready()), rowWrites);
+    EXPECT_EQ(rig.tokens.writes(), tokenWrites);
+
+    // The pull after a push asks too.
+    db.createNpc(QStringLiteral("Goblin"), QStringLiteral("{}"));
+    ASSERT_TRUE(settle(rig.sync().flush()));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return rig.server.requestsTo("version").size() == versions + 4 && !update.checking(); },
+        10000));
 }
 
 TEST(AppUpdate, AChecksAskedForWhileOneRunsIsDropped)

@@ -124,6 +124,21 @@ void FakeServer::clearScripts()
     m_once.clear();
 }
 
+void FakeServer::holdNext(const QString& endpoint)
+{
+    ++m_toHold[endpoint];
+}
+
+bool FakeServer::release(const QString& endpoint)
+{
+    QList<Held>& held = m_held[endpoint];
+    if (held.isEmpty())
+        return false;
+    const Held next = held.takeFirst();
+    answer(next.socket, next.reply, next.keepAlive);
+    return true;
+}
+
 QList<RecordedRequest> FakeServer::requestsTo(const QString& endpoint) const
 {
     QList<RecordedRequest> found;
@@ -162,6 +177,12 @@ void FakeServer::readFrom(QTcpSocket* socket)
         ScriptedReply reply = replyFor(request);
         reply.headOnly = request.method == "HEAD";
         emit requestReceived();
+        if (int& toHold = m_toHold[request.endpoint]; toHold > 0) {
+            --toHold;
+            it->busy = true;
+            m_held[request.endpoint].append(Held{QPointer<QTcpSocket>(socket), reply, keepAlive});
+            return;
+        }
         if (reply.mode == ScriptedReply::Mode::answer && reply.delayMs <= 0) {
             answer(socket, reply, keepAlive);
             it = m_connections.find(socket);

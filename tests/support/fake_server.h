@@ -46,6 +46,13 @@ public:
     void scriptPath(const QString& path, const ScriptedReply& reply);
     void clearScripts();
 
+    // The next reply to the endpoint is made when its request arrives, as the service stands
+    // then, and held until released: an interleaving with nothing left to the clock.
+    void holdNext(const QString& endpoint);
+    int heldCount(const QString& endpoint) const { return int(m_held.value(endpoint).size()); }
+    // Sends the oldest held reply to the endpoint; false when none is held.
+    bool release(const QString& endpoint);
+
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString& endpoint) const;
     RecordedRequest lastRequest() const
@@ -77,6 +84,14 @@ private:
     QHash<QString, Handler> m_standing;
     QHash<QString, ScriptedReply> m_byPath;
     QHash<QString, QList<ScriptedReply>> m_once;
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        ScriptedReply reply;
+        bool keepAlive = true;
+    };
+    QHash<QString, int> m_toHold;
+    QHash<QString, QList<Held>> m_held;
     QList<RecordedRequest> m_requests;
     int m_connectionCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "data/store/live_query.h"
 #include "data/store/models.h"
+#include "data/store/outbox_taken.h"
 #include "data/store/sqlite_statement.h"
 #include "data/store/store_change.h"
 
@@ -115,8 +116,15 @@ public:
                        const QString& op = QStringLiteral("upsert"));
     // Every outbox row (id, entity_type, entity_uuid, op, queued_at), oldest first.
     std::vector<RowMap> pendingOutbox();
-    // Deletes the rows with these ids; ids of 0 or below are ignored.
+    // Deletes the rows with these ids (the server took them, or they name nothing to push);
+    // ids of 0 or below are ignored. While a pull window is open they are remembered for it.
     void clearOutboxRows(const std::vector<std::int64_t>& ids);
+    // A pull's snapshot may be older than a push the server takes after the pull was sent:
+    // from the opening of a window to its close, the rows pushes take are kept for the pull
+    // sent in it, whose apply keeps this device's version of them (outbox_taken.h).
+    OutboxTaken::Window openPullWindow() { return m_taken.open(); }
+    void closePullWindow(OutboxTaken::Window window) { m_taken.close(window); }
+    std::vector<TakenRow> takenSince(OutboxTaken::Window window) const { return m_taken.since(window); }
     std::unique_ptr<LiveQuery<int>> watchPendingOutboxCount();
     // The number of outbox rows, set-aside ones included.
     int pendingOutboxCount();
@@ -291,10 +299,11 @@ public:
     // --- Pull apply ---
 
     // Makes the account's tables mirror a pulled snapshot in one transaction, keeping the
-    // local version of what still waits in the outbox; one change event when it has
-    // committed. On failure (a whole number sent as anything but a number, a database
-    // error) nothing changes, no event is sent and the error is thrown on.
-    void applyRemotePull(const Json& snapshot);
+    // local version of what still waits in the outbox and of what a push took after the
+    // snapshot may have been made (`taken`); a delete waiting or taken stays a delete. One
+    // change event when it has committed. On failure (a whole number sent as anything but a
+    // number, a database error) nothing changes, no event is sent and the error is thrown on.
+    void applyRemotePull(const Json& snapshot, const std::vector<TakenRow>& taken = {});
     // Replaces the catalog with a pulled one unless the reply says it is unchanged; the
     // homebrew entries and stars made on this device stay. The revision is stored after
     // the commit.
@@ -339,6 +348,7 @@ private:
     StoreTables m_pending;
     // The latest announced changes, the last one being event `m_announced`.
     std::deque<StoreChange> m_recentChanges;
+    OutboxTaken m_taken;
 };
 
 } // namespace rurevuru

@@ -14,6 +14,20 @@ namespace {
 // Well under SQLite's limit on bound parameters per statement.
 constexpr std::size_t maxIdsPerDelete = 500;
 
+std::vector<TakenRow> outboxRowsOf(sqlite3* db, const std::vector<std::int64_t>& ids)
+{
+    std::vector<TakenRow> rows;
+    Statement statement(db, "SELECT entity_type, entity_uuid, op FROM sync_outbox WHERE id = ?");
+    for (std::int64_t id : ids) {
+        statement.reset();
+        statement.bindAll(id);
+        if (statement.step())
+            rows.push_back({statement.column(0).textForm(), statement.column(1).textForm(),
+                            statement.column(2).textForm()});
+    }
+    return rows;
+}
+
 void deleteOutboxChunk(sqlite3* db, const std::int64_t* ids, std::size_t count)
 {
     std::string sql = "DELETE FROM sync_outbox WHERE id IN (?";
@@ -64,6 +78,10 @@ void AppDatabase::clearOutboxRows(const std::vector<std::int64_t>& ids)
     if (valid.empty())
         return;
     sqlite3* db = ready();
+    // Read before they go: a pull under way may have been answered before the push.
+    std::vector<TakenRow> taken;
+    if (m_taken.anyOpen())
+        taken = outboxRowsOf(db, valid);
     if (valid.size() <= maxIdsPerDelete) {
         deleteOutboxChunk(db, valid.data(), valid.size());
     } else {
@@ -72,6 +90,7 @@ void AppDatabase::clearOutboxRows(const std::vector<std::int64_t>& ids)
             deleteOutboxChunk(db, valid.data() + start, std::min(maxIdsPerDelete, valid.size() - start));
         savepoint.release();
     }
+    m_taken.add(std::move(taken));
     notify({StoreTable::syncOutbox});
 }
 

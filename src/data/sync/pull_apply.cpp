@@ -12,7 +12,7 @@ namespace rurevuru {
 
 using json::member;
 
-void AppDatabase::applyRemotePull(const Json& snapshot)
+void AppDatabase::applyRemotePull(const Json& snapshot, const std::vector<TakenRow>& taken)
 {
     sqlite3* db = ready();
     const pull::ApplyingRemoteScope applying(*this);
@@ -21,8 +21,8 @@ void AppDatabase::applyRemotePull(const Json& snapshot)
         // IMMEDIATE: the apply reads before it writes, and no other writer may slip in
         // between what it read and what it writes back.
         Transaction transaction(db, "BEGIN IMMEDIATE");
-        written =
-            pull::PullApply(db, m_uuids, utcNowIso(), m_clock.localNow().toLocal().toIso()).run(snapshot);
+        written = pull::PullApply(db, m_uuids, utcNowIso(), m_clock.localNow().toLocal().toIso())
+                      .run(snapshot, taken);
         transaction.commit();
     }
     // Only the tables the pull changed: a periodic pull that brought nothing new makes no
@@ -122,9 +122,9 @@ template <typename Step> void PullApply::step(StoreTables tables, Step write)
         m_written |= tables;
 }
 
-StoreTables PullApply::run(const Json& snapshot)
+StoreTables PullApply::run(const Json& snapshot, const std::vector<TakenRow>& taken)
 {
-    readQueued();
+    readQueued(taken);
     readLocal();
     const Json& campaignList = member(snapshot, "campaigns");
     step({StoreTable::characters}, [&] { characters(member(snapshot, "characters")); });
@@ -141,23 +141,31 @@ StoreTables PullApply::run(const Json& snapshot)
     return m_written;
 }
 
-void PullApply::readQueued()
+void PullApply::readQueued(const std::vector<TakenRow>& taken)
 {
-    Statement statement(m_db, "SELECT entity_type, entity_uuid FROM sync_outbox ORDER BY id");
-    while (statement.step()) {
-        const QString type = entityTypeOf(statement.column(0));
-        const QString id = statement.column(1).textForm().trimmed();
+    const auto add = [this](const SqlValue& entityType, const SqlValue& key, const SqlValue& op,
+                            bool isTaken) {
+        const QString type = entityTypeOf(entityType);
+        const QString id = key.textForm().trimmed();
         if (type.isEmpty() || id.isEmpty())
-            continue;
+            return;
+        const bool isDelete = op.textForm().trimmed().toLower() == QLatin1String("delete");
         if (type == QLatin1String("character"))
-            m_queuedCharacters.add(id);
+            m_queuedCharacters.add(id, isDelete, isTaken);
         else if (type == QLatin1String("campaign"))
-            m_queuedCampaigns.add(id);
+            m_queuedCampaigns.add(id, isDelete, isTaken);
         else if (type == QLatin1String("npc"))
-            m_queuedNpcs.add(id);
+            m_queuedNpcs.add(id, isDelete, isTaken);
         else if (type == QLatin1String("calendar_session"))
-            m_queuedSessions.add(id);
-    }
+            m_queuedSessions.add(id, isDelete, isTaken);
+        else if (type == QLatin1String("pins"))
+            m_pinsKept = true;
+    };
+    for (const TakenRow& row : taken)
+        add(SqlValue(row.entityType), SqlValue(row.entityKey), SqlValue(row.op), true);
+    Statement statement(m_db, "SELECT entity_type, entity_uuid, op FROM sync_outbox ORDER BY id");
+    while (statement.step())
+        add(statement.column(0), statement.column(1), statement.column(2), false);
 }
 
 void PullApply::readLocal()
@@ -237,7 +245,7 @@ void PullApply::members(const Json& list)
     WholeTable table(m_db, "campaign_members", {"campaign_uuid", "character_uuid", "display_name", "role"});
     for (const Json* row : mapList(list)) {
         const QString campaign = identifier(member(*row, "campaign_uuid"));
-        if (campaign.isEmpty())
+        if (campaign.isEmpty() || m_queuedCampaigns.isDeleted(campaign))
             continue;
         table.add({campaign, optionalIdentifier(member(*row, "character_uuid")),
                    text(member(*row, "display_name"), QStringLiteral("Player")),
@@ -342,6 +350,9 @@ void PullApply::writeLocalSession(const RowMap& row, const QString& uuid, std::o
 
 void PullApply::pins(const Json& list)
 {
+    // The list goes to the server whole: the one waiting or taken is newer than the pulled one.
+    if (m_pinsKept)
+        return;
     WholeTable table(m_db, "entity_pins", {"entity_type", "entity_id", "sort_order"});
     std::int64_t written = 0;
     for (const Json* row : mapList(list)) {

@@ -36,20 +36,37 @@ private:
     AppDatabase& m_db;
 };
 
-// Identifiers of one entity type still waiting in the outbox, in queue order.
+// Identifiers of one entity type whose local version wins over the snapshot's: those still
+// waiting in the outbox, and those a push took after the snapshot may have been made (the
+// server holds them as they are here), in queue order.
 struct QueuedSet
 {
     std::vector<QString> order;
     QSet<QString> ids;
+    // Taken by a push and not queued again since.
+    QSet<QString> taken;
+    // The latest request for it, waiting or taken, is a delete.
+    QSet<QString> deleted;
 
-    void add(const QString& id)
+    // Taken rows first, then the outbox's: a later request stands over an earlier one.
+    void add(const QString& id, bool isDelete, bool isTaken)
     {
         if (!ids.contains(id)) {
             ids.insert(id);
             order.push_back(id);
         }
+        if (isTaken)
+            taken.insert(id);
+        else
+            taken.remove(id);
+        if (isDelete)
+            deleted.insert(id);
+        else
+            deleted.remove(id);
     }
     bool contains(const QString& id) const { return ids.contains(id); }
+    bool isTaken(const QString& id) const { return taken.contains(id); }
+    bool isDeleted(const QString& id) const { return deleted.contains(id); }
 };
 
 // The rows the apply may have to write back, read before anything is deleted.
@@ -89,12 +106,13 @@ public:
     PullApply(const PullApply&) = delete;
     PullApply& operator=(const PullApply&) = delete;
 
-    // Returns the tables it wrote (none when the store already held the snapshot).
-    StoreTables run(const Json& snapshot);
+    // Returns the tables it wrote (none when the store already held the snapshot). `taken`:
+    // the rows pushes took since the pull was sent.
+    StoreTables run(const Json& snapshot, const std::vector<TakenRow>& taken = {});
 
 private:
     template <typename Step> void step(StoreTables tables, Step write);
-    void readQueued();
+    void readQueued(const std::vector<TakenRow>& taken);
     void readLocal();
 
     void characters(const Json& list);
@@ -141,6 +159,8 @@ private:
     QueuedSet m_queuedCampaigns;
     QueuedSet m_queuedNpcs;
     QueuedSet m_queuedSessions;
+    // The pin list waits in the outbox or a push took it: the local one stands.
+    bool m_pinsKept = false;
     LocalCopies m_local;
     LocalTimeWriter m_localTimes;
     StoreTables m_written;
@@ -152,9 +172,10 @@ private:
 };
 
 // Walks a pulled list against the rows still queued here. A listed row that is queued and
-// still stored here goes to `keepLocal` with the local row and the server's; any other
-// listed row goes to `takeServer`. Queued local rows the server did not list go to
-// `keepLocal` afterwards, in queue order, with no server row.
+// still stored here goes to `keepLocal` with the local row and the server's; a row whose
+// delete is queued or taken is not written; any other listed row goes to `takeServer`.
+// Queued local rows the server did not list go to `keepLocal` afterwards, in queue order,
+// with no server row.
 template <typename TakeServer, typename KeepLocal>
 void mergeWithQueued(const Json& list, const QueuedSet& queued, const QHash<QString, RowMap>& local,
                      TakeServer takeServer, KeepLocal keepLocal)
@@ -165,6 +186,8 @@ void mergeWithQueued(const Json& list, const QueuedSet& queued, const QHash<QStr
         if (uuid.isEmpty())
             continue;
         seen.insert(uuid);
+        if (queued.isDeleted(uuid))
+            continue;
         const auto stored = local.constFind(uuid);
         if (queued.contains(uuid) && stored != local.cend())
             keepLocal(*stored, row, uuid);
@@ -173,7 +196,7 @@ void mergeWithQueued(const Json& list, const QueuedSet& queued, const QHash<QStr
     }
     for (const QString& uuid : queued.order) {
         const auto stored = local.constFind(uuid);
-        if (!seen.contains(uuid) && stored != local.cend())
+        if (!seen.contains(uuid) && !queued.isDeleted(uuid) && stored != local.cend())
             keepLocal(*stored, nullptr, uuid);
     }
 }

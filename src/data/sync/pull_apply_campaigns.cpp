@@ -16,7 +16,9 @@ void PullApply::campaigns(const Json& list)
         [this](const Json& row, const QString& uuid) { writeCampaign(row, uuid); },
         [this](const RowMap& local, const Json* row, const QString& uuid) {
             const QString localDocument = orDefaultText(columnOf(local, "data_json"));
-            if (row) // the user's own sections stay; only the ones still empty here are filled
+            // The user's own sections stay; only the ones still empty here are filled. A hub a
+            // push took is the server's already, and a section emptied here stays empty.
+            if (row && !m_queuedCampaigns.isTaken(uuid))
                 writeLocalCampaign(local, uuid,
                                    storedHubText(mergeCampaignHub(localDocument, member(*row, "data_json"))));
             else

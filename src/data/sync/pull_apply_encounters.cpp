@@ -102,10 +102,13 @@ void PullApply::applyPulledEncounters(const std::vector<const Json*>& campaigns)
     const RowGroups stored = groupBy(m_local.encounters, "campaign_uuid");
     const RowGroups combatants = groupBy(m_local.combatants, "encounter_uuid");
     const RowGroups logs = groupBy(m_local.logs, "encounter_uuid");
-    // Encounters without a campaign never reach the server, and a campaign still queued
-    // here keeps the encounters it has: neither is touched.
+    // Encounters without a campaign never reach the server, a campaign still queued here
+    // keeps the encounters it has, and one a push took or whose delete waits or was taken keeps
+    // what it has, none included: none of them is touched.
     const auto keepsLocal = [&](const QString& campaign) {
-        return campaign.isEmpty() || (m_queuedCampaigns.contains(campaign) && stored.contains(campaign));
+        const QueuedSet& queued = m_queuedCampaigns;
+        return campaign.isEmpty() || queued.isTaken(campaign) || queued.isDeleted(campaign) ||
+               (queued.contains(campaign) && stored.contains(campaign));
     };
 
     QHash<QString, std::vector<EncounterRows>> pulled;

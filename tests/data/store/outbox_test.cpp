@@ -111,6 +111,44 @@ TEST(Outbox, ClearingByIdKeepsARowQueuedAgainDuringThePush)
     EXPECT_EQ(s.settledEvents(), eventsBefore + 1);
 }
 
+QStringList takenKeys(AppDatabase& db, OutboxTaken::Window window)
+{
+    QStringList keys;
+    for (const TakenRow& row : db.takenSince(window))
+        keys << row.entityType + QLatin1Char(':') + row.entityKey + QLatin1Char(':') + row.op;
+    return keys;
+}
+
+// The rows a push took are kept for each pull window open when they went, and only for as
+// long as one of those is open; a row queued again during the push was not taken.
+TEST(Outbox, TakenRowsAreKeptForThePullWindowsOpenWhenTheyWent)
+{
+    CountingStore s;
+    AppDatabase& db = *s.db;
+    std::vector<std::int64_t> ids;
+    for (const char* key : {"a", "b", "c", "d"}) {
+        db.enqueueOutbox("npc", key, key == std::string_view("c") ? "delete" : "upsert");
+        ids.push_back(columnOf(db.pendingOutbox().back(), "id").toInt());
+    }
+    db.clearOutboxRows({ids[0]}); // no pull under way: nothing kept
+    const OutboxTaken::Window first = db.openPullWindow();
+    EXPECT_EQ(takenKeys(db, first), QStringList());
+    db.enqueueOutbox("npc", "d"); // queued again: a new row, which this push does not take
+    db.clearOutboxRows({ids[1], ids[3]});
+    const OutboxTaken::Window second = db.openPullWindow();
+    db.clearOutboxRows({ids[2]});
+    EXPECT_EQ(takenKeys(db, first), QStringList({"npc:b:upsert", "npc:c:delete"}));
+    EXPECT_EQ(takenKeys(db, second), QStringList({"npc:c:delete"}));
+
+    db.closePullWindow(first);
+    EXPECT_EQ(takenKeys(db, first), QStringList());
+    EXPECT_EQ(takenKeys(db, second), QStringList({"npc:c:delete"}));
+    db.closePullWindow(second);
+    const std::vector<std::int64_t> last = {columnOf(db.pendingOutbox().front(), "id").toInt()};
+    db.clearOutboxRows(last);
+    EXPECT_EQ(takenKeys(db, db.openPullWindow()), QStringList());
+}
+
 TEST(Outbox, ClearingMoreIdsThanOneStatementMayBind)
 {
     CountingStore s;

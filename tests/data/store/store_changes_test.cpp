@@ -272,10 +272,11 @@ TEST(StoreChanges, EveryWriteRunsTheQueriesOfTheTablesItTouchesAndNoOthers)
                  R"({"catalog_entries": [{"uuid": "x", "name": "X"}], "catalog_revision": 3})")));
          },
          {T::catalogEntries, T::catalogFavorites, T::appSettings}},
-        // The world's own records are queued and stay; what the server no longer lists goes.
+        // The world's own records and its pin list are queued and stay; what the server no
+        // longer lists goes.
         {"applyRemotePull",
          [](World& w) { w.store.db.applyRemotePull(json::parse(std::string_view(R"({"characters": []})"))); },
-         {T::campaignMembers, T::entityPins, T::contacts, T::sharedItems, T::notifications}},
+         {T::campaignMembers, T::contacts, T::sharedItems, T::notifications}},
         {"importJson",
          [](World& w) {
              FakeFileDialogs dialogs;

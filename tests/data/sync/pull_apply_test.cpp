@@ -102,9 +102,8 @@ TEST_F(PullApplyTest, QueuedRowsKeepTheirLocalVersion)
         QStringList(
             {"c-new|New|0|{}|" + now + "|" + now,
              "c-queued|Local hero|1|{\"local\":true}|2024-01-01T00:00:00.000Z|2024-01-02T00:00:00.000Z"}));
-    // A queued deletion has no local row to protect: the server's campaign is written.
-    EXPECT_EQ(rows("SELECT uuid, name FROM campaigns"),
-              QStringList({"deleted-campaign|Still on the server"}));
+    // A queued deletion stands: the campaign the server still lists is not written back.
+    EXPECT_EQ(rows("SELECT uuid, name FROM campaigns"), QStringList());
     // The queued NPC comes back although the snapshot lacks it; the plain one is gone.
     EXPECT_EQ(rows("SELECT uuid, name, is_lite, is_archived, character_uuid, data_json FROM npcs"),
               QStringList({"n-queued|Local npc|0|1|<null>|{\"a\":1}"}));
@@ -114,6 +113,69 @@ TEST_F(PullApplyTest, QueuedRowsKeepTheirLocalVersion)
     // Queued contacts protect nothing.
     EXPECT_EQ(store.countOf("SELECT COUNT(*) FROM contacts"), 0);
     EXPECT_EQ(rows("SELECT * FROM sync_outbox ORDER BY id"), outboxBefore);
+}
+
+// A snapshot may be older than what a push took after the pull was sent: those rows keep
+// their local version whole (a hub too, an emptied section included, and its encounters), a
+// delete stays a delete, the pin list stays, and a record made here stays though the snapshot
+// lacks it. Rows nobody pushed take the server's version.
+TEST_F(PullApplyTest, WhatAPushTookAfterThePullWasSentKeepsItsLocalVersion)
+{
+    exec(R"sql(
+INSERT INTO npcs (uuid, name, is_lite, data_json, created_at, updated_at) VALUES
+  ('n-taken', 'Goblin', 1, '{"v":2}', '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:02.000Z'),
+  ('n-plain', 'Orc', 1, '{"v":2}', '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:02.000Z');
+INSERT INTO characters (uuid, name, sheet_json, created_at, updated_at) VALUES
+  ('h-new', 'Made here', '{}', '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z');
+INSERT INTO campaigns (uuid, name, notes, data_json, created_at, updated_at) VALUES
+  ('c-taken', 'Saga', '', '{"world":"mine","lore":[]}', 'c', 'u'),
+  ('c-plain', 'Other', '', '{"world":"mine","lore":[]}', 'c', 'u');
+INSERT INTO entity_pins (entity_type, entity_id, sort_order) VALUES ('npc', 'n-taken', 0);
+)sql");
+    const std::string oldNpc =
+        R"("name": "Goblin", "data_json": {"v": 1}, "updated_at": "2025-01-01T00:00:01.000Z")";
+    const std::string oldHub =
+        R"("data_json": {"world": "old", "lore": ["x"], "encounters": [{"uuid": "e-old", "name": "Old"}]})";
+    const std::string snapshot = R"({
+      "npcs": [{"uuid": "n-taken", )" +
+                                 oldNpc + R"(}, {"uuid": "n-plain", )" + oldNpc + R"(}],
+      "campaigns": [{"uuid": "c-taken", "name": "Saga", )" +
+                                 oldHub + R"(},
+                    {"uuid": "c-plain", "name": "Other", )" +
+                                 oldHub + R"(},
+                    {"uuid": "c-gone", "name": "Deleted here", )" +
+                                 oldHub + R"(}],
+      "campaign_members": [{"campaign_uuid": "c-gone", "display_name": "Ann"},
+                           {"campaign_uuid": "c-plain", "display_name": "Bo"}],
+      "entity_pins": [{"entity_type": "campaign", "entity_id": "c-gone", "sort_order": 0}]
+    })";
+    const std::vector<TakenRow> taken = {
+        {QStringLiteral("npc"), QStringLiteral("n-taken"), QStringLiteral("upsert")},
+        {QStringLiteral("character"), QStringLiteral("h-new"), QStringLiteral("upsert")},
+        {QStringLiteral("campaign"), QStringLiteral("c-taken"), QStringLiteral("upsert")},
+        {QStringLiteral("campaign"), QStringLiteral("c-gone"), QStringLiteral("delete")},
+        {QStringLiteral("pins"), QStringLiteral("all"), QStringLiteral("upsert")},
+    };
+    db().applyRemotePull(json::parse(snapshot), taken);
+    store.settle();
+
+    EXPECT_EQ(rows("SELECT uuid, data_json FROM npcs ORDER BY uuid"),
+              QStringList({"n-plain|{\"v\":1}", "n-taken|{\"v\":2}"}));
+    EXPECT_EQ(rows("SELECT uuid FROM characters"), QStringList({"h-new"}));
+    EXPECT_EQ(rows("SELECT uuid, data_json FROM campaigns ORDER BY uuid"),
+              QStringList({"c-plain|{\"world\":\"old\",\"lore\":[\"x\"]}",
+                           "c-taken|{\"world\":\"mine\",\"lore\":[]}"}));
+    EXPECT_EQ(rows("SELECT campaign_uuid, uuid FROM encounters ORDER BY campaign_uuid"),
+              QStringList({"c-plain|e-old"}));
+    EXPECT_EQ(rows("SELECT campaign_uuid, display_name FROM campaign_members"), QStringList({"c-plain|Bo"}));
+    EXPECT_EQ(rows("SELECT entity_type, entity_id FROM entity_pins"), QStringList({"npc|n-taken"}));
+
+    // Queued again since it was taken: the rule for rows waiting holds (sections merged).
+    exec("UPDATE campaigns SET data_json = '{\"world\":\"mine\",\"lore\":[]}' WHERE uuid = 'c-taken'");
+    db().enqueueOutbox(QStringLiteral("campaign"), QStringLiteral("c-taken"));
+    db().applyRemotePull(json::parse(snapshot), taken);
+    EXPECT_EQ(one("SELECT data_json FROM campaigns WHERE uuid = 'c-taken'"),
+              QStringLiteral("{\"world\":\"mine\",\"lore\":[\"x\"]}"));
 }
 
 TEST_F(PullApplyTest, EmptySnapshotKeepsOnlyQueuedRows)
