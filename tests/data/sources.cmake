@@ -40,6 +40,7 @@ set(sources
   store/app_database_test.cpp
   store/app_database_test_support.h
   store/combat_log_changes_test.cpp
+  store/combat_turn_test.cpp
   store/live_query_test.cpp
   store/models_test.cpp
   store/outbox_test.cpp
@@ -59,8 +60,8 @@ set(sources
   sync/pull_apply_test.cpp
   sync/pull_campaigns_test.cpp
   sync/pull_test_support.h
-  sync/pulled_account_test.cpp
   sync/pull_writes_test.cpp
+  sync/pulled_account_test.cpp
   sync/push_sync_test.cpp
   sync/sync_controller_test.cpp
   sync/sync_fixture.h
