@@ -195,6 +195,9 @@ public:
     // Finds the row by the uuid (else by the row id); writes nothing when nothing is given.
     void updateSession(std::int64_t id, const QString& uuid, std::optional<bool> starsWishesPrompted,
                        const SessionChanges& changes = SessionChanges());
+    // Adds the text at the end of the session's notes, a blank line after what they held,
+    // as a notes edit of updateSession; false when no session has the uuid.
+    bool appendSessionNotes(const QString& uuid, const QString& text);
     std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> watchSessions();
 
     // Trimmed and lower-cased, with older type names mapped to the current ones.
