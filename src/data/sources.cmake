@@ -99,6 +99,8 @@ set(sources
   store/app_database_session.cpp
   store/app_database_sessions.cpp
   store/app_database_social.cpp
+  store/combat_turn.cpp
+  store/combat_turn.h
   store/futures.h
   store/live_query.cpp
   store/live_query.h

@@ -36,6 +36,8 @@ set(sources
   summary_store.h
   table_row_delegate.cpp
   table_row_delegate.h
+  text_field_checks.cpp
+  text_field_checks.h
   theme_toggle_button.cpp
   theme_toggle_button.h
   wrapped_text.cpp

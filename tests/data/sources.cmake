@@ -41,6 +41,7 @@ set(sources
   store/app_database_test.cpp
   store/app_database_test_support.h
   store/combat_log_changes_test.cpp
+  store/combat_turn_test.cpp
   store/live_query_test.cpp
   store/models_test.cpp
   store/outbox_test.cpp

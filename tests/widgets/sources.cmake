@@ -15,6 +15,7 @@ set(sources
   primitives_test.cpp
   summary_cache_test.cpp
   table_row_delegate_test.cpp
+  text_field_checks_test.cpp
   text_runs_label_test.cpp
   widget_driver_test.cpp
   widget_screenshots_test.cpp

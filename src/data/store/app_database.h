@@ -203,6 +203,9 @@ public:
     // Finds the row by the uuid (else by the row id); writes nothing when nothing is given.
     void updateSession(std::int64_t id, const QString& uuid, std::optional<bool> starsWishesPrompted,
                        const SessionChanges& changes = SessionChanges());
+    // Adds the text at the end of the session's notes, a blank line after what they held,
+    // as a notes edit of updateSession; false when no session has the uuid.
+    bool appendSessionNotes(const QString& uuid, const QString& text);
     std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> watchSessions();
 
     // Trimmed and lower-cased, with older type names mapped to the current ones.
@@ -243,6 +246,9 @@ public:
     std::optional<Encounter> encounterByUuid(const QString& encounterUuid);
     std::unique_ptr<LiveQuery<std::vector<Encounter>>> watchEncounters();
 
+    // While an encounter is live, a change to its roster (an addition, a removal, a new
+    // initiative) keeps the turn with the combatant who has it: the stored turn index, a
+    // position in the roster's order, moves in the same step as the change.
     void addCombatant(const QString& encounterUuid, const QString& name, const QString& sourceType,
                       std::int64_t initiative, std::int64_t ac, std::int64_t hp, std::int64_t maxHp,
                       bool isHidden = false, const std::optional<QString>& sourceUuid = std::nullopt);
@@ -261,7 +267,13 @@ public:
     };
     // Throws before writing anything when no change is given.
     void updateCombatant(std::int64_t combatantId, const CombatantChanges& changes);
-    void removeCombatant(std::int64_t combatantId);
+    // Whom the turn passed to, and in which round, when the combatant whose turn it was left.
+    struct TurnPassed
+    {
+        std::int64_t round = 1;
+        QString name;
+    };
+    std::optional<TurnPassed> removeCombatant(std::int64_t combatantId);
     // The encounter's combatants in turn order: what watchCombatants gives first.
     std::vector<Combatant> combatantsOf(const QString& encounterUuid);
     std::unique_ptr<LiveQuery<std::vector<Combatant>>> watchCombatants(const QString& encounterUuid);
@@ -322,6 +334,9 @@ signals:
 
 private:
     sqlite3* open();
+    // The writes of updateCombatant and removeCombatant, without keeping the turn.
+    void writeCombatant(std::int64_t combatantId, const CombatantChanges& changes);
+    void deleteCombatant(std::int64_t combatantId);
     bool inTransaction() const;
     // Adds one change to the stream and posts its delivery.
     void announce(StoreChange change);

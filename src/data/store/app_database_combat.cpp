@@ -1,12 +1,15 @@
 #include "data/store/app_database.h"
 
 #include "data/store/app_database_rows.h"
+#include "data/store/app_database_savepoint.h"
+#include "data/store/combat_turn.h"
 #include "data/store/rows_changed_here.h"
 #include "platform/clock.h"
 #include "platform/uuid_source.h"
 
 #include <QByteArray>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -67,6 +70,50 @@ void enqueueCampaignForCombatant(AppDatabase& store, std::int64_t combatantId)
         return;
     const QString campaignUuid = campaignKeyOf(lookup.column(0));
     enqueueCampaign(store, campaignUuid);
+}
+
+std::optional<QString> encounterOfCombatant(AppDatabase& store, std::int64_t combatantId)
+{
+    Statement lookup(store.ready(), "SELECT encounter_uuid FROM combatants WHERE id = ? LIMIT 1");
+    lookup.bindAll(combatantId);
+    if (!lookup.step())
+        return std::nullopt;
+    return lookup.column(0).textForm();
+}
+
+// Whether a turn was passed in the fight: any step leaves it past round 1's first position
+// or a turn line in its log (a combatant may have come to the top of round 1 since).
+bool fightHasBegun(AppDatabase& store, const Encounter& encounter)
+{
+    if (encounter.round != 1 || encounter.turnIndex != 0)
+        return true;
+    Statement turnLine(store.ready(),
+                       "SELECT 1 FROM combat_logs WHERE encounter_uuid = ? AND message GLOB ? LIMIT 1");
+    turnLine.bindAll(encounter.uuid, combatTurnLinePattern());
+    return turnLine.step();
+}
+
+// Runs a change to an encounter's roster. While the encounter is live the turn stays with
+// whoever has it, and the roster and the turn change in one step, so that no reader ever
+// sees the marker on someone else in between.
+std::optional<TurnKept> keepingTurn(AppDatabase& store, const std::optional<QString>& encounterUuid,
+                                    const std::function<void()>& change)
+{
+    const std::optional<Encounter> encounter =
+        encounterUuid ? store.encounterByUuid(*encounterUuid) : std::nullopt;
+    if (!encounter || !encounter->isActive) {
+        change();
+        return std::nullopt;
+    }
+    Savepoint step(store.ready(), "combat_turn");
+    const std::vector<Combatant> before = store.combatantsOf(encounter->uuid);
+    change();
+    const std::optional<TurnKept> kept = TurnKept::after(
+        *encounter, before, store.combatantsOf(encounter->uuid), fightHasBegun(store, *encounter));
+    if (kept)
+        store.updateEncounter(encounter->uuid, std::nullopt, kept->round, kept->turnIndex);
+    step.release();
+    return kept;
 }
 
 // An unset change binds NULL, which COALESCE reads as "keep the stored value".
@@ -224,15 +271,18 @@ void AppDatabase::addCombatant(const QString& encounterUuid, const QString& name
                                std::int64_t initiative, std::int64_t ac, std::int64_t hp, std::int64_t maxHp,
                                bool isHidden, const std::optional<QString>& sourceUuid)
 {
-    const QString uuid = m_uuids.newUuid();
-    Statement(ready(), "INSERT INTO combatants (uuid, encounter_uuid, name, source_type, source_uuid, "
-                       "initiative, ac, hp, max_hp, conditions, death_saves_success, death_saves_fail, "
-                       "is_hidden, sort_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '[]', 0, 0, ?, 0)")
-        .bindAll(uuid, encounterUuid, name, sourceType, sourceUuid, initiative, ac, hp, maxHp, flag(isHidden))
-        .run();
-    rows_changed_here::note(*this, combatantKind, uuid);
-    notify({StoreTable::combatants});
-    enqueueCampaignForEncounter(*this, encounterUuid);
+    keepingTurn(*this, encounterUuid, [&] {
+        const QString uuid = m_uuids.newUuid();
+        Statement(ready(), "INSERT INTO combatants (uuid, encounter_uuid, name, source_type, source_uuid, "
+                           "initiative, ac, hp, max_hp, conditions, death_saves_success, death_saves_fail, "
+                           "is_hidden, sort_order) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '[]', 0, 0, ?, 0)")
+            .bindAll(uuid, encounterUuid, name, sourceType, sourceUuid, initiative, ac, hp, maxHp,
+                     flag(isHidden))
+            .run();
+        rows_changed_here::note(*this, combatantKind, uuid);
+        notify({StoreTable::combatants});
+        enqueueCampaignForEncounter(*this, encounterUuid);
+    });
 }
 
 void AppDatabase::updateCombatant(std::int64_t combatantId, const CombatantChanges& changes)
@@ -242,6 +292,14 @@ void AppDatabase::updateCombatant(std::int64_t combatantId, const CombatantChang
                            changes.conditions;
     if (!anyChange)
         throw DatabaseError("No combatant column to update");
+    // Only a new initiative re-sorts the roster.
+    const std::optional<QString> encounterUuid =
+        changes.initiative ? encounterOfCombatant(*this, combatantId) : std::nullopt;
+    keepingTurn(*this, encounterUuid, [&] { writeCombatant(combatantId, changes); });
+}
+
+void AppDatabase::writeCombatant(std::int64_t combatantId, const CombatantChanges& changes)
+{
     Statement(ready(), "UPDATE combatants SET name = COALESCE(?, name), "
                        "initiative = COALESCE(?, initiative), ac = COALESCE(?, ac), hp = COALESCE(?, hp), "
                        "max_hp = COALESCE(?, max_hp), is_hidden = COALESCE(?, is_hidden), "
@@ -263,7 +321,16 @@ void AppDatabase::updateCombatant(std::int64_t combatantId, const CombatantChang
     enqueueCampaignForCombatant(*this, combatantId);
 }
 
-void AppDatabase::removeCombatant(std::int64_t combatantId)
+std::optional<AppDatabase::TurnPassed> AppDatabase::removeCombatant(std::int64_t combatantId)
+{
+    const std::optional<TurnKept> kept =
+        keepingTurn(*this, encounterOfCombatant(*this, combatantId), [&] { deleteCombatant(combatantId); });
+    if (!kept || !kept->passedTo)
+        return std::nullopt;
+    return TurnPassed{kept->round, *kept->passedTo};
+}
+
+void AppDatabase::deleteCombatant(std::int64_t combatantId)
 {
     // The campaign is found through the row, so it is queued while the row still exists.
     enqueueCampaignForCombatant(*this, combatantId);

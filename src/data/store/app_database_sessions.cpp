@@ -163,6 +163,22 @@ void AppDatabase::updateSession(std::int64_t id, const QString& uuid, std::optio
     }
 }
 
+bool AppDatabase::appendSessionNotes(const QString& uuid, const QString& text)
+{
+    // Read as stored now: the notes may have been saved a moment ago on the session page.
+    const std::optional<CalendarSession> session =
+        readFirst<CalendarSession>(ready(), "SELECT * FROM calendar_sessions WHERE uuid = ? LIMIT 1", uuid);
+    if (!session)
+        return false;
+    QString before = session->notes;
+    while (!before.isEmpty() && before.back().isSpace())
+        before.chop(1);
+    SessionChanges changes;
+    changes.notes = before.isEmpty() ? text : before + QStringLiteral("\n\n") + text;
+    updateSession(session->id, session->uuid, std::nullopt, changes);
+    return true;
+}
+
 std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> AppDatabase::watchSessions()
 {
     return watch(

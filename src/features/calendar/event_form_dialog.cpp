@@ -1,6 +1,7 @@
 #include "features/calendar/event_form_dialog.h"
 
 #include "theme/spacing.h"
+#include "ui/text_field_checks.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_dialog_result.h"
@@ -56,8 +57,8 @@ EventFormDialog::EventFormDialog(const Setup& setup) : m_today(setup.today)
     title.autofocus = true;
     m_title = new AppTextField(title);
     m_title->setObjectName(QStringLiteral("eventTitle"));
-    // The line edit's limit also cuts what is pasted, not only what is typed.
-    m_title->lineEdit()->setMaxLength(EventFormDialogState::kTextLimit);
+    // The limit also cuts what is pasted, not only what is typed, and says so at the field.
+    limitFieldText(m_title, EventFormDialogState::kTextLimit);
     column->addWidget(m_title);
 
     column->addWidget(buildPickers());
@@ -76,7 +77,7 @@ EventFormDialog::EventFormDialog(const Setup& setup) : m_today(setup.today)
     location.hint = QStringLiteral("Discord, table, etc.");
     m_location = new AppTextField(location);
     m_location->setObjectName(QStringLiteral("eventLocation"));
-    m_location->lineEdit()->setMaxLength(EventFormDialogState::kTextLimit);
+    limitFieldText(m_location, EventFormDialogState::kTextLimit);
     column->addWidget(m_location);
 
     AppTextFieldOptions notes;

@@ -124,6 +124,11 @@ CombatLogCard::CombatLogCard(QWidget* parent)
         appButton(QStringLiteral("Copy"),
                   {.variant = ButtonVariant::Text, .size = ButtonSize::Small, .icon = IconId("copy")});
     copy->setObjectName(QStringLiteral("combatCopy"));
+    QPushButton* sessionSave = appButton(QStringLiteral("Save to session notes"),
+                                         {.size = ButtonSize::Small, .icon = IconId("save")});
+    sessionSave->setObjectName(QStringLiteral("combatSaveToSession"));
+    m_sessionSave = sessionSave;
+    m_sessionSave->hide();
     auto* exports = new QHBoxLayout;
     exports->setSpacing(space::md);
     exports->addWidget(download);
@@ -144,6 +149,7 @@ CombatLogCard::CombatLogCard(QWidget* parent)
     column->addLayout(exports);
     column->addSpacing(space::mdLg);
     column->addWidget(m_hint);
+    column->addWidget(m_sessionSave, 0, Qt::AlignLeft);
 
     connect(addNote, &QPushButton::clicked, this, [this] {
         const QString trimmed = m_note->text().trimmed();
@@ -152,6 +158,7 @@ CombatLogCard::CombatLogCard(QWidget* parent)
     });
     connect(download, &QPushButton::clicked, this, &CombatLogCard::downloadRequested);
     connect(copy, &QPushButton::clicked, this, &CombatLogCard::copyRequested);
+    connect(sessionSave, &QPushButton::clicked, this, &CombatLogCard::saveToSessionRequested);
 
     m_card = new SectionCard(QStringLiteral("Combat log"), QString(), body);
     m_card->setObjectName(QStringLiteral("combatLogSection"));
@@ -173,7 +180,8 @@ void CombatLogCard::apply(const Encounter& encounter, const std::vector<CombatLo
                           : QStringLiteral("No history was recorded for this encounter."));
     m_note->plainTextEdit()->setPlaceholderText(live ? QStringLiteral("Add a note to the log…")
                                                      : QStringLiteral("Add a note to the history…"));
-    m_hint->setVisible(live);
+    m_live = live;
+    m_hint->setVisible(live && m_sessionSave->isHidden());
     m_limit = live ? kLiveBoxLimit : kSavedBoxLimit;
 
     const bool roundChanged = encounter.round != m_round;
@@ -185,6 +193,12 @@ void CombatLogCard::apply(const Encounter& encounter, const std::vector<CombatLo
     m_emptyBox->setVisible(lines.empty());
     m_view->setVisible(!lines.empty());
     fitBox();
+}
+
+void CombatLogCard::setSessionSave(bool offered)
+{
+    m_sessionSave->setVisible(offered);
+    m_hint->setVisible(m_live && !offered);
 }
 
 QString CombatLogCard::roundLabelAt(int row) const

@@ -17,9 +17,9 @@ class SectionCard;
 class TextLabel;
 
 // The log of the encounter on screen, in time order, with a note field and the ways out:
-// "Download" and "Copy". Live and saved encounters differ only in their texts and the box's
-// height limit; both take notes. The box never scrolls by itself. A log grows without bound,
-// so its lines are painted rows of a model, not widgets.
+// "Download" and "Copy", and "Save to session notes" when the page was opened from a session. Live and saved
+// encounters differ only in their texts and the box's height limit; both take notes. The box never scrolls by
+// itself. A log grows without bound, so its lines are painted rows of a model, not widgets.
 class CombatLogCard : public QWidget
 {
     Q_OBJECT
@@ -35,6 +35,8 @@ public:
     // Unchanged lines (`linesChanged` false) are not walked again; a new round relabels only
     // the lines without a round of their own.
     void apply(const Encounter& encounter, const std::vector<CombatLog>& lines, bool linesChanged = true);
+    // Offers "Save to session notes" in place of the hint that tells how to get it.
+    void setSessionSave(bool offered);
 
     AppTextField* noteField() const { return m_note; }
     ListRowView* box() const { return m_view; }
@@ -50,6 +52,7 @@ signals:
     void noteRequested(const QString& trimmedText);
     void downloadRequested();
     void copyRequested();
+    void saveToSessionRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +68,8 @@ private:
     TextLabel* m_empty;
     AppTextField* m_note;
     TextLabel* m_hint;
+    QWidget* m_sessionSave;
+    bool m_live = true;
     LiveListModel<CombatLog> m_rows;
     std::int64_t m_round = -1;
     int m_limit = kLiveBoxLimit;

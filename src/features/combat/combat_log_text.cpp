@@ -1,5 +1,7 @@
 #include "features/combat/combat_log_text.h"
 
+#include "data/store/combat_turn.h"
+
 #include <QRegularExpression>
 
 namespace rurevuru {
@@ -44,8 +46,7 @@ QString started()
 
 QString turn(std::int64_t round, const QString& name)
 {
-    return QStringLiteral("R") + QString::number(round) + QLatin1Char(' ') + name +
-           QStringLiteral("\u2019s turn");
+    return combatTurnLine(round, name);
 }
 
 QString joined(std::int64_t round, const QString& name, std::int64_t initiative, std::int64_t hp,

@@ -77,6 +77,14 @@ std::optional<QString> askedCampaignOf(const Location& location)
     return asked->trimmed();
 }
 
+std::optional<QString> askedSessionOf(const Location& location)
+{
+    const std::optional<QString> asked = location.queryValue(QStringLiteral("session"));
+    if (!asked || asked->trimmed().isEmpty())
+        return std::nullopt;
+    return asked->trimmed();
+}
+
 } // namespace
 
 CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* parent)
@@ -102,6 +110,7 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
     m_members.follow(state, campaignMembersProvider, this, [] {});
     m_npcs.follow(state, npcsProvider, this, [] {});
     m_askedCampaign = askedCampaignOf(location());
+    m_askedSession = askedSessionOf(location());
     renderNow();
 }
 
@@ -163,6 +172,7 @@ void CombatScreen::connectActions()
     connect(m_sidebar->logCard(), &CombatLogCard::noteRequested, this, &CombatScreen::addNote);
     connect(m_sidebar->logCard(), &CombatLogCard::downloadRequested, this, &CombatScreen::downloadLog);
     connect(m_sidebar->logCard(), &CombatLogCard::copyRequested, this, &CombatScreen::copyLog);
+    connect(m_sidebar->logCard(), &CombatLogCard::saveToSessionRequested, this, &CombatScreen::saveToSession);
 }
 
 AppDatabase& CombatScreen::db() const
@@ -173,12 +183,14 @@ AppDatabase& CombatScreen::db() const
 void CombatScreen::routeChanged()
 {
     const std::optional<QString> asked = askedCampaignOf(location());
-    if (asked == m_askedCampaign)
+    const std::optional<QString> session = askedSessionOf(location());
+    if (asked == m_askedCampaign && session == m_askedSession)
         return;
-    m_askedCampaign = asked;
     // Opened for another campaign: what was chosen for the last one gives way.
-    if (asked)
+    if (asked && asked != m_askedCampaign)
         m_selected.reset();
+    m_askedCampaign = asked;
+    m_askedSession = session;
     renderNow();
 }
 
@@ -218,6 +230,7 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
     m_logDelivered = false;
     m_main->apply(*d.shown, m_roster);
     m_sidebar->apply(*d.shown, d.others, m_lines, linesChanged, counts, pins);
+    m_sidebar->logCard()->setSessionSave(m_askedSession.has_value());
 }
 
 void CombatScreen::followShown(const QString& uuid)
@@ -383,6 +396,23 @@ void CombatScreen::copyLog()
         return;
     QGuiApplication::clipboard()->setText(logText(m_lines));
     showSnackBar(this, QStringLiteral("Log copied"));
+}
+
+void CombatScreen::saveToSession()
+{
+    if (!m_shown || !m_askedSession)
+        return;
+    if (m_lines.empty()) {
+        showSnackBar(this, QStringLiteral("The log has no lines to save yet."));
+        return;
+    }
+    const QString session = *m_askedSession;
+    const QString text = logText(m_lines);
+    bool found = false;
+    if (!runWrite(this, WriteFailure::snackBar(), [&] { found = db().appendSessionNotes(session, text); }))
+        return;
+    showSnackBar(this, found ? QStringLiteral("Log saved to session notes")
+                             : QStringLiteral("The session this page was opened from no longer exists."));
 }
 
 void CombatScreen::togglePin(const QString& encounterUuid)

@@ -51,6 +51,8 @@ public:
     void addNote(const QString& trimmedText);
     void downloadLog();
     void copyLog();
+    // Adds the log's lines to the notes of the session the page was opened from.
+    void saveToSession();
     void togglePin(const QString& encounterUuid);
     void openEncounter(const QString& encounterUuid);
 
@@ -94,6 +96,8 @@ private:
     std::optional<QString> m_selected;
     // The campaign the page was opened for ("campaign" in the query: a session's Combat button).
     std::optional<QString> m_askedCampaign;
+    // The session the page was opened from ("session" in the query), whose notes take the log.
+    std::optional<QString> m_askedSession;
     std::optional<Encounter> m_shown;
     std::optional<QString> m_scopeId;
     std::optional<QString> m_scopeCampaign;

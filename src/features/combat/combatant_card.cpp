@@ -596,8 +596,8 @@ void CombatantCard::commitInit()
         m_init->setText(QString::number(m_combatant.initiative));
         return;
     }
-    write([combatant = m_combatant, encounter = m_encounter.uuid, value](AppDatabase& db) {
-        CombatantCardState::setInitiative(db, encounter, combatant, *value);
+    write([combatant = m_combatant, value](AppDatabase& db) {
+        CombatantCardState::setInitiative(db, combatant, *value);
     });
 }
 
@@ -608,13 +608,11 @@ void CombatantCard::editCombatant()
     QPointer<CombatantCard> self(this);
     // The answer belongs to the combatant the dialog was opened for, wherever it stands by then.
     CombatantEditDialog::open(
-        this, m_combatant,
-        [self, stored = m_combatant, encounter = m_encounter.uuid](const CombatantEditTexts& texts) {
+        this, m_combatant, [self, stored = m_combatant](const CombatantEditTexts& texts) {
             if (!self)
                 return;
             self->write([&](AppDatabase& db) {
-                CombatantCardState::update(db, encounter, stored.id,
-                                           CombatantCardState::editedChanges(stored, texts));
+                db.updateCombatant(stored.id, CombatantCardState::editedChanges(stored, texts));
             });
         });
 }

@@ -3,7 +3,6 @@
 #include "data/json/json_util.h"
 #include "features/combat/combat_log_text.h"
 #include "features/combat/party_roster.h"
-#include "features/combat/turn_step.h"
 
 #include <algorithm>
 #include <limits>
@@ -180,37 +179,19 @@ void CombatantCardState::resetSaves(AppDatabase& db, const Combatant& combatant)
     db.updateCombatant(combatant.id, changes);
 }
 
-void CombatantCardState::update(AppDatabase& db, const QString& encounterUuid, std::int64_t combatantId,
-                                const AppDatabase::CombatantChanges& changes)
-{
-    if (!changes.initiative) {
-        db.updateCombatant(combatantId, changes);
-        return;
-    }
-    // Writes are synchronous: the store holds the turn and the order as they are now, also
-    // when the page has not caught up with them yet.
-    const std::optional<Encounter> encounter = db.encounterByUuid(encounterUuid);
-    const std::vector<Combatant> before = db.combatantsOf(encounterUuid);
-    db.updateCombatant(combatantId, changes);
-    if (!encounter)
-        return;
-    if (const std::optional<std::int64_t> turn =
-            TurnStep::followTurn(*encounter, before, db.combatantsOf(encounterUuid)))
-        db.updateEncounter(encounterUuid, std::nullopt, std::nullopt, *turn);
-}
-
-void CombatantCardState::setInitiative(AppDatabase& db, const QString& encounterUuid,
-                                       const Combatant& combatant, std::int64_t initiative)
+void CombatantCardState::setInitiative(AppDatabase& db, const Combatant& combatant, std::int64_t initiative)
 {
     AppDatabase::CombatantChanges changes;
     changes.initiative = initiative;
-    update(db, encounterUuid, combatant.id, changes);
+    db.updateCombatant(combatant.id, changes);
 }
 
 void CombatantCardState::remove(AppDatabase& db, const Encounter& encounter, const Combatant& combatant)
 {
-    db.removeCombatant(combatant.id);
+    const std::optional<AppDatabase::TurnPassed> passed = db.removeCombatant(combatant.id);
     db.logCombat(encounter.uuid, combatLine::removed(combatant.name));
+    if (passed)
+        db.logCombat(encounter.uuid, combatLine::turn(passed->round, passed->name));
 }
 
 } // namespace rurevuru

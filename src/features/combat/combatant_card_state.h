@@ -70,13 +70,9 @@ public:
     static void addSuccess(AppDatabase& db, const Combatant& combatant);
     static void addFailure(AppDatabase& db, const Combatant& combatant);
     static void resetSaves(AppDatabase& db, const Combatant& combatant);
-    // Stores changes to a combatant of the encounter. One that moves it in initiative order
-    // re-sorts the roster; the turn stays with whoever held it (the turn index follows them
-    // to their new place), so editing initiative never hands the turn to someone else.
-    static void update(AppDatabase& db, const QString& encounterUuid, std::int64_t combatantId,
-                       const AppDatabase::CombatantChanges& changes);
-    static void setInitiative(AppDatabase& db, const QString& encounterUuid, const Combatant& combatant,
-                              std::int64_t initiative);
+    // A new initiative re-sorts the roster; the store keeps the turn with whoever has it.
+    static void setInitiative(AppDatabase& db, const Combatant& combatant, std::int64_t initiative);
+    // Logs the removal and, when the combatant had the turn, whom it passed to.
     static void remove(AppDatabase& db, const Encounter& encounter, const Combatant& combatant);
 };
 

@@ -24,18 +24,4 @@ std::optional<TurnStep> TurnStep::next(const Encounter& encounter, const std::ve
     return step;
 }
 
-std::optional<std::int64_t> TurnStep::followTurn(const Encounter& encounter,
-                                                 const std::vector<Combatant>& before,
-                                                 const std::vector<Combatant>& after)
-{
-    if (!encounter.isActive || encounter.turnIndex < 0 || encounter.turnIndex >= std::int64_t(before.size()))
-        return std::nullopt;
-    const std::int64_t holder = before[std::size_t(encounter.turnIndex)].id;
-    for (std::size_t at = 0; at < after.size(); ++at) {
-        if (after[at].id == holder)
-            return std::int64_t(at) == encounter.turnIndex ? std::nullopt : std::optional<std::int64_t>(at);
-    }
-    return std::nullopt;
-}
-
 } // namespace rurevuru

@@ -20,14 +20,6 @@ struct TurnStep
     // nothing for an empty roster. Past the last position the turn wraps to the top and the
     // round grows.
     static std::optional<TurnStep> next(const Encounter& encounter, const std::vector<Combatant>& roster);
-
-    // Where the turn goes when a changed initiative re-sorts the roster: the position the
-    // combatant whose turn it was now holds, when that is not the stored one. Nothing while
-    // the turn stays put, nobody holds it (an inactive encounter, an index past the end) or
-    // its holder is gone.
-    static std::optional<std::int64_t> followTurn(const Encounter& encounter,
-                                                  const std::vector<Combatant>& before,
-                                                  const std::vector<Combatant>& after);
 };
 
 } // namespace rurevuru

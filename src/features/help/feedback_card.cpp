@@ -74,17 +74,6 @@ QWidget* FeedbackCard::buildBody()
     column->setContentsMargins(space::xl, space::lg, space::xl, space::xl);
     column->setSpacing(0);
 
-    for (const bool isError : {true, false}) {
-        // The banner and the 12 under it come and go together.
-        auto* box = new QWidget;
-        auto* boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(0, 0, 0, space::lg);
-        auto* banner = new Banner(QString(), isError);
-        banner->setObjectName(isError ? QStringLiteral("feedbackError") : QStringLiteral("feedbackSuccess"));
-        boxLayout->addWidget(banner);
-        column->addWidget(box);
-    }
-
     column->addWidget(fieldLabel(QStringLiteral("Type"), TypeRole::Label, &AppTokens::foreground));
     column->addSpacing(space::sm);
     AppSelect::Options selectOptions;
@@ -141,6 +130,19 @@ QWidget* FeedbackCard::buildBody()
     QPushButton* send = appButton(QStringLiteral("Send feedback"),
                                   {.variant = ButtonVariant::Filled, .name = QStringLiteral("feedbackSend")});
     column->addWidget(send, 0, Qt::AlignLeft);
+
+    // What a send came to stands under the button that sent it, in room of its own: showing
+    // it moves none of the fields above, nor the button under the pointer.
+    for (const bool isError : {true, false}) {
+        // The banner and the 12 above it come and go together.
+        auto* box = new QWidget;
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, space::lg, 0, 0);
+        auto* banner = new Banner(QString(), isError);
+        banner->setObjectName(isError ? QStringLiteral("feedbackError") : QStringLiteral("feedbackSuccess"));
+        boxLayout->addWidget(banner);
+        column->addWidget(box);
+    }
     return body;
 }
 

@@ -2,6 +2,8 @@
 
 #include "data/documents/lite_npc.h"
 #include "theme/spacing.h"
+#include "ui/number_field_check.h"
+#include "ui/text_field_checks.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_dialog_result.h"
@@ -24,7 +26,7 @@ AppTextField* textField(const QString& label, const QString& hint, int limit, co
     options.hint = hint;
     options.initialValue = initial;
     auto* field = new AppTextField(options);
-    field->lineEdit()->setMaxLength(limit);
+    limitFieldText(field, limit);
     return field;
 }
 
@@ -43,7 +45,7 @@ LiteNpcDialog::LiteNpcDialog(const Json& initial, const std::vector<Campaign>& c
     name.autofocus = true;
     m_name = new AppTextField(name);
     m_name->setObjectName(QStringLiteral("liteNpcName"));
-    m_name->lineEdit()->setMaxLength(kNameLimit);
+    limitFieldText(m_name, kNameLimit);
     column->addWidget(m_name);
 
     m_type = textField(QStringLiteral("Type"), QStringLiteral("Ally, Merchant, Villain…"), kTextLimit,
@@ -79,6 +81,10 @@ LiteNpcDialog::LiteNpcDialog(const Json& initial, const std::vector<Campaign>& c
     m_create = appButton(QStringLiteral("Create lite NPC"), {.variant = ButtonVariant::Filled});
     m_create->setObjectName(QStringLiteral("liteNpcCreate"));
 
+    connect(m_name, &AppTextField::textChanged, this, [this] {
+        if (fieldError(m_name) == nameMissingProblem())
+            checkNameGiven(m_name);
+    });
     connect(m_name, &AppTextField::submitted, this, &LiteNpcDialog::submit);
     connect(m_create, &QPushButton::clicked, this, &LiteNpcDialog::submit);
     connect(m_cancel, &QPushButton::clicked, this, &LiteNpcDialog::cancelled);
@@ -93,9 +99,9 @@ void LiteNpcDialog::choose(const QVariant& value)
 
 void LiteNpcDialog::submit()
 {
-    const QString name = m_name->text().trimmed();
-    if (name.isEmpty())
+    if (!checkNameGiven(m_name))
         return;
+    const QString name = m_name->text().trimmed();
     emit submitted({name, m_type->text().trimmed(), m_role->text().trimmed(), m_campaignUuid});
 }
 

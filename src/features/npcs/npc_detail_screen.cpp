@@ -11,6 +11,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/spacing.h"
+#include "ui/text_field_checks.h"
 #include "ui/write_failure.h"
 #include "widgets/app_button.h"
 #include "widgets/page_header.h"
@@ -251,10 +252,11 @@ void NpcDetailScreen::save()
 {
     if (!m_npc)
         return;
+    // A card without a name would keep its old one: the form stays and says so.
+    if (!checkNameGiven(m_form->field(QStringLiteral("npcName"))))
+        return;
     const NpcFormValues values = m_form->values();
     const QString name = values.name.trimmed();
-    if (name.isEmpty())
-        return;
     // Built on the card as last delivered, so keys written elsewhere meanwhile stay.
     Json document = m_document;
     liteNpc::applyDetailForm(document, values.form);

@@ -2,6 +2,8 @@
 
 #include "features/npcs/ability_grid_layout.h"
 #include "theme/spacing.h"
+#include "ui/number_field_check.h"
+#include "ui/text_field_checks.h"
 #include "widgets/app_button.h"
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
@@ -95,7 +97,7 @@ AppTextField* NpcEditForm::addField(const QString& label, const QString& name,
     auto* field = new AppTextField(options);
     field->setObjectName(name);
     if (limit > 0 && field->lineEdit())
-        field->lineEdit()->setMaxLength(limit);
+        limitFieldText(field, limit);
     m_slots.push_back({field, std::move(value)});
     return field;
 }
@@ -105,6 +107,10 @@ QWidget* NpcEditForm::buildIdentity()
     auto* name = addField(
         QStringLiteral("Name"), QStringLiteral("npcName"),
         [](NpcFormValues& v) -> QString& { return v.name; }, kNameLimit);
+    connect(name, &AppTextField::textChanged, this, [name] {
+        if (fieldError(name) == nameMissingProblem())
+            checkNameGiven(name);
+    });
     auto* type = addField(
         QStringLiteral("Type"), QStringLiteral("npcType"),
         [](NpcFormValues& v) -> QString& { return v.form.npcType; }, kTextLimit, false, 1, 1,

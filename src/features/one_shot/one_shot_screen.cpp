@@ -18,6 +18,7 @@
 #include "ui/list_row_roles.h"
 #include "ui/list_row_view.h"
 #include "ui/live_list_model.h"
+#include "ui/text_field_checks.h"
 #include "ui/write_failure.h"
 #include "widgets/app_button.h"
 #include "widgets/app_select.h"
@@ -152,7 +153,7 @@ AppTextField* OneShotScreen::textField(const QString& label, const QString& name
     auto* field = new AppTextField(options);
     field->setObjectName(name);
     if (maxLength > 0)
-        field->lineEdit()->setMaxLength(maxLength);
+        limitFieldText(field, maxLength);
     return field;
 }
 
@@ -211,9 +212,10 @@ QWidget* OneShotScreen::buildSetupCard()
         level->setValue(value);
     });
     AppTextField* hours = textField(QStringLiteral("Expected length (hours)"), QStringLiteral("oneShotHours"),
-                                    m_state.hours, 4);
+                                    m_state.hours, 0);
     hours->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,4}")), hours));
+    limitFieldText(hours, 4);
     hours->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(hours, &AppTextField::textChanged, this, [this](const QString& text) { m_state.hours = text; });
     return new SectionCard(QStringLiteral("Table setup"),
@@ -314,7 +316,7 @@ QWidget* OneShotScreen::buildSlotCard()
     where.hint = QStringLiteral("Discord, living room, VTT\u2026");
     auto* location = new AppTextField(where);
     location->setObjectName(QStringLiteral("oneShotLocation"));
-    location->lineEdit()->setMaxLength(160);
+    limitFieldText(location, 160);
     connect(location, &AppTextField::textChanged, this,
             [this](const QString& text) { m_state.location = text; });
     return new SectionCard(QStringLiteral("Session slot"),

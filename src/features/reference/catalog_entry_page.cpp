@@ -115,12 +115,12 @@ void CatalogEntryPage::setEntry(const CatalogEntry& entry, const QString& kind, 
 {
     m_filter = filter;
     m_listKind = listKind.value_or(kind);
-    // Back to the list it came from: one kind's list by its name; a list of every kind by
-    // its source, the built-in one by its title.
+    // Back to the list it came from: one kind's list by its name, in lower case; a list of
+    // every kind by its source, the built-in one by its title as written.
     const QString list = m_listKind.isEmpty() && filter == QLatin1String("srd")
                              ? catalogKindTitle(QString(), false)
-                             : catalogKindPlural(m_listKind);
-    m_back->setText(QStringLiteral("Back to ") + list.toLower());
+                             : catalogKindPlural(m_listKind).toLower();
+    m_back->setText(QStringLiteral("Back to ") + list);
     const bool sameEntry = m_entry && m_entry->uuid == entry.uuid && m_entry->name == entry.name &&
                            m_entry->dataJson == entry.dataJson && m_entry->source == entry.source;
     if (sameEntry && m_fields && kind == m_kind)

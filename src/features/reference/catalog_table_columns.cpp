@@ -141,9 +141,12 @@ QString catalogKindPluralText(const QString& kind)
     return known ? QString::fromLatin1(known->plural) : kind;
 }
 
-QString catalogFilterHint(const QString& kind)
+QString catalogFilterHint(const QString& kind, bool homebrew)
 {
-    return QStringLiteral("Filter ") + catalogKindPluralText(kind) + QChar(0x2026);
+    const QString listed = !kind.isEmpty() ? catalogKindPluralText(kind)
+                           : homebrew      ? QStringLiteral("homebrew entries")
+                                           : QStringLiteral("catalog entries");
+    return QStringLiteral("Filter ") + listed + QChar(0x2026);
 }
 
 Json catalogEntryData(const CatalogEntry& entry)

@@ -31,8 +31,8 @@ QStringList catalogDefaultHiddenColumns(const std::vector<CatalogColumn>& column
 QString catalogKindTitle(const QString& kind, bool homebrew);
 // How the hint and the empty state name the kind's entries ("character names").
 QString catalogKindPluralText(const QString& kind);
-// "Filter spells…".
-QString catalogFilterHint(const QString& kind);
+// "Filter spells…"; without a kind, the homebrew or the catalog entries of every kind.
+QString catalogFilterHint(const QString& kind, bool homebrew = false);
 
 // The entry's data document; an empty object when it is not a JSON object.
 Json catalogEntryData(const CatalogEntry& entry);

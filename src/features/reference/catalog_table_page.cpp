@@ -323,7 +323,8 @@ void CatalogTablePage::refresh()
     m_count->setText(countText(m_inputs.rows.size()) + m_inputs.subtitleNote);
     m_add->setVisible(m_inputs.canAdd);
     m_add->setText(m_inputs.addLabel);
-    m_filter->lineEdit()->setPlaceholderText(catalogFilterHint(m_state.kind()));
+    m_filter->lineEdit()->setPlaceholderText(m_inputs.filterHint.isEmpty() ? catalogFilterHint(m_state.kind())
+                                                                           : m_inputs.filterHint);
     paintFavoritesButton();
 
     const auto& filtered = m_state.filtered();

@@ -201,6 +201,7 @@ CatalogTableInputs catalogTableInputs(const ReferenceAddress& address,
                         : homebrew      ? QStringLiteral("homebrew entries")
                                         : QStringLiteral("catalog entries")) +
                        QStringLiteral(" yet.");
+    inputs.filterHint = catalogFilterHint(kind, homebrew);
     inputs.addLabel = catalogAddLabel(kind);
     if (filter == kSrd)
         inputs.subtitleNote = QStringLiteral(" \u00b7 read-only reference");

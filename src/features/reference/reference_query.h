@@ -62,6 +62,7 @@ struct CatalogTableInputs
     bool canAdd = false;
     // What the table says while it has no rows at all.
     QString emptyText;
+    QString filterHint;
     QString addLabel;
     QString subtitleNote;
     QString uuid;

@@ -133,13 +133,18 @@ QWidget* SessionDetailScreen::buildBody()
         if (m_session && m_session->campaignUuid)
             go(QStringLiteral("/campaigns/") + encodedSegment(*m_session->campaignUuid));
     });
-    // Combat from a session is combat for that session's campaign.
+    // Combat from a session is combat for that session's campaign, and its log can be saved
+    // into the session's notes.
     connect(m_header, &SessionHeader::combatRequested, this, [this] {
-        if (m_session && m_session->campaignUuid && !m_session->campaignUuid->trimmed().isEmpty())
-            go(Location{QStringLiteral("/combat"), {{QStringLiteral("campaign"), *m_session->campaignUuid}}}
-                   .toString());
-        else
+        if (!m_session) {
             go(QStringLiteral("/combat"));
+            return;
+        }
+        Location combat{QStringLiteral("/combat"), {}};
+        if (m_session->campaignUuid && !m_session->campaignUuid->trimmed().isEmpty())
+            combat.query.append({QStringLiteral("campaign"), *m_session->campaignUuid});
+        combat.query.append({QStringLiteral("session"), m_session->uuid});
+        go(combat.toString());
     });
     m_timerCard = new TableTimerCard(*m_timer, m_state);
     m_safetyCard = new SafetyToolsCard(*this);

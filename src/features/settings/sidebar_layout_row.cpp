@@ -6,6 +6,7 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "ui/text_field_checks.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_text_field.h"
@@ -47,7 +48,7 @@ SidebarLayoutRow::SidebarLayoutRow(const QString& id, IconId icon, const QString
     options.initialValue = initialLabel;
     m_name = new AppTextField(options);
     m_name->setObjectName(QStringLiteral("sidebarName_") + id);
-    m_name->lineEdit()->setMaxLength(kMaxLabelLength);
+    limitFieldText(m_name, kMaxLabelLength);
     m_name->lineEdit()->setAccessibleName(defaultLabel);
     connect(m_name, &AppTextField::textChanged, this, &SidebarLayoutRow::labelChanged);
     auto* caption = new TextLabel(description, TextRole::BodySmall);

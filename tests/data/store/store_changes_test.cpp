@@ -176,6 +176,9 @@ TEST(StoreChanges, EveryWriteRunsTheQueriesOfTheTablesItTouchesAndNoOthers)
         {"updateSession",
          [](World& w) { w.store.db.updateSession(w.session.id, w.session.uuid, true); },
          {T::calendarSessions, T::syncOutbox}},
+        {"appendSessionNotes",
+         [](World& w) { w.store.db.appendSessionNotes(w.session.uuid, "R1 Go"); },
+         {T::calendarSessions, T::syncOutbox}},
         {"updateSessionWithNothingGiven",
          [](World& w) { w.store.db.updateSession(w.session.id, w.session.uuid, std::nullopt); },
          {}},
@@ -215,6 +218,13 @@ TEST(StoreChanges, EveryWriteRunsTheQueriesOfTheTablesItTouchesAndNoOthers)
         {"addCombatant",
          [](World& w) { w.store.db.addCombatant(w.encounter.uuid, "Elf", "pc", 12, 14, 9, 9); },
          {T::combatants, T::syncOutbox}},
+        {"addCombatantAboveTheTurn",
+         [](World& w) {
+             // Mid-fight (announces nothing itself): the turn moves along with the roster.
+             execSql(w.store.db.ready(), "UPDATE encounters SET is_active = 1, round = 2");
+             w.store.db.addCombatant(w.encounter.uuid, "Elf", "pc", 18, 14, 9, 9);
+         },
+         {T::combatants, T::encounters, T::syncOutbox}},
         {"updateCombatant",
          [](World& w) {
              AppDatabase::CombatantChanges changes;

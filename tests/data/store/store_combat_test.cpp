@@ -155,9 +155,10 @@ TEST(StoreCombat, EveryWriteQueuesItsCampaignWithItsEvents)
          [](OpenStore& s, const Table&) { s.db.updateCombatant(9999, hpChange(7)); },
          1,
          {}},
+        // A live encounter's roster and its turn change in one step: one event for both.
         {"removeCombatant",
          [](OpenStore& s, const Table& t) { s.db.removeCombatant(t.fighter); },
-         2,
+         1,
          {"campaign/%1/upsert"}},
         {"logCombat",
          [](OpenStore& s, const Table& t) { s.db.logCombat(t.e2.uuid, "R1 Orc attacks"); },

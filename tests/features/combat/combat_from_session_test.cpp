@@ -5,6 +5,7 @@
 #include "support/store_fixture.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
+#include "widgets/app_text_field.h"
 
 namespace rurevuru {
 namespace {
@@ -78,6 +79,55 @@ TEST_F(CombatFromSession, StartsTheEncounterInTheSessionsCampaign)
         << description().toStdString();
     EXPECT_TRUE(queued(QStringLiteral("campaign"), coast.uuid));
     EXPECT_FALSE(queued(QStringLiteral("campaign"), first.uuid));
+}
+
+// Opened from a session, the log card saves the log into that session's notes, after what
+// they held, as a notes edit that syncs; opened any other way it keeps its hint instead.
+TEST_F(CombatFromSession, SavesTheLogIntoTheSessionsNotes)
+{
+    startSignedIn();
+    const Campaign coast = db().createCampaign(QStringLiteral("The Sunken Coast"), QString());
+    const CalendarSession session =
+        db().createSession(coast.uuid, std::nullopt, QStringLiteral("Bring the maps.\n"),
+                           *Timestamp::parse(QStringLiteral("2025-12-16T19:00:00")), QStringLiteral("Night"));
+    sendAll();
+    pressCombatOn(session);
+    EXPECT_EQ(location(),
+              QStringLiteral("/combat?campaign=") + coast.uuid + QStringLiteral("&session=") + session.uuid);
+    auto* page = get<CombatScreen>(QStringLiteral("CombatScreen"));
+    page->startEncounter(QStringLiteral("Ford"));
+    settle();
+    type(QStringLiteral("combatNote"), QStringLiteral("Ambush at the ford"));
+    ASSERT_TRUE(click(QStringLiteral("combatAddNote")));
+    settle();
+    EXPECT_FALSE(get(QStringLiteral("combatLogHint"))->isVisible());
+    ASSERT_TRUE(get(QStringLiteral("combatSaveToSession"))->isVisible());
+    grabThemes(QStringLiteral("combat_log_to_session"));
+
+    ASSERT_TRUE(click(QStringLiteral("combatSaveToSession")));
+    settle();
+    const auto notesOf = [this](const QString& uuid) {
+        for (const CalendarSession& s : test::readNow(db().watchSessions())) {
+            if (s.uuid == uuid)
+                return s.notes;
+        }
+        return QStringLiteral("<gone>");
+    };
+    EXPECT_EQ(notesOf(session.uuid),
+              QStringLiteral("Bring the maps.\n\nR1 Encounter started\nR1 Ambush at the ford"));
+    EXPECT_TRUE(queued(QStringLiteral("calendar_session"), session.uuid));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Log saved to session notes"));
+
+    // The session page shows the notes as they now stand.
+    go(QStringLiteral("/calendar/sessions/") + session.uuid);
+    settle();
+    EXPECT_EQ(get<AppTextField>(QStringLiteral("sessionPrepNotes"))->text(), notesOf(session.uuid));
+
+    // Any other way to the page: the card keeps its hint and offers no session.
+    go(QStringLiteral("/combat"));
+    settle();
+    EXPECT_TRUE(get(QStringLiteral("combatLogHint"))->isVisible());
+    EXPECT_FALSE(get(QStringLiteral("combatSaveToSession"))->isVisible());
 }
 
 } // namespace

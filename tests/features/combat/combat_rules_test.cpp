@@ -261,42 +261,6 @@ TEST(TurnStep, StepsAndWraps)
     EXPECT_FALSE(TurnStep::next(encounter("e", true), {}));
 }
 
-TEST(TurnStep, FollowsItsHolderThroughAReSort)
-{
-    const auto roster = [](std::initializer_list<std::int64_t> ids) {
-        std::vector<Combatant> list;
-        for (const std::int64_t id : ids) {
-            Combatant c = combatant(QString::number(id));
-            c.id = id;
-            list.push_back(c);
-        }
-        return list;
-    };
-    struct Case
-    {
-        bool active;
-        std::int64_t turn;
-        std::vector<Combatant> after;
-        std::optional<std::int64_t> moved;
-    };
-    const std::vector<Combatant> before = roster({1, 2, 3});
-    const Case cases[] = {
-        {true, 1, roster({2, 1, 3}), 0},
-        {true, 1, roster({1, 3, 2}), 2},
-        {true, 1, roster({3, 1, 2}), 2},            // another one passed it
-        {true, 1, roster({1, 2, 3}), std::nullopt}, // still in its place
-        {true, 0, roster({2, 3}), std::nullopt},    // its holder is gone
-        {true, 3, roster({3, 2, 1}), std::nullopt}, // nobody held it
-        {true, -1, roster({3, 2, 1}), std::nullopt},
-        {false, 0, roster({2, 1, 3}), std::nullopt}, // a saved fight has no turn
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.turn);
-        EXPECT_EQ(TurnStep::followTurn(encounter("e", c.active, std::nullopt, 1, c.turn), before, c.after),
-                  c.moved);
-    }
-}
-
 TEST(CombatLogText, SplitsLines)
 {
     struct Case

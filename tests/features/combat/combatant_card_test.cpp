@@ -1,6 +1,8 @@
 #include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "features/combat/add_combatant_card.h"
 #include "features/combat/combat_screen.h"
+#include "features/combat/combat_sidebar.h"
 #include "features/combat/combatant_card.h"
 #include "features/combat/combatant_edit_dialog.h"
 #include "features/combat/death_marks.h"
@@ -346,7 +348,9 @@ TEST_F(CombatantCardTest, EditStoresOnlyOnSave)
     EXPECT_EQ(log(), QStringList{QStringLiteral("R1 Encounter started")}) << "editing writes no line";
 }
 
-TEST_F(CombatantCardTest, RemovingTheCurrentOneMovesTheTurnToTheNext)
+// The "Turn" marker stays with the combatant who has it while others join and leave; when
+// that one leaves, the turn passes on and the log says to whom (a round later past the end).
+TEST_F(CombatantCardTest, TheTurnStaysWithItsCombatantAsTheRosterChanges)
 {
     fight({{QStringLiteral("Ada"), 15, 20, 20},
            {QStringLiteral("Bram"), 10, 20, 20},
@@ -354,12 +358,56 @@ TEST_F(CombatantCardTest, RemovingTheCurrentOneMovesTheTurnToTheNext)
     page->nextTurn();
     settle();
     ASSERT_TRUE(card(1)->isCurrent());
-    ASSERT_TRUE(press(card(1), "combatantRemove"));
-    ASSERT_EQ(page->roster()->rows().size(), 2);
-    EXPECT_EQ(card(1)->combatant().name, QStringLiteral("Cyl"));
-    EXPECT_TRUE(card(1)->isCurrent());
-    EXPECT_TRUE(card(1)->turnBadge()->isVisible());
-    EXPECT_EQ(log().last(), QStringLiteral("Removed Bram"));
+    const auto marked = [this] {
+        QStringList current;
+        for (CombatantCard* each : page->roster()->rows()) {
+            if (each->isCurrent() && each->turnBadge()->isVisible())
+                current << each->combatant().name;
+        }
+        return current.join(QLatin1Char(','));
+    };
+    const auto cardOf = [this](const QString& name) -> CombatantCard* {
+        for (CombatantCard* c : page->roster()->rows()) {
+            if (c->combatant().name == name)
+                return c;
+        }
+        return nullptr;
+    };
+    struct Case
+    {
+        const char* who;
+        int joinsAt; // the initiative typed into "Add combatant"; 0 presses the card's Remove
+        const char* marked;
+        std::int64_t round;
+        const char* lastLines;
+    };
+    const Case cases[] = {
+        {"Eve", 25, "Bram", 1, "R1 Eve joined (Initiative 25, HP 7/7)"},
+        {"Fen", 1, "Bram", 1, "R1 Fen joined (Initiative 1, HP 7/7)"},
+        {"Ada", 0, "Bram", 1, "Removed Ada"},
+        {"Cyl", 0, "Bram", 1, "Removed Cyl"},
+        {"Bram", 0, "Fen", 1, "Removed Bram|R1 Fen\u2019s turn"},
+        {"Fen", 0, "Eve", 2, "Removed Fen|R2 Eve\u2019s turn"},
+    };
+    for (const Case& c : cases) {
+        const QString who = QString::fromUtf8(c.who);
+        SCOPED_TRACE(c.who);
+        const qsizetype linesBefore = log().size();
+        if (c.joinsAt != 0) {
+            AddCombatantCard* add = page->sidebar()->addCard();
+            add->nameField()->setText(who);
+            add->initiativeField()->setText(QString::number(c.joinsAt));
+            ASSERT_TRUE(click(QStringLiteral("foeAdd")));
+        } else {
+            CombatantCard* target = cardOf(who);
+            ASSERT_NE(target, nullptr);
+            ASSERT_TRUE(press(target, "combatantRemove"));
+        }
+        settle();
+        EXPECT_EQ(marked(), QString::fromUtf8(c.marked));
+        EXPECT_EQ(page->shownEncounter()->round, c.round);
+        EXPECT_EQ(log().mid(linesBefore).join(QLatin1Char('|')), QString::fromUtf8(c.lastLines));
+    }
 }
 
 // The turn belongs to whoever holds it: a new initiative (typed in the box or saved in the

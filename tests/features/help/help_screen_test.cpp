@@ -58,6 +58,12 @@ TEST_F(HelpPage, ShortMessagesAreRefusedAndTrimmedOnesSent)
     EXPECT_EQ(card()->type(), QStringLiteral("question"));
     EXPECT_EQ(card()->pagePath(), QStringLiteral("/help"));
     EXPECT_FALSE(card()->errorBanner()->isVisible());
+    // The banner stands under the button in its own room: the form stays where it was.
+    const auto formPlace = [this] {
+        return std::make_pair(card()->messageField()->mapTo(card(), QPoint()),
+                              card()->sendButton()->mapTo(card(), QPoint()));
+    };
+    const auto placeBefore = formPlace();
 
     for (const QString& shortOne : {QStringLiteral("          "), QStringLiteral("  123456789  ")}) {
         write(shortOne);
@@ -65,7 +71,10 @@ TEST_F(HelpPage, ShortMessagesAreRefusedAndTrimmedOnesSent)
         settle();
         EXPECT_TRUE(errorShown(QStringLiteral("Write at least 10 characters.")));
         EXPECT_EQ(requestsTo(QStringLiteral("feedback")), 0);
+        EXPECT_EQ(formPlace(), placeBefore);
+        EXPECT_GT(card()->errorBanner()->mapTo(card(), QPoint()).y(), placeBefore.second.y());
     }
+    grabThemes(QStringLiteral("help_feedback_error"));
 
     ASSERT_TRUE(choose(QStringLiteral("feedbackType"), QStringLiteral("Bug")));
     card()->pageField()->lineEdit()->setText(QStringLiteral("   "));

@@ -5,6 +5,8 @@
 #include "features/npcs/npc_pill.h"
 #include "features/npcs/npc_view_card.h"
 #include "features/npcs/npcs_test_support.h"
+#include "ui/number_field_check.h"
+#include "ui/text_field_checks.h"
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_header.h"
@@ -182,14 +184,19 @@ TEST_F(NpcDetailScreenTest, SaveWritesTheFormOverTheDocumentInPlace)
     EXPECT_EQ(page->editForm()->campaignSelect()->triggerText(), QStringLiteral("None"))
         << "a campaign not on this device shows the placeholder";
 
-    // A blank name writes nothing and keeps the form.
+    // A blank name writes nothing, keeps the form and says so at the field.
+    auto* name = get<AppTextField>(QStringLiteral("npcName"));
     retype("npcName", QStringLiteral("   "));
+    EXPECT_EQ(fieldError(name), QString()) << "said when saving, not while typing";
     ASSERT_TRUE(click(QStringLiteral("npcSave")));
     settle();
     EXPECT_TRUE(page->editMode());
     EXPECT_EQ(storedNpc(npc.uuid)->name, QStringLiteral("Vex"));
+    EXPECT_EQ(fieldError(name), nameMissingProblem());
+    grabThemes(QStringLiteral("npc_form_name_needed"));
 
     retype("npcName", QStringLiteral("  Vex Prime  "));
+    EXPECT_EQ(fieldError(name), QString());
     clear(QStringLiteral("npcType"));
     retype("npcAbility-strength", QStringLiteral("0"));
     retype("npcAbility-dexterity", QStringLiteral("99"));

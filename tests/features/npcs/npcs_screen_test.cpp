@@ -9,6 +9,8 @@
 #include "support/ui/widget_driver.h"
 #include "ui/async_state_view.h"
 #include "ui/list_row_roles.h"
+#include "ui/number_field_check.h"
+#include "ui/text_field_checks.h"
 #include "widgets/admin_empty.h"
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
@@ -112,11 +114,15 @@ TEST_F(NpcsScreenTest, ALiteCardIsCreatedTrimmedWithItsCampaignAndOpens)
     settle();
     ASSERT_EQ(find<LiteNpcDialog>(QStringLiteral("liteNpcDialog")), dialog);
     EXPECT_TRUE(state().read(npcsProvider).state().latestOr({}).empty());
+    EXPECT_EQ(fieldError(dialog->nameField()), nameMissingProblem());
 
     clear(QStringLiteral("liteNpcName"));
     type(QStringLiteral("liteNpcName"), QString(130, QLatin1Char('x')));
     EXPECT_EQ(dialog->nameField()->text().size(), LiteNpcDialog::kNameLimit);
+    EXPECT_EQ(fieldError(dialog->nameField()), textCutProblem(LiteNpcDialog::kNameLimit));
+    grabThemes(QStringLiteral("lite_npc_name_cut"));
     clear(QStringLiteral("liteNpcName"));
+    EXPECT_EQ(fieldError(dialog->nameField()), QString());
     type(QStringLiteral("liteNpcName"), QStringLiteral("  Gundren  "));
     type(QStringLiteral("liteNpcRole"), QStringLiteral(" Innkeeper "));
     ASSERT_TRUE(choose(QStringLiteral("liteNpcCampaign"), QStringLiteral("Salt Road")));

@@ -1,5 +1,5 @@
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
 #include "features/characters/list/character_row_summary.h"
 #include "features/one_shot/date_field.h"
 #include "features/one_shot/hook_presets.h"
@@ -11,6 +11,8 @@
 #include "theme/theme_controller.h"
 #include "ui/list_row_roles.h"
 #include "ui/list_row_view.h"
+#include "ui/number_field_check.h"
+#include "ui/text_field_checks.h"
 #include "widgets/app_spinner.h"
 #include "widgets/app_text_field.h"
 #include "widgets/date_picker.h"
@@ -245,7 +247,10 @@ TEST_F(OneShotScreenTest, DoubleClickLaunchesOnceAndBlankTitleNever)
     ASSERT_NE(page, nullptr);
     auto* title = get<AppTextField>(QStringLiteral("oneShotTitle"));
     QLineEdit* edit = title->lineEdit();
-    EXPECT_EQ(edit->maxLength(), 120);
+    clear(QStringLiteral("oneShotTitle"));
+    type(QStringLiteral("oneShotTitle"), QString(130, QLatin1Char('t')));
+    EXPECT_EQ(edit->text(), QString(120, QLatin1Char('t')));
+    EXPECT_EQ(fieldError(title), textCutProblem(120)) << "a cut is said at the field";
     clear(QStringLiteral("oneShotTitle"));
     type(QStringLiteral("oneShotTitle"), QStringLiteral("   "));
     EXPECT_FALSE(page->launchButton()->isEnabled());
@@ -384,7 +389,8 @@ TEST_F(OneShotScreenTest, PairsStandSideBySideOnAWideCard)
     auto* level = get(QStringLiteral("oneShotLevelBand"));
     auto* name = get(QStringLiteral("oneShotNpcName"));
     auto* role = get(QStringLiteral("oneShotNpcRole"));
-    EXPECT_EQ(hours->lineEdit()->maxLength(), 4);
+    hours->setText(QStringLiteral("12345"));
+    EXPECT_EQ(hours->text(), QStringLiteral("1234"));
     for (int width : {1440, 560}) {
         SCOPED_TRACE(width);
         resizeWindow(width, 900);

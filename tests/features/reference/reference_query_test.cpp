@@ -120,7 +120,9 @@ TEST(ReferenceLabels, KindsAddLabelsTitlesAndHints)
     EXPECT_EQ(catalogFilterHint(QStringLiteral("potion")), QStringLiteral("Filter potion\u2026"));
     EXPECT_EQ(catalogFilterHint(QStringLiteral("character_name")),
               QStringLiteral("Filter character names\u2026"));
-    EXPECT_EQ(catalogFilterHint(QString()), QStringLiteral("Filter catalogs\u2026"));
+    EXPECT_EQ(catalogFilterHint(QString()), QStringLiteral("Filter catalog entries\u2026"));
+    EXPECT_EQ(catalogFilterHint(QString(), true), QStringLiteral("Filter homebrew entries\u2026"));
+    EXPECT_EQ(catalogFilterHint(QStringLiteral("spell"), true), QStringLiteral("Filter spells\u2026"));
 }
 
 TEST(ReferenceColumns, ColumnsHiddenDefaultsAndCells)

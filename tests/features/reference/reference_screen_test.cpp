@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -522,6 +523,29 @@ TEST_F(ReferenceScreenTest, TheEmptyHomebrewListAndThePagerLine)
     grabThemes(QStringLiteral("reference_table_pager"));
 }
 
+// The filter names what its list holds: one kind's entries, or the entries of every kind of
+// the list's source.
+TEST_F(ReferenceScreenTest, TheFilterNamesWhatTheListHolds)
+{
+    const struct
+    {
+        const char* list;
+        const char* hint;
+    } cases[] = {
+        {"/reference?filter=homebrew", "Filter homebrew entries\u2026"},
+        {"/reference?filter=srd", "Filter catalog entries\u2026"},
+        {"/reference?filter=homebrew&kind=monster", "Filter monsters\u2026"},
+    };
+    for (const auto& c : cases) {
+        openTable(QString::fromLatin1(c.list));
+        EXPECT_EQ(get<AppTextField>(QStringLiteral("catalogTableFilter"))->lineEdit()->placeholderText(),
+                  QString::fromUtf8(c.hint))
+            << c.list;
+    }
+    openTable(QStringLiteral("/reference?filter=homebrew"));
+    grabThemes(QStringLiteral("reference_homebrew_filter_hint"));
+}
+
 // "Back to ..." names the list the entry was opened from and goes there: a kind's list by
 // the kind, the list of every kind by its source, whether the page came from the menu or
 // from the dialog.
@@ -535,7 +559,7 @@ TEST_F(ReferenceScreenTest, AnEntryPageLeadsBackToTheListItCameFrom)
     } cases[] = {
         {"/reference?filter=srd&kind=monster", "/reference/entry/srd-monster-4?filter=srd&kind=monster",
          "Back to monsters"},
-        {"/reference?filter=srd&kind=", "/reference/entry/srd-monster-4?filter=srd", "Back to 5th edition"},
+        {"/reference?filter=srd&kind=", "/reference/entry/srd-monster-4?filter=srd", "Back to 5th Edition"},
     };
     for (const auto& c : cases) {
         for (const bool fromDialog : {false, true}) {

@@ -272,7 +272,10 @@ QWidget* HubSectionBodies::activity(CampaignDetailScreen& hub, const CampaignHub
 
 QString HubSectionBodies::playerCount(const CampaignDetailScreen& hub)
 {
-    return counted(int(hub.m_inputs.members.size()), QStringLiteral("player"));
+    // The campaign list counts the owner among a campaign's members; the seats here are the
+    // players beside them, and the words say so.
+    return counted(int(hub.m_inputs.members.size()), QStringLiteral("player")) +
+           QStringLiteral(" besides the owner");
 }
 
 QString HubSectionBodies::linkedSheetCount(const CampaignDetailScreen& hub)

@@ -1,6 +1,7 @@
 #include "features/campaigns/list/new_campaign_dialog.h"
 
 #include "theme/spacing.h"
+#include "ui/text_field_checks.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_dialog_result.h"
@@ -26,7 +27,7 @@ NewCampaignDialog::NewCampaignDialog()
     name.autofocus = true;
     m_name = new AppTextField(name);
     m_name->setObjectName(QStringLiteral("newCampaignName"));
-    m_name->lineEdit()->setMaxLength(kNameLimit);
+    limitFieldText(m_name, kNameLimit);
     column->addWidget(m_name);
 
     AppTextFieldOptions description;

@@ -115,7 +115,8 @@ TEST_F(CampaignDetailScreenTest, PeopleSubtitlesCountMembersSheetsAndNpcs)
     db().archiveCharacter(archived);
     const Character bandit = db().createCharacter(true, QStringLiteral("Bandit"), sheet);
     CampaignDetailScreen* page = openHub(QStringLiteral(R"({"owner_username":"rin","role":"Player"})"));
-    EXPECT_EQ(page->accordion(QStringLiteral("members"))->subtitle(), QStringLiteral("0 players"));
+    EXPECT_EQ(page->accordion(QStringLiteral("members"))->subtitle(),
+              QStringLiteral("0 players besides the owner"));
     EXPECT_EQ(page->accordion(QStringLiteral("characters"))->subtitle(), QStringLiteral("0 sheets linked"));
     // An NPC sheet this campaign does not link is not one of its full sheets.
     EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("0 full sheets · 0 lite"));
@@ -123,7 +124,8 @@ TEST_F(CampaignDetailScreenTest, PeopleSubtitlesCountMembersSheetsAndNpcs)
 
     db().addMember(campaign.uuid, QStringLiteral("Ada"), linked.uuid);
     settle();
-    EXPECT_EQ(page->accordion(QStringLiteral("members"))->subtitle(), QStringLiteral("1 player"));
+    EXPECT_EQ(page->accordion(QStringLiteral("members"))->subtitle(),
+              QStringLiteral("1 player besides the owner"));
     EXPECT_EQ(page->accordion(QStringLiteral("characters"))->subtitle(), QStringLiteral("1 sheet linked"));
 
     // A sheet linked twice is listed twice; an archived sheet counts as a player only.
@@ -133,7 +135,8 @@ TEST_F(CampaignDetailScreenTest, PeopleSubtitlesCountMembersSheetsAndNpcs)
                    QStringLiteral(R"({"campaign_uuid":")") + campaign.uuid + QStringLiteral(R"("})"));
     db().createNpc(QStringLiteral("Elsewhere"), QStringLiteral(R"({"campaign_uuid":"other"})"));
     settle();
-    EXPECT_EQ(page->accordion(QStringLiteral("members"))->subtitle(), QStringLiteral("3 players"));
+    EXPECT_EQ(page->accordion(QStringLiteral("members"))->subtitle(),
+              QStringLiteral("3 players besides the owner"));
     EXPECT_EQ(page->accordion(QStringLiteral("characters"))->subtitle(), QStringLiteral("2 sheets linked"));
     EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("0 full sheets · 1 lite"));
 
@@ -225,7 +228,8 @@ TEST_F(CampaignDetailScreenTest, InviteSeatsAPlayerAndEnterDoesNotSubmit)
     EXPECT_EQ(members[0].role, QStringLiteral("player"));
     EXPECT_FALSE(members[0].characterUuid.has_value());
     EXPECT_TRUE(page->accordion(QStringLiteral("members"))->isOpen());
-    EXPECT_EQ(page->accordion(QStringLiteral("members"))->subtitle(), QStringLiteral("1 player"));
+    EXPECT_EQ(page->accordion(QStringLiteral("members"))->subtitle(),
+              QStringLiteral("1 player besides the owner"));
 
     // A blank name seats nobody.
     ASSERT_TRUE(click(QStringLiteral("trailing-members")));

@@ -2,6 +2,7 @@
 
 #include "data/store/futures.h"
 #include "theme/spacing.h"
+#include "ui/text_field_checks.h"
 #include "widgets/app_button.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_dialog.h"
@@ -30,7 +31,7 @@ AddMapDialog::AddMapDialog(MapPicking picking, QWidget* parent)
     title.autofocus = true;
     m_title = new AppTextField(title);
     m_title->setObjectName(QStringLiteral("addMapTitle"));
-    m_title->lineEdit()->setMaxLength(kTitleLimit);
+    limitFieldText(m_title, kTitleLimit);
     column->addWidget(m_title);
 
     m_image = new AppFileField(QStringLiteral("Image"), QStringLiteral("JPG, PNG, WebP or GIF. Max 15 MB."),

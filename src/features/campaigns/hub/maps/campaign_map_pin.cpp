@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace rurevuru {
 
@@ -88,6 +89,12 @@ QString CampaignMapPin::shownCaption() const
 {
     const QFontMetricsF metrics(captionFont());
     return metrics.elidedText(m_name, Qt::ElideRight, captionWidth() - 2 * kPadX - 2);
+}
+
+QPointF CampaignMapPin::tip() const
+{
+    // The head's centre, and half its diagonal below that once it is turned.
+    return QPointF(width() / 2.0, kHeadOverhang + headSide() / 2 + headSide() / std::numbers::sqrt2);
 }
 
 QSize CampaignMapPin::sizeHint() const

@@ -6,9 +6,9 @@
 
 namespace rurevuru {
 
-// One named place on a map: a small rotated square head over a caption pill. Its bottom
-// centre is the labelled spot. Without a tap callback it lets every input through to the
-// map below.
+// One named place on a map: a small rotated square head, its corner pointing down at the
+// labelled spot, over a caption pill. Without a tap callback it lets every input through to
+// the map below.
 class CampaignMapPin : public QWidget
 {
 public:
@@ -25,6 +25,9 @@ public:
 
     // The caption as drawn, ellipsis included.
     QString shownCaption() const;
+    // Where the head's lower corner points, in the pin's own coordinates: the labelled spot,
+    // where a route's line joins it.
+    QPointF tip() const;
     QSize sizeHint() const override;
 
 protected:

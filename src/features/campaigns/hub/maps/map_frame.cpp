@@ -207,7 +207,8 @@ void MapFrame::layoutPins()
 
 void MapFrame::placePin(CampaignMapPin* pin, const QPointF& spot)
 {
-    pin->move(int(std::lround(spot.x() - pin->width() / 2.0)), int(std::lround(spot.y() - pin->height())));
+    const QPointF tip = pin->tip();
+    pin->move(int(std::lround(spot.x() - tip.x())), int(std::lround(spot.y() - tip.y())));
 }
 
 QPointF MapFrame::spotOf(int index) const

@@ -12,6 +12,7 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
+#include "ui/text_field_checks.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_text_field.h"
 
@@ -71,6 +72,11 @@ IdentityEdit::IdentityEdit(SheetData& sheet, std::function<void()> onChanged, QW
     auto* player = textField(QStringLiteral("Player name"), stringOr(member(overview, "player")));
     player->setObjectName(QStringLiteral("field_player"));
     bindText(name, sheet, "name", changedFn);
+    // A blank name is not stored over the character's name, which stays until one is typed:
+    // the field says so rather than let the sheet keep it without a word.
+    QObject::connect(name, &AppTextField::textChanged, name, [name] { checkNameGiven(name); });
+    if (name->text().trimmed().isEmpty())
+        checkNameGiven(name);
     bindText(player, sheet, "player", changedFn);
 
     auto* body = new QWidget;

@@ -206,7 +206,7 @@ TEST_F(MapViewTest, ATapGivesTheSamePercentagesAtEveryZoomAndADragIsNoTap)
     EXPECT_NEAR(taps[1].y(), taps[0].y(), 0.1);
 }
 
-TEST_F(MapViewTest, PinsSitOnTheirSpotByTheirBottomCentre)
+TEST_F(MapViewTest, PinsPointAtTheirSpot)
 {
     MapFrame frame(
         frameOptions(picture({400, 200}),
@@ -224,9 +224,13 @@ TEST_F(MapViewTest, PinsSitOnTheirSpotByTheirBottomCentre)
         const char* caption;
     } expected[] = {{{450, 0}, "Unnamed"}, {{50, 100}, "Harbor"}, {{250, 200}, nullptr}};
     for (int i = 0; i < 3; ++i) {
-        const QRect pin = frame.pins()[i]->geometry();
-        EXPECT_NEAR(pin.x() + pin.width() / 2.0, expected[i].spot.x(), 1) << i;
-        EXPECT_EQ(pin.y() + pin.height(), int(expected[i].spot.y())) << i;
+        // The head's lower corner is the spot, as a route's line joins it; the caption hangs
+        // below.
+        const QPointF tip = frame.pins()[i]->geometry().topLeft() + frame.pins()[i]->tip();
+        EXPECT_NEAR(tip.x(), expected[i].spot.x(), 1) << i;
+        EXPECT_NEAR(tip.y(), expected[i].spot.y(), 1) << i;
+        EXPECT_NEAR(frame.pins()[i]->tip().x(), frame.pins()[i]->width() / 2.0, 0.5) << i;
+        EXPECT_LT(frame.pins()[i]->tip().y(), frame.pins()[i]->height() / 2.0) << i;
         if (expected[i].caption) {
             EXPECT_EQ(frame.pins()[i]->shownCaption(), QString::fromLatin1(expected[i].caption));
         }

@@ -359,7 +359,7 @@ TEST_F(MapsSectionTest, LabelPinsDragWhereTheyAreDroppedAndOtherDragsPan)
     const auto drag = [&](int index, QPointF to) {
         CampaignMapPin* pin = dialog->frame()->pins()[index];
         const QPointF spotBefore = dialog->frame()->spotOf(index);
-        const QPointF grab = dialog->frame()->spotOf(index) - QPointF(0, pin->height() - 6);
+        const QPointF grab = dialog->frame()->spotOf(index) - QPointF(0, pin->tip().y() - 6);
         const QPointF offset = dialog->frame()->spotOf(index) - grab;
         const QPoint from = viewport->viewPointOf(grab);
         const QPoint target = viewport->viewPointOf(to - offset);

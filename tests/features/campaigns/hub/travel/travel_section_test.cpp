@@ -32,6 +32,8 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <algorithm>
+
 namespace rurevuru {
 namespace {
 
@@ -396,6 +398,16 @@ TEST_F(TravelSectionTest, StopsArePlacedMovedAndClearedInTheViewer)
     EXPECT_EQ(route[3], QPointF(stop["x_pct"].get<double>(), stop["y_pct"].get<double>()));
     EXPECT_EQ(*body->preview()->frame()->options().routePct, route) << "the section's preview follows";
     EXPECT_TRUE(placer->removeButton()->isVisible());
+    // Each pin points at the spot where the route's line joins it.
+    for (const CampaignMapPin* pin : placer->frame()->pins()) {
+        const QPointF pointed = pin->geometry().topLeft() + pin->tip();
+        const bool onTheLine = std::any_of(route.begin(), route.end(), [&](const QPointF& pct) {
+            const QPointF spot(picture.x() + pct.x() / 100 * picture.width(),
+                               picture.y() + pct.y() / 100 * picture.height());
+            return (spot - pointed).manhattanLength() <= 1.5;
+        });
+        EXPECT_TRUE(onTheLine) << pin->name().toStdString();
+    }
 
     // Zoomed in, Briar Gate is chosen by its pin and placed anew.
     for (int i = 0; i < 2; ++i)
@@ -403,11 +415,13 @@ TEST_F(TravelSectionTest, StopsArePlacedMovedAndClearedInTheViewer)
     // The percentage tells the picture's own scale: the view's zoom over the frame's fit.
     ASSERT_NEAR(placer->viewport()->scale(), 1.5625, 0.001);
     ASSERT_EQ(placer->viewport()->percentLabel()->text(),
-              ZoomViewport::percentText(placer->viewport()->scale() * placer->frame()->pictureRect().width() / 800.0));
+              ZoomViewport::percentText(placer->viewport()->scale() * placer->frame()->pictureRect().width() /
+                                        800.0));
     CampaignMapPin* briar = placer->frame()->pins()[0];
     clickMap(placer, briar->geometry().center());
     EXPECT_EQ(placer->chosen(), 0);
-    const QPointF second = placer->frame()->spotOf(0) + QPointF(20, 14);
+    // Below the pin's caption, which hangs under the spot.
+    const QPointF second = placer->frame()->spotOf(0) + QPointF(20, 30);
     clickMap(placer, second);
     stop = storedTravel()["stops"][0];
     EXPECT_NEAR(spotOf(placer, stop).x(), clickedSpot(placer, second).x(), 0.5);
@@ -520,8 +534,9 @@ TEST_F(TravelSectionTest, TheViewerOpensWithItsMapAndEveryStopShown)
             const QString status = QStringLiteral(" \u00B7 not on the map");
             const QString shown = stop->text();
             const qsizetype cut = shown.indexOf(QChar(0x2026));
-            EXPECT_TRUE(shown == caption || (cut > 0 && caption.startsWith(shown.left(cut)) &&
-                                             shown.mid(cut + 1) == (caption.endsWith(status) ? status : QString())))
+            EXPECT_TRUE(shown == caption ||
+                        (cut > 0 && caption.startsWith(shown.left(cut)) &&
+                         shown.mid(cut + 1) == (caption.endsWith(status) ? status : QString())))
                 << shown.toStdString();
             EXPECT_LT(stop->fontMetrics().horizontalAdvance(stop->text()), stop->width());
         }
@@ -608,7 +623,8 @@ TEST_F(TravelSectionTest, TheViewerShowsItsWholeMapInARealWindow)
                 const QRect picture = placer->frame()->pictureRect();
                 if (picture.isEmpty())
                     return false;
-                const QPointF spot(picture.x() + 0.25 * picture.width(), picture.y() + 0.8 * picture.height());
+                const QPointF spot(picture.x() + 0.25 * picture.width(),
+                                   picture.y() + 0.8 * picture.height());
                 const QPoint at = view->mapTo(&window(), placer->viewport()->viewPointOf(spot));
                 const QImage shown = screenImage();
                 if (!shown.rect().contains(at))

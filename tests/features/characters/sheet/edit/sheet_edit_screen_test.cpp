@@ -9,6 +9,8 @@
 #include "state/preference_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "ui/number_field_check.h"
+#include "ui/text_field_checks.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
 
@@ -71,6 +73,28 @@ TEST_F(SheetEditScreenTest, TypingKeepsTheWidgetsAndCancelOrSaveDecideWhatIsStor
     EXPECT_EQ(writes(), 1);
     EXPECT_EQ(stored(m_uuid).name(), QStringLiteral("Mirah"));
     EXPECT_EQ(stored(m_uuid).ac(), 171);
+}
+
+// A cleared name is not stored over the character's: the field says that one is needed.
+TEST_F(SheetEditScreenTest, AClearedNameSaysANameIsNeeded)
+{
+    CharacterSheetScreen* page = openEditing();
+    ASSERT_NE(page, nullptr);
+    auto* name = get<AppTextField>(QStringLiteral("field_name"));
+    EXPECT_EQ(fieldError(name), QString());
+    test::clearText(name->lineEdit());
+    EXPECT_EQ(fieldError(name), nameMissingProblem());
+    grabThemes(QStringLiteral("sheet_edit_name_needed"));
+    page->saveEdit();
+    settle();
+    EXPECT_EQ(db().characterByUuid(m_uuid)->name, QStringLiteral("Mira"))
+        << "the old name stays until one is given";
+    page->enterEdit();
+    settle();
+    name = get<AppTextField>(QStringLiteral("field_name"));
+    EXPECT_EQ(fieldError(name), nameMissingProblem()) << "said again when the sheet opens without one";
+    test::typeText(name->lineEdit(), QStringLiteral("Mirela"));
+    EXPECT_EQ(fieldError(name), QString());
 }
 
 TEST_F(SheetEditScreenTest, PromptAnswersOnlyANonBlankConfirmedText)
