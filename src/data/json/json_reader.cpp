@@ -263,7 +263,11 @@ public:
 private:
     bool fail(const char* what)
     {
-        syntax = "syntax error at byte " + std::to_string(m_at - m_begin) + ": " + what;
+        // Told by line and column, as the import shows a user where the file went wrong.
+        const std::string_view read(m_begin, std::size_t(m_at - m_begin));
+        const std::size_t lineStart = read.rfind('\n') == std::string_view::npos ? 0 : read.rfind('\n') + 1;
+        syntax = "syntax error at line " + std::to_string(std::count(read.begin(), read.end(), '\n') + 1) +
+                 ", column " + std::to_string(read.size() - lineStart + 1) + ": " + what;
         return false;
     }
 
