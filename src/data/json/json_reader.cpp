@@ -240,6 +240,9 @@ public:
 
     std::string syntax; // what was wrong with the text, when it was the text
 
+    // Where the reading stopped: the end of the text, or a NUL byte after the document.
+    std::size_t stoppedAt() const { return std::size_t(m_at - m_begin); }
+
     bool run()
     {
         if (m_at < m_end && static_cast<unsigned char>(*m_at) == 0xEF) {
@@ -637,7 +640,9 @@ std::optional<Json> readDocument(std::string_view text, const Limits& limits, st
     Json root;
     Builder builder(root, limits);
     Reader reader(text, builder);
-    if (reader.run())
+    // What follows a NUL byte is not read, but its brackets count as always: text deeper
+    // than the limit is refused below whatever stands before them.
+    if (reader.run() && (reader.stoppedAt() == text.size() || !nestedDeeperThan(text, maxNesting)))
         return root;
     // Text deeper than the limit is never a document of ours, and is told so whatever else is
     // wrong with it, even where the reader stopped at an error or a limit before that depth.

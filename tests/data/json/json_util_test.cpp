@@ -271,8 +271,9 @@ TEST(JsonUtil, RefusesMalformedTextAsTheLibraryDoes)
             },
             JsonParseError);
     }
-    for (const std::string& text : {"x" + deep, "[1,]" + deep, deep + "x", "[\"\xFF\"," + deep,
-                                    "{\"a\":" + std::string(json::maxNesting, '{')}) {
+    for (const std::string& text :
+         {"x" + deep, "[1,]" + deep, deep + "x", "[\"\xFF\"," + deep,
+          "{\"a\":" + std::string(json::maxNesting, '{'), std::string("[1]\0", 4) + deep}) {
         std::string problem;
         EXPECT_FALSE(json::tryParse(text, json::inputLimits(text.size()), &problem).has_value());
         EXPECT_EQ(problem, "nesting too deep");
