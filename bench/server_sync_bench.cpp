@@ -3,15 +3,15 @@
 // push is the client's whole flush (SyncController) of an outbox that names every record of
 // the account: reading the records, encoding them, the pushes it splits them into, and the
 // outbox rows it clears. The pull is the client's RemoteApi reading the whole account. The
-// aim: push + pull within three times the apply.
+// aim: push + pull within a few times the first apply (into an empty store).
 //
 // --percent=N sizes the account in percent of the reference account (100 when not given);
 // bench/server_sync_bench.sh runs 50, 100 and 200, each in a process of its own, and prints
 // how each doubling scales. --server=PATH runs another build of the server program (an
 // older one, for a comparison).
 
-#include "data/store/app_database.h"
 #include "data/remote/remote_api.h"
+#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "data/sync/sync_controller.h"
 
@@ -177,6 +177,7 @@ void BM_ServerPull(benchmark::State& state)
     state.counters["server_ms"] = serverMillis("GET pull 200 ", int(state.iterations()));
 }
 
+// The apply of a snapshot the store already holds: the periodic pull that brings nothing new.
 void BM_ClientApplyRemotePull(benchmark::State& state)
 {
     const Json data = snapshot(Sizes(int(state.range(0))));
@@ -184,6 +185,22 @@ void BM_ClientApplyRemotePull(benchmark::State& state)
     store.db.applyRemotePull(data);
     for (auto _ : state)
         store.db.applyRemotePull(data);
+}
+
+// The apply into an empty store: the first pull on a device, which push + pull is set against.
+void BM_ClientFirstApplyRemotePull(benchmark::State& state)
+{
+    const Json data = snapshot(Sizes(int(state.range(0))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            test::OpenStore store;
+            state.ResumeTiming();
+            store.db.applyRemotePull(data);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
 }
 
 } // namespace
@@ -207,9 +224,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "--percent wants a positive whole number\n");
         return 1;
     }
-    for (auto* bench : {benchmark::RegisterBenchmark("BM_ClientApplyRemotePull", BM_ClientApplyRemotePull),
-                        benchmark::RegisterBenchmark("BM_ServerPush", BM_ServerPush),
-                        benchmark::RegisterBenchmark("BM_ServerPull", BM_ServerPull)})
+    for (auto* bench :
+         {benchmark::RegisterBenchmark("BM_ClientApplyRemotePull", BM_ClientApplyRemotePull),
+          benchmark::RegisterBenchmark("BM_ClientFirstApplyRemotePull", BM_ClientFirstApplyRemotePull),
+          benchmark::RegisterBenchmark("BM_ServerPush", BM_ServerPush),
+          benchmark::RegisterBenchmark("BM_ServerPull", BM_ServerPull)})
         // The same number of rounds at every size: left to choose, the library runs a small
         // account's case many times and a large one's once, so that only the large one is
         // timed on memory the process has not touched yet, and the sizes stop comparing.

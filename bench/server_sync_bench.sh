@@ -3,7 +3,7 @@
 # own (and so with a server program of its own), then how each doubling scales:
 #   bench/server_sync_bench.sh [build-dir] [extra Google Benchmark arguments...]
 # Prints each case's min/median/max time, the ratios 100/50 and 200/100 of the medians, and
-# push + pull against the apply at each size. A linear pull scales by about 2.0. Exits
+# push + pull against the first apply (into an empty store) at each size. A linear pull scales by about 2.0. Exits
 # non-zero only when the benchmark fails to run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,7 +38,7 @@ median() {
 
 echo "real time in ms, min/median/max of the repetitions"
 printf '%-26s %20s %20s %20s %8s %8s\n' case 50% 100% 200% 100/50 200/100
-for name in BM_ClientApplyRemotePull BM_ServerPush BM_ServerPull; do
+for name in BM_ClientApplyRemotePull BM_ClientFirstApplyRemotePull BM_ServerPush BM_ServerPull; do
   a="$(median "$name" 50)" b="$(median "$name" 100)" c="$(median "$name" 200)"
   [ -n "$a" ] && [ -n "$b" ] && [ -n "$c" ] || { echo "$name: no figures" >&2; continue; }
   printf '%-26s %20s %20s %20s %8s %8s\n' "$name" "$(spread "$name" 50)" "$(spread "$name" 100)" \
@@ -46,10 +46,10 @@ for name in BM_ClientApplyRemotePull BM_ServerPush BM_ServerPull; do
     "$(awk -v x="$b" -v y="$a" 'BEGIN { printf "%.2f", x / y }')" \
     "$(awk -v x="$c" -v y="$b" 'BEGIN { printf "%.2f", x / y }')"
 done
-# Push + pull against the apply of the same snapshot, on the medians.
-printf '%-26s' "(push+pull)/apply"
+# Push + pull against the first apply of the same snapshot (into an empty store), on the medians.
+printf '%-26s' "(push+pull)/first apply"
 for percent in 50 100 200; do
-  apply="$(median BM_ClientApplyRemotePull "$percent")" push="$(median BM_ServerPush "$percent")"
+  apply="$(median BM_ClientFirstApplyRemotePull "$percent")" push="$(median BM_ServerPush "$percent")"
   pull="$(median BM_ServerPull "$percent")"
   printf ' %20s' "$(awk -v a="$apply" -v p="$push" -v q="$pull" 'BEGIN { if (a > 0) printf "%.2f", (p + q) / a }')"
 done

@@ -94,61 +94,6 @@ std::optional<std::string> keyProblem(std::string_view list, const Json& entry)
     return std::string(list) + ": \"id\" must be a number or a text of at most " + limit + " bytes.";
 }
 
-// Counts the entries of the lists as the parser meets them, and stops at the first one
-// past the limit.
-class EntryCounter : public nlohmann::json_sax<Json>
-{
-public:
-    int entries = 0;
-    bool tooMany = false;
-
-    bool null() override { return value(); }
-    bool boolean(bool) override { return value(); }
-    bool number_integer(number_integer_t) override { return value(); }
-    bool number_unsigned(number_unsigned_t) override { return value(); }
-    bool number_float(number_float_t, const string_t&) override { return value(); }
-    bool string(string_t&) override { return value(); }
-    bool binary(binary_t&) override { return value(); }
-    bool start_object(std::size_t) override { return open(); }
-    bool start_array(std::size_t) override
-    {
-        if (m_depth == 1)
-            m_listDepth = 2;
-        return open();
-    }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return close(); }
-    bool end_array() override { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
-    {
-        return false;
-    }
-
-private:
-    bool value()
-    {
-        if (m_depth == m_listDepth && ++entries > push_limits::maxEntries)
-            tooMany = true;
-        return !tooMany;
-    }
-    bool open()
-    {
-        const bool counted = value();
-        ++m_depth;
-        return counted;
-    }
-    bool close()
-    {
-        --m_depth;
-        if (m_depth < m_listDepth)
-            m_listDepth = -1;
-        return true;
-    }
-
-    int m_depth = 0;
-    int m_listDepth = -1; // the depth of the entries of the list being read, or none
-};
-
 // The entry as a refusal names it: its list and its "uuid", or its "id" when it has none;
 // null when that key could not come back in a result (not a text or a number, too long).
 Json namedEntry(const char* list, const Json& entry)
@@ -318,18 +263,8 @@ Json Problem::replyBody() const
     return body;
 }
 
-std::optional<std::string> entryCountProblem(std::string_view body)
+std::string tooManyEntries()
 {
-    // Most pushes are well within the limit: a scan of the structure tells so without
-    // reading every text of the body the way the parser does, which costs a good part of
-    // a large push. Only a body the scan cannot clear is counted by the parser.
-    if (push_limits::entriesAtMost(body) <= push_limits::maxEntries)
-        return std::nullopt;
-    EntryCounter counter;
-    Json::sax_parse(body.begin(), body.end(), &counter, nlohmann::detail::input_format_t::json,
-                    /*strict=*/true, /*ignore_comments=*/false);
-    if (!counter.tooMany)
-        return std::nullopt;
     return "A push may carry at most " + std::to_string(push_limits::maxEntries) +
            " entries; send the rest in another push.";
 }

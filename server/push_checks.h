@@ -52,10 +52,9 @@ struct Problem
 // when it can.
 std::optional<Problem> problemOf(const Json& payload);
 
-// Read before the body is parsed, so that a push of countless tiny entries costs no more
-// than its text: why it carries too many entries, or nothing. Text that is not JSON is
-// left to the parse.
-std::optional<std::string> entryCountProblem(std::string_view body);
+// The refusal of a push that carries more entries than push_limits::maxEntries (the parse
+// counts them, json::Limits::maxEntries).
+std::string tooManyEntries();
 
 } // namespace push_checks
 } // namespace rurevuru::server

@@ -2,6 +2,7 @@
 
 #include "data/json/json_input.h"
 #include "data/remote/app_update.h"
+#include "data/sync/push_limits.h"
 #include "platform/clock.h"
 #include "platform/uuid_source.h"
 #include "push_checks.h"
@@ -177,12 +178,16 @@ ServiceReply Service::post(const ServiceRequest& request)
         if (!inTransaction(
                 m_storage, [&] { return caller(request).has_value(); }, false))
             return pleaseLogIn();
-        if (std::optional<std::string> problem = push_checks::entryCountProblem(text))
-            return ServiceReply::failure(400, problem->c_str());
     }
-    // Every POST carries one JSON object; the sign-out sends an empty one.
+    // Every POST carries one JSON object; the sign-out sends an empty one. A push's entries
+    // are counted as it is read, and it is refused at the one too many.
     std::string overLimit;
-    std::optional<Json> parsed = json::tryParse(text, json::inputLimits(text.size()), &overLimit);
+    json::Limits limits = json::inputLimits(text.size());
+    if (isPush)
+        limits.maxEntries = std::size_t(push_limits::maxEntries);
+    std::optional<Json> parsed = json::tryParse(text, limits, &overLimit);
+    if (overLimit == json::tooManyEntries)
+        return ServiceReply::failure(400, push_checks::tooManyEntries().c_str());
     if (!overLimit.empty())
         return ServiceReply::failure(400, ("The request cannot be read: " + overLimit + ".").c_str());
     if (!parsed || !parsed->is_object())

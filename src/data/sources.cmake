@@ -53,6 +53,8 @@ set(sources
   json/insertion_ordered_map.h
   json/json_fwd.h
   json/json_input.h
+  json/json_reader.cpp
+  json/json_reader.h
   json/json_util.cpp
   json/json_util.h
 

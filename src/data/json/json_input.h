@@ -29,7 +29,14 @@ struct Limits
     // Lists and objects in all: each costs several times a value of its own (its storage
     // is allocated apart), so they are bounded more closely.
     std::size_t maxContainers = std::size_t(-1);
+    // Values in the lists directly inside the outer list or object (a push's entries), all
+    // lists together; past them the refusal is tooManyEntries. Counted as the text is read,
+    // so that countless tiny entries cost no more than the text up to the one too many.
+    std::size_t maxEntries = std::size_t(-1);
 };
+
+// The refusal of a document past Limits::maxEntries.
+inline constexpr const char* tooManyEntries = "its lists carry too many entries";
 
 // The largest sheet the program writes (every list of it filled as far as a player would
 // take it; bench_json_parse measures it) has 100 members in its widest object, about

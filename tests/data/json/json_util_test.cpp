@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace rurevuru;
 
@@ -164,6 +165,16 @@ TEST(JsonUtil, LimitsRefuseWhatGoesPastThem)
         {"one value past it", object(10), {50, 10}, "more than 10 values"},
         {"values of nested lists count", "[[[0,0],[0]],[]]", {50, 6}, "more than 6 values"},
         {"nesting past the parser's limit", nested(json::maxNesting + 1), {}, "nesting too deep"},
+        // Entries: the values of the lists directly inside the outer list or object.
+        {"entries at the limit",
+         "{\"a\":[1,{\"x\":[7,8]}],\"b\":[[3,4]],\"c\":{\"d\":[5,6]}}",
+         {50, 1000, 1000, 3},
+         nullptr},
+        {"one entry past it",
+         "{\"a\":[1,{}],\"b\":[[]],\"c\":[\"x\"]}",
+         {50, 1000, 1000, 3},
+         "too many entries"},
+        {"entries of an outer list", "[[1,2],3,[4,5]]", {50, 1000, 1000, 3}, "too many entries"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,4 +207,109 @@ TEST(JsonUtil, LimitsRefuseWhatGoesPastThem)
             }
         },
         JsonParseError);
+}
+
+// Text the library's parser refuses is refused, told as a syntax error, never as a limit;
+// text nested past the limit is told so whatever else is wrong with it.
+TEST(JsonUtil, RefusesMalformedTextAsTheLibraryDoes)
+{
+    const std::string deep(json::maxNesting + 1, '[');
+    const std::string bad[] = {"",
+                               " ",
+                               "\xEF\xBB",
+                               "[1,]",
+                               "{\"a\":1,}",
+                               "{\"a\" 1}",
+                               "{1:2}",
+                               "[01]",
+                               "[-]",
+                               "[1.]",
+                               "[.5]",
+                               "[1e]",
+                               "[1e+]",
+                               "[+1]",
+                               "[1e400]",
+                               "[-1e400]",
+                               "[\"\\ud83d\"]",
+                               "[\"\\ude00\"]",
+                               "[\"\\ud83dx\"]",
+                               "[\"\\x\"]",
+                               "[\"\\u12g4\"]",
+                               std::string("[\"a\x01\"]"),
+                               "[\"\xC0\x80\"]",
+                               "[\"\xED\xA0\x80\"]",
+                               "[\"\xF4\x90\x80\x80\"]",
+                               "[\"\xE2\x82\"]",
+                               "[\"\xFF\"]",
+                               "tru",
+                               "nulll",
+                               "[1 2]",
+                               "[1]x",
+                               "\"abc",
+                               "\"abcdefghijklmnopqrstuvwxyz\\",
+                               "[1,",
+                               "{\"a\":",
+                               "[\"a\"",
+                               std::string("\0", 1),
+                               "// comment\n1",
+                               "[1]]",
+                               "NaN",
+                               "[Infinity]"};
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(Json::parse(text, nullptr, false).is_discarded()); // the table holds only refusals
+        std::string problem = "unset";
+        EXPECT_FALSE(json::tryParse(text, json::inputLimits(text.size()), &problem).has_value());
+        EXPECT_EQ(problem, "unset");
+        EXPECT_THROW(
+            {
+                try {
+                    json::parse(text);
+                } catch (const JsonLimitError&) {
+                    FAIL() << "a syntax error was told as a limit";
+                }
+            },
+            JsonParseError);
+    }
+    for (const std::string& text :
+         {"x" + deep, "[1,]" + deep, deep + "x", "[\"\xFF\"," + deep,
+          "{\"a\":" + std::string(json::maxNesting, '{'), std::string("[1]\0", 4) + deep}) {
+        std::string problem;
+        EXPECT_FALSE(json::tryParse(text, json::inputLimits(text.size()), &problem).has_value());
+        EXPECT_EQ(problem, "nesting too deep");
+    }
+}
+
+// Values as the library reads them, of the same kinds: the edges of numbers, escapes,
+// multibyte text, and strings long enough to be copied in runs, with what ends a run at
+// every place in a run.
+TEST(JsonUtil, ReadsValuesOfEveryKindAsTheLibraryDoes)
+{
+    std::vector<std::string> texts = {
+        "[18446744073709551615,18446744073709551616,-9223372036854775808,-9223372036854775809]",
+        "[0,-0,1.5,-0.0,1E5,1e-5,-1.25E+2,123456789012345678901234567890,1e-400,-1e-400,0e999]",
+        "[1.7976931348623157e308,4.9e-324,2.2250738585072014e-308,0.1,0.30000000000000004]",
+        "[\"\\u00e9\\/\\b\\f\\n\\r\\t\\\"\\\\\",\"\\ud83d\\ude00\",\"\\uDBFF\\uDFFF\",\"\\u0000\"]",
+        "[\"\xE2\x82\xAC\xF0\x9F\x98\x80\xC3\xA9\xED\x9F\xBF\xEF\xBF\xBF\"]",
+        "\xEF\xBB\xBF {\"a\" : [ true ,false, null ] }\r\n\t",
+        std::string("[1]\0trailing", 12),
+    };
+    for (const char* stop : {"\\n", "\\u00e9", "\xC3\xA9", "\\\""})
+        for (int at = 0; at < 17; ++at)
+            texts.push_back("{\"" + std::string(std::size_t(at), 'k') + stop + "k\":\"" +
+                            std::string(std::size_t(at), 'v') + stop + std::string(40, 'w') + "\"}");
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const Json ours = json::parse(std::string_view(text));
+        const Json theirs = Json::parse(text);
+        EXPECT_EQ(ours.dump(), theirs.dump());
+        std::vector<Json::value_t> ourKinds, theirKinds;
+        const auto kinds = [](const Json& value, std::vector<Json::value_t>& out) {
+            for (const Json& item : value.is_structured() ? value : Json::array({value}))
+                out.push_back(item.type());
+        };
+        kinds(ours, ourKinds);
+        kinds(theirs, theirKinds);
+        EXPECT_EQ(ourKinds, theirKinds);
+    }
 }
