@@ -45,7 +45,8 @@ std::string clientPull(const QString& apiRoot, const std::string& token, int rec
     const qint64 peak = ownMemoryKb("VmHWM:");
     std::string got;
     try {
-        const Json& list = json::member(pulled.result(), "characters");
+        const Json reply = pulled.result();
+        const Json& list = json::member(reply, "characters");
         got =
             std::to_string(list.is_array() ? list.size() : 0) + " of " + std::to_string(records) + " records";
     } catch (const AuthException& failure) {

@@ -1097,7 +1097,7 @@ std::size_t occurrences(const std::string& text, const std::string& part)
 }
 
 // Alice's account of `characters` sheets ("uuid":"c-N"), each about `bytes` of a list of
-// items as a player keeps them, in pushes of at most `perPush`.
+// items as a player keeps them, in pushes of at most `perPush`; then the server restarts.
 std::function<void(Rig&)> sheetsOfAlice(int characters, std::size_t bytes, int perPush)
 {
     return [=](Rig& rig) {
@@ -1119,7 +1119,11 @@ std::function<void(Rig&)> sheetsOfAlice(int characters, std::size_t bytes, int p
                 std::printf("    (a push of the account: %d %s)\n", reply.status,
                             reply.body.substr(0, 120).c_str());
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // What the pull takes is measured from a server that just started over the data, not
+        // from one whose heaps the pushes grew.
+        rig.process.kill();
+        if (rig.process.start())
+            rig.port = rig.process.port();
     };
 }
 
