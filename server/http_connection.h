@@ -79,11 +79,11 @@ enum class CostRoom {
 // and no further request is read while more than kMaxPendingWriteBytes of replies wait
 // for a client that does not take them; a reply written out to the spool goes a piece at a
 // time, the next once the kernel took the last and only while the replies queued on all
-// connections leave room. Time is bounded too: the headers must arrive
-// within one time-out, a body must keep sending at a floor a slow real link meets, and a
-// connection that neither sends nor takes anything for the idle time-out is closed. A
-// client that stops sending after its request (a half-close) still gets its reply before
-// the connection closes.
+// connections leave room. Time is bounded too: the headers must arrive within one
+// time-out, a body must keep sending at a floor a slow real link meets, and a connection
+// that neither sends nor takes anything for the idle time-out is closed. A client that
+// stops sending after its request (a half-close) still gets its reply before the
+// connection closes.
 class HttpConnection final : public QObject
 {
     Q_OBJECT
@@ -193,13 +193,13 @@ private:
     QElapsedTimer m_bodyClock;
     QElapsedTimer m_idleSince; // since the last reply went, or the start
     qint64 m_lastBodyByteMs = 0;
-    qint64 m_windowEndMs = 0;           // when the body's sending is next judged
-    qint64 m_arrivedAtWindow = 0;       // what had arrived when the window began
-    BodyCost m_cost;                    // of the body read so far
-    qint64 m_granted = 0;               // of that cost, what the handler granted
-    bool m_deferred = false;            // asks for its cost once whole
-    qint64 m_outstandingAtDeadline = 0; // replies not yet taken when the deadline started
-    qint64 m_reportedQueued = 0;        // what the handler was last told is queued here
+    qint64 m_windowEndMs = 0;                    // when the body's sending is next judged
+    qint64 m_arrivedAtWindow = 0;                // what had arrived when the window began
+    BodyCost m_cost;                             // of the body read so far
+    qint64 m_granted = 0;                        // of that cost, what the handler granted
+    bool m_deferred = false;                     // asks for its cost once whole
+    qint64 m_outstandingAtDeadline = 0;          // replies not yet taken when the deadline started
+    qint64 m_reportedQueued = 0;                 // what the handler was last told is queued here
     std::shared_ptr<const SpooledBody> m_stream; // the spooled reply going out
     qint64 m_streamed = 0;                       // of it, what was queued
     bool m_closeAfterStream = false;

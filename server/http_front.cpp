@@ -47,7 +47,8 @@ protected:
 
 HttpReply replyOf(const ServiceReply& reply)
 {
-    return HttpReply{reply.status, reply.contentType, reply.body, false, reply.retryAfterSeconds, reply.spooled};
+    return HttpReply{reply.status, reply.contentType,       reply.body,
+                     false,        reply.retryAfterSeconds, reply.spooled};
 }
 
 // A refusal from the head leaves the body unread, which ends the connection.

@@ -27,8 +27,11 @@ public:
     {
         asked = connection;
     }
-    std::optional<HttpReply> grow(const HttpRequestHead&, qint64, qint64) override { return std::nullopt; }
-    void released(const HttpRequestHead&, qint64) override {}
+    CostRoom grow(HttpConnection*, const HttpRequestHead&, qint64, qint64, bool) override
+    {
+        return CostRoom::granted;
+    }
+    void released(HttpConnection*, const HttpRequestHead&, qint64) override {}
     void queuedChanged(qint64 delta) override
     {
         queued += delta;
