@@ -78,7 +78,7 @@ protected:
         std::optional<ReplySpool::Writer> writer = spool.open(qint64(body.size()), QStringLiteral("a"));
         ASSERT_TRUE(writer);
         writer->append(body);
-        handler.asked->respond(HttpReply{200, "application/json", {}, false, writer->finish()});
+        handler.asked->respond(HttpReply{200, "application/json", {}, false, 0, writer->finish()});
     }
 
     // Reads what has come until `enough` says so; false when the patience ran out.
