@@ -8,6 +8,7 @@
 // Give another build's program to compare (for example the one before a change), and a
 // part of the clients' names to run only those ("-" for this build's program).
 
+#include "probe_client_pull.h"
 #include "server/server_process.h"
 
 #include <QCoreApplication>
@@ -1058,6 +1059,108 @@ std::string denseRecordOnASlowLink(Rig& rig)
     return outcome;
 }
 
+// Bob signs in every 100 ms while `work` runs on this thread (which keeps its event loop for
+// the program's own client): what `work` returns, with the slowest sign-in.
+std::string signInsBeside(Rig& rig, const std::function<std::string()>& work)
+{
+    std::atomic<bool> done{false};
+    double worst = 0;
+    int failed = 0;
+    int signIns = 0;
+    std::thread beside([&] {
+        const std::string signIn = R"({"login":"bob","password":")" + rig.bobPassword.toStdString() + "\"}";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!done) {
+            const auto start = Clock::now();
+            const Reply reply = roundTrip(rig.port, request(rig.port, "POST", "login", signIn));
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            failed += reply.status == 200 ? 0 : 1;
+            ++signIns;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    const std::string outcome = work();
+    done = true;
+    beside.join();
+    char text[120];
+    std::snprintf(text, sizeof text, "; %d sign-ins beside, the slowest %.0f ms, %d not 200", signIns, worst,
+                  failed);
+    return outcome + text;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Alice's account of `characters` sheets ("uuid":"c-N"), each about `bytes` of a list of
+// items as a player keeps them, in pushes of at most `perPush`; then the server restarts.
+std::function<void(Rig&)> sheetsOfAlice(int characters, std::size_t bytes, int perPush)
+{
+    return [=](Rig& rig) {
+        for (int first = 0; first < characters; first += perPush) {
+            std::string body = R"({"characters":[)";
+            for (int i = first; i < std::min(characters, first + perPush); ++i) {
+                std::string items;
+                for (int item = 0; items.size() < bytes; ++item)
+                    items += (item == 0 ? "" : ",") +
+                             (R"({"name":"Item )" + std::to_string(item) +
+                              R"(","qty":1,"weight":0.5,"notes":")" + std::string(40, 'i') + "\"}");
+                body += (i == first ? "" : ",") +
+                        (R"({"uuid":"c-)" + std::to_string(i) + R"(","name":"Hero )" + std::to_string(i) +
+                         R"(","sheet_json":{"items":[)" + items + "]}}");
+            }
+            const Reply reply =
+                roundTrip(rig.port, request(rig.port, "POST", "push", body + "]}", rig.alice));
+            if (reply.status != 200)
+                std::printf("    (a push of the account: %d %s)\n", reply.status,
+                            reply.body.substr(0, 120).c_str());
+        }
+        // What the pull takes is measured from a server that just started over the data, not
+        // from one whose heaps the pushes grew.
+        rig.process.kill();
+        if (rig.process.start())
+            rig.port = rig.process.port();
+    };
+}
+
+// Alice's whole account pulled as a new device would: by a raw client, then by the
+// program's own (RemoteApi, which reads the reply as it comes and parses it), each with its
+// status, time and how many of the `characters` records came.
+Scenario pulledWhole(int characters)
+{
+    return [characters](Rig& rig) {
+        return signInsBeside(rig, [&] {
+            const auto start = Clock::now();
+            Reply raw;
+            std::size_t rawRecords = 0;
+            {
+                const int fd = connectTo(rig.port);
+                timeval timeout{300, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+                sendAll(fd, request(rig.port, "GET", "pull", {}, rig.alice));
+                std::string buffer;
+                raw = readReply(fd, buffer, 1024 * 1024);
+                ::close(fd);
+                rawRecords = occurrences(raw.body, R"("uuid":"c-)");
+                raw.body = std::string(); // not held while the program's client reads
+            }
+            const double rawMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const std::string client = bench::clientPull(
+                rig.process.siteRoot() + QStringLiteral("/api/desktop/"), rig.alice, characters);
+            char text[300];
+            std::snprintf(text, sizeof text,
+                          "raw: %d, %.1f MiB in %.0f ms, %zu of %d records; the program's client: %s",
+                          raw.status, double(raw.received) / kMiB, rawMs, rawRecords, characters,
+                          client.c_str());
+            return std::string(text);
+        });
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1114,5 +1217,8 @@ int main(int argc, char** argv)
         openEndpointsFlooded(60 * 1000, 60 * 1000));
     run(program, "feedback 32 KB, waitlist, forgot 4 KB flooded", nothing, openEndpointsFlooded(32000, 4000));
     run(program, "a 10 MiB densest record at 128 KiB/s", nothing, denseRecordOnASlowLink);
+    run(program, "a 66 MiB account (3 x 22 MiB) pulled new", sheetsOfAlice(3, 22 * kMiB, 1), pulledWhole(3));
+    run(program, "a 1,000 x 70 KB account pulled new", sheetsOfAlice(1000, 70 * 1000, 300),
+        pulledWhole(1000));
     return 0;
 }

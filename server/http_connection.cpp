@@ -1,5 +1,6 @@
 #include "http_connection.h"
 
+#include "reply_spool.h"
 #include "stream_socket.h"
 
 #include "data/sync/push_limits.h"
@@ -20,6 +21,9 @@ constexpr qint64 kReadChunkBytes = 64 * 1024;
 // How much is read from one connection before the others get their turn.
 constexpr qint64 kBodyBytesPerTurn = 1024 * 1024;
 constexpr int kLingerMs = 2000;
+// A spooled reply goes out in pieces of this size, the next once the kernel took the last:
+// what a connection holds of it is one piece however slowly its client reads.
+constexpr qint64 kStreamPieceBytes = 256 * 1024;
 
 const char* reasonOf(int status)
 {
@@ -73,8 +77,8 @@ QByteArray replyHead(const HttpReply& reply)
                                       ? "\r\nRetry-After: " + QByteArray::number(reply.retryAfterSeconds)
                                       : QByteArray();
     return "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) +
-           "\r\nContent-Type: " + reply.contentType +
-           "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + retryAfter +
+           "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " +
+           QByteArray::number(reply.spooled ? reply.spooled->size() : reply.body.size()) + retryAfter +
            "\r\nConnection: " + (reply.close ? "close" : "keep-alive") + "\r\n\r\n";
 }
 
@@ -183,7 +187,8 @@ void HttpConnection::readMore()
         if (!goOn)
             return;
     }
-    if (m_state == State::admitting || m_state == State::waiting || m_state == State::answering)
+    if (m_state == State::admitting || m_state == State::waiting || m_state == State::answering ||
+        m_state == State::streaming)
         m_socket->setReading(false);
 }
 
@@ -355,6 +360,9 @@ void HttpConnection::deadlinePassed()
 {
     if (m_state == State::waiting)
         return finish(refusal(503, "The server is busy. Try again in a moment."), false);
+    // Waiting for others' replies to make room is no fault of this client's.
+    if (m_state == State::streaming && m_waitingForRoom)
+        return startDeadline(m_timeouts.idleMs);
     if (m_state != State::body) {
         const qint64 outstanding = outstandingBytes();
         if (outstanding > 0 && outstanding < m_outstandingAtDeadline)
@@ -511,15 +519,70 @@ void HttpConnection::finish(const HttpReply& reply, bool headOnly)
     // same write, so that no packet waits for the client's acknowledgement of the head.
     if (headOnly) {
         send(replyHead(reply));
+    } else if (reply.spooled) {
+        send(replyHead(reply));
+        m_stream = reply.spooled;
+        m_streamed = 0;
+        m_closeAfterStream = reply.close;
+        m_state = State::streaming;
+        startDeadline(m_timeouts.idleMs);
+        return streamMore();
     } else if (reply.body.size() > kReadChunkBytes) {
         send(replyHead(reply));
         send(reply.body);
     } else {
         send(replyHead(reply) + reply.body);
     }
-    if (reply.close)
+    afterReply(reply.close);
+}
+
+void HttpConnection::afterReply(bool close)
+{
+    if (close)
         return lingerAndClose();
     waitForHead();
+}
+
+// The next pieces of the spooled reply, as long as the kernel takes them whole and the
+// replies queued on all connections leave room for them.
+void HttpConnection::streamMore()
+{
+    if (m_state != State::streaming || m_closed || m_inStreamMore)
+        return;
+    m_inStreamMore = true; // a piece the kernel takes at once reports back through wrote()
+    qint64 turn = 0;
+    while (!m_closed && m_streamed < m_stream->size() && m_socket->bytesToWrite() == 0) {
+        if (turn >= kBodyBytesPerTurn) { // the other connections get their turn
+            QMetaObject::invokeMethod(
+                this, [this] { streamMore(); }, Qt::QueuedConnection);
+            break;
+        }
+        const qint64 piece = std::min(kStreamPieceBytes, m_stream->size() - m_streamed);
+        m_waitingForRoom = !m_handler.roomForPiece(piece);
+        if (m_waitingForRoom) {
+            m_handler.waitForRoom(this);
+            break;
+        }
+        const QByteArray bytes = m_stream->read(m_streamed, piece);
+        if (bytes.size() != piece) { // the file failed: the client sees the reply cut short
+            m_inStreamMore = false;
+            return close();
+        }
+        send(bytes);
+        m_streamed += piece;
+        turn += piece;
+    }
+    m_inStreamMore = false;
+    if (m_closed || m_streamed < m_stream->size())
+        return;
+    m_stream.reset();
+    afterReply(m_closeAfterStream);
+}
+
+void HttpConnection::roomMade()
+{
+    if (m_state == State::streaming && m_waitingForRoom)
+        streamMore();
 }
 
 // Closing at once would drop a reply that the client is still sending a body over (the
@@ -558,6 +621,10 @@ void HttpConnection::wrote()
     reportQueued();
     if (m_closed)
         return;
+    if (m_state == State::streaming) {
+        startDeadline(m_timeouts.idleMs);
+        return streamMore();
+    }
     const qsizetype pending = m_socket->bytesToWrite();
     if (m_state == State::closing) {
         if (pending > 0)
@@ -584,6 +651,7 @@ void HttpConnection::close()
     m_closed = true;
     release();
     m_state = State::closing;
+    m_stream.reset();
     m_deadline.stop();
     m_socket->close();
     reportQueued();

@@ -7,10 +7,12 @@
 #include <QObject>
 #include <QTimer>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace rurevuru::server {
 
+class SpooledBody;
 class StreamSocket;
 
 // The head of one request: what is known before its body is read.
@@ -36,6 +38,9 @@ struct HttpReply
     QByteArray body;
     bool close = false;
     int retryAfterSeconds = 0; // sent as Retry-After when above 0
+    // When set, the body is this file's (and `body` is empty): it goes out a piece at a
+    // time as the client takes it.
+    std::shared_ptr<const SpooledBody> spooled = {};
 };
 
 // What the handler makes of a request's head.
@@ -72,11 +77,13 @@ enum class CostRoom {
 // admitted, its cost once parsed is granted before it is parsed (asked as its bytes
 // arrive, and once it is whole), nothing more is read while a request is being answered,
 // and no further request is read while more than kMaxPendingWriteBytes of replies wait
-// for a client that does not take them. Time is bounded too: the headers must arrive
-// within one time-out, a body must keep sending at a floor a slow real link meets, and a
-// connection that neither sends nor takes anything for the idle time-out is closed. A
-// client that stops sending after its request (a half-close) still gets its reply before
-// the connection closes.
+// for a client that does not take them; a reply written out to the spool goes a piece at a
+// time, the next once the kernel took the last and only while the replies queued on all
+// connections leave room. Time is bounded too: the headers must arrive within one
+// time-out, a body must keep sending at a floor a slow real link meets, and a connection
+// that neither sends nor takes anything for the idle time-out is closed. A client that
+// stops sending after its request (a half-close) still gets its reply before the
+// connection closes.
 class HttpConnection final : public QObject
 {
     Q_OBJECT
@@ -108,6 +115,10 @@ public:
         virtual void released(HttpConnection* connection, const HttpRequestHead& head, qint64 granted) = 0;
         // The replies queued on this connection grew or shrank by `delta` bytes.
         virtual void queuedChanged(qint64 delta) = 0;
+        // Whether a piece of a spooled reply of `bytes` may be queued now; when not, the
+        // connection asks waitForRoom and is told roomMade() once there may be.
+        virtual bool roomForPiece(qint64 /*bytes*/) { return true; }
+        virtual void waitForRoom(HttpConnection* /*connection*/) {}
     };
 
     // Takes the socket.
@@ -120,6 +131,8 @@ public:
     // The answer to CostRoom::waiting: the whole body now holds `cost`, and is handed over.
     void costGranted(qint64 cost);
     void respond(const HttpReply& reply);
+    // The room a spooled reply waited for may be there now.
+    void roomMade();
     QString peerAddress() const { return m_peer; }
     // How long the connection has waited for a request with nothing of one come and nothing
     // to send, in nanoseconds (a burst of requests is ordered): a kept-alive connection
@@ -138,7 +151,7 @@ signals:
     void closed();
 
 private:
-    enum class State { head, admitting, body, waiting, answering, closing };
+    enum class State { head, admitting, body, waiting, answering, streaming, closing };
 
     void readMore();
     bool readHead();
@@ -160,6 +173,8 @@ private:
     void handOver();
     void release();
     void send(const QByteArray& bytes);
+    void streamMore();
+    void afterReply(bool close);
     void reportQueued();
     void close();
 
@@ -178,13 +193,18 @@ private:
     QElapsedTimer m_bodyClock;
     QElapsedTimer m_idleSince; // since the last reply went, or the start
     qint64 m_lastBodyByteMs = 0;
-    qint64 m_windowEndMs = 0;           // when the body's sending is next judged
-    qint64 m_arrivedAtWindow = 0;       // what had arrived when the window began
-    BodyCost m_cost;                    // of the body read so far
-    qint64 m_granted = 0;               // of that cost, what the handler granted
-    bool m_deferred = false;            // asks for its cost once whole
-    qint64 m_outstandingAtDeadline = 0; // replies not yet taken when the deadline started
-    qint64 m_reportedQueued = 0;        // what the handler was last told is queued here
+    qint64 m_windowEndMs = 0;                    // when the body's sending is next judged
+    qint64 m_arrivedAtWindow = 0;                // what had arrived when the window began
+    BodyCost m_cost;                             // of the body read so far
+    qint64 m_granted = 0;                        // of that cost, what the handler granted
+    bool m_deferred = false;                     // asks for its cost once whole
+    qint64 m_outstandingAtDeadline = 0;          // replies not yet taken when the deadline started
+    qint64 m_reportedQueued = 0;                 // what the handler was last told is queued here
+    std::shared_ptr<const SpooledBody> m_stream; // the spooled reply going out
+    qint64 m_streamed = 0;                       // of it, what was queued
+    bool m_closeAfterStream = false;
+    bool m_waitingForRoom = false;
+    bool m_inStreamMore = false;
 };
 
 } // namespace rurevuru::server

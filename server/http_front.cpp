@@ -47,7 +47,8 @@ protected:
 
 HttpReply replyOf(const ServiceReply& reply)
 {
-    return HttpReply{reply.status, reply.contentType, reply.body, false, reply.retryAfterSeconds};
+    return HttpReply{reply.status, reply.contentType,       reply.body,
+                     false,        reply.retryAfterSeconds, reply.spooled};
 }
 
 // A refusal from the head leaves the body unread, which ends the connection.
@@ -84,7 +85,9 @@ HttpFront::HttpFront(Service& direct, ServicePool& pool, const ServerOptions& op
     : QObject(parent), m_direct(direct), m_pool(pool), m_log(log),
       m_apiRoot(QString::fromLatin1(ServerOptions::kSitePath) + QStringLiteral("/api/desktop/")),
       m_timeouts{options.headerTimeoutMs, options.idleTimeoutMs}, m_maxConnections(options.maxConnections),
-      m_maxConnectionsPerAddress(std::min(options.maxConnectionsPerAddress, options.maxConnections))
+      m_maxConnectionsPerAddress(std::min(options.maxConnectionsPerAddress, options.maxConnections)),
+      m_replyRoom(options.replyBudgetBytes()),
+      m_spool(options.resolvedDataFolder(), options.replyBudgetBytes() * kSpoolBudgetTimes)
 {
     m_handBack.setSingleShot(true);
     m_handBack.setInterval(kHandBackDelayMs);
@@ -342,6 +345,8 @@ void HttpFront::released(HttpConnection* connection, const HttpRequestHead& head
 void HttpFront::queuedChanged(qint64 delta)
 {
     m_replyRoom.queuedChanged(delta);
+    if (delta < 0)
+        roomMade();
     // A moment later: a connection counts its replies out before it lets go of them, and
     // several connections closing together are handed back for at once.
     if (delta < 0 && (m_repliesFreedBytes -= delta) >= ServicePool::kLargeBytes && !m_handBack.isActive())
@@ -353,9 +358,39 @@ void HttpFront::queuedChanged(qint64 delta)
 HttpReply HttpFront::replyWithinQueueBudget(const ServiceReply& reply) const
 {
     if (reply.body.size() > kMaxSmallBodyBytes &&
-        m_replyRoom.queued() + reply.body.size() > kQueuedReplyBudgetBytes)
+        m_replyRoom.queued() + reply.body.size() > m_replyRoom.budget())
         return replyOf(ServiceReply::failure(503, kServerBusy));
     return replyOf(reply);
+}
+
+bool HttpFront::roomForPiece(qint64 bytes)
+{
+    return m_replyRoom.fits(bytes);
+}
+
+void HttpFront::waitForRoom(HttpConnection* connection)
+{
+    if (!m_waitingForRoom.contains(connection))
+        m_waitingForRoom.append(connection);
+}
+
+// The replies waiting for room try again once some was made, on the next turn: several
+// replies going out in one turn make room for them once.
+void HttpFront::roomMade()
+{
+    if (m_waitingForRoom.isEmpty() || m_roomCheckQueued)
+        return;
+    m_roomCheckQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_roomCheckQueued = false;
+            const QList<QPointer<HttpConnection>> waiting = std::exchange(m_waitingForRoom, {});
+            for (const QPointer<HttpConnection>& connection : waiting)
+                if (connection)
+                    connection->roomMade();
+        },
+        Qt::QueuedConnection);
 }
 
 ServiceRequest HttpFront::serviceRequestOf(const HttpRequestHead& head) const
@@ -382,11 +417,12 @@ void HttpFront::handle(HttpConnection* connection, const HttpRequestHead& head, 
         return connection->respond(replyOf(reply));
     }
     // The requests whose replies may be large wait for room in the queue of replies before
-    // they are worked on: none is made while the queue is over its budget.
-    const bool mayBeLarge = call.endpoint == QLatin1String("pull") ||
-                            call.endpoint == QLatin1String("catalog") ||
-                            call.endpoint == QLatin1String("attachment");
-    if (mayBeLarge && m_replyRoom.queued() > kQueuedReplyBudgetBytes) {
+    // they are worked on: none is made while the queue is over its budget. A pull needs
+    // none: one that finds no room is written out and waits for room a piece at a time.
+    const bool isPull = call.endpoint == QLatin1String("pull");
+    const bool mayBeLarge =
+        isPull || call.endpoint == QLatin1String("catalog") || call.endpoint == QLatin1String("attachment");
+    if (mayBeLarge && !isPull && m_replyRoom.queued() > m_replyRoom.budget()) {
         const ServiceReply busy = ServiceReply::failure(503, kServerBusy);
         logLine(call.method, call.endpoint, busy.status, timer.elapsed());
         return connection->respond(replyOf(busy));
@@ -395,23 +431,33 @@ void HttpFront::handle(HttpConnection* connection, const HttpRequestHead& head, 
     // catalog) is checked once made.
     const auto reserved = std::make_shared<std::atomic<qint64>>(0);
     if (mayBeLarge)
-        call.roomForReply = [room = &m_replyRoom, reserved](qint64 bytes) {
+        call.roomForReply = [room = &m_replyRoom, reserved, isPull](qint64 bytes) {
+            // A slow reader holds a reply kept whole for as long as it takes it, so a large
+            // one goes from the spool instead.
+            if (isPull && bytes > room->budget() / kHeldReplyShare)
+                return false;
             if (!room->reserve(bytes))
                 return false;
             *reserved += bytes;
             return true;
         };
+    if (isPull)
+        call.replySpool = &m_spool;
     QPointer<HttpConnection> target(connection);
     const QByteArray method = call.method;
     const QString endpoint = call.endpoint;
     m_pool.submit(std::move(call), this,
                   [this, target, timer, method, endpoint, reserved](const ServiceReply& reply) {
-                      const HttpReply sent = *reserved > 0 ? replyOf(reply) : replyWithinQueueBudget(reply);
+                      const HttpReply sent =
+                          *reserved > 0 || reply.spooled ? replyOf(reply) : replyWithinQueueBudget(reply);
                       logLine(method, endpoint, sent.status, timer.elapsed());
                       if (target)
                           target->respond(sent);
                       // Counted as queued now, where the connection still holds it.
-                      m_replyRoom.release(reserved->exchange(0));
+                      const qint64 held = reserved->exchange(0);
+                      m_replyRoom.release(held);
+                      if (held > 0)
+                          roomMade();
                   });
 }
 

@@ -2,11 +2,14 @@
 
 #include "http_connection.h"
 #include "reply_room.h"
+#include "reply_spool.h"
 #include "service_types.h"
 
 #include <QHash>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -60,10 +63,15 @@ public:
     // sender on a slow link is still taken whatever its body's shape: only a whole body,
     // whose parse follows at once, holds more, and only for as long as that takes.
     static constexpr qint64 kAccountParseShareBytes = kParseBudgetBytes / 4;
-    // Replies queued for clients, on all connections together, may hold this much; a large
-    // reply that would go past it is answered "busy" instead, so that clients which ask
-    // and never read cost no more than this however many they are.
-    static constexpr qint64 kQueuedReplyBudgetBytes = qint64(64) * 1024 * 1024;
+    // Replies queued for clients, on all connections together, may hold as much as the
+    // reply budget (ServerOptions), so that clients which ask and never read cost no more
+    // than that however many they are. A pull is held whole until sent only when it is at
+    // most a sixteenth of it and there is room; a larger one is written out to the spool,
+    // which may take this many times the budget on the disk, and sent from there a piece at
+    // a time as its client takes it, each piece within the budget. Other large replies (a
+    // picture, the catalog) that would go past it are answered "busy".
+    static constexpr qint64 kHeldReplyShare = 16;
+    static constexpr qint64 kSpoolBudgetTimes = 16;
 
     HttpFront(Service& direct, ServicePool& pool, const ServerOptions& options, RequestLog& log,
               QObject* parent = nullptr);
@@ -79,6 +87,8 @@ private:
                   bool whole) override;
     void released(HttpConnection* connection, const HttpRequestHead& head, qint64 granted) override;
     void queuedChanged(qint64 delta) override;
+    bool roomForPiece(qint64 bytes) override;
+    void waitForRoom(HttpConnection* connection) override;
 
     void accept(qintptr descriptor);
     bool makeRoomFor(const QString& peer);
@@ -89,6 +99,7 @@ private:
     void holdParse(const QString& account, qint64 bytes);
     void grantWaiting();
     HttpReply replyWithinQueueBudget(const ServiceReply& reply) const;
+    void roomMade();
     ServiceRequest serviceRequestOf(const HttpRequestHead& head) const;
     void logLine(const QByteArray& method, const QString& endpoint, int status, qint64 ms);
 
@@ -123,7 +134,10 @@ private:
         qint64 cost;
     };
     std::deque<Waiting> m_waiting;
-    ReplyRoom m_replyRoom{kQueuedReplyBudgetBytes};
+    ReplyRoom m_replyRoom;
+    ReplySpool m_spool;
+    QList<QPointer<HttpConnection>> m_waitingForRoom; // streamed replies with a piece to queue
+    bool m_roomCheckQueued = false;
     qint64 m_repliesFreedBytes = 0; // replies sent or dropped since memory was last handed back
     QTimer m_handBack;
 };

@@ -8,7 +8,8 @@ namespace rurevuru::server {
 // The memory that replies waiting for their clients may hold, on all connections together.
 // The event loop counts what the connections have queued; a worker about to make a large
 // reply reserves its size first, so that replies nobody takes are refused before they are
-// made rather than after. Safe to use from any thread.
+// made rather than after, and a reply sent from the spool queues each piece only when it
+// fits. Safe to use from any thread.
 class ReplyRoom
 {
 public:
@@ -25,6 +26,9 @@ public:
         return true;
     }
     void release(qint64 bytes) { m_reserved -= bytes; }
+    // Whether `bytes` more fit now, without reserving them: for a piece queued at once, on
+    // the thread that counts what is queued.
+    bool fits(qint64 bytes) const { return m_queued.load() + m_reserved.load() + bytes <= m_budget; }
 
     void queuedChanged(qint64 delta) { m_queued += delta; }
     qint64 queued() const { return m_queued.load(); }

@@ -37,6 +37,7 @@ constexpr NumberOption kNumberOptions[] = {
     {"--max-connections", &ServerOptions::maxConnections, 1},
     {"--max-connections-per-address", &ServerOptions::maxConnectionsPerAddress, 1},
     {"--workers", &ServerOptions::workers, 1},
+    {"--reply-budget-mib", &ServerOptions::replyBudgetMib, 1},
     {"--password-iterations", &ServerOptions::passwordIterations, 1000}};
 
 const NumberOption* numberOption(const QString& argument)
@@ -122,7 +123,7 @@ QString ServerOptions::usage()
                "FOLDER (by default rurevuru-server in the user's data folder).\n"
                "Limits: --header-timeout-ms N (10000), --idle-timeout-ms N (60000),\n"
                "--max-connections N (512), --max-connections-per-address N (128), --workers N (4),\n"
-               "--password-iterations N (200000).\n")
+               "--reply-budget-mib N (64), --password-iterations N (200000).\n")
         .arg(kDefaultPort);
 }
 

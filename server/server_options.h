@@ -33,6 +33,8 @@ struct ServerOptions
     int maxConnectionsPerAddress = 128;
     // Requests are answered by this many threads, each with its own database connection.
     int workers = 4;
+    // What the replies waiting for their clients may hold in memory, in MiB (HttpFront).
+    int replyBudgetMib = 64;
     // The cost of a stored password; lower only to make tests quick.
     int passwordIterations = credentials::kDefaultIterations;
 
@@ -42,6 +44,7 @@ struct ServerOptions
 
     QString siteRoot() const; // "http://ADDRESS:PORT/rurevuru"
     QString resolvedDataFolder() const;
+    qint64 replyBudgetBytes() const { return qint64(replyBudgetMib) * 1024 * 1024; }
 };
 
 } // namespace rurevuru::server

@@ -7,6 +7,7 @@
 #include "platform/uuid_source.h"
 #include "push_checks.h"
 #include "push_handler.h"
+#include "reply_spool.h"
 #include "snapshot_builder.h"
 
 #include <QUrlQuery>
@@ -413,11 +414,29 @@ ServiceReply Service::pull(const ServiceRequest& request)
     const std::optional<AccountRecord> account = caller(request);
     if (!account)
         return pleaseLogIn();
-    std::optional<QByteArray> body = SnapshotBuilder(*this, *account).buildReply(request.roomForReply);
-    if (!body)
-        return ServiceReply::failure(503, kServerBusy);
+    // Held in memory until its client takes it when there is room for it there; written out
+    // otherwise, and sent a piece at a time.
     ServiceReply reply;
-    reply.body = std::move(*body);
+    std::optional<ReplySpool::Writer> spooled;
+    const bool made =
+        SnapshotBuilder(*this, *account).writeReply([&](qint64 size) -> std::optional<SnapshotBuilder::Sink> {
+            if (!request.roomForReply || request.roomForReply(size)) {
+                reply.body.reserve(qsizetype(size)); // taken at once, never copied as it grows
+                return [&reply](std::string_view bytes) {
+                    reply.body.append(bytes.data(), qsizetype(bytes.size()));
+                };
+            }
+            std::optional<ReplySpool::Writer> writer =
+                request.replySpool ? request.replySpool->open(size, account->uuid) : std::nullopt;
+            if (!writer)
+                return std::nullopt;
+            spooled.emplace(std::move(*writer));
+            return [&spooled](std::string_view bytes) { spooled->append(bytes); };
+        });
+    if (!made)
+        return ServiceReply::failure(503, kServerBusy);
+    if (spooled)
+        reply.spooled = spooled->finish();
     return reply;
 }
 

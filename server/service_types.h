@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace rurevuru::server {
+
+class ReplySpool;
+class SpooledBody;
 
 // One request as the service sees it, whatever carried it (the HTTP front, or a test).
 struct ServiceRequest
@@ -25,6 +29,9 @@ struct ServiceRequest
     // for their clients leave no room for it now, and it is answered "busy" unmade. Empty:
     // no limit.
     std::function<bool(qint64)> roomForReply;
+    // Where a large reply that is not given room in memory is written out instead, to go to
+    // its client a piece at a time. None: such a reply is answered "busy".
+    ReplySpool* replySpool = nullptr;
 };
 
 // One reply: a status, its content type and the body.
@@ -40,6 +47,8 @@ struct ServiceReply
         retryAfterSeconds = int(std::clamp<std::int64_t>(seconds, 1, 24 * 60 * 60));
         return std::move(*this);
     }
+    // When set, the body is this file's, and `body` is empty.
+    std::shared_ptr<const SpooledBody> spooled = {};
 
     static ServiceReply json(int status, const Json& body)
     {

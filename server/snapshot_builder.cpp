@@ -124,28 +124,25 @@ public:
         return size;
     }
 
-    // The reply, in a buffer of `size` bytes taken at once.
-    QByteArray write(qint64 size) const
+    // The reply, its bytes handed to `out` in order.
+    void write(const Sink& out) const
     {
-        QByteArray reply;
-        reply.reserve(qsizetype(size));
         for (const Part& part : m_parts) {
             switch (part.kind) {
             case Kind::text:
-                reply.append(part.between.front().data(), qsizetype(part.between.front().size()));
+                out(part.between.front());
                 break;
             case Kind::list:
-                writeList(reply, part.documentKind);
+                writeList(out, part.documentKind);
                 break;
             case Kind::members:
-                writeMembers(reply, part);
+                writeMembers(out, part);
                 break;
             case Kind::document:
-                writeDocument(reply, part);
+                writeDocument(out, part);
                 break;
             }
         }
-        return reply;
     }
 
 private:
@@ -163,48 +160,45 @@ private:
         std::vector<std::string> names;
     };
 
-    void writeList(QByteArray& reply, const QString& kind) const
+    void writeList(const Sink& out, const QString& kind) const
     {
         // Each row goes straight from the store into the reply: holding a large list's rows
         // beside the reply doubled what a pull took, and past what the allocator keeps for
         // reuse each pull was given fresh pages for both, at a cost per page.
-        reply.append('[');
+        out("[");
         bool first = true;
         m_storage.documentTexts(m_account, kind, [&](std::string_view row) {
             if (!first)
-                reply.append(',');
+                out(",");
             first = false;
-            reply.append(row.data(), qsizetype(row.size()));
+            out(row);
         });
-        reply.append(']');
+        out("]");
     }
 
-    void writeMembers(QByteArray& reply, const Part& part) const
+    void writeMembers(const Sink& out, const Part& part) const
     {
-        const auto append = [&](std::string_view text) { reply.append(text.data(), qsizetype(text.size())); };
         const bool found = withMembers(m_storage, part.owner, part.documentKind, part.key, part.names,
                                        [&](const std::vector<std::string_view>& texts) {
                                            for (std::size_t i = 0; i < texts.size(); ++i) {
-                                               append(part.between[i]);
-                                               append(texts[i]);
+                                               out(part.between[i]);
+                                               out(texts[i]);
                                            }
                                        });
         if (!found) // gone since it was sized, which one transaction does not allow: still JSON
             for (std::size_t i = 0; i < part.names.size(); ++i) {
-                append(part.between[i]);
-                append("null");
+                out(part.between[i]);
+                out("null");
             }
-        append(part.between.back());
+        out(part.between.back());
     }
 
-    void writeDocument(QByteArray& reply, const Part& part) const
+    void writeDocument(const Sink& out, const Part& part) const
     {
-        const bool found =
-            m_storage.documentText(m_account, part.documentKind, part.key, [&](std::string_view text) {
-                reply.append(text.data(), qsizetype(text.size()));
-            });
+        const bool found = m_storage.documentText(m_account, part.documentKind, part.key,
+                                                  [&](std::string_view text) { out(text); });
         if (!found) // gone since it was sized, which one transaction does not allow: still JSON
-            reply.append("null");
+            out("null");
     }
 
     Storage& m_storage;
@@ -220,6 +214,20 @@ SnapshotBuilder::SnapshotBuilder(Service& service, const AccountRecord& account)
 // lists: read into values first, one stored before their size was bounded cost many times
 // its text on every pull, before the reply's room was asked for.
 std::optional<QByteArray> SnapshotBuilder::buildReply(const std::function<bool(qint64)>& roomFor)
+{
+    QByteArray reply;
+    const bool made = writeReply([&](qint64 size) -> std::optional<Sink> {
+        if (roomFor && !roomFor(size))
+            return std::nullopt;
+        reply.reserve(qsizetype(size)); // taken at once, never copied as it grows
+        return [&reply](std::string_view bytes) { reply.append(bytes.data(), qsizetype(bytes.size())); };
+    });
+    if (!made)
+        return std::nullopt;
+    return reply;
+}
+
+bool SnapshotBuilder::writeReply(const std::function<std::optional<Sink>(qint64)>& sinkFor)
 {
     const QString account = QStringLiteral("account");
     const std::vector<ShareRecord> outgoing = m_storage.sharesFrom(m_account.uuid);
@@ -256,10 +264,11 @@ std::optional<QByteArray> SnapshotBuilder::buildReply(const std::function<bool(q
         parts.document(account, QStringLiteral("pins_timer"), "null");
     }
     parts.text("}");
-    const qint64 size = parts.size();
-    if (roomFor && !roomFor(size))
-        return std::nullopt;
-    return parts.write(size);
+    const std::optional<Sink> sink = sinkFor(parts.size());
+    if (!sink)
+        return false;
+    parts.write(*sink);
+    return true;
 }
 
 Json SnapshotBuilder::build()

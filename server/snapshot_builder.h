@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace rurevuru::server {
 
@@ -16,10 +17,16 @@ class SnapshotBuilder
 public:
     SnapshotBuilder(Service& service, const AccountRecord& account);
 
+    using Sink = std::function<void(std::string_view)>;
+
     // The reply body of a pull: "ok" and the snapshot's members, as compact JSON. Stored
     // rows, and the parts of other accounts' sheets it carries, are copied into it as the
     // texts they were stored as. Before any of them is read, the reply's exact size is
-    // offered to `roomFor` (when given): nothing when it has no room.
+    // handed to `sinkFor`, which gives where its bytes go, in order, or nothing, and then
+    // the reply is not made: false.
+    bool writeReply(const std::function<std::optional<Sink>(qint64 size)>& sinkFor);
+    // The same in memory; its size is offered to `roomFor` (when given) first: nothing
+    // when it has no room.
     std::optional<QByteArray> buildReply(const std::function<bool(qint64)>& roomFor = {});
     // The snapshot's members as a value.
     Json build();

@@ -1,6 +1,6 @@
-#include "data/sync/push_limits.h"
 #include "data/remote/remote_api.h"
 #include "data/sheet/sheet_data.h"
+#include "data/sync/push_limits.h"
 #include "server_process.h"
 #include "state/preference_providers.h"
 #include "state/session_test_support.h"
@@ -171,6 +171,45 @@ TEST_F(ServerEndToEnd, ConcurrentPushesOfOneAccountAreBothKept)
     QFuture<Json> pulled = api.pull();
     ASSERT_TRUE(settle(pulled));
     EXPECT_EQ(pulled.result()["characters"].size(), 400u);
+}
+
+// An account far past what the server holds of replies in memory (its budget set small
+// here) is pulled whole by a new device: the reply goes out a piece at a time, and the
+// program reads it as it comes.
+TEST_F(ServerEndToEnd, AnAccountPastTheReplyBudgetIsPulledWholeByANewDevice)
+{
+    process.kill();
+    process.setExtraArguments({QStringLiteral("--reply-budget-mib"), QStringLiteral("2")});
+    ASSERT_TRUE(process.start());
+    const QString apiRoot = process.siteRoot() + QStringLiteral("/api/desktop/");
+    QFuture<LoginResult> login = RemoteApi(apiRoot).login(QStringLiteral("alice"), alicePassword);
+    ASSERT_TRUE(settle(login));
+    const RemoteApi api(apiRoot, login.result().token);
+    constexpr int kPushes = 3;
+    constexpr int kPerPush = 20;
+    const std::string notes(100 * 1024, 'n');
+    for (int push = 0; push < kPushes; ++push) {
+        Json characters = Json::array();
+        for (int i = 0; i < kPerPush; ++i) {
+            const std::string uuid = "c-" + std::to_string(push * kPerPush + i);
+            characters.push_back(
+                Json{{"uuid", uuid}, {"name", uuid}, {"sheet_json", Json{{"notes", uuid + notes}}}});
+        }
+        QFuture<Json> pushed = api.push(Json{{"characters", characters}});
+        ASSERT_TRUE(settle(pushed));
+    }
+
+    SessionRig device;
+    pointAt(device, process.siteRoot());
+    ASSERT_TRUE(settle(device.auth().logIn(QStringLiteral("alice"), alicePassword)));
+    EXPECT_EQ(device.count("SELECT COUNT(*) FROM characters"), kPushes * kPerPush)
+        << device.log.everything().toStdString();
+    EXPECT_EQ(device.count("SELECT COUNT(*) FROM characters WHERE length(sheet_json) > 100000 AND "
+                           "instr(sheet_json, name || 'nnnn') > 0"),
+              kPushes * kPerPush);
+    const QByteArray serverLog = process.log();
+    EXPECT_TRUE(serverLog.contains("GET pull 200")) << serverLog.toStdString();
+    EXPECT_FALSE(serverLog.contains("GET pull 5")) << serverLog.toStdString();
 }
 
 } // namespace

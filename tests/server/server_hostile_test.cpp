@@ -660,8 +660,10 @@ const std::vector<Hostile>& hostileClients()
                  t.request("POST", "push", R"({"appearance":{"dense":[)" + values + "]}}", t.aliceToken));
          },
          flushAll, [](ServerHostile&, Attack& a) { expectRefusal(a, "values"); }, 320},
-        // The replies queued for them are bounded in all: past the budget a pull is
-        // answered "busy" before its reply is made, and each of them is closed once idle.
+        // The replies queued for them are bounded in all: a pull too large to be held whole
+        // goes from the spool a piece at a time, so more are answered than the budget would
+        // hold whole, past the spool's room for one account a pull is answered "busy", and
+        // each of them is closed once idle.
         {"25 connections that ask for a large pull and never read",
          [](ServerHostile& t) { t.growAccount(t.bobToken, 12 * kMiB); },
          [](ServerHostile& t, Attack& a) {
@@ -679,7 +681,7 @@ const std::vector<Hostile>& hostileClients()
                  ++statuses[statusWaiting(*socket)];
              // A connection closed once idle makes room too, so how many are answered
              // depends on the machine's pace; the memory bound below holds whatever it is.
-             EXPECT_GT(statuses[503], 0) << "no pull was refused for want of room";
+             EXPECT_GT(statuses[200], 5) << "no more answered than 64 MiB holds whole";
              EXPECT_EQ(statuses[200] + statuses[503], 25);
              for (const auto& socket : a.sockets)
                  EXPECT_TRUE(readsToTheEnd(*socket));

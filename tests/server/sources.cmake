@@ -3,8 +3,10 @@
 set(sources
   body_cost_test.cpp
   failing_storage.h
+  http_connection_stream_test.cpp
   member_spans_test.cpp
   push_stored_reads_test.cpp
+  reply_spool_test.cpp
   server_bounds_test.cpp
   server_end_to_end_test.cpp
   server_hostile_test.cpp

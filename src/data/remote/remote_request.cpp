@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <algorithm>
 #include <utility>
 
 namespace rurevuru {
@@ -48,6 +49,8 @@ bool isTlsError(QNetworkReply::NetworkError error)
 {
     return error == QNetworkReply::SslHandshakeFailedError;
 }
+
+constexpr qint64 kMaxReservedBodyBytes = qint64(256) * 1024 * 1024;
 
 TimerSource& systemTimers()
 {
@@ -113,6 +116,7 @@ void RemoteRequest::send(QNetworkRequest request, const QByteArray& verb, const 
     connect(reply, &QNetworkReply::uploadProgress, clock, &ExchangeClock::bytesSent);
     connect(reply, &QNetworkReply::metaDataChanged, clock, &ExchangeClock::bytesArriving);
     connect(reply, &QNetworkReply::readyRead, clock, &ExchangeClock::bytesArriving);
+    connect(reply, &QNetworkReply::readyRead, this, &RemoteRequest::takeArrived);
     connect(reply, &QNetworkReply::downloadProgress, clock, &ExchangeClock::bytesArriving);
     connect(reply, &QNetworkReply::finished, this, &RemoteRequest::finish);
     // After the clock's own handler: the exchange has left its connecting phase first.
@@ -146,7 +150,29 @@ void RemoteRequest::timedOut(ExchangeClock::Phase phase)
         m_reply->abort(); // emits finished
 }
 
-HttpOutcome RemoteRequest::outcome() const
+// A reply's body is taken as it arrives, into one buffer sized from its length: left to the
+// reply until the end, a whole account's pull was held twice, in the reply's buffer and in
+// the copy read out of it.
+void RemoteRequest::takeArrived()
+{
+    if (!m_reply)
+        return;
+    const qint64 arrived = m_reply->bytesAvailable();
+    if (arrived <= 0)
+        return;
+    if (m_body.isEmpty()) {
+        // Taken at once when the server tells the length, so that the body is not copied as
+        // it grows; past a bound it grows as bytes come, whatever the header claims.
+        const qint64 length = parseContentLength(m_reply->rawHeader("Content-Length")).value_or(0);
+        m_body.reserve(qsizetype(std::min(length, kMaxReservedBodyBytes)));
+    }
+    const qsizetype start = m_body.size();
+    m_body.resize(start + qsizetype(arrived));
+    const qint64 got = m_reply->read(m_body.data() + start, arrived);
+    m_body.truncate(start + qsizetype(std::max<qint64>(got, 0)));
+}
+
+HttpOutcome RemoteRequest::outcome()
 {
     HttpOutcome out;
     if (m_cancelled) {
@@ -192,7 +218,8 @@ HttpOutcome RemoteRequest::outcome() const
     out.contentType = m_reply->rawHeader("Content-Type");
     if (m_reply->hasRawHeader("Content-Length"))
         out.contentLength = parseContentLength(m_reply->rawHeader("Content-Length"));
-    out.body = m_reply->readAll();
+    takeArrived();
+    out.body = std::exchange(m_body, QByteArray());
     return out;
 }
 

@@ -69,8 +69,9 @@ private:
 
     void send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body);
     void timedOut(ExchangeClock::Phase phase);
+    void takeArrived();
     void finish();
-    HttpOutcome outcome() const;
+    HttpOutcome outcome();
 
     RemoteTimeouts m_timeouts;
     Done m_done;
@@ -79,6 +80,7 @@ private:
     QNetworkAccessManager* m_manager = nullptr;
     QPointer<QNetworkReply> m_reply;
     HttpOutcome::Failure m_timeout = HttpOutcome::Failure::none;
+    QByteArray m_body; // what arrived of the reply's body so far
     bool m_cancelled = false;
     bool m_finished = false;
 };
