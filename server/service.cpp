@@ -8,6 +8,7 @@
 #include "push_handler.h"
 #include "snapshot_builder.h"
 
+#include <QScopeGuard>
 #include <QUrlQuery>
 #include <array>
 
@@ -201,6 +202,9 @@ ServiceReply Service::post(const ServiceRequest& request)
 // next push with campaigns to look at again: the push itself was stored.
 void Service::dropUnusedPictures(const QString& userUuid)
 {
+    std::int64_t bytesRead = 0;
+    // The stored texts read stay with the worker's allocator, however small the push.
+    const auto handBack = qScopeGuard([&] { m_readLarge = m_readLarge || bytesRead >= kLargeReadBytes; });
     try {
         std::int64_t revision = 0;
         std::optional<std::vector<QString>> unused;
@@ -208,7 +212,7 @@ void Service::dropUnusedPictures(const QString& userUuid)
             m_storage,
             [&] {
                 revision = PushHandler::campaignsRevision(m_storage, userUuid);
-                unused = PushHandler::unusedPictures(m_storage, userUuid);
+                unused = PushHandler::unusedPictures(m_storage, userUuid, &bytesRead);
                 return 0;
             },
             false);

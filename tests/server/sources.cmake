@@ -3,6 +3,7 @@
 set(sources
   body_cost_test.cpp
   failing_storage.h
+  hub_pictures_test.cpp
   member_spans_test.cpp
   push_stored_reads_test.cpp
   server_end_to_end_test.cpp
