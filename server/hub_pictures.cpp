@@ -189,7 +189,8 @@ public:
         const bool read =
             m_c == '{' ? object(1, [&](const Captured& name) { return topMember(name, ids); }) : value(1);
         skipSpace();
-        if (!read || m_c != -1 || m_in.failed)
+        // The parser ends its input at a zero byte after the document, as at its end.
+        if (!read || (m_c != -1 && m_c != 0) || m_in.failed)
             return false;
         const json::Limits limits = json::inputLimits(m_in.taken);
         return m_values <= limits.maxValues && m_containers <= limits.maxContainers;

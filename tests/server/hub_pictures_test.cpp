@@ -2,6 +2,7 @@
 
 #include "data/json/json_input.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace rurevuru;
@@ -77,6 +78,7 @@ TEST(HubPictures, FindsWhatAParseFinds)
          "0,1.0,20.0,true"},
         {"\xEF\xBB\xBF{\"maps\":[{\"image_id\":\"5\"}]}", "5"},
         {repeated("[", 512) + repeated("]", 512), ""},
+        {std::string(R"({"maps":[{"image_id":"6"}]} )") + '\0' + "not read", "6"},
         // Not JSON, or past the input limits: any picture might be shown.
         {repeated("[", 513) + repeated("]", 513), "unreadable"},
         {"[" + repeated("0", 150000, ",") + "]", "unreadable"},
@@ -94,6 +96,7 @@ TEST(HubPictures, FindsWhatAParseFinds)
         {R"({} {})", "unreadable"},
         {"\xEF\xBB{}", "unreadable"},
         {"", "unreadable"},
+        {std::string(R"({"maps":)") + '\0' + "[]}", "unreadable"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(walked(stored(c.hub)), c.expected) << c.hub.substr(0, 120);
