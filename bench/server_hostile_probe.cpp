@@ -768,24 +768,25 @@ void twoLargeTextHubs(Rig& rig)
 std::string loopingCampaignPushes(Rig& rig)
 {
     return besideSignIns(rig, [&] {
-        std::atomic<int> pushes{0};
-        std::atomic<int> failed{0};
+        std::mutex lock;
+        std::map<int, int> counts;
         const auto end = Clock::now() + std::chrono::seconds(10);
         std::vector<std::thread> clients;
         for (int i = 0; i < 4; ++i)
             clients.emplace_back([&, i] {
                 const std::string body = R"({"campaigns":[{"uuid":"loop)" + std::to_string(i) + "\"}]})";
                 while (Clock::now() < end) {
-                    failed +=
-                        roundTrip(rig.port, request(rig.port, "POST", "push", body, rig.alice)).status == 200
-                            ? 0
-                            : 1;
-                    ++pushes;
+                    const int status = roundTrip(rig.port, request(rig.port, "POST", "push", body, rig.alice)).status;
+                    const std::lock_guard guard(lock);
+                    ++counts[status];
                 }
             });
         for (std::thread& client : clients)
             client.join();
-        return std::to_string(pushes) + " pushes in 10 s, " + std::to_string(failed) + " not 200";
+        std::string outcome = "pushes in 10 s:";
+        for (const auto& [status, count] : counts)
+            outcome += " " + std::to_string(count) + "x" + std::to_string(status);
+        return outcome;
     });
 }
 
