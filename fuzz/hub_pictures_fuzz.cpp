@@ -62,10 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool readable =
         server::addTextHubPictures(std::string_view(quoted).substr(1, quoted.size() - 2), walked);
     const std::optional<std::set<QString>> parsed = parsedPictures(hub);
-    // An object holds at most so many members; the check counts a name given twice twice,
-    // which only an input far longer than the fuzzer's can tell.
-    if (readable != parsed.has_value() && hub.size() < 40000)
-        std::abort(); // read where a parse fails, or refused where it reads
+    if (readable && !parsed)
+        std::abort(); // read where a parse fails
+    // The check refuses more than a parse in three ways only: it counts a name given twice
+    // twice against the members an object may hold, which only an input far longer than the
+    // fuzzer's can tell; it refuses a number longer than any a hub holds; and it refuses
+    // what follows a zero byte, where a parse ends.
+    if (!readable && parsed && hub.size() < 40000 && !holdsLongNumber(hub) &&
+        hub.find('\0') == std::string::npos)
+        std::abort(); // refused where a parse reads
     if (readable && parsed && walked != *parsed && !holdsLongNumber(hub))
         std::abort(); // not the pictures a parse finds
     return 0;

@@ -2,7 +2,11 @@
 
 #include "data/json/json_input.h"
 
+#include <algorithm>
+#include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +17,8 @@ namespace {
 
 // No picture's identifier is longer; a longer one names none of them.
 constexpr std::size_t kMaxIdBytes = 256;
+// Longer than any number a hub holds.
+constexpr std::size_t kMaxNumberBytes = 512;
 // The longest name the check looks for, and one more to tell a longer name from it.
 constexpr std::size_t kMaxNameBytes = 9;
 
@@ -189,8 +195,9 @@ public:
         const bool read =
             m_c == '{' ? object(1, [&](const Captured& name) { return topMember(name, ids); }) : value(1);
         skipSpace();
-        // The parser ends its input at a zero byte after the document, as at its end.
-        if (!read || (m_c != -1 && m_c != 0) || m_in.failed)
+        // The parser ends its input at a zero byte after the document, yet counts the
+        // nesting of what follows it: such a hub is refused here, whatever follows.
+        if (!read || m_c != -1 || m_in.failed)
             return false;
         const json::Limits limits = json::inputLimits(m_in.taken);
         return m_values <= limits.maxValues && m_containers <= limits.maxContainers;
@@ -352,30 +359,45 @@ private:
         return true;
     }
 
+    // The parser refuses a number too large for a double; one longer than any a hub holds
+    // is refused here unread, as it might be.
     bool number(Captured* text)
     {
-        sign(text, "-");
+        Captured own{{}, true, kMaxNumberBytes};
+        sign(&own, "-");
         // A leading zero stands alone; a digit after it is refused by what reads on.
-        if (!sign(text, "0")) {
-            if (!digit(text, true))
+        if (!sign(&own, "0")) {
+            if (!digit(&own, true))
                 return false;
-            while (digit(text)) {
+            while (digit(&own)) {
             }
         }
-        if (sign(text, ".")) {
-            if (!digit(text))
+        if (sign(&own, ".")) {
+            if (!digit(&own))
                 return false;
-            while (digit(text)) {
+            while (digit(&own)) {
             }
         }
-        if (sign(text, "eE")) {
-            sign(text, "+-");
-            if (!digit(text))
+        if (sign(&own, "eE")) {
+            sign(&own, "+-");
+            if (!digit(&own))
                 return false;
-            while (digit(text)) {
+            while (digit(&own)) {
             }
         }
+        if (!own.whole || !finite(own.text))
+            return false;
+        for (const char c : own.text)
+            if (text != nullptr)
+                text->add(c);
         return true;
+    }
+
+    static bool finite(std::string number)
+    {
+        // As the parser reads it: in the locale's own decimal point.
+        std::replace(number.begin(), number.end(), '.', *std::localeconv()->decimal_point);
+        return std::isfinite(std::strtod(number.c_str(), nullptr));
     }
 
     bool string(Captured* text)

@@ -78,7 +78,6 @@ TEST(HubPictures, FindsWhatAParseFinds)
          "0,1.0,20.0,true"},
         {"\xEF\xBB\xBF{\"maps\":[{\"image_id\":\"5\"}]}", "5"},
         {repeated("[", 512) + repeated("]", 512), ""},
-        {std::string(R"({"maps":[{"image_id":"6"}]} )") + '\0' + "not read", "6"},
         // Not JSON, or past the input limits: any picture might be shown.
         {repeated("[", 513) + repeated("]", 513), "unreadable"},
         {"[" + repeated("0", 150000, ",") + "]", "unreadable"},
@@ -91,6 +90,9 @@ TEST(HubPictures, FindsWhatAParseFinds)
         {R"({"a":"\q"})", "unreadable"},
         {"{\"a\":\"\x01\"}", "unreadable"},
         {R"({"a":1.})", "unreadable"},
+        {R"({"a":1e309})", "unreadable"},
+        {R"({"a":-)" + std::string(400, '9') + "}", "unreadable"},
+        {R"({"a":1e-400,"maps":[{"image_id":"8"}]})", "8"},
         {R"({"a":1e})", "unreadable"},
         {R"({"a":-})", "unreadable"},
         {R"({} {})", "unreadable"},
