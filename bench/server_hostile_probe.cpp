@@ -774,7 +774,7 @@ std::string loopingCampaignPushes(Rig& rig)
         std::vector<std::thread> clients;
         for (int i = 0; i < 4; ++i)
             clients.emplace_back([&, i] {
-                const std::string body = R"({"campaigns":[{"uuid":"loop)" + std::to_string(i) + "\"}]})";
+                const std::string body = R"({"campaigns":[{"uuid":"loop)" + std::to_string(i) + "\"}]}";
                 while (Clock::now() < end) {
                     const int status = roundTrip(rig.port, request(rig.port, "POST", "push", body, rig.alice)).status;
                     const std::lock_guard guard(lock);
