@@ -776,7 +776,8 @@ std::string loopingCampaignPushes(Rig& rig)
             clients.emplace_back([&, i] {
                 const std::string body = R"({"campaigns":[{"uuid":"loop)" + std::to_string(i) + "\"}]}";
                 while (Clock::now() < end) {
-                    const int status = roundTrip(rig.port, request(rig.port, "POST", "push", body, rig.alice)).status;
+                    const int status =
+                        roundTrip(rig.port, request(rig.port, "POST", "push", body, rig.alice)).status;
                     const std::lock_guard guard(lock);
                     ++counts[status];
                 }
