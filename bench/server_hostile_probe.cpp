@@ -745,6 +745,54 @@ Scenario campaignPushesBeside(const std::string& body)
     };
 }
 
+// A campaign with a map picture, then two 31 MiB campaigns whose hubs were sent as text,
+// each as dense as the input limits let through, showing that picture.
+void twoLargeTextHubs(Rig& rig)
+{
+    roundTrip(
+        rig.port,
+        request(
+            rig.port, "POST", "push",
+            R"({"campaigns":[{"uuid":"p","data_json":{"maps":[{"uuid":"m","image_base64":"QUFBQQ=="}]}}]})",
+            rig.alice));
+    for (int i = 0; i < 2; ++i) {
+        const std::string one = R"({\"a\":\"12345\",\"b\":\"12345\",\"c\":1})";
+        std::string body = R"({"campaigns":[{"uuid":"t)" + std::to_string(i) +
+                           R"(","data_json":"{\"maps\":[{\"uuid\":\"m\",\"image_id\":\"1\"}],\"x\":[)" + one;
+        while (body.size() + one.size() + 8 < 31 * kMiB)
+            body += "," + one;
+        roundTrip(rig.port, request(rig.port, "POST", "push", body + R"(]}"}]})", rig.alice));
+    }
+    settle(rig);
+}
+
+// Four clients each push a small campaign over and over for ten seconds.
+std::string loopingCampaignPushes(Rig& rig)
+{
+    return besideSignIns(rig, [&] {
+        std::mutex lock;
+        std::map<int, int> counts;
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        std::vector<std::thread> clients;
+        for (int i = 0; i < 4; ++i)
+            clients.emplace_back([&, i] {
+                const std::string body = R"({"campaigns":[{"uuid":"loop)" + std::to_string(i) + "\"}]}";
+                while (Clock::now() < end) {
+                    const int status =
+                        roundTrip(rig.port, request(rig.port, "POST", "push", body, rig.alice)).status;
+                    const std::lock_guard guard(lock);
+                    ++counts[status];
+                }
+            });
+        for (std::thread& client : clients)
+            client.join();
+        std::string outcome = "pushes in 10 s:";
+        for (const auto& [status, count] : counts)
+            outcome += " " + std::to_string(count) + "x" + std::to_string(status);
+        return outcome;
+    });
+}
+
 // A push of a 12 MiB sheet sent at 64 KiB/s (about 0.5 Mbit/s, a slow uplink), kept to
 // that pace on average: it should be taken whole however long it takes.
 std::string slowLinkPush(Rig& rig)
@@ -1207,6 +1255,13 @@ int main(int argc, char** argv)
         campaignPushesBeside(R"({"campaigns":[]})"));
     run(program, "2 pushes of a campaign over 2 x 31 MiB hubs", twoLargeCampaigns,
         campaignPushesBeside(R"({"campaigns":[{"uuid":"small"}]})"));
+    run(program, "1 push of a campaign over 2 x 31 MiB hubs", twoLargeCampaigns,
+        [](Rig& rig) { return timedAlone(rig, R"({"campaigns":[{"uuid":"small"}]})", rig.alice); });
+    run(program, "1 push of a campaign over 2 x 31 MiB text hubs", twoLargeTextHubs,
+        [](Rig& rig) { return timedAlone(rig, R"({"campaigns":[{"uuid":"small"}]})", rig.alice); });
+    run(program, "2 pushes of a campaign over 2 x 31 MiB text hubs", twoLargeTextHubs,
+        campaignPushesBeside(R"({"campaigns":[{"uuid":"small"}]})"));
+    run(program, "4 clients looping campaign pushes, text hubs", twoLargeTextHubs, loopingCampaignPushes);
     run(program, "4 heads of 32 MiB held, another's pushes", nothing, heldPushHeads);
     run(program, "a 12 MiB push at 64 KiB/s", nothing, slowLinkPush);
     run(program, "a stalled 32 MiB densest push, others' pushes", nothing, stalledDensePush(0, 120));

@@ -56,16 +56,41 @@ void check(const ServiceReply& reply)
         fault("ok and the status disagree", reply);
 }
 
-struct Rig
+// The two accounts and their sessions, made once: each input starts from a copy of this
+// storage instead of signing the accounts up again, which cost more than most inputs.
+struct Accounts
 {
     MemoryStorage storage;
+    AccountRecord owner;
+    AccountRecord other;
+    QByteArray ownerToken;
+    QByteArray otherToken;
+
+    Accounts()
+    {
+        Service service{storage, ServiceConfig{QStringLiteral("http://127.0.0.1:1/r"), 1}};
+        owner = service.addAccount(QStringLiteral("a@example.test"), QStringLiteral("alice"),
+                                   QStringLiteral("pw"));
+        other =
+            service.addAccount(QStringLiteral("b@example.test"), QStringLiteral("bob"), QStringLiteral("pw"));
+        ownerToken = service.openSession(owner.uuid);
+        otherToken = service.openSession(other.uuid);
+    }
+};
+
+const Accounts& accounts()
+{
+    static const auto* made = new Accounts; // never destroyed, as the fuzzer ends
+    return *made;
+}
+
+struct Rig
+{
+    MemoryStorage storage = accounts().storage;
     Service service{storage, ServiceConfig{QStringLiteral("http://127.0.0.1:1/r"), 1}};
-    AccountRecord owner =
-        service.addAccount(QStringLiteral("a@example.test"), QStringLiteral("alice"), QStringLiteral("pw"));
-    AccountRecord other =
-        service.addAccount(QStringLiteral("b@example.test"), QStringLiteral("bob"), QStringLiteral("pw"));
-    QByteArray ownerToken = service.openSession(owner.uuid);
-    QByteArray otherToken = service.openSession(other.uuid);
+    const AccountRecord& owner = accounts().owner;
+    const QByteArray& ownerToken = accounts().ownerToken;
+    const QByteArray& otherToken = accounts().otherToken;
 };
 
 ServiceReply pullOf(Rig& rig, const QByteArray& token)

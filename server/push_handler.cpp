@@ -1,5 +1,6 @@
 #include "push_handler.h"
 
+#include "hub_pictures.h"
 #include "member_spans.h"
 #include "service.h"
 
@@ -182,32 +183,20 @@ QString idOf(std::string_view text)
     return textOf(json::tryParse(text).value_or(Json()));
 }
 
-// Adds the pictures one stored campaign shows to `used`; false when its hub cannot be read
-// (a text that is not JSON, or past the input limits). The campaign is the server's own
-// compact text, so its hub's maps are found by the structure alone; only a hub sent as text
-// is read into values.
+// Adds the pictures one stored campaign shows to `used`; false when its hub cannot be read.
+// The campaign is the server's own compact text, so its hub's maps are found by the
+// structure alone. A hub sent as text is a document from outside however long it was
+// kept, and is read by the members the check needs as its escapes are decoded: read into
+// values, a dense one took ten times its text.
 bool addPicturesShown(std::string_view campaign, std::set<QString>& used)
 {
     const auto hub = memberSpans(campaign, {"data_json"});
     if (!hub || !(*hub)[0])
         return true;
     const std::string_view data = *(*hub)[0];
-    if (data.starts_with('"')) {
-        // Sent as text, the hub is a document from outside however long it was kept.
-        const std::optional<Json> quoted = json::tryParse(data);
-        if (!quoted || !quoted->is_string())
-            return false;
-        const std::string& text = quoted->get_ref<const std::string&>();
-        // One that cannot be read might show any picture.
-        const std::optional<Json> parsed = json::tryParse(text, json::inputLimits(text.size()));
-        if (!parsed)
-            return false;
-        const Json& maps = json::member(*parsed, "maps");
-        for (const Json& map : maps.is_array() ? maps : Json::array())
-            if (const Json& id = json::member(map, "image_id"); !id.is_null())
-                used.insert(textOf(id));
-        return true;
-    }
+    if (data.starts_with('"'))
+        return data.size() >= 2 && data.ends_with('"') &&
+               addTextHubPictures(data.substr(1, data.size() - 2), used);
     const auto maps = memberSpans(data, {"maps"});
     const auto elements = maps && (*maps)[0] ? elementSpans(*(*maps)[0]) : std::nullopt;
     for (const std::string_view map : elements ? *elements : std::vector<std::string_view>())
@@ -219,9 +208,10 @@ bool addPicturesShown(std::string_view campaign, std::set<QString>& used)
 } // namespace
 
 // A picture goes with the last map or campaign that showed it. The campaigns are read one
-// at a time, and one account's check at a time in the whole server: a large account's
-// campaigns read into values at once took gigabytes, and two checks side by side twice that.
-std::optional<std::vector<QString>> PushHandler::unusedPictures(Storage& storage, const QString& userUuid)
+// at a time, and one account's check at a time in the whole server: each holds a stored
+// campaign's text while it reads it, up to a push's size.
+std::optional<std::vector<QString>> PushHandler::unusedPictures(Storage& storage, const QString& userUuid,
+                                                                std::int64_t* bytesRead)
 {
     std::vector<QString> stored = storage.attachmentIdsOf(userUuid);
     if (stored.empty())
@@ -231,6 +221,8 @@ std::optional<std::vector<QString>> PushHandler::unusedPictures(Storage& storage
     std::set<QString> used;
     bool readable = true;
     storage.documentTexts(userUuid, QStringLiteral("campaigns"), [&](std::string_view campaign) {
+        if (bytesRead != nullptr)
+            *bytesRead += std::int64_t(campaign.size());
         readable = readable && addPicturesShown(campaign, used);
     });
     if (!readable)

@@ -26,8 +26,10 @@ public:
     // between (which may show a picture again), so that it deletes nothing then.
     static std::int64_t campaignsRevision(Storage& storage, const QString& userUuid);
     // The account's pictures that no stored campaign shows; nothing when a hub cannot be
-    // read within its limits (then no picture can be said to be unused).
-    static std::optional<std::vector<QString>> unusedPictures(Storage& storage, const QString& userUuid);
+    // read within its limits (then no picture can be said to be unused). `bytesRead` grows
+    // by the stored text read.
+    static std::optional<std::vector<QString>> unusedPictures(Storage& storage, const QString& userUuid,
+                                                              std::int64_t* bytesRead = nullptr);
 
 private:
     Json entities(const char* kind, Json& entries);

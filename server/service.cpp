@@ -10,6 +10,7 @@
 #include "reply_spool.h"
 #include "snapshot_builder.h"
 
+#include <QScopeGuard>
 #include <QUrlQuery>
 #include <array>
 
@@ -209,6 +210,9 @@ ServiceReply Service::post(const ServiceRequest& request)
 // next push with campaigns to look at again: the push itself was stored.
 void Service::dropUnusedPictures(const QString& userUuid)
 {
+    std::int64_t bytesRead = 0;
+    // The stored texts read stay with the worker's allocator, however small the push.
+    const auto handBack = qScopeGuard([&] { m_readLarge = m_readLarge || bytesRead >= kLargeReadBytes; });
     try {
         std::int64_t revision = 0;
         std::optional<std::vector<QString>> unused;
@@ -216,7 +220,7 @@ void Service::dropUnusedPictures(const QString& userUuid)
             m_storage,
             [&] {
                 revision = PushHandler::campaignsRevision(m_storage, userUuid);
-                unused = PushHandler::unusedPictures(m_storage, userUuid);
+                unused = PushHandler::unusedPictures(m_storage, userUuid, &bytesRead);
                 return 0;
             },
             false);

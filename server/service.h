@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace rurevuru {
 class Clock;
@@ -68,7 +69,13 @@ public:
     Json snapshotOf(const QString& userUuid); // the members of a pull reply, without "ok"
     std::vector<Json> submissions(const QString& kind) { return m_storage.submissions(kind); }
 
+    // Whether the requests since the last call read a megabyte or more of stored text, whose
+    // memory is worth handing back to the system; asking clears it.
+    bool takeLargeRead() { return std::exchange(m_readLarge, false); }
+
 private:
+    static constexpr std::int64_t kLargeReadBytes = 1024 * 1024;
+
     ServiceReply dispatch(const ServiceRequest& request);
     ServiceReply post(const ServiceRequest& request);
     // `picturesOf` is set to the account whose pictures a stored push may have left unused.
@@ -104,6 +111,7 @@ private:
     UuidSource* m_uuids;
     Json m_version;
     QString m_unknownAccountHash;
+    bool m_readLarge = false;
 };
 
 } // namespace rurevuru::server

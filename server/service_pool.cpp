@@ -138,9 +138,10 @@ void ServicePool::submit(ServiceRequest request, QObject* context,
         } catch (...) {
             reply = ServiceReply::failure(500, "The server could not complete the request.");
         }
+        // A small push may have read large stored texts after it (its pictures' check).
+        const bool handBack = request.body.size() >= kLargeBytes || lane->service->takeLargeRead();
         giveBack(lane);
         // The body is let go before the reply is: a large push holds it no longer than its work.
-        const bool handBack = request.body.size() >= kLargeBytes;
         request = ServiceRequest();
         QMetaObject::invokeMethod(
             context, [done, reply = std::move(reply)] { done(reply); }, Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "data/store/sqlite_statement.h"
 
 #include <chrono>
+#include <memory>
 #include <sqlite3.h>
 #include <string_view>
 #include <utility>
@@ -394,16 +395,25 @@ void SqliteStorage::documentTexts(const QString& user, const QString& kind,
         while (order.step())
             ids.push_back(order.column(0).toInt());
         // As bytes: the texts go out as they are, without a detour through UTF-16. Each is
-        // handed on as SQLite holds it: a large list's texts are never all in memory at once.
-        Statement& read = prepared("SELECT CAST(body AS BLOB) FROM documents WHERE rowid = ?");
+        // handed on where SQLite holds it, never copied, and let go before the next: a large
+        // list's texts are never all in memory at once, nor one of them twice.
+        sqlite3_stmt* read = nullptr;
+        const auto failed = [&](int rc) { return DatabaseError(sqlite3_errmsg(m_db), rc); };
+        if (const int rc = sqlite3_prepare_v2(
+                m_db, "SELECT CAST(body AS BLOB) FROM documents WHERE rowid = ?", -1, &read, nullptr);
+            rc != SQLITE_OK)
+            throw failed(rc);
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(read, sqlite3_finalize);
         for (const std::int64_t id : ids) {
-            read.reset();
-            read.bindAll(id);
-            if (!read.step())
+            sqlite3_reset(read);
+            sqlite3_bind_int64(read, 1, id);
+            const int rc = sqlite3_step(read);
+            if (rc == SQLITE_DONE)
                 continue;
-            const SqlValue body = read.column(0);
-            const QByteArray bytes = body.isBlob() ? body.toBlob() : body.textForm().toUtf8();
-            take(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+            if (rc != SQLITE_ROW)
+                throw failed(rc);
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(read, 0));
+            take(std::string_view(bytes == nullptr ? "" : bytes, std::size_t(sqlite3_column_bytes(read, 0))));
         }
     });
 }

@@ -176,6 +176,27 @@ TEST_P(PushStoredReads, AHubThatCannotBeReadKeepsEveryPicture)
     EXPECT_EQ(call("GET", "attachment", {}, aliceToken, "id=1").status, 404);
 }
 
+// The pictures' check after a small push reads the stored hubs; when they are large the
+// worker is told to hand that memory back, once.
+TEST_P(PushStoredReads, APictureCheckOverLargeHubsAsksForItsMemoryToBeHandedBack)
+{
+    const QByteArray notes(2 * 1024 * 1024, 'n');
+    ASSERT_EQ(
+        push(R"({"campaigns":[{"uuid":"k1","data_json":{"maps":[{"uuid":"m1","image_base64":"QUFBQQ=="}]}},)"
+             R"({"uuid":"k2","data_json":"{\"maps\":[],\"notes\":\")" +
+                 notes + R"(\"}"}]})",
+             aliceToken)
+            .status,
+        200);
+    service->takeLargeRead();
+    ASSERT_EQ(push(R"({"campaigns":[{"uuid":"k3"}]})", aliceToken).status, 200);
+    EXPECT_TRUE(service->takeLargeRead());
+    EXPECT_FALSE(service->takeLargeRead());
+    EXPECT_EQ(call("GET", "attachment", {}, aliceToken, "id=1").status, 200);
+    ASSERT_EQ(push(R"({"campaigns":[{"uuid":"k2","op":"delete"}]})", aliceToken).status, 200);
+    EXPECT_FALSE(service->takeLargeRead());
+}
+
 INSTANTIATE_TEST_SUITE_P(Storages, PushStoredReads,
                          ::testing::Values(StorageKind::memory, StorageKind::sqlite), storageName);
 

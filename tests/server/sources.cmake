@@ -4,6 +4,7 @@ set(sources
   body_cost_test.cpp
   failing_storage.h
   http_connection_stream_test.cpp
+  hub_pictures_test.cpp
   member_spans_test.cpp
   push_stored_reads_test.cpp
   reply_spool_test.cpp

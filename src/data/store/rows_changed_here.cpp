@@ -121,22 +121,25 @@ QString currentDataId(AppDatabase& db)
     return db.getSetting(dataIdKey);
 }
 
+// Only an identifier a backup was given can be named by one, so a clear with none taken
+// since the last leaves the list as it is, and the next identifier is made when a backup
+// asks for it: a clear costs no read and rewrite of the list unless a backup came before.
 void retireDataId(AppDatabase& db)
 {
     const QString id = db.getSetting(dataIdKey);
-    if (!id.isEmpty()) {
-        Statement waiting(db.ready(), "SELECT EXISTS (SELECT 1 FROM sync_outbox)");
-        const bool changesWaited = waiting.step() && waiting.column(0).toInt() != 0;
-        Json list = retiredList(db);
-        Json entry = Json::object();
-        entry["id"] = json::fromQString(id);
-        entry["unsent"] = changesWaited;
-        list.push_back(std::move(entry));
-        if (list.size() > retiredKept)
-            list.erase(list.begin(), list.begin() + std::ptrdiff_t(list.size() - retiredKept));
-        db.setSetting(retiredKey, json::dumpCompactQ(list));
-    }
-    db.setSetting(dataIdKey, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (id.isEmpty())
+        return;
+    Statement waiting(db.ready(), "SELECT EXISTS (SELECT 1 FROM sync_outbox)");
+    const bool changesWaited = waiting.step() && waiting.column(0).toInt() != 0;
+    Json list = retiredList(db);
+    Json entry = Json::object();
+    entry["id"] = json::fromQString(id);
+    entry["unsent"] = changesWaited;
+    list.push_back(std::move(entry));
+    if (list.size() > retiredKept)
+        list.erase(list.begin(), list.begin() + std::ptrdiff_t(list.size() - retiredKept));
+    db.setSetting(retiredKey, json::dumpCompactQ(list));
+    db.setSetting(dataIdKey, QString());
 }
 
 std::map<QString, bool> retiredDataIds(AppDatabase& db)

@@ -49,16 +49,17 @@ QString deletedAt(AppDatabase& db, const QString& kind, const QString& uuid);
 // account become the signed-in account's, and notes of no account go.
 void keepForAccount(AppDatabase& db);
 
-// An identifier of what the store holds of the account, made anew at every clear of it. A
-// backup of unsent changes carries the one it was taken from: while it is still the store's,
-// those changes are still here; once a clear retired it, only the last backup taken before
-// that clear holds what the clear removed, and only when changes still waited then.
+// An identifier of what the store holds of the account, made for the first backup after a
+// clear of it. A backup of unsent changes carries the one it was taken from: while it is
+// still the store's, those changes are still here; once a clear retired it, only the last
+// backup taken before that clear holds what the clear removed, and only when changes still
+// waited then.
 QString dataId(AppDatabase& db);
-// The same, read only: empty when none was made yet.
+// The same, read only: empty when none was made since the last clear.
 QString currentDataId(AppDatabase& db);
 // Run by the clear, in its transaction, before the outbox is emptied.
 void retireDataId(AppDatabase& db);
-// The identifiers clears retired (the latest ones), each with whether changes still waited.
+// The identifiers clears retired (the latest 200), each with whether changes still waited.
 std::map<QString, bool> retiredDataIds(AppDatabase& db);
 
 } // namespace rows_changed_here

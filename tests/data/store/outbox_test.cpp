@@ -1,5 +1,6 @@
 #include "data/store/app_database.h"
 #include "data/store/app_database_test_support.h"
+#include "data/store/rows_changed_here.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -258,6 +259,39 @@ TEST(AccountClear, AFailureInsideLeavesEverythingAsItWas)
     EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM npcs"), 1);
     EXPECT_EQ(s.db->getSetting("catalog_revision"), "r42");
     EXPECT_EQ(s.settledEvents(), eventsBefore);
+}
+
+// A clear retires the store's data identifier only when a backup was given one since the
+// last clear, so clears alone neither grow the list of retired ones nor rewrite it; it keeps
+// the latest 200.
+TEST(AccountClear, RetiresOnlyTheDataIdentifiersBackupsWereGiven)
+{
+    CountingStore s;
+    AppDatabase& db = *s.db;
+    for (int i = 0; i < 5; ++i)
+        db.clearAccountData();
+    EXPECT_TRUE(rows_changed_here::retiredDataIds(db).empty());
+    EXPECT_EQ(db.getSetting("account_data_cleared", "untouched"), "untouched");
+
+    const QString backedUp = rows_changed_here::dataId(db);
+    EXPECT_EQ(rows_changed_here::dataId(db), backedUp);
+    db.enqueueOutbox("character", "c");
+    db.clearAccountData();
+    db.clearAccountData();
+    const std::map<QString, bool> retired = rows_changed_here::retiredDataIds(db);
+    EXPECT_EQ(retired, (std::map<QString, bool>{{backedUp, true}}));
+    EXPECT_TRUE(rows_changed_here::currentDataId(db).isEmpty());
+    EXPECT_NE(rows_changed_here::dataId(db), backedUp);
+
+    QString last;
+    for (int i = 0; i < 210; ++i) {
+        last = rows_changed_here::dataId(db);
+        db.clearAccountData();
+    }
+    const std::map<QString, bool> latest = rows_changed_here::retiredDataIds(db);
+    EXPECT_EQ(latest.size(), 200u);
+    EXPECT_EQ(latest.count(last), 1u);
+    EXPECT_EQ(latest.count(backedUp), 0u);
 }
 
 } // namespace
