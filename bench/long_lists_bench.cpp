@@ -487,13 +487,14 @@ int firstDashboard()
     for (int quiet = 0, pass = 0; quiet < 6 && pass < 20000; ++pass) {
         const int before = paints.paints;
         loopPass(QEventLoop::AllEvents);
-        const bool shown = !auth.isRestoring() && router.location().path == QStringLiteral("/") &&
-                           paints.paints > 0;
+        const bool shown =
+            !auth.isRestoring() && router.location().path == QStringLiteral("/") && paints.paints > 0;
         quiet = shown && paints.paints == before ? quiet + 1 : 0;
     }
     turns.timing = false;
     qApp->removeEventFilter(&paints);
-    std::printf("page=dashboard cpu_ms=%.2f turn_ms=%.2f\n", 1000 * (threadSeconds() - cpu), 1000 * turns.longest);
+    std::printf("page=dashboard cpu_ms=%.2f turn_ms=%.2f\n", 1000 * (threadSeconds() - cpu),
+                1000 * turns.longest);
     return 0;
 }
 

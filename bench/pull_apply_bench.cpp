@@ -9,8 +9,8 @@
 // characters with 4 KB sheets, 500 NPCs, 200 campaigns with hub documents and
 // encounters, 2,000 sessions, 300 contacts; 5,000 catalog entries).
 
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
+#include "data/store/app_database.h"
 #include "data/sync/pull_values.h"
 
 #include "reference_account.h"
@@ -232,6 +232,8 @@ void BM_ApplyRemotePullTenChanged(benchmark::State& state)
 
 // Another device changed half the sheets since the last pull (the other half each time):
 // each arrives with a new sheet and a new "updated_at", so that each is written again.
+// Argument 2: the sheets as the worker that read the reply hands them on (encoded there);
+// 1: as objects, which the apply then encodes on the interface thread.
 void BM_ApplyRemotePullHalfChanged(benchmark::State& state)
 {
     Json data = snapshot(Sizes(int(state.range(0))));
@@ -247,11 +249,12 @@ void BM_ApplyRemotePullHalfChanged(benchmark::State& state)
             Json& character = characters[(round % 2) * half + i];
             character["sheet_json"]["overview"]["level"] = 1 + round % 20;
             character["updated_at"] = "2026-01-01T00:00:" + std::string(round % 60 < 10 ? "0" : "") +
-                                      std::to_string(round % 60) + "." + std::to_string(100 + round % 900) + "Z";
+                                      std::to_string(round % 60) + "." + std::to_string(100 + round % 900) +
+                                      "Z";
         }
-        // What the worker that read the reply hands on (its sheets encoded there).
         Json pulled = data;
-        pull::encodeDocuments(pulled);
+        if (state.range(1) == 2)
+            pull::encodeDocuments(pulled);
         state.ResumeTiming();
         store.db.applyRemotePull(pulled);
     }
@@ -298,7 +301,11 @@ void BM_PlainCatalogInsert(benchmark::State& state)
 BENCHMARK(BM_ApplyRemotePull)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstApplyRemotePull)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyRemotePullTenChanged)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ApplyRemotePullHalfChanged)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyRemotePullHalfChanged)
+    ->Args({50, 1})
+    ->Args({50, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PlainAccountInsert)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyCatalogPull)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCatalogInsert)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();

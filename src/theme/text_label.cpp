@@ -144,8 +144,7 @@ qreal TextLabel::oneLineWidth() const
         if (feeds)
             m_oneLineWidth = -1.0;
         else
-            m_oneLineWidth =
-                m_tabular ? tabularTextWidth(m_font, shown) : oneLineAdvance(shown, m_font);
+            m_oneLineWidth = m_tabular ? tabularTextWidth(m_font, shown) : oneLineAdvance(shown, m_font);
     }
     return *m_oneLineWidth;
 }

@@ -815,7 +815,8 @@ void TableRowDelegate::paintContent(QPainter& painter, const QRect& rect, const 
         const QStaticText& shaped = shapedText(shown.text, shown.emphasized, box.width(), metrics,
                                                shown.emphasized ? emphasized : body);
         // As drawText centres one line: the line's height (ascent and descent) in the box.
-        painter.drawStaticText(QPointF(box.left(), box.top() + (box.height() - metrics.height()) / 2.0), shaped);
+        painter.drawStaticText(QPointF(box.left(), box.top() + (box.height() - metrics.height()) / 2.0),
+                               shaped);
     }
 }
 
@@ -835,8 +836,8 @@ const QStaticText& TableRowDelegate::shapedText(const QString& text, bool emphas
     // them again to cut them; a kept width is rounded: one short of the box fits whatever
     // the rounding took.
     const int known = m_measuredFonts[style] == font ? m_measured[style].value(text, -1) : -1;
-    QStaticText shaped(known >= 0 && known < width ? text
-                                                   : metrics.elidedText(text, Qt::ElideRight, std::max(0, width)));
+    QStaticText shaped(
+        known >= 0 && known < width ? text : metrics.elidedText(text, Qt::ElideRight, std::max(0, width)));
     shaped.setTextFormat(Qt::PlainText);
     shaped.setPerformanceHint(QStaticText::AggressiveCaching);
     shaped.prepare(QTransform(), font);

@@ -2,7 +2,6 @@
 
 #include "data/json/json_input.h"
 #include "data/remote/request_session.h"
-#include "data/sync/pull_values.h"
 
 #include <QPromise>
 #include <QRegularExpression>
@@ -364,11 +363,7 @@ QFuture<Json> RemoteApi::pull() const
 {
     return startCallDecodedAside(
         client(urlOf(QStringLiteral("pull"))), "GET", m_options.standard, m_options, m_session.get(),
-        [self = *this](const HttpOutcome& outcome) {
-            Json snapshot = self.envelopeOf(outcome);
-            pull::encodeDocuments(snapshot);
-            return snapshot;
-        });
+        [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); });
 }
 
 QFuture<Json> RemoteApi::catalogPull(const QString& revision) const

@@ -283,7 +283,9 @@ SqlValue documentValue(const Json& value)
         // A text that needs no trimming binds as its bytes, as an encoded object does: a
         // sheet is then copied once, not turned into UTF-16 and back.
         const std::string& text = value.get_ref<const std::string&>();
-        const auto plain = [](char c) { return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x80; };
+        const auto plain = [](char c) {
+            return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x80;
+        };
         if (!text.empty() && plain(text.front()) && plain(text.back()))
             return QByteArray::fromStdString(text);
         return document(value);

@@ -73,7 +73,7 @@ SqlValue documentValue(const Json& value);
 QString compact(const Json& value);
 
 // Each pulled character's "sheet_json" and NPC's "data_json" that came as an object, turned
-// into the compact text it is stored as: the worker that read the reply does this, so that
+// into the compact text it is stored as: a worker does this before the apply, so that
 // applying a pull that changed many sheets spends the interface thread no encoding. What
 // the apply stores is the same either way.
 void encodeDocuments(Json& snapshot);

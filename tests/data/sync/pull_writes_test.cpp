@@ -302,7 +302,8 @@ TEST_F(PullWritesTest, DocumentsEncodedAsideAreStoredAsTheObjectsWould)
     Json snapshot = account();
     listed(snapshot, "npcs", 1)["data_json"] = "  {\"role\":\"smith\"}\n";
     snapshot["characters"].push_back({{"uuid", "c3"}, {"name", "Cy"}, {"sheet_json", " "}});
-    snapshot["characters"].push_back({{"uuid", "c4"}, {"name", "Di"}, {"sheet_json", "\u00a0{\"a\":\"\u00e9\"}"}});
+    snapshot["characters"].push_back(
+        {{"uuid", "c4"}, {"name", "Di"}, {"sheet_json", "\u00a0{\"a\":\"\u00e9\"}"}});
     snapshot["characters"].push_back({{"uuid", "c5"}, {"name", "Ed"}, {"sheet_json", Json::array({1, 2})}});
     pull(snapshot);
     const QStringList fromObjects = content();
