@@ -4,7 +4,6 @@
 #include "data/session/session_token_store.h"
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
-#include "data/sync/pull_values.h"
 #include "data/sync/pulled_account.h"
 #include "data/sync/sync_controller.h"
 #include "state/pins_timer_controller.h"
@@ -37,21 +36,6 @@ using steps::VoidPromise;
 // server client): its document is moved out of the future instead of copied, and let go of on
 // a worker once `ok` is done with it, since taking a large tree apart costs about as much as
 // copying it.
-// The pulled account with its sheets encoded to the text they are stored as, on a worker:
-// applying a pull that changed many sheets then spends the interface thread no encoding.
-QFuture<Json> encodedAside(QFuture<Json> pulled)
-{
-    return pulled.then(QtFuture::Launch::Async, [](QFuture<Json> reply) {
-        // What the request failed with is thrown on, for the apply's failure.
-        reply.waitForFinished();
-        if (reply.isCanceled() || reply.resultCount() < 1)
-            throw AuthException(QStringLiteral("Request failed."));
-        Json snapshot = reply.takeResult();
-        pull::encodeDocuments(snapshot);
-        return snapshot;
-    });
-}
-
 template <typename Ok, typename Fail>
 void whenPulled(QFuture<Json> future, QObject* context, Ok ok, Fail fail)
 {
@@ -204,7 +188,7 @@ QFuture<void> AccountPulls::pullAndApply(ApiEnv env, const QString& token, bool 
     QFuture<Json> pulled;
     try {
         remote = m_seams.api(env, token, session);
-        pulled = encodedAside(remote->pull());
+        pulled = remote->pull();
     } catch (...) {
         failed(std::current_exception());
         return result;
