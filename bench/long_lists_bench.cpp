@@ -24,7 +24,8 @@
 // navigation asks. It prints the interface
 // thread's CPU time until the page has settled (cpu_ms), the longest turn (turn_ms) and the
 // wall time to the last drawing (paint_ms). Each sample needs a process of its own:
-// bench/first_open_bench.sh runs them.
+// bench/first_open_bench.sh runs them. --first-open=dashboard times the start itself: from the
+// window's show on the cached account until the dashboard has drawn (cpu_ms, turn_ms).
 
 #include "app/rurevuru_app.h"
 #include "bench_container.h"
@@ -444,10 +445,9 @@ template <typename Store> bool busy(StateContainer& container, const Provider<St
     return container.contains(store) && container.read(store).cache().busy();
 }
 
-int firstOpen(const QString& list, int clickAfterMs)
+// The cached account of a first open: 1,000 characters, 300 NPC cards, a signed-in user.
+void fillCachedAccount(bench::BenchContainer& fakes)
 {
-    const bool npcs = list == QStringLiteral("npcs");
-    bench::BenchContainer fakes;
     AppDatabase& db = fakes.container.read(databaseProvider).get();
     {
         Transaction transaction(db.ready());
@@ -465,6 +465,44 @@ int firstOpen(const QString& list, int clickAfterMs)
         transaction.commit();
     }
     fakes.tokens.write(QStringLiteral("bench-token"));
+}
+
+// The start of the program on a cached account, from the window's show until the dashboard
+// has drawn and nothing more is drawn for several turns: the longest turn (the window's
+// first paint, with every cache cold, is the costly one) and the thread's CPU time.
+int firstDashboard()
+{
+    bench::BenchContainer fakes;
+    fillCachedAccount(fakes);
+    QMainWindow window;
+    window.resize(1440, 900);
+    RurevuruApp root(fakes.container, window);
+    AuthController& auth = fakes.container.read(authProvider);
+    RouterState& router = fakes.container.read(routerProvider);
+    PaintClock paints;
+    qApp->installEventFilter(&paints);
+    const double cpu = threadSeconds();
+    turns.timing = true;
+    turn([&] { window.show(); });
+    for (int quiet = 0, pass = 0; quiet < 6 && pass < 20000; ++pass) {
+        const int before = paints.paints;
+        loopPass(QEventLoop::AllEvents);
+        const bool shown =
+            !auth.isRestoring() && router.location().path == QStringLiteral("/") && paints.paints > 0;
+        quiet = shown && paints.paints == before ? quiet + 1 : 0;
+    }
+    turns.timing = false;
+    qApp->removeEventFilter(&paints);
+    std::printf("page=dashboard cpu_ms=%.2f turn_ms=%.2f\n", 1000 * (threadSeconds() - cpu),
+                1000 * turns.longest);
+    return 0;
+}
+
+int firstOpen(const QString& list, int clickAfterMs)
+{
+    const bool npcs = list == QStringLiteral("npcs");
+    bench::BenchContainer fakes;
+    fillCachedAccount(fakes);
 
     QMainWindow window;
     window.resize(1440, 900);
@@ -545,6 +583,8 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
+        if (firstOpenList == QStringLiteral("dashboard"))
+            return firstDashboard();
         return firstOpen(firstOpenList, clickAfterMs);
     }
     return rurevuru::bench::runScreenBenchmarks(argc, argv);

@@ -2,14 +2,16 @@
 // of the same rows (one transaction, prepared statements, values taken straight from the
 // decoded JSON without any of the apply's rules). The account is applied three ways: into
 // an empty store (a first pull, beside the plain insert), again onto the same account (the
-// periodic pull that brings nothing new), and with ten characters changed each time.
+// periodic pull that brings nothing new), with ten characters renamed each time, and with
+// half the sheets changed each time (500 of 1,000 at 50).
 //
 // Argument: the size of the snapshot in percent of the reference account (2,000
 // characters with 4 KB sheets, 500 NPCs, 200 campaigns with hub documents and
 // encounters, 2,000 sessions, 300 contacts; 5,000 catalog entries).
 
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
+#include "data/store/app_database.h"
+#include "data/sync/pull_values.h"
 
 #include "reference_account.h"
 #include "support/store_fixture.h"
@@ -228,6 +230,37 @@ void BM_ApplyRemotePullTenChanged(benchmark::State& state)
     }
 }
 
+// Another device changed half the sheets since the last pull (the other half each time):
+// each arrives with a new sheet and a new "updated_at", so that each is written again.
+// Argument 2: the sheets as the worker that read the reply hands them on (encoded there);
+// 1: as objects, which the apply then encodes on the interface thread.
+void BM_ApplyRemotePullHalfChanged(benchmark::State& state)
+{
+    Json data = snapshot(Sizes(int(state.range(0))));
+    test::OpenStore store;
+    store.db.applyRemotePull(data);
+    Json& characters = data["characters"];
+    const std::size_t half = characters.size() / 2;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (std::size_t i = 0; i < half; ++i) {
+            Json& character = characters[(round % 2) * half + i];
+            character["sheet_json"]["overview"]["level"] = 1 + round % 20;
+            character["updated_at"] = "2026-01-01T00:00:" + std::string(round % 60 < 10 ? "0" : "") +
+                                      std::to_string(round % 60) + "." + std::to_string(100 + round % 900) +
+                                      "Z";
+        }
+        Json pulled = data;
+        if (state.range(1) == 2)
+            pull::encodeDocuments(pulled);
+        state.ResumeTiming();
+        store.db.applyRemotePull(pulled);
+    }
+    state.counters["changed"] = double(half);
+}
+
 void BM_PlainAccountInsert(benchmark::State& state)
 {
     const Json data = snapshot(Sizes(int(state.range(0))));
@@ -268,6 +301,11 @@ void BM_PlainCatalogInsert(benchmark::State& state)
 BENCHMARK(BM_ApplyRemotePull)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstApplyRemotePull)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyRemotePullTenChanged)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyRemotePullHalfChanged)
+    ->Args({50, 1})
+    ->Args({50, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PlainAccountInsert)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyCatalogPull)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCatalogInsert)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -11,6 +11,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/theme_hex.h"
+#include "theme/text_warmup.h"
 #include "ui/app_navigation.h"
 #include "widgets/overlay_host.h"
 
@@ -48,6 +49,9 @@ RurevuruApp::RurevuruApp(StateContainer& container, QMainWindow& window, PageMak
     m_mode = &container.watch(themeModeProvider, this, [this] { applyTheme(true); });
     m_color = &container.watch(themeColorProvider, this, [this] { applyTheme(true); });
     applyTheme(false);
+    // Before the window's first paint, whichever page it shows: that turn then draws
+    // without loading fonts or rasterising glyphs.
+    warmTextCaches();
 
     // Inside the window from the start: the first route is shown while the host is made, and
     // the shell picks its frame by the window's width, so a host outside it would first build

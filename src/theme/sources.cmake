@@ -32,6 +32,8 @@ set(sources
   text_label.h
   text_lines.cpp
   text_lines.h
+  text_warmup.cpp
+  text_warmup.h
   theme_controller.cpp
   theme_controller.h
   type_role.cpp

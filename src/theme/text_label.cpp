@@ -144,8 +144,7 @@ qreal TextLabel::oneLineWidth() const
         if (feeds)
             m_oneLineWidth = -1.0;
         else
-            m_oneLineWidth =
-                m_tabular ? tabularTextWidth(m_font, shown) : QFontMetricsF(m_font).horizontalAdvance(shown);
+            m_oneLineWidth = m_tabular ? tabularTextWidth(m_font, shown) : oneLineAdvance(shown, m_font);
     }
     return *m_oneLineWidth;
 }

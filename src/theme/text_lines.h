@@ -11,5 +11,8 @@ namespace rurevuru {
 // carries the rest of the text, cut with an ellipsis. Painted rows use it to wrap exactly
 // as labels do.
 QList<QString> breakTextLines(const QString& source, const QFont& font, qreal width, int maxLines = 0);
+// The text's advance on one line in the font, kept by text and font as the lines are: a
+// label made again measures nothing it measured before.
+qreal oneLineAdvance(const QString& text, const QFont& font);
 
 } // namespace rurevuru

@@ -37,6 +37,8 @@ constexpr int kFlexMinimum = 48;
 constexpr int kMeasuredRows = 500;
 // Rows a table not shown yet measures per turn, ahead of its first paint.
 constexpr int kRowsPerStep = 100;
+// Shaped cell texts kept: a few tall pages of rows with all their columns.
+constexpr qsizetype kShapedCells = 4096;
 
 QFont bodyFont()
 {
@@ -793,10 +795,6 @@ void TableRowDelegate::paintContent(QPainter& painter, const QRect& rect, const 
     const QFont emphasized = emphasizedFont();
     const QFontMetrics bodyMetrics(body);
     const QFontMetrics emphasizedMetrics(emphasized);
-    // The widths the columns were fitted with tell which texts fit whole without shaping
-    // them again to cut them.
-    const QHash<QString, int>* known[2] = {m_measuredFonts[0] == body ? &m_measured[0] : nullptr,
-                                           m_measuredFonts[1] == emphasized ? &m_measured[1] : nullptr};
     for (int c = 0; c + 1 < int(m_columns.size()) && c < g.widths.size(); ++c) {
         const Cell shown = cell(index, c);
         QRect box = cellTextRect(rect, g, c);
@@ -814,14 +812,38 @@ void TableRowDelegate::paintContent(QPainter& painter, const QRect& rect, const 
         const QFontMetrics& metrics = shown.emphasized ? emphasizedMetrics : bodyMetrics;
         painter.setFont(shown.emphasized ? emphasized : body);
         painter.setPen(shown.muted ? colors.muted : colors.text);
-        // A kept width is rounded: one short of the box fits whatever the rounding took.
-        const QHash<QString, int>* widths = known[shown.emphasized ? 1 : 0];
-        const int width = widths != nullptr ? widths->value(shown.text, -1) : -1;
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                         width >= 0 && width < box.width()
-                             ? shown.text
-                             : metrics.elidedText(shown.text, Qt::ElideRight, std::max(0, box.width())));
+        const QStaticText& shaped = shapedText(shown.text, shown.emphasized, box.width(), metrics,
+                                               shown.emphasized ? emphasized : body);
+        // As drawText centres one line: the line's height (ascent and descent) in the box.
+        painter.drawStaticText(QPointF(box.left(), box.top() + (box.height() - metrics.height()) / 2.0),
+                               shaped);
     }
+}
+
+const QStaticText& TableRowDelegate::shapedText(const QString& text, bool emphasized, int width,
+                                                const QFontMetrics& metrics, const QFont& font) const
+{
+    const int style = emphasized ? 1 : 0;
+    if (!(m_shapedFonts[style] == font)) {
+        m_shaped.clear();
+        m_shapedFonts[style] = font;
+    }
+    ShapedKey key{text, width, emphasized};
+    const auto found = m_shaped.constFind(key);
+    if (found != m_shaped.cend())
+        return *found;
+    // The widths the columns were fitted with tell which texts fit whole without shaping
+    // them again to cut them; a kept width is rounded: one short of the box fits whatever
+    // the rounding took.
+    const int known = m_measuredFonts[style] == font ? m_measured[style].value(text, -1) : -1;
+    QStaticText shaped(
+        known >= 0 && known < width ? text : metrics.elidedText(text, Qt::ElideRight, std::max(0, width)));
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped.prepare(QTransform(), font);
+    if (m_shaped.size() >= kShapedCells)
+        m_shaped.clear();
+    return *m_shaped.insert(std::move(key), std::move(shaped));
 }
 
 bool TableRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,

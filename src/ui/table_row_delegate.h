@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <QStringList>
 
@@ -254,6 +255,25 @@ private:
     // more than the rest of the change.
     mutable QFont m_measuredFonts[2];
     mutable QHash<QString, int> m_measured[2];
+    // Each cell's text shaped as painted (cut to its box), by style, box width and text: a
+    // page shown again, or a row's neighbours repainted with it, draws the same texts, and
+    // shaping them again cost most of such a paint. Emptied whole when the fonts change or
+    // when it holds more than a few pages of cells.
+    struct ShapedKey
+    {
+        QString text;
+        int width = 0;
+        bool emphasized = false;
+        bool operator==(const ShapedKey&) const = default;
+    };
+    friend size_t qHash(const ShapedKey& key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.text, key.width, key.emphasized);
+    }
+    const QStaticText& shapedText(const QString& text, bool emphasized, int width,
+                                  const QFontMetrics& metrics, const QFont& font) const;
+    mutable QFont m_shapedFonts[2];
+    mutable QHash<ShapedKey, QStaticText> m_shaped;
     mutable QColor m_favoriteTone;
     // The widths of the buttons' labels, in the font they were measured in.
     mutable QFont m_labelFont;

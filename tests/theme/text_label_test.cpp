@@ -2,6 +2,7 @@
 
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
+#include "theme/text_lines.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -191,4 +192,39 @@ TEST(TextLabelTest, TabularFiguresKeepTheWidthWhateverTheDigits)
 }
 
 } // namespace
+} // namespace rurevuru
+
+namespace rurevuru {
+
+// Line breaks are kept across labels by text, font, width and line limit: a label of the
+// same text in another font or with another limit never reads lines kept for a different one.
+TEST(TextLabelTest, KeptLineBreaksFollowTheFontWidthAndLineLimit)
+{
+    loadAppFonts();
+    const QString text = QStringLiteral("The harbour watch keeps its lanterns lit from dusk until the "
+                                        "fishing boats are home, whatever the weather.");
+    const QFont small = AppTheme::textFont(TextRole::BodySmall);
+    const QFont large = AppTheme::textFont(TextRole::HeadlineLarge);
+    const auto fresh = [&text](const QFont& font, qreal width) {
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines)
+            line.setLineWidth(width);
+        layout.endLayout();
+        return lines;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "broken" : "kept");
+        EXPECT_EQ(breakTextLines(text, small, 200).size(), fresh(small, 200));
+        EXPECT_EQ(breakTextLines(text, large, 200).size(), fresh(large, 200));
+        EXPECT_EQ(breakTextLines(text, small, 320).size(), fresh(small, 320));
+        EXPECT_EQ(breakTextLines(text, large, 200, 2).size(), 2);
+    }
+    EXPECT_GT(fresh(large, 200), fresh(small, 200));
+}
+
 } // namespace rurevuru

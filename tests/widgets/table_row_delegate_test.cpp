@@ -1,6 +1,8 @@
 #include "theme/app_fonts.h"
 #include "ui/table_row_delegate.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QStringListModel>
 #include <gtest/gtest.h>
 
@@ -384,6 +386,46 @@ TEST(TableRowDelegate, KeptNeedsFollowEveryKindOfRowChange)
         EXPECT_EQ(table.neededWidths(), fresh.neededWidths());
         EXPECT_EQ(moved > 0, c.columnsMove);
     }
+}
+
+} // namespace
+} // namespace rurevuru
+
+namespace rurevuru {
+namespace {
+
+// A row painted by a table that painted it before (its shaped texts kept) looks as the
+// same row painted by a table that never did: after its text changed, after the row got
+// narrower (its text now cut) and wider again.
+TEST(TableRowDelegate, KeptShapedTextsPaintAsFreshOnes)
+{
+    loadAppFonts();
+    const auto painted = [](TwoTexts& table, const QStringListModel& rows, int width) {
+        QImage image(width, 44, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, width, 44);
+        table.paint(&painter, option, rows.index(0, 0));
+        return image;
+    };
+    const auto fresh = [&painted](const QString& row, int width) {
+        QStringListModel rows({row});
+        TwoTexts table;
+        table.setModel(&rows);
+        return painted(table, rows, width);
+    };
+    const QString before = QStringLiteral("Aldric the Grey|Harbour watch");
+    const QString after = QStringLiteral("Bertrand of the Long Road|Harbour watch");
+    QStringListModel rows({before});
+    TwoTexts table;
+    table.setModel(&rows);
+    const QImage first = painted(table, rows, 600);
+    rows.setData(rows.index(0), after);
+    EXPECT_EQ(painted(table, rows, 600), fresh(after, 600)) << "after the text changed";
+    EXPECT_NE(first, fresh(after, 600));
+    EXPECT_EQ(painted(table, rows, 260), fresh(after, 260)) << "narrower";
+    EXPECT_EQ(painted(table, rows, 600), fresh(after, 600)) << "wide again";
 }
 
 } // namespace

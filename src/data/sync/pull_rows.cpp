@@ -51,6 +51,9 @@ KeyedRows::KeyedRows(sqlite3* db, std::string_view table, std::initializer_list<
     for (std::string_view column : columns)
         if (column != "uuid" && !(versioned && column == document))
             m_storedColumns.emplace_back(column);
+    const auto version = std::find(m_storedColumns.cbegin(), m_storedColumns.cend(), "updated_at");
+    if (version != m_storedColumns.cend())
+        m_versionColumn = std::size_t(version - m_storedColumns.cbegin());
 }
 
 QHash<QString, KeyedRows::Stored>& KeyedRows::stored()
@@ -72,12 +75,14 @@ QHash<QString, KeyedRows::Stored>& KeyedRows::stored()
 bool KeyedRows::holdsVersion(const QString& uuid, const QString& updatedAt)
 {
     // What a first listing of a uuid wrote is no longer what was read.
-    if (m_listed.contains(uuid))
+    if (!m_versionColumn || m_listed.contains(uuid))
         return false;
-    const auto column = std::find(m_storedColumns.cbegin(), m_storedColumns.cend(), "updated_at");
     const auto row = stored().constFind(uuid);
-    const std::size_t index = std::size_t(column - m_storedColumns.cbegin());
-    return row != m_stored->cend() && index < row->values.size() && row->values[index] == SqlValue(updatedAt);
+    if (row == m_stored->cend() || *m_versionColumn >= row->values.size())
+        return false;
+    // Compared in place: a pull asks this of every sheet it lists.
+    const SqlValue& stored = row->values[*m_versionColumn];
+    return stored.isText() && stored.toText() == updatedAt;
 }
 
 bool KeyedRows::sameAsStored(const QString& uuid, const RowValues& row)

@@ -67,6 +67,8 @@ private:
     sqlite3* m_db;
     std::string m_table;
     std::vector<std::string> m_storedColumns;
+    // Where "updated_at" lies among the stored columns; none when the table has no version.
+    std::optional<std::size_t> m_versionColumn;
     bool m_versioned;
     std::string m_upsertSql;
     std::string m_upsertAllButDocumentSql;

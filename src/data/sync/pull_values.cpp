@@ -279,9 +279,40 @@ QString document(const Json& value)
 
 SqlValue documentValue(const Json& value)
 {
-    if (value.is_null() || value.is_string())
+    if (value.is_string()) {
+        // A text that needs no trimming binds as its bytes, as an encoded object does: a
+        // sheet is then copied once, not turned into UTF-16 and back.
+        const std::string& text = value.get_ref<const std::string&>();
+        const auto plain = [](char c) {
+            return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x80;
+        };
+        if (!text.empty() && plain(text.front()) && plain(text.back()))
+            return QByteArray::fromStdString(text);
+        return document(value);
+    }
+    if (value.is_null())
         return document(value);
     return QByteArray::fromStdString(json::dumpCompact(value));
+}
+
+void encodeDocuments(Json& snapshot)
+{
+    if (!snapshot.is_object())
+        return;
+    const auto encode = [&snapshot](const char* list, const char* key) {
+        const auto rows = snapshot.find(list);
+        if (rows == snapshot.end() || !rows->is_array())
+            return;
+        for (Json& row : *rows) {
+            if (!row.is_object())
+                continue;
+            const auto document = row.find(key);
+            if (document != row.end() && (document->is_object() || document->is_array()))
+                *document = json::dumpCompact(*document);
+        }
+    };
+    encode("characters", "sheet_json");
+    encode("npcs", "data_json");
 }
 
 QString compact(const Json& value)

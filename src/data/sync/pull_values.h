@@ -72,6 +72,12 @@ SqlValue documentValue(const Json& value);
 // Compact JSON: no white space, keys in their order, only the escapes JSON needs.
 QString compact(const Json& value);
 
+// Each pulled character's "sheet_json" and NPC's "data_json" that came as an object, turned
+// into the compact text it is stored as: run on the worker that reads a pull's reply, it
+// spares the apply (on the interface thread) the encoding of every changed sheet. What the
+// apply stores is the same either way.
+void encodeDocuments(Json& snapshot);
+
 // The pulled hub document as an object without "encounters" (which are unpacked apart),
 // copied without them.
 Json hubObject(const Json& value);

@@ -3,6 +3,7 @@
 // no write, no list read again and no repaint.
 
 #include "data/sync/pull_test_support.h"
+#include "data/sync/pull_values.h"
 
 #include <QObject>
 #include <functional>
@@ -292,3 +293,31 @@ TEST_F(PullWritesTest, QueuedRowsKeepTheirLocalVersionAndAreNotWritten)
 }
 
 } // namespace
+
+// The worker that reads a pull's reply encodes its sheets aside: the store ends the same
+// as from the objects, whatever form each document came in (an object, a text with blanks
+// around it, a blank text, a text that starts or ends outside ASCII).
+TEST_F(PullWritesTest, DocumentsEncodedAsideAreStoredAsTheObjectsWould)
+{
+    Json snapshot = account();
+    listed(snapshot, "npcs", 1)["data_json"] = "  {\"role\":\"smith\"}\n";
+    snapshot["characters"].push_back({{"uuid", "c3"}, {"name", "Cy"}, {"sheet_json", " "}});
+    snapshot["characters"].push_back(
+        {{"uuid", "c4"}, {"name", "Di"}, {"sheet_json", "\u00a0{\"a\":\"\u00e9\"}"}});
+    snapshot["characters"].push_back({{"uuid", "c5"}, {"name", "Ed"}, {"sheet_json", Json::array({1, 2})}});
+    pull(snapshot);
+    const QStringList fromObjects = content();
+
+    wipe();
+    Json encoded = snapshot;
+    pull::encodeDocuments(encoded);
+    EXPECT_TRUE(listed(encoded, "characters", 0)["sheet_json"].is_string());
+    pull(encoded);
+    EXPECT_EQ(content(), fromObjects);
+    EXPECT_EQ(one("SELECT sheet_json FROM characters WHERE uuid = 'c3'"), QStringLiteral("{}"));
+    EXPECT_EQ(one("SELECT data_json FROM npcs WHERE uuid = 'n2'"), QStringLiteral("{\"role\":\"smith\"}"));
+    EXPECT_EQ(one("SELECT typeof(sheet_json) FROM characters WHERE uuid = 'c1'"), QStringLiteral("text"));
+    // Encoded again, the snapshot is what it was: an apply of it writes nothing.
+    pull::encodeDocuments(encoded);
+    EXPECT_EQ(pull(encoded), 0);
+}

@@ -1,0 +1,51 @@
+#include "theme/text_warmup.h"
+
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "theme/type_role.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+namespace rurevuru {
+namespace {
+
+// Every printable ASCII character: what almost every first page's texts are made of.
+QString printableAscii()
+{
+    QString text;
+    for (char c = ' '; c < '~' + 1; ++c)
+        text.append(QLatin1Char(c));
+    return text;
+}
+
+} // namespace
+
+void warmTextCaches()
+{
+    // The raster engine keeps its glyphs by font engine, not by device: what is drawn here
+    // is what the window's backing store draws from.
+    QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(Qt::black);
+    const QString text = printableAscii();
+    const auto draw = [&](const QFont& font, const QString& glyphs) {
+        painter.setFont(font);
+        painter.drawText(QPointF(0, 32), glyphs);
+    };
+    for (int role = 0; role <= int(TextRole::LabelSmall); ++role)
+        draw(AppTheme::textFont(TextRole(role)), text);
+    for (int role = 0; role <= int(TypeRole::Board); ++role)
+        draw(roleFont(TypeRole(role)), text);
+    // The icon font at the sizes rows, buttons and the navigation use, with icons every
+    // signed-in frame shows.
+    for (const int size : {14, 16, 18, 20, 24}) {
+        for (const char* name : {"search", "chevron-right", "chevron-up", "pin", "star", "plus"})
+            Icons::paint(painter, QRectF(0, 0, size, size), IconId(name), Qt::black, size);
+    }
+}
+
+} // namespace rurevuru
