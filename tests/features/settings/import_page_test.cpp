@@ -198,7 +198,8 @@ TEST_F(ImportPageTest, ATruncatedFileSaysWhereInOneLineAndLogsTheParserText)
 {
     startSignedIn();
     open();
-    // A long one-line backup cut off part way: the parser's own message quotes the file.
+    // A long one-line backup cut off part way: the toast says where in one line, and the
+    // developer log keeps the parser's own fuller text.
     QByteArray cut =
         R"({"characters":[{"uuid":"a","name":")" + QByteArray(1500, 'x') + R"(","sheet_json":"{}"})";
     choose(write(QStringLiteral("cut.json"), cut));
@@ -207,7 +208,7 @@ TEST_F(ImportPageTest, ATruncatedFileSaysWhereInOneLineAndLogsTheParserText)
     const QString shown = toast();
     EXPECT_EQ(shown, QStringLiteral("The file is not valid JSON (line 1, column %1).").arg(cut.size() + 1));
     ASSERT_EQ(log.lines(), QStringList{QStringLiteral("Import failed")});
-    EXPECT_TRUE(log.failures().front().contains(QStringLiteral("unexpected end of input")))
+    EXPECT_TRUE(log.failures().front().contains(QStringLiteral("the text ends inside a list or an object")))
         << log.failures().front().toStdString();
 }
 
