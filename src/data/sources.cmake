@@ -57,6 +57,7 @@ set(sources
   json/json_reader.h
   json/json_util.cpp
   json/json_util.h
+  json/utf8_sequence.h
 
   remote/api_config.cpp
   remote/api_config.h

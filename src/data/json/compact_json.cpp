@@ -1,6 +1,7 @@
 #include "data/json/compact_json.h"
 
 #include "data/json/json_util.h"
+#include "data/json/utf8_sequence.h"
 
 namespace rurevuru::json {
 
@@ -153,41 +154,13 @@ private:
         return true;
     }
 
-    // One UTF-8 sequence of two to four bytes, well formed (no overlong form, no surrogate,
-    // nothing past U+10FFFF).
+    // One UTF-8 sequence of two to four bytes, well formed.
     bool multibyte()
     {
-        const auto byte = [this](std::size_t i) { return static_cast<unsigned char>(m_text[i]); };
-        const unsigned char lead = byte(m_at);
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (m_at + length > m_text.size())
-            return false;
-        if (byte(m_at + 1) < low || byte(m_at + 1) > high)
-            return false;
-        for (std::size_t i = 2; i < length; ++i)
-            if (byte(m_at + i) < 0x80 || byte(m_at + i) > 0xBF)
-                return false;
+        const char* at = m_text.data() + m_at;
+        const std::size_t length = json::utf8SequenceLength(at, m_text.data() + m_text.size());
         m_at += length;
-        return true;
+        return length != 0;
     }
 
     bool string()

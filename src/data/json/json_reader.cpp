@@ -1,5 +1,7 @@
 #include "data/json/json_reader.h"
 
+#include "data/json/utf8_sequence.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -512,39 +514,12 @@ bool Reader::escape(std::string& out)
     return true;
 }
 
-// One UTF-8 sequence of two to four bytes, well formed (no overlong form, no surrogate,
-// nothing past U+10FFFF).
+// One UTF-8 sequence of two to four bytes, well formed.
 bool Reader::multibyte()
 {
-    const auto byte = [this](std::ptrdiff_t i) { return static_cast<unsigned char>(m_at[i]); };
-    const unsigned char lead = byte(0);
-    std::ptrdiff_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return false;
-    }
-    if (m_end - m_at < length || byte(1) < low || byte(1) > high)
-        return false;
-    for (std::ptrdiff_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return false;
+    const std::size_t length = utf8SequenceLength(m_at, m_end);
     m_at += length;
-    return true;
+    return length != 0;
 }
 
 // A whole number within 64 bits is an integer (unsigned without a minus), as the library

@@ -1,5 +1,7 @@
 #include "data/sheet/sheet_glance.h"
 
+#include "data/json/utf8_sequence.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -294,33 +296,14 @@ private:
         return true;
     }
 
-    // One character of UTF-8 past its first byte `lead`, checked as the parser checks it.
-    bool multiByte(unsigned char lead)
+    // One character of UTF-8 whose first byte `lead` was just read, checked as the parser
+    // checks it.
+    bool multiByte()
     {
-        int more = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
+        const std::size_t length = json::utf8SequenceLength(m_at - 1, m_end);
+        if (length == 0)
             return false;
-        }
-        if (m_end - m_at < more)
-            return false;
-        for (int i = 0; i < more; ++i) {
-            const auto c = static_cast<unsigned char>(m_at[i]);
-            if (c < (i == 0 ? low : 0x80) || c > (i == 0 ? high : 0xBF))
-                return false;
-        }
-        m_at += more;
+        m_at += length - 1;
         return true;
     }
 
@@ -338,7 +321,7 @@ private:
             if (c < 0x20)
                 return false;
             if (c >= 0x80) {
-                if (!multiByte(c))
+                if (!multiByte())
                     return false;
             } else if (c == '\\') {
                 *escaped = true;
