@@ -521,6 +521,17 @@ TEST_F(OneShotScreenTest, ALongPartyComesATurnAfterThePageInOneLineRows)
     EXPECT_EQ(party->visualRect(longRow).height(), height);
     EXPECT_LE(height, 2 * (ListRowDelegate::kPaddingY + ListRowDelegate::kInsetY) + 24);
     EXPECT_GE(party->viewport()->height(), 150 * height);
+
+    page->toggleMember(party->model()->index(1, 0).data(ListRowKeyRole).toString());
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("oneShotScroll"));
+    scroll->verticalScrollBar()->setValue(party->mapTo(scroll->widget(), QPoint(0, 0)).y() - 120);
+    for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        settle();
+        test::saveScreenshot(
+            page.get(),
+            QStringLiteral("one_shot_long_party_%1").arg(mode == ThemeMode::light ? "light" : "dark"));
+    }
 }
 
 TEST_F(OneShotScreenTest, GalleryLightAndDark)
