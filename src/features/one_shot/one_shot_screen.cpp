@@ -18,6 +18,7 @@
 #include "ui/list_row_roles.h"
 #include "ui/list_row_view.h"
 #include "ui/live_list_model.h"
+#include "ui/rows_in_steps.h"
 #include "ui/text_field_checks.h"
 #include "ui/write_failure.h"
 #include "widgets/app_button.h"
@@ -332,6 +333,7 @@ QWidget* OneShotScreen::buildPartyCard()
                                                  switch (role) {
                                                  case Qt::DisplayRole:
                                                  case Qt::AccessibleTextRole:
+                                                 case Qt::ToolTipRole:
                                                      return entry.label;
                                                  case Qt::CheckStateRole:
                                                      return entry.ticked ? Qt::Checked : Qt::Unchecked;
@@ -348,6 +350,8 @@ QWidget* OneShotScreen::buildPartyCard()
     m_partyView->setRowDelegate(delegate);
     m_partyView->setModel(m_party);
     m_partyView->setFrameShape(QFrame::NoFrame);
+    // Every member's row is one line high, so the view lays thousands out without asking each.
+    m_partyView->setUniformItemSizes(true);
     // The party is as tall as its members, so the page scrolls as one.
     m_partyView->setFitsAllRows();
     connect(delegate, &ListRowDelegate::rowTriggered, this,
@@ -368,6 +372,9 @@ QWidget* OneShotScreen::buildPartyCard()
     m_partyBody->addWidget(none);
     m_partyBody->addWidget(m_partyView);
     m_partyBody->addWidget(loading);
+    // A long party's rows come a turn after the page's frame, which then shows the spinner.
+    m_steps = new RowsInSteps(
+        this, [this] { render(); }, [] {});
     return new SectionCard(
         QStringLiteral("Party"),
         QStringLiteral("Link sheets you already own as guest / pregen options. Players can join "
@@ -441,6 +448,11 @@ void OneShotScreen::render()
                 m_partyBody->setCurrentIndex(kPartyLoading);
             return;
         }
+        if (m_steps->rowsWait(characters.size())) {
+            if (m_offered.empty())
+                m_partyBody->setCurrentIndex(kPartyLoading);
+            return;
+        }
         for (const Character& character : characters) {
             if (!character.isNpc && !character.isArchived)
                 offered.emplace_back(character.name.toLower(), &character);
@@ -457,6 +469,7 @@ void OneShotScreen::render()
              OneShotScreenState::partyLabel(character->name, summary ? summary->raceAndClasses : QString()),
              false});
     }
+    m_steps->tablesShow();
     showParty();
 }
 

@@ -21,6 +21,7 @@ class CharacterSummaryStore;
 class DateField;
 class ListRowView;
 class PlainCheck;
+class RowsInSteps;
 class TextLabel;
 template <typename Item> class LiveListModel;
 
@@ -89,6 +90,7 @@ private:
     // The character list's row summaries, which tell each character's race and classes: kept
     // while the program runs and made on workers, so no sheet is read here.
     CharacterSummaryStore* m_summaries = nullptr;
+    RowsInSteps* m_steps = nullptr;
     // The offered characters in the card's order, kept between deliveries so that a tick
     // rebuilds no labels.
     std::vector<PartyEntry> m_offered;

@@ -1,5 +1,6 @@
 #include "features/one_shot/party_row_delegate.h"
 
+#include "theme/app_theme.h"
 #include "theme/theme_controller.h"
 
 #include <QAbstractItemView>
@@ -8,10 +9,22 @@
 #include <algorithm>
 
 namespace rurevuru {
+namespace {
 
-int PartyRowDelegate::contentHeight(const QModelIndex& index, int width) const
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+
+} // namespace
+
+PartyRowDelegate::PartyRowDelegate(QObject* parent)
+    : ListRowDelegate(parent), m_font(AppTheme::textFont(TextRole::BodyMedium)),
+      m_lineHeight(QFontMetrics(m_font)
+                       .boundingRect(QRect(0, 0, 1 << 20, 1 << 20), kTextFlags, QStringLiteral("Xg"))
+                       .height())
+{}
+
+int PartyRowDelegate::contentHeight(const QModelIndex&, int) const
 {
-    return std::max(kBox, titleHeight(index.data(Qt::DisplayRole).toString(), width - kBox - kGap));
+    return std::max(kBox, m_lineHeight);
 }
 
 void PartyRowDelegate::paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
@@ -34,7 +47,14 @@ void PartyRowDelegate::paintContent(QPainter& painter, const QRect& rect, const 
         painter.drawPolyline(tick, 3);
     }
     painter.restore();
-    ListRowDelegate::paintContent(painter, rect.adjusted(kBox + kGap, 0, 0, 0), index, colors);
+    // Only the rows in view are shaped, to be cut where the row ends; the whole label is the
+    // row's tool tip and what assistive technology reads.
+    const QRect text = rect.adjusted(kBox + kGap, 0, 0, 0);
+    painter.setFont(m_font);
+    painter.setPen(colors.text);
+    painter.drawText(text, kTextFlags,
+                     QFontMetrics(m_font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                     text.width()));
 }
 
 } // namespace rurevuru

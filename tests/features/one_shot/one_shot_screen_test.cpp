@@ -8,6 +8,7 @@
 #include "support/scoped_time_zone.h"
 #include "support/ui/screen_fixture.h"
 #include "support/ui/screenshot.h"
+#include "theme/app_theme.h"
 #include "theme/theme_controller.h"
 #include "ui/list_row_roles.h"
 #include "ui/list_row_view.h"
@@ -51,8 +52,9 @@ TEST(OneShotState, PartyLabelAndParseTime)
         Character character;
         character.name = QStringLiteral("Aria");
         character.sheetJson = QString::fromUtf8(c.sheet);
-        EXPECT_EQ(OneShotScreenState::partyLabel(character.name, CharacterRowSummary::of(character).raceAndClasses),
-                  QString::fromUtf8(c.label));
+        EXPECT_EQ(
+            OneShotScreenState::partyLabel(character.name, CharacterRowSummary::of(character).raceAndClasses),
+            QString::fromUtf8(c.label));
     }
 
     struct Time
@@ -472,13 +474,70 @@ TEST_F(OneShotScreenTest, AManyCharacterPartyWaitsForTheListsSummariesAndFollows
     // A save elsewhere changes one label in place; the tick stays.
     const QString uuid = made[7].uuid;
     page->toggleMember(uuid);
-    SheetData sheet(Json::parse(R"({"overview":{"race":"Dwarf","subrace":"Hill","classes":[{"name":"Cleric","level":5}]}})"));
+    SheetData sheet(Json::parse(
+        R"({"overview":{"race":"Dwarf","subrace":"Hill","classes":[{"name":"Cleric","level":5}]}})"));
     db().saveCharacter(*db().characterByUuid(uuid), sheet);
     ASSERT_TRUE(waitUntil([&] {
-        return party->model()->index(7, 0).data().toString() == QStringLiteral("Member 007 - Dwarf (Hill) Cleric 5");
+        return party->model()->index(7, 0).data().toString() ==
+               QStringLiteral("Member 007 - Dwarf (Hill) Cleric 5");
     }));
     EXPECT_EQ(page->state().selected, QStringList{uuid});
     EXPECT_EQ(party->model()->index(7, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+}
+
+TEST_F(OneShotScreenTest, ALongPartyComesATurnAfterThePageInOneLineRows)
+{
+    startSignedIn();
+    const QString longName =
+        QStringLiteral("Member 000 ") + QString(120, QLatin1Char('w')) + QStringLiteral(" the End");
+    pc(longName);
+    for (int i = 1; i < 150; ++i)
+        pc(QStringLiteral("Member %1").arg(i, 3, 10, QLatin1Char('0')));
+    settle();
+    const auto made = [&] {
+        auto page = std::make_unique<OneShotScreen>(state(), PageRoute{});
+        page->resize(1100, 900);
+        page->show();
+        return page;
+    };
+    // The first page waits for the list's summaries; the second finds them ready.
+    auto first = made();
+    ASSERT_TRUE(waitUntil([&] { return first->partyView()->model()->rowCount() == 150; }));
+    auto page = made();
+    auto* body = page->findChild<QStackedWidget*>(QStringLiteral("oneShotPartyBody"));
+    ASSERT_NE(body, nullptr);
+    ListRowView* party = page->partyView();
+    // The turn that makes the page shows its frame with the spinner; the rows come in the next.
+    EXPECT_EQ(party->model()->rowCount(), 0);
+    EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("oneShotPartyLoading"));
+    ASSERT_TRUE(waitUntil([&] { return party->model()->rowCount() == 150; }));
+    EXPECT_EQ(body->currentWidget(), party);
+
+    // A label too long for the card stays on one line, whole in its tool tip; every row is as
+    // tall as the first and the list as tall as its rows.
+    settle();
+    const QModelIndex longRow = party->model()->index(0, 0);
+    const QString label = longRow.data(Qt::DisplayRole).toString();
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Member 000 www"))) << label.toStdString();
+    EXPECT_EQ(longRow.data(Qt::ToolTipRole).toString(), label);
+    ASSERT_GT(party->viewport()->width(), 0);
+    EXPECT_GT(QFontMetrics(AppTheme::textFont(TextRole::BodyMedium)).horizontalAdvance(label),
+              party->viewport()->width());
+    const int height = party->visualRect(party->model()->index(1, 0)).height();
+    EXPECT_EQ(party->visualRect(longRow).height(), height);
+    EXPECT_LE(height, 2 * (ListRowDelegate::kPaddingY + ListRowDelegate::kInsetY) + 24);
+    EXPECT_GE(party->viewport()->height(), 150 * height);
+
+    page->toggleMember(party->model()->index(1, 0).data(ListRowKeyRole).toString());
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("oneShotScroll"));
+    scroll->verticalScrollBar()->setValue(party->mapTo(scroll->widget(), QPoint(0, 0)).y() - 120);
+    for (ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        setTheme(mode);
+        settle();
+        test::saveScreenshot(
+            page.get(),
+            QStringLiteral("one_shot_long_party_%1").arg(mode == ThemeMode::light ? "light" : "dark"));
+    }
 }
 
 TEST_F(OneShotScreenTest, GalleryLightAndDark)
