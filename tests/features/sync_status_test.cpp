@@ -215,9 +215,18 @@ TEST_F(SyncStatus, TheMoreMenuOpensItWhereTheBarHasNoPill)
     const QRect placed(shown->mapTo(&window(), QPoint(0, 0)), shown->size());
     EXPECT_TRUE(QRect(QPoint(0, 0), window().size()).contains(placed));
     grabThemes(QStringLiteral("sync_status_narrow"));
+    // The keys are the panel's once it has opened, whatever the theme's change did meanwhile.
+    ASSERT_TRUE(waitUntil([shown] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused && (focused == shown || shown->isAncestorOf(focused) ||
+                           (focused->parentWidget() && focused->isAncestorOf(shown)));
+    })) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")
+        << " holds the focus";
     press(Qt::Key_Escape);
-    settle();
-    EXPECT_FALSE(shown && shown->isVisible());
+    EXPECT_TRUE(waitUntil([this] {
+        auto* panel = find<SyncStatusPanel>(QStringLiteral("syncStatusPanel"));
+        return panel == nullptr || !panel->isVisible();
+    }));
 }
 
 } // namespace
