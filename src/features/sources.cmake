@@ -973,6 +973,8 @@ set(sources
   shell/pins_timer_block.h
   shell/pins_timer_input.cpp
   shell/pins_timer_input.h
+  shell/popover_frame.cpp
+  shell/popover_frame.h
   shell/profile_dropdown_panel.cpp
   shell/profile_dropdown_panel.h
   shell/profile_footer.cpp

@@ -1,5 +1,6 @@
 #include "features/shell/profile_dropdown_panel.h"
 
+#include "features/shell/popover_frame.h"
 #include "theme/app_theme.h"
 #include "theme/focus_ring.h"
 #include "theme/spacing.h"
@@ -145,16 +146,7 @@ ProfileDropdownItem* ProfileDropdownPanel::item(const QString& id) const
 
 void ProfileDropdownPanel::paintEvent(QPaintEvent*)
 {
-    const AppTokens& tokens = tokensFor(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter.fillPath(path, tokens.popover);
-    painter.setPen(QPen(tokens.border, 1));
-    painter.drawPath(path);
-    for (QWidget* line : findChildren<QWidget*>(QStringLiteral("profileMenuDivider")))
-        painter.fillRect(line->geometry(), tokens.border);
+    paintPopoverFrame(this, kRadius, findChildren<QWidget*>(QStringLiteral("profileMenuDivider")));
 }
 
 } // namespace rurevuru

@@ -4,6 +4,7 @@
 #include "data/store/live_query.h"
 #include "data/sync/refusal_words.h"
 #include "features/shell/online_pill.h"
+#include "features/shell/popover_frame.h"
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -379,16 +380,7 @@ void SyncStatusPanel::showEvent(QShowEvent* event)
 
 void SyncStatusPanel::paintEvent(QPaintEvent*)
 {
-    const AppTokens& tokens = tokensFor(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter.fillPath(path, tokens.popover);
-    painter.setPen(QPen(tokens.border, 1));
-    painter.drawPath(path);
-    if (auto* divider = findChild<QWidget*>(QStringLiteral("syncStatusDivider")))
-        painter.fillRect(divider->geometry(), tokens.border);
+    paintPopoverFrame(this, kRadius, findChildren<QWidget*>(QStringLiteral("syncStatusDivider")));
 }
 
 OverlayLayer* openSyncStatusPanel(StateContainer& container, QWidget* anchor)
