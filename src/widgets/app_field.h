@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace rurevuru {
@@ -30,20 +32,23 @@ public:
 
     // For tests and callers that line things up with the caption.
     TextLabel* captionLabel() const { return m_caption; }
-    TextLabel* requiredMark() const { return m_star; }
-    TextLabel* descriptionLabel() const { return m_descriptionLabel; }
+    TextLabel* requiredMark() const;
+    TextLabel* descriptionLabel() const;
 
 private:
     void refresh();
+    TextLabel* makeMark(bool shown) const;
+    TextLabel* makeDescription(bool shown) const;
 
     QVBoxLayout* m_layout;
     QWidget* m_captionRow;
+    QHBoxLayout* m_captionLayout;
     TextLabel* m_caption;
-    TextLabel* m_star;
-    QWidget* m_captionGap;
     QWidget* m_child = nullptr;
-    QWidget* m_descriptionGap;
-    TextLabel* m_descriptionLabel;
+    // Made when first needed.
+    mutable TextLabel* m_star = nullptr;
+    mutable QSpacerItem* m_descriptionGap = nullptr;
+    mutable TextLabel* m_descriptionLabel = nullptr;
     QString m_label;
     QString m_description;
     bool m_required = false;
