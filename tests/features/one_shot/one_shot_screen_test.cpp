@@ -1,6 +1,7 @@
 #include "data/sheet/sheet_data.h"
 #include "data/store/app_database.h"
 #include "features/characters/list/character_row_summary.h"
+#include "features/characters/list/character_summary_store.h"
 #include "features/one_shot/date_field.h"
 #include "features/one_shot/hook_presets.h"
 #include "features/one_shot/one_shot_screen.h"
@@ -472,15 +473,18 @@ TEST_F(OneShotScreenTest, AManyCharacterPartyWaitsForTheListsSummariesAndFollows
     auto page = std::make_unique<OneShotScreen>(state(), PageRoute{});
     page->resize(1100, 900);
     page->show();
-    // The card below the first screen comes a turn after the page paints.
+    // The page asked the list's workers for the rows as it opened.
+    EXPECT_TRUE(state().read(characterSummariesProvider).cache().busy());
+    // The card below the first screen comes a turn after the page paints, with the spinner
+    // while the workers are still at it (they may be done by then).
     ASSERT_TRUE(turnsUntil([&] { return page->partyView() != nullptr; }));
     auto* body = page->findChild<QStackedWidget*>(QStringLiteral("oneShotPartyBody"));
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("oneShotPartyLoading"));
+    ListRowView* party = page->partyView();
+    EXPECT_EQ(body->currentWidget() == party, party->model()->rowCount() == 100);
     if (auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("oneShotScroll")))
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     test::saveScreenshot(page.get(), QStringLiteral("one_shot_party_loading"));
-    ListRowView* party = page->partyView();
     ASSERT_TRUE(waitUntil([&] { return party->model()->rowCount() == 100; }));
     EXPECT_EQ(body->currentWidget(), party);
     EXPECT_EQ(party->model()->index(7, 0).data().toString(), QStringLiteral("Member 007 - Elf Bard 2"));
@@ -516,7 +520,8 @@ TEST_F(OneShotScreenTest, ALongPartyComesATurnAfterThePageInOneLineRows)
     };
     // The first page waits for the list's summaries; the second finds them ready.
     auto first = made();
-    ASSERT_TRUE(waitUntil([&] { return first->partyView()->model()->rowCount() == 150; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return first->partyView() && first->partyView()->model()->rowCount() == 150; }));
     auto page = made();
     // The turn that makes the page shows what is on its first screen; the party card comes
     // once that has painted, with its spinner, and its rows in the turn after.
