@@ -1,7 +1,7 @@
 #include "features/dashboard/dashboard_screen.h"
 
-#include "data/documents/lite_npc.h"
 #include "data/json/json_util.h"
+#include "data/documents/lite_npc.h"
 #include "data/sheet/sheet_glance.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/dashboard/dash_empty.h"
@@ -265,9 +265,7 @@ QWidget* DashboardScreen::buildBody()
     buildPanels();
     column->addStretch(1);
 
-    // A child of the page before the content moves in: a tree styled apart and then moved is
-    // styled again, widget by widget.
-    m_scroll = new QScrollArea(this);
+    m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("dashboardScroll"));
     usePageScrollBars(m_scroll);
     m_scroll->setWidgetResizable(true);
