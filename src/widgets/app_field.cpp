@@ -31,19 +31,14 @@ AppField::AppField(QWidget* child, const QString& label, const QString& descript
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 
-    // The caption row carries the gap below it, so the gap goes with a hidden caption.
-    m_captionRow = new QWidget(this);
-    m_captionLayout = new QHBoxLayout(m_captionRow);
-    m_captionLayout->setContentsMargins(0, 0, 0, kGap);
-    m_captionLayout->setSpacing(0);
-    m_caption = new TextLabel(m_captionRow);
+    // The caption stands alone until a required mark needs a row beside it.
+    m_caption = new TextLabel(this);
     m_caption->setTextFont(appFont(14, 500));
     m_caption->setLineHeight(1.0);
-    m_captionLayout->addWidget(m_caption);
-    m_captionLayout->addStretch(1);
     m_caption->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-
-    m_layout->addWidget(m_captionRow);
+    m_captionGap = new QSpacerItem(0, kGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_layout->addWidget(m_caption);
+    m_layout->addItem(m_captionGap);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     setChild(child);
     refresh();
@@ -66,15 +61,29 @@ TextLabel* AppField::descriptionLabel() const
 TextLabel* AppField::makeMark(bool shown) const
 {
     if (m_star == nullptr) {
+        auto* self = const_cast<AppField*>(this);
+        const bool captionShown = !m_caption->isHidden();
+        m_captionRow = new QWidget(self);
+        auto* row = new QHBoxLayout(m_captionRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        delete m_layout->replaceWidget(m_caption, m_captionRow);
+        row->addWidget(m_caption);
+        // The row is shown or hidden for the caption from now on.
+        if (!captionShown) {
+            m_captionRow->hide();
+            m_caption->show();
+        }
         m_star = new TextLabel(QStringLiteral(" *"), TextRole::LabelLarge, m_captionRow);
         m_star->setTextFont(appFont(14, 500));
         m_star->setColorToken(&AppTokens::destructive);
         m_star->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         if (!shown)
             m_star->hide();
-        m_captionLayout->insertWidget(1, m_star);
-        if (shown && m_captionRow->isVisible())
-            m_star->show();
+        row->addWidget(m_star);
+        row->addStretch(1);
+        if (captionShown && isVisible())
+            m_captionRow->show();
     }
     return m_star;
 }
@@ -108,8 +117,9 @@ void AppField::setChild(QWidget* child)
         m_child->deleteLater();
     }
     m_child = child;
+    // Below the caption and its gap.
     if (m_child != nullptr)
-        m_layout->insertWidget(1, m_child);
+        m_layout->insertWidget(2, m_child);
 }
 
 void AppField::setLabel(const QString& label)
@@ -134,12 +144,17 @@ void AppField::refresh()
 {
     const bool hasLabel = !m_label.isNull();
     m_caption->setText(m_label);
-    showPart(m_captionRow, hasLabel);
     // Without a caption there is nothing to mark as required.
     if (hasLabel && m_required)
         showPart(makeMark(true), true);
     else if (m_star != nullptr)
         showPart(m_star, false);
+    QWidget* caption = m_captionRow != nullptr ? m_captionRow : m_caption;
+    if (hasLabel != caption->isVisibleTo(this)) {
+        m_captionGap->changeSize(0, hasLabel ? kGap : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_layout->invalidate();
+    }
+    showPart(caption, hasLabel);
     const bool hasDescription = !m_description.isNull();
     if (!hasDescription && m_descriptionLabel == nullptr)
         return;

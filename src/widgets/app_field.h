@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class QHBoxLayout;
 class QSpacerItem;
 class QVBoxLayout;
 
@@ -41,11 +40,11 @@ private:
     TextLabel* makeDescription(bool shown) const;
 
     QVBoxLayout* m_layout;
-    QWidget* m_captionRow;
-    QHBoxLayout* m_captionLayout;
     TextLabel* m_caption;
+    QSpacerItem* m_captionGap;
     QWidget* m_child = nullptr;
-    // Made when first needed.
+    // Made when first needed; the row holds the caption and the mark once there is a mark.
+    mutable QWidget* m_captionRow = nullptr;
     mutable TextLabel* m_star = nullptr;
     mutable QSpacerItem* m_descriptionGap = nullptr;
     mutable TextLabel* m_descriptionLabel = nullptr;

@@ -199,6 +199,8 @@ void OneShotScreen::buildBody()
     m_column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     m_column->setSpacing(0);
     scroll->setWidget(content);
+    // Each card is made a child of the column's widget from the start, so that only its body
+    // is moved in (and styled again for it).
     m_column->addWidget(header);
     m_column->addSpacing(space::xxl);
     m_column->addWidget(buildSetupCard());
@@ -278,7 +280,8 @@ QWidget* OneShotScreen::buildSetupCard()
     connect(hours, &AppTextField::textChanged, this, [this](const QString& text) { m_state.hours = text; });
     return new SectionCard(QStringLiteral("Table setup"),
                            QStringLiteral("Name the night and pick a level band."),
-                           padded(column({{0, m_title}, {space::xl, new PairRow(level, hours)}})));
+                           padded(column({{0, m_title}, {space::xl, new PairRow(level, hours)}})), nullptr,
+                           m_column->parentWidget());
 }
 
 QWidget* OneShotScreen::buildHookCard()
@@ -336,7 +339,8 @@ QWidget* OneShotScreen::buildHookCard()
                             {space::xl, m_createNpc},
                             {space::lg, m_npcPair}});
     return new SectionCard(QStringLiteral("Hook"),
-                           QStringLiteral("Start from a preset or write your own premise."), padded(body));
+                           QStringLiteral("Start from a preset or write your own premise."), padded(body),
+                           nullptr, m_column->parentWidget());
 }
 
 QWidget* OneShotScreen::buildSlotCard()
@@ -379,7 +383,8 @@ QWidget* OneShotScreen::buildSlotCard()
             [this](const QString& text) { m_state.location = text; });
     return new SectionCard(QStringLiteral("Session slot"),
                            QStringLiteral("Adds a calendar event on this one-shot campaign."),
-                           padded(column({{0, m_date}, {space::xl, times}, {space::xl, location}})));
+                           padded(column({{0, m_date}, {space::xl, times}, {space::xl, location}})), nullptr,
+                           m_column->parentWidget());
 }
 
 QWidget* OneShotScreen::buildPartyCard()
@@ -436,7 +441,7 @@ QWidget* OneShotScreen::buildPartyCard()
         QStringLiteral("Party"),
         QStringLiteral("Link sheets you already own as guest / pregen options. Players can join "
                        "the campaign later."),
-        padded(column({{0, m_partyBody}})));
+        padded(column({{0, m_partyBody}})), nullptr, m_column->parentWidget());
 }
 
 QWidget* OneShotScreen::buildLaunchRow()
