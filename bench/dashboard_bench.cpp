@@ -10,8 +10,8 @@
 
 #include "bench_container.h"
 #include "bench_sheets.h"
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/one_shot/one_shot_screen.h"
@@ -93,6 +93,10 @@ public:
             }
             stack->show();
         }
+        settle();
+        // The planner's party card is made a turn after the planner first paints.
+        while (planner && !planner->partyView())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         settle();
     }
 

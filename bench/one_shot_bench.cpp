@@ -1,7 +1,8 @@
 // Opening the one-shot planner over 1,000 characters (4 KB sheets) in a 1440 by 900 window,
 // the program's theme: the interface thread's CPU time until its party card lists every
 // character (cpu, the benchmark's time), the longest single turn of the event loop in it
-// (turn_ms: how long the window goes unanswered; a frame is 16 ms) and the wall time
+// (turn_ms: how long the window goes unanswered; a frame is 16 ms), the longest turn that
+// makes and shows the page, as a click on its link does (page_ms), and the wall time
 // (wall_ms). held:1 opens it with the characters held and their rows summarised, as the
 // program has them a moment after sign-in; held:0 with the characters held but no summary
 // made yet (each iteration forgets them first), so the page waits for workers.
@@ -102,8 +103,9 @@ public:
         page = new OneShotScreen(fakes.container, PageRoute{}, stack.get());
         stack->addWidget(page);
         stack->setCurrentWidget(page);
-        longest = std::max(longest, threadSeconds() - start);
-        while (page->partyView()->model()->rowCount() < kCharacters)
+        pageTurn = std::max(pageTurn, threadSeconds() - start);
+        longest = std::max(longest, pageTurn);
+        while (!page->partyView() || page->partyView()->model()->rowCount() < kCharacters)
             pass(QEventLoop::WaitForMoreEvents);
         for (int i = 0; i < 4; ++i)
             pass();
@@ -123,6 +125,7 @@ public:
     QWidget* above = nullptr;
     OneShotScreen* page = nullptr;
     double longest = 0;
+    double pageTurn = 0;
 
 private:
     std::unique_ptr<QObject> m_holder = std::make_unique<QObject>();
@@ -146,7 +149,9 @@ void BM_OpenOneShot(benchmark::State& state)
         scene.close();
     }
     state.counters["turn_ms"] = 1000 * scene.longest;
-    state.counters["wall_ms"] = 1000 * wall / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["page_ms"] = 1000 * scene.pageTurn;
+    state.counters["wall_ms"] =
+        1000 * wall / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 } // namespace

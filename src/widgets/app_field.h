@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace rurevuru {
@@ -30,20 +31,23 @@ public:
 
     // For tests and callers that line things up with the caption.
     TextLabel* captionLabel() const { return m_caption; }
-    TextLabel* requiredMark() const { return m_star; }
-    TextLabel* descriptionLabel() const { return m_descriptionLabel; }
+    TextLabel* requiredMark() const;
+    TextLabel* descriptionLabel() const;
 
 private:
     void refresh();
+    TextLabel* makeMark(bool shown) const;
+    TextLabel* makeDescription(bool shown) const;
 
     QVBoxLayout* m_layout;
-    QWidget* m_captionRow;
     TextLabel* m_caption;
-    TextLabel* m_star;
-    QWidget* m_captionGap;
+    QSpacerItem* m_captionGap;
     QWidget* m_child = nullptr;
-    QWidget* m_descriptionGap;
-    TextLabel* m_descriptionLabel;
+    // Made when first needed; the row holds the caption and the mark once there is a mark.
+    mutable QWidget* m_captionRow = nullptr;
+    mutable TextLabel* m_star = nullptr;
+    mutable QSpacerItem* m_descriptionGap = nullptr;
+    mutable TextLabel* m_descriptionLabel = nullptr;
     QString m_label;
     QString m_description;
     bool m_required = false;

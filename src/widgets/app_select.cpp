@@ -6,6 +6,7 @@
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_popup_menu.h"
+#include "widgets/rounded_outline.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -90,9 +91,10 @@ protected:
         if (isEnabled() && (m_hovered || isDown()))
             fill = tokens.accent;
         const bool focused = showsKeyboardFocus(this) || m_owner->isOpen();
-        painter.setPen(QPen(focused ? tokens.ring : tokens.input, 1));
+        painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(box, 7.5, 7.5);
+        strokeRoundedOutline(painter, rect(), 8, focused ? tokens.ring : tokens.input);
 
         const bool current = m_owner->currentIndex() >= 0;
         const QFont font = appFont(14, 400);

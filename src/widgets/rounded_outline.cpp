@@ -52,11 +52,48 @@ void repaintRoundedEdges(QWidget* widget, const QResizeEvent* event, qreal radiu
 void paintRoundedOutline(QWidget* widget, qreal radius, const QColor& colour)
 {
     QPainter painter(widget);
+    strokeRoundedOutline(painter, widget->rect(), radius, colour);
+}
+
+void strokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, const QColor& colour)
+{
+    const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colour, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5,
-                            radius - 0.5);
+    // An antialiased stroke costs a blend call for every pixel it covers, which on a page of
+    // cards is much of a first paint. Its straight runs cover whole pixels on a whole-pixel
+    // grid, so they are filled as such, and only the corners are stroked, clipped to their
+    // squares: the same pixels for a fraction of the work.
+    const int corner = int(std::ceil(radius)) + 1;
+    const QTransform& transform = painter.worldTransform();
+    const qreal scale = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const bool wholePixels = transform.type() <= QTransform::TxTranslate &&
+                             transform.dx() == std::round(transform.dx()) &&
+                             transform.dy() == std::round(transform.dy()) && scale == std::round(scale);
+    if (!wholePixels || painter.hasClipping() || rect.width() <= 2 * corner || rect.height() <= 2 * corner) {
+        painter.drawRoundedRect(box, radius - 0.5, radius - 0.5);
+        painter.restore();
+        return;
+    }
+    const QRect corners[] = {
+        QRect(rect.left(), rect.top(), corner, corner),
+        QRect(rect.right() - corner + 1, rect.top(), corner, corner),
+        QRect(rect.left(), rect.bottom() - corner + 1, corner, corner),
+        QRect(rect.right() - corner + 1, rect.bottom() - corner + 1, corner, corner),
+    };
+    for (const QRect& square : corners) {
+        painter.setClipRect(square);
+        painter.drawRoundedRect(box, radius - 0.5, radius - 0.5);
+    }
+    painter.restore();
+    const int across = rect.width() - 2 * corner;
+    const int down = rect.height() - 2 * corner;
+    painter.fillRect(QRect(rect.left() + corner, rect.top(), across, 1), colour);
+    painter.fillRect(QRect(rect.left() + corner, rect.bottom(), across, 1), colour);
+    painter.fillRect(QRect(rect.left(), rect.top() + corner, 1, down), colour);
+    painter.fillRect(QRect(rect.right(), rect.top() + corner, 1, down), colour);
 }
 
 int roundedOutlineInset(qreal radius)

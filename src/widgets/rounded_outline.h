@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QPainter;
 class QResizeEvent;
 
 namespace rurevuru {
@@ -30,6 +31,9 @@ private:
 // Draws the 1-pixel outline RoundedOutline shows, in `colour`, around the widget's rect;
 // for a widget that paints its own border under children kept clear of it.
 void paintRoundedOutline(QWidget* widget, qreal radius, const QColor& colour);
+
+// Strokes that outline around `rect` with `painter` (its pen and brush are left as they were).
+void strokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, const QColor& colour);
 
 // The inner space children need to stay clear of that outline, rounded corners included.
 int roundedOutlineInset(qreal radius);

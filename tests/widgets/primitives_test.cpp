@@ -1,4 +1,5 @@
 #include "support/ui/screenshot.h"
+#include "support/ui/widget_driver.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/ability_score_card.h"
@@ -12,8 +13,11 @@
 #include "widgets/auth_wordmark.h"
 #include "widgets/brand_mark.h"
 #include "widgets/meta_stat_card.h"
+#include "widgets/rounded_outline.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -117,7 +121,64 @@ TEST_F(PrimitivesTest, FieldCaptionAndRequiredMark)
     EXPECT_EQ(labelled->requiredMark()->text(), QStringLiteral(" *"));
     EXPECT_EQ(labelled->requiredMark()->colorToken(), &AppTokens::destructive);
     // Caption, gap of 8, input.
-    EXPECT_EQ(labelled->child()->y() - labelled->captionLabel()->parentWidget()->geometry().bottom(), 9);
+    const TextLabel* caption = labelled->captionLabel();
+    EXPECT_EQ(labelled->child()->y() - caption->mapTo(labelled, QPoint(0, caption->height() - 1)).y(), 9);
+}
+
+// Most fields have neither a mark nor a description: they make neither until they need it,
+// since every widget of a form is styled and laid out as the form opens.
+TEST_F(PrimitivesTest, FieldMakesOnlyThePartsItShows)
+{
+    auto* plain = new AppField(new QLineEdit, QStringLiteral("Name"));
+    auto* bare = new AppField(new QLineEdit);
+    host(plain);
+    host(bare);
+    EXPECT_EQ(plain->findChildren<TextLabel*>().size(), 1);
+    EXPECT_EQ(plain->height(), plain->captionLabel()->height() + 8 + plain->child()->height());
+    EXPECT_EQ(bare->height(), bare->child()->height());
+    EXPECT_EQ(bare->child()->y(), 0);
+    plain->setDescription(QStringLiteral("What others see"));
+    test::settleEvents();
+    ASSERT_TRUE(plain->descriptionLabel()->isVisible());
+    EXPECT_EQ(plain->descriptionLabel()->y(), plain->child()->geometry().bottom() + 1 + 8);
+    plain->setDescription(QString());
+    test::settleEvents();
+    EXPECT_FALSE(plain->descriptionLabel()->isVisible());
+    EXPECT_EQ(plain->height(), plain->captionLabel()->height() + 8 + plain->child()->height());
+}
+
+// A rounded outline drawn as straight runs and clipped corners is the one antialiased stroke,
+// pixel for pixel, at whole and double pixel ratios.
+TEST(RoundedOutline, PiecesAreTheWholeStroke)
+{
+    const QColor colour(200, 100, 50);
+    for (const qreal ratio : {1.0, 2.0})
+        for (const qreal radius : {3.0, 7.5, 8.0, 12.0})
+            for (const QSize size : {QSize(1400, 500), QSize(640, 36), QSize(31, 29), QSize(18, 18)}) {
+                SCOPED_TRACE(QStringLiteral("%1 at %2, radius %3")
+                                 .arg(ratio)
+                                 .arg(size.width())
+                                 .arg(radius)
+                                 .toStdString());
+                QImage whole(size * ratio, QImage::Format_ARGB32_Premultiplied);
+                whole.setDevicePixelRatio(ratio);
+                whole.fill(Qt::transparent);
+                QImage pieces = whole;
+                {
+                    QPainter painter(&whole);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.setPen(QPen(colour, 1));
+                    painter.setOpacity(0.5);
+                    painter.drawRoundedRect(QRectF(QRect(QPoint(), size)).adjusted(0.5, 0.5, -0.5, -0.5),
+                                            radius - 0.5, radius - 0.5);
+                }
+                {
+                    QPainter painter(&pieces);
+                    painter.setOpacity(0.5);
+                    strokeRoundedOutline(painter, QRect(QPoint(), size), radius, colour);
+                }
+                EXPECT_TRUE(pieces == whole);
+            }
 }
 
 // A field made before it has its place is styled only once placed, and its caption, mark

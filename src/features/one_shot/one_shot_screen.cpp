@@ -30,7 +30,9 @@
 #include "widgets/section_card.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -134,7 +136,7 @@ OneShotScreen::OneShotScreen(StateContainer& container, PageRoute route, QWidget
     setObjectName(QStringLiteral("OneShotScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildBody());
+    buildBody();
     m_characters.follow(this->container(), charactersProvider, this, [this] { requestRender(); });
     // Signals when rows summarised on workers are in.
     m_summaries = &this->container().watch(characterSummariesProvider, this, [this] { requestRender(); });
@@ -158,7 +160,7 @@ AppTextField* OneShotScreen::textField(const QString& label, const QString& name
     return field;
 }
 
-QWidget* OneShotScreen::buildBody()
+void OneShotScreen::buildBody()
 {
     auto* actions = new QWidget;
     auto* actionRow = new QHBoxLayout(actions);
@@ -177,23 +179,80 @@ QWidget* OneShotScreen::buildBody()
                                       "session, and optional party links."),
                        actions);
 
-    QWidget* content = column({{0, header},
-                               {space::xxl, buildSetupCard()},
-                               {space::xl, buildHookCard()},
-                               {space::xl, buildSlotCard()},
-                               {space::xl, buildPartyCard()},
-                               {20, buildLaunchRow()}});
-    auto* outer = static_cast<QVBoxLayout*>(content->layout());
-    outer->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
-    outer->addSpacing(space::xxl);
-    outer->addStretch(1);
-    auto* scroll = new QScrollArea;
+    // The scroll area joins the page before its content is made: a tree reparented after Qt
+    // styled it is styled again, widget by widget.
+    auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("oneShotScroll"));
     usePageScrollBars(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The cards still to come make the page taller than most windows: the bar is there from
+    // the first frame, so their coming never narrows what is on screen.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout()->addWidget(scroll);
+    m_scroll = scroll;
+    auto* content = new QWidget;
+    // The column grows downwards as the cards below the first screen and the party come in;
+    // what is already on screen is not painted again for it.
+    content->setAttribute(Qt::WA_StaticContents);
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    m_column->setSpacing(0);
     scroll->setWidget(content);
-    return scroll;
+    // Each card is made a child of the column's widget from the start, so that only its body
+    // is moved in (and styled again for it).
+    m_column->addWidget(header);
+    m_column->addSpacing(space::xxl);
+    m_column->addWidget(buildSetupCard());
+    m_column->addSpacing(space::xl);
+    m_column->addWidget(buildHookCard());
+    m_column->addSpacing(space::xxl);
+    m_column->addStretch(1);
+    // What lies below the first screen is made once the page has painted it, a turn later.
+    content->installEventFilter(this);
+}
+
+bool OneShotScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && !m_partyBody && watched == m_column->parentWidget()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, &OneShotScreen::buildBelow);
+    }
+    return RoutePage::eventFilter(watched, event);
+}
+
+void OneShotScreen::buildBelow()
+{
+    if (m_partyBody)
+        return;
+    // Above the gap and stretch that close the column.
+    int at = m_column->count() - 2;
+    std::vector<QWidget*> focusable;
+    for (const auto& [gap, widget] : {std::pair<int, QWidget*>{space::xl, buildSlotCard()},
+                                      {space::xl, buildPartyCard()},
+                                      {20, buildLaunchRow()}}) {
+        m_column->insertSpacing(at++, gap);
+        m_column->insertWidget(at++, widget);
+        widget->show();
+        for (QWidget* next = widget; next == widget || widget->isAncestorOf(next);
+             next = next->nextInFocusChain()) {
+            if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+                focusable.push_back(next);
+        }
+    }
+    // Widgets made now join the end of the window's focus chain: Tab still goes on from the
+    // hook's last field.
+    QWidget* last = m_npcRole->input();
+    for (QWidget* next : focusable) {
+        QWidget::setTabOrder(last, next);
+        last = next;
+    }
+    // The bar goes only where the whole page fits, now that its height is known.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scroll, &request);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    showLaunch();
+    render();
 }
 
 QWidget* OneShotScreen::buildSetupCard()
@@ -221,7 +280,8 @@ QWidget* OneShotScreen::buildSetupCard()
     connect(hours, &AppTextField::textChanged, this, [this](const QString& text) { m_state.hours = text; });
     return new SectionCard(QStringLiteral("Table setup"),
                            QStringLiteral("Name the night and pick a level band."),
-                           padded(column({{0, m_title}, {space::xl, new PairRow(level, hours)}})));
+                           padded(column({{0, m_title}, {space::xl, new PairRow(level, hours)}})), nullptr,
+                           m_column->parentWidget());
 }
 
 QWidget* OneShotScreen::buildHookCard()
@@ -279,7 +339,8 @@ QWidget* OneShotScreen::buildHookCard()
                             {space::xl, m_createNpc},
                             {space::lg, m_npcPair}});
     return new SectionCard(QStringLiteral("Hook"),
-                           QStringLiteral("Start from a preset or write your own premise."), padded(body));
+                           QStringLiteral("Start from a preset or write your own premise."), padded(body),
+                           nullptr, m_column->parentWidget());
 }
 
 QWidget* OneShotScreen::buildSlotCard()
@@ -322,7 +383,8 @@ QWidget* OneShotScreen::buildSlotCard()
             [this](const QString& text) { m_state.location = text; });
     return new SectionCard(QStringLiteral("Session slot"),
                            QStringLiteral("Adds a calendar event on this one-shot campaign."),
-                           padded(column({{0, m_date}, {space::xl, times}, {space::xl, location}})));
+                           padded(column({{0, m_date}, {space::xl, times}, {space::xl, location}})), nullptr,
+                           m_column->parentWidget());
 }
 
 QWidget* OneShotScreen::buildPartyCard()
@@ -379,7 +441,7 @@ QWidget* OneShotScreen::buildPartyCard()
         QStringLiteral("Party"),
         QStringLiteral("Link sheets you already own as guest / pregen options. Players can join "
                        "the campaign later."),
-        padded(column({{0, m_partyBody}})));
+        padded(column({{0, m_partyBody}})), nullptr, m_column->parentWidget());
 }
 
 QWidget* OneShotScreen::buildLaunchRow()
@@ -416,6 +478,8 @@ void OneShotScreen::choosePreset(const QString& id)
 
 void OneShotScreen::showLaunch()
 {
+    if (!m_launch)
+        return;
     m_launch->setEnabled(m_state.canLaunch());
     const QString text =
         m_state.launching ? QStringLiteral("Launching\u2026") : QStringLiteral("Launch one-shot");
@@ -433,24 +497,22 @@ void OneShotScreen::render()
     std::vector<std::pair<QString, const Character*>> offered; // by lower-case name
     if (m_characters && m_characters->state().isLoading()) {
         // Not "no character sheets" before the list has been read; a reload keeps the rows.
-        if (m_offered.empty())
-            m_partyBody->setCurrentIndex(kPartyLoading);
+        showPartyLoading();
         return;
     }
     if (m_characters && m_characters->state().hasData()) {
         const std::vector<Character>& characters = m_characters->state().data();
         // In the character list's own order: a cache keeps one order, and the list's page
-        // finds them up to date after this.
+        // finds them up to date after this. Asked before the card is made, so that workers
+        // start on the rows while the page paints.
         if (!m_summaries->cache().update(m_characters.get(), m_characters->deliveries(),
                                          CharacterSummaryStore::listedOrder(characters))) {
             // Many sheets are read on workers; the card keeps the rows it has until they are in.
-            if (m_offered.empty())
-                m_partyBody->setCurrentIndex(kPartyLoading);
+            showPartyLoading();
             return;
         }
-        if (m_steps->rowsWait(characters.size())) {
-            if (m_offered.empty())
-                m_partyBody->setCurrentIndex(kPartyLoading);
+        if (!m_partyBody || m_steps->rowsWait(characters.size())) {
+            showPartyLoading();
             return;
         }
         for (const Character& character : characters) {
@@ -458,6 +520,8 @@ void OneShotScreen::render()
                 offered.emplace_back(character.name.toLower(), &character);
         }
     }
+    if (!m_partyBody)
+        return;
     std::stable_sort(offered.begin(), offered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     m_offered.clear();
@@ -473,8 +537,16 @@ void OneShotScreen::render()
     showParty();
 }
 
+void OneShotScreen::showPartyLoading()
+{
+    if (m_partyBody && m_offered.empty())
+        m_partyBody->setCurrentIndex(kPartyLoading);
+}
+
 void OneShotScreen::showParty()
 {
+    if (!m_party)
+        return;
     std::vector<PartyEntry> entries = m_offered;
     for (PartyEntry& entry : entries)
         entry.ticked = m_state.selected.contains(entry.uuid);

@@ -10,7 +10,9 @@
 #include <vector>
 
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace rurevuru {
 
@@ -49,15 +51,19 @@ public:
     void toggleMember(const QString& uuid);
     // Runs the launch (the launch button's action); does nothing while one runs.
     void launch();
+    // Null until the cards below the first screen are made, a turn after the page first paints.
     ListRowView* partyView() const { return m_partyView; }
     QPushButton* launchButton() const { return m_launch; }
     AppSpinner* launchSpinner() const { return m_spinner; }
 
 protected:
     void render() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildBody();
+    void buildBody();
+    // The slot and party cards and the launch row, made a turn after the page first paints.
+    void buildBelow();
     QWidget* buildSetupCard();
     QWidget* buildHookCard();
     QWidget* buildSlotCard();
@@ -67,6 +73,7 @@ private:
     void choosePreset(const QString& id);
     void showLaunch();
     void showParty();
+    void showPartyLoading();
     void finishLaunch();
 
     OneShotScreenState m_state;
@@ -80,6 +87,8 @@ private:
     PlainCheck* m_openQuest = nullptr;
     PlainCheck* m_createNpc = nullptr;
     QWidget* m_npcPair = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_column = nullptr;
     DateField* m_date = nullptr;
     QStackedWidget* m_partyBody = nullptr;
     ListRowView* m_partyView = nullptr;

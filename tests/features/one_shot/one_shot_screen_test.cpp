@@ -1,6 +1,7 @@
 #include "data/sheet/sheet_data.h"
 #include "data/store/app_database.h"
 #include "features/characters/list/character_row_summary.h"
+#include "features/characters/list/character_summary_store.h"
 #include "features/one_shot/date_field.h"
 #include "features/one_shot/hook_presets.h"
 #include "features/one_shot/one_shot_screen.h"
@@ -19,6 +20,7 @@
 #include "widgets/date_picker.h"
 #include "widgets/overlay_host.h"
 
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -183,6 +185,17 @@ protected:
     }
 
     void tick(OneShotScreen* page, const QString& uuid) { page->toggleMember(uuid); }
+
+    // Runs the event loop one turn at a time until `done`, so that a test sees each turn's
+    // outcome (a wait of several turns at once would hide one).
+    static bool turnsUntil(const std::function<bool()>& done)
+    {
+        for (QDeadlineTimer limit(5000); !done(); QCoreApplication::processEvents()) {
+            if (limit.hasExpired())
+                return false;
+        }
+        return true;
+    }
 
     test::ScopedTimeZone zone{"America/New_York"};
 };
@@ -460,13 +473,18 @@ TEST_F(OneShotScreenTest, AManyCharacterPartyWaitsForTheListsSummariesAndFollows
     auto page = std::make_unique<OneShotScreen>(state(), PageRoute{});
     page->resize(1100, 900);
     page->show();
+    // The page asked the list's workers for the rows as it opened.
+    EXPECT_TRUE(state().read(characterSummariesProvider).cache().busy());
+    // The card below the first screen comes a turn after the page paints, with the spinner
+    // while the workers are still at it (they may be done by then).
+    ASSERT_TRUE(turnsUntil([&] { return page->partyView() != nullptr; }));
     auto* body = page->findChild<QStackedWidget*>(QStringLiteral("oneShotPartyBody"));
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("oneShotPartyLoading"));
+    ListRowView* party = page->partyView();
+    EXPECT_EQ(body->currentWidget() == party, party->model()->rowCount() == 100);
     if (auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("oneShotScroll")))
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     test::saveScreenshot(page.get(), QStringLiteral("one_shot_party_loading"));
-    ListRowView* party = page->partyView();
     ASSERT_TRUE(waitUntil([&] { return party->model()->rowCount() == 100; }));
     EXPECT_EQ(body->currentWidget(), party);
     EXPECT_EQ(party->model()->index(7, 0).data().toString(), QStringLiteral("Member 007 - Elf Bard 2"));
@@ -502,12 +520,16 @@ TEST_F(OneShotScreenTest, ALongPartyComesATurnAfterThePageInOneLineRows)
     };
     // The first page waits for the list's summaries; the second finds them ready.
     auto first = made();
-    ASSERT_TRUE(waitUntil([&] { return first->partyView()->model()->rowCount() == 150; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return first->partyView() && first->partyView()->model()->rowCount() == 150; }));
     auto page = made();
+    // The turn that makes the page shows what is on its first screen; the party card comes
+    // once that has painted, with its spinner, and its rows in the turn after.
+    EXPECT_EQ(page->partyView(), nullptr);
+    ASSERT_TRUE(turnsUntil([&] { return page->partyView() != nullptr; }));
     auto* body = page->findChild<QStackedWidget*>(QStringLiteral("oneShotPartyBody"));
     ASSERT_NE(body, nullptr);
     ListRowView* party = page->partyView();
-    // The turn that makes the page shows its frame with the spinner; the rows come in the next.
     EXPECT_EQ(party->model()->rowCount(), 0);
     EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("oneShotPartyLoading"));
     ASSERT_TRUE(waitUntil([&] { return party->model()->rowCount() == 150; }));
@@ -537,6 +559,51 @@ TEST_F(OneShotScreenTest, ALongPartyComesATurnAfterThePageInOneLineRows)
         test::saveScreenshot(
             page.get(),
             QStringLiteral("one_shot_long_party_%1").arg(mode == ThemeMode::light ? "light" : "dark"));
+    }
+}
+
+TEST_F(OneShotScreenTest, TheFirstScreenComesFirstAndWhatIsBelowFollowsWithoutMovingIt)
+{
+    startSignedIn();
+    pc(QStringLiteral("Aria"));
+    settle();
+    for (const int height : {900, 2000}) {
+        SCOPED_TRACE(height);
+        auto page = std::make_unique<OneShotScreen>(state(), PageRoute{});
+        page->resize(1100, height);
+        page->show();
+        const auto scroll = [&] { return page->findChild<QScrollArea*>(QStringLiteral("oneShotScroll")); };
+        // The turn that makes the page makes the header and the cards the first screen shows.
+        auto* title = page->findChild<AppTextField*>(QStringLiteral("oneShotTitle"));
+        auto* role = page->findChild<AppTextField*>(QStringLiteral("oneShotNpcRole"));
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(role, nullptr);
+        EXPECT_EQ(page->findChild<DateField*>(QStringLiteral("oneShotDate")), nullptr);
+        EXPECT_EQ(page->launchButton(), nullptr);
+        // What the user types meanwhile stays, and the cards below never move or narrow it
+        // (only where the whole page fits does it widen, by the scroll bar it no longer needs).
+        role->lineEdit()->setFocus();
+        QTest::keyClicks(role->lineEdit(), QStringLiteral(" Prime"));
+        QCoreApplication::processEvents();
+        const QRect shown(title->mapTo(page.get(), QPoint(0, 0)), title->size());
+        ASSERT_TRUE(turnsUntil([&] { return page->partyView() != nullptr; }));
+        settle();
+        const QRect after(title->mapTo(page.get(), QPoint(0, 0)), title->size());
+        EXPECT_EQ(after.topLeft(), shown.topLeft());
+        if (height == 900)
+            EXPECT_EQ(after.size(), shown.size());
+        else
+            EXPECT_GT(after.width(), shown.width());
+        EXPECT_EQ(role->text(), QStringLiteral("Patron Prime"));
+        EXPECT_TRUE(role->lineEdit()->hasFocus());
+        EXPECT_EQ(page->partyView()->model()->rowCount(), 1);
+        // Where the whole page fits, its scroll bar goes once the page knows it.
+        EXPECT_EQ(scroll()->verticalScrollBar()->isVisible(), height == 900);
+        // Tab goes on from the hook's last field to the slot's first, in the order of the page.
+        QTest::keyClick(role->lineEdit(), Qt::Key_Tab);
+        auto* date = page->findChild<DateField*>(QStringLiteral("oneShotDate"));
+        ASSERT_NE(date, nullptr);
+        EXPECT_TRUE(date->isAncestorOf(QApplication::focusWidget()) || date == QApplication::focusWidget());
     }
 }
 
