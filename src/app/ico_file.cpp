@@ -1,6 +1,8 @@
 #include "app/ico_file.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QPixmap>
 #include <QtEndian>
 
@@ -42,7 +44,13 @@ std::optional<QList<QImage>> pngImagesOfIco(const QByteArray& bytes)
         const QByteArray data = bytes.mid(offset, size);
         if (!data.startsWith(kPngSignature))
             return std::nullopt;
-        QImage image = QImage::fromData(data, "PNG");
+        // Asked for PNG by name and told not to guess: with guessing on, the reader first asks
+        // every image plugin whether it reads PNG, loading each one.
+        QBuffer buffer;
+        buffer.setData(data);
+        QImageReader reader(&buffer, "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
         if (image.isNull())
             return std::nullopt;
         images.append(std::move(image));

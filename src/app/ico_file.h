@@ -16,9 +16,10 @@ namespace rurevuru {
 // damaged in any way.
 std::optional<QList<QImage>> pngImagesOfIco(const QByteArray& bytes);
 
-// The icon of an icon file. The toolkit reads .ico through an image plugin that it loads on
-// first use, which costs a start more than the reading itself: a file of PNG images is read
-// here with the built-in PNG reader, any other goes to the toolkit, so the icon is the same.
+// The icon of an icon file. The toolkit reads .ico through an image plugin, and finding it
+// loads every image plugin with the libraries they need, which costs a start more than the
+// reading itself: a file of PNG images is read here with the built-in PNG reader alone, any
+// other goes to the toolkit, so the icon is the same.
 QIcon iconOfIcoFile(const QString& path);
 
 } // namespace rurevuru
