@@ -1,14 +1,13 @@
-// The catalog's counts per source and resource, recounted after a sheet save, side by side
-// with the catalog list query that the same save makes run again.
+// The catalog's counts per source and resource, side by side with the catalog list query.
 //
-// The catalog holds the seed entries plus 5,000 entries with 1 KB data documents. Each
-// iteration saves a sheet (its change event re-runs the list query) outside the timing,
-// then times either the list query's re-run, the cached recount over the fresh list, or
-// the recount that parses every document again.
+// The catalog holds the seed entries plus 5,000 entries with 1 KB data documents. The list
+// query's re-run is timed after a sheet save (whose change event re-runs it); the counts are
+// timed as a change of the catalog makes them: a read of every entry's facts and a count, or
+// a count over the list's entries parsing every document.
 
-#include "data/store/app_database.h"
+#include "data/catalog/catalog_facts.h"
 #include "data/sheet/sheet_data.h"
-#include "state/catalog_type_counts.h"
+#include "data/store/app_database.h"
 
 #include "support/store_fixture.h"
 
@@ -58,23 +57,11 @@ public:
         query = store.db.watchCatalog(std::nullopt, QString());
         query->start();
         test::letEventsArrive(store.db);
-        cache.countsOf(query->result());
-    }
-
-    // One autosave of the sheet, and every live-query run its change event causes.
-    void save()
-    {
-        SheetData sheet;
-        sheet.notes()["backstory"] = std::string(1000, char('a' + (++round % 26)));
-        store.db.saveCharacter(character, sheet);
-        test::letEventsArrive(store.db);
     }
 
     test::OpenStore store;
     Character character;
     std::unique_ptr<LiveQuery<std::vector<CatalogEntry>>> query;
-    CatalogFactsCache cache;
-    int round = 0;
 };
 
 // Made once and left for the process's end: it must not outlive the application object.
@@ -98,14 +85,13 @@ void BM_CatalogListRerun(benchmark::State& state)
     state.counters["entries"] = double(s.query->result().size());
 }
 
-void BM_TypeCountsCachedRecount(benchmark::State& state)
+void BM_TypeCountsFromTheFacts(benchmark::State& state)
 {
     Scene& s = scene();
     for (auto _ : state) {
-        state.PauseTiming();
-        s.save();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(s.cache.countsOf(s.query->result()));
+        auto facts = watchCatalogFacts(s.store.db);
+        facts->start();
+        benchmark::DoNotOptimize(catalogTypeCounts(facts->result()));
     }
 }
 
@@ -124,7 +110,7 @@ void BM_TypeCountsParsingEveryDocument(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CatalogListRerun)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeCountsCachedRecount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeCountsFromTheFacts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeCountsParsingEveryDocument)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -15,9 +15,9 @@
 // sidebar's catalog counts over the seed catalog plus 5,000 homebrew entries; characters,
 // campaigns, pins, notifications and the outbox count), or with none.
 
-#include "data/store/app_database.h"
+#include "data/catalog/catalog_facts.h"
 #include "data/sheet/sheet_data.h"
-#include "state/catalog_type_counts.h"
+#include "data/store/app_database.h"
 
 #include "support/store_fixture.h"
 
@@ -182,16 +182,15 @@ public:
     }
 
 private:
-    // What the shell watches once signed in; the sidebar counts the whole catalog on every
-    // result it gets, as its computed value does.
+    // What the shell watches once signed in; the sidebar counts the catalog's facts on every
+    // result they get, as its computed values do.
     void openShellQueries()
     {
         AppDatabase& db = store.db;
-        auto catalog = db.watchCatalog(std::nullopt, QString());
-        QObject::connect(
-            catalog.get(), &LiveQueryBase::resultReady, catalog.get(),
-            [this, raw = catalog.get()] { benchmark::DoNotOptimize(m_counts.countsOf(raw->result())); });
-        keep(std::move(catalog));
+        auto facts = watchCatalogFacts(db);
+        QObject::connect(facts.get(), &LiveQueryBase::resultReady, facts.get(),
+                         [raw = facts.get()] { benchmark::DoNotOptimize(catalogTypeCounts(raw->result())); });
+        keep(std::move(facts));
         keep(db.watchCharacters(false));
         keep(db.watchCampaigns());
         keep(db.watchPins());
@@ -320,7 +319,6 @@ private:
     int m_round = 0;
     std::vector<std::unique_ptr<LiveQueryBase>> m_queries;
     std::vector<std::function<std::size_t()>> m_counted;
-    CatalogFactsCache m_counts;
 };
 
 void BM_SaveCharacter(benchmark::State& state)

@@ -1,5 +1,7 @@
 #include "app/app_window.h"
 
+#include "app/ico_file.h"
+
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
@@ -127,7 +129,7 @@ QString setWindowIcon(QWidget* window, const QString& workingDir, const QString&
 {
     const QString file = findWindowIcon(workingDir, executableDir);
     if (!file.isEmpty())
-        window->setWindowIcon(QIcon(file));
+        window->setWindowIcon(iconOfIcoFile(file));
     return file;
 }
 

@@ -7,6 +7,8 @@ set(sources
   app_window.h
   error_page.cpp
   error_page.h
+  ico_file.cpp
+  ico_file.h
   list_pages_warmup.cpp
   list_pages_warmup.h
   list_summaries_warmup.cpp

@@ -8,6 +8,8 @@ set(sources
   backup/unsent_changes_replay.cpp
   backup/unsent_changes_replay.h
 
+  catalog/catalog_facts.cpp
+  catalog/catalog_facts.h
   catalog/catalog_groups.cpp
   catalog/catalog_groups.h
   catalog/catalog_pull.cpp

@@ -1,5 +1,6 @@
 #include "state/catalog_providers.h"
 
+#include "data/catalog/catalog_facts.h"
 #include "state/dependencies.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -32,17 +33,25 @@ const Provider<StreamValue<std::vector<CatalogFavorite>>> catalogFavoritesProvid
     },
     Keep::whileWatched);
 
-const Provider<ComputedValue<CatalogCounts>> catalogCountsProvider("catalogCountsProvider", [](StateContainer&
-                                                                                                   c) {
-    return std::make_unique<ComputedValue<CatalogCounts>>(c, [](Dependencies& deps) {
-        const auto& entries = latestList(deps.watch(catalogProvider(CatalogQuery{std::nullopt, QString()})));
-        CatalogCounts counts;
-        counts.all = int(entries.size());
-        for (const CatalogEntry& entry : entries)
-            counts.homebrew += entry.isHomebrew ? 1 : 0;
-        counts.srd = counts.all - counts.homebrew;
-        return counts;
+const Provider<StreamValue<std::vector<CatalogEntryFacts>>> catalogFactsProvider(
+    "catalogFactsProvider",
+    [](StateContainer& c) {
+        return storeStream<std::vector<CatalogEntryFacts>>(
+            c, [](AppDatabase& db) { return watchCatalogFacts(db); });
+    },
+    Keep::whileWatched);
+
+const Provider<ComputedValue<CatalogCounts>>
+    catalogCountsProvider("catalogCountsProvider", [](StateContainer& c) {
+        return std::make_unique<ComputedValue<CatalogCounts>>(c, [](Dependencies& deps) {
+            const auto& facts = latestList(deps.watch(catalogFactsProvider));
+            CatalogCounts counts;
+            counts.all = int(facts.size());
+            for (const CatalogEntryFacts& entry : facts)
+                counts.homebrew += entry.isHomebrew ? 1 : 0;
+            counts.srd = counts.all - counts.homebrew;
+            return counts;
+        });
     });
-});
 
 } // namespace rurevuru

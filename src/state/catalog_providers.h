@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/catalog/catalog_groups.h"
 #include "data/store/models.h"
 #include "state/catalog_query.h"
 #include "state/computed_value.h"
@@ -19,7 +20,11 @@ extern const Family<StreamValue<std::vector<CatalogEntry>>, CatalogQuery> catalo
 extern const Family<FutureValue<std::optional<CatalogEntry>>, QString> catalogEntryProvider;
 extern const Provider<StreamValue<std::vector<CatalogFavorite>>> catalogFavoritesProvider;
 
-// Counted over every catalog entry; zero while that list has delivered nothing.
+// The facts of every catalog entry, in no useful order: what the counts are made of, so that
+// counting never loads the catalog's list.
+extern const Provider<StreamValue<std::vector<CatalogEntryFacts>>> catalogFactsProvider;
+
+// Counted over every catalog entry; zero while the facts have delivered nothing.
 extern const Provider<ComputedValue<CatalogCounts>> catalogCountsProvider;
 
 } // namespace rurevuru

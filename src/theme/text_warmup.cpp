@@ -1,6 +1,5 @@
 #include "theme/text_warmup.h"
 
-#include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/type_role.h"
 
@@ -36,13 +35,17 @@ void warmTextCaches()
         painter.setFont(font);
         painter.drawText(QPointF(0, 32), glyphs);
     };
-    for (int role = 0; role <= int(TextRole::LabelSmall); ++role)
-        draw(AppTheme::textFont(TextRole(role)), text);
-    for (int role = 0; role <= int(TypeRole::Board); ++role)
-        draw(roleFont(TypeRole(role)), text);
+    // Only the styles of the texts nearly every frame draws (rows, cards, labels, buttons and
+    // titles; the text roles of the same size and weight share their fonts): loading every
+    // style of the program cost the start far more than the first frame gained from it, and
+    // a style a page alone uses loads as that page is laid out.
+    for (const TypeRole role :
+         {TypeRole::Caption, TypeRole::CaptionStrong, TypeRole::Detail, TypeRole::DetailStrong,
+          TypeRole::Body, TypeRole::Label, TypeRole::Strong, TypeRole::Title})
+        draw(roleFont(role), text);
     // The icon font at the sizes rows, buttons and the navigation use, with icons every
     // signed-in frame shows.
-    for (const int size : {14, 16, 18, 20, 24}) {
+    for (const int size : {16, 18, 20}) {
         for (const char* name : {"search", "chevron-right", "chevron-up", "pin", "star", "plus"})
             Icons::paint(painter, QRectF(0, 0, size, size), IconId(name), Qt::black, size);
     }

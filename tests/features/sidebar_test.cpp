@@ -98,6 +98,19 @@ TEST_F(SidebarTest, ContentFormFollowsTheWidthDuringTheAnimation)
     EXPECT_EQ(countFmt(1234), "1,234");
 }
 
+TEST_F(SidebarTest, CountsTheCatalogWithoutLoadingItsList)
+{
+    startWide();
+    const int before = state().read(catalogCountsProvider).get().all;
+    EXPECT_EQ(row<NavLink>("reference")->countText(), countFmt(before));
+    db().addHomebrew(QStringLiteral("{}"), QStringLiteral("item"), QStringLiteral("Rope"));
+    settle();
+    EXPECT_EQ(row<NavLink>("reference")->countText(), countFmt(before + 1));
+    // The whole catalog, sorted by name, is the reference page's list: a start that shows
+    // only its counts has no need of it.
+    EXPECT_FALSE(state().contains(catalogProvider(CatalogQuery{std::nullopt, QString()})));
+}
+
 TEST_F(SidebarTest, GroupsOpenByThemselvesAndCloseOnlyByATap)
 {
     startWide();

@@ -10,14 +10,14 @@
 namespace rurevuru {
 namespace {
 
-CatalogEntry entry(const QString& uuid, const QString& kind, const QString& data, bool homebrew = false)
+CatalogEntryFacts entry(const QString& uuid, const QString& kind, const QString& data, bool homebrew = false)
 {
     CatalogEntry e;
     e.uuid = uuid;
     e.kind = kind;
     e.dataJson = data;
     e.isHomebrew = homebrew;
-    return e;
+    return CatalogEntryFacts::of(e);
 }
 
 class CatalogTypeCountsTest : public ::testing::Test
@@ -25,9 +25,8 @@ class CatalogTypeCountsTest : public ::testing::Test
 protected:
     CatalogTypeCountsTest()
     {
-        container.override(catalogProvider, [this](StateContainer&, const CatalogQuery& query) {
-            EXPECT_EQ(query, (CatalogQuery{std::nullopt, QString()}));
-            return std::make_unique<StreamValue<std::vector<CatalogEntry>>>(source.source());
+        container.override(catalogFactsProvider, [this](StateContainer&) {
+            return std::make_unique<StreamValue<std::vector<CatalogEntryFacts>>>(source.source());
         });
     }
     ~CatalogTypeCountsTest() override
@@ -36,7 +35,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    test::FakeStreamSource<std::vector<CatalogEntry>> source;
+    test::FakeStreamSource<std::vector<CatalogEntryFacts>> source;
     StateContainer container;
 };
 
@@ -52,14 +51,14 @@ TEST_F(CatalogTypeCountsTest, ZeroWhileLoadingOrFailedAndExactInBetween)
     EXPECT_EQ(counts.get().value("hb:armor"), 1);
     EXPECT_EQ(counts.get().value("srd:monsters"), 1);
 
-    // A changed document is read again; the same uuid with new data is not taken from the cache.
+    // A changed document counts where it now belongs.
     source.push({entry("a", "item", R"({"category":"armor"})"),
                  entry("b", "item", R"({"category":"armor"})", true),
                  entry("c", "monster", R"({"resource_type":"monsters"})")});
     EXPECT_EQ(counts.get().value("srd:weapons"), 0);
     EXPECT_EQ(counts.get().value("srd:armor"), 1);
 
-    // So is an entry that moved to the other source with the same document.
+    // So does an entry that moved to the other source with the same document.
     source.push({entry("a", "item", R"({"category":"armor"})", true)});
     EXPECT_EQ(counts.get().value("srd:armor"), 0);
     EXPECT_EQ(counts.get().value("hb:armor"), 1);
@@ -67,21 +66,6 @@ TEST_F(CatalogTypeCountsTest, ZeroWhileLoadingOrFailedAndExactInBetween)
 
     source.fail("disk gone");
     EXPECT_EQ(counts.get(), catalogTypeCounts({}));
-}
-
-TEST(CatalogFactsCacheTest, ReusesTheFactsOfUnchangedEntries)
-{
-    CatalogFactsCache cache;
-    std::vector<CatalogEntry> entries = {entry("a", "spell", R"({"level":0})"),
-                                         entry("b", "spell", R"({"level":2})")};
-    const CatalogTypeCounts first = cache.countsOf(entries);
-    EXPECT_EQ(first.value("srd:cantrips"), 1);
-    EXPECT_EQ(first.value("srd:spells"), 1);
-    entries[1].dataJson = R"({"level":"0"})";
-    EXPECT_EQ(cache.countsOf(entries).value("srd:cantrips"), 2);
-    entries.erase(entries.begin());
-    EXPECT_EQ(cache.countsOf(entries).value("srd:cantrips"), 1);
-    EXPECT_EQ(cache.factsOf(entries).size(), 1u);
 }
 
 } // namespace

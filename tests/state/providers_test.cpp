@@ -1,9 +1,10 @@
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
 #include "state/catalog_providers.h"
+#include "state/catalog_type_counts.h"
 #include "state/character_providers.h"
 #include "state/combat_providers.h"
 #include "state/shell_providers.h"
@@ -267,18 +268,47 @@ TEST_F(ProvidersTest, CatalogCountsOverTheStore)
     EXPECT_EQ(counts.get(), (CatalogCounts{seeded.all + 1, 1, seeded.all}));
 }
 
+TEST_F(ProvidersTest, CatalogTypeCountsOverTheStoreAreThoseOfTheWholeList)
+{
+    auto& typeCounts = container.read(catalogTypeCountsProvider);
+    const auto ofTheList = [this] {
+        auto list = container.watch(catalogProvider(CatalogQuery{std::nullopt, QString()}));
+        std::vector<CatalogEntryFacts> facts;
+        for (const CatalogEntry& entry : list->state().data())
+            facts.push_back(CatalogEntryFacts::of(entry));
+        return catalogTypeCounts(facts);
+    };
+    settle();
+    EXPECT_GT(typeCounts.get().value(QStringLiteral("srd:spells")), 0);
+    EXPECT_EQ(typeCounts.get(), ofTheList());
+
+    db().addHomebrew(R"({"category":"Weapon"})", "item", "Spear");
+    db().addHomebrew(R"({"level":"0"})", "spell", "Spark");
+    db().addHomebrew(R"({"subraces":[{"name":"Hill"},{"name":"Deep"}]})", "race", "Stoneborn");
+    db().addHomebrew(R"({"resource_type":"backgrounds"})", "item", "Drifter");
+    settle();
+    EXPECT_EQ(typeCounts.get().value(QStringLiteral("hb:weapons")), 1);
+    EXPECT_EQ(typeCounts.get().value(QStringLiteral("hb:cantrips")), 1);
+    EXPECT_EQ(typeCounts.get().value(QStringLiteral("hb:subraces")), 2);
+    EXPECT_EQ(typeCounts.get().value(QStringLiteral("hb:backgrounds")), 1);
+    EXPECT_EQ(typeCounts.get(), ofTheList());
+    // Counting never made the catalog's list: only the comparisons above did.
+    turnEventLoop();
+    EXPECT_FALSE(container.contains(catalogProvider(CatalogQuery{std::nullopt, QString()})));
+}
+
 TEST_F(ProvidersTest, CatalogCountsAreZeroUntilTheListArrives)
 {
-    test::FakeStreamSource<std::vector<CatalogEntry>> source;
-    container.override(catalogProvider, [&source](StateContainer&, const CatalogQuery&) {
-        return std::make_unique<StreamValue<std::vector<CatalogEntry>>>(source.source());
+    test::FakeStreamSource<std::vector<CatalogEntryFacts>> source;
+    container.override(catalogFactsProvider, [&source](StateContainer&) {
+        return std::make_unique<StreamValue<std::vector<CatalogEntryFacts>>>(source.source());
     });
     auto& counts = container.read(catalogCountsProvider);
     EXPECT_EQ(counts.get(), CatalogCounts());
 
-    std::vector<CatalogEntry> entries;
+    std::vector<CatalogEntryFacts> entries;
     for (int i = 0; i < 10; ++i)
-        entries.push_back(entry(QString::number(i), i < 3));
+        entries.push_back(CatalogEntryFacts::of(entry(QString::number(i), i < 3)));
     source.push(entries);
     EXPECT_EQ(counts.get(), (CatalogCounts{10, 3, 7}));
 
@@ -289,9 +319,9 @@ TEST_F(ProvidersTest, CatalogCountsAreZeroUntilTheListArrives)
 
 TEST_F(ProvidersTest, CatalogCountsFailingBeforeAnyListAreZero)
 {
-    test::FakeStreamSource<std::vector<CatalogEntry>> source;
-    container.override(catalogProvider, [&source](StateContainer&, const CatalogQuery&) {
-        return std::make_unique<StreamValue<std::vector<CatalogEntry>>>(source.source());
+    test::FakeStreamSource<std::vector<CatalogEntryFacts>> source;
+    container.override(catalogFactsProvider, [&source](StateContainer&) {
+        return std::make_unique<StreamValue<std::vector<CatalogEntryFacts>>>(source.source());
     });
     auto& counts = container.read(catalogCountsProvider);
     source.fail("gone");

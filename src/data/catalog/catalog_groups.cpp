@@ -117,10 +117,15 @@ const CatalogGroup* catalogGroupByKey(const QString& key)
 
 CatalogEntryFacts CatalogEntryFacts::of(const CatalogEntry& entry)
 {
+    return of(entry.kind, entry.isHomebrew, entry.dataJson);
+}
+
+CatalogEntryFacts CatalogEntryFacts::of(const QString& kind, bool isHomebrew, const QString& dataJson)
+{
     CatalogEntryFacts facts;
-    facts.kind = entry.kind;
-    facts.isHomebrew = entry.isHomebrew;
-    const Json data = json::readObject(entry.dataJson);
+    facts.kind = kind;
+    facts.isHomebrew = isHomebrew;
+    const Json data = json::readObject(dataJson);
     facts.resourceType = textForm(json::member(data, "resource_type"));
     if (std::optional<QString> category = textForm(json::member(data, "category"));
         category && !category->isEmpty())

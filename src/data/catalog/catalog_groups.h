@@ -50,6 +50,7 @@ struct CatalogEntryFacts
     std::optional<int> subraceCount;
 
     static CatalogEntryFacts of(const CatalogEntry& entry);
+    static CatalogEntryFacts of(const QString& kind, bool isHomebrew, const QString& dataJson);
     bool operator==(const CatalogEntryFacts&) const = default;
 };
 

@@ -1,7 +1,7 @@
 #include "features/dashboard/dashboard_screen.h"
 
-#include "data/json/json_util.h"
 #include "data/documents/lite_npc.h"
+#include "data/json/json_util.h"
 #include "data/sheet/sheet_glance.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/dashboard/dash_empty.h"
@@ -99,7 +99,7 @@ DashboardScreen::DashboardScreen(StateContainer& container, PageRoute route, QWi
     setObjectName(QStringLiteral("DashboardScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildBody());
+    buildBody(layout);
 
     StateContainer& state = this->container();
     state.watch(authProvider, this, [this] { requestRender(); });
@@ -240,9 +240,20 @@ QString DashboardScreen::sessionOwner(const CalendarSession& session, const std:
     return found ? found->name : QStringLiteral("Campaign");
 }
 
-QWidget* DashboardScreen::buildBody()
+void DashboardScreen::buildBody(QVBoxLayout* page)
 {
+    // Built from the top down: the scroll area joins the page and takes its content while
+    // that is still empty, and the content is filled in place. A finished tree moved into
+    // its parent is styled again at every level it moves.
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("dashboardScroll"));
+    usePageScrollBars(m_scroll);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    page->addWidget(m_scroll);
     auto* content = new QWidget;
+    m_scroll->setWidget(content);
+
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(0);
@@ -264,14 +275,6 @@ QWidget* DashboardScreen::buildBody()
     column->addLayout(m_panelGrid);
     buildPanels();
     column->addStretch(1);
-
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("dashboardScroll"));
-    usePageScrollBars(m_scroll);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidget(content);
-    return m_scroll;
 }
 
 void DashboardScreen::buildStats()

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QScrollArea;
+class QVBoxLayout;
 
 namespace rurevuru {
 
@@ -100,7 +101,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildBody();
+    void buildBody(QVBoxLayout* page);
     void buildStats();
     void buildPanels();
     DashPanel* makePanel(int index, DashPanel* panel);

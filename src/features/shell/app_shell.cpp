@@ -84,19 +84,20 @@ void AppShell::showBody(Body body)
     m_body = body;
     QWidget* frame = nullptr;
     if (body == Body::Desktop) {
-        m_desktop = new DesktopShell(m_container, *m_state);
+        // Made inside the shell, so that the frame is styled once, as it is made.
+        m_desktop = new DesktopShell(m_container, *m_state, this);
         m_desktop->setPage(m_pages);
         frame = m_desktop;
     } else if (body == Body::Mobile) {
         StateContainer& c = m_container;
         MobileShell::Callbacks callbacks{[&c] { c.read(mobileSidebarOpenProvider).set(false); },
                                          [&c] { c.read(mobilePinsOpenProvider).set(false); }};
-        m_mobile = new MobileShell(m_container, *m_state, std::move(callbacks));
+        m_mobile = new MobileShell(m_container, *m_state, std::move(callbacks), this);
         m_mobile->setPage(m_pages);
         refreshDrawers();
         frame = m_mobile;
     } else {
-        m_public = new PublicSiteChrome(m_container);
+        m_public = new PublicSiteChrome(m_container, this);
         m_public->setPage(m_pages);
         frame = m_public;
     }

@@ -23,12 +23,17 @@ DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWid
     SidebarCollapsedController& collapsed =
         container.watch(sidebarCollapsedProvider, this, [this] { refresh(); });
     container.watch(pinsRailCollapsedProvider, this, [this] { refresh(); });
-    m_sidebar = new AppSidebar(container, collapsed.get(), [this, &collapsed] {
-        runWrite(this, WriteFailure::snackBar(), [&collapsed] { collapsed.toggle(); });
-    });
-    m_banner = new UpdateBanner(container);
-    m_topBar = new TopBar(container, shell, false);
-    m_pinsRail = new PinsRail(container);
+    // Each part is made inside the frame: a part made alone and moved in would be styled
+    // twice, once as it is made and again in the window's style sheet.
+    m_sidebar = new AppSidebar(
+        container, collapsed.get(),
+        [this, &collapsed] {
+            runWrite(this, WriteFailure::snackBar(), [&collapsed] { collapsed.toggle(); });
+        },
+        this);
+    m_banner = new UpdateBanner(container, this);
+    m_topBar = new TopBar(container, shell, false, this);
+    m_pinsRail = new PinsRail(container, this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -38,7 +43,7 @@ DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWid
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->addWidget(m_banner);
-    m_column->addWidget(new BackupOfferBanner(container));
+    m_column->addWidget(new BackupOfferBanner(container, this));
     m_column->addWidget(m_topBar);
     row->addLayout(m_column, 1);
     row->addWidget(m_pinsRail);
