@@ -22,9 +22,11 @@
 #include "theme/spacing.h"
 #include "widgets/page_scroll_bar.h"
 
+#include <QEvent>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -109,9 +111,35 @@ DashboardScreen::DashboardScreen(StateContainer& container, PageRoute route, QWi
     m_sheetNpcs.follow(state, sheetNpcsProvider, this, [this] { requestRender(); });
     m_sessions.follow(state, sessionsProvider, this, [this] { requestRender(); });
     renderNow();
+    // The page's first frame draws the shell, the greeting and the page's ground; the
+    // cards, laid out where they stand, draw a turn later. Together they took more than a
+    // frame's time in the window's first paint, when every font, glyph and style is met for
+    // the first time; apart, each fits, and nothing on screen moves between the two.
+    holdCards(true);
+    m_welcome->installEventFilter(this);
 }
 
 DashboardScreen::~DashboardScreen() = default;
+
+void DashboardScreen::holdCards(bool held)
+{
+    m_cardsHeld = held;
+    // Updates disabled, a card is laid out but not drawn; enabling them again asks for its
+    // repaint.
+    for (StatCard* card : m_stats)
+        card->setUpdatesEnabled(!held);
+    for (DashPanel* panel : m_panels)
+        panel->setUpdatesEnabled(!held);
+}
+
+bool DashboardScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_welcome && event->type() == QEvent::Paint && m_cardsHeld) {
+        m_welcome->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { holdCards(false); });
+    }
+    return RoutePage::eventFilter(watched, event);
+}
 
 QString DashboardScreen::characterMeta(const Character& character)
 {

@@ -95,10 +95,13 @@ public:
     ResponsiveGrid* panelGrid() const { return m_panelGrid; }
     StatCard* statCard(int index) const { return m_stats[index]; }
     DashPanel* panel(int index) const { return m_panels[index]; }
+    // Whether the cards still wait for the page's first frame to be drawn.
+    bool cardsHeld() const { return m_cardsHeld; }
 
 protected:
     void render() override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildBody(QVBoxLayout* page);
@@ -111,6 +114,7 @@ private:
                      const CalendarSession* next);
     void showRows(int index, const std::vector<DashRowItem>& items);
     QString cachedMeta(const Character& character, bool npcSheet);
+    void holdCards(bool held);
 
     WatchMember<StreamValue<std::vector<Character>>> m_characters;
     WatchMember<StreamValue<std::vector<Campaign>>> m_campaigns;
@@ -125,6 +129,7 @@ private:
     StatCard* m_stats[4] = {};
     DashPanel* m_panels[4] = {};
     std::unique_ptr<KeyedRowList<DashRowItem, DashListRow>> m_rows[4];
+    bool m_cardsHeld = false;
 
     // A sheet's meta line, kept while its document stays the same: an autosave re-delivers
     // every list, and only the shown rows need their sheets read.

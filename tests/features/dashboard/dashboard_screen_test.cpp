@@ -1,5 +1,5 @@
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "features/dashboard/dash_empty.h"
 #include "features/dashboard/dash_list_row.h"
@@ -432,6 +432,33 @@ TEST_F(DashboardScreenTest, UpdatesRowsInPlaceAndWaitsWhileHidden)
     settle();
     EXPECT_EQ(currentPage(), page);
     EXPECT_TRUE(row->meta().startsWith("Dwarf · ")) << row->meta().toStdString();
+}
+
+TEST_F(DashboardScreenTest, CardsDrawATurnAfterThePagesFirstFrameWhereTheyStand)
+{
+    startSignedIn();
+    character(QStringLiteral("Aria"), kNow - kHour);
+    DashboardScreen page(state(), PageRoute{});
+    page.resize(1440, 900);
+    QList<QWidget*> cards;
+    for (int i = 0; i < 4; ++i)
+        cards << page.statCard(i) << page.panel(i);
+    EXPECT_TRUE(page.cardsHeld());
+    for (QWidget* card : cards)
+        EXPECT_FALSE(card->updatesEnabled()) << card->objectName().toStdString();
+
+    // Laid out while held, the cards keep their places once they draw.
+    page.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QList<QRect> places;
+    for (QWidget* card : cards)
+        places << card->geometry();
+    ASSERT_TRUE(waitUntil([&] { return !page.cardsHeld(); }));
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        EXPECT_TRUE(cards[i]->updatesEnabled()) << cards[i]->objectName().toStdString();
+        EXPECT_EQ(cards[i]->geometry(), places[i]) << cards[i]->objectName().toStdString();
+    }
+    EXPECT_TRUE(page.panel(0)->rowsLayout()->count() > 0);
 }
 
 TEST_F(DashboardScreenTest, GalleryLightAndDark)

@@ -1,0 +1,123 @@
+// Fills an account of a running local server with the reference account at a size a real
+// start is measured with (1,000 characters with 4 KB sheets, 300 NPC cards, 100 campaigns
+// with hubs and encounters, 1,000 sessions, 150 contacts), so that the program itself can be
+// timed signing in to it and starting on it (the turn logger of the interface thread, or
+// anything else that watches the real program).
+//   bench_server_account SITE_ROOT LOGIN PASSWORD
+// SITE_ROOT is the server's "http://127.0.0.1:PORT/rurevuru"; the account is made first with
+// the server program's own "add-account" command, which prints its password.
+//   bench_server_account --choose-local
+// chooses the local server in the store of the application-support folder the environment
+// points at (HOME, XDG_DATA_HOME), as a user would on the sign-in page before signing in.
+
+#include "data/remote/api_config.h"
+#include "data/remote/remote_api.h"
+#include "data/store/app_database.h"
+#include "data/store/sqlite_statement.h"
+#include "data/sync/sync_controller.h"
+
+#include "platform/app_support_folder.h"
+#include "platform/clock.h"
+#include "platform/uuid_source.h"
+#include "reference_account.h"
+#include "support/fake_dev_log.h"
+#include "support/fake_timer_source.h"
+#include "support/store_fixture.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <cstdio>
+
+using namespace rurevuru;
+using namespace rurevuru::bench;
+
+namespace {
+
+template <typename T> T await(const QFuture<T>& future)
+{
+    if (!future.isFinished()) {
+        QEventLoop loop;
+        QFutureWatcher<T> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(future);
+        loop.exec();
+    }
+    if constexpr (!std::is_void_v<T>)
+        return future.result();
+}
+
+// Half the reference account with the NPC count of a start's measure, each session in one of
+// the campaigns it holds.
+Json account()
+{
+    Sizes sizes(50);
+    sizes.npcs = 300;
+    Json data = snapshot(sizes);
+    int i = 0;
+    for (Json& session : data["calendar_sessions"])
+        session["campaign_uuid"] = id("kkkkkkkk", i++ % sizes.campaigns);
+    i = 0;
+    for (Json& contact : data["contacts"])
+        contact["campaigns"] = Json::array({id("kkkkkkkk", i++ % sizes.campaigns)});
+    return data;
+}
+
+void queueAll(AppDatabase& db, const Json& data)
+{
+    Statement(db.ready(), "BEGIN").step();
+    for (const auto& [list, type] :
+         {std::pair{"characters", "character"}, std::pair{"campaigns", "campaign"}, std::pair{"npcs", "npc"},
+          std::pair{"calendar_sessions", "calendar_session"}})
+        for (const Json& entry : data[list])
+            db.enqueueOutbox(QString::fromLatin1(type),
+                             QString::fromStdString(entry["uuid"].get<std::string>()));
+    Statement(db.ready(), "COMMIT").step();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 2 && QByteArray(argv[1]) == "--choose-local") {
+        SystemAppSupportFolder folder;
+        SystemClock clock;
+        SystemUuidSource uuids;
+        AppDatabase db(folder, clock, uuids);
+        db.setSetting(QStringLiteral("api_env"), ApiConfig::nameOf(ApiEnv::local));
+        db.close();
+        return 0;
+    }
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s SITE_ROOT LOGIN PASSWORD\n", argv[0]);
+        return 2;
+    }
+    const QString siteRoot = QString::fromLocal8Bit(argv[1]);
+    const LoginResult login =
+        await(RemoteApi(siteRoot + QStringLiteral("/api/desktop/"))
+                  .login(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])));
+    if (login.token.isEmpty()) {
+        std::fprintf(stderr, "could not sign in\n");
+        return 1;
+    }
+    const Json data = account();
+    test::OpenStore store;
+    store.db.applyRemotePull(data);
+    queueAll(store.db, data);
+    test::FakeDevLog log;
+    test::FakeTimerSource timers;
+    SyncController::Sources sources;
+    sources.readApiEnv = [] { return ApiEnv::local; };
+    sources.readToken = [&login] { return login.token; };
+    sources.siteRoots.local = siteRoot;
+    SyncController sync(store.db, store.folder, sources, log, timers);
+    await(sync.flush());
+    if (store.outboxCount() != 0) {
+        std::fprintf(stderr, "the server left %d changes unsent\n", int(store.outboxCount()));
+        return 1;
+    }
+    std::printf("characters=%zu npcs=%zu campaigns=%zu\n", data["characters"].size(), data["npcs"].size(),
+                data["campaigns"].size());
+    return 0;
+}
