@@ -241,15 +241,21 @@ void BM_ApplyRemotePullTenChanged(benchmark::State& state)
 // Another device changed half the sheets since the last pull (the other half each time):
 // each arrives with a new sheet and a new "updated_at", so that each is written again.
 // Argument 2: the snapshot as the worker that read the reply hands it on (sheets encoded,
-// lists fingerprinted there); 1: as objects, which the apply then encodes here.
+// lists fingerprinted there); 1: as objects, which the apply then encodes here; 3: as 2,
+// with SQLite's automatic checkpoint made between the applies instead of inside one (what
+// the apply costs without copying the log into the database file).
 void BM_ApplyRemotePullHalfChanged(benchmark::State& state)
 {
     Json data = snapshot(Sizes(int(state.range(0))));
     test::OpenStore store;
+    const bool prepare = state.range(1) >= 2;
+    const bool checkpointApart = state.range(1) == 3;
+    if (checkpointApart)
+        execSql(store.db.ready(), "PRAGMA wal_autocheckpoint = 0");
     {
         Json first = data;
         const pull::PulledFingerprints prepared = pull::prepareSnapshot(first);
-        store.db.applyRemotePull(first, {}, state.range(1) == 2 ? &prepared : nullptr);
+        store.db.applyRemotePull(first, {}, prepare ? &prepared : nullptr);
     }
     Json& characters = data["characters"];
     const std::size_t half = characters.size() / 2;
@@ -266,8 +272,10 @@ void BM_ApplyRemotePullHalfChanged(benchmark::State& state)
         }
         Json pulled = data;
         std::optional<pull::PulledFingerprints> prepared;
-        if (state.range(1) == 2)
+        if (prepare)
             prepared = pull::prepareSnapshot(pulled);
+        if (checkpointApart)
+            sqlite3_wal_checkpoint_v2(store.db.ready(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         state.ResumeTiming();
         store.db.applyRemotePull(pulled, {}, prepared ? &*prepared : nullptr);
     }
@@ -325,6 +333,7 @@ BENCHMARK(BM_ApplyRemotePullTenChanged)
 BENCHMARK(BM_ApplyRemotePullHalfChanged)
     ->Args({50, 1})
     ->Args({50, 2})
+    ->Args({50, 3})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PlainAccountInsert)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();

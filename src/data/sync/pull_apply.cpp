@@ -34,10 +34,11 @@ void AppDatabase::applyRemotePull(const Json& snapshot, const std::vector<TakenR
         const WriteCounts after = writeCounts();
         for (std::size_t i = 0; i < pull::pulledListCount; ++i) {
             const auto list = pull::PulledList(i);
-            if (fingerprints && !apply.keptLocal(list))
-                memory.lists[i] =
-                    pull::PullMemory::Kept{fingerprints->of(list), memory.writesTo(list, after)};
-            else
+            if (fingerprints && !apply.keptLocal(list)) {
+                const pull::RowFingerprints* rows = fingerprints->rowsOf(list);
+                memory.lists[i] = pull::PullMemory::Kept{fingerprints->of(list), memory.writesTo(list, after),
+                                                         rows ? *rows : pull::RowFingerprints()};
+            } else
                 memory.lists[i].reset();
         }
         memory.total = after.total;
@@ -184,12 +185,23 @@ StoreTables PullApply::run(const Json& snapshot, const std::vector<TakenRow>& ta
 {
     readQueued(taken);
     readLocal();
-    const auto unchanged = [&](PulledList list) {
+    // What the last apply kept of a list whose tables were not written since.
+    const auto untouched = [&](PulledList list) -> const PullMemory::Kept* {
         if (!memory || !fingerprints || keptLocal(list))
-            return false;
+            return nullptr;
         const std::optional<PullMemory::Kept>& kept = memory->lists[std::size_t(list)];
-        return kept && kept->pulled == fingerprints->of(list) &&
-               kept->writes == PullMemory::writesTo(list, before);
+        return kept && kept->writes == PullMemory::writesTo(list, before) ? &*kept : nullptr;
+    };
+    const auto unchanged = [&](PulledList list) {
+        const PullMemory::Kept* kept = untouched(list);
+        return kept && kept->pulled == fingerprints->of(list);
+    };
+    const auto known = [&](PulledList list) -> std::optional<KnownRows> {
+        const PullMemory::Kept* kept = untouched(list);
+        const RowFingerprints* now = fingerprints ? fingerprints->rowsOf(list) : nullptr;
+        if (!kept || !now)
+            return std::nullopt;
+        return KnownRows{kept->rows, *now};
     };
     const auto list = [&](PulledList which, StoreTables tables, auto write) {
         if (!unchanged(which))
@@ -197,13 +209,14 @@ StoreTables PullApply::run(const Json& snapshot, const std::vector<TakenRow>& ta
     };
     const Json& campaignList = member(snapshot, "campaigns");
     list(PulledList::characters, {StoreTable::characters},
-         [&] { characters(member(snapshot, "characters")); });
+         [&] { characters(member(snapshot, "characters"), known(PulledList::characters)); });
     list(PulledList::campaigns, {StoreTable::campaigns}, [&] { campaigns(campaignList); });
     list(PulledList::encounters, {StoreTable::encounters, StoreTable::combatants, StoreTable::combatLogs},
          [&] { applyPulledEncounters(mapList(campaignList)); });
     list(PulledList::members, {StoreTable::campaignMembers},
          [&] { members(member(snapshot, "campaign_members")); });
-    list(PulledList::npcs, {StoreTable::npcs}, [&] { npcs(member(snapshot, "npcs")); });
+    list(PulledList::npcs, {StoreTable::npcs},
+         [&] { npcs(member(snapshot, "npcs"), known(PulledList::npcs)); });
     list(PulledList::sessions, {StoreTable::calendarSessions},
          [&] { sessions(member(snapshot, "calendar_sessions")); });
     list(PulledList::pins, {StoreTable::entityPins}, [&] { pins(member(snapshot, "entity_pins")); });
@@ -311,16 +324,41 @@ void PullApply::readCombatRows()
 
 // --- Characters ---
 
-void PullApply::characters(const Json& list)
+bool PullApply::KnownRows::unchanged(const QString& uuid) const
+{
+    const auto was = before.rows.constFind(uuid);
+    const auto is = now.rows.constFind(uuid);
+    return was != before.rows.cend() && is != now.rows.cend() && *was == *is;
+}
+
+bool PullApply::KnownRows::noneGone(const KeyedRows& rows) const
+{
+    // The last apply wrote every row it listed and deleted the rest, and nothing was
+    // written since: the stored rows are the ones it listed.
+    if (!before.exact)
+        return false;
+    for (auto it = before.rows.cbegin(); it != before.rows.cend(); ++it)
+        if (!rows.listed(it.key()))
+            return false;
+    return true;
+}
+
+void PullApply::characters(const Json& list, const std::optional<KnownRows>& known)
 {
     mergeWithQueued(
         list, m_queuedCharacters, m_local.characters,
-        [this](const Json& row, const QString& uuid) { writeCharacter(row, uuid); },
+        [this, &known](const Json& row, const QString& uuid) {
+            if (known && !m_characters.listed(uuid) && known->unchanged(uuid))
+                m_characters.passOver(uuid);
+            else
+                writeCharacter(row, uuid, known.has_value());
+        },
         [this](const RowMap& local, const Json*, const QString& uuid) { writeLocalCharacter(local, uuid); });
-    m_characters.deleteUnlisted();
+    if (!known || !known->noneGone(m_characters))
+        m_characters.deleteUnlisted();
 }
 
-void PullApply::writeCharacter(const Json& row, const QString& uuid)
+void PullApply::writeCharacter(const Json& row, const QString& uuid, bool whole)
 {
     const QString name = text(member(row, "name"), QStringLiteral("Unnamed"));
     const QString createdAt = timestamp(member(row, "created_at"), m_utcNow);
@@ -328,7 +366,7 @@ void PullApply::writeCharacter(const Json& row, const QString& uuid)
     const std::int64_t isNpc = flagOr(member(row, "is_npc"), 0);
     const std::int64_t favorite = flagOr(member(row, "is_favorite"), 0);
     const std::int64_t archived = flagOr(member(row, "is_archived"), 0);
-    if (m_characters.holdsVersion(uuid, updatedAt))
+    if (!whole && m_characters.holdsVersion(uuid, updatedAt))
         m_characters.writeAllButDocument(uuid, name, isNpc, favorite, archived, createdAt, updatedAt);
     else
         m_characters.write(uuid, name, isNpc, favorite, archived, documentValue(member(row, "sheet_json")),
@@ -362,16 +400,22 @@ void PullApply::members(const Json& list)
 
 // --- NPCs ---
 
-void PullApply::npcs(const Json& list)
+void PullApply::npcs(const Json& list, const std::optional<KnownRows>& known)
 {
     mergeWithQueued(
         list, m_queuedNpcs, m_local.npcs,
-        [this](const Json& row, const QString& uuid) { writeNpc(row, uuid); },
+        [this, &known](const Json& row, const QString& uuid) {
+            if (known && !m_npcs.listed(uuid) && known->unchanged(uuid))
+                m_npcs.passOver(uuid);
+            else
+                writeNpc(row, uuid, known.has_value());
+        },
         [this](const RowMap& local, const Json*, const QString& uuid) { writeLocalNpc(local, uuid); });
-    m_npcs.deleteUnlisted();
+    if (!known || !known->noneGone(m_npcs))
+        m_npcs.deleteUnlisted();
 }
 
-void PullApply::writeNpc(const Json& row, const QString& uuid)
+void PullApply::writeNpc(const Json& row, const QString& uuid, bool whole)
 {
     const QString name = text(member(row, "name"), QStringLiteral("NPC"));
     const std::int64_t lite = flagOr(member(row, "is_lite"), 1);
@@ -379,7 +423,7 @@ void PullApply::writeNpc(const Json& row, const QString& uuid)
     const std::optional<QString> character = optionalIdentifier(member(row, "character_uuid"));
     const QString createdAt = timestamp(member(row, "created_at"), m_utcNow);
     const QString updatedAt = timestamp(member(row, "updated_at"), m_utcNow);
-    if (m_npcs.holdsVersion(uuid, updatedAt))
+    if (!whole && m_npcs.holdsVersion(uuid, updatedAt))
         m_npcs.writeAllButDocument(uuid, name, lite, archived, character, createdAt, updatedAt);
     else
         m_npcs.write(uuid, name, lite, archived, character, documentValue(member(row, "data_json")),

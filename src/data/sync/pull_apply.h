@@ -83,6 +83,9 @@ struct PullMemory
     {
         Fingerprint pulled;
         std::uint64_t writes = 0;
+        // Each row's, for the lists fingerprinted row by row: of a list that changed, the
+        // rows that did not are passed over.
+        RowFingerprints rows;
     };
     std::array<std::optional<Kept>, pulledListCount> lists;
     // The connection's counts when these were kept: a write the update hook did not see
@@ -154,8 +157,20 @@ private:
     void readSessionFallbacks();
     void readCombatRows();
 
-    void characters(const Json& list);
-    void writeCharacter(const Json& row, const QString& uuid);
+    // The rows of a list the store holds as the last apply left it, before and now.
+    struct KnownRows
+    {
+        const RowFingerprints& before;
+        const RowFingerprints& now;
+
+        bool unchanged(const QString& uuid) const;
+        // Whether the rows stored are all listed again, so that none is to be deleted.
+        bool noneGone(const KeyedRows& rows) const;
+    };
+
+    void characters(const Json& list, const std::optional<KnownRows>& known);
+    // `whole`: the row is known to differ from the stored one, and is written whole.
+    void writeCharacter(const Json& row, const QString& uuid, bool whole);
     void writeLocalCharacter(const RowMap& row, const QString& uuid);
 
     void campaigns(const Json& list);
@@ -164,8 +179,8 @@ private:
 
     void members(const Json& list);
 
-    void npcs(const Json& list);
-    void writeNpc(const Json& row, const QString& uuid);
+    void npcs(const Json& list, const std::optional<KnownRows>& known);
+    void writeNpc(const Json& row, const QString& uuid, bool whole);
     void writeLocalNpc(const RowMap& row, const QString& uuid);
 
     void sessions(const Json& list);

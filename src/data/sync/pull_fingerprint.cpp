@@ -3,6 +3,7 @@
 #include "data/sync/pull_values.h"
 
 #include <QHashFunctions>
+#include <QSet>
 #include <cstring>
 #include <string>
 
@@ -96,6 +97,25 @@ private:
     std::uint64_t m_high = 0x13198a2e03707344ULL;
 };
 
+RowFingerprints rowsOf(const Json& list)
+{
+    RowFingerprints out;
+    QSet<QString> repeated;
+    for (const Json* row : mapList(list)) {
+        const QString uuid = identifier(json::member(*row, "uuid"));
+        if (uuid.isEmpty() || repeated.contains(uuid))
+            continue;
+        if (out.rows.contains(uuid)) {
+            out.rows.remove(uuid);
+            repeated.insert(uuid);
+            out.exact = false;
+            continue;
+        }
+        out.rows.insert(uuid, fingerprintOf(*row));
+    }
+    return out;
+}
+
 } // namespace
 
 Fingerprint fingerprintOf(const Json& value)
@@ -120,6 +140,8 @@ PulledFingerprints prepareSnapshot(Json& snapshot)
     prepared.lists[std::size_t(PulledList::contacts)] = list("contacts");
     prepared.lists[std::size_t(PulledList::shared)] = list("shared");
     prepared.lists[std::size_t(PulledList::notifications)] = list("notifications");
+    prepared.characters = rowsOf(json::member(snapshot, "characters"));
+    prepared.npcs = rowsOf(json::member(snapshot, "npcs"));
     return prepared;
 }
 

@@ -2,6 +2,8 @@
 
 #include "data/json/json_util.h"
 
+#include <QHash>
+#include <QString>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,13 +40,28 @@ struct Fingerprint
 // every text and every bit of every number.
 Fingerprint fingerprintOf(const Json& value);
 
+// The rows of a keyed list by their trimmed uuid. `exact` when each row with a uuid is
+// there: none was listed twice.
+struct RowFingerprints
+{
+    QHash<QString, Fingerprint> rows;
+    bool exact = true;
+};
+
 // What the worker that read a pull's reply learned of it, for the apply on the interface
-// thread: each list's fingerprint.
+// thread: each list's fingerprint, and each character's and NPC's.
 struct PulledFingerprints
 {
     std::array<Fingerprint, pulledListCount> lists;
+    RowFingerprints characters;
+    RowFingerprints npcs;
 
     const Fingerprint& of(PulledList list) const { return lists[std::size_t(list)]; }
+    // The rows of a list fingerprinted one by one; none for the others.
+    const RowFingerprints* rowsOf(PulledList list) const
+    {
+        return list == PulledList::characters ? &characters : list == PulledList::npcs ? &npcs : nullptr;
+    }
 };
 
 // Run on the worker that read the reply: the sheets turned into the text they are stored

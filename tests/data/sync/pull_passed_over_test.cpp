@@ -131,6 +131,40 @@ TEST_F(PullPassedOver, AListWithARowWaitingHereIsAppliedUntilTheServersListIsWri
     EXPECT_EQ(content(), pulled);
 }
 
+TEST_F(PullPassedOver, OfAChangedListOnlyTheRowsThatChangedAreWritten)
+{
+    pull();
+    const auto change = [this](const std::function<void(Json&)>& edit) {
+        edit(m_snapshot);
+        m_fingerprints = pull::prepareSnapshot(m_snapshot);
+    };
+    change([](Json& s) { s["characters"][0]["name"] = "Ann II"; });
+    EXPECT_EQ(pull(), 1);
+    EXPECT_EQ(one("SELECT name FROM characters WHERE uuid = 'c1'"), QStringLiteral("Ann II"));
+
+    // A row of the list written here since is written again, though the server's is as before.
+    exec("UPDATE characters SET name = 'Local' WHERE uuid = 'c2'");
+    change([](Json& s) { s["characters"][0]["name"] = "Ann III"; });
+    pull();
+    EXPECT_EQ(one("SELECT name FROM characters WHERE uuid = 'c2'"), QStringLiteral("Bo"));
+
+    change([](Json& s) { s["characters"].erase(1); });
+    EXPECT_EQ(pull(), 1);
+    EXPECT_EQ(rows("SELECT uuid, name FROM characters"), QStringList({"c1|Ann III"}));
+
+    // Listed twice, a uuid ends as its last listing has it, as it does without fingerprints.
+    change([](Json& s) {
+        Json again = s["characters"][0];
+        again["name"] = "Ann IV";
+        s["characters"].push_back(again);
+    });
+    pull();
+    change([](Json& s) { s["npcs"][0]["name"] = "Captain"; });
+    pull();
+    EXPECT_EQ(rows("SELECT uuid, name FROM characters"), QStringList({"c1|Ann IV"}));
+    EXPECT_EQ(one("SELECT name FROM npcs"), QStringLiteral("Captain"));
+}
+
 TEST_F(PullPassedOver, CombatTimesAreWrittenAgainInANewLocalZone)
 {
     pull();
