@@ -11,6 +11,7 @@
 
 #include "data/json/json_util.h"
 #include "data/store/app_database.h"
+#include "data/sync/pull_fingerprint.h"
 #include "data/sync/pull_values.h"
 
 #include "reference_account.h"
@@ -21,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace rurevuru;
@@ -186,13 +188,19 @@ void emptyAccount(sqlite3* db)
 
 // --- Benchmarks ---
 
+// Argument 2: the snapshot as the worker that read the reply hands it on (sheets encoded,
+// lists fingerprinted there); 1: as parsed, without fingerprints.
 void BM_ApplyRemotePull(benchmark::State& state)
 {
-    const Json data = snapshot(Sizes(int(state.range(0))));
+    Json data = snapshot(Sizes(int(state.range(0))));
+    std::optional<pull::PulledFingerprints> prepared;
+    if (state.range(1) == 2)
+        prepared = pull::prepareSnapshot(data);
+    const pull::PulledFingerprints* fingerprints = prepared ? &*prepared : nullptr;
     test::OpenStore store;
-    store.db.applyRemotePull(data); // the steady state: the store already holds the account
+    store.db.applyRemotePull(data, {}, fingerprints); // the steady state: the store holds the account
     for (auto _ : state)
-        store.db.applyRemotePull(data);
+        store.db.applyRemotePull(data, {}, fingerprints);
     state.counters["rows"] =
         double(store.countOf("SELECT (SELECT COUNT(*) FROM characters) + (SELECT COUNT(*) FROM "
                              "npcs) + (SELECT COUNT(*) FROM combat_logs)"));
@@ -232,13 +240,23 @@ void BM_ApplyRemotePullTenChanged(benchmark::State& state)
 
 // Another device changed half the sheets since the last pull (the other half each time):
 // each arrives with a new sheet and a new "updated_at", so that each is written again.
-// Argument 2: the sheets as the worker that read the reply hands them on (encoded there);
-// 1: as objects, which the apply then encodes on the interface thread.
+// Argument 2: the snapshot as the worker that read the reply hands it on (sheets encoded,
+// lists fingerprinted there); 1: as objects, which the apply then encodes here; 3: as 2,
+// with SQLite's automatic checkpoint made between the applies instead of inside one (what
+// the apply costs without copying the log into the database file).
 void BM_ApplyRemotePullHalfChanged(benchmark::State& state)
 {
     Json data = snapshot(Sizes(int(state.range(0))));
     test::OpenStore store;
-    store.db.applyRemotePull(data);
+    const bool prepare = state.range(1) >= 2;
+    const bool checkpointApart = state.range(1) == 3;
+    if (checkpointApart)
+        execSql(store.db.ready(), "PRAGMA wal_autocheckpoint = 0");
+    {
+        Json first = data;
+        const pull::PulledFingerprints prepared = pull::prepareSnapshot(first);
+        store.db.applyRemotePull(first, {}, prepare ? &prepared : nullptr);
+    }
     Json& characters = data["characters"];
     const std::size_t half = characters.size() / 2;
     int round = 0;
@@ -253,10 +271,13 @@ void BM_ApplyRemotePullHalfChanged(benchmark::State& state)
                                       "Z";
         }
         Json pulled = data;
-        if (state.range(1) == 2)
-            pull::encodeDocuments(pulled);
+        std::optional<pull::PulledFingerprints> prepared;
+        if (prepare)
+            prepared = pull::prepareSnapshot(pulled);
+        if (checkpointApart)
+            sqlite3_wal_checkpoint_v2(store.db.ready(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         state.ResumeTiming();
-        store.db.applyRemotePull(pulled);
+        store.db.applyRemotePull(pulled, {}, prepared ? &*prepared : nullptr);
     }
     state.counters["changed"] = double(half);
 }
@@ -298,12 +319,21 @@ void BM_PlainCatalogInsert(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ApplyRemotePull)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyRemotePull)
+    ->ArgsProduct({{50, 100, 200}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_FirstApplyRemotePull)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ApplyRemotePullTenChanged)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyRemotePullTenChanged)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ApplyRemotePullHalfChanged)
     ->Args({50, 1})
     ->Args({50, 2})
+    ->Args({50, 3})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PlainAccountInsert)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();

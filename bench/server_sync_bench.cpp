@@ -23,11 +23,14 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QFutureWatcher>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace rurevuru;
 using namespace rurevuru::bench;
@@ -107,6 +110,39 @@ double serverMillis(const char* line, int count)
     return seen == 0 ? 0 : total / seen;
 }
 
+// Processor time in ms used so far by this process (every thread) and the server program: on
+// a busy machine the real time of a case is mostly the wait for a processor.
+double processorMillis()
+{
+    rusage own{};
+    getrusage(RUSAGE_SELF, &own);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    double total = ms(own.ru_utime) + ms(own.ru_stime);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(Server::instance().process.processId()));
+    if (stat.open(QIODevice::ReadOnly)) {
+        // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            total += double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 /
+                     double(sysconf(_SC_CLK_TCK));
+    }
+    return total;
+}
+
+// Adds the processor time `timed` takes to `spent`.
+template <typename Timed> void counted(double& spent, Timed timed)
+{
+    const double before = processorMillis();
+    timed();
+    spent += processorMillis() - before;
+}
+
+void reportProcessor(benchmark::State& state, double spent)
+{
+    state.counters["cpu_ms"] = spent / double(std::max<std::int64_t>(1, state.iterations()));
+}
+
 RemoteApi api()
 {
     Server& server = Server::instance();
@@ -131,12 +167,13 @@ void BM_ServerPush(benchmark::State& state)
     sources.siteRoots.local = server.process.siteRoot();
     SyncController sync(store.db, store.folder, sources, log, timers);
     int pushes = 0;
+    double spent = 0;
     for (auto _ : state) {
         state.PauseTiming();
         queueAll(store.db, data);
         const int before = int(server.process.log().count("POST push 200 "));
         state.ResumeTiming();
-        await(sync.flush());
+        counted(spent, [&] { await(sync.flush()); });
         state.PauseTiming();
         pushes += int(server.process.log().count("POST push 200 ")) - before;
         if (store.outboxCount() != 0) {
@@ -148,6 +185,7 @@ void BM_ServerPush(benchmark::State& state)
     state.counters["pushes"] = double(pushes) / double(std::max<std::int64_t>(1, state.iterations()));
     // The server's time summed over the pushes of one flush.
     state.counters["server_ms"] = serverMillis("POST push 200 ", pushes) * state.counters["pushes"];
+    reportProcessor(state, spent);
 }
 
 void BM_ServerPull(benchmark::State& state)
@@ -171,10 +209,12 @@ void BM_ServerPull(benchmark::State& state)
         await(sync.flush());
     }
     std::size_t rows = 0;
+    double spent = 0;
     for (auto _ : state)
-        rows = await(api().pull())["characters"].size();
+        counted(spent, [&] { rows = await(api().pull())["characters"].size(); });
     state.counters["characters"] = double(rows);
     state.counters["server_ms"] = serverMillis("GET pull 200 ", int(state.iterations()));
+    reportProcessor(state, spent);
 }
 
 // The apply of a snapshot the store already holds: the periodic pull that brings nothing new.
@@ -183,24 +223,28 @@ void BM_ClientApplyRemotePull(benchmark::State& state)
     const Json data = snapshot(Sizes(int(state.range(0))));
     test::OpenStore store;
     store.db.applyRemotePull(data);
+    double spent = 0;
     for (auto _ : state)
-        store.db.applyRemotePull(data);
+        counted(spent, [&] { store.db.applyRemotePull(data); });
+    reportProcessor(state, spent);
 }
 
 // The apply into an empty store: the first pull on a device, which push + pull is set against.
 void BM_ClientFirstApplyRemotePull(benchmark::State& state)
 {
     const Json data = snapshot(Sizes(int(state.range(0))));
+    double spent = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
             test::OpenStore store;
             state.ResumeTiming();
-            store.db.applyRemotePull(data);
+            counted(spent, [&] { store.db.applyRemotePull(data); });
             state.PauseTiming();
         }
         state.ResumeTiming();
     }
+    reportProcessor(state, spent);
 }
 
 } // namespace

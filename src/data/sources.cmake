@@ -142,6 +142,8 @@ set(sources
   sync/pull_apply.h
   sync/pull_apply_campaigns.cpp
   sync/pull_apply_encounters.cpp
+  sync/pull_fingerprint.cpp
+  sync/pull_fingerprint.h
   sync/pull_rows.cpp
   sync/pull_rows.h
   sync/pull_values.cpp

@@ -4,6 +4,7 @@
 #include "data/session/session_token_store.h"
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
+#include "data/sync/pull_fingerprint.h"
 #include "data/sync/pulled_account.h"
 #include "data/sync/sync_controller.h"
 #include "state/pins_timer_controller.h"
@@ -222,23 +223,28 @@ QFuture<void> AccountPulls::pullAndApply(ApiEnv env, const QString& token, bool 
     std::optional<RemoteApi> remote;
     QFuture<Json> pulled;
     std::shared_ptr<PullWindow> window;
+    // Filled by the worker that reads the reply, before the reply is handed on: its sheets
+    // are encoded there, and each list fingerprinted, so that the apply here neither encodes
+    // nor compares what the store already holds.
+    const auto prepared = std::make_shared<pull::PulledFingerprints>();
     try {
         remote = m_seams.api(env, token, session);
         // Opened before the request goes out; a pull asked for until now is this one.
         window = std::make_shared<PullWindow>(m_db);
         m_pullAgain = false;
-        pulled = remote->pull();
+        pulled = remote->pull([prepared](Json& snapshot) { *prepared = pull::prepareSnapshot(snapshot); });
     } catch (...) {
         failed(std::current_exception());
         return result;
     }
     whenPulled(
         pulled, this,
-        [this, done, failed, token, catalogs, session, window, remote = *remote](const Json& snapshot) {
+        [this, done, failed, token, catalogs, session, window, prepared,
+         remote = *remote](const Json& snapshot) {
             if (session->ended())
                 return done();
             try {
-                applyPull(snapshot, token, window->taken());
+                applyPull(snapshot, token, window->taken(), *prepared);
             } catch (...) {
                 failed(std::current_exception());
                 return;
@@ -262,10 +268,11 @@ void AccountPulls::pullAgainIfAsked(const Session& session)
     afterwards(pullOnly(), this, [] {});
 }
 
-void AccountPulls::applyPull(const Json& snapshot, const QString& token, const std::vector<TakenRow>& taken)
+void AccountPulls::applyPull(const Json& snapshot, const QString& token, const std::vector<TakenRow>& taken,
+                             const pull::PulledFingerprints& fingerprints)
 {
     const pull::PulledAccount pulled = pull::PulledAccount::decode(snapshot, m_db.clock());
-    m_db.applyRemotePull(snapshot, taken);
+    m_db.applyRemotePull(snapshot, taken, &fingerprints);
     // A preference or a table timer changed here and not yet pushed, or pushed after this
     // snapshot may have been made, is newer than the server's copy: taking the server's
     // would undo it, and the next push would then send the undone value.

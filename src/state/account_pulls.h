@@ -16,6 +16,7 @@ namespace rurevuru {
 
 namespace pull {
 struct PulledAppearance;
+struct PulledFingerprints;
 } // namespace pull
 
 class AppDatabase;
@@ -76,7 +77,8 @@ private:
     // Steps shared by the account pulls: the request, the apply, the catalog. Clears
     // `syncing` on every way out, unless the session ended first.
     QFuture<void> pullAndApply(ApiEnv env, const QString& token, bool catalogs, const Session& session);
-    void applyPull(const Json& snapshot, const QString& token, const std::vector<TakenRow>& taken);
+    void applyPull(const Json& snapshot, const QString& token, const std::vector<TakenRow>& taken,
+                   const pull::PulledFingerprints& fingerprints);
     // Whether a row of this type waits in the outbox or was taken since the pull was sent.
     bool waitsOrTaken(QStringView type, const std::vector<TakenRow>& taken);
     // The pull asked for while the last one ran, once that one has ended.

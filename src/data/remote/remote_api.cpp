@@ -359,11 +359,16 @@ QFuture<Json> RemoteApi::pushEncoded(const QByteArray& body, std::function<void(
         std::move(sent));
 }
 
-QFuture<Json> RemoteApi::pull() const
+QFuture<Json> RemoteApi::pull(std::function<void(Json&)> prepare) const
 {
-    return startCallDecodedAside(
-        client(urlOf(QStringLiteral("pull"))), "GET", m_options.standard, m_options, m_session.get(),
-        [self = *this](const HttpOutcome& outcome) { return self.envelopeOf(outcome); });
+    return startCallDecodedAside(client(urlOf(QStringLiteral("pull"))), "GET", m_options.standard, m_options,
+                                 m_session.get(),
+                                 [self = *this, prepare = std::move(prepare)](const HttpOutcome& outcome) {
+                                     Json snapshot = self.envelopeOf(outcome);
+                                     if (prepare)
+                                         prepare(snapshot);
+                                     return snapshot;
+                                 });
 }
 
 QFuture<Json> RemoteApi::catalogPull(const QString& revision) const

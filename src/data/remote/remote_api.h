@@ -98,7 +98,9 @@ public:
     // this thread once the request has gone out, unless the exchange ended first. A refusal
     // that names one entry fails with PushRefused.
     QFuture<Json> pushEncoded(const QByteArray& body, std::function<void()> sent = {}) const;
-    QFuture<Json> pull() const;
+    // `prepare`, when given, runs on the worker that read the reply, on the account it holds,
+    // before anyone else sees it.
+    QFuture<Json> pull(std::function<void(Json&)> prepare = {}) const;
     QFuture<Json> catalogPull(const QString& revision) const;
 
     // A picture held by the server, by its identifier: the raw bytes of the reply.

@@ -138,6 +138,12 @@ sqlite3* AppDatabase::ready()
     m_statements = std::make_unique<StatementCache>(m_db);
     sqlite3_commit_hook(m_db, &AppDatabase::onCommit, this);
     sqlite3_rollback_hook(m_db, &AppDatabase::onRollback, this);
+    sqlite3_update_hook(
+        m_db,
+        [](void* self, int operation, const char* database, const char* table, sqlite3_int64 rowId) {
+            onUpdate(self, operation, database, table, std::int64_t(rowId));
+        },
+        this);
     return m_db;
 }
 
@@ -183,6 +189,7 @@ void AppDatabase::close()
         m_statements.reset();
         sqlite3_commit_hook(m_db, nullptr, nullptr);
         sqlite3_rollback_hook(m_db, nullptr, nullptr);
+        sqlite3_update_hook(m_db, nullptr, nullptr);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -209,6 +216,8 @@ void AppDatabase::notify()
 
 void AppDatabase::notify(StoreTables tables)
 {
+    if (tables.isAnything())
+        ++m_writes.anything;
     if (m_closed || tables.empty())
         return;
     if (inTransaction()) {
@@ -294,6 +303,26 @@ int AppDatabase::onCommit(void* self)
 void AppDatabase::onRollback(void* self)
 {
     static_cast<AppDatabase*>(self)->m_pending = StoreTables();
+}
+
+void AppDatabase::onUpdate(void* self, int, const char*, const char* table, std::int64_t)
+{
+    WriteCounts& writes = static_cast<AppDatabase*>(self)->m_writes;
+    ++writes.hooked;
+    const std::string_view name(table);
+    for (std::size_t i = 0; i < writes.rows.size(); ++i) {
+        if (tableName(StoreTable(i)) == name) {
+            ++writes.rows[i];
+            return;
+        }
+    }
+}
+
+AppDatabase::WriteCounts AppDatabase::writeCounts() const
+{
+    WriteCounts counts = m_writes;
+    counts.total = m_db ? std::int64_t(sqlite3_total_changes64(m_db)) : 0;
+    return counts;
 }
 
 bool AppDatabase::awaitsDelivery(StoreTables tables) const

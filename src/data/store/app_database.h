@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -20,6 +21,11 @@
 struct sqlite3;
 
 namespace rurevuru {
+
+namespace pull {
+struct PulledFingerprints;
+struct PullMemory;
+} // namespace pull
 
 class AppSupportFolder;
 class Clock;
@@ -315,11 +321,27 @@ public:
     // snapshot may have been made (`taken`); a delete waiting or taken stays a delete. One
     // change event when it has committed. On failure (a whole number sent as anything but a
     // number, a database error) nothing changes, no event is sent and the error is thrown on.
-    void applyRemotePull(const Json& snapshot, const std::vector<TakenRow>& taken = {});
+    // `fingerprints`, made by the worker that read the reply (pull::prepareSnapshot), let a
+    // list the store still holds as the last apply left it be passed over whole.
+    void applyRemotePull(const Json& snapshot, const std::vector<TakenRow>& taken = {},
+                         const pull::PulledFingerprints* fingerprints = nullptr);
     // Replaces the catalog with a pulled one unless the reply says it is unchanged; the
     // homebrew entries and stars made on this device stay. The revision is stored after
     // the commit.
     void applyCatalogPull(const Json& reply);
+
+    // How many rows of each table this connection wrote (as SQLite's update hook reports
+    // them), how many it wrote in all (which a table's wholesale clear may leave out of the
+    // hook), and how many changes were announced as touching anything: what a pull compares
+    // with its last apply's to know that a list was left alone since.
+    struct WriteCounts
+    {
+        std::array<std::uint64_t, std::size_t(StoreTable::clock) + 1> rows{};
+        std::uint64_t hooked = 0;
+        std::int64_t total = 0;
+        std::uint64_t anything = 0;
+    };
+    WriteCounts writeCounts() const;
 
     // --- Session ---
 
@@ -347,6 +369,8 @@ private:
     void deliver(quint64 event, StoreTables tables);
     static int onCommit(void* self);
     static void onRollback(void* self);
+    static void onUpdate(void* self, int operation, const char* database, const char* table,
+                         std::int64_t rowId);
 
     const AppSupportFolder& m_folder;
     const Clock& m_clock;
@@ -364,6 +388,9 @@ private:
     // The latest announced changes, the last one being event `m_announced`.
     std::deque<StoreChange> m_recentChanges;
     OutboxTaken m_taken;
+    WriteCounts m_writes;
+    // What the last apply of a pull left each list as (pull_apply.cpp).
+    std::shared_ptr<pull::PullMemory> m_pullMemory;
 };
 
 } // namespace rurevuru

@@ -4,6 +4,7 @@
 #include "data/sync/pull_values.h"
 #include "platform/clock.h"
 
+#include <QTimeZone>
 #include <sqlite3.h>
 
 #include <string_view>
@@ -12,18 +13,38 @@ namespace rurevuru {
 
 using json::member;
 
-void AppDatabase::applyRemotePull(const Json& snapshot, const std::vector<TakenRow>& taken)
+void AppDatabase::applyRemotePull(const Json& snapshot, const std::vector<TakenRow>& taken,
+                                  const pull::PulledFingerprints* fingerprints)
 {
     sqlite3* db = ready();
     const pull::ApplyingRemoteScope applying(*this);
+    if (!m_pullMemory)
+        m_pullMemory = std::make_shared<pull::PullMemory>();
+    pull::PullMemory& memory = *m_pullMemory;
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    memory.check(writeCounts(), zone);
     StoreTables written;
     {
         // IMMEDIATE: the apply reads before it writes, and no other writer may slip in
         // between what it read and what it writes back.
         Transaction transaction(db, "BEGIN IMMEDIATE");
-        written = pull::PullApply(db, m_uuids, utcNowIso(), m_clock.localNow().toLocal().toIso())
-                      .run(snapshot, taken);
+        pull::PullApply apply(db, m_uuids, utcNowIso(), m_clock.localNow().toLocal().toIso());
+        written = apply.run(snapshot, taken, &memory, fingerprints, writeCounts());
         transaction.commit();
+        const WriteCounts after = writeCounts();
+        for (std::size_t i = 0; i < pull::pulledListCount; ++i) {
+            const auto list = pull::PulledList(i);
+            if (fingerprints && !apply.keptLocal(list)) {
+                const pull::RowFingerprints* rows = fingerprints->rowsOf(list);
+                memory.lists[i] = pull::PullMemory::Kept{fingerprints->of(list), memory.writesTo(list, after),
+                                                         rows ? *rows : pull::RowFingerprints()};
+            } else
+                memory.lists[i].reset();
+        }
+        memory.total = after.total;
+        memory.hooked = after.hooked;
+        memory.anything = after.anything;
+        memory.zone = zone;
     }
     // Only the tables the pull changed: a periodic pull that brought nothing new makes no
     // list read again and nothing repaint.
@@ -32,6 +53,43 @@ void AppDatabase::applyRemotePull(const Json& snapshot, const std::vector<TakenR
 }
 
 namespace pull {
+
+void PullMemory::check(const AppDatabase::WriteCounts& now, const QByteArray& zoneNow)
+{
+    if (now.total - total != std::int64_t(now.hooked - hooked) || now.anything != anything)
+        lists.fill(std::nullopt);
+    if (zoneNow != zone)
+        lists[std::size_t(PulledList::encounters)].reset();
+}
+
+std::uint64_t PullMemory::writesTo(PulledList list, const AppDatabase::WriteCounts& counts)
+{
+    const auto rows = [&counts](StoreTable table) { return counts.rows[std::size_t(table)]; };
+    switch (list) {
+    case PulledList::characters:
+        return rows(StoreTable::characters);
+    case PulledList::campaigns:
+        return rows(StoreTable::campaigns);
+    case PulledList::encounters:
+        return rows(StoreTable::encounters) + rows(StoreTable::combatants) + rows(StoreTable::combatLogs);
+    case PulledList::members:
+        return rows(StoreTable::campaignMembers);
+    case PulledList::npcs:
+        return rows(StoreTable::npcs);
+    case PulledList::sessions:
+        return rows(StoreTable::calendarSessions);
+    case PulledList::pins:
+        return rows(StoreTable::entityPins);
+    case PulledList::contacts:
+        return rows(StoreTable::contacts);
+    case PulledList::shared:
+        return rows(StoreTable::sharedItems);
+    case PulledList::notifications:
+        return rows(StoreTable::notifications);
+    }
+    return 0;
+}
+
 namespace {
 
 SqlValue orDefault(const SqlValue& value, SqlValue fallback)
@@ -122,23 +180,74 @@ template <typename Step> void PullApply::step(StoreTables tables, Step write)
         m_written |= tables;
 }
 
-StoreTables PullApply::run(const Json& snapshot, const std::vector<TakenRow>& taken)
+StoreTables PullApply::run(const Json& snapshot, const std::vector<TakenRow>& taken, const PullMemory* memory,
+                           const PulledFingerprints* fingerprints, const AppDatabase::WriteCounts& before)
 {
     readQueued(taken);
     readLocal();
+    // What the last apply kept of a list whose tables were not written since.
+    const auto untouched = [&](PulledList list) -> const PullMemory::Kept* {
+        if (!memory || !fingerprints || keptLocal(list))
+            return nullptr;
+        const std::optional<PullMemory::Kept>& kept = memory->lists[std::size_t(list)];
+        return kept && kept->writes == PullMemory::writesTo(list, before) ? &*kept : nullptr;
+    };
+    const auto unchanged = [&](PulledList list) {
+        const PullMemory::Kept* kept = untouched(list);
+        return kept && kept->pulled == fingerprints->of(list);
+    };
+    const auto known = [&](PulledList list) -> std::optional<KnownRows> {
+        const PullMemory::Kept* kept = untouched(list);
+        const RowFingerprints* now = fingerprints ? fingerprints->rowsOf(list) : nullptr;
+        if (!kept || !now)
+            return std::nullopt;
+        return KnownRows{kept->rows, *now};
+    };
+    const auto list = [&](PulledList which, StoreTables tables, auto write) {
+        if (!unchanged(which))
+            step(tables, write);
+    };
     const Json& campaignList = member(snapshot, "campaigns");
-    step({StoreTable::characters}, [&] { characters(member(snapshot, "characters")); });
-    step({StoreTable::campaigns}, [&] { campaigns(campaignList); });
-    step({StoreTable::encounters, StoreTable::combatants, StoreTable::combatLogs},
+    list(PulledList::characters, {StoreTable::characters},
+         [&] { characters(member(snapshot, "characters"), known(PulledList::characters)); });
+    list(PulledList::campaigns, {StoreTable::campaigns}, [&] { campaigns(campaignList); });
+    list(PulledList::encounters, {StoreTable::encounters, StoreTable::combatants, StoreTable::combatLogs},
          [&] { applyPulledEncounters(mapList(campaignList)); });
-    step({StoreTable::campaignMembers}, [&] { members(member(snapshot, "campaign_members")); });
-    step({StoreTable::npcs}, [&] { npcs(member(snapshot, "npcs")); });
-    step({StoreTable::calendarSessions}, [&] { sessions(member(snapshot, "calendar_sessions")); });
-    step({StoreTable::entityPins}, [&] { pins(member(snapshot, "entity_pins")); });
-    step({StoreTable::contacts}, [&] { contacts(member(snapshot, "contacts")); });
-    step({StoreTable::sharedItems}, [&] { shared(member(snapshot, "shared")); });
-    step({StoreTable::notifications}, [&] { notifications(member(snapshot, "notifications")); });
+    list(PulledList::members, {StoreTable::campaignMembers},
+         [&] { members(member(snapshot, "campaign_members")); });
+    list(PulledList::npcs, {StoreTable::npcs},
+         [&] { npcs(member(snapshot, "npcs"), known(PulledList::npcs)); });
+    list(PulledList::sessions, {StoreTable::calendarSessions},
+         [&] { sessions(member(snapshot, "calendar_sessions")); });
+    list(PulledList::pins, {StoreTable::entityPins}, [&] { pins(member(snapshot, "entity_pins")); });
+    list(PulledList::contacts, {StoreTable::contacts}, [&] { contacts(member(snapshot, "contacts")); });
+    list(PulledList::shared, {StoreTable::sharedItems}, [&] { shared(member(snapshot, "shared")); });
+    list(PulledList::notifications, {StoreTable::notifications},
+         [&] { notifications(member(snapshot, "notifications")); });
     return m_written;
+}
+
+bool PullApply::keptLocal(PulledList list) const
+{
+    switch (list) {
+    case PulledList::characters:
+        return !m_queuedCharacters.ids.isEmpty();
+    case PulledList::campaigns:
+    case PulledList::encounters:
+    case PulledList::members:
+        return !m_queuedCampaigns.ids.isEmpty();
+    case PulledList::npcs:
+        return !m_queuedNpcs.ids.isEmpty();
+    case PulledList::sessions:
+        return !m_queuedSessions.ids.isEmpty();
+    case PulledList::pins:
+        return m_pinsKept;
+    case PulledList::contacts:
+    case PulledList::shared:
+    case PulledList::notifications:
+        return false;
+    }
+    return true;
 }
 
 void PullApply::readQueued(const std::vector<TakenRow>& taken)
@@ -180,23 +289,33 @@ void PullApply::readLocal()
                                        "SELECT * FROM campaigns WHERE id = ?", m_queuedCampaigns);
     m_local.sessions = readQueuedRows(m_db, "SELECT id, uuid FROM calendar_sessions ORDER BY id",
                                       "SELECT * FROM calendar_sessions WHERE id = ?", m_queuedSessions);
-    {
-        Statement statement(m_db, "SELECT uuid, data_json FROM campaigns ORDER BY id");
-        while (statement.step()) {
-            const QString uuid = statement.column(0).textForm().trimmed();
-            if (!uuid.isEmpty())
-                m_local.campaignDocuments.insert(uuid, statement.column(1).textForm());
-        }
+}
+
+// The rest is read by the step that needs it, before that step writes: no step writes
+// another's tables, and a list passed over reads nothing.
+void PullApply::readCampaignDocuments()
+{
+    Statement statement(m_db, "SELECT uuid, data_json FROM campaigns ORDER BY id");
+    while (statement.step()) {
+        const QString uuid = statement.column(0).textForm().trimmed();
+        if (!uuid.isEmpty())
+            m_local.campaignDocuments.insert(uuid, statement.column(1).textForm());
     }
-    {
-        Statement statement(m_db, "SELECT uuid, links_json, link_count, stars_wishes_count "
-                                  "FROM calendar_sessions ORDER BY id");
-        while (statement.step()) {
-            const QString uuid = statement.column(0).textForm().trimmed();
-            if (!uuid.isEmpty())
-                m_local.sessionFallbacks.insert(uuid, statement.row());
-        }
+}
+
+void PullApply::readSessionFallbacks()
+{
+    Statement statement(m_db, "SELECT uuid, links_json, link_count, stars_wishes_count "
+                              "FROM calendar_sessions ORDER BY id");
+    while (statement.step()) {
+        const QString uuid = statement.column(0).textForm().trimmed();
+        if (!uuid.isEmpty())
+            m_local.sessionFallbacks.insert(uuid, statement.row());
     }
+}
+
+void PullApply::readCombatRows()
+{
     // Every combat row, to compare each campaign's pulled encounters with what is stored.
     m_local.encounters = readAll(m_db, "SELECT * FROM encounters ORDER BY id");
     m_local.combatants = readAll(m_db, "SELECT * FROM combatants ORDER BY id");
@@ -205,16 +324,41 @@ void PullApply::readLocal()
 
 // --- Characters ---
 
-void PullApply::characters(const Json& list)
+bool PullApply::KnownRows::unchanged(const QString& uuid) const
+{
+    const auto was = before.rows.constFind(uuid);
+    const auto is = now.rows.constFind(uuid);
+    return was != before.rows.cend() && is != now.rows.cend() && *was == *is;
+}
+
+bool PullApply::KnownRows::noneGone(const KeyedRows& rows) const
+{
+    // The last apply wrote every row it listed and deleted the rest, and nothing was
+    // written since: the stored rows are the ones it listed.
+    if (!before.exact)
+        return false;
+    for (auto it = before.rows.cbegin(); it != before.rows.cend(); ++it)
+        if (!rows.listed(it.key()))
+            return false;
+    return true;
+}
+
+void PullApply::characters(const Json& list, const std::optional<KnownRows>& known)
 {
     mergeWithQueued(
         list, m_queuedCharacters, m_local.characters,
-        [this](const Json& row, const QString& uuid) { writeCharacter(row, uuid); },
+        [this, &known](const Json& row, const QString& uuid) {
+            if (known && !m_characters.listed(uuid) && known->unchanged(uuid))
+                m_characters.passOver(uuid);
+            else
+                writeCharacter(row, uuid, known.has_value());
+        },
         [this](const RowMap& local, const Json*, const QString& uuid) { writeLocalCharacter(local, uuid); });
-    m_characters.deleteUnlisted();
+    if (!known || !known->noneGone(m_characters))
+        m_characters.deleteUnlisted();
 }
 
-void PullApply::writeCharacter(const Json& row, const QString& uuid)
+void PullApply::writeCharacter(const Json& row, const QString& uuid, bool whole)
 {
     const QString name = text(member(row, "name"), QStringLiteral("Unnamed"));
     const QString createdAt = timestamp(member(row, "created_at"), m_utcNow);
@@ -222,7 +366,7 @@ void PullApply::writeCharacter(const Json& row, const QString& uuid)
     const std::int64_t isNpc = flagOr(member(row, "is_npc"), 0);
     const std::int64_t favorite = flagOr(member(row, "is_favorite"), 0);
     const std::int64_t archived = flagOr(member(row, "is_archived"), 0);
-    if (m_characters.holdsVersion(uuid, updatedAt))
+    if (!whole && m_characters.holdsVersion(uuid, updatedAt))
         m_characters.writeAllButDocument(uuid, name, isNpc, favorite, archived, createdAt, updatedAt);
     else
         m_characters.write(uuid, name, isNpc, favorite, archived, documentValue(member(row, "sheet_json")),
@@ -256,16 +400,22 @@ void PullApply::members(const Json& list)
 
 // --- NPCs ---
 
-void PullApply::npcs(const Json& list)
+void PullApply::npcs(const Json& list, const std::optional<KnownRows>& known)
 {
     mergeWithQueued(
         list, m_queuedNpcs, m_local.npcs,
-        [this](const Json& row, const QString& uuid) { writeNpc(row, uuid); },
+        [this, &known](const Json& row, const QString& uuid) {
+            if (known && !m_npcs.listed(uuid) && known->unchanged(uuid))
+                m_npcs.passOver(uuid);
+            else
+                writeNpc(row, uuid, known.has_value());
+        },
         [this](const RowMap& local, const Json*, const QString& uuid) { writeLocalNpc(local, uuid); });
-    m_npcs.deleteUnlisted();
+    if (!known || !known->noneGone(m_npcs))
+        m_npcs.deleteUnlisted();
 }
 
-void PullApply::writeNpc(const Json& row, const QString& uuid)
+void PullApply::writeNpc(const Json& row, const QString& uuid, bool whole)
 {
     const QString name = text(member(row, "name"), QStringLiteral("NPC"));
     const std::int64_t lite = flagOr(member(row, "is_lite"), 1);
@@ -273,7 +423,7 @@ void PullApply::writeNpc(const Json& row, const QString& uuid)
     const std::optional<QString> character = optionalIdentifier(member(row, "character_uuid"));
     const QString createdAt = timestamp(member(row, "created_at"), m_utcNow);
     const QString updatedAt = timestamp(member(row, "updated_at"), m_utcNow);
-    if (m_npcs.holdsVersion(uuid, updatedAt))
+    if (!whole && m_npcs.holdsVersion(uuid, updatedAt))
         m_npcs.writeAllButDocument(uuid, name, lite, archived, character, createdAt, updatedAt);
     else
         m_npcs.write(uuid, name, lite, archived, character, documentValue(member(row, "data_json")),
@@ -292,6 +442,7 @@ void PullApply::writeLocalNpc(const RowMap& row, const QString& uuid)
 
 void PullApply::sessions(const Json& list)
 {
+    readSessionFallbacks();
     mergeWithQueued(
         list, m_queuedSessions, m_local.sessions,
         [this](const Json& row, const QString& uuid) { writeSession(row, uuid); },

@@ -11,6 +11,7 @@ using json::member;
 
 void PullApply::campaigns(const Json& list)
 {
+    readCampaignDocuments();
     mergeWithQueued(
         list, m_queuedCampaigns, m_local.campaigns,
         [this](const Json& row, const QString& uuid) { writeCampaign(row, uuid); },

@@ -99,6 +99,7 @@ void insertRow(Statement& statement, const RowValues& values, int firstIndex = 1
 
 void PullApply::applyPulledEncounters(const std::vector<const Json*>& campaigns)
 {
+    readCombatRows();
     const RowGroups stored = groupBy(m_local.encounters, "campaign_uuid");
     const RowGroups combatants = groupBy(m_local.combatants, "encounter_uuid");
     const RowGroups logs = groupBy(m_local.logs, "encounter_uuid");

@@ -50,6 +50,9 @@ public:
                  true);
     }
 
+    // A row listed as it is stored: no write, nothing compared.
+    void passOver(const QString& uuid) { m_listed.insert(uuid); }
+    bool listed(const QString& uuid) const { return m_listed.contains(uuid); }
     // Deletes every stored row whose uuid no write named: the server no longer has it.
     void deleteUnlisted();
 
