@@ -1,5 +1,6 @@
-#include "data/store/app_database.h"
+#include "data/formats/json_io.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
