@@ -16,6 +16,7 @@
 #include "features/characters/guild/guild_map.h"
 #include "features/characters/guild/guild_panel.h"
 #include "screen_bench_main.h"
+#include "support/store_fixture.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
 #include "widgets/zoom_viewport.h"

@@ -10,7 +10,6 @@
 #include "support/fake_seams.h"
 #include "support/fake_system_locale.h"
 #include "support/fake_timer_source.h"
-#include "support/store_fixture.h"
 
 #include <memory>
 

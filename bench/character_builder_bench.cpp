@@ -15,6 +15,7 @@
 #include "features/characters/builder/builder_panel.h"
 #include "features/characters/builder/character_builder_screen.h"
 #include "screen_bench_main.h"
+#include "support/store_fixture.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
 #include "widgets/zoom_viewport.h"

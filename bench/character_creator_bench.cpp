@@ -16,6 +16,7 @@
 #include "features/characters/creator/character_creator_screen.h"
 #include "features/characters/creator/source_pills.h"
 #include "screen_bench_main.h"
+#include "support/store_fixture.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"

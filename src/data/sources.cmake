@@ -106,6 +106,7 @@ set(sources
   store/app_database_social.cpp
   store/combat_turn.cpp
   store/combat_turn.h
+  store/combatant_changes.h
   store/futures.h
   store/live_query.cpp
   store/live_query.h
@@ -113,6 +114,7 @@ set(sources
   store/models.h
   store/outbox_taken.cpp
   store/outbox_taken.h
+  store/pin_type.h
   store/rows_changed_here.cpp
   store/rows_changed_here.h
   store/schema.cpp
@@ -124,6 +126,7 @@ set(sources
   store/seed_catalog_monsters.cpp
   store/seed_catalog_spells.cpp
   store/seed_catalog_tables.h
+  store/session_changes.h
   store/sqlite_statement.cpp
   store/sqlite_statement.h
   store/statement_cache.cpp

@@ -1,6 +1,7 @@
 #include "state/catalog_providers.h"
 
 #include "data/catalog/catalog_facts.h"
+#include "data/store/app_database.h"
 #include "state/dependencies.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"

@@ -1,5 +1,6 @@
 #include "state/combat_providers.h"
 
+#include "data/store/app_database.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/store_stream.h"

@@ -12,12 +12,16 @@ namespace rurevuru {
 template <typename T> class ObjectValue final : public StateValue
 {
 public:
-    explicit ObjectValue(std::unique_ptr<T> object) : m_object(std::move(object)) {}
+    explicit ObjectValue(std::unique_ptr<T> object) : m_object(object.release(), &destroy) {}
 
     T& get() const { return *m_object; }
 
 private:
-    std::unique_ptr<T> m_object;
+    // Deleted through a function made where the value is made, so that a reader that only
+    // names T (the store, forward-declared in most places) need not see its definition.
+    static void destroy(T* object) { delete object; }
+
+    std::unique_ptr<T, void (*)(T*)> m_object;
 };
 
 } // namespace rurevuru

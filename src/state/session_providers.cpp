@@ -2,7 +2,6 @@
 
 #include "data/backup/unsent_changes.h"
 #include "data/session/session_token_store.h"
-#include "data/store/app_database.h"
 #include "data/store/futures.h"
 #include "state/platform.h"
 #include "state/preference_providers.h"

@@ -1,5 +1,6 @@
 #include "state/shell_providers.h"
 
+#include "data/store/app_database.h"
 #include "state/session_providers.h"
 #include "state/session_seams.h"
 #include "state/state_container.h"

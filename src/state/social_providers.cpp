@@ -1,5 +1,6 @@
 #include "state/social_providers.h"
 
+#include "data/store/app_database.h"
 #include "state/dependencies.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"

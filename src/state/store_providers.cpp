@@ -1,5 +1,7 @@
 #include "state/store_providers.h"
 
+#include "data/formats/json_io.h"
+#include "data/store/app_database.h"
 #include "state/state_container.h"
 #include "state/store_stream.h"
 

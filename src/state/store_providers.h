@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/store/app_database.h"
-#include "data/formats/json_io.h"
 #include "platform/file_dialogs.h"
 #include "platform/printing.h"
 #include "state/object_value.h"
@@ -10,6 +8,9 @@
 #include "state/stream_value.h"
 
 namespace rurevuru {
+
+class AppDatabase;
+class JsonIo;
 
 // The store and the values its readers build on. The values read from the store live with
 // their area (character_providers.h, campaign_providers.h, calendar_providers.h,

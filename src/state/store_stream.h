@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/store/app_database.h"
 #include "state/live_query_source.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -10,6 +9,8 @@
 #include <vector>
 
 namespace rurevuru {
+
+class AppDatabase;
 
 // A stream over one live query of the store. `open` makes the query from the store;
 // a restart opens a fresh one.

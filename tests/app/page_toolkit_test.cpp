@@ -1,5 +1,6 @@
 #include "app_test_support.h"
 
+#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "state/async_state.h"
 #include "state/value.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "state/session_providers.h"
 #include "state/store_providers.h"
@@ -37,7 +36,7 @@ protected:
 
     std::int64_t count(const char* sql) const
     {
-        Statement statement(db().ready(), sql);
+        Statement statement(connection(), sql);
         return statement.step() ? statement.column(0).toInt() : -1;
     }
 };

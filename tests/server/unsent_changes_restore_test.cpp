@@ -1,6 +1,7 @@
 #include "data/formats/json_io.h"
 #include "data/remote/remote_api.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
 #include "server_process.h"
 #include "state/preference_providers.h"
 #include "state/session_test_support.h"

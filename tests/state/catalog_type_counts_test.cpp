@@ -1,3 +1,4 @@
+#include "data/store/app_database.h"
 #include "state/catalog_providers.h"
 #include "state/catalog_type_counts.h"
 #include "state/state_container.h"

@@ -1,3 +1,4 @@
+#include "data/formats/json_io.h"
 #include "data/sheet/sheet_data.h"
 #include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "data/store/combatant_changes.h"
 #include "data/store/live_query.h"
 #include "data/store/models.h"
 #include "data/store/outbox_taken.h"
+#include "data/store/pin_type.h"
+#include "data/store/session_changes.h"
 #include "data/store/sqlite_statement.h"
 #include "data/store/store_change.h"
 
@@ -196,16 +199,7 @@ public:
                                   const QString& gmNotes = QString(), const QString& location = QString(),
                                   const QString& summary = QString(),
                                   const std::optional<QString>& uuid = std::nullopt);
-    // The columns updateSession may change; an unset one is left as stored.
-    struct SessionChanges
-    {
-        std::optional<QString> notes;
-        std::optional<QString> gmNotes;
-        std::optional<QString> summary;
-        std::optional<QString> recap;
-        std::optional<QString> linksJson;
-        std::optional<std::int64_t> linkCount;
-    };
+    using SessionChanges = rurevuru::SessionChanges;
     // Finds the row by the uuid (else by the row id); writes nothing when nothing is given.
     void updateSession(std::int64_t id, const QString& uuid, std::optional<bool> starsWishesPrompted,
                        const SessionChanges& changes = SessionChanges());
@@ -215,7 +209,7 @@ public:
     std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> watchSessions();
 
     // Trimmed and lower-cased, with older type names mapped to the current ones.
-    static QString normalizePinType(const QString& type);
+    static QString normalizePinType(const QString& type) { return rurevuru::normalizePinType(type); }
     void pin(const QString& type, const QString& entityId);
     void unpin(const QString& type, const QString& entityId);
     void togglePin(const QString& type, const QString& entityId);
@@ -258,27 +252,10 @@ public:
     void addCombatant(const QString& encounterUuid, const QString& name, const QString& sourceType,
                       std::int64_t initiative, std::int64_t ac, std::int64_t hp, std::int64_t maxHp,
                       bool isHidden = false, const std::optional<QString>& sourceUuid = std::nullopt);
-    // The columns updateCombatant may change; an unset one is left as stored.
-    struct CombatantChanges
-    {
-        std::optional<QString> name;
-        std::optional<std::int64_t> initiative;
-        std::optional<std::int64_t> ac;
-        std::optional<std::int64_t> hp;
-        std::optional<std::int64_t> maxHp;
-        std::optional<bool> isHidden;
-        std::optional<std::int64_t> deathSavesSuccess;
-        std::optional<std::int64_t> deathSavesFail;
-        std::optional<QString> conditions;
-    };
+    using CombatantChanges = rurevuru::CombatantChanges;
     // Throws before writing anything when no change is given.
     void updateCombatant(std::int64_t combatantId, const CombatantChanges& changes);
-    // Whom the turn passed to, and in which round, when the combatant whose turn it was left.
-    struct TurnPassed
-    {
-        std::int64_t round = 1;
-        QString name;
-    };
+    using TurnPassed = rurevuru::TurnPassed;
     std::optional<TurnPassed> removeCombatant(std::int64_t combatantId);
     // The encounter's combatants in turn order: what watchCombatants gives first.
     std::vector<Combatant> combatantsOf(const QString& encounterUuid);

@@ -203,7 +203,7 @@ std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> AppDatabase::watchSessi
 
 // --- Pins ---
 
-QString AppDatabase::normalizePinType(const QString& type)
+QString normalizePinType(const QString& type)
 {
     const QString lowered = type.trimmed().toLower();
     if (lowered == olderEncounterPin)

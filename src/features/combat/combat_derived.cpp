@@ -1,6 +1,6 @@
 #include "features/combat/combat_derived.h"
 
-#include "data/store/app_database.h"
+#include "data/store/pin_type.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -85,7 +85,7 @@ CombatDerived CombatDerived::derive(const std::vector<Encounter>& encounters,
     if (d.shown) {
         for (const EntityPin& pin : pins) {
             if (pin.entityId == d.shown->uuid &&
-                AppDatabase::normalizePinType(pin.entityType) == QLatin1String("encounter")) {
+                normalizePinType(pin.entityType) == QLatin1String("encounter")) {
                 d.pinned = true;
                 break;
             }

@@ -1,6 +1,7 @@
 #include "features/combat/combatant_card_state.h"
 
 #include "data/json/json_util.h"
+#include "data/store/app_database.h"
 #include "features/combat/combat_log_text.h"
 #include "features/combat/party_roster.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/store/app_database.h"
+#include "data/store/combatant_changes.h"
 #include "data/store/models.h"
 
 #include <QString>
@@ -10,6 +10,8 @@
 #include <optional>
 
 namespace rurevuru {
+
+class AppDatabase;
 
 // What the texts of the "Edit combatant" dialog hold when it closes with "Save".
 struct CombatantEditTexts
@@ -52,8 +54,7 @@ public:
     static std::optional<std::int64_t> initiativeToStore(const QString& boxText, std::int64_t stored);
     // The changes of a saved dialog: the trimmed name or the stored one when blank, each
     // number as typed (spaces and a sign allowed) or the stored one when it does not read.
-    static AppDatabase::CombatantChanges editedChanges(const Combatant& stored,
-                                                       const CombatantEditTexts& texts);
+    static CombatantChanges editedChanges(const Combatant& stored, const CombatantEditTexts& texts);
 
     static bool isDown(const Combatant& combatant) { return combatant.hp < 1; }
     // Only a combatant that came from a sheet or an NPC card has somewhere to push to.

@@ -1,6 +1,6 @@
 #include "features/combat/encounter_links.h"
 
-#include "data/store/app_database.h"
+#include "data/store/pin_type.h"
 #include "features/combat/combat_derived.h"
 #include "theme/focus_ring.h"
 #include "theme/spacing.h"
@@ -149,7 +149,7 @@ void EncounterLinks::apply(const std::vector<Encounter>& encounters,
     m_rows.apply(first);
     QSet<QString> pinned;
     for (const EntityPin& pin : pins) {
-        if (AppDatabase::normalizePinType(pin.entityType) == QLatin1String("encounter"))
+        if (normalizePinType(pin.entityType) == QLatin1String("encounter"))
             pinned.insert(pin.entityId);
     }
     // The rows stand in the order of the list handed over, one per encounter.

@@ -1,7 +1,7 @@
 #include "features/sessions/session_detail_screen.h"
 
-#include "data/store/app_database.h"
 #include "features/calendar/calendar_screen_state.h"
+#include "features/characters/sheet/sheet_columns_layout.h"
 #include "features/sessions/catalog_search_row.h"
 #include "features/sessions/gifts_card.h"
 #include "features/sessions/handouts_card.h"
@@ -14,7 +14,6 @@
 #include "features/sessions/session_tools.h"
 #include "features/sessions/stars_wishes_card.h"
 #include "features/sessions/table_timer_card.h"
-#include "features/characters/sheet/sheet_columns_layout.h"
 #include "platform/clock.h"
 #include "platform/file_dialogs.h"
 #include "platform/timer_source.h"

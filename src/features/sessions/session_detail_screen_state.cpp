@@ -1,5 +1,6 @@
 #include "features/sessions/session_detail_screen_state.h"
 
+#include "data/store/app_database.h"
 #include "state/pins_timer_controller.h"
 #include "ui/write_failure.h"
 #include "widgets/app_text_field.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/store/app_database.h"
-#include "data/store/models.h"
 #include "data/documents/session_hub_meta.h"
+#include "data/store/models.h"
+#include "data/store/session_changes.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,6 +16,7 @@ class QWidget;
 
 namespace rurevuru {
 
+class AppDatabase;
 class AppTextField;
 class PinsTimerController;
 
@@ -92,7 +93,7 @@ public:
     QString persist(AppDatabase& db, const CalendarSession& session, SessionHubMeta& meta,
                     std::optional<bool> starsPrompted = std::nullopt);
     // What persist hands the store for this document, without writing.
-    AppDatabase::SessionChanges changesFor(SessionHubMeta& meta) const;
+    SessionChanges changesFor(SessionHubMeta& meta) const;
 
     // "mm:ss", the minutes uncapped.
     static QString timerDisplay(std::int64_t displayMs);

@@ -1,5 +1,6 @@
 #include "features/settings/export_page.h"
 
+#include "data/formats/json_io.h"
 #include "features/settings/export_checklist.h"
 #include "features/settings/settings_card_body.h"
 #include "features/settings/settings_text.h"

@@ -1,5 +1,6 @@
 #include "features/shell/app_shell.h"
 
+#include "data/store/app_database.h"
 #include "features/public/public_site_chrome.h"
 #include "features/shell/app_shell_state.h"
 #include "features/shell/desktop_shell.h"

@@ -1,8 +1,8 @@
 #include "features/shell/pin_view.h"
 
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_glance.h"
+#include "data/store/pin_type.h"
 #include "router/location.h"
 
 #include <QDateTime>
@@ -166,7 +166,7 @@ bool underPrefix(const QString& path, const QString& prefix)
 
 PinView pinView(const EntityPin& pin, const PinLists& lists)
 {
-    const QString type = AppDatabase::normalizePinType(pin.entityType);
+    const QString type = normalizePinType(pin.entityType);
     if (type == QLatin1String("character"))
         return characterView(pin, lists);
     if (type == QLatin1String("campaign"))
@@ -182,7 +182,7 @@ PinView pinView(const EntityPin& pin, const PinLists& lists)
 
 bool isPinActive(const EntityPin& pin, const QString& path)
 {
-    const QString type = AppDatabase::normalizePinType(pin.entityType);
+    const QString type = normalizePinType(pin.entityType);
     const QString id = pathSegment(pin.entityId);
     if (type == QLatin1String("character"))
         return underPrefix(path, QStringLiteral("/characters/") + id);

@@ -3,6 +3,7 @@
 #include "data/files/private_files.h"
 #include "data/formats/json_import_steps.h"
 #include "data/formats/json_io_test_support.h"
+#include "data/store/app_database.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,6 @@
 #include "data/formats/json_io.h"
 #include "data/formats/json_io_test_support.h"
+#include "data/store/app_database.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "data/store/app_database.h"
 #include "data/sync/outbox_set_aside.h"
 #include "data/sync/refusal_words.h"
 #include "data/sync/sync_fixture.h"

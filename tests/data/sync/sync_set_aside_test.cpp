@@ -1,3 +1,4 @@
+#include "data/store/app_database.h"
 #include "data/sync/flush_refusals.h"
 #include "data/sync/push_limits.h"
 #include "data/sync/sync_fixture.h"

@@ -1,3 +1,4 @@
+#include "data/store/app_database.h"
 #include "features/auth/auth_text_field.h"
 #include "features/auth/forgot_password_screen.h"
 #include "features/auth/login_screen.h"

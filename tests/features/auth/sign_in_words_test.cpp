@@ -1,3 +1,4 @@
+#include "data/store/app_database.h"
 #include "features/auth/auth_info_banner.h"
 #include "features/auth/auth_primary_button.h"
 #include "features/auth/auth_split_page.h"

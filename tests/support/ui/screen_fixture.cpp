@@ -4,6 +4,7 @@
 #include "app/app_window.h"
 #include "app/router_host.h"
 #include "app/rurevuru_app.h"
+#include "data/store/app_database.h"
 #include "state/auth_controller.h"
 #include "state/campaign_providers.h"
 #include "state/object_value.h"
@@ -24,11 +25,11 @@
 #include "widgets/snack_bar.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFuture>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
-#include <QDir>
-#include <QFuture>
 
 namespace rurevuru::test {
 
@@ -184,6 +185,11 @@ void ScreenFixture::startSignedIn(const FakeUser& user)
 AppDatabase& ScreenFixture::db() const
 {
     return m_container->read(databaseProvider).get();
+}
+
+sqlite3* ScreenFixture::connection() const
+{
+    return db().ready();
 }
 
 std::optional<Campaign> ScreenFixture::storedCampaign(const QString& uuid)

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
+#include "data/session/session_token_store.h"
 #include "data/store/live_query.h"
 #include "data/store/models.h"
-#include "data/session/session_token_store.h"
 #include "state/live_query_source.h"
 #include "state/preference_controllers.h"
 #include "state/provider.h"
@@ -34,8 +33,11 @@
 #include <stdexcept>
 #include <string>
 
+struct sqlite3;
+
 namespace rurevuru {
 
+class AppDatabase;
 class AppSelect;
 class AppStartup;
 class AuthController;
@@ -83,6 +85,8 @@ protected:
     AuthController& auth() const;
     // The window's store.
     AppDatabase& db() const;
+    // Its open connection, for reading the tables directly.
+    sqlite3* connection() const;
 
     // A campaign's row as the campaign list holds it once the events in flight have run;
     // none when there is no such campaign.

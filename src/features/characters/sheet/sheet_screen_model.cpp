@@ -1,8 +1,8 @@
 #include "features/characters/sheet/sheet_screen_model.h"
 
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/pin_type.h"
 
 namespace rurevuru {
 
@@ -107,8 +107,7 @@ QList<SheetShareEntry> sheetShareEntries(const std::vector<SharedItem>& items, c
 bool isCharacterPinned(const std::vector<EntityPin>& pins, const QString& characterUuid)
 {
     for (const EntityPin& pin : pins) {
-        if (AppDatabase::normalizePinType(pin.entityType) == QLatin1String("character") &&
-            pin.entityId == characterUuid)
+        if (normalizePinType(pin.entityType) == QLatin1String("character") && pin.entityId == characterUuid)
             return true;
     }
     return false;
