@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/uuid_source.h"
 #include "reference_account.h"
+#include "server_bench_support.h"
 #include "support/fake_dev_log.h"
 #include "support/fake_timer_source.h"
 #include "support/store_fixture.h"
@@ -33,19 +34,6 @@ using namespace rurevuru;
 using namespace rurevuru::bench;
 
 namespace {
-
-template <typename T> T await(const QFuture<T>& future)
-{
-    if (!future.isFinished()) {
-        QEventLoop loop;
-        QFutureWatcher<T> watcher;
-        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(future);
-        loop.exec();
-    }
-    if constexpr (!std::is_void_v<T>)
-        return future.result();
-}
 
 // Half the reference account with the NPC count of a start's measure, each session in one of
 // the campaigns it holds.
@@ -61,18 +49,6 @@ Json account()
     for (Json& contact : data["contacts"])
         contact["campaigns"] = Json::array({id("kkkkkkkk", i++ % sizes.campaigns)});
     return data;
-}
-
-void queueAll(AppDatabase& db, const Json& data)
-{
-    Statement(db.ready(), "BEGIN").step();
-    for (const auto& [list, type] :
-         {std::pair{"characters", "character"}, std::pair{"campaigns", "campaign"}, std::pair{"npcs", "npc"},
-          std::pair{"calendar_sessions", "calendar_session"}})
-        for (const Json& entry : data[list])
-            db.enqueueOutbox(QString::fromLatin1(type),
-                             QString::fromStdString(entry["uuid"].get<std::string>()));
-    Statement(db.ready(), "COMMIT").step();
 }
 
 } // namespace
