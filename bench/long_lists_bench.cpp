@@ -48,6 +48,7 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "thread_clock.h"
 #include "ui/async_state_view.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@
 #include <memory>
 
 using namespace rurevuru;
+using namespace rurevuru::bench;
 
 namespace {
 
@@ -86,14 +88,6 @@ QString cardDocument(int i)
 SheetData characterSheet(int index)
 {
     return SheetData(bench::fourKilobyteSheet(index));
-}
-
-// This thread's CPU time: the work a user waits for, whatever else the machine runs.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // The longest single turn of the event loop in a timed step: how long the window goes

@@ -15,6 +15,7 @@
 #include "state/session_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "thread_clock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,15 +28,9 @@
 #include <memory>
 
 using namespace rurevuru;
+using namespace rurevuru::bench;
 
 namespace {
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 class Scene
 {

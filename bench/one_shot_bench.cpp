@@ -21,6 +21,7 @@
 #include "state/character_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "thread_clock.h"
 #include "ui/list_row_view.h"
 
 #include <QAbstractItemModel>
@@ -34,17 +35,11 @@
 #include <memory>
 
 using namespace rurevuru;
+using namespace rurevuru::bench;
 
 namespace {
 
 constexpr int kCharacters = 1000;
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 class Scene
 {
