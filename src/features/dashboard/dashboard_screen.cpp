@@ -111,32 +111,73 @@ DashboardScreen::DashboardScreen(StateContainer& container, PageRoute route, QWi
     m_sheetNpcs.follow(state, sheetNpcsProvider, this, [this] { requestRender(); });
     m_sessions.follow(state, sessionsProvider, this, [this] { requestRender(); });
     renderNow();
-    // The page's first frame draws the shell, the greeting and the page's ground; the
-    // cards, laid out where they stand, draw a turn later. Together they took more than a
-    // frame's time in the window's first paint, when every font, glyph and style is met for
-    // the first time; apart, each fits, and nothing on screen moves between the two.
-    holdCards(true);
-    m_welcome->installEventFilter(this);
+    // The page's first frame draws the shell, the greeting and the page's ground; the cards,
+    // laid out where they stand, draw in the turns after it, the stat cards first and the
+    // panels a row at a time. Together they took more than a frame's time in the window's
+    // first paint, when every font, glyph and style is met for the first time; apart, each
+    // fits, and nothing on screen moves between them.
+    holdCards();
 }
 
 DashboardScreen::~DashboardScreen() = default;
 
-void DashboardScreen::holdCards(bool held)
+namespace {
+constexpr int kCardGroups = 3;
+} // namespace
+
+QList<QWidget*> DashboardScreen::cardGroup(int group) const
 {
-    m_cardsHeld = held;
+    if (group == 0)
+        return {m_stats[0], m_stats[1], m_stats[2], m_stats[3]};
+    // Two panels a row on a wide page: the first row, then the second.
+    const int first = (group - 1) * 2;
+    return {m_panels[first], m_panels[first + 1]};
+}
+
+void DashboardScreen::holdCards()
+{
     // Updates disabled, a card is laid out but not drawn; enabling them again asks for its
     // repaint.
-    for (StatCard* card : m_stats)
-        card->setUpdatesEnabled(!held);
-    for (DashPanel* panel : m_panels)
-        panel->setUpdatesEnabled(!held);
+    for (int group = 0; group < kCardGroups; ++group) {
+        for (QWidget* card : cardGroup(group))
+            card->setUpdatesEnabled(false);
+    }
+    m_heldGroups = kCardGroups;
+    m_awaitedPaint = {m_welcome};
+    m_welcome->installEventFilter(this);
+}
+
+void DashboardScreen::releaseNextGroup()
+{
+    if (m_heldGroups == 0)
+        return;
+    const QList<QWidget*> group = cardGroup(kCardGroups - m_heldGroups);
+    --m_heldGroups;
+    for (QWidget* card : group)
+        card->setUpdatesEnabled(true);
+    if (m_heldGroups == 0)
+        return;
+    // The next group waits for this one's paint, which comes a turn later. A group out of
+    // sight never paints, and neither would those below it: they go at once.
+    const bool seen = std::any_of(group.begin(), group.end(), [](QWidget* card) {
+        return card->isVisible() && !card->visibleRegion().isEmpty();
+    });
+    if (!seen) {
+        releaseNextGroup();
+        return;
+    }
+    m_awaitedPaint = group;
+    for (QWidget* card : group)
+        card->installEventFilter(this);
 }
 
 bool DashboardScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_welcome && event->type() == QEvent::Paint && m_cardsHeld) {
-        m_welcome->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { holdCards(false); });
+    if (event->type() == QEvent::Paint && m_awaitedPaint.contains(watched)) {
+        for (QWidget* widget : std::as_const(m_awaitedPaint))
+            widget->removeEventFilter(this);
+        m_awaitedPaint.clear();
+        QTimer::singleShot(0, this, [this] { releaseNextGroup(); });
     }
     return RoutePage::eventFilter(watched, event);
 }

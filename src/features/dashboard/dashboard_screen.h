@@ -96,7 +96,7 @@ public:
     StatCard* statCard(int index) const { return m_stats[index]; }
     DashPanel* panel(int index) const { return m_panels[index]; }
     // Whether the cards still wait for the page's first frame to be drawn.
-    bool cardsHeld() const { return m_cardsHeld; }
+    bool cardsHeld() const { return m_heldGroups > 0; }
 
 protected:
     void render() override;
@@ -114,7 +114,9 @@ private:
                      const CalendarSession* next);
     void showRows(int index, const std::vector<DashRowItem>& items);
     QString cachedMeta(const Character& character, bool npcSheet);
-    void holdCards(bool held);
+    void holdCards();
+    QList<QWidget*> cardGroup(int group) const;
+    void releaseNextGroup();
 
     WatchMember<StreamValue<std::vector<Character>>> m_characters;
     WatchMember<StreamValue<std::vector<Campaign>>> m_campaigns;
@@ -129,7 +131,10 @@ private:
     StatCard* m_stats[4] = {};
     DashPanel* m_panels[4] = {};
     std::unique_ptr<KeyedRowList<DashRowItem, DashListRow>> m_rows[4];
-    bool m_cardsHeld = false;
+    // Card groups not drawn yet, the lowest on the page last.
+    int m_heldGroups = 0;
+    // What is watched for its first paint before the next group is let draw.
+    QList<QWidget*> m_awaitedPaint;
 
     // A sheet's meta line, kept while its document stays the same: an autosave re-delivers
     // every list, and only the shown rows need their sheets read.

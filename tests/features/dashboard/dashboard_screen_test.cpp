@@ -434,18 +434,51 @@ TEST_F(DashboardScreenTest, UpdatesRowsInPlaceAndWaitsWhileHidden)
     EXPECT_TRUE(row->meta().startsWith("Dwarf · ")) << row->meta().toStdString();
 }
 
-TEST_F(DashboardScreenTest, CardsDrawATurnAfterThePagesFirstFrameWhereTheyStand)
+// Notes which of the watched widgets were free to draw when each first painted.
+class FirstPaints final : public QObject
+{
+public:
+    explicit FirstPaints(const QList<QWidget*>& watched) : m_watched(watched)
+    {
+        for (QWidget* widget : watched)
+            widget->installEventFilter(this);
+    }
+    // For each widget that painted: the watched widgets whose updates were on at that moment.
+    QHash<const QObject*, QList<QWidget*>> freeAtPaint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !freeAtPaint.contains(watched)) {
+            QList<QWidget*> free;
+            for (QWidget* widget : std::as_const(m_watched)) {
+                if (widget->updatesEnabled())
+                    free << widget;
+            }
+            freeAtPaint.insert(watched, free);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QWidget*> m_watched;
+};
+
+TEST_F(DashboardScreenTest, CardsDrawInTurnsAfterThePagesFirstFrameWhereTheyStand)
 {
     startSignedIn();
     character(QStringLiteral("Aria"), kNow - kHour);
     DashboardScreen page(state(), PageRoute{});
-    page.resize(1440, 900);
+    page.resize(1440, 1400);
     QList<QWidget*> cards;
     for (int i = 0; i < 4; ++i)
-        cards << page.statCard(i) << page.panel(i);
+        cards << page.statCard(i);
+    for (int i = 0; i < 4; ++i)
+        cards << page.panel(i);
     EXPECT_TRUE(page.cardsHeld());
     for (QWidget* card : cards)
         EXPECT_FALSE(card->updatesEnabled()) << card->objectName().toStdString();
+    FirstPaints paints(QList<QWidget*>{page.welcomeRow()} + cards);
 
     // Laid out while held, the cards keep their places once they draw.
     page.show();
@@ -454,11 +487,40 @@ TEST_F(DashboardScreenTest, CardsDrawATurnAfterThePagesFirstFrameWhereTheyStand)
     for (QWidget* card : cards)
         places << card->geometry();
     ASSERT_TRUE(waitUntil([&] { return !page.cardsHeld(); }));
+    ASSERT_TRUE(waitUntil([&] { return paints.freeAtPaint.size() == 1 + cards.size(); }));
     for (qsizetype i = 0; i < cards.size(); ++i) {
         EXPECT_TRUE(cards[i]->updatesEnabled()) << cards[i]->objectName().toStdString();
         EXPECT_EQ(cards[i]->geometry(), places[i]) << cards[i]->objectName().toStdString();
     }
     EXPECT_TRUE(page.panel(0)->rowsLayout()->count() > 0);
+
+    // Each frame draws one group: the greeting alone, the stat cards, then a row of panels
+    // at a time, each group let go only once the one above it has drawn.
+    const QList<QList<QWidget*>> groups = {
+        {page.welcomeRow()}, cards.mid(0, 4), cards.mid(4, 2), cards.mid(6, 2)};
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        for (QWidget* widget : groups[g]) {
+            const QList<QWidget*> free = paints.freeAtPaint.value(widget);
+            for (qsizetype later = g + 1; later < groups.size(); ++later) {
+                for (QWidget* below : groups[later])
+                    EXPECT_FALSE(free.contains(below))
+                        << below->objectName().toStdString() << " was free when "
+                        << widget->objectName().toStdString() << " first drew";
+            }
+        }
+    }
+}
+
+TEST_F(DashboardScreenTest, CardsOutOfSightAreLetGoWithoutWaitingForAPaint)
+{
+    startSignedIn();
+    DashboardScreen page(state(), PageRoute{});
+    // So short that no panel is in sight: nothing below the stat cards paints.
+    page.resize(1440, 300);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return !page.cardsHeld(); }));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(page.panel(i)->updatesEnabled()) << i;
 }
 
 TEST_F(DashboardScreenTest, GalleryLightAndDark)
