@@ -1,5 +1,6 @@
 #include "app/list_pages_warmup.h"
 
+#include "app/page_stack.h"
 #include "app/router_host.h"
 #include "features/characters/list/character_summary_store.h"
 #include "features/npcs/npc_row_summaries.h"
@@ -41,7 +42,7 @@ const std::array<ListPage, 2> kPages{{
 
 // Each page goes through these, one turn each: every step is well within a frame's work, so a
 // user who comes back meanwhile finds the window answering.
-enum Step { make, style, layOut, kStepsPerPage };
+enum Step { make, place, layOut, kStepsPerPage };
 
 // Lays the page and every widget in it out at its size. Rendering sends a hidden widget's
 // pending moves and resizes to the whole tree before it paints; a single pixel is all it
@@ -170,10 +171,11 @@ bool ListPagesWarmup::runStep()
     // Once shown (opened by the user meanwhile), the page is the visit's to finish.
     if (m_page.isNull() || m_page->isVisible())
         return true;
-    if (step == style)
-        // Rendered as its polish begins, the page styles what it shows.
-        m_page->ensurePolished();
-    else if (step == layOut)
+    if (step == place) {
+        // Put in its stack, the page is styled and rendered as its polish begins.
+        if (auto* stack = qobject_cast<PageStack*>(m_page->parentWidget()))
+            stack->placePages();
+    } else if (step == layOut)
         layOutOffScreen(*m_page);
     return true;
 }

@@ -17,7 +17,7 @@ class TimerSource;
 // sign-in, once their rows are summarised, so that the first visit to either finds its page
 // made, styled, filled and laid out, instead of doing all of that in the turn of the click:
 // the first page of its kind in a process pays for its code and its style rules besides. The
-// work is cut into steps of a fraction of a frame each (made; styled and filled; laid out),
+// work is cut into steps of a fraction of a frame each (made; put in its stack, styled and filled; laid out),
 // one a turn, with a pause between them, and none runs until the user has left mouse and
 // keyboard alone for a moment.
 // A page the user opens before its turn is made by that visit, as any page is; one opened

@@ -59,7 +59,7 @@ RoutePage* NavigationShell::prepareBranch(int index, const QList<PageEntry>& ent
     PageStack* stack = makeBranch(index);
     // Sized as it will show, so that its pages are laid out once, for that size.
     stack->setGeometry(m_stacks->contentsRect());
-    stack->showPages(entries, location);
+    stack->makePages(entries, location);
     return stack->top();
 }
 

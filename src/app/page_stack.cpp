@@ -2,6 +2,8 @@
 
 #include "ui/route_page.h"
 
+#include <algorithm>
+
 namespace rurevuru {
 
 PageStack::PageStack(StateContainer& container, PageMaker maker, QWidget* parent)
@@ -10,6 +12,7 @@ PageStack::PageStack(StateContainer& container, PageMaker maker, QWidget* parent
 
 void PageStack::showPages(const QList<PageEntry>& entries, const Location& location)
 {
+    placePages();
     qsizetype kept = 0;
     while (kept < entries.size() && kept < m_held.size() &&
            m_held[kept].component == entries[kept].component &&
@@ -18,22 +21,51 @@ void PageStack::showPages(const QList<PageEntry>& entries, const Location& locat
     dropFrom(kept);
     for (qsizetype i = 0; i < kept; ++i)
         m_held[i].page->setRoute(entries[i].params, location);
-    for (qsizetype i = kept; i < entries.size(); ++i) {
+    makeFrom(kept, entries, location, true);
+    if (!m_held.isEmpty())
+        setCurrentWidget(m_held.last().page);
+}
+
+void PageStack::makePages(const QList<PageEntry>& entries, const Location& location)
+{
+    placePages();
+    dropFrom(0);
+    makeFrom(0, entries, location, false);
+}
+
+void PageStack::makeFrom(qsizetype index, const QList<PageEntry>& entries, const Location& location,
+                         bool place)
+{
+    for (qsizetype i = index; i < entries.size(); ++i) {
         RoutePage* page =
             m_maker(entries[i].component, m_container, PageRoute{entries[i].params, location}, this);
         if (page == nullptr)
             break;
-        addWidget(page);
+        if (place)
+            addWidget(page);
+        else
+            // Out of sight until it is put in the stack.
+            page->hide();
         m_held.append({entries[i].component, entries[i].componentKey, page});
+        if (place)
+            m_placed = m_held.size();
     }
-    if (!m_held.isEmpty())
-        setCurrentWidget(m_held.last().page);
+}
+
+void PageStack::placePages()
+{
+    if (m_placed == m_held.size())
+        return;
+    for (; m_placed < m_held.size(); ++m_placed)
+        addWidget(m_held[m_placed].page);
+    setCurrentWidget(m_held.last().page);
 }
 
 void PageStack::dropFrom(qsizetype index)
 {
     while (m_held.size() > index) {
         RoutePage* page = m_held.takeLast().page;
+        m_placed = std::min(m_placed, m_held.size());
         removeWidget(page);
         page->hide();
         // The navigation may have been started from inside this page.

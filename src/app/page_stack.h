@@ -21,6 +21,11 @@ public:
     PageStack(StateContainer& container, PageMaker maker, QWidget* parent = nullptr);
 
     void showPages(const QList<PageEntry>& entries, const Location& location);
+    // Makes the pages showPages would, for a branch not shown yet, without putting them in
+    // the stack: a page put in is styled and filled at once, which placePages() leaves to a
+    // later turn. showPages places them first.
+    void makePages(const QList<PageEntry>& entries, const Location& location);
+    void placePages();
 
     QList<RoutePage*> pages() const;
     RoutePage* top() const;
@@ -34,10 +39,13 @@ private:
     };
 
     void dropFrom(qsizetype index);
+    void makeFrom(qsizetype index, const QList<PageEntry>& entries, const Location& location, bool place);
 
     StateContainer& m_container;
     PageMaker m_maker;
     QList<Held> m_held;
+    // Pages of m_held from this index on are made but not in the stack yet.
+    qsizetype m_placed = 0;
 };
 
 } // namespace rurevuru

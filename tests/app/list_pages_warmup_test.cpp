@@ -104,6 +104,42 @@ TEST_F(ListPagesWarmupTest, TheFirstVisitShowsThePageMadeAhead)
     EXPECT_FALSE(npcs->liteEmpty()->isVisible());
 }
 
+// A page made ahead is made in one turn, styled and rendered in the next, and put in its
+// stack at a later step: no turn does all three.
+TEST_F(ListPagesWarmupTest, APageMadeAheadIsMadeStyledAndPlacedInTurnsApart)
+{
+    startSignedIn();
+    fillLists();
+    RoutePage* made = nullptr;
+    for (int at = 0; made == nullptr && at < 2 * ListPagesWarmup::kDelayMs; at += 50) {
+        // The step's timer alone, nothing else of its turn.
+        timers.advance(std::chrono::milliseconds(50));
+        made = madePage(QStringLiteral("/characters"));
+        if (made == nullptr) {
+            settle();
+            ASSERT_TRUE(waitUntil([this] {
+                return !busy(characterSummariesProvider) && !busy(liteNpcSummariesProvider) &&
+                       !busy(sheetNpcSummariesProvider);
+            }));
+        }
+    }
+    ASSERT_NE(made, nullptr);
+    auto* stack = qobject_cast<PageStack*>(made->parentWidget());
+    ASSERT_NE(stack, nullptr);
+    EXPECT_FALSE(made->testAttribute(Qt::WA_WState_Polished)) << "styled in the turn it was made";
+    EXPECT_EQ(stack->indexOf(made), -1);
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(made->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_EQ(stack->indexOf(made), -1) << "put in its stack in the turn it was styled";
+
+    timers.advance(std::chrono::milliseconds(ListPagesWarmup::kStepMs));
+    EXPECT_EQ(stack->currentWidget(), made);
+    EXPECT_FALSE(made->isVisible());
+    idle(std::chrono::milliseconds(1000));
+    EXPECT_EQ(qobject_cast<CharactersScreen*>(made)->rows().rowCount(), kRows);
+}
+
 // A list visited before the warm-up reaches it keeps the page its visit made: the branch is
 // not made again.
 TEST_F(ListPagesWarmupTest, AListVisitedFirstKeepsThePageItsVisitMade)
