@@ -49,9 +49,10 @@ RurevuruApp::RurevuruApp(StateContainer& container, QMainWindow& window, PageMak
     m_mode = &container.watch(themeModeProvider, this, [this] { applyTheme(true); });
     m_color = &container.watch(themeColorProvider, this, [this] { applyTheme(true); });
     applyTheme(false);
-    // Before the window's first paint, whichever page it shows: that turn then draws
-    // without loading fonts or rasterising glyphs.
-    warmTextCaches();
+    // Before the first page's first paint, whichever page it is: that turn then draws
+    // without loading fonts or rasterising glyphs. In steps once the window shows, while
+    // the session is restored or the user signs in, not in the turn before it shows.
+    warmTextCachesInSteps(this);
 
     // Inside the window from the start: the first route is shown while the host is made, and
     // the shell picks its frame by the window's width, so a host outside it would first build

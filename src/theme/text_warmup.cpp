@@ -5,7 +5,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+
+#include <iterator>
 
 namespace rurevuru {
 namespace {
@@ -19,9 +23,17 @@ QString printableAscii()
     return text;
 }
 
-} // namespace
+// Only the styles of the texts nearly every frame draws (rows, cards, labels, buttons and
+// titles; the text roles of the same size and weight share their fonts): loading every style
+// of the program cost the start far more than the first frame gained from it, and a style a
+// page alone uses loads as that page is laid out.
+constexpr TypeRole kWarmRoles[] = {TypeRole::Caption, TypeRole::CaptionStrong, TypeRole::Detail,
+                                   TypeRole::DetailStrong, TypeRole::Body, TypeRole::Label,
+                                   TypeRole::Strong, TypeRole::Title};
+constexpr int kWarmSteps = int(std::size(kWarmRoles)) + 1;
 
-void warmTextCaches()
+// Step `index` of the warm-up: a text style, or, last, the icon font.
+void warmStep(int index)
 {
     // The raster engine keeps its glyphs by font engine, not by device: what is drawn here
     // is what the window's backing store draws from.
@@ -30,25 +42,44 @@ void warmTextCaches()
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::black);
-    const QString text = printableAscii();
-    const auto draw = [&](const QFont& font, const QString& glyphs) {
-        painter.setFont(font);
-        painter.drawText(QPointF(0, 32), glyphs);
-    };
-    // Only the styles of the texts nearly every frame draws (rows, cards, labels, buttons and
-    // titles; the text roles of the same size and weight share their fonts): loading every
-    // style of the program cost the start far more than the first frame gained from it, and
-    // a style a page alone uses loads as that page is laid out.
-    for (const TypeRole role :
-         {TypeRole::Caption, TypeRole::CaptionStrong, TypeRole::Detail, TypeRole::DetailStrong,
-          TypeRole::Body, TypeRole::Label, TypeRole::Strong, TypeRole::Title})
-        draw(roleFont(role), text);
+    if (index < kWarmSteps - 1) {
+        static const QString text = printableAscii();
+        painter.setFont(roleFont(kWarmRoles[index]));
+        painter.drawText(QPointF(0, 32), text);
+        return;
+    }
     // The icon font at the sizes rows, buttons and the navigation use, with icons every
     // signed-in frame shows.
     for (const int size : {16, 18, 20}) {
         for (const char* name : {"search", "chevron-right", "chevron-up", "pin", "star", "plus"})
             Icons::paint(painter, QRectF(0, 0, size, size), IconId(name), Qt::black, size);
     }
+}
+
+// Runs step `index` a turn from now (a step below zero only waits its turn).
+void warmLater(QPointer<QObject> owner, int index)
+{
+    if (!owner || index >= kWarmSteps)
+        return;
+    QTimer::singleShot(0, owner, [owner, index] {
+        if (index >= 0)
+            warmStep(index);
+        warmLater(owner, index + 1);
+    });
+}
+
+} // namespace
+
+void warmTextCaches()
+{
+    for (int index = 0; index < kWarmSteps; ++index)
+        warmStep(index);
+}
+
+void warmTextCachesInSteps(QObject* owner)
+{
+    // Two turns of waiting: the window's show, posted before this, has its turn to itself.
+    warmLater(owner, -2);
 }
 
 } // namespace rurevuru

@@ -1,5 +1,7 @@
 #pragma once
 
+class QObject;
+
 namespace rurevuru {
 
 // Loads the fonts of the text styles nearly every frame draws and the icon font, and draws
@@ -8,5 +10,10 @@ namespace rurevuru {
 // otherwise does all of that in its one turn. Call it once the theme is set and before the
 // window first shows.
 void warmTextCaches();
+
+// The same work, one text style a turn of the event loop, starting two turns from now and
+// stopping with `owner`: the window shows and answers meanwhile, and the steps fill the
+// moments it waits for the session to be restored or for the user to sign in.
+void warmTextCachesInSteps(QObject* owner);
 
 } // namespace rurevuru
