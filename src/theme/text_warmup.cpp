@@ -1,5 +1,6 @@
 #include "theme/text_warmup.h"
 
+#include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/type_role.h"
 
@@ -23,16 +24,26 @@ QString printableAscii()
     return text;
 }
 
-// Only the styles of the texts nearly every frame draws (rows, cards, labels, buttons and
-// titles; the text roles of the same size and weight share their fonts): loading every style
-// of the program cost the start far more than the first frame gained from it, and a style a
-// page alone uses loads as that page is laid out.
-constexpr TypeRole kWarmRoles[] = {TypeRole::Caption, TypeRole::CaptionStrong, TypeRole::Detail,
-                                   TypeRole::DetailStrong, TypeRole::Body, TypeRole::Label,
-                                   TypeRole::Strong, TypeRole::Title};
-constexpr int kWarmSteps = int(std::size(kWarmRoles)) + 1;
+// Only the fonts of the texts nearly every signed-in frame draws (rows, cards, labels,
+// buttons, titles, the navigation's group labels and the brand mark; the text roles of the
+// same size and weight share their fonts): loading every style of the program costs far
+// more than the first frame gains from it, and a style a page alone uses loads as that page
+// is laid out.
+QFont warmFont(int index)
+{
+    constexpr TypeRole roles[] = {TypeRole::Caption,      TypeRole::CaptionStrong, TypeRole::Detail,
+                                  TypeRole::DetailStrong, TypeRole::Body,          TypeRole::Label,
+                                  TypeRole::Strong,       TypeRole::Title,         TypeRole::Small,
+                                  TypeRole::Overline};
+    if (index < int(std::size(roles)))
+        return roleFont(roles[index]);
+    return appFont(11.2, 700, -0.2, kPlayfairFamily);
+}
+constexpr int kWarmFonts = 11;
+// The fonts, then the icon font.
+constexpr int kWarmSteps = kWarmFonts + 1;
 
-// Step `index` of the warm-up: a text style, or, last, the icon font.
+// Step `index` of the warm-up: a font, or, last, the icon font.
 void warmStep(int index)
 {
     // The raster engine keeps its glyphs by font engine, not by device: what is drawn here
@@ -42,15 +53,15 @@ void warmStep(int index)
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::black);
-    if (index < kWarmSteps - 1) {
+    if (index < kWarmFonts) {
         static const QString text = printableAscii();
-        painter.setFont(roleFont(kWarmRoles[index]));
+        painter.setFont(warmFont(index));
         painter.drawText(QPointF(0, 32), text);
         return;
     }
-    // The icon font at the sizes rows, buttons and the navigation use, with icons every
-    // signed-in frame shows.
-    for (const int size : {16, 18, 20}) {
+    // The icon font at the sizes the navigation, rows, buttons and cards use, with icons
+    // every signed-in frame shows.
+    for (const int size : {14, 16, 18, 20, 28}) {
         for (const char* name : {"search", "chevron-right", "chevron-up", "pin", "star", "plus"})
             Icons::paint(painter, QRectF(0, 0, size, size), IconId(name), Qt::black, size);
     }
