@@ -172,9 +172,10 @@ bool ListPagesWarmup::runStep()
     if (m_page.isNull() || m_page->isVisible())
         return true;
     if (step == place) {
-        // Put in its stack, the page is styled and rendered as its polish begins.
+        // Styled in the turn after it was made, the page is put in its stack and filled.
         if (auto* stack = qobject_cast<PageStack*>(m_page->parentWidget()))
             stack->placePages();
+        m_page->renderAhead();
     } else if (step == layOut)
         layOutOffScreen(*m_page);
     return true;

@@ -48,15 +48,22 @@ void RenderScheduler::renderOnShow()
         m_deferred = true;
 }
 
+void RenderScheduler::renderAhead()
+{
+    if (!m_deferred)
+        return;
+    m_deferred = false;
+    m_render();
+}
+
 bool RenderScheduler::aboutToShow() const
 {
     // A page beneath another is polished too when its stack measures its pages; the page a
-    // stack is turning to is its current one already. A page made ahead of its visit, not
-    // put in its stack yet, is styled in the turn after it was made and goes in on top.
+    // stack is turning to is its current one already.
     if (!beneathAnotherPage())
         return true;
     const auto* stack = qobject_cast<const QStackedWidget*>(m_widget->parentWidget());
-    return stack && (stack->currentWidget() == m_widget || stack->indexOf(m_widget) < 0);
+    return stack && stack->currentWidget() == m_widget;
 }
 
 bool RenderScheduler::beneathAnotherPage() const

@@ -31,6 +31,9 @@ public:
     // renders there: showing its body in the constructor would polish every widget of it
     // once out of the window and once again when it moves in.
     void renderOnShow();
+    // For a widget made ahead of its first show and kept out of sight: renders now if its
+    // first render still waits for that show, so the show finds it filled.
+    void renderAhead();
     bool isPending() const { return m_pending; }
     // A render skipped while beneath another page waits for the widget to show.
     bool isDeferred() const { return m_deferred; }

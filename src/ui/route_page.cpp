@@ -34,6 +34,11 @@ void RoutePage::renderNow()
     m_renders->renderNow();
 }
 
+void RoutePage::renderAhead()
+{
+    m_renders->renderAhead();
+}
+
 void RoutePage::renderWhenShown()
 {
     m_renders->renderOnShow();

@@ -44,6 +44,9 @@ public:
     bool renderPending() const;
     // Hidden in a window that shows: another page of the stack lies over this one.
     bool beneathAnotherPage() const;
+    // A page made ahead of its visit, out of sight: its first render, which waits for the
+    // page to show, runs now instead.
+    void renderAhead();
 
 protected:
     // Brings the widgets up to date with the watched values; updates in place.
@@ -57,7 +60,6 @@ protected:
     // Renders when the page first shows, in its window, before its layout first runs and
     // before it paints: for a page whose first render shows many widgets.
     void renderWhenShown();
-
     // Runs after setRoute has stored the new parameters and location (not on construction).
     virtual void routeChanged() {}
     // Goes to a location of the route table; the page may be replaced as a result.

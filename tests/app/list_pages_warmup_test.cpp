@@ -129,15 +129,20 @@ TEST_F(ListPagesWarmupTest, APageMadeAheadIsMadeStyledAndPlacedInTurnsApart)
     EXPECT_FALSE(made->testAttribute(Qt::WA_WState_Polished)) << "styled in the turn it was made";
     EXPECT_EQ(stack->indexOf(made), -1);
 
+    auto* characters = qobject_cast<CharactersScreen*>(made);
+    ASSERT_NE(characters, nullptr);
     QCoreApplication::processEvents();
     EXPECT_TRUE(made->testAttribute(Qt::WA_WState_Polished));
     EXPECT_EQ(stack->indexOf(made), -1) << "put in its stack in the turn it was styled";
+    EXPECT_EQ(characters->stateView()->face(), AsyncStateView::Face::loading)
+        << "filled in the turn it was styled";
 
     timers.advance(std::chrono::milliseconds(ListPagesWarmup::kStepMs));
     EXPECT_EQ(stack->currentWidget(), made);
+    EXPECT_EQ(characters->stateView()->face(), AsyncStateView::Face::body);
     EXPECT_FALSE(made->isVisible());
     idle(std::chrono::milliseconds(1000));
-    EXPECT_EQ(qobject_cast<CharactersScreen*>(made)->rows().rowCount(), kRows);
+    EXPECT_EQ(characters->rows().rowCount(), kRows);
 }
 
 // A list visited before the warm-up reaches it keeps the page its visit made: the branch is
