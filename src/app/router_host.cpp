@@ -18,6 +18,7 @@
 
 #include <QDebug>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -97,6 +98,13 @@ void RouterHost::applyOnce()
             // Made inside the window, which it measures to choose between its frames.
             m_shell = new AppShell(m_container, m_navigationShell, m_views);
             m_views->addWidget(m_shell);
+            if (m_restoreWait != nullptr && m_views->currentWidget() == m_restoreWait) {
+                // The start's restore is over: the empty window shows a turn or two more
+                // while the shell is styled apart from the first page's making, each well
+                // within a frame where together they were two.
+                showShellSoon();
+                return;
+            }
         }
         m_navigationShell->showBranch(*result.branch, result.pages, result.location);
         showView(m_shell);
@@ -116,6 +124,13 @@ void RouterHost::applyOnce()
         m_outside->showPages(result.pages, result.location);
         showView(m_outside);
     }
+}
+
+void RouterHost::showShellSoon()
+{
+    // The shell's widgets are styled in the turn after they were made; the page comes a
+    // turn after that, wherever the router is then.
+    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { apply(); }); });
 }
 
 bool RouterHost::waitForRestore()

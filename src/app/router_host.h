@@ -59,6 +59,7 @@ private:
     void applyOnce();
     // Whether the sign-in page the router shows is only the restore's stand-in.
     bool waitForRestore();
+    void showShellSoon();
     void showView(QWidget* view);
     void dropViewsExcept(const QWidget* keep);
 

@@ -106,10 +106,14 @@ TEST(SessionRouting, CachedAccountSkipsTheSignInPageWhileItsSessionIsRestored)
 
         rig.restored();
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(rig.auth().isSignedIn(), c.signedIn);
-        EXPECT_EQ(shownPage(*host),
-                  c.signedIn ? QStringLiteral("DashboardScreen") : QStringLiteral("LoginScreen"));
+        // The shell is styled in a turn of its own before its first page is made.
+        const QString expected =
+            c.signedIn ? QStringLiteral("DashboardScreen") : QStringLiteral("LoginScreen");
+        for (int turn = 0; turn < 3 && shownPage(*host) != expected; ++turn)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shownPage(*host), expected);
         EXPECT_EQ(made.contains(QStringLiteral("LoginScreen")), c.signInPageMade)
             << made.join(u',').toStdString();
         EXPECT_EQ(host->findChild<QWidget*>(QStringLiteral("restoring-session")), nullptr);
