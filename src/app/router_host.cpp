@@ -4,6 +4,7 @@
 #include "app/navigation_shell.h"
 #include "app/page_stack.h"
 #include "features/shell/app_shell.h"
+#include "features/shell/pins_rail.h"
 #include "platform/timer_source.h"
 #include "router/redirect.h"
 #include "state/auth_controller.h"
@@ -93,15 +94,23 @@ void RouterHost::applyOnce()
         m_error->setErrorText(result.errorText);
         showView(m_error);
     } else if (result.insideShell()) {
+        const bool restored = m_restoreWait != nullptr && m_views->currentWidget() == m_restoreWait;
+        if (m_shell == nullptr && restored && !m_shellListsRead) {
+            // The start's restore is over and the empty window shows a few turns more: the
+            // lists the shell shows are read in this one, the shell is made in the next,
+            // styled in the one after, and the first page is made last, each well within a
+            // frame where together they took two.
+            m_shellListsRead = true;
+            PinsRail::readLists(m_container);
+            QTimer::singleShot(0, this, [this] { apply(); });
+            return;
+        }
         if (m_shell == nullptr) {
             m_navigationShell = new NavigationShell(m_container, m_maker);
             // Made inside the window, which it measures to choose between its frames.
             m_shell = new AppShell(m_container, m_navigationShell, m_views);
             m_views->addWidget(m_shell);
-            if (m_restoreWait != nullptr && m_views->currentWidget() == m_restoreWait) {
-                // The start's restore is over: the empty window shows a turn or two more
-                // while the shell is styled apart from the first page's making, each well
-                // within a frame where together they were two.
+            if (restored) {
                 showShellSoon();
                 return;
             }

@@ -72,6 +72,7 @@ private:
     PageStack* m_outside = nullptr;
     ErrorPage* m_error = nullptr;
     QWidget* m_restoreWait = nullptr;
+    bool m_shellListsRead = false;
     std::unique_ptr<ControllerTimer> m_restoreTimer;
     bool m_restoreWaitOver = false;
     bool m_applying = false;

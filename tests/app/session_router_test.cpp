@@ -107,10 +107,10 @@ TEST(SessionRouting, CachedAccountSkipsTheSignInPageWhileItsSessionIsRestored)
         rig.restored();
         QCoreApplication::processEvents();
         EXPECT_EQ(rig.auth().isSignedIn(), c.signedIn);
-        // The shell is styled in a turn of its own before its first page is made.
+        // The shell is made and styled in turns of their own before its first page is made.
         const QString expected =
             c.signedIn ? QStringLiteral("DashboardScreen") : QStringLiteral("LoginScreen");
-        for (int turn = 0; turn < 3 && shownPage(*host) != expected; ++turn)
+        for (int turn = 0; turn < 5 && shownPage(*host) != expected; ++turn)
             QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(shownPage(*host), expected);

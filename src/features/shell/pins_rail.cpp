@@ -48,6 +48,18 @@ QString itemCount(int n)
 
 } // namespace
 
+void PinsRail::readLists(StateContainer& container)
+{
+    container.read(pinsProvider);
+    container.read(charactersProvider);
+    container.read(sheetNpcsProvider);
+    container.read(campaignsProvider);
+    container.read(npcsProvider);
+    container.read(campaignMembersProvider);
+    container.read(encountersProvider);
+    container.read(sessionsProvider);
+}
+
 PinsRail::PinsRail(StateContainer& container, QWidget* parent)
     : QWidget(parent), m_container(container), m_count(new TextLabel), m_empty(new TextLabel),
       m_hint(new TextLabel), m_scroll(new QScrollArea), m_list(new QWidget),

@@ -31,6 +31,9 @@ class PinsRail : public QWidget
 public:
     static constexpr int kWidth = 264;
     static constexpr int kHeaderHeight = 64;
+    // Reads the lists the rail watches, so that their first reads are done before a rail is
+    // made: a turn of their own for the store's queries.
+    static void readLists(StateContainer& container);
 
     explicit PinsRail(StateContainer& container, QWidget* parent = nullptr);
     ~PinsRail() override;
