@@ -95,13 +95,12 @@ void RouterHost::applyOnce()
         showView(m_error);
     } else if (result.insideShell()) {
         const bool restored = m_restoreWait != nullptr && m_views->currentWidget() == m_restoreWait;
-        if (m_shell == nullptr && restored && !m_shellListsRead) {
+        if (m_shell == nullptr && restored && m_shellListsRead < PinsRail::kListParts) {
             // The start's restore is over and the empty window shows a few turns more: the
-            // lists the shell shows are read in this one, the shell is made in the next,
-            // styled in the one after, and the first page is made last, each well within a
-            // frame where together they took two.
-            m_shellListsRead = true;
-            PinsRail::readLists(m_container);
+            // lists the shell shows are read in the first ones, the shell is made in the
+            // next, styled in the one after, and the first page is made last, each well
+            // within a frame where together they took two.
+            PinsRail::readLists(m_container, m_shellListsRead++);
             QTimer::singleShot(0, this, [this] { apply(); });
             return;
         }

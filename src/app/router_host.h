@@ -72,7 +72,8 @@ private:
     PageStack* m_outside = nullptr;
     ErrorPage* m_error = nullptr;
     QWidget* m_restoreWait = nullptr;
-    bool m_shellListsRead = false;
+    // Parts of the shell's lists read ahead of the shell at a restored start.
+    int m_shellListsRead = 0;
     std::unique_ptr<ControllerTimer> m_restoreTimer;
     bool m_restoreWaitOver = false;
     bool m_applying = false;

@@ -110,7 +110,7 @@ TEST(SessionRouting, CachedAccountSkipsTheSignInPageWhileItsSessionIsRestored)
         // The shell is made and styled in turns of their own before its first page is made.
         const QString expected =
             c.signedIn ? QStringLiteral("DashboardScreen") : QStringLiteral("LoginScreen");
-        for (int turn = 0; turn < 5 && shownPage(*host) != expected; ++turn)
+        for (int turn = 0; turn < 6 && shownPage(*host) != expected; ++turn)
             QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(shownPage(*host), expected);

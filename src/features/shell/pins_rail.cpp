@@ -48,10 +48,13 @@ QString itemCount(int n)
 
 } // namespace
 
-void PinsRail::readLists(StateContainer& container)
+void PinsRail::readLists(StateContainer& container, int part)
 {
+    if (part == 0) {
+        container.read(charactersProvider);
+        return;
+    }
     container.read(pinsProvider);
-    container.read(charactersProvider);
     container.read(sheetNpcsProvider);
     container.read(campaignsProvider);
     container.read(npcsProvider);

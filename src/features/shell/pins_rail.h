@@ -32,8 +32,10 @@ public:
     static constexpr int kWidth = 264;
     static constexpr int kHeaderHeight = 64;
     // Reads the lists the rail watches, so that their first reads are done before a rail is
-    // made: a turn of their own for the store's queries.
-    static void readLists(StateContainer& container);
+    // made, in turns of their own for the store's queries: part 0 the characters, the
+    // longest, part 1 the others.
+    static constexpr int kListParts = 2;
+    static void readLists(StateContainer& container, int part);
 
     explicit PinsRail(StateContainer& container, QWidget* parent = nullptr);
     ~PinsRail() override;
