@@ -53,6 +53,10 @@ TEST(SessionStarts, SignInOnceThenRestoreThenStartOfflineAsTheCachedAccount)
         ASSERT_TRUE(rig.auth().isSignedIn()) << offline;
         EXPECT_EQ(rig.auth().user()->username, QStringLiteral("gamemaster"));
         EXPECT_EQ(host->router().location().path, QStringLiteral("/")) << offline;
+        // The shell's lists are read, the shell made and styled in turns of their own
+        // before the dashboard is made.
+        for (int turn = 0; turn < 6 && shownPage(*host) != QStringLiteral("DashboardScreen"); ++turn)
+            QCoreApplication::processEvents();
         EXPECT_EQ(shownPage(*host), QStringLiteral("DashboardScreen")) << offline;
         host.reset();
     }
