@@ -81,12 +81,6 @@ void warmLater(QPointer<QObject> owner, int index)
 
 } // namespace
 
-void warmTextCaches()
-{
-    for (int index = 0; index < kWarmSteps; ++index)
-        warmStep(index);
-}
-
 void warmTextCachesInSteps(QObject* owner)
 {
     // Two turns of waiting: the window's show, posted before this, has its turn to itself.

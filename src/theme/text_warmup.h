@@ -7,13 +7,10 @@ namespace rurevuru {
 // Loads the fonts of the text styles nearly every frame draws and the icon font, and draws
 // the printable ASCII characters of each once off screen, so that the first frame of a page
 // finds those font engines loaded and their glyphs rasterised: a window's first paint
-// otherwise does all of that in its one turn. Call it once the theme is set and before the
-// window first shows.
-void warmTextCaches();
-
-// The same work, one text style a turn of the event loop, starting two turns from now and
-// stopping with `owner`: the window shows and answers meanwhile, and the steps fill the
-// moments it waits for the session to be restored or for the user to sign in.
+// otherwise does all of that in its one turn. One font a turn of the event loop, starting
+// two turns from now and stopping with `owner`: the window shows and answers meanwhile, and
+// the steps fill the moments it waits for the session to be restored or the user to sign in.
+// Call it once the theme is set.
 void warmTextCachesInSteps(QObject* owner);
 
 } // namespace rurevuru
