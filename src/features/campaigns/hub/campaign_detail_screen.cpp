@@ -1,8 +1,8 @@
 #include "features/campaigns/hub/campaign_detail_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/documents/campaign_hub.h"
 #include "data/documents/travel_route.h"
+#include "data/store/app_database.h"
 #include "features/campaigns/hub/campaign_hub_sections.h"
 #include "features/campaigns/hub/danger_zone.h"
 #include "features/campaigns/hub/hub_sheet_header.h"
@@ -159,7 +159,8 @@ QWidget* CampaignDetailScreen::buildHub(QWidget* parent)
         list->addWidget(accordion);
         list->addSpacing(space::xl);
     }
-    m_danger = new DangerZone(QString(), [this] { deleteCampaign(); }, content);
+    m_danger = new DangerZone(
+        QString(), [this] { deleteCampaign(); }, content);
     list->addWidget(m_danger);
     list->addStretch(1);
     return hub;
