@@ -10,12 +10,23 @@ namespace rurevuru {
 
 // Each face is made in place, a child of the view from the start: a widget tree put
 // together apart and then moved in is re-styled widget by widget at every level it moves.
-AsyncStateView::AsyncStateView(QWidget* body, QWidget* parent)
+AsyncStateView::AsyncStateView(QWidget* body, QWidget* parent) : AsyncStateView(FacesOnly{}, parent)
+{
+    placeBody(body);
+}
+
+AsyncStateView::AsyncStateView(const std::function<QWidget*(QWidget* parent)>& makeBody, QWidget* parent)
+    : AsyncStateView(FacesOnly{}, parent)
+{
+    placeBody(makeBody(m_bodyFace));
+}
+
+AsyncStateView::AsyncStateView(FacesOnly, QWidget* parent)
     : QWidget(parent), m_stack(new QStackedLayout(this)), m_loading(new QWidget(this)),
       m_spinner(new AppSpinner(20, m_loading)), m_error(new TextLabel(QString(), TextRole::BodyMedium, this)),
       m_notFound(new TextLabel(QString(), TextRole::BodyMedium, this)), m_bodyFace(new QWidget(this)),
       m_staleBox(new QWidget(m_bodyFace)),
-      m_staleError(new TextLabel(QString(), TextRole::BodySmall, m_staleBox)), m_body(body)
+      m_staleError(new TextLabel(QString(), TextRole::BodySmall, m_staleBox))
 {
     auto* loading = new QVBoxLayout(m_loading);
     loading->setContentsMargins(0, 24, 0, 24);
@@ -37,12 +48,17 @@ AsyncStateView::AsyncStateView(QWidget* body, QWidget* parent)
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(0);
     bodyColumn->addWidget(m_staleBox);
-    bodyColumn->addWidget(m_body, 1);
     m_stack->addWidget(m_loading);
     m_stack->addWidget(m_error);
     m_stack->addWidget(m_notFound);
     m_stack->addWidget(m_bodyFace);
     m_stack->setCurrentWidget(m_loading);
+}
+
+void AsyncStateView::placeBody(QWidget* body)
+{
+    m_body = body;
+    static_cast<QVBoxLayout*>(m_bodyFace->layout())->addWidget(m_body, 1);
 }
 
 void AsyncStateView::showLoading()

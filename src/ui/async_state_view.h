@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -45,6 +46,9 @@ public:
 
     // The view takes ownership of body.
     explicit AsyncStateView(QWidget* body, QWidget* parent = nullptr);
+    // The body made by makeBody inside the view, given the widget to make it in: a large body
+    // made apart and moved in is styled again widget by widget at every level it moves.
+    AsyncStateView(const std::function<QWidget*(QWidget* parent)>& makeBody, QWidget* parent);
 
     // Shows the state; render is called with the data to show (the current data, or the
     // latest while reloading) before the body is shown.
@@ -103,6 +107,11 @@ public:
     TextLabel* staleErrorLabel() const { return m_staleError; }
 
 private:
+    struct FacesOnly
+    {
+    };
+    AsyncStateView(FacesOnly, QWidget* parent);
+    void placeBody(QWidget* body);
     void showFace(Face face);
 
     QStackedLayout* m_stack;
@@ -113,7 +122,7 @@ private:
     QWidget* m_bodyFace;
     QWidget* m_staleBox = nullptr;
     TextLabel* m_staleError;
-    QWidget* m_body;
+    QWidget* m_body = nullptr;
     Face m_face = Face::loading;
 };
 

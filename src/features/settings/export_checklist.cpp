@@ -54,10 +54,14 @@ ExportCheckDelegate::ExportCheckDelegate(const LiveListModel<ExportItem>& model,
 
 int ExportCheckDelegate::contentHeight(const QModelIndex& index, int) const
 {
+    // Every row's two lines take the same two fonts: their heights are measured once, not for
+    // each of a thousand rows as the list first lays out.
+    static const int titleHeight = QFontMetrics(roleFont(TypeRole::Strong)).height();
+    static const int metaHeight = QFontMetrics(roleFont(TypeRole::Detail)).height();
     const ExportItem& item = m_model.item(index.row());
-    int height = QFontMetrics(roleFont(TypeRole::Strong)).height();
+    int height = titleHeight;
     if (!item.meta.trimmed().isEmpty())
-        height += kMetaGap + QFontMetrics(roleFont(TypeRole::Detail)).height();
+        height += kMetaGap + metaHeight;
     return std::max(kBox, height);
 }
 

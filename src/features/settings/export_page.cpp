@@ -1,6 +1,7 @@
 #include "features/settings/export_page.h"
 
 #include "data/formats/json_io.h"
+#include "features/characters/list/character_summary_store.h"
 #include "features/settings/export_checklist.h"
 #include "features/settings/settings_card_body.h"
 #include "features/settings/settings_text.h"
@@ -84,7 +85,10 @@ ExportPage::ExportPage(StateContainer& container, QWidget* parent)
     column->addWidget(buildObsidianCard());
     column->addWidget(buildJsonCard());
     const auto request = [this] { m_render->request(); };
-    m_container.watch(charactersProvider, this, request);
+    auto& characters = m_container.watch(charactersProvider, this, request);
+    // The lines under the characters come from the summaries the character list keeps (made
+    // on workers), not from reading a thousand sheets here.
+    m_container.watch(characterSummariesProvider, this, request).keepWhile(characters);
     m_container.watch(campaignsProvider, this, request);
     m_container.watch(npcsProvider, this, request);
     m_container.watch(campaignMembersProvider, this, request);
@@ -229,11 +233,20 @@ std::vector<ExportItem> ExportPage::currentItems()
     const QSet<QString>& ticked = m_state.itemSelection;
     switch (m_state.kind) {
     case ExportKind::character: {
-        const std::vector<Character>& characters = listOf(m_container.read(charactersProvider));
+        auto& list = m_container.read(charactersProvider);
+        const std::vector<Character>& characters = listOf(list);
+        // While a batch of summaries is on its way (the page opened before the list was ever
+        // summarised), the sheets are read here as before.
+        auto& summaries = m_container.read(characterSummariesProvider).cache();
+        const bool summarised =
+            summaries.update(&list, list.deliveries(), CharacterSummaryStore::listedOrder(characters));
         items.reserve(characters.size());
-        for (const Character& c : characters)
-            items.push_back(
-                {c.uuid, ExportPageState::title(c.name), characterMetaOf(c), ticked.contains(c.uuid)});
+        for (const Character& c : characters) {
+            const CharacterRowSummary* summary = summarised ? summaries.find(c.uuid) : nullptr;
+            items.push_back({c.uuid, ExportPageState::title(c.name),
+                             summary ? summary->classLevelRace : characterMetaOf(c),
+                             ticked.contains(c.uuid)});
+        }
         break;
     }
     case ExportKind::campaign: {

@@ -2,6 +2,7 @@
 
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_glance.h"
+#include "features/characters/list/character_row_summary.h"
 
 #include <exception>
 
@@ -120,16 +121,7 @@ QString ExportPageState::characterMeta(const Character& character)
             return SheetGlance::of(SheetData());
         }
     }();
-    const std::vector<ClassLevel> classes = sheet.classLevels();
-    QStringList parts;
-    parts << (classes.empty() ? QStringLiteral("Character") : classes.front().name);
-    parts << QStringLiteral("Level ") + QString::number(sheet.level());
-    const QString race = shownValue(json::member(sheet.overview(), "race"));
-    if (!race.isEmpty()) {
-        const QString subrace = shownValue(json::member(sheet.overview(), "subrace"));
-        parts << (subrace.isEmpty() ? race : race + QStringLiteral(" (") + subrace + QLatin1Char(')'));
-    }
-    return parts.join(QStringLiteral(" - "));
+    return CharacterRowSummary::classLevelRaceOf(sheet);
 }
 
 QString ExportPageState::campaignMeta(const Campaign& campaign, const std::vector<CampaignMember>& members)

@@ -1,7 +1,9 @@
-#include "data/store/app_database.h"
 #include "data/formats/json_io.h"
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
+#include "features/characters/list/character_row_summary.h"
+#include "features/characters/list/character_summary_store.h"
 #include "features/screen_rig.h"
 #include "features/settings/export_checklist.h"
 #include "features/settings/export_page.h"
@@ -52,8 +54,13 @@ TEST(ExportMeta, CharacterLines)
         {"not json", "Fighter - Level 1"},
         {R"({"overview":{"race":"Dwarf","subrace":""}})", "Fighter - Level 1 - Dwarf"},
     };
-    for (const auto& [sheet, expected] : cases)
+    // The page reads the line from the character list's kept summaries once they are made,
+    // and from the sheet before: both say the same.
+    for (const auto& [sheet, expected] : cases) {
         EXPECT_EQ(ExportPageState::characterMeta(characterWith(sheet)), expected) << sheet.toStdString();
+        EXPECT_EQ(CharacterRowSummary::of(characterWith(sheet)).classLevelRace, expected)
+            << sheet.toStdString();
+    }
 }
 
 TEST(ExportMeta, CampaignAndNpcLines)
@@ -210,6 +217,28 @@ protected:
 
     QTemporaryDir m_dir;
 };
+
+TEST_F(ExportPageTest, CharacterLinesFollowAnEditedSheetOnceTheSummariesAreMade)
+{
+    startSignedIn();
+    const Character hero = addCharacter(
+        QStringLiteral("Ada"),
+        QStringLiteral(R"({"overview":{"classes":[{"name":"Wizard","level":3}],"race":"Elf"}})"));
+    ExportPage* page = open();
+    ExportChecklist* list = page->itemChecklist();
+    const auto metaShown = [list] {
+        const std::vector<ExportItem>& items = list->model().items();
+        return items.size() == 1 ? items.front().meta : QString();
+    };
+    EXPECT_EQ(metaShown(), QStringLiteral("Wizard - Level 3 - Elf"));
+    // Summarised on workers meanwhile; a sheet edited since then is read again, never shown
+    // from the summary of its older text.
+    ASSERT_TRUE(waitUntil([&] { return state().read(characterSummariesProvider).cache().find(hero.uuid); }));
+    SheetData sheet(json::readObject(QStringLiteral(
+        R"({"overview":{"classes":[{"name":"Rogue","level":4}],"race":"Dwarf","subrace":"Hill"}})")));
+    db().saveCharacter(hero, sheet);
+    ASSERT_TRUE(waitUntil([&] { return metaShown() == QStringLiteral("Rogue - Level 4 - Dwarf (Hill)"); }));
+}
 
 TEST_F(ExportPageTest, CampaignsAreTickedOnceAfterTheFirstListThatHasThem)
 {

@@ -1,8 +1,8 @@
 #include "features/campaigns/hub/campaign_detail_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/documents/campaign_hub.h"
 #include "data/documents/travel_route.h"
+#include "data/store/app_database.h"
 #include "features/campaigns/hub/campaign_hub_sections.h"
 #include "features/campaigns/hub/danger_zone.h"
 #include "features/campaigns/hub/hub_sheet_header.h"
@@ -78,12 +78,12 @@ CampaignDetailScreen::CampaignDetailScreen(StateContainer& container, PageRoute 
         if (section.place == HubSectionPlace::card)
             m_open.insert(section.id);
     }
-    m_hub = buildHub();
-    m_view = new AsyncStateView(m_hub);
-    m_view->notFoundLabel()->setObjectName(QStringLiteral("campaignNotFound"));
-    m_view->notFoundLabel()->setColorToken(&AppTokens::foreground);
+    // Made top down, each part inside its final parent, so that nothing is styled twice.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new AsyncStateView([this](QWidget* parent) { return m_hub = buildHub(parent); }, this);
+    m_view->notFoundLabel()->setObjectName(QStringLiteral("campaignNotFound"));
+    m_view->notFoundLabel()->setColorToken(&AppTokens::foreground);
     layout->addWidget(m_view);
 
     StateContainer& state = this->container();
@@ -104,13 +104,13 @@ CampaignDetailScreen::~CampaignDetailScreen()
     m_refreshers.clear();
 }
 
-QWidget* CampaignDetailScreen::buildHub()
+QWidget* CampaignDetailScreen::buildHub(QWidget* parent)
 {
-    auto* hub = new QWidget;
+    auto* hub = new QWidget(parent);
     auto* column = new QVBoxLayout(hub);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_header = new campaignHub::SheetHeader;
+    m_header = new campaignHub::SheetHeader(hub);
     connect(m_header, &campaignHub::SheetHeader::back, this, [this] { go(QStringLiteral("/campaigns")); });
     connect(m_header, &campaignHub::SheetHeader::togglePin, this, [this](bool) {
         AppDatabase& db = container().read(databaseProvider).get();
@@ -120,21 +120,29 @@ QWidget* CampaignDetailScreen::buildHub()
     connect(m_header, &campaignHub::SheetHeader::collapseAll, this, &CampaignDetailScreen::collapseAll);
     column->addWidget(m_header);
 
+    auto* scroll = new QScrollArea(hub);
+    scroll->setObjectName(QStringLiteral("hubScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
     content->setAttribute(Qt::WA_StaticContents); // a longer hub repaints only what it uncovers
+    scroll->setWidget(content);                   // while it is empty
+    column->addWidget(scroll, 1);
+
     auto* list = new CachedBoxLayout(QBoxLayout::TopToBottom, content);
     list->setNeverSqueeze(true); // a growing section never squeezes the others
     list->setContentsMargins(space::xl, space::md, space::xl, space::xxxl);
     list->setSpacing(0);
-    m_sessionsSlot = new QWidget;
+    m_sessionsSlot = new QWidget(content);
     m_sessionsSlot->setObjectName(QStringLiteral("sessionsCardSlot"));
     auto* slotLayout = new QVBoxLayout(m_sessionsSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
+    list->addWidget(m_sessionsSlot);
     for (const CampaignHubSection& section : campaignHubSections()) {
         if (section.place == HubSectionPlace::card)
             slotLayout->addWidget(section.body(*this, section));
     }
-    list->addWidget(m_sessionsSlot);
     list->addSpacing(space::xl);
     for (const CampaignHubSection& section : campaignHubSections()) {
         if (section.place != HubSectionPlace::accordion)
@@ -144,24 +152,17 @@ QWidget* CampaignDetailScreen::buildHub()
         // their setter while they stay open.
         auto* accordion = new CampaignAccordion(
             section.label, section.desc, [this, &section] { return section.body(*this, section); },
-            sectionTrailing(section));
+            sectionTrailing(section), content);
         accordion->setObjectName(QStringLiteral("accordion-") + id);
         connect(accordion, &CampaignAccordion::toggled, this, [this, id] { toggle(id); });
         m_accordions.insert(id, accordion);
         list->addWidget(accordion);
         list->addSpacing(space::xl);
     }
-    m_danger = new DangerZone(QString(), [this] { deleteCampaign(); });
+    m_danger = new DangerZone(
+        QString(), [this] { deleteCampaign(); }, content);
     list->addWidget(m_danger);
     list->addStretch(1);
-
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("hubScroll"));
-    usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    column->addWidget(scroll, 1);
     return hub;
 }
 

@@ -87,7 +87,7 @@ private:
     friend class HubSectionBodies;
     friend class HubSectionActions;
 
-    QWidget* buildHub();
+    QWidget* buildHub(QWidget* parent);
     QWidget* sectionTrailing(const CampaignHubSection& section);
     // The callback a body writes its section's new value through.
     std::function<void(Json)> storer(const std::string& key);

@@ -99,7 +99,9 @@ std::function<void(const QString&)> HubSectionBodies::navigator(CampaignDetailSc
 
 QWidget* HubSectionBodies::sessions(CampaignDetailScreen& hub, const CampaignHubSection& section)
 {
-    auto* card = new SessionsCard(hub.container(), hub.m_uuid, navigator(hub));
+    // Made in its slot: the card draws its rows as it is made, and moving drawn rows into
+    // the page would style every one of them again.
+    auto* card = new SessionsCard(hub.container(), hub.m_uuid, navigator(hub), hub.m_sessionsSlot);
     // Kept under its own id, which no accordion closes.
     return hub.keep<SessionsCard>(section.id, card, [&hub](SessionsCard& c) {
         c.setRole(campaignHub::textForm(json::member(hub.m_document, "role")));

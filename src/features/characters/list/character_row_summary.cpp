@@ -55,14 +55,30 @@ CharacterRowSummary CharacterRowSummary::of(const Character& character)
         summary.classes = dash(names.join(QStringLiteral(" / ")));
         summary.level = QString::number(SheetData::levelOf(classes));
         summary.raceAndClasses = raceAndClassesOf(sheet, classes);
+        summary.classLevelRace = classLevelRaceOf(sheet);
         summary.days += HeatmapData::changelogDaysOf(sheet.changelog());
     } catch (...) {
         // An unreadable sheet keeps its row, with nothing to tell about it.
         summary.race = summary.classes = summary.level = summary.background = dash(QString());
         summary.raceAndClasses.clear();
+        summary.classLevelRace = classLevelRaceOf(SheetGlance::of(SheetData()));
     }
     summary.updated = pageDateFmt().format(updated);
     return summary;
+}
+
+QString CharacterRowSummary::classLevelRaceOf(const SheetGlance& sheet)
+{
+    const std::vector<ClassLevel> classes = sheet.classLevels();
+    QStringList parts;
+    parts << (classes.empty() ? QStringLiteral("Character") : classes.front().name);
+    parts << QStringLiteral("Level ") + QString::number(sheet.level());
+    const QString race = trimmedAt(sheet.overview(), "race");
+    if (!race.isEmpty()) {
+        const QString subrace = trimmedAt(sheet.overview(), "subrace");
+        parts << (subrace.isEmpty() ? race : race + QStringLiteral(" (") + subrace + QLatin1Char(')'));
+    }
+    return parts.join(QStringLiteral(" - "));
 }
 
 bool CharacterRowSummary::sameVersion(const Character& from, const Character& now)

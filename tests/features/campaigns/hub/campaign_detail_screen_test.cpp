@@ -1,6 +1,6 @@
-#include "data/store/app_database.h"
 #include "data/documents/campaign_hub.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
 #include "features/campaigns/hub/hub_sheet_header.h"
 #include "features/campaigns/hub/sections/botany_hub_body.h"
@@ -27,6 +27,9 @@
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace rurevuru {
 namespace {
@@ -72,6 +75,50 @@ protected:
 
     Campaign campaign;
 };
+
+// Counts the style changes each widget takes while it is watched.
+class StyleChanges : public QObject
+{
+public:
+    StyleChanges() { qApp->installEventFilter(this); }
+    ~StyleChanges() override { qApp->removeEventFilter(this); }
+    int mostTakenBy(const QWidget* root) const
+    {
+        int most = 0;
+        for (const QWidget* widget : root->findChildren<QWidget*>())
+            most = std::max(most, countFor(widget));
+        return most;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++m_counts[watched];
+        return false;
+    }
+
+private:
+    int countFor(const QObject* object) const
+    {
+        const auto it = m_counts.find(object);
+        return it == m_counts.end() ? 0 : it->second;
+    }
+
+    std::unordered_map<const QObject*, int> m_counts;
+};
+
+TEST_F(CampaignDetailScreenTest, OpeningStylesEachWidgetAboutOnceNotAtEveryLevelItMoves)
+{
+    startSignedIn();
+    StyleChanges changes;
+    CampaignDetailScreen* page = openHub();
+    ASSERT_NE(page, nullptr);
+    // A widget is styled as it joins its parent and at most a level or two more while its
+    // card is put together; a page made apart and moved in level by level restyles every
+    // widget at each level (each a full style sheet match once the widget is polished).
+    EXPECT_LE(changes.mostTakenBy(page), 3);
+}
 
 TEST_F(CampaignDetailScreenTest, OpensWithEveryAccordionClosedAndTheMenuExpandsAndCollapses)
 {

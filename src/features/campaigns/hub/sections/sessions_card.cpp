@@ -32,11 +32,26 @@ SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUui
     : QWidget(parent), m_container(container), m_uuid(campaignUuid), m_navigate(std::move(navigate))
 {
     setObjectName(QStringLiteral("sessionsCard"));
+    // The card joins this widget while its body is still empty, and the body's parts are made
+    // inside it: a part moved in after it was made is styled again at every level it moves.
+    auto* calendar = appButton(QStringLiteral("Calendar"),
+                               {.size = ButtonSize::Small, .icon = IconId("calendar"), .iconSize = 14});
+    calendar->setObjectName(QStringLiteral("sessionsCalendar"));
+    connect(calendar, &QPushButton::clicked, this, [this] { m_navigate(calendarPath(m_uuid)); });
     auto* body = new QWidget;
+    auto* card =
+        new SectionCard(QStringLiteral("Sessions"),
+                        QStringLiteral("Session logs with summary, recap, Stars & Wishes, and linked "
+                                       "characters, NPCs, and items."),
+                        body, calendar, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(card);
+
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_starsLine = new QLabel;
+    m_starsLine = new QLabel(body);
     m_starsLine->setObjectName(QStringLiteral("starsWishesLine"));
     m_starsLine->setTextFormat(Qt::RichText);
     m_starsLine->setWordWrap(true);
@@ -45,7 +60,7 @@ SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUui
     column->addWidget(m_starsLine);
     m_table = new SessionsTable([this](const CalendarSession& s) { openSessionNotes(s); },
                                 [this](const CalendarSession& s) { promptStars(s); },
-                                [this](const CalendarSession& s) { cancelStars(s); });
+                                [this](const CalendarSession& s) { cancelStars(s); }, body);
     column->addWidget(m_table);
     auto* schedule = appButton(QStringLiteral("Schedule session"),
                                {.variant = ButtonVariant::Filled, .size = ButtonSize::Small});
@@ -55,31 +70,18 @@ SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUui
         new AdminEmpty({}, QString(),
                        QStringLiteral("No sessions yet. Schedule one on the calendar, then open Session "
                                       "notes to write the log and link people or loot."),
-                       schedule);
+                       schedule, body);
     column->addWidget(m_empty);
-    m_error = new TextLabel(QString(), TextRole::BodyMedium);
+    m_errorBox = new QWidget(body);
+    m_error = new TextLabel(QString(), TextRole::BodyMedium, m_errorBox);
     m_error->setObjectName(QStringLiteral("sessionsError"));
     m_error->setColorToken(&AppTokens::destructive);
     m_error->setWordWrap(true);
-    m_errorBox = new QWidget;
     auto* errorColumn = new QVBoxLayout(m_errorBox);
     errorColumn->setContentsMargins(16, 12, 16, 16);
     errorColumn->addWidget(m_error);
     m_errorBox->hide();
     column->addWidget(m_errorBox);
-
-    auto* calendar = appButton(QStringLiteral("Calendar"),
-                               {.size = ButtonSize::Small, .icon = IconId("calendar"), .iconSize = 14});
-    calendar->setObjectName(QStringLiteral("sessionsCalendar"));
-    connect(calendar, &QPushButton::clicked, this, [this] { m_navigate(calendarPath(m_uuid)); });
-    auto* card =
-        new SectionCard(QStringLiteral("Sessions"),
-                        QStringLiteral("Session logs with summary, recap, Stars & Wishes, and linked "
-                                       "characters, NPCs, and items."),
-                        body, calendar);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(card);
 
     m_watch.follow(container, sessionsProvider, this, [this] { render(); });
     render();

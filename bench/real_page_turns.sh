@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Times the real program's interface-thread turns as a user opens one page 1.2 s after a start
+# on the cached account (1,000 characters, 300 NPCs, 100 campaigns on a local server):
+#   bench/real_page_turns.sh OUTDIR ROUNDS PAGE PROGRAM [PROGRAM ...]
+# PAGE is one-shot or characters (a click in the sidebar), export (Ctrl+, then, 1.2 s later, a
+# click on Export in the settings) or hub (Ctrl+1 on a pinned campaign with MEMBERS seats,
+# 100 unless set, each holding a character; the server is down while it runs, as a pull would
+# clear seats the server does not keep). Each program signs in once; each round starts
+# every program in turn, writing OUTDIR/p<N>_<PAGE>_<round>.txt (the turn logger's log, with
+# the time of the opening press in .mark) and prints, per run and per program, the longest
+# turn in the second after the press (CPU ms), the turn that showed the page and how many
+# turns passed 6.5 ms. Give two programs (one copied from a build before a change) to compare
+# them interleaved. Needs what real_start_turns.sh needs (root, Xvfb, xdotool); SHOT=1 saves a
+# picture of each window after the page opened, PERF=1 a perf profile of the 3 s around the
+# second after it (.perf beside the log, stamped with the clock of the .mark).
+set -u
+if [ -z "${REAL_START_INNER:-}" ]; then
+  REAL_START_INNER=1 exec unshare -n "$0" "$@"
+fi
+. "$(dirname "$0")/real_program_env.sh"
+OUT=$1; ROUNDS=$2; PAGE=$3; shift 3
+PROGS=("$@")
+case $PAGE in one-shot|characters|export|hub) ;; *) echo "unknown page $PAGE"; exit 2 ;; esac
+mkdir -p "$OUT"
+real_env_begin
+
+now_ms() { python3 -c 'import time; print(f"{time.monotonic() * 1000:.2f}")'; }
+
+# Where the window's controls are at 1440 x 900 (the program's first size on this screen).
+click_at() { # x y
+  xdotool mousemove --window $1 $2 $3; sleep 0.2
+  now_ms > $4; xdotool click 1
+}
+
+open_page() { # window markfile
+  local win=$1 mark=$2
+  case $PAGE in
+    one-shot) click_at $win ${ONE_SHOT_XY:-120 195} $mark ;;
+    characters) click_at $win ${CHARACTERS_XY:-120 126} $mark ;;
+    export)
+      xdotool key ctrl+comma; sleep 1.2
+      [ -n "${SHOT:-}" ] && shot $mark.settings.png
+      click_at $win ${EXPORT_XY:-340 497} $mark ;;
+    hub) now_ms > $mark; xdotool key ctrl+1 ;;
+  esac
+}
+
+store_of() { find $1/.local/share/rurevuru -maxdepth 2 -name '*.sqlite' -o -maxdepth 2 -name '*.db' | head -1; }
+
+# A campaign with many seats, each holding one of the account's characters, pinned first.
+seed_hub() {
+  local db=$(store_of $1) n=${MEMBERS:-100}
+  python3 - "$db" "$n" <<'EOF'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1]); n = int(sys.argv[2])
+campaign = db.execute("SELECT uuid FROM campaigns ORDER BY name LIMIT 1").fetchone()[0]
+heroes = [r[0] for r in db.execute("SELECT uuid FROM characters WHERE is_npc = 0 ORDER BY name LIMIT ?", (n,))]
+db.execute("DELETE FROM campaign_members WHERE campaign_uuid = ?", (campaign,))
+db.executemany("INSERT INTO campaign_members (campaign_uuid, character_uuid, display_name, role) VALUES (?, ?, ?, 'player')",
+               [(campaign, h, f"Player {i}") for i, h in enumerate(heroes)])
+db.execute("UPDATE entity_pins SET sort_order = sort_order + 1")
+db.execute("INSERT INTO entity_pins (entity_type, entity_id, sort_order) VALUES ('campaign', ?, 0)", (campaign,))
+db.commit()
+EOF
+}
+
+run_one() { # prog home log
+  local prog=$1 home=$2 log=$3
+  [ $PAGE = hub ] && { kill $spid; wait $spid 2>/dev/null; }
+  in_home $home env TURNLOG_OUT=$log LD_PRELOAD=$TURNLOG_LIB $prog >$log.stdout 2>&1 &
+  local pid=$!
+  wait_for $log "show .*DashboardScreen" 60 || echo "no dashboard ($log)"
+  # A click on the empty pins rail makes the window active, so that its shortcuts reach it.
+  local win=$(program_window)
+  xdotool mousemove --window $win 1300 500 click 1
+  sleep 1.2
+  if [ -n "${PERF:-}" ]; then
+    local target=$pid
+    [ "$(readlink /proc/$pid/exe)" = "$(readlink -f $prog)" ] || target=$(pgrep -P $pid | head -1)
+    perf record -q -k CLOCK_MONOTONIC -e cpu-clock -F 10000 --call-graph ${PERF_CALLS:-fp} -p $target -o $log.perf -- sleep 3 >/dev/null 2>&1 &
+    sleep 0.3
+  fi
+  open_page $win $log.mark
+  sleep ${HOLD:-3}
+  [ -n "${SHOT:-}" ] && shot $log.png
+  kill -TERM $pid; wait $pid 2>/dev/null
+  [ $PAGE = hub ] && start_server
+}
+
+for p in $(seq 0 $((${#PROGS[@]} - 1))); do
+  home=$work/home_$p
+  new_home $home
+  in_home $home env TURNLOG_OUT=$OUT/p${p}_signin.txt LD_PRELOAD=$TURNLOG_LIB ${PROGS[$p]} >/dev/null 2>&1 &
+  pid=$!
+  sign_in $OUT/p${p}_signin.txt
+  sleep 6
+  kill -TERM $pid; wait $pid 2>/dev/null
+  [ $PAGE = hub ] && seed_hub $home
+done
+for r in $(seq $ROUNDS); do
+  for p in $(seq 0 $((${#PROGS[@]} - 1))); do
+    run_one ${PROGS[$p]} $work/home_$p $OUT/p${p}_${PAGE}_$r.txt
+    echo "round $r prog $p: $(uptime)" >> $OUT/load.txt
+  done
+done
+real_env_end
+
+python3 - "$OUT" "$PAGE" "${#PROGS[@]}" <<'EOF'
+import glob, statistics, sys
+out, page, progs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+def read(path):
+    t0, turns, shows = None, [], []
+    for line in open(path):
+        f = line.split()
+        if f[:3] == ["E", "0", "t0"]: t0 = float(f[3])
+        elif f[0] == "T": turns.append((float(f[1]), float(f[2]), float(f[3])))
+        elif f[0] == "E" and len(f) >= 4 and f[2] == "show": shows.append((float(f[1]), f[3]))
+    mark = float(open(path + ".mark").read()) - t0
+    inside = [t for t in turns if mark <= t[0] + t[1] and t[0] < mark + 1000]
+    worst = max(inside, key=lambda t: t[2], default=(0, 0, 0))
+    shown = [t for t in inside for s in shows if s[0] >= mark and t[0] <= s[0] <= t[0] + t[1]]
+    return worst, mark, (shown[0] if shown else None), sum(t[2] > 6.5 for t in inside), len(inside)
+for p in range(progs):
+    longest = []
+    for path in sorted(glob.glob(f"{out}/p{p}_{page}_*.txt"), key=lambda s: int(s.rsplit("_", 1)[1][:-4])):
+        worst, mark, shown, over, n = read(path)
+        longest.append(worst[2])
+        sh = f"{shown[2]:.1f}" if shown else "-"
+        print(f"{path}: longest {worst[2]:.1f} ms CPU ({worst[1]:.1f} wall) at +{worst[0] - mark:.0f} ms; "
+              f"show turn {sh}; {over} of {n} turns over 6.5 ms")
+    if longest:
+        print(f"p{p} {page}: longest turn min / median / max {min(longest):.1f} / "
+              f"{statistics.median(longest):.1f} / {max(longest):.1f} ms CPU ({len(longest)} runs)")
+EOF
