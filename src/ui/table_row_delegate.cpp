@@ -19,7 +19,9 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 namespace rurevuru {
@@ -39,6 +41,8 @@ constexpr int kMeasuredRows = 500;
 constexpr int kRowsPerStep = 100;
 // Shaped cell texts kept: a few tall pages of rows with all their columns.
 constexpr qsizetype kShapedCells = 4096;
+// Button strips kept: a row's buttons differ only by a few toggles.
+constexpr qsizetype kStrips = 32;
 
 QFont bodyFont()
 {
@@ -749,42 +753,107 @@ void TableRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QPoint pointer(-1, -1);
     if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
         pointer = view->viewport()->mapFromGlobal(QCursor::pos());
-    painter->setFont(emphasizedFont());
-    for (const auto& [button, box] : buttonRects(index, option.rect)) {
-        const bool hovered = box.contains(pointer);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        if (hovered)
-            painter->fillPath(path, tokens.accent);
-        else if (button.look == TableButton::Look::outlined)
-            painter->fillPath(path, tokens.background);
-        if (button.look == TableButton::Look::outlined) {
-            painter->setPen(QPen(tokens.border, 1));
-            painter->drawPath(path);
-        }
-        if (button.look != TableButton::Look::icon) {
-            painter->setPen(hovered ? tokens.accentForeground : tokens.foreground);
-            painter->drawText(box, Qt::AlignCenter, button.label);
-            continue;
-        }
-        const QColor tone = button.tone == TableButton::Tone::primary    ? tokens.primary
-                            : button.tone == TableButton::Tone::favorite ? m_favoriteTone
-                                                                         : tokens.mutedForeground;
-        if (button.filled) {
-            painter->setPen(QPen(tone, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter->setBrush(tone);
-            painter->drawPath(starPath(QRectF(box).center(), 15, 0.6));
-            painter->setBrush(Qt::NoBrush);
-        } else {
-            Icons::paint(*painter, QRectF(box), button.icon, tone, kIconSize);
-        }
-    }
+    paintButtonStrip(*painter, buttonRects(index, option.rect), tokens, pointer);
     if (const QColor bar = barColor(index, option.widget); bar.isValid())
         painter->fillRect(QRect(option.rect.left(), option.rect.top(), kBarWidth, option.rect.height()), bar);
     if (index.row() + 1 < index.model()->rowCount())
         painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1),
                           tokens.border);
     painter->restore();
+}
+
+void TableRowDelegate::paintButtons(QPainter& painter, const QList<QPair<TableButton, QRect>>& placed,
+                                    const AppTokens& tokens, const QPoint& pointer) const
+{
+    painter.setFont(emphasizedFont());
+    for (const auto& [button, box] : placed) {
+        const bool hovered = box.contains(pointer);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        if (hovered)
+            painter.fillPath(path, tokens.accent);
+        else if (button.look == TableButton::Look::outlined)
+            painter.fillPath(path, tokens.background);
+        if (button.look == TableButton::Look::outlined) {
+            painter.setPen(QPen(tokens.border, 1));
+            painter.drawPath(path);
+        }
+        if (button.look != TableButton::Look::icon) {
+            painter.setPen(hovered ? tokens.accentForeground : tokens.foreground);
+            painter.drawText(box, Qt::AlignCenter, button.label);
+            continue;
+        }
+        const QColor tone = button.tone == TableButton::Tone::primary    ? tokens.primary
+                            : button.tone == TableButton::Tone::favorite ? m_favoriteTone
+                                                                         : tokens.mutedForeground;
+        if (button.filled) {
+            painter.setPen(QPen(tone, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(tone);
+            painter.drawPath(starPath(QRectF(box).center(), 15, 0.6));
+            painter.setBrush(Qt::NoBrush);
+        } else {
+            Icons::paint(painter, QRectF(box), button.icon, tone, kIconSize);
+        }
+    }
+}
+
+void TableRowDelegate::paintButtonStrip(QPainter& painter, const QList<QPair<TableButton, QRect>>& placed,
+                                        const AppTokens& tokens, const QPoint& pointer) const
+{
+    if (placed.isEmpty())
+        return;
+    QRect strip;
+    for (const auto& entry : placed)
+        strip |= entry.second;
+    // Most rows show the same few strips (a star and a pin on or off): each is drawn once
+    // and copied. A strip under the pointer shows a hovered button, and a painter that does
+    // not move by whole pixels would place the copy apart from what it draws: those draw.
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform& moved = painter.transform();
+    const bool copyable = !strip.contains(pointer) && ratio == std::floor(ratio) &&
+                          moved.type() <= QTransform::TxTranslate && moved.dx() == std::floor(moved.dx()) &&
+                          moved.dy() == std::floor(moved.dy());
+    if (!copyable) {
+        paintButtons(painter, placed, tokens, pointer);
+        return;
+    }
+    const QColor colors[] = {tokens.background, tokens.border,          tokens.foreground,
+                             tokens.primary,    tokens.mutedForeground, m_favoriteTone};
+    const QFont font = emphasizedFont();
+    if (!std::equal(std::begin(colors), std::end(colors), std::begin(m_stripColors)) ||
+        !(m_stripFont == font) || m_stripRatio != ratio) {
+        m_strips.clear();
+        std::copy(std::begin(colors), std::end(colors), std::begin(m_stripColors));
+        m_stripFont = font;
+        m_stripRatio = ratio;
+    }
+    // What each button shows and where, as raw bytes: built for every row painted.
+    QByteArray key;
+    for (const auto& [button, box] : placed) {
+        const int parts[] = {int(button.look),          int(button.tone),
+                             button.filled ? 1 : 0,     int(button.icon.codepoint()),
+                             box.left() - strip.left(), box.width(),
+                             int(button.label.size())};
+        key.append(reinterpret_cast<const char*>(parts), sizeof(parts));
+        key.append(reinterpret_cast<const char*>(button.label.constData()),
+                   qsizetype(button.label.size() * sizeof(QChar)));
+    }
+    auto found = m_strips.constFind(key);
+    if (found == m_strips.cend()) {
+        QPixmap drawn(strip.size() * int(ratio));
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter onStrip(&drawn);
+            onStrip.setRenderHint(QPainter::Antialiasing);
+            onStrip.translate(-strip.topLeft());
+            paintButtons(onStrip, placed, tokens, QPoint(-1, -1));
+        }
+        if (m_strips.size() >= kStrips)
+            m_strips.clear();
+        found = m_strips.insert(key, drawn);
+    }
+    painter.drawPixmap(strip.topLeft(), *found);
 }
 
 void TableRowDelegate::paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
