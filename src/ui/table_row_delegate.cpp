@@ -568,12 +568,12 @@ void TableRowDelegate::followRows(const RowsChange& change)
 void TableRowDelegate::rowsChanged(const RowsChange& change)
 {
     followRows(change);
-    if (change.kind == RowsChange::Kind::data && m_needsKnown) {
-        // New values in rows move the columns only when what the columns need changed;
-        // otherwise the view repaints the changed rows itself.
-        const QList<int> before = m_needs;
+    if (change.kind != RowsChange::Kind::all && m_needsKnown) {
+        // Rows changed, moved, added or removed move the columns only when what the columns
+        // need changed; otherwise the view repaints the rows that changed or shifted itself.
+        const QList<int> before[] = {m_needs, m_wants, m_whole};
         m_needsKnown = false;
-        if (neededWidths() == before)
+        if (neededWidths() == before[0] && m_wants == before[1] && m_whole == before[2])
             return;
     } else {
         m_needsKnown = false;
