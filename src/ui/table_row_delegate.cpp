@@ -431,9 +431,7 @@ bool TableRowDelegate::measureRows(int limit) const
         return column.cells == TableColumn::Cells::position;
     });
     if (all && positions && (whole || m_positionRows != measured)) {
-        m_positionWidth = 0;
-        for (int position = 1; position <= measured; ++position)
-            m_positionWidth = std::max(m_positionWidth, widthOf(0, QString::number(position)));
+        m_positionWidth = widestPosition(fonts[0], measured);
         m_positionRows = measured;
     }
     if (whole) {
@@ -446,6 +444,38 @@ bool TableRowDelegate::measureRows(int limit) const
         }
     }
     return all;
+}
+
+int TableRowDelegate::widestPosition(const QFont& font, int count)
+{
+    // Shaping hundreds of numbers cost more than the rest of a table's first measure. A
+    // number is about as wide as its digits: only the widest by their digits, within what
+    // kerning might take, are shaped. With figures all of one width (any of them could be
+    // the widest) a few stand for the rest.
+    constexpr qreal kKerning = 1.5;
+    constexpr std::size_t kShaped = 32;
+    const QFontMetrics metrics(font);
+    const QFontMetricsF exact(font);
+    qreal digit[10];
+    for (int d = 0; d < 10; ++d)
+        digit[d] = exact.horizontalAdvance(QChar(u'0' + d));
+    std::vector<std::pair<qreal, int>> numbers;
+    numbers.reserve(std::size_t(std::max(0, count)));
+    qreal most = 0;
+    for (int position = 1; position <= count; ++position) {
+        qreal width = 0;
+        for (int rest = position; rest > 0; rest /= 10)
+            width += digit[rest % 10];
+        numbers.emplace_back(width, position);
+        most = std::max(most, width);
+    }
+    std::erase_if(numbers, [most](const auto& number) { return number.first < most - kKerning; });
+    const auto shaped = numbers.begin() + std::ptrdiff_t(std::min(kShaped, numbers.size()));
+    std::partial_sort(numbers.begin(), shaped, numbers.end(), std::greater<>());
+    int widest = 0;
+    for (auto number = numbers.begin(); number != shaped; ++number)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::number(number->second)));
+    return widest;
 }
 
 QList<int> TableRowDelegate::neededWidths() const

@@ -195,6 +195,8 @@ public:
     // The width of a date column ("Dec 15, 2026") that never cuts a date, at least `least`.
     static int dateColumnWidth(int least);
     static QRect contentRect(const QRect& rowRect);
+    // The width of the widest of the positions 1 to `count` in `font`.
+    static int widestPosition(const QFont& font, int count);
     // What a record's row ends with: an outlined "Open" (Enter), a plain "Edit" and a plain
     // "Archive" (Delete).
     static QList<TableButton> openEditArchive(int open, int edit, int archive);

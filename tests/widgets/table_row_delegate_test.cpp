@@ -1,5 +1,6 @@
 #include "theme/app_fonts.h"
 #include "theme/app_tokens.h"
+#include "theme/type_role.h"
 #include "ui/table_row_delegate.h"
 
 #include <QImage>
@@ -523,6 +524,33 @@ TEST(TableRowDelegate, CopiedButtonStripsLookAsDrawnOnes)
                               drawn(1, AppTokens::light(), Qt::white, true)),
               60)
         << "a star and a pin on look apart from both off";
+}
+
+} // namespace
+} // namespace rurevuru
+
+namespace rurevuru {
+namespace {
+
+// The widest position found from its digits is the widest of every position shaped, in the
+// table's fonts and a font whose figures are all of one width.
+TEST(TableRowDelegate, WidestPositionIsTheWidestShaped)
+{
+    loadAppFonts();
+    QFont fixedFigures(QStringLiteral("monospace"));
+    fixedFigures.setPixelSize(14);
+    for (const QFont& font : {roleFont(TypeRole::Body), roleFont(TypeRole::Label), fixedFigures}) {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (int count = 1; count <= 1200; ++count) {
+            widest = std::max(widest, metrics.horizontalAdvance(QString::number(count)));
+            if (count % 37 == 0 || count == 9 || count == 99 || count == 100 || count == 500 ||
+                count == 1200) {
+                EXPECT_EQ(TableRowDelegate::widestPosition(font, count), widest)
+                    << font.family().toStdString() << " up to " << count;
+            }
+        }
+    }
 }
 
 } // namespace
