@@ -278,7 +278,8 @@ private:
             return {};
         const int week = (cell.left() - labelWidth()) / step();
         const int day = (cell.top() - ActivityHeatmap::kMonthStrip - 4) / step();
-        return m_owner->grid().weeks.value(week)[std::size_t(day)].tooltip;
+        const HeatmapGrid& grid = m_owner->grid();
+        return grid.tooltip(grid.weeks.value(week)[std::size_t(day)]);
     }
 
     const ActivityHeatmap* m_owner;
