@@ -505,6 +505,9 @@ QList<int> TableRowDelegate::neededWidths() const
     QList<int> wants(count, 0);
     QList<int> whole(count, 0);
     const QList<int> content = contentWidths();
+    // Shaped once for every column rather than for each (the padding only adds to them).
+    const int readable = AdminTable::readableTextWidth(0);
+    const int kept = AdminTable::keptTextWidth(0);
     for (qsizetype c = 0; c < count; ++c) {
         needs[c] = std::max(needs[c], values[c]);
         const AdminColumnWidth& rule = m_columns[c].width;
@@ -512,10 +515,10 @@ QList<int> TableRowDelegate::neededWidths() const
             wants[c] = actionsWidth(false);
         } else if (rule.kind == AdminColumnWidth::Kind::Flex) {
             const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
-            wants[c] = std::max(titles[c], std::min(values[c], AdminTable::readableTextWidth(pad)));
+            wants[c] = std::max(titles[c], std::min(values[c], readable + pad));
             // The name reads whole before a column that may leave stays beside it.
             if (rule.keep > 0)
-                whole[c] = std::max(wants[c], std::min(values[c], AdminTable::keptTextWidth(pad)));
+                whole[c] = std::max(wants[c], std::min(values[c], kept + pad));
         } else if (rule.kind == AdminColumnWidth::Kind::Fixed) {
             wants[c] = int(rule.value);
         } else {
