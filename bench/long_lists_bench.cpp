@@ -348,7 +348,8 @@ void BM_ReturnAfterSave(benchmark::State& state)
         scene.saveOneRow();
         state.SetIterationTime(timed(
             [&] {
-                scene.stack->setCurrentWidget(scene.page);
+                // The click that goes back is a turn of its own: the page renders in it.
+                turn([&] { scene.stack->setCurrentWidget(scene.page); });
                 scene.settle();
             },
             wall));

@@ -50,16 +50,17 @@ int contentWidth(int rowWidth)
 
 } // namespace
 
-ListRowDelegate::TextMeasure::TextMeasure(const QFont& font)
-    : m_metrics(font),
-      m_oneLine(
-          m_metrics.boundingRect(QRect(0, 0, kLargeHeight, kLargeHeight), kTextFlags, QStringLiteral("Xg"))
-              .height()),
-      m_widest(std::max(1, m_metrics.maxWidth()))
-{}
+ListRowDelegate::TextMeasure::TextMeasure(const QFont& font) : m_metrics(font) {}
 
 int ListRowDelegate::TextMeasure::height(const QString& text, int width) const
 {
+    // Measured on first use: a delegate that lays out its rows itself never asks.
+    if (m_oneLine < 0) {
+        m_oneLine =
+            m_metrics.boundingRect(QRect(0, 0, kLargeHeight, kLargeHeight), kTextFlags, QStringLiteral("Xg"))
+                .height();
+        m_widest = std::max(1, m_metrics.maxWidth());
+    }
     if (!text.isEmpty() && text.size() <= width / m_widest && isPlainLatin(text))
         return m_oneLine;
     return m_metrics.boundingRect(QRect(0, 0, width, kLargeHeight), kTextFlags, text).height();

@@ -136,8 +136,8 @@ private:
 
     private:
         QFontMetrics m_metrics;
-        int m_oneLine = 0;
-        int m_widest = 0;
+        mutable int m_oneLine = -1;
+        mutable int m_widest = 1;
     };
 
     struct Measured

@@ -33,6 +33,14 @@ void ListRowView::setModel(QAbstractItemModel* model)
 {
     QListView::setModel(model);
     m_delegate->setModel(model);
+    if (model == nullptr)
+        return;
+    // A shown list lays its rows out in the turn that moved them: left to the view's timer,
+    // the layout comes after the rows' repaint and repaints them all a second time.
+    connect(model, &QAbstractItemModel::rowsMoved, this, [this] {
+        if (isVisible())
+            executeDelayedItemsLayout();
+    });
 }
 
 void ListRowView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

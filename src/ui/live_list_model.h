@@ -259,6 +259,8 @@ private:
             --oldEnd;
             --newEnd;
         }
+        if (moveOneInWindow(nextKeys, first, oldEnd, newEnd))
+            return true;
         QHash<QString, int> oldRows;
         oldRows.reserve(oldEnd - first);
         for (int row = first; row < oldEnd; ++row)
@@ -276,6 +278,42 @@ private:
         const int kept = removeRowsNotIn(newRows, first, oldEnd);
         reorder(newRows, first, kept, newEnd);
         insertRowsNotIn(oldRows, next, nextKeys, first, newEnd);
+        return true;
+    }
+
+    // A window that is the old one with one row moved from one end to the other (a row
+    // that a change sorts to the top, or back down) is that one move: found by walking
+    // the window once, with no lookup table built. False, with nothing done, otherwise.
+    bool moveOneInWindow(const std::vector<QString>& nextKeys, int first, int oldEnd, int newEnd)
+    {
+        if (oldEnd != newEnd || oldEnd - first < 2)
+            return false;
+        const auto sameRun = [&](int oldFirst, int newFirst, int count) {
+            for (int i = 0; i < count; ++i) {
+                if (m_keys[std::size_t(oldFirst + i)] != nextKeys[std::size_t(newFirst + i)])
+                    return false;
+            }
+            return true;
+        };
+        const int count = oldEnd - first;
+        int from = -1;
+        int before = -1;
+        if (nextKeys[std::size_t(newEnd) - 1] == m_keys[std::size_t(first)] &&
+            sameRun(first + 1, first, count - 1)) {
+            from = first; // the top row moved down to the window's end
+            before = oldEnd;
+        } else if (nextKeys[std::size_t(first)] == m_keys[std::size_t(oldEnd) - 1] &&
+                   sameRun(first, first + 1, count - 1)) {
+            from = oldEnd - 1; // the last row of the window moved up to its top
+            before = first;
+        } else {
+            return false;
+        }
+        beginMoveRows({}, from, from, {}, before);
+        const int to = from < before ? before - 1 : before;
+        moveOne(m_items, from, to);
+        moveOne(m_keys, from, to);
+        endMoveRows();
         return true;
     }
 

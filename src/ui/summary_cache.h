@@ -84,16 +84,22 @@ public:
         std::vector<const Input*> stale;
         std::vector<std::size_t> stalePositions;
         std::vector<Entry*> order;
+        std::size_t shift = 0; // unsigned: wraps for a row found above its old place
         if constexpr (requires { std::size(inputs); })
             order.reserve(std::size(inputs));
         for (const auto& entry : inputs) {
             const Input& input = deref(entry);
             const std::size_t position = order.size();
             QString key = m_recipe.key(input);
-            Entry* found = position < m_order.size() ? m_order[position] : nullptr;
+            Entry* found = orderedAt(position);
+            if (!found || found->key != key)
+                found = orderedAt(position + shift);
             if (!found || found->key != key) {
                 const auto at = m_entries.find(key);
                 found = at == m_entries.end() ? nullptr : &at->second;
+                // Rows after one that moved stand one place off: they are found there.
+                if (found && found->position < m_order.size())
+                    shift = found->position - position;
             }
             if (!found) {
                 stale.push_back(&input);
@@ -117,7 +123,7 @@ public:
             // The records found keep their places; the batch's are looked up when it lands.
             for (const std::size_t position : stalePositions)
                 order[position] = nullptr;
-            m_order = std::move(order);
+            keepOrder(std::move(order));
             if (!m_busy)
                 startBatch(stale, std::move(stalePositions));
             return false;
@@ -150,7 +156,7 @@ public:
                 it = m_entries.erase(it);
             }
         }
-        m_order = std::move(order);
+        keepOrder(std::move(order));
         return true;
     }
 
@@ -204,6 +210,8 @@ private:
         Input input;
         Summary summary;
         quint64 generation = 0;
+        // Where the entry stood in the last update's order.
+        std::size_t position = std::size_t(-1);
     };
     struct KeyHash
     {
@@ -217,6 +225,20 @@ private:
 
     static const Input& deref(const Input& input) { return input; }
     static const Input& deref(const Input* input) { return *input; }
+
+    Entry* orderedAt(std::size_t position) const
+    {
+        return position < m_order.size() ? m_order[position] : nullptr;
+    }
+
+    void keepOrder(std::vector<Entry*>&& order)
+    {
+        m_order = std::move(order);
+        for (std::size_t position = 0; position < m_order.size(); ++position) {
+            if (m_order[position] != nullptr)
+                m_order[position]->position = position;
+        }
+    }
 
     // Puts a new summary in, in place of the key's earlier one.
     template <typename In> Entry& take(QString&& key, In&& input, Summary&& summary)
@@ -295,8 +317,10 @@ private:
                 for (Entry& entry : *part) {
                     Entry& taken =
                         take(std::move(entry.key), std::move(entry.input), std::move(entry.summary));
-                    if (inPlace && positions[landed] < m_order.size())
+                    if (inPlace && positions[landed] < m_order.size()) {
                         m_order[positions[landed]] = &taken;
+                        taken.position = positions[landed];
+                    }
                     ++landed;
                 }
             }

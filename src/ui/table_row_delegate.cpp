@@ -19,7 +19,9 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 namespace rurevuru {
@@ -39,6 +41,8 @@ constexpr int kMeasuredRows = 500;
 constexpr int kRowsPerStep = 100;
 // Shaped cell texts kept: a few tall pages of rows with all their columns.
 constexpr qsizetype kShapedCells = 4096;
+// Button strips kept: a row's buttons differ only by a few toggles.
+constexpr qsizetype kStrips = 32;
 
 QFont bodyFont()
 {
@@ -427,9 +431,7 @@ bool TableRowDelegate::measureRows(int limit) const
         return column.cells == TableColumn::Cells::position;
     });
     if (all && positions && (whole || m_positionRows != measured)) {
-        m_positionWidth = 0;
-        for (int position = 1; position <= measured; ++position)
-            m_positionWidth = std::max(m_positionWidth, widthOf(0, QString::number(position)));
+        m_positionWidth = widestPosition(fonts[0], measured);
         m_positionRows = measured;
     }
     if (whole) {
@@ -442,6 +444,38 @@ bool TableRowDelegate::measureRows(int limit) const
         }
     }
     return all;
+}
+
+int TableRowDelegate::widestPosition(const QFont& font, int count)
+{
+    // Shaping hundreds of numbers cost more than the rest of a table's first measure. A
+    // number is about as wide as its digits: only the widest by their digits, within what
+    // kerning might take, are shaped. With figures all of one width (any of them could be
+    // the widest) a few stand for the rest.
+    constexpr qreal kKerning = 1.5;
+    constexpr std::size_t kShaped = 32;
+    const QFontMetrics metrics(font);
+    const QFontMetricsF exact(font);
+    qreal digit[10];
+    for (int d = 0; d < 10; ++d)
+        digit[d] = exact.horizontalAdvance(QChar(u'0' + d));
+    std::vector<std::pair<qreal, int>> numbers;
+    numbers.reserve(std::size_t(std::max(0, count)));
+    qreal most = 0;
+    for (int position = 1; position <= count; ++position) {
+        qreal width = 0;
+        for (int rest = position; rest > 0; rest /= 10)
+            width += digit[rest % 10];
+        numbers.emplace_back(width, position);
+        most = std::max(most, width);
+    }
+    std::erase_if(numbers, [most](const auto& number) { return number.first < most - kKerning; });
+    const auto shaped = numbers.begin() + std::ptrdiff_t(std::min(kShaped, numbers.size()));
+    std::partial_sort(numbers.begin(), shaped, numbers.end(), std::greater<>());
+    int widest = 0;
+    for (auto number = numbers.begin(); number != shaped; ++number)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::number(number->second)));
+    return widest;
 }
 
 QList<int> TableRowDelegate::neededWidths() const
@@ -471,6 +505,9 @@ QList<int> TableRowDelegate::neededWidths() const
     QList<int> wants(count, 0);
     QList<int> whole(count, 0);
     const QList<int> content = contentWidths();
+    // Shaped once for every column rather than for each (the padding only adds to them).
+    const int readable = AdminTable::readableTextWidth(0);
+    const int kept = AdminTable::keptTextWidth(0);
     for (qsizetype c = 0; c < count; ++c) {
         needs[c] = std::max(needs[c], values[c]);
         const AdminColumnWidth& rule = m_columns[c].width;
@@ -478,10 +515,10 @@ QList<int> TableRowDelegate::neededWidths() const
             wants[c] = actionsWidth(false);
         } else if (rule.kind == AdminColumnWidth::Kind::Flex) {
             const int pad = 2 * (m_columns[c].compact ? kCompactPadding : kCellPadding);
-            wants[c] = std::max(titles[c], std::min(values[c], AdminTable::readableTextWidth(pad)));
+            wants[c] = std::max(titles[c], std::min(values[c], readable + pad));
             // The name reads whole before a column that may leave stays beside it.
             if (rule.keep > 0)
-                whole[c] = std::max(wants[c], std::min(values[c], AdminTable::keptTextWidth(pad)));
+                whole[c] = std::max(wants[c], std::min(values[c], kept + pad));
         } else if (rule.kind == AdminColumnWidth::Kind::Fixed) {
             wants[c] = int(rule.value);
         } else {
@@ -564,12 +601,12 @@ void TableRowDelegate::followRows(const RowsChange& change)
 void TableRowDelegate::rowsChanged(const RowsChange& change)
 {
     followRows(change);
-    if (change.kind == RowsChange::Kind::data && m_needsKnown) {
-        // New values in rows move the columns only when what the columns need changed;
-        // otherwise the view repaints the changed rows itself.
-        const QList<int> before = m_needs;
+    if (change.kind != RowsChange::Kind::all && m_needsKnown) {
+        // Rows changed, moved, added or removed move the columns only when what the columns
+        // need changed; otherwise the view repaints the rows that changed or shifted itself.
+        const QList<int> before[] = {m_needs, m_wants, m_whole};
         m_needsKnown = false;
-        if (neededWidths() == before)
+        if (neededWidths() == before[0] && m_wants == before[1] && m_whole == before[2])
             return;
     } else {
         m_needsKnown = false;
@@ -749,42 +786,107 @@ void TableRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QPoint pointer(-1, -1);
     if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
         pointer = view->viewport()->mapFromGlobal(QCursor::pos());
-    painter->setFont(emphasizedFont());
-    for (const auto& [button, box] : buttonRects(index, option.rect)) {
-        const bool hovered = box.contains(pointer);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        if (hovered)
-            painter->fillPath(path, tokens.accent);
-        else if (button.look == TableButton::Look::outlined)
-            painter->fillPath(path, tokens.background);
-        if (button.look == TableButton::Look::outlined) {
-            painter->setPen(QPen(tokens.border, 1));
-            painter->drawPath(path);
-        }
-        if (button.look != TableButton::Look::icon) {
-            painter->setPen(hovered ? tokens.accentForeground : tokens.foreground);
-            painter->drawText(box, Qt::AlignCenter, button.label);
-            continue;
-        }
-        const QColor tone = button.tone == TableButton::Tone::primary    ? tokens.primary
-                            : button.tone == TableButton::Tone::favorite ? m_favoriteTone
-                                                                         : tokens.mutedForeground;
-        if (button.filled) {
-            painter->setPen(QPen(tone, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter->setBrush(tone);
-            painter->drawPath(starPath(QRectF(box).center(), 15, 0.6));
-            painter->setBrush(Qt::NoBrush);
-        } else {
-            Icons::paint(*painter, QRectF(box), button.icon, tone, kIconSize);
-        }
-    }
+    paintButtonStrip(*painter, buttonRects(index, option.rect), tokens, pointer);
     if (const QColor bar = barColor(index, option.widget); bar.isValid())
         painter->fillRect(QRect(option.rect.left(), option.rect.top(), kBarWidth, option.rect.height()), bar);
     if (index.row() + 1 < index.model()->rowCount())
         painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1),
                           tokens.border);
     painter->restore();
+}
+
+void TableRowDelegate::paintButtons(QPainter& painter, const QList<QPair<TableButton, QRect>>& placed,
+                                    const AppTokens& tokens, const QPoint& pointer) const
+{
+    painter.setFont(emphasizedFont());
+    for (const auto& [button, box] : placed) {
+        const bool hovered = box.contains(pointer);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        if (hovered)
+            painter.fillPath(path, tokens.accent);
+        else if (button.look == TableButton::Look::outlined)
+            painter.fillPath(path, tokens.background);
+        if (button.look == TableButton::Look::outlined) {
+            painter.setPen(QPen(tokens.border, 1));
+            painter.drawPath(path);
+        }
+        if (button.look != TableButton::Look::icon) {
+            painter.setPen(hovered ? tokens.accentForeground : tokens.foreground);
+            painter.drawText(box, Qt::AlignCenter, button.label);
+            continue;
+        }
+        const QColor tone = button.tone == TableButton::Tone::primary    ? tokens.primary
+                            : button.tone == TableButton::Tone::favorite ? m_favoriteTone
+                                                                         : tokens.mutedForeground;
+        if (button.filled) {
+            painter.setPen(QPen(tone, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(tone);
+            painter.drawPath(starPath(QRectF(box).center(), 15, 0.6));
+            painter.setBrush(Qt::NoBrush);
+        } else {
+            Icons::paint(painter, QRectF(box), button.icon, tone, kIconSize);
+        }
+    }
+}
+
+void TableRowDelegate::paintButtonStrip(QPainter& painter, const QList<QPair<TableButton, QRect>>& placed,
+                                        const AppTokens& tokens, const QPoint& pointer) const
+{
+    if (placed.isEmpty())
+        return;
+    QRect strip;
+    for (const auto& entry : placed)
+        strip |= entry.second;
+    // Most rows show the same few strips (a star and a pin on or off): each is drawn once
+    // and copied. A strip under the pointer shows a hovered button, and a painter that does
+    // not move by whole pixels would place the copy apart from what it draws: those draw.
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform& moved = painter.transform();
+    const bool copyable = !strip.contains(pointer) && ratio == std::floor(ratio) &&
+                          moved.type() <= QTransform::TxTranslate && moved.dx() == std::floor(moved.dx()) &&
+                          moved.dy() == std::floor(moved.dy());
+    if (!copyable) {
+        paintButtons(painter, placed, tokens, pointer);
+        return;
+    }
+    const QColor colors[] = {tokens.background, tokens.border,          tokens.foreground,
+                             tokens.primary,    tokens.mutedForeground, m_favoriteTone};
+    const QFont font = emphasizedFont();
+    if (!std::equal(std::begin(colors), std::end(colors), std::begin(m_stripColors)) ||
+        !(m_stripFont == font) || m_stripRatio != ratio) {
+        m_strips.clear();
+        std::copy(std::begin(colors), std::end(colors), std::begin(m_stripColors));
+        m_stripFont = font;
+        m_stripRatio = ratio;
+    }
+    // What each button shows and where, as raw bytes: built for every row painted.
+    QByteArray key;
+    for (const auto& [button, box] : placed) {
+        const int parts[] = {int(button.look),          int(button.tone),
+                             button.filled ? 1 : 0,     int(button.icon.codepoint()),
+                             box.left() - strip.left(), box.width(),
+                             int(button.label.size())};
+        key.append(reinterpret_cast<const char*>(parts), sizeof(parts));
+        key.append(reinterpret_cast<const char*>(button.label.constData()),
+                   qsizetype(button.label.size() * sizeof(QChar)));
+    }
+    auto found = m_strips.constFind(key);
+    if (found == m_strips.cend()) {
+        QPixmap drawn(strip.size() * int(ratio));
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter onStrip(&drawn);
+            onStrip.setRenderHint(QPainter::Antialiasing);
+            onStrip.translate(-strip.topLeft());
+            paintButtons(onStrip, placed, tokens, QPoint(-1, -1));
+        }
+        if (m_strips.size() >= kStrips)
+            m_strips.clear();
+        found = m_strips.insert(key, drawn);
+    }
+    painter.drawPixmap(strip.topLeft(), *found);
 }
 
 void TableRowDelegate::paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,

@@ -4,11 +4,13 @@
 #include "ui/list_row_delegate.h"
 #include "widgets/admin_table.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QPixmap>
 #include <QRect>
 #include <QStaticText>
 #include <QString>
@@ -18,6 +20,8 @@
 #include <vector>
 
 namespace rurevuru {
+
+struct AppTokens;
 
 // One column of a painted table: its title, its width rule (as the widget tables take
 // them), whether its cells have narrower side margins, and how its cells read.
@@ -191,6 +195,8 @@ public:
     // The width of a date column ("Dec 15, 2026") that never cuts a date, at least `least`.
     static int dateColumnWidth(int least);
     static QRect contentRect(const QRect& rowRect);
+    // The width of the widest of the positions 1 to `count` in `font`.
+    static int widestPosition(const QFont& font, int count);
     // What a record's row ends with: an outlined "Open" (Enter), a plain "Edit" and a plain
     // "Archive" (Delete).
     static QList<TableButton> openEditArchive(int open, int edit, int archive);
@@ -214,6 +220,12 @@ protected:
     void rowsChanged(const RowsChange& change) override;
     void paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
                       const RowColors& colors) const override;
+    // The row's buttons as `placed`, the one under `pointer` hovered.
+    void paintButtons(QPainter& painter, const QList<QPair<TableButton, QRect>>& placed,
+                      const AppTokens& tokens, const QPoint& pointer) const;
+    // The same, copied from a strip drawn before where nothing is hovered.
+    void paintButtonStrip(QPainter& painter, const QList<QPair<TableButton, QRect>>& placed,
+                          const AppTokens& tokens, const QPoint& pointer) const;
 
 private:
     // The actions' width with every button, or with the secondary ones gathered.
@@ -275,6 +287,12 @@ private:
     mutable QFont m_shapedFonts[2];
     mutable QHash<ShapedKey, QStaticText> m_shaped;
     mutable QColor m_favoriteTone;
+    // Strips of buttons as drawn, by what each button shows and where; emptied whole when
+    // the theme, the font or the pixel ratio changes.
+    mutable QHash<QByteArray, QPixmap> m_strips;
+    mutable QColor m_stripColors[6];
+    mutable QFont m_stripFont;
+    mutable qreal m_stripRatio = 0;
     // The widths of the buttons' labels, in the font they were measured in.
     mutable QFont m_labelFont;
     mutable QHash<QString, int> m_labelWidths;

@@ -249,13 +249,35 @@ private:
                                  Qt::AlignLeft | Qt::AlignTop, names[day]);
             }
         }
+        // A year of antialiased rounded cells cost most of the grid's drawing: each shade's
+        // cell is drawn once and copied where it stands (whole pixels at a whole ratio, and
+        // no cell overlaps another, so the copies are the cells as drawn).
+        const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+        const bool copied = ratio == std::floor(ratio) && painter.transform().isIdentity();
+        QHash<QRgb, QPixmap> stamps;
         for (int week = 0; week < grid.weeks.size(); ++week) {
             for (int day = 0; day < 7; ++day) {
                 const HeatmapDay& record = grid.weeks[week][std::size_t(day)];
                 QColor color = ActivityHeatmap::cellColor(record.level, tokens);
                 if (record.future)
                     color.setAlphaF(color.alphaF() * 0.25f);
-                paintCell(painter, QRectF(cellRect(week, day)), color);
+                const QRect cell = cellRect(week, day);
+                if (!copied) {
+                    paintCell(painter, QRectF(cell), color);
+                    continue;
+                }
+                auto stamp = stamps.constFind(color.rgba());
+                if (stamp == stamps.cend()) {
+                    QPixmap drawn(cell.size() * int(ratio));
+                    drawn.setDevicePixelRatio(ratio);
+                    drawn.fill(Qt::transparent);
+                    QPainter onStamp(&drawn);
+                    onStamp.setRenderHint(QPainter::Antialiasing);
+                    paintCell(onStamp, QRectF(QPointF(0, 0), QSizeF(cell.size())), color);
+                    onStamp.end();
+                    stamp = stamps.insert(color.rgba(), drawn);
+                }
+                painter.drawPixmap(cell.topLeft(), *stamp);
             }
         }
     }
@@ -278,7 +300,8 @@ private:
             return {};
         const int week = (cell.left() - labelWidth()) / step();
         const int day = (cell.top() - ActivityHeatmap::kMonthStrip - 4) / step();
-        return m_owner->grid().weeks.value(week)[std::size_t(day)].tooltip;
+        const HeatmapGrid& grid = m_owner->grid();
+        return grid.tooltip(grid.weeks.value(week)[std::size_t(day)]);
     }
 
     const ActivityHeatmap* m_owner;

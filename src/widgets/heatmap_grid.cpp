@@ -65,6 +65,8 @@ HeatmapGrid HeatmapGrid::fromCounts(const QHash<QDate, int>& counts, const QStri
         busiest = std::max(busiest, count);
 
     HeatmapGrid grid;
+    grid.noun = noun;
+    grid.pluralNoun = pluralNoun;
     // Sunday on or before today (Qt numbers Monday 1 ... Sunday 7), then 52 weeks back.
     const QDate currentSunday = today.addDays(-(today.dayOfWeek() % 7));
     const QDate first = currentSunday.addDays(-7 * (weekCount - 1));
@@ -81,13 +83,8 @@ HeatmapGrid HeatmapGrid::fromCounts(const QHash<QDate, int>& counts, const QStri
             day.future = day.date > today;
             const int count = day.future ? 0 : counts.value(day.date, 0);
             day.level = day.future ? 0 : levelFor(count, busiest);
-            if (!day.future) {
-                day.tooltip = QStringLiteral("%1 %2 on %3")
-                                  .arg(count)
-                                  .arg(count == 1 ? noun : pluralNoun,
-                                       locale.toString(day.date, QStringLiteral("MMM d, yyyy")));
-                grid.total += count;
-            }
+            day.count = count;
+            grid.total += count;
         }
         const HeatmapDay& sunday = week[0];
         const QString month = locale.toString(sunday.date, QStringLiteral("MMM"));
@@ -98,6 +95,16 @@ HeatmapGrid HeatmapGrid::fromCounts(const QHash<QDate, int>& counts, const QStri
         grid.weeks.append(week);
     }
     return grid;
+}
+
+QString HeatmapGrid::tooltip(const HeatmapDay& day) const
+{
+    if (day.future)
+        return {};
+    return QStringLiteral("%1 %2 on %3")
+        .arg(day.count)
+        .arg(day.count == 1 ? noun : pluralNoun,
+             usLocale().toString(day.date, QStringLiteral("MMM d, yyyy")));
 }
 
 } // namespace rurevuru

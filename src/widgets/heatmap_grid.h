@@ -16,7 +16,7 @@ struct HeatmapDay
     QDate date;
     int level = 0; // 0 (nothing) to 4 (busiest)
     bool future = false;
-    QString tooltip; // empty for future days
+    int count = 0;
 };
 
 struct HeatmapMonthLabel
@@ -34,6 +34,12 @@ struct HeatmapGrid
     int total = 0;
     QList<std::array<HeatmapDay, 7>> weeks; // oldest first
     QList<HeatmapMonthLabel> months;        // in column order
+    QString noun;
+    QString pluralNoun;
+
+    // What a day's cell says on hover ("3 sheet edits on Jan 5, 2026"); empty for a day to
+    // come. Made when asked: a year of them cost more than the rest of the grid.
+    QString tooltip(const HeatmapDay& day) const;
 
     static HeatmapGrid fromDates(const QList<QDateTime>& dates, const QString& noun,
                                  const QString& pluralNoun, const QDate& today);

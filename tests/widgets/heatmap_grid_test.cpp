@@ -66,12 +66,13 @@ TEST(HeatmapGrid, NoDatesGivesEmptyLevelsAndZeroTooltips)
         for (const HeatmapDay& day : week) {
             EXPECT_EQ(day.level, 0);
             if (day.future)
-                EXPECT_TRUE(day.tooltip.isEmpty());
+                EXPECT_TRUE(grid.tooltip(day).isEmpty());
             else
-                EXPECT_TRUE(day.tooltip.startsWith(QStringLiteral("0 campaign updates on ")));
+                EXPECT_TRUE(grid.tooltip(day).startsWith(QStringLiteral("0 campaign updates on ")));
         }
     }
-    EXPECT_EQ(findDay(grid, QDate(2026, 1, 5))->tooltip, QStringLiteral("0 campaign updates on Jan 5, 2026"));
+    EXPECT_EQ(grid.tooltip(*findDay(grid, QDate(2026, 1, 5))),
+              QStringLiteral("0 campaign updates on Jan 5, 2026"));
 }
 
 TEST(HeatmapGrid, LevelsFollowTheBusiestDay)
@@ -97,11 +98,13 @@ TEST(HeatmapGrid, CountsTotalsAndTooltips)
     dates << localAt(2026, 1, 6) << localAt(2025, 12, 24) << localAt(2025, 12, 24, 18);
     const HeatmapGrid grid = HeatmapGrid::fromDates(dates, kNoun, kPlural, today);
     EXPECT_EQ(grid.total, 6);
-    EXPECT_EQ(findDay(grid, QDate(2026, 1, 5))->tooltip, QStringLiteral("3 campaign updates on Jan 5, 2026"));
+    EXPECT_EQ(grid.tooltip(*findDay(grid, QDate(2026, 1, 5))),
+              QStringLiteral("3 campaign updates on Jan 5, 2026"));
     EXPECT_EQ(findDay(grid, QDate(2026, 1, 5))->level, 4);
-    EXPECT_EQ(findDay(grid, QDate(2026, 1, 6))->tooltip, QStringLiteral("1 campaign update on Jan 6, 2026"));
+    EXPECT_EQ(grid.tooltip(*findDay(grid, QDate(2026, 1, 6))),
+              QStringLiteral("1 campaign update on Jan 6, 2026"));
     EXPECT_EQ(findDay(grid, QDate(2026, 1, 6))->level, 2); // 1/3 of the busiest day
-    EXPECT_EQ(findDay(grid, QDate(2025, 12, 24))->tooltip,
+    EXPECT_EQ(grid.tooltip(*findDay(grid, QDate(2025, 12, 24))),
               QStringLiteral("2 campaign updates on Dec 24, 2025"));
 }
 
@@ -129,7 +132,7 @@ TEST(HeatmapGrid, EventsOutsideTheGridStillSetTheBusiestDay)
     ASSERT_NE(future, nullptr);
     EXPECT_TRUE(future->future);
     EXPECT_EQ(future->level, 0);
-    EXPECT_TRUE(future->tooltip.isEmpty());
+    EXPECT_TRUE(grid.tooltip(*future).isEmpty());
 }
 
 TEST(HeatmapGrid, MonthLabelsMarkTheFirstColumnAndEachNewMonth)
@@ -157,8 +160,10 @@ TEST(HeatmapGrid, UtcTimesCountOnTheirLocalDate)
     const QDateTime utcAfterMidnight(QDate(2026, 1, 6), QTime(3, 0), Qt::UTC); // 22:00 on the 5th
     const HeatmapGrid grid =
         HeatmapGrid::fromDates({utc, utcAfterMidnight}, kNoun, kPlural, QDate(2026, 1, 7));
-    EXPECT_EQ(findDay(grid, QDate(2026, 1, 5))->tooltip, QStringLiteral("2 campaign updates on Jan 5, 2026"));
-    EXPECT_EQ(findDay(grid, QDate(2026, 1, 6))->tooltip, QStringLiteral("0 campaign updates on Jan 6, 2026"));
+    EXPECT_EQ(grid.tooltip(*findDay(grid, QDate(2026, 1, 5))),
+              QStringLiteral("2 campaign updates on Jan 5, 2026"));
+    EXPECT_EQ(grid.tooltip(*findDay(grid, QDate(2026, 1, 6))),
+              QStringLiteral("0 campaign updates on Jan 6, 2026"));
 
     ScopedTimeZone tokyo("Asia/Tokyo");
     const HeatmapGrid east =
@@ -180,14 +185,14 @@ TEST(HeatmapGrid, DaylightSavingWeeksKeepOneCellPerDate)
         for (const HeatmapDay& day : week) {
             ASSERT_EQ(day.date, expected);
             if (!day.future) {
-                EXPECT_TRUE(day.tooltip.endsWith(us.toString(day.date, "MMM d, yyyy")));
+                EXPECT_TRUE(grid.tooltip(day).endsWith(us.toString(day.date, "MMM d, yyyy")));
             }
             expected = expected.addDays(1);
         }
     }
-    EXPECT_EQ(findDay(grid, QDate(2025, 3, 30))->tooltip,
+    EXPECT_EQ(grid.tooltip(*findDay(grid, QDate(2025, 3, 30))),
               QStringLiteral("2 campaign updates on Mar 30, 2025"));
-    EXPECT_EQ(findDay(grid, QDate(2025, 10, 26))->tooltip,
+    EXPECT_EQ(grid.tooltip(*findDay(grid, QDate(2025, 10, 26))),
               QStringLiteral("2 campaign updates on Oct 26, 2025"));
     EXPECT_EQ(findDay(grid, QDate(2025, 3, 31))->level, 0);
     EXPECT_EQ(grid.total, 4);

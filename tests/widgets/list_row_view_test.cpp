@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -515,6 +516,43 @@ TEST_P(ListRowViewScreenshots, ADozenRows)
 
 INSTANTIATE_TEST_SUITE_P(Themes, ListRowViewScreenshots,
                          ::testing::Values(Brightness::Light, Brightness::Dark));
+
+} // namespace
+} // namespace rurevuru
+
+namespace rurevuru {
+namespace {
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A row sorted to the top (a star) is drawn where it now stands in one repaint, the current
+// row going with it: laid out after its repaint, the list would draw every row twice.
+TEST_F(ListRowViewTest, ARowMovedToTheTopRepaintsTheListOnce)
+{
+    std::vector<Entry> entries = dozen();
+    view->setCurrentIndex(model.index(7));
+    PaintCounter counter;
+    view->viewport()->installEventFilter(&counter);
+    std::rotate(entries.begin(), entries.begin() + 7, entries.begin() + 8);
+    model.apply(entries);
+    test::settleEvents();
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(view->currentIndex().row(), 0);
+    EXPECT_EQ(view->indexAt(rowRect(0).center()).data(ListRowKeyRole).toString(), QStringLiteral("bane"));
+    EXPECT_EQ(rowRect(1).top(), rowRect(0).bottom() + 1);
+}
 
 } // namespace
 } // namespace rurevuru

@@ -139,6 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Delivery{"MoveFirstToEnd", "a b c d e", "b c d e a", {"move 0>5"}},
                       Delivery{"MoveLastToStart", "a b c d e", "e a b c d", {"move 4>0"}},
                       Delivery{"SwapNeighbours", "a b c d e", "a c b d e", {"move 1>3"}},
+                      Delivery{
+                          "OneSortedToTheTop", "a b c d e f", "a e' b c d f", {"move 4>1", "change 1-1"}},
+                      Delivery{"OneSortedDown", "a b c d e f", "a c d e b f", {"move 1>5"}},
                       Delivery{"ChangeOne", "a b c d e", "a b c' d e", {"change 2-2"}},
                       Delivery{"ChangeNeighbours", "a b c d e", "a b' c' d e'", {"change 1-2", "change 4-4"}},
                       Delivery{"EmptyToMany", "", "a b c", {"insert 0-2"}},

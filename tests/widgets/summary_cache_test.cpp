@@ -38,34 +38,34 @@ struct Fixture
     std::atomic<int> made{0};
     std::atomic<int> madeElsewhere{0};
     int arrived = 0;
-    int compared = 0; // `same` checks, on the interface thread
+    int compared = 0;       // `same` checks, on the interface thread
     int comparedShared = 0; // of those, checks of one and the same text
-    int live = 0;     // summaries present, from `changed`
-    int total = 0;    // sum of the summaries' lengths, from `changed`
+    int live = 0;           // summaries present, from `changed`
+    int total = 0;          // sum of the summaries' lengths, from `changed`
     const Qt::HANDLE main = QThread::currentThreadId();
-    SummaryCache<Record, QString> cache{
-        &context,
-        {.key = [](const Record& r) { return r.id; },
-         .same =
-             [this](const Record& a, const Record& b) {
-                 ++compared;
-                 if (a.text.constData() == b.text.constData())
-                     ++comparedShared;
-                 return a.text == b.text;
-             },
-         .summarize =
-             [this](const Record& r) {
-                 ++made;
-                 if (QThread::currentThreadId() != main)
-                     ++madeElsewhere;
-                 return r.id + QLatin1Char(':') + r.text;
-             },
-         .changed =
-             [this](const QString* before, const QString* after) {
-                 live += (after ? 1 : 0) - (before ? 1 : 0);
-                 total += int((after ? after->size() : 0) - (before ? before->size() : 0));
-             }},
-        [this] { ++arrived; }};
+    SummaryCache<Record, QString> cache{&context,
+                                        {.key = [](const Record& r) { return r.id; },
+                                         .same =
+                                             [this](const Record& a, const Record& b) {
+                                                 ++compared;
+                                                 if (a.text.constData() == b.text.constData())
+                                                     ++comparedShared;
+                                                 return a.text == b.text;
+                                             },
+                                         .summarize =
+                                             [this](const Record& r) {
+                                                 ++made;
+                                                 if (QThread::currentThreadId() != main)
+                                                     ++madeElsewhere;
+                                                 return r.id + QLatin1Char(':') + r.text;
+                                             },
+                                         .changed =
+                                             [this](const QString* before, const QString* after) {
+                                                 live += (after ? 1 : 0) - (before ? 1 : 0);
+                                                 total += int((after ? after->size() : 0) -
+                                                              (before ? before->size() : 0));
+                                             }},
+                                        [this] { ++arrived; }};
 
     bool waitForArrival(int count)
     {
@@ -100,7 +100,8 @@ TEST(SummaryCache, AFewChangedRecordsAreSummarisedAtOnceAndTheRestKept)
 }
 
 // Each record's summary by position matches its key's, however the list moved since the
-// last update: kept in place, shifted by one, reversed, with a repeated key, after a batch.
+// last update: kept in place, shifted by one, one moved up or down, reversed, with a repeated key, after a
+// batch.
 TEST(SummaryCache, SummariesByPositionFollowTheListAsItMoves)
 {
     Fixture f;
@@ -121,6 +122,15 @@ TEST(SummaryCache, SummariesByPositionFollowTheListAsItMoves)
     list.push_back({QStringLiteral("new"), QStringLiteral("v1")});
     ASSERT_TRUE(f.cache.update(list));
     expectPositions(list, "shifted by one");
+
+    std::rotate(list.begin(), list.begin() + 12, list.begin() + 13);
+    list.front().text = QStringLiteral("v3");
+    ASSERT_TRUE(f.cache.update(list));
+    expectPositions(list, "one sorted to the top, changed");
+    EXPECT_EQ(f.cache.atPosition(0), list.front().id + QStringLiteral(":v3"));
+    std::rotate(list.begin() + 2, list.begin() + 3, list.begin() + 15);
+    ASSERT_TRUE(f.cache.update(list));
+    expectPositions(list, "one sorted down");
 
     std::reverse(list.begin(), list.end());
     list.push_back(list.front()); // a repeated key shows its first record's summary

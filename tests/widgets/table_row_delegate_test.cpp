@@ -1,4 +1,6 @@
 #include "theme/app_fonts.h"
+#include "theme/app_tokens.h"
+#include "theme/type_role.h"
 #include "ui/table_row_delegate.h"
 
 #include <QImage>
@@ -6,6 +8,8 @@
 #include <QStringListModel>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <numeric>
 
@@ -96,7 +100,8 @@ TEST(TableGeometry, RoomGoesWhereValuesWouldBeCut)
         int lack = 0;
         for (qsizetype i = 0; i + 1 < g.widths.size(); ++i) {
             EXPECT_EQ(g.starts[i] + g.widths[i], g.starts[i + 1]) << i;
-            EXPECT_GE(g.widths[i], std::min(plain.widths[i], least[i])) << "column " << i << " lent past its floor";
+            EXPECT_GE(g.widths[i], std::min(plain.widths[i], least[i]))
+                << "column " << i << " lent past its floor";
             spare += std::max(0, plain.widths[i] - std::max(c.needs[i], least[i]));
             lack += std::max(0, c.needs[i] - plain.widths[i]);
             if (plain.widths[i] >= c.needs[i])
@@ -370,8 +375,9 @@ TEST(TableRowDelegate, KeptNeedsFollowEveryKindOfRowChange)
         {[&] { rows.insertRows(0, 2); }, true, "rows inserted push it past the measured ones"},
         {[&] { rows.removeRows(0, 2); }, true, "and removed bring it back"},
         {[&] { rows.moveRows(top, 499, 1, top, 590); }, true, "moved far down"},
-        {[&] { rows.moveRows(top, 580, 1, top, 10); }, true, "another moved up from there"},
-        {[&] { rows.moveRows(top, 10, 1, top, 12); }, true, "moved a little down"},
+        {[&] { rows.moveRows(top, 580, 1, top, 10); }, false, "a short row moved up from there"},
+        {[&] { rows.moveRows(top, 10, 1, top, 12); }, false, "moved a little down"},
+        {[&] { rows.moveRows(top, 589, 1, top, 11); }, true, "the wide row moved back up"},
         {[&] { rows.removeRows(20, rows.rowCount() - 20); }, true, "fewer rows, shorter positions"},
         {[&] { rows.setData(rows.index(11), QStringLiteral("|")); }, true, "the last wide value went"},
         {[&] { rows.setStringList({QStringLiteral("a|") + wideA}); }, true, "a new list"},
@@ -426,6 +432,125 @@ TEST(TableRowDelegate, KeptShapedTextsPaintAsFreshOnes)
     EXPECT_NE(first, fresh(after, 600));
     EXPECT_EQ(painted(table, rows, 260), fresh(after, 260)) << "narrower";
     EXPECT_EQ(painted(table, rows, 600), fresh(after, 600)) << "wide again";
+}
+
+} // namespace
+} // namespace rurevuru
+
+namespace rurevuru {
+namespace {
+
+// A star and a pin that follow the row ("star" and "pin" in its text), "Open" and "Edit".
+class StripToggles : public TableRowDelegate
+{
+public:
+    StripToggles()
+        : TableRowDelegate({{QStringLiteral("A"), W::flex(1)}, {QStringLiteral("Actions"), W::intrinsic()}})
+    {}
+
+    QList<TableButton> buttons(const QModelIndex& index) const override
+    {
+        const QString row = index.data().toString();
+        return {TableButton::favoriteToggle(0, row.contains(QStringLiteral("star"))),
+                TableButton::pinToggle(1, row.contains(QStringLiteral("pin"))),
+                TableButton::outlined(2, QStringLiteral("Open")),
+                TableButton::plain(3, QStringLiteral("Edit"))};
+    }
+
+    using TableRowDelegate::paintButtons;
+    using TableRowDelegate::paintButtonStrip;
+
+protected:
+    QString text(const QModelIndex& index, int) const override { return index.data().toString(); }
+};
+
+int stripDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+// The buttons copied from a strip drawn before look as the same buttons drawn afresh, on
+// a plain row and a hovered one, in both themes; a toggle turned over copies its new look,
+// never the strip of the other state.
+TEST(TableRowDelegate, CopiedButtonStripsLookAsDrawnOnes)
+{
+    loadAppFonts();
+    QStringListModel rows({QStringLiteral("plain"), QStringLiteral("star pin"), QStringLiteral("pin")});
+    StripToggles table;
+    table.setModel(&rows);
+    const QRect rowRect(0, 0, 700, 44);
+    const auto drawn = [&](int row, const AppTokens& tokens, const QColor& ground, bool copied) {
+        QImage image(rowRect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(ground);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const auto placed = table.buttonRects(rows.index(row), rowRect);
+        if (copied)
+            table.paintButtonStrip(painter, placed, tokens, QPoint(-1, -1));
+        else
+            table.paintButtons(painter, placed, tokens, QPoint(-1, -1));
+        return image;
+    };
+    {
+        // The favourite's colour is the one a row last painted with.
+        QImage scratch(rowRect.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&scratch);
+        QStyleOptionViewItem option;
+        option.rect = rowRect;
+        table.paint(&painter, option, rows.index(0));
+    }
+    for (const AppTokens* tokens : {&AppTokens::light(), &AppTokens::dark()}) {
+        for (const QColor& ground : {tokens->card, tokens->accent}) {
+            for (const int row : {0, 1, 2, 1, 0}) {
+                SCOPED_TRACE(QStringLiteral("%1 on %2")
+                                 .arg(rows.index(row).data().toString(), ground.name())
+                                 .toStdString());
+                const QImage fresh = drawn(row, *tokens, ground, false);
+                EXPECT_LE(stripDifference(drawn(row, *tokens, ground, true), fresh), 2);
+                EXPECT_LE(stripDifference(drawn(row, *tokens, ground, true), fresh), 2) << "copied again";
+            }
+        }
+    }
+    EXPECT_GT(stripDifference(drawn(0, AppTokens::light(), Qt::white, true),
+                              drawn(1, AppTokens::light(), Qt::white, true)),
+              60)
+        << "a star and a pin on look apart from both off";
+}
+
+} // namespace
+} // namespace rurevuru
+
+namespace rurevuru {
+namespace {
+
+// The widest position found from its digits is the widest of every position shaped, in the
+// table's fonts and a font whose figures are all of one width.
+TEST(TableRowDelegate, WidestPositionIsTheWidestShaped)
+{
+    loadAppFonts();
+    QFont fixedFigures(QStringLiteral("monospace"));
+    fixedFigures.setPixelSize(14);
+    for (const QFont& font : {roleFont(TypeRole::Body), roleFont(TypeRole::Label), fixedFigures}) {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (int count = 1; count <= 1200; ++count) {
+            widest = std::max(widest, metrics.horizontalAdvance(QString::number(count)));
+            if (count % 37 == 0 || count == 9 || count == 99 || count == 100 || count == 500 ||
+                count == 1200) {
+                EXPECT_EQ(TableRowDelegate::widestPosition(font, count), widest)
+                    << font.family().toStdString() << " up to " << count;
+            }
+        }
+    }
 }
 
 } // namespace

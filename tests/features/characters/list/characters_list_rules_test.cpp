@@ -42,7 +42,7 @@ int countOn(const HeatmapGrid& grid, const QDate& date)
     for (const auto& week : grid.weeks) {
         for (const HeatmapDay& day : week) {
             if (day.date == date)
-                return day.tooltip.section(QLatin1Char(' '), 0, 0).toInt();
+                return grid.tooltip(day).section(QLatin1Char(' '), 0, 0).toInt();
         }
     }
     return -1;
@@ -161,7 +161,7 @@ TEST(CharactersListRules, HeatmapDatesAfterTodayOnlyRaiseTheMaximum)
     for (int k = 4; k < 7; ++k) {
         EXPECT_TRUE(lastWeek[std::size_t(k)].future);
         EXPECT_EQ(lastWeek[std::size_t(k)].level, 0);
-        EXPECT_TRUE(lastWeek[std::size_t(k)].tooltip.isEmpty());
+        EXPECT_TRUE(grid.tooltip(lastWeek[std::size_t(k)]).isEmpty());
     }
 }
 
