@@ -105,16 +105,15 @@ struct PushSync::Lists
     std::string notifications;
     bool pins = false;
     bool timer = false;
+    // The entries of every list, the pins among them, as the server counts them.
+    int entries = 0;
 };
 
 namespace {
 
-// Appends the compact text of a value, as json::dumpCompact writes it.
 void appendValue(std::string& out, const Json& value)
 {
-    nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
-                                              Json::error_handler_t::replace);
-    writer.dump(value, false, false, 0);
+    json::dumpCompactInto(value, out);
 }
 
 // Starts the next entry of a list.
@@ -189,7 +188,8 @@ Json PushSync::buildPayload(const std::vector<RowMap>& rows, const std::optional
     return json::parse(encodePayload(rows, appearance));
 }
 
-std::string PushSync::encodePayload(const std::vector<RowMap>& rows, const std::optional<Json>& appearance)
+std::string PushSync::encodePayload(const std::vector<RowMap>& rows, const std::optional<Json>& appearance,
+                                    int* entries)
 {
     std::vector<QString> campaigns;
     for (const RowMap& row : rows) {
@@ -208,11 +208,15 @@ std::string PushSync::encodePayload(const std::vector<RowMap>& rows, const std::
             continue;
         if (f.type == QLatin1String("contact")) {
             appendValue(nextEntry(lists.contacts), contactEntry(f.key, f.op));
+            ++lists.entries;
         } else if (f.type == QLatin1String("share")) {
-            if (auto entry = shareEntry(f.key, f.op))
+            if (auto entry = shareEntry(f.key, f.op)) {
                 appendValue(nextEntry(lists.shares), *entry);
+                ++lists.entries;
+            }
         } else if (f.type == QLatin1String("notification")) {
             appendValue(nextEntry(lists.notifications), notificationEntry(f.key, f.op));
+            ++lists.entries;
         } else if (f.type == QLatin1String("pins")) {
             lists.pins = true;
         } else if (f.type == QLatin1String("pins_timer")) {
@@ -255,7 +259,9 @@ std::string PushSync::encodePayload(const std::vector<RowMap>& rows, const std::
     addList("notifications", lists.notifications);
     if (lists.pins) {
         member("entity_pins");
-        appendValue(payload, pinList());
+        const Json pins = pinList();
+        appendValue(payload, pins);
+        lists.entries += int(pins.size());
     }
     if (lists.timer) {
         if (auto timer = pinsTimer()) {
@@ -268,6 +274,8 @@ std::string PushSync::encodePayload(const std::vector<RowMap>& rows, const std::
         appendValue(payload, *appearance);
     }
     payload.push_back('}');
+    if (entries != nullptr)
+        *entries = lists.entries;
     return payload;
 }
 
@@ -293,9 +301,12 @@ void PushSync::addEntityRow(Lists& lists, const QString& type, const QString& ke
     const std::size_t before = list->size();
     if (op == deleteOp) {
         EntryWriter(nextEntry(*list)).text("uuid", key).value("op", "delete");
+        ++lists.entries;
         return;
     }
-    if (!(this->*write)(nextEntry(*list), key))
+    if ((this->*write)(nextEntry(*list), key))
+        ++lists.entries;
+    else
         list->resize(before); // gone since: no entry, and no comma before it
 }
 

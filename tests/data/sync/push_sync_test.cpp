@@ -93,7 +93,16 @@ TEST(PushPayload, EveryKindOfRowInTheFixedMemberOrder)
         outboxRow(14, "mystery", "x"),
     };
     // The body is byte for byte the compact dump of the payload.
-    const std::string body = s.push().encodePayload(rows, Json{{"theme", "light"}});
+    int entries = -1;
+    const std::string body = s.push().encodePayload(rows, Json{{"theme", "light"}}, &entries);
+    // Its entries are counted as the server counts them: every element of every list, the
+    // pins among them (the limit on a push's entries is checked by this count).
+    std::size_t inLists = 0;
+    const Json parsed = json::parse(body);
+    for (const Json& list : parsed)
+        inLists += list.is_array() ? list.size() : 0;
+    EXPECT_EQ(entries, int(inLists));
+    EXPECT_EQ(entries, 11);
     EXPECT_EQ(body, golden(R"({
       "characters": [
         {"uuid": "c-1", "name": "Aria", "is_npc": false, "is_favorite": true, "is_archived": false,
