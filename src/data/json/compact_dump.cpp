@@ -178,4 +178,10 @@ void dumpCompactInto(const Json& value, std::string& out)
     appendCompact(value, out);
 }
 
+void dumpTextInto(std::string_view text, std::string& out)
+{
+    if (!appendQuoted(out, text))
+        dumpByLibrary(Json(std::string(text)), out);
+}
+
 } // namespace rurevuru::json

@@ -142,7 +142,13 @@ public:
         appendValue(m_out, value);
         return *this;
     }
-    EntryWriter& text(const char* name, const QString& text) { return value(name, Json(text.toStdString())); }
+    EntryWriter& text(const char* name, const QString& text)
+    {
+        key(name);
+        const QByteArray utf8 = text.toUtf8();
+        json::dumpTextInto(std::string_view(utf8.constData(), std::size_t(utf8.size())), m_out);
+        return *this;
+    }
     // A stored document: copied when the copy is its compact text, else parsed and dumped
     // (text that is not JSON, and null, go as an empty object).
     EntryWriter& document(const char* name, const QString& stored)

@@ -358,6 +358,11 @@ TEST(JsonUtil, CompactDumpWritesWhatTheLibraryWrites)
         std::string into = "[";
         json::dumpCompactInto(value, into);
         EXPECT_EQ(into, "[" + expected);
+        if (value.is_string()) {
+            std::string text;
+            json::dumpTextInto(value.get_ref<const std::string&>(), text);
+            EXPECT_EQ(text, expected);
+        }
         // Inside a document, too.
         const Json wrapped = Json{{"k", value}, {"l", Json::array({value, value})}};
         EXPECT_EQ(json::dumpCompact(wrapped), wrapped.dump(-1, ' ', false, Json::error_handler_t::replace));
