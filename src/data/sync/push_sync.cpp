@@ -512,6 +512,7 @@ Json PushSync::encounterOf(const RowMap& row)
 {
     const SqlValue& name = columnOf(row, "name");
     Json encounter = Json::object();
+    encounter.get_ref<Json::object_t&>().reserve(9); // no copies of its members as it grows
     encounter["uuid"] = columnOf(row, "uuid").textForm().toStdString();
     encounter["name"] = name.isNull() ? std::string("Encounter") : name.textForm().toStdString();
     encounter["is_active"] = intOr(columnOf(row, "is_active"), 0) == 1;
@@ -528,6 +529,7 @@ Json PushSync::combatantOf(const RowMap& row)
 {
     const SqlValue& conditions = columnOf(row, "conditions");
     Json combatant = Json::object();
+    combatant.get_ref<Json::object_t&>().reserve(12); // no copies of its members as it grows
     combatant["name"] = storedTextOrNull(columnOf(row, "name"));
     combatant["source_type"] = storedTextOrNull(columnOf(row, "source_type"));
     combatant["source_uuid"] = storedTextOrNull(columnOf(row, "source_uuid"));
@@ -546,8 +548,15 @@ Json PushSync::encountersForCampaign(const QString& campaignUuid)
 {
     if (!m_prefetched.contains(campaignUuid))
         prefetchEncounters({campaignUuid});
+    // A campaign's list goes into its one hub, moved rather than copied; asked for again,
+    // it is read again.
+    m_prefetched.erase(campaignUuid);
     const auto found = m_encounters.find(campaignUuid);
-    return found == m_encounters.end() ? Json::array() : found->second;
+    if (found == m_encounters.end())
+        return Json::array();
+    Json list = std::move(found->second);
+    m_encounters.erase(found);
+    return list;
 }
 
 // The combatants and log lines of an encounter keep the order their own query gave them:
@@ -594,9 +603,11 @@ void PushSync::prefetchEncounters(const std::vector<QString>& campaignUuids)
             const auto found = byUuid.find(columnOf(row, "encounter_uuid").textForm());
             if (found == byUuid.end())
                 continue;
-            const Json value = entry(row);
-            for (Json* encounter : found->second)
-                (*encounter)[field].push_back(value);
+            Json value = entry(row);
+            const std::vector<Json*>& encounters = found->second;
+            for (std::size_t i = 0; i + 1 < encounters.size(); ++i)
+                (*encounters[i])[field].push_back(value);
+            (*encounters.back())[field].push_back(std::move(value));
         }
     };
     attach("SELECT * FROM combatants WHERE " + ofEncounters + " ORDER BY initiative DESC, sort_order ASC",

@@ -208,7 +208,9 @@ TEST(PushPayload, EachCampaignOfAPushGetsItsOwnEncountersInTheirOrder)
     runSql(*s.db, log, "e-c", "2", "c later");
     runSql(*s.db, log, "e-a", "1", "a");
     runSql(*s.db, log, "e-c", "1", "c first");
-    const Json payload = s.build({outboxRow(1, "campaign", "k-2"), outboxRow(2, "campaign", "k-1")});
+    // A campaign named twice carries its encounters both times.
+    const Json payload = s.build(
+        {outboxRow(1, "campaign", "k-2"), outboxRow(2, "campaign", "k-1"), outboxRow(3, "campaign", "k-2")});
     const auto summary = [](const Json& campaign) {
         std::string text;
         for (const Json& e : campaign["data_json"]["encounters"]) {
@@ -219,9 +221,10 @@ TEST(PushPayload, EachCampaignOfAPushGetsItsOwnEncountersInTheirOrder)
         }
         return text;
     };
-    ASSERT_EQ(payload["campaigns"].size(), 2u);
+    ASSERT_EQ(payload["campaigns"].size(), 3u);
     EXPECT_EQ(summary(payload["campaigns"][0]), "e-c:c first;c later; e-a:a; ");
     EXPECT_EQ(summary(payload["campaigns"][1]), "e-b: ");
+    EXPECT_EQ(summary(payload["campaigns"][2]), "e-c:c first;c later; e-a:a; ");
 }
 
 TEST(PushPayload, RowsOfEntitiesGoneSinceGiveAnEmptyPayload)
