@@ -343,10 +343,10 @@ TEST(JsonUtil, CompactDumpWritesWhatTheLibraryWrites)
         Json("quote \" backslash \\ slash / tab\t newline\n return\r feed\f back\b"),
         Json(std::string(controls, sizeof controls - 1)),
         Json("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbf\xbf"),
-        Json(everyByte),                                  // invalid UTF-8 among the rest
-        Json("lone continuation \x80 end"),               // invalid
+        Json(everyByte),                                      // invalid UTF-8 among the rest
+        Json("lone continuation \x80 end"),                   // invalid
         Json("overlong \xc0\xaf and surrogate \xed\xa0\x80"), // invalid
-        Json("cut short \xe2\x82"),                       // invalid at the end
+        Json("cut short \xe2\x82"),                           // invalid at the end
         Json::array(),
         Json::object(),
         Json::parse(R"({"b":1,"a":[1,2.5,"x",null,{"c":{}}],"\u0001key\"":"v","caf\u00e9":[[]]})"),
