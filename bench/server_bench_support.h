@@ -16,8 +16,9 @@
 namespace rurevuru::bench {
 
 // Runs the event loop until the future is done, sleeping while nothing happens: a loop that
-// only polls would add its own spinning to the client's time.
-template <typename T> T await(const QFuture<T>& future)
+// only polls would add its own spinning to the client's time. The result is taken out of the
+// future, as the program takes a pull's (a copy of a whole account is the bench's own cost).
+template <typename T> T await(QFuture<T> future)
 {
     if (!future.isFinished()) {
         QEventLoop loop;
@@ -28,7 +29,7 @@ template <typename T> T await(const QFuture<T>& future)
         loop.exec();
     }
     if constexpr (!std::is_void_v<T>)
-        return future.result();
+        return future.takeResult();
 }
 
 // Queues every record of the snapshot's pushed lists in the outbox, as edits made offline

@@ -1,22 +1,55 @@
 #include "body_cost.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace rurevuru::server {
+
+namespace {
+
+// The first quote or backslash from `at`, eight bytes looked at together: a body is mostly
+// the insides of its strings, where nothing else counts.
+const char* quoteOrBackslash(const char* at, const char* end)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    while (end - at >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, 8);
+        const std::uint64_t quote = word ^ (ones * '"');
+        const std::uint64_t backslash = word ^ (ones * '\\');
+        if ((((quote - ones) & ~quote) | ((backslash - ones) & ~backslash)) & highs)
+            break;
+        at += 8;
+    }
+    while (at < end && *at != '"' && *at != '\\')
+        ++at;
+    return at;
+}
+
+} // namespace
 
 void BodyCost::feed(std::string_view text)
 {
     m_bytes += qint64(text.size());
-    for (const char c : text) {
+    const char* const end = text.data() + text.size();
+    for (const char* at = text.data(); at < end; ++at) {
         if (m_inString) {
-            if (m_escaped)
+            if (m_escaped) {
                 m_escaped = false;
-            else if (c == '\\')
+                continue;
+            }
+            at = quoteOrBackslash(at, end);
+            if (at == end)
+                break;
+            if (*at == '\\')
                 m_escaped = true;
-            else if (c == '"')
+            else
                 m_inString = false;
             continue;
         }
+        const char c = *at;
         switch (c) {
         case '"':
             m_inString = true;

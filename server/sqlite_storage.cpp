@@ -492,15 +492,21 @@ void SqliteStorage::putDocument(const QString& user, const QString& kind, const 
             "excluded.body, created_at = excluded.created_at, name = excluded.name";
         const Json& createdAt = json::member(value, "created_at");
         Statement& statement = prepared(sql);
-        statement.bindAll(user, kind, key, QByteArray::fromStdString(json::dumpCompact(value)));
+        // The texts are bound where they are, not copied again: a push writes its whole size.
+        const std::string body = json::dumpCompact(value);
+        statement.bindAll(user, kind, key);
+        statement.bindUtf8(4, body);
         if (createdAt.is_string())
-            statement.bind(5, QString::fromStdString(createdAt.get<std::string>()));
+            statement.bindUtf8(5, createdAt.get_ref<const std::string&>());
         else
             statement.bind(5, SqlValue());
-        if (value.is_object() && value.contains("name"))
-            statement.bind(6, QString::fromStdString(json::dumpCompact(value["name"])));
-        else
+        std::string name;
+        if (value.is_object() && value.contains("name")) {
+            name = json::dumpCompact(value["name"]);
+            statement.bindUtf8(6, name);
+        } else {
             statement.bind(6, SqlValue());
+        }
         statement.run();
         return 0;
     });

@@ -50,6 +50,7 @@ set(sources
   formats/json_io.h
   formats/notes_archive.cpp
 
+  json/compact_dump.cpp
   json/compact_json.cpp
   json/compact_json.h
   json/insertion_ordered_map.h
@@ -153,7 +154,6 @@ set(sources
   sync/pull_values.h
   sync/pulled_account.cpp
   sync/pulled_account.h
-  sync/push_limits.cpp
   sync/push_limits.h
   sync/push_sync.cpp
   sync/push_sync.h

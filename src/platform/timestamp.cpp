@@ -330,9 +330,21 @@ private:
     qsizetype m_size;
 };
 
-QString pad(std::int64_t value, int width)
+// Writes `value` (not negative) with at least `width` digits, zeros in front, and moves
+// `at` past them. Written by hand: a push or a pull writes thousands of times, and
+// formatting each part through QString::arg took most of the time of writing one.
+void putPadded(char*& at, std::int64_t value, int width)
 {
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = count; i < width; ++i)
+        *at++ = '0';
+    while (count > 0)
+        *at++ = digits[--count];
 }
 
 } // namespace
@@ -375,20 +387,29 @@ QString Timestamp::toIso() const
 {
     const std::int64_t wall = m_utc ? m_micros : m_micros + localOffsetAtUtc(localOffsets(), m_micros);
     const Civil c = civilFromMicros(wall);
-    QString year;
-    if (c.year >= 0 && c.year <= 9999)
-        year = pad(c.year, 4);
-    else
-        year =
-            (c.year < 0 ? QStringLiteral("-") : QStringLiteral("+")) + pad(c.year < 0 ? -c.year : c.year, 6);
-    QString out = year + QLatin1Char('-') + pad(c.month, 2) + QLatin1Char('-') + pad(c.day, 2) +
-                  QLatin1Char('T') + pad(c.hour, 2) + QLatin1Char(':') + pad(c.minute, 2) + QLatin1Char(':') +
-                  pad(c.second, 2) + QLatin1Char('.') + pad(c.micro / 1000, 3);
+    char text[64];
+    char* at = text;
+    if (c.year >= 0 && c.year <= 9999) {
+        putPadded(at, c.year, 4);
+    } else {
+        *at++ = c.year < 0 ? '-' : '+';
+        putPadded(at, c.year < 0 ? -c.year : c.year, 6);
+    }
+    const auto part = [&at](char before, std::int64_t value, int width) {
+        *at++ = before;
+        putPadded(at, value, width);
+    };
+    part('-', c.month, 2);
+    part('-', c.day, 2);
+    part('T', c.hour, 2);
+    part(':', c.minute, 2);
+    part(':', c.second, 2);
+    part('.', c.micro / 1000, 3);
     if (c.micro % 1000 != 0)
-        out += pad(c.micro % 1000, 3);
+        putPadded(at, c.micro % 1000, 3);
     if (m_utc)
-        out += QLatin1Char('Z');
-    return out;
+        *at++ = 'Z';
+    return QString::fromLatin1(text, at - text);
 }
 
 std::int64_t Timestamp::millisSinceEpoch() const

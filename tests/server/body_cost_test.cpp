@@ -42,7 +42,14 @@ TEST(BodyCost, CountsATextByItsShape)
     ASSERT_EQ(quoted.size(), plain.size());
     EXPECT_EQ(costOf(quoted), costOf(plain));
 
-    for (const std::string* text : {&picture, &densest, &quoted})
-        for (const std::size_t piece : {1, 7, 4096})
+    // An escaped backslash ends nothing; the quote after it ends the text, and what follows
+    // counts again, wherever the pieces and the eight-byte words of a long text fall.
+    const std::string backslashes = repeated(R"({"k":"long text \\","m":["\\\"",1]})", 4096);
+    const std::string same = repeated(R"({"k":"long text xx","m":["xxxx",1]})", 4096);
+    ASSERT_EQ(backslashes.size(), same.size());
+    EXPECT_EQ(costOf(backslashes), costOf(same));
+
+    for (const std::string* text : {&picture, &densest, &quoted, &backslashes})
+        for (const std::size_t piece : {1, 3, 7, 8, 9, 4096})
             EXPECT_EQ(costOf(*text, piece), costOf(*text)) << piece;
 }

@@ -124,19 +124,6 @@ const Json& member(const Json& object, std::string_view key)
     return it == object.end() ? null : *it;
 }
 
-std::string dumpCompact(const Json& value)
-{
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-void dumpCompactInto(const Json& value, std::string& out)
-{
-    // What dump() does, into a string of the caller's.
-    nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char>(out), ' ',
-                                                  Json::error_handler_t::replace);
-    serializer.dump(value, false, false, 0);
-}
-
 std::string dumpPretty(const Json& value)
 {
     return value.dump(2, ' ', false, Json::error_handler_t::replace);

@@ -57,6 +57,8 @@ std::string dumpPretty(const Json& value); // two-space indentation
 QString dumpCompactQ(const Json& value);
 // The compact dump appended to `out`, whose room a caller dumping many values reuses.
 void dumpCompactInto(const Json& value, std::string& out);
+// The same for a text, without making a value of it.
+void dumpTextInto(std::string_view text, std::string& out);
 QString dumpPrettyQ(const Json& value);
 
 inline Json fromQString(const QString& text)

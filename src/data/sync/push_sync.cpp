@@ -105,16 +105,15 @@ struct PushSync::Lists
     std::string notifications;
     bool pins = false;
     bool timer = false;
+    // The entries of every list, the pins among them, as the server counts them.
+    int entries = 0;
 };
 
 namespace {
 
-// Appends the compact text of a value, as json::dumpCompact writes it.
 void appendValue(std::string& out, const Json& value)
 {
-    nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
-                                              Json::error_handler_t::replace);
-    writer.dump(value, false, false, 0);
+    json::dumpCompactInto(value, out);
 }
 
 // Starts the next entry of a list.
@@ -143,7 +142,13 @@ public:
         appendValue(m_out, value);
         return *this;
     }
-    EntryWriter& text(const char* name, const QString& text) { return value(name, Json(text.toStdString())); }
+    EntryWriter& text(const char* name, const QString& text)
+    {
+        key(name);
+        const QByteArray utf8 = text.toUtf8();
+        json::dumpTextInto(std::string_view(utf8.constData(), std::size_t(utf8.size())), m_out);
+        return *this;
+    }
     // A stored document: copied when the copy is its compact text, else parsed and dumped
     // (text that is not JSON, and null, go as an empty object).
     EntryWriter& document(const char* name, const QString& stored)
@@ -189,7 +194,8 @@ Json PushSync::buildPayload(const std::vector<RowMap>& rows, const std::optional
     return json::parse(encodePayload(rows, appearance));
 }
 
-std::string PushSync::encodePayload(const std::vector<RowMap>& rows, const std::optional<Json>& appearance)
+std::string PushSync::encodePayload(const std::vector<RowMap>& rows, const std::optional<Json>& appearance,
+                                    int* entries)
 {
     std::vector<QString> campaigns;
     for (const RowMap& row : rows) {
@@ -208,11 +214,15 @@ std::string PushSync::encodePayload(const std::vector<RowMap>& rows, const std::
             continue;
         if (f.type == QLatin1String("contact")) {
             appendValue(nextEntry(lists.contacts), contactEntry(f.key, f.op));
+            ++lists.entries;
         } else if (f.type == QLatin1String("share")) {
-            if (auto entry = shareEntry(f.key, f.op))
+            if (auto entry = shareEntry(f.key, f.op)) {
                 appendValue(nextEntry(lists.shares), *entry);
+                ++lists.entries;
+            }
         } else if (f.type == QLatin1String("notification")) {
             appendValue(nextEntry(lists.notifications), notificationEntry(f.key, f.op));
+            ++lists.entries;
         } else if (f.type == QLatin1String("pins")) {
             lists.pins = true;
         } else if (f.type == QLatin1String("pins_timer")) {
@@ -255,7 +265,9 @@ std::string PushSync::encodePayload(const std::vector<RowMap>& rows, const std::
     addList("notifications", lists.notifications);
     if (lists.pins) {
         member("entity_pins");
-        appendValue(payload, pinList());
+        const Json pins = pinList();
+        appendValue(payload, pins);
+        lists.entries += int(pins.size());
     }
     if (lists.timer) {
         if (auto timer = pinsTimer()) {
@@ -268,6 +280,8 @@ std::string PushSync::encodePayload(const std::vector<RowMap>& rows, const std::
         appendValue(payload, *appearance);
     }
     payload.push_back('}');
+    if (entries != nullptr)
+        *entries = lists.entries;
     return payload;
 }
 
@@ -293,9 +307,12 @@ void PushSync::addEntityRow(Lists& lists, const QString& type, const QString& ke
     const std::size_t before = list->size();
     if (op == deleteOp) {
         EntryWriter(nextEntry(*list)).text("uuid", key).value("op", "delete");
+        ++lists.entries;
         return;
     }
-    if (!(this->*write)(nextEntry(*list), key))
+    if ((this->*write)(nextEntry(*list), key))
+        ++lists.entries;
+    else
         list->resize(before); // gone since: no entry, and no comma before it
 }
 
@@ -495,6 +512,7 @@ Json PushSync::encounterOf(const RowMap& row)
 {
     const SqlValue& name = columnOf(row, "name");
     Json encounter = Json::object();
+    encounter.get_ref<Json::object_t&>().reserve(9); // no copies of its members as it grows
     encounter["uuid"] = columnOf(row, "uuid").textForm().toStdString();
     encounter["name"] = name.isNull() ? std::string("Encounter") : name.textForm().toStdString();
     encounter["is_active"] = intOr(columnOf(row, "is_active"), 0) == 1;
@@ -511,6 +529,7 @@ Json PushSync::combatantOf(const RowMap& row)
 {
     const SqlValue& conditions = columnOf(row, "conditions");
     Json combatant = Json::object();
+    combatant.get_ref<Json::object_t&>().reserve(12); // no copies of its members as it grows
     combatant["name"] = storedTextOrNull(columnOf(row, "name"));
     combatant["source_type"] = storedTextOrNull(columnOf(row, "source_type"));
     combatant["source_uuid"] = storedTextOrNull(columnOf(row, "source_uuid"));
@@ -529,8 +548,15 @@ Json PushSync::encountersForCampaign(const QString& campaignUuid)
 {
     if (!m_prefetched.contains(campaignUuid))
         prefetchEncounters({campaignUuid});
+    // A campaign's list goes into its one hub, moved rather than copied; asked for again,
+    // it is read again.
+    m_prefetched.erase(campaignUuid);
     const auto found = m_encounters.find(campaignUuid);
-    return found == m_encounters.end() ? Json::array() : found->second;
+    if (found == m_encounters.end())
+        return Json::array();
+    Json list = std::move(found->second);
+    m_encounters.erase(found);
+    return list;
 }
 
 // The combatants and log lines of an encounter keep the order their own query gave them:
@@ -577,9 +603,11 @@ void PushSync::prefetchEncounters(const std::vector<QString>& campaignUuids)
             const auto found = byUuid.find(columnOf(row, "encounter_uuid").textForm());
             if (found == byUuid.end())
                 continue;
-            const Json value = entry(row);
-            for (Json* encounter : found->second)
-                (*encounter)[field].push_back(value);
+            Json value = entry(row);
+            const std::vector<Json*>& encounters = found->second;
+            for (std::size_t i = 0; i + 1 < encounters.size(); ++i)
+                (*encounters[i])[field].push_back(value);
+            (*encounters.back())[field].push_back(std::move(value));
         }
     };
     attach("SELECT * FROM combatants WHERE " + ofEncounters + " ORDER BY initiative DESC, sort_order ASC",

@@ -40,8 +40,10 @@ public:
     // The push's body: the payload's compact text ("{}" when nothing is left to send). The
     // stored documents (sheets, NPC data, session links) are copied into it as they are
     // stored whenever that is what a parse and a dump would give (json::appendCompactCopy),
-    // and are parsed and dumped otherwise.
-    std::string encodePayload(const std::vector<RowMap>& rows, const std::optional<Json>& appearance);
+    // and are parsed and dumped otherwise. `entries`, when given, is set to the number of
+    // entries of its lists (the pins among them), which a push may carry only so many of.
+    std::string encodePayload(const std::vector<RowMap>& rows, const std::optional<Json>& appearance,
+                              int* entries = nullptr);
     // The same payload as a value.
     Json buildPayload(const std::vector<RowMap>& rows, const std::optional<Json>& appearance);
 

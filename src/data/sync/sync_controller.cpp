@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sqlite3.h>
 #include <utility>
 
 namespace rurevuru {
@@ -78,6 +79,7 @@ struct SyncController::Batch
     std::vector<RowMap> rows;
     std::size_t first = 0;
     std::string body;
+    int entries = 0;
 };
 
 struct SyncController::Run
@@ -412,8 +414,7 @@ std::optional<SyncController::Batch> SyncController::nextBatch(Run& run)
         // The pin list goes whole with its row, and its pins count as entries too.
         // A row alone goes whenever any push may carry it.
         const qsizetype limit = take == 1 ? push_limits::maxBodyBytes : m_pushBytes;
-        if (qsizetype(batch.body.size()) <= limit &&
-            push_limits::entriesAtMost(batch.body) <= push_limits::maxEntries) {
+        if (qsizetype(batch.body.size()) <= limit && batch.entries <= push_limits::maxEntries) {
             run.next += take;
             return batch;
         }
@@ -441,13 +442,20 @@ SyncController::Batch SyncController::encode(Run& run, std::size_t first, std::s
     batch.first = first;
     batch.rows.assign(run.rows.begin() + std::ptrdiff_t(first),
                       run.rows.begin() + std::ptrdiff_t(first + count));
+    // Every record of a push is read in one read transaction: on its own, each read took
+    // and gave back the database's lock, which cost more than many a read itself.
+    std::optional<Transaction> reading;
+    if (sqlite3_get_autocommit(db.ready()) != 0)
+        reading.emplace(db.ready(), "BEGIN");
     std::optional<Json> appearance;
     const bool wantsAppearance = std::any_of(batch.rows.begin(), batch.rows.end(), [](const RowMap& row) {
         return columnOf(row, "entity_type").textForm().trimmed() == appearanceType;
     });
     if (wantsAppearance)
         appearance = currentAppearance(db);
-    batch.body = PushSync(db, m_attachmentsFolder).encodePayload(batch.rows, appearance);
+    batch.body = PushSync(db, m_attachmentsFolder).encodePayload(batch.rows, appearance, &batch.entries);
+    if (reading)
+        reading->commit();
     return batch;
 }
 

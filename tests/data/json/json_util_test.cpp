@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -311,5 +313,58 @@ TEST(JsonUtil, ReadsValuesOfEveryKindAsTheLibraryDoes)
         kinds(ours, ourKinds);
         kinds(theirs, theirKinds);
         EXPECT_EQ(ourKinds, theirKinds);
+    }
+}
+
+// The compact dump appends plain text in runs instead of handing each byte to the
+// library's serializer; every kind of value, escape and byte must come out as it would.
+TEST(JsonUtil, CompactDumpWritesWhatTheLibraryWrites)
+{
+    static const char controls[] = "nul \0 bell \a escape \x1b unit \x1f delete \x7f";
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c)
+        everyByte.push_back(char(c));
+    const std::vector<Json> values = {
+        Json(),
+        Json(true),
+        Json(false),
+        Json(0),
+        Json(-1),
+        Json(std::numeric_limits<std::int64_t>::min()),
+        Json(std::numeric_limits<std::int64_t>::max()),
+        Json(std::numeric_limits<std::uint64_t>::max()),
+        Json(1.5),
+        Json(100.0),
+        Json(-0.0),
+        Json(1e300),
+        Json(0.1),
+        Json(""),
+        Json("plain text of a sheet"),
+        Json("quote \" backslash \\ slash / tab\t newline\n return\r feed\f back\b"),
+        Json(std::string(controls, sizeof controls - 1)),
+        Json("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbf\xbf"),
+        Json(everyByte),                                      // invalid UTF-8 among the rest
+        Json("lone continuation \x80 end"),                   // invalid
+        Json("overlong \xc0\xaf and surrogate \xed\xa0\x80"), // invalid
+        Json("cut short \xe2\x82"),                           // invalid at the end
+        Json::array(),
+        Json::object(),
+        Json::parse(R"({"b":1,"a":[1,2.5,"x",null,{"c":{}}],"\u0001key\"":"v","caf\u00e9":[[]]})"),
+        Json{{"bad \xff key", "bad \xfe value"}, {"fine", {1, "two", false}}},
+    };
+    for (const Json& value : values) {
+        const std::string expected = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        EXPECT_EQ(json::dumpCompact(value), expected);
+        std::string into = "[";
+        json::dumpCompactInto(value, into);
+        EXPECT_EQ(into, "[" + expected);
+        if (value.is_string()) {
+            std::string text;
+            json::dumpTextInto(value.get_ref<const std::string&>(), text);
+            EXPECT_EQ(text, expected);
+        }
+        // Inside a document, too.
+        const Json wrapped = Json{{"k", value}, {"l", Json::array({value, value})}};
+        EXPECT_EQ(json::dumpCompact(wrapped), wrapped.dump(-1, ' ', false, Json::error_handler_t::replace));
     }
 }

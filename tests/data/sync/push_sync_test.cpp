@@ -93,7 +93,16 @@ TEST(PushPayload, EveryKindOfRowInTheFixedMemberOrder)
         outboxRow(14, "mystery", "x"),
     };
     // The body is byte for byte the compact dump of the payload.
-    const std::string body = s.push().encodePayload(rows, Json{{"theme", "light"}});
+    int entries = -1;
+    const std::string body = s.push().encodePayload(rows, Json{{"theme", "light"}}, &entries);
+    // Its entries are counted as the server counts them: every element of every list, the
+    // pins among them (the limit on a push's entries is checked by this count).
+    std::size_t inLists = 0;
+    const Json parsed = json::parse(body);
+    for (const Json& list : parsed)
+        inLists += list.is_array() ? list.size() : 0;
+    EXPECT_EQ(entries, int(inLists));
+    EXPECT_EQ(entries, 11);
     EXPECT_EQ(body, golden(R"({
       "characters": [
         {"uuid": "c-1", "name": "Aria", "is_npc": false, "is_favorite": true, "is_archived": false,
@@ -199,7 +208,9 @@ TEST(PushPayload, EachCampaignOfAPushGetsItsOwnEncountersInTheirOrder)
     runSql(*s.db, log, "e-c", "2", "c later");
     runSql(*s.db, log, "e-a", "1", "a");
     runSql(*s.db, log, "e-c", "1", "c first");
-    const Json payload = s.build({outboxRow(1, "campaign", "k-2"), outboxRow(2, "campaign", "k-1")});
+    // A campaign named twice carries its encounters both times.
+    const Json payload = s.build(
+        {outboxRow(1, "campaign", "k-2"), outboxRow(2, "campaign", "k-1"), outboxRow(3, "campaign", "k-2")});
     const auto summary = [](const Json& campaign) {
         std::string text;
         for (const Json& e : campaign["data_json"]["encounters"]) {
@@ -210,9 +221,10 @@ TEST(PushPayload, EachCampaignOfAPushGetsItsOwnEncountersInTheirOrder)
         }
         return text;
     };
-    ASSERT_EQ(payload["campaigns"].size(), 2u);
+    ASSERT_EQ(payload["campaigns"].size(), 3u);
     EXPECT_EQ(summary(payload["campaigns"][0]), "e-c:c first;c later; e-a:a; ");
     EXPECT_EQ(summary(payload["campaigns"][1]), "e-b: ");
+    EXPECT_EQ(summary(payload["campaigns"][2]), "e-c:c first;c later; e-a:a; ");
 }
 
 TEST(PushPayload, RowsOfEntitiesGoneSinceGiveAnEmptyPayload)
