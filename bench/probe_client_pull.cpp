@@ -1,5 +1,6 @@
 #include "probe_client_pull.h"
 
+#include "data/json/json_util.h"
 #include "data/remote/remote_api.h"
 
 #include <QCoreApplication>

@@ -11,6 +11,7 @@
 // points at (HOME, XDG_DATA_HOME), as a user would on the sign-in page before signing in.
 
 #include "data/remote/api_config.h"
+#include "data/remote/login_result.h"
 #include "data/remote/remote_api.h"
 #include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"

@@ -10,6 +10,7 @@
 // how each doubling scales. --server=PATH runs another build of the server program (an
 // older one, for a comparison).
 
+#include "data/remote/login_result.h"
 #include "data/remote/remote_api.h"
 #include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"

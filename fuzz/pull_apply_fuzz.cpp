@@ -3,6 +3,7 @@
 // must have taken the whole input or left the store exactly as it was.
 #include "fuzz_store.h"
 
+#include "data/json/json_util.h"
 #include "data/sync/pull_values.h"
 
 #include <QCoreApplication>

@@ -68,6 +68,7 @@ set(sources
   remote/app_update.h
   remote/exchange_clock.cpp
   remote/exchange_clock.h
+  remote/login_result.h
   remote/remote_api.cpp
   remote/remote_api.h
   remote/remote_request.cpp

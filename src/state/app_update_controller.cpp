@@ -1,5 +1,6 @@
 #include "state/app_update_controller.h"
 
+#include "data/json/json_util.h"
 #include "data/remote/remote_api.h"
 #include "data/store/app_database.h"
 #include "data/store/futures.h"

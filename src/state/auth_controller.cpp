@@ -2,6 +2,7 @@
 
 #include "data/backup/unsent_changes.h"
 #include "data/catalog/kept_catalog.h"
+#include "data/remote/login_result.h"
 #include "data/session/current_session.h"
 #include "data/session/session_token_store.h"
 #include "data/store/app_database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/json/json_util.h"
+#include "data/json/json_fwd.h"
 #include "data/remote/api_config.h"
 #include "data/remote/remote_api.h"
 #include "data/store/models.h"

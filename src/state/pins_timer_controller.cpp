@@ -1,5 +1,6 @@
 #include "state/pins_timer_controller.h"
 
+#include "data/json/json_util.h"
 #include "data/store/app_database.h"
 #include "platform/clock.h"
 

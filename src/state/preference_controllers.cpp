@@ -1,4 +1,5 @@
 #include "state/preference_controllers.h"
+#include "data/json/json_util.h"
 #include "state/session_providers.h"
 
 #include "data/store/app_database.h"

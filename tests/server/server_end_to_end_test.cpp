@@ -1,3 +1,4 @@
+#include "data/remote/login_result.h"
 #include "data/remote/remote_api.h"
 #include "data/sheet/sheet_data.h"
 #include "data/sync/push_limits.h"

@@ -1,5 +1,6 @@
 #include "data/documents/campaign_hub.h"
 
+#include "data/json/json_util.h"
 #include "data/store/app_database.h"
 #include "data/store/models.h"
 

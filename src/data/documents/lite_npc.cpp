@@ -1,5 +1,7 @@
 #include "data/documents/lite_npc.h"
 
+#include "data/json/json_util.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

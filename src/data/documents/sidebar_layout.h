@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/json/insertion_ordered_map.h"
-#include "data/json/json_util.h"
+#include "data/json/json_fwd.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,6 +2,7 @@
 
 #include "data/documents/campaign_hub.h"
 #include "data/documents/map_records.h"
+#include "data/json/json_util.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,7 +1,8 @@
 #include "data/formats/json_io.h"
 
-#include "data/store/app_database.h"
 #include "data/files/disk_sync.h"
+#include "data/json/json_util.h"
+#include "data/store/app_database.h"
 #include "platform/file_dialogs.h"
 
 #include <set>

@@ -1,5 +1,7 @@
 #include "data/remote/app_update.h"
 
+#include "data/json/json_util.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "data/remote/remote_api.h"
 
 #include "data/json/json_input.h"
+#include "data/remote/login_result.h"
 #include "data/remote/request_session.h"
 
 #include <QPromise>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/json/json_util.h"
+#include "data/json/json_fwd.h"
 #include "data/remote/api_config.h"
 #include "data/remote/remote_request.h"
 #include "data/store/models.h"
@@ -15,6 +15,7 @@
 namespace rurevuru {
 
 class RequestSession;
+struct LoginResult; // data/remote/login_result.h
 
 // Limits of the two kinds of client: every endpoint but the catalog, and the catalog,
 // whose reply can be large and whose request body is empty.
@@ -31,13 +32,6 @@ struct RemoteOptions
     // hands the result on; none: handed on at once. A test holds it to end a session after
     // the reply arrived and before anyone heard of it, where an abort comes too late.
     std::function<void(const QUrl& url, std::function<void()> handOn)> arrived;
-};
-
-struct LoginResult
-{
-    Json env = Json::object(); // the reply's "env" object, or an empty object
-    QString token;
-    LocalUser user;
 };
 
 // A push the server refused whole for one entry it named (HTTP 400 with "entry": its list

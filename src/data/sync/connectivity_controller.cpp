@@ -1,5 +1,6 @@
 #include "data/sync/connectivity_controller.h"
 
+#include "data/json/json_util.h"
 #include "data/store/futures.h"
 #include "platform/timer_source.h"
 

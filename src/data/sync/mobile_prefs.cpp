@@ -1,5 +1,7 @@
 #include "data/sync/mobile_prefs.h"
 
+#include "data/json/json_util.h"
+
 namespace rurevuru {
 
 MobilePrefs MobilePrefs::fromJson(const Json& object)

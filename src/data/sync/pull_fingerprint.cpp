@@ -1,5 +1,6 @@
 #include "data/sync/pull_fingerprint.h"
 
+#include "data/json/json_util.h"
 #include "data/sync/pull_values.h"
 
 #include <QHashFunctions>

@@ -1,7 +1,8 @@
 #include "data/sync/push_sync.h"
 
-#include "data/store/app_database.h"
 #include "data/json/compact_json.h"
+#include "data/json/json_util.h"
+#include "data/store/app_database.h"
 #include "platform/app_support_folder.h"
 
 #include <QDir>

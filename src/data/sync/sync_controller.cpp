@@ -1,8 +1,9 @@
 #include "data/sync/sync_controller.h"
 
+#include "data/json/json_util.h"
+#include "data/remote/request_session.h"
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
-#include "data/remote/request_session.h"
 #include "data/store/sqlite_statement.h"
 #include "data/sync/flush_refusals.h"
 #include "data/sync/outbox_set_aside.h"

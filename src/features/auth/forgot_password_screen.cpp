@@ -1,5 +1,6 @@
 #include "features/auth/forgot_password_screen.h"
 
+#include "data/json/json_util.h"
 #include "data/store/futures.h"
 #include "features/auth/auth_card_header.h"
 #include "features/auth/auth_chrome.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/json/json_util.h"
+#include "data/json/json_fwd.h"
 #include "i18n/auth_l10n.h"
 #include "ui/route_page.h"
 

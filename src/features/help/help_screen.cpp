@@ -1,7 +1,8 @@
 #include "features/help/help_screen.h"
 
-#include "data/store/futures.h"
+#include "data/json/json_util.h"
 #include "data/remote/remote_api.h"
+#include "data/store/futures.h"
 #include "features/docs/docs_guide_view.h"
 #include "features/help/feedback_card.h"
 #include "features/help/feedback_rules.h"

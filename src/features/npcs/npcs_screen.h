@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/json/json_util.h"
+#include "data/json/json_fwd.h"
 #include "data/store/models.h"
 #include "features/npcs/npc_row_summaries.h"
 #include "features/npcs/npc_table_delegates.h"

@@ -1,7 +1,8 @@
 #include "features/one_shot/one_shot_screen_state.h"
 
-#include "data/store/app_database.h"
 #include "data/documents/lite_npc.h"
+#include "data/json/json_util.h"
+#include "data/store/app_database.h"
 #include "features/one_shot/hook_presets.h"
 #include "features/one_shot/level_bands.h"
 #include "platform/timestamp.h"

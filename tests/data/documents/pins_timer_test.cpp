@@ -1,5 +1,7 @@
 #include "data/documents/pins_timer_state.h"
 
+#include "data/json/json_util.h"
+
 #include <gtest/gtest.h>
 
 namespace rurevuru {

@@ -1,3 +1,4 @@
+#include "data/remote/login_result.h"
 #include "data/remote/remote_api.h"
 #include "data/remote/request_session.h"
 #include "support/fake_server.h"

@@ -1,6 +1,7 @@
 #include "features/campaigns/hub/sections/entry_list_body.h"
 
 #include "data/documents/campaign_hub.h"
+#include "data/json/json_util.h"
 #include "features/campaigns/hub/empty_body.h"
 #include "features/campaigns/hub/hub_box.h"
 #include "theme/app_theme.h"

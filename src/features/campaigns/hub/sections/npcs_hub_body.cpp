@@ -1,6 +1,7 @@
 #include "features/campaigns/hub/sections/npcs_hub_body.h"
 
 #include "data/documents/campaign_hub.h"
+#include "data/json/json_util.h"
 #include "features/campaigns/list/campaign_empty_body.h"
 #include "theme/app_theme.h"
 #include "theme/text_label.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/json/json_util.h"
+#include "data/json/json_fwd.h"
 #include "widgets/keyed_row_list.h"
 
 #include <QList>
