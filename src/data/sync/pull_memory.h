@@ -22,7 +22,7 @@ namespace rurevuru::pull {
 // time the server left blank keeps the one its first apply gave it), and it is passed over.
 // What was kept for another account, schema or (for combat times) local zone is ignored,
 // and so are row fingerprints that do not read back whole.
-class PullMemory
+struct PullMemory
 {
 public:
     // Reads what is kept, inside the apply's transaction. Decoded rows stay cached across
