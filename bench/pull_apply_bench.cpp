@@ -206,25 +206,58 @@ void BM_ApplyRemotePull(benchmark::State& state)
                              "npcs) + (SELECT COUNT(*) FROM combat_logs)"));
 }
 
+// Argument 2: with the fingerprints the worker that read the reply hands on, as the program
+// applies a pull; 1: without.
 void BM_FirstApplyRemotePull(benchmark::State& state)
 {
-    const Json data = snapshot(Sizes(int(state.range(0))));
+    Json data = snapshot(Sizes(int(state.range(0))));
+    std::optional<pull::PulledFingerprints> prepared;
+    if (state.range(1) == 2)
+        prepared = pull::prepareSnapshot(data);
     test::OpenStore store;
     sqlite3* db = store.db.ready();
     for (auto _ : state) {
         state.PauseTiming();
         emptyAccount(db);
         state.ResumeTiming();
-        store.db.applyRemotePull(data);
+        store.db.applyRemotePull(data, {}, prepared ? &*prepared : nullptr);
+    }
+}
+
+// The first pull after a start on the cached account, when the server has nothing new: the
+// store is closed and opened again before each apply.
+void BM_FirstPullAfterStart(benchmark::State& state)
+{
+    Json data = snapshot(Sizes(int(state.range(0))));
+    const pull::PulledFingerprints prepared = pull::prepareSnapshot(data);
+    test::TempAppSupportFolder folder;
+    test::FakeClock clock;
+    test::FakeUuidSource uuids;
+    auto store = std::make_unique<AppDatabase>(folder, clock, uuids);
+    store->applyRemotePull(data, {}, &prepared);
+    for (auto _ : state) {
+        state.PauseTiming();
+        store->close();
+        store = std::make_unique<AppDatabase>(folder, clock, uuids);
+        store->ready();
+        test::letEventsArrive(*store);
+        state.ResumeTiming();
+        store->applyRemotePull(data, {}, &prepared);
     }
 }
 
 // Another device renamed ten characters since the last pull (a different ten each time).
+// Argument 2: with the fingerprints, as the program applies a pull; 1: without.
 void BM_ApplyRemotePullTenChanged(benchmark::State& state)
 {
     Json data = snapshot(Sizes(int(state.range(0))));
+    const bool prepare = state.range(1) == 2;
     test::OpenStore store;
-    store.db.applyRemotePull(data);
+    {
+        Json first = data;
+        const pull::PulledFingerprints prepared = pull::prepareSnapshot(first);
+        store.db.applyRemotePull(first, {}, prepare ? &prepared : nullptr);
+    }
     Json& characters = data["characters"];
     std::size_t next = 0;
     int round = 0;
@@ -233,8 +266,12 @@ void BM_ApplyRemotePullTenChanged(benchmark::State& state)
         ++round;
         for (int i = 0; i < 10; ++i, ++next)
             characters[next % characters.size()]["name"] = "Renamed " + std::to_string(round);
+        Json pulled = data;
+        std::optional<pull::PulledFingerprints> prepared;
+        if (prepare)
+            prepared = pull::prepareSnapshot(pulled);
         state.ResumeTiming();
-        store.db.applyRemotePull(data);
+        store.db.applyRemotePull(pulled, {}, prepared ? &*prepared : nullptr);
     }
 }
 
@@ -323,11 +360,13 @@ BENCHMARK(BM_ApplyRemotePull)
     ->ArgsProduct({{50, 100, 200}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_FirstApplyRemotePull)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstApplyRemotePull)
+    ->ArgsProduct({{50, 100, 200}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FirstPullAfterStart)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyRemotePullTenChanged)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
+    ->ArgsProduct({{50, 100, 200}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ApplyRemotePullHalfChanged)

@@ -149,6 +149,8 @@ set(sources
   sync/pull_apply_encounters.cpp
   sync/pull_fingerprint.cpp
   sync/pull_fingerprint.h
+  sync/pull_memory.cpp
+  sync/pull_memory.h
   sync/pull_rows.cpp
   sync/pull_rows.h
   sync/pull_values.cpp

@@ -60,10 +60,12 @@ set(sources
   sync/connectivity_test.cpp
   sync/pull_apply_test.cpp
   sync/pull_campaigns_test.cpp
+  sync/pull_memory_test.cpp
   sync/pull_passed_over_test.cpp
   sync/pull_test_support.h
   sync/pull_writes_test.cpp
   sync/pulled_account_test.cpp
+  sync/pulled_full_account.h
   sync/push_sync_test.cpp
   sync/sync_controller_test.cpp
   sync/sync_fixture.h

@@ -6,6 +6,7 @@
 #include "data/json/json_input.h"
 #include "data/store/app_database.h"
 #include "data/store/app_database_savepoint.h"
+#include "data/store/schema.h"
 #include "platform/file_dialogs.h"
 #include "platform/uuid_source.h"
 
@@ -475,8 +476,11 @@ ImportReport apply(AppDatabase& store, const PreparedImport& prepared)
             report.imported = importBundleInto(store, prepared.root, report.copyNames);
         }
         // A backup may hold anything; announced once, when the import commits.
-        if (sqlite3_total_changes(db) != changesBefore)
+        if (sqlite3_total_changes(db) != changesBefore) {
+            // Nothing a pull applied before is known to hold after it.
+            schema::forgetPullMemory(db);
             store.notify();
+        }
         savepoint.release();
         if (held.hook && (report.restored > 0 || report.imported > 0))
             held.hook();

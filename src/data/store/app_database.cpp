@@ -69,6 +69,7 @@ void prepareFile(sqlite3* db, UuidSource& uuids)
     Statement(db, "SELECT count(*) FROM sqlite_master").run();
     if (schema::readVersion(db) == schema::currentVersion) {
         schema::createRowsChangedHere(db);
+        schema::createPullMemory(db);
         return;
     }
 
@@ -81,6 +82,8 @@ void prepareFile(sqlite3* db, UuidSource& uuids)
         schema::upgrade(db, version);
         schema::createRowsChangedHere(db);
     }
+    // What an earlier apply of a pull left may not hold for the tables as they are now.
+    schema::forgetPullMemory(db);
     schema::writeCurrentVersion(db);
     transaction.commit();
 }

@@ -308,9 +308,9 @@ public:
     void applyCatalogPull(const Json& reply);
 
     // How many rows of each table this connection wrote (as SQLite's update hook reports
-    // them), how many it wrote in all (which a table's wholesale clear may leave out of the
-    // hook), and how many changes were announced as touching anything: what a pull compares
-    // with its last apply's to know that a list was left alone since.
+    // them), how many it wrote in all (the hook leaves out a table's wholesale clear without
+    // triggers), and how many changes were announced as touching anything: for tests and
+    // benches that count what an operation wrote.
     struct WriteCounts
     {
         std::array<std::uint64_t, std::size_t(StoreTable::clock) + 1> rows{};
@@ -366,7 +366,7 @@ private:
     std::deque<StoreChange> m_recentChanges;
     OutboxTaken m_taken;
     WriteCounts m_writes;
-    // What the last apply of a pull left each list as (pull_apply.cpp).
+    // What the last apply of a pull left each list as, read from the file (pull_memory.cpp).
     std::shared_ptr<pull::PullMemory> m_pullMemory;
 };
 

@@ -3,6 +3,7 @@
 
 #include "data/store/app_database_savepoint.h"
 #include "data/store/rows_changed_here.h"
+#include "data/store/schema.h"
 
 #include <algorithm>
 #include <string>
@@ -162,6 +163,7 @@ void AppDatabase::clearAccountData()
         // Whether this clear relied on a backup, read before the outbox goes.
         rows_changed_here::retireDataId(*this);
         execSql(db, "DELETE FROM sync_outbox");
+        schema::forgetPullMemory(db);
         // What was changed and deleted here stays noted for the account: a backup of its
         // unsent changes taken before may still be brought back after its next sign-in.
         rows_changed_here::keepForAccount(*this);

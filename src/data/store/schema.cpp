@@ -3,6 +3,7 @@
 #include "data/store/sqlite_statement.h"
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace rurevuru::schema {
@@ -210,12 +211,32 @@ CREATE TABLE IF NOT EXISTS rows_changed_here (
   account    TEXT NOT NULL DEFAULT '',
   UNIQUE(kind, uuid)
 ))sql";
+
+// What the last apply of a pull left a list as (pull_memory.cpp): the fingerprint of the
+// server's list, the fingerprints of its rows, and what the apply depended on besides.
+constexpr std::string_view createPullMemoryTable = R"sql(
+CREATE TABLE IF NOT EXISTS pull_memory (
+  list       INTEGER PRIMARY KEY,
+  pulled     BLOB NOT NULL,
+  rows       BLOB,
+  rows_check INTEGER NOT NULL DEFAULT 0,
+  zone       TEXT NOT NULL,
+  account    TEXT NOT NULL,
+  version    INTEGER NOT NULL
+))sql";
 // clang-format on
 
 void runAll(sqlite3* db, std::initializer_list<std::string_view> statements)
 {
     for (std::string_view sql : statements)
         execSql(db, sql);
+}
+
+bool hasObject(sqlite3* db, const char* type, const std::string& name)
+{
+    Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = ? AND name = ?");
+    exists.bindAll(QString::fromLatin1(type), QString::fromStdString(name));
+    return exists.step();
 }
 
 // A column addition that fails (typically because an earlier run already added the
@@ -241,8 +262,8 @@ int readVersion(sqlite3* db)
 
 void writeCurrentVersion(sqlite3* db)
 {
-    static_assert(currentVersion == 8, "keep the pragma text in step with the version");
-    execSql(db, "PRAGMA user_version = 8");
+    static_assert(currentVersion == 9, "keep the pragma text in step with the version");
+    execSql(db, "PRAGMA user_version = 9");
 }
 
 void create(sqlite3* db)
@@ -254,6 +275,7 @@ void create(sqlite3* db)
     createSyncOutbox(db);
     createSocialTables(db);
     createRowsChangedHere(db);
+    createPullMemory(db);
 }
 
 void createLocalUsers(sqlite3* db)
@@ -279,6 +301,36 @@ void createRowsChangedHere(sqlite3* db)
     Statement column(db, "SELECT 1 FROM pragma_table_info('rows_changed_here') WHERE name = 'account'");
     if (!column.step())
         execSql(db, "ALTER TABLE rows_changed_here ADD COLUMN account TEXT NOT NULL DEFAULT ''");
+}
+
+void createPullMemory(sqlite3* db)
+{
+    execSql(db, createPullMemoryTable);
+    std::string missing;
+    for (const char* operation : {"insert", "update", "delete"}) {
+        for (const PullMemoryTable& each : pullMemoryTables) {
+            const std::string name = std::string("pull_memory_forget_") + each.table + "_" + operation;
+            // A table that is not there (a newer file's) is written by nobody; its trigger is
+            // made at the first open after it is.
+            if (hasObject(db, "trigger", name) || !hasObject(db, "table", each.table))
+                continue;
+            // Also makes SQLite delete a whole table row by row, so that a wholesale clear
+            // forgets as well.
+            missing += "CREATE TRIGGER " + name + " AFTER " + operation + " ON " + each.table +
+                       " BEGIN DELETE FROM pull_memory WHERE list = " + std::to_string(each.list) + "; END;";
+        }
+    }
+    if (missing.empty())
+        return;
+    // Writes may have gone by unseen while a trigger was missing.
+    forgetPullMemory(db);
+    execSql(db, missing);
+}
+
+void forgetPullMemory(sqlite3* db)
+{
+    if (hasObject(db, "table", "pull_memory"))
+        execSql(db, "DELETE FROM pull_memory");
 }
 
 void upgradeCalendarSessionsMeta(sqlite3* db)
@@ -326,6 +378,7 @@ void upgrade(sqlite3* db, int fromVersion)
         {6, upgradeCombatantAc},
         {7, upgradeCalendarSessionEndsAt},
         {8, upgradeNpcArchived},
+        {9, createPullMemory},
     };
     // clang-format on
     for (const Step& step : steps) {

@@ -1,6 +1,7 @@
 #include "data/sync/pull_apply.h"
 
 #include "data/store/app_database.h"
+#include "data/store/rows_changed_here.h"
 #include "data/sync/pull_values.h"
 #include "platform/clock.h"
 
@@ -20,31 +21,16 @@ void AppDatabase::applyRemotePull(const Json& snapshot, const std::vector<TakenR
     const pull::ApplyingRemoteScope applying(*this);
     if (!m_pullMemory)
         m_pullMemory = std::make_shared<pull::PullMemory>();
-    pull::PullMemory& memory = *m_pullMemory;
-    const QByteArray zone = QTimeZone::systemTimeZoneId();
-    memory.check(writeCounts(), zone);
+    const QString account = rows_changed_here::signedInAccount(*this);
     StoreTables written;
     {
         // IMMEDIATE: the apply reads before it writes, and no other writer may slip in
         // between what it read and what it writes back.
         Transaction transaction(db, "BEGIN IMMEDIATE");
+        m_pullMemory->load(db, account, QTimeZone::systemTimeZoneId());
         pull::PullApply apply(db, m_uuids, utcNowIso(), m_clock.localNow().toLocal().toIso());
-        written = apply.run(snapshot, taken, &memory, fingerprints, writeCounts());
+        written = apply.run(snapshot, taken, m_pullMemory.get(), fingerprints);
         transaction.commit();
-        const WriteCounts after = writeCounts();
-        for (std::size_t i = 0; i < pull::pulledListCount; ++i) {
-            const auto list = pull::PulledList(i);
-            if (fingerprints && !apply.keptLocal(list)) {
-                const pull::RowFingerprints* rows = fingerprints->rowsOf(list);
-                memory.lists[i] = pull::PullMemory::Kept{fingerprints->of(list), memory.writesTo(list, after),
-                                                         rows ? *rows : pull::RowFingerprints()};
-            } else
-                memory.lists[i].reset();
-        }
-        memory.total = after.total;
-        memory.hooked = after.hooked;
-        memory.anything = after.anything;
-        memory.zone = zone;
     }
     // Only the tables the pull changed: a periodic pull that brought nothing new makes no
     // list read again and nothing repaint.
@@ -53,42 +39,6 @@ void AppDatabase::applyRemotePull(const Json& snapshot, const std::vector<TakenR
 }
 
 namespace pull {
-
-void PullMemory::check(const AppDatabase::WriteCounts& now, const QByteArray& zoneNow)
-{
-    if (now.total - total != std::int64_t(now.hooked - hooked) || now.anything != anything)
-        lists.fill(std::nullopt);
-    if (zoneNow != zone)
-        lists[std::size_t(PulledList::encounters)].reset();
-}
-
-std::uint64_t PullMemory::writesTo(PulledList list, const AppDatabase::WriteCounts& counts)
-{
-    const auto rows = [&counts](StoreTable table) { return counts.rows[std::size_t(table)]; };
-    switch (list) {
-    case PulledList::characters:
-        return rows(StoreTable::characters);
-    case PulledList::campaigns:
-        return rows(StoreTable::campaigns);
-    case PulledList::encounters:
-        return rows(StoreTable::encounters) + rows(StoreTable::combatants) + rows(StoreTable::combatLogs);
-    case PulledList::members:
-        return rows(StoreTable::campaignMembers);
-    case PulledList::npcs:
-        return rows(StoreTable::npcs);
-    case PulledList::sessions:
-        return rows(StoreTable::calendarSessions);
-    case PulledList::pins:
-        return rows(StoreTable::entityPins);
-    case PulledList::contacts:
-        return rows(StoreTable::contacts);
-    case PulledList::shared:
-        return rows(StoreTable::sharedItems);
-    case PulledList::notifications:
-        return rows(StoreTable::notifications);
-    }
-    return 0;
-}
 
 namespace {
 
@@ -180,32 +130,40 @@ template <typename Step> void PullApply::step(StoreTables tables, Step write)
         m_written |= tables;
 }
 
-StoreTables PullApply::run(const Json& snapshot, const std::vector<TakenRow>& taken, const PullMemory* memory,
-                           const PulledFingerprints* fingerprints, const AppDatabase::WriteCounts& before)
+StoreTables PullApply::run(const Json& snapshot, const std::vector<TakenRow>& taken, PullMemory* memory,
+                           const PulledFingerprints* fingerprints)
 {
     readQueued(taken);
     readLocal();
-    // What the last apply kept of a list whose tables were not written since.
-    const auto untouched = [&](PulledList list) -> const PullMemory::Kept* {
-        if (!memory || !fingerprints || keptLocal(list))
-            return nullptr;
-        const std::optional<PullMemory::Kept>& kept = memory->lists[std::size_t(list)];
-        return kept && kept->writes == PullMemory::writesTo(list, before) ? &*kept : nullptr;
-    };
+    const bool remembers = memory && fingerprints;
+    // Whether the store holds the list as the last apply left it, and the server's is the same.
     const auto unchanged = [&](PulledList list) {
-        const PullMemory::Kept* kept = untouched(list);
-        return kept && kept->pulled == fingerprints->of(list);
+        if (!remembers || keptLocal(list))
+            return false;
+        const Fingerprint* pulled = memory->pulled(list);
+        return pulled && *pulled == fingerprints->of(list);
     };
     const auto known = [&](PulledList list) -> std::optional<KnownRows> {
-        const PullMemory::Kept* kept = untouched(list);
-        const RowFingerprints* now = fingerprints ? fingerprints->rowsOf(list) : nullptr;
-        if (!kept || !now)
+        if (!remembers || keptLocal(list))
             return std::nullopt;
-        return KnownRows{kept->rows, *now};
+        const RowFingerprints* before = memory->rows(list);
+        const RowFingerprints* now = fingerprints->rowsOf(list);
+        if (!before || !now)
+            return std::nullopt;
+        return KnownRows{*before, *now};
     };
+    // A list passed over stays kept as it is, unless a later list's writes touch its tables;
+    // a list applied is kept as written right away, so that a later write forgets it.
     const auto list = [&](PulledList which, StoreTables tables, auto write) {
-        if (!unchanged(which))
-            step(tables, write);
+        if (unchanged(which))
+            return;
+        step(tables, write);
+        if (!memory)
+            return;
+        if (fingerprints && !keptLocal(which))
+            memory->keep(which, fingerprints->of(which), fingerprints->rowsOf(which));
+        else
+            memory->forget(which);
     };
     const Json& campaignList = member(snapshot, "campaigns");
     list(PulledList::characters, {StoreTable::characters},

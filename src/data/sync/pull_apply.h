@@ -5,6 +5,7 @@
 #include "data/store/sqlite_statement.h"
 #include "data/store/store_change.h"
 #include "data/sync/pull_fingerprint.h"
+#include "data/sync/pull_memory.h"
 #include "data/sync/pull_rows.h"
 #include "data/sync/pull_values.h"
 
@@ -71,37 +72,6 @@ struct QueuedSet
     bool isDeleted(const QString& id) const { return deleted.contains(id); }
 };
 
-// What the last apply of a pull left each list of the account as: the fingerprint of the
-// server's list it wrote, and how many rows of the list's tables had been written by then.
-// A list is kept only when nothing of its kind waited here or was taken by a push, so that
-// its tables then held what the server sent and nothing of this device's own. While neither
-// the list nor its tables change, applying it again would write nothing (a time the server
-// left blank keeps the one its first apply gave it): the list is passed over.
-struct PullMemory
-{
-    struct Kept
-    {
-        Fingerprint pulled;
-        std::uint64_t writes = 0;
-        // Each row's, for the lists fingerprinted row by row: of a list that changed, the
-        // rows that did not are passed over.
-        RowFingerprints rows;
-    };
-    std::array<std::optional<Kept>, pulledListCount> lists;
-    // The connection's counts when these were kept: a write the update hook did not see
-    // (a wholesale clear) or a change of anything forgets every list.
-    std::int64_t total = 0;
-    std::uint64_t hooked = 0;
-    std::uint64_t anything = 0;
-    // Combat times are stored as local wall time.
-    QByteArray zone;
-
-    // Forgets what no longer holds before an apply.
-    void check(const AppDatabase::WriteCounts& now, const QByteArray& zoneNow);
-    // The rows of a list's tables written so far.
-    static std::uint64_t writesTo(PulledList list, const AppDatabase::WriteCounts& counts);
-};
-
 // The rows the apply may have to write back, read before anything is deleted.
 struct LocalCopies
 {
@@ -141,10 +111,10 @@ public:
 
     // Returns the tables it wrote (none when the store already held the snapshot). `taken`:
     // the rows pushes took since the pull was sent. With `memory` and the reply's
-    // `fingerprints`, a list the store holds as the last apply left it is passed over.
+    // `fingerprints`, a list the store holds as the last apply left it is passed over, and
+    // each list applied is kept in `memory` as it was written.
     StoreTables run(const Json& snapshot, const std::vector<TakenRow>& taken = {},
-                    const PullMemory* memory = nullptr, const PulledFingerprints* fingerprints = nullptr,
-                    const AppDatabase::WriteCounts& before = {});
+                    PullMemory* memory = nullptr, const PulledFingerprints* fingerprints = nullptr);
     // Whether rows of the list's kind waited here or were taken: the apply then kept some
     // of this device's own, and what it wrote is not the server's list alone.
     bool keptLocal(PulledList list) const;

@@ -56,12 +56,14 @@ const std::map<QString, QStringList>& expectedSchema()
                            "is_read INTEGER NN =0", "created_at TEXT NN"}},
         {"rows_changed_here", {"id INTEGER PK", "kind TEXT NN", "uuid TEXT NN", "changed_at TEXT NN",
                                "account TEXT NN =''", "UNIQUE(kind,uuid)"}},
+        {"pull_memory", {"list INTEGER PK", "pulled BLOB NN", "rows BLOB", "rows_check INTEGER NN =0",
+                         "zone TEXT NN", "account TEXT NN", "version INTEGER NN"}},
     };
     // clang-format on
     return schema;
 }
 
-TEST(AppDatabaseOpen, NewFileGetsEveryTableTheSeedAndVersion8)
+TEST(AppDatabaseOpen, NewFileGetsEveryTableTheSeedAndVersion9)
 {
     StoreFixture f;
     EXPECT_EQ(f.db->filePath(), f.filePath());
@@ -71,7 +73,7 @@ TEST(AppDatabaseOpen, NewFileGetsEveryTableTheSeedAndVersion8)
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(f.db->ready(), db); // opened once, shared by every later caller
     EXPECT_TRUE(QFile::exists(f.filePath()));
-    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 8);
+    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 9);
     EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM catalog_entries"), 107);
 
     QStringList expectedNames;
@@ -82,12 +84,14 @@ TEST(AppDatabaseOpen, NewFileGetsEveryTableTheSeedAndVersion8)
     for (const auto& [name, columns] : expectedSchema())
         EXPECT_EQ(tableSchema(db, name), columns) << name.toStdString();
 
-    // Only the implicit indexes of keys and unique constraints; every integer key counts up.
+    // Only the implicit indexes of keys and unique constraints; every integer key counts up,
+    // but the kept pulls', which is the number of a list.
     EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
                            "AND name NOT LIKE 'sqlite_autoindex_%'"),
               0);
     EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                           "'sqlite_%' AND name <> 'app_settings' AND sql NOT LIKE '%AUTOINCREMENT%'"),
+                           "'sqlite_%' AND name NOT IN ('app_settings', 'pull_memory') "
+                           "AND sql NOT LIKE '%AUTOINCREMENT%'"),
               0);
 }
 

@@ -122,7 +122,7 @@ TEST_P(SchemaUpgrade, ReachesTheCurrentSchemaAndKeepsTheRows)
     buildFixture(old.filePath(), GetParam());
     sqlite3* db = old.db->ready();
 
-    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 8);
+    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 9);
     ASSERT_EQ(tableNames(db), tableNames(reference));
     for (const QString& table : tableNames(reference))
         EXPECT_EQ(sortedSchema(db, table), sortedSchema(reference, table)) << table.toStdString();
@@ -148,7 +148,7 @@ TEST(SchemaUpgradeCases, AColumnAlreadyAddedDoesNotStopTheUpgrade)
         fixture.exec("UPDATE calendar_sessions SET summary = 'kept'");
     }
     sqlite3* db = f.db->ready();
-    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 8);
+    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 9);
     EXPECT_EQ(queryText(db, "SELECT summary FROM calendar_sessions"), "kept");
     for (const char* column :
          {"recap", "location", "link_count", "stars_wishes_prompted", "stars_wishes_count", "ends_at"}) {
@@ -169,10 +169,10 @@ TEST(SchemaUpgradeCases, ANewerFileOpensAsItIs)
         RawConnection fixture(f.filePath());
         fixture.exec("CREATE TABLE characters (id INTEGER PRIMARY KEY, name TEXT, future_column TEXT)");
         fixture.exec("INSERT INTO characters (name) VALUES ('From the future')");
-        fixture.exec("PRAGMA user_version = 9");
+        fixture.exec("PRAGMA user_version = 10");
     }
     sqlite3* db = f.db->ready();
-    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 8);
+    EXPECT_EQ(queryInt(db, "PRAGMA user_version"), 9);
     EXPECT_EQ(tableNames(db), QStringList{"characters"});
     EXPECT_EQ(queryText(db, "SELECT name FROM characters"), "From the future");
 }

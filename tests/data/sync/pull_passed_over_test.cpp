@@ -1,9 +1,10 @@
 // A list of the snapshot that the store still holds as the last apply left it is passed over
-// whole, with nothing read or compared; any write to its tables since, a change of anything,
-// a row of its kind waiting here or a change of the local zone makes it applied again.
+// whole, with nothing read or compared; any write to its tables since, a row of its kind
+// waiting here or a change of the local zone makes it applied again.
 
 #include "data/sync/pull_fingerprint.h"
 #include "data/sync/pull_test_support.h"
+#include "data/sync/pulled_full_account.h"
 
 #include <functional>
 #include <sqlite3.h>
@@ -12,67 +13,20 @@ using namespace rurevuru;
 
 namespace {
 
-Json fullAccount()
-{
-    return json::parse(std::string_view(R"({
-      "characters": [
-        {"uuid": "c1", "name": "Ann", "sheet_json": {"level": 3}, "created_at": "2024-01-01T00:00:00.000Z",
-         "updated_at": "2024-01-02T00:00:00.000Z"},
-        {"uuid": "c2", "name": "Bo", "sheet_json": "{\"level\":1}", "created_at": "2024-01-01T00:00:00.000Z",
-         "updated_at": "2024-01-03T00:00:00.000Z"}],
-      "npcs": [{"uuid": "n1", "name": "Guard", "data_json": {"role": "guard"},
-                "created_at": "2024-01-01T00:00:00.000Z", "updated_at": "2024-01-01T00:00:00.000Z"}],
-      "campaigns": [
-        {"uuid": "k1", "name": "Saga", "created_at": "2024-01-01T00:00:00.000Z",
-         "updated_at": "2024-01-01T00:00:00.000Z",
-         "data_json": {"world": "Isles", "encounters": [
-           {"uuid": "e1", "name": "Ambush", "round": 2, "created_at": "2024-01-05T10:00:00.000Z",
-            "updated_at": "2024-01-05T10:30:00.000Z",
-            "combatants": [{"name": "Orc", "hp": 15, "max_hp": 15, "conditions": ["prone"]}],
-            "log": [{"at": "2024-01-05T10:05:00.000Z", "message": "Orc attacks"}]}]}}],
-      "campaign_members": [{"campaign_uuid": "k1", "character_uuid": "c1", "display_name": "Ann"}],
-      "calendar_sessions": [{"uuid": "s1", "title": "One", "starts_at": "2024-02-01T19:00:00.000Z",
-                             "campaign_uuid": "k1", "link_count": 0, "stars_wishes_count": 2}],
-      "entity_pins": [{"entity_type": "character", "entity_id": "c1", "sort_order": 0}],
-      "contacts": [{"uuid": "u1", "username": "kai", "campaigns": ["k1"]}],
-      "shared": {"incoming_sheets": [{"uuid": "x1", "name": "Lent", "shared_at": "2024-01-01T00:00:00.000Z"}]},
-      "notifications": [{"id": 7, "title": "Hi", "created_at": "2024-01-01T00:00:00.000Z"}]
-    })"));
-}
-
 class PullPassedOver : public test::PullFixture
 {
 protected:
-    PullPassedOver() : m_snapshot(fullAccount()), m_fingerprints(pull::prepareSnapshot(m_snapshot)) {}
+    PullPassedOver() : m_snapshot(test::fullAccount()), m_fingerprints(pull::prepareSnapshot(m_snapshot)) {}
 
-    // Applies the prepared snapshot; returns the rows it wrote.
-    sqlite3_int64 pull()
+    // Applies the prepared snapshot; returns the rows of the account's tables it wrote.
+    std::int64_t pull()
     {
-        const sqlite3_int64 before = sqlite3_total_changes64(db().ready());
+        const std::uint64_t before = test::accountRowsWritten(db());
         db().applyRemotePull(m_snapshot, {}, &m_fingerprints);
         store.settle();
-        return sqlite3_total_changes64(db().ready()) - before;
+        return std::int64_t(test::accountRowsWritten(db()) - before);
     }
-    // The account's rows without row ids and combatant uuids.
-    QStringList content()
-    {
-        QStringList out;
-        for (const char* sql :
-             {"SELECT uuid, name, sheet_json, created_at, updated_at FROM characters ORDER BY uuid",
-              "SELECT uuid, name, data_json, updated_at FROM npcs ORDER BY uuid",
-              "SELECT uuid, name, data_json FROM campaigns ORDER BY uuid",
-              "SELECT uuid, name, round FROM encounters ORDER BY uuid",
-              "SELECT encounter_uuid, name, hp, conditions FROM combatants ORDER BY id",
-              "SELECT encounter_uuid, at, message FROM combat_logs ORDER BY id",
-              "SELECT campaign_uuid, character_uuid, display_name FROM campaign_members ORDER BY id",
-              "SELECT uuid, title, starts_at, stars_wishes_count FROM calendar_sessions ORDER BY uuid",
-              "SELECT entity_type, entity_id FROM entity_pins ORDER BY id",
-              "SELECT uuid, username, data_json FROM contacts ORDER BY id",
-              "SELECT kind, uuid, name FROM shared_items ORDER BY id",
-              "SELECT remote_id, title FROM notifications ORDER BY id"})
-            out << rows(sql);
-        return out;
-    }
+    QStringList content() { return test::accountContent(db().ready()); }
 
     Json m_snapshot;
     pull::PulledFingerprints m_fingerprints;
