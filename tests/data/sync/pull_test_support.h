@@ -4,6 +4,7 @@
 #include "data/json/json_util.h"
 
 #include "data/store/app_database_test_support.h"
+#include "data/sync/pulled_full_account.h"
 #include "support/scoped_time_zone.h"
 #include "support/store_fixture.h"
 
@@ -41,20 +42,7 @@ protected:
     void exec(std::string_view sql) { execSql(db().ready(), sql); }
 
     // Every row of a query, columns joined by "|", NULL written as "<null>".
-    QStringList rows(std::string_view sql)
-    {
-        Statement statement(db().ready(), sql);
-        QStringList out;
-        while (statement.step()) {
-            QStringList cells;
-            for (int i = 0; i < statement.columnCount(); ++i) {
-                const SqlValue value = statement.column(i);
-                cells << (value.isNull() ? QStringLiteral("<null>") : value.textForm());
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(std::string_view sql) { return queryRows(db().ready(), sql); }
     QString one(std::string_view sql)
     {
         const QStringList all = rows(sql);

@@ -47,6 +47,22 @@ inline std::uint64_t accountRowsWritten(const AppDatabase& db)
     return sum;
 }
 
+// Every row of a query, columns joined by "|", NULL written as "<null>".
+inline QStringList queryRows(sqlite3* db, std::string_view sql)
+{
+    Statement statement(db, sql);
+    QStringList out;
+    while (statement.step()) {
+        QStringList cells;
+        for (int i = 0; i < statement.columnCount(); ++i) {
+            const SqlValue value = statement.column(i);
+            cells << (value.isNull() ? QStringLiteral("<null>") : value.textForm());
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 // The account's rows without row ids and combatant uuids.
 inline QStringList accountContent(sqlite3* db)
 {
@@ -63,17 +79,8 @@ inline QStringList accountContent(sqlite3* db)
           "SELECT entity_type, entity_id FROM entity_pins ORDER BY id",
           "SELECT uuid, username, data_json FROM contacts ORDER BY id",
           "SELECT kind, uuid, name FROM shared_items ORDER BY id",
-          "SELECT remote_id, title FROM notifications ORDER BY id"}) {
-        Statement statement(db, sql);
-        while (statement.step()) {
-            QStringList cells;
-            for (int i = 0; i < statement.columnCount(); ++i) {
-                const SqlValue value = statement.column(i);
-                cells << (value.isNull() ? QStringLiteral("<null>") : value.textForm());
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-    }
+          "SELECT remote_id, title FROM notifications ORDER BY id"})
+        out << queryRows(db, sql);
     return out;
 }
 
