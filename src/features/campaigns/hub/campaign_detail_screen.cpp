@@ -26,10 +26,13 @@
 #include "widgets/cached_box_layout.h"
 #include "widgets/page_scroll_bar.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -39,6 +42,10 @@ namespace rurevuru {
 namespace {
 
 const QString kPinType = QStringLiteral("campaign");
+// How tall the first screen is taken to be before the window has a size of its own.
+constexpr int kFirstScreenHeight = 900;
+// How many section cards each later turn makes.
+constexpr int kSectionsPerTurn = 4;
 
 // The NPC sheets this campaign links, through a member's sheet or one of its NPC cards; a
 // sheet linked both ways counts once.
@@ -143,27 +150,139 @@ QWidget* CampaignDetailScreen::buildHub(QWidget* parent)
         if (section.place == HubSectionPlace::card)
             slotLayout->addWidget(section.body(*this, section));
     }
+    chainFocus(m_sessionsSlot);
     list->addSpacing(space::xl);
-    for (const CampaignHubSection& section : campaignHubSections()) {
-        if (section.place != HubSectionPlace::accordion)
-            continue;
-        const QString id = section.id;
-        // Bodies get copies of their part of the document, and the latest again through
-        // their setter while they stay open.
-        auto* accordion = new CampaignAccordion(
-            section.label, section.desc, [this, &section] { return section.body(*this, section); },
-            sectionTrailing(section), content);
-        accordion->setObjectName(QStringLiteral("accordion-") + id);
-        connect(accordion, &CampaignAccordion::toggled, this, [this, id] { toggle(id); });
-        m_accordions.insert(id, accordion);
-        list->addWidget(accordion);
-        list->addSpacing(space::xl);
-    }
-    m_danger = new DangerZone(
-        QString(), [this] { deleteCampaign(); }, content);
-    list->addWidget(m_danger);
     list->addStretch(1);
+    m_list = list;
+    m_scroll = scroll;
+    // The sections still to come make the page taller than any window: the bar is there
+    // from the first frame, so their coming never narrows what is on screen.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The first turn makes what the first screen shows; the rest follows once it painted.
+    const int screen = qMax(window()->height(), kFirstScreenHeight);
+    int height = space::md + m_sessionsSlot->sizeHint().height() + space::xl;
+    while (height < screen && buildNextSection())
+        height +=
+            m_accordions.value(campaignHubSections()[m_nextSection - 1].id)->sizeHint().height() + space::xl;
+    content->installEventFilter(this);
+    // Whatever the user reaches first, by scrolling or by Tab, is there when reached.
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { finishHub(); });
+    connect(qApp, &QApplication::focusChanged, this, [this, content](QWidget*, QWidget* now) {
+        if (now && content->isAncestorOf(now))
+            finishHub();
+    });
     return hub;
+}
+
+bool CampaignDetailScreen::buildNextSection()
+{
+    const auto& sections = campaignHubSections();
+    while (m_nextSection < sections.size() && sections[m_nextSection].place != HubSectionPlace::accordion)
+        ++m_nextSection;
+    if (m_nextSection == sections.size())
+        return false;
+    const CampaignHubSection& section = sections[m_nextSection++];
+    QWidget* content = m_list->parentWidget();
+    const QString id = section.id;
+    // Bodies get copies of their part of the document, and the latest again through
+    // their setter while they stay open.
+    auto* accordion = new CampaignAccordion(
+        section.label, section.desc, [this, &section] { return section.body(*this, section); },
+        sectionTrailing(section), content);
+    accordion->setObjectName(QStringLiteral("accordion-") + id);
+    connect(accordion, &CampaignAccordion::toggled, this, [this, id] { toggle(id); });
+    m_accordions.insert(id, accordion);
+    chainFocus(accordion);
+    // Above the stretch that closes the column.
+    const int at = m_list->count() - 1;
+    m_list->insertWidget(at, accordion);
+    m_list->insertSpacing(at + 1, space::xl);
+    if (m_current)
+        showSubtitle(section, accordion);
+    if (m_open.contains(id))
+        accordion->setOpen(true);
+    accordion->show();
+    return true;
+}
+
+void CampaignDetailScreen::showSubtitle(const CampaignHubSection& section, CampaignAccordion* accordion)
+{
+    accordion->setSubtitle(section.subtitle ? section.subtitle(*this) : section.desc);
+}
+
+void CampaignDetailScreen::closeColumn()
+{
+    m_danger = new DangerZone(
+        QString(), [this] { deleteCampaign(); }, m_list->parentWidget());
+    m_list->insertWidget(m_list->count() - 1, m_danger);
+    chainFocus(m_danger);
+    if (m_current)
+        m_danger->setCampaignName(m_current->name);
+    m_danger->show();
+    // The bar goes only where the whole page fits, now that its height is known.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scroll, &request);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void CampaignDetailScreen::chainFocus(QWidget* made)
+{
+    // Widgets made later join the end of the window's focus chain: Tab still goes on from
+    // the last widget of the column made before them.
+    std::vector<QWidget*> focusable;
+    for (QWidget* next = made; next == made || made->isAncestorOf(next); next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            focusable.push_back(next);
+    }
+    for (QWidget* next : focusable) {
+        if (m_lastFocusable)
+            QWidget::setTabOrder(m_lastFocusable, next);
+        m_lastFocusable = next;
+    }
+}
+
+bool CampaignDetailScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && m_list && watched == m_list->parentWidget()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, &CampaignDetailScreen::buildMore);
+    }
+    return RoutePage::eventFilter(watched, event);
+}
+
+void CampaignDetailScreen::buildMore()
+{
+    if (complete())
+        return;
+    for (int made = 0; made < kSectionsPerTurn; ++made) {
+        if (!buildNextSection()) {
+            closeColumn();
+            return;
+        }
+    }
+    QTimer::singleShot(0, this, &CampaignDetailScreen::buildMore);
+}
+
+void CampaignDetailScreen::finishHub()
+{
+    if (!m_list || complete())
+        return;
+    while (buildNextSection()) {
+    }
+    closeColumn();
+}
+
+CampaignAccordion* CampaignDetailScreen::accordion(const QString& id)
+{
+    if (!m_accordions.contains(id))
+        finishHub();
+    return m_accordions.value(id);
+}
+
+DangerZone* CampaignDetailScreen::dangerZone()
+{
+    finishHub();
+    return m_danger;
 }
 
 QWidget* CampaignDetailScreen::sectionTrailing(const CampaignHubSection& section)
@@ -214,9 +333,10 @@ void CampaignDetailScreen::renderHub(const Campaign& campaign)
     m_header->setPinned(pinned);
     for (const CampaignHubSection& section : campaignHubSections()) {
         if (CampaignAccordion* accordion = m_accordions.value(section.id))
-            accordion->setSubtitle(section.subtitle ? section.subtitle(*this) : section.desc);
+            showSubtitle(section, accordion);
     }
-    m_danger->setCampaignName(campaign.name);
+    if (m_danger)
+        m_danger->setCampaignName(campaign.name);
     refreshBodies();
 }
 
@@ -304,6 +424,7 @@ void CampaignDetailScreen::toggle(const QString& id)
 
 void CampaignDetailScreen::expandAll()
 {
+    finishHub();
     for (const CampaignHubSection& section : campaignHubSections())
         m_open.insert(section.id);
     applyOpen();
@@ -317,6 +438,7 @@ void CampaignDetailScreen::collapseAll()
 
 void CampaignDetailScreen::openSection(const QString& id)
 {
+    finishHub();
     m_open.insert(id);
     applyOpen();
 }

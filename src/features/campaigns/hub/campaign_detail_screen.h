@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace rurevuru {
@@ -68,8 +70,13 @@ public:
     campaignHub::SheetHeader* header() const { return m_header; }
     // Where the sessions card goes.
     QWidget* sessionsCardSlot() const { return m_sessionsSlot; }
-    CampaignAccordion* accordion(const QString& id) const { return m_accordions.value(id); }
-    DangerZone* dangerZone() const { return m_danger; }
+    // Asking for a section (or the danger zone) makes whatever of the page is still to come.
+    CampaignAccordion* accordion(const QString& id);
+    DangerZone* dangerZone();
+    // Whether every section and the danger zone have been made.
+    bool complete() const { return m_danger != nullptr; }
+    // Makes the rest of the page now.
+    void finishHub();
 
 private:
     // What the sections are built from, derived at every delivery.
@@ -89,6 +96,15 @@ private:
 
     QWidget* buildHub(QWidget* parent);
     QWidget* sectionTrailing(const CampaignHubSection& section);
+    // Makes the next section card at the end of the column; false once none is left.
+    bool buildNextSection();
+    // Makes the sections below the first screen, a few each turn, then the danger zone.
+    void buildMore();
+    void closeColumn();
+    // Puts the focusable widgets made since the last call after those made before it.
+    void chainFocus(QWidget* from);
+    void showSubtitle(const CampaignHubSection& section, CampaignAccordion* accordion);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The callback a body writes its section's new value through.
     std::function<void(Json)> storer(const std::string& key);
     // Keeps an open body up to date with the document while it exists.
@@ -151,6 +167,10 @@ private:
     campaignHub::SheetHeader* m_header = nullptr;
     QWidget* m_sessionsSlot = nullptr;
     QHash<QString, CampaignAccordion*> m_accordions;
+    QScrollArea* m_scroll = nullptr;
+    QBoxLayout* m_list = nullptr;
+    std::size_t m_nextSection = 0;      // the index in campaignHubSections() still to look at
+    QWidget* m_lastFocusable = nullptr; // the last widget of the column that takes Tab
     QHash<QString, Refresh> m_refreshers;
     DangerZone* m_danger = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "data/sheet/sheet_data.h"
 #include "data/store/app_database.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
+#include "features/campaigns/hub/danger_zone.h"
 #include "features/campaigns/hub/hub_sheet_header.h"
 #include "features/campaigns/hub/sections/botany_hub_body.h"
 #include "features/campaigns/hub/sections/entry_list_body.h"
@@ -29,6 +30,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace rurevuru {
@@ -151,6 +153,104 @@ TEST_F(CampaignDetailScreenTest, OpensWithEveryAccordionClosedAndTheMenuExpandsA
     EXPECT_EQ(openAccordions(page), QStringList{QStringLiteral("accordion-activity")});
     ASSERT_TRUE(test::click(page->accordion(QStringLiteral("activity"))->header()));
     EXPECT_TRUE(openAccordions(page).isEmpty());
+}
+
+// What the hub's column holds when it is first painted: its cards, where they stand, and
+// how wide the scroll area leaves them.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(std::function<void(QWidget* column)> then = {}) : m_then(std::move(then))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool painted = false;
+    int cards = 0;
+    bool dangerZone = false;
+    QList<QRect> places;
+    int viewportWidth = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* scroll = qobject_cast<QScrollArea*>(watched->parent() ? watched->parent()->parent() : nullptr);
+        if (painted || event->type() != QEvent::Paint || !scroll ||
+            scroll->objectName() != QStringLiteral("hubScroll") || watched != scroll->widget())
+            return false;
+        painted = true;
+        auto* column = static_cast<QWidget*>(watched);
+        for (CampaignAccordion* card : column->findChildren<CampaignAccordion*>(Qt::FindDirectChildrenOnly))
+            places << card->geometry();
+        cards = int(places.size());
+        dangerZone = column->findChild<DangerZone*>() != nullptr;
+        viewportWidth = scroll->viewport()->width();
+        if (m_then)
+            m_then(column);
+        return false;
+    }
+
+private:
+    std::function<void(QWidget* column)> m_then;
+};
+
+TEST_F(CampaignDetailScreenTest, TheFirstTurnMakesTheFirstScreenAndTheRestComesBelowInTabOrder)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    FirstPaint first;
+    CampaignDetailScreen* page = openHub();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return page->complete(); }));
+    ASSERT_TRUE(first.painted);
+    auto* scroll = get<QScrollArea>(QStringLiteral("hubScroll"));
+    // The first paint shows the cards that reach the first screen and none far below it.
+    EXPECT_GT(first.cards, 0);
+    EXPECT_LT(first.cards, 10);
+    EXPECT_FALSE(first.dangerZone);
+    EXPECT_GE(first.places.back().bottom(), scroll->viewport()->height() - 200);
+    // The rest came in beneath, without moving or narrowing what was shown.
+    const QList<CampaignAccordion*> cards =
+        scroll->widget()->findChildren<CampaignAccordion*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(cards.size(), 23);
+    for (int i = 0; i < first.cards; ++i)
+        EXPECT_EQ(cards[i]->geometry(), first.places[i]) << i;
+    EXPECT_EQ(scroll->viewport()->width(), first.viewportWidth);
+    // Tab goes through the cards top to bottom and ends in the danger zone.
+    QList<QWidget*> order;
+    QWidget* from = page->sessionsCardSlot();
+    for (QWidget* next = from->nextInFocusChain(); next != from; next = next->nextInFocusChain()) {
+        if (!(next->focusPolicy() & Qt::TabFocus) || !scroll->widget()->isAncestorOf(next))
+            continue;
+        QWidget* card = next;
+        while (card && card->parentWidget() != scroll->widget())
+            card = card->parentWidget();
+        if (order.isEmpty() || order.back() != card)
+            order << card;
+    }
+    QList<QWidget*> expected(cards.begin(), cards.end());
+    expected.prepend(page->sessionsCardSlot());
+    expected << page->dangerZone();
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(CampaignDetailScreenTest, FocusReachingTheFirstScreenMakesTheRestAtOnce)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    bool completeOnFocus = false;
+    FirstPaint first([&](QWidget* column) {
+        auto* page = window().findChild<CampaignDetailScreen*>();
+        ASSERT_FALSE(page->complete());
+        // The user tabs into the first card before the cards below have come.
+        auto* card = column->findChild<CampaignAccordion*>();
+        card->header()->setFocus(Qt::TabFocusReason);
+        completeOnFocus = page->complete();
+    });
+    CampaignDetailScreen* page = openHub();
+    ASSERT_TRUE(first.painted);
+    EXPECT_TRUE(completeOnFocus);
+    EXPECT_EQ(page->findChildren<CampaignAccordion*>().size(), 23);
 }
 
 TEST_F(CampaignDetailScreenTest, PeopleSubtitlesCountMembersSheetsAndNpcs)
