@@ -1,5 +1,7 @@
 #include "body_cost.h"
 
+#include "data/json/byte_words.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -12,17 +14,8 @@ namespace {
 // the insides of its strings, where nothing else counts.
 const char* quoteOrBackslash(const char* at, const char* end)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    while (end - at >= 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, at, 8);
-        const std::uint64_t quote = word ^ (ones * '"');
-        const std::uint64_t backslash = word ^ (ones * '\\');
-        if ((((quote - ones) & ~quote) | ((backslash - ones) & ~backslash)) & highs)
-            break;
+    while (end - at >= 8 && (json::quoteOrBackslashMatches(json::loadWord(at)) & json::kByteHighs) == 0)
         at += 8;
-    }
     while (at < end && *at != '"' && *at != '\\')
         ++at;
     return at;

@@ -50,6 +50,7 @@ set(sources
   formats/json_io.h
   formats/notes_archive.cpp
 
+  json/byte_words.h
   json/compact_dump.cpp
   json/compact_json.cpp
   json/compact_json.h

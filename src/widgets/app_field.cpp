@@ -1,6 +1,7 @@
 #include "widgets/app_field.h"
 
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 
 #include <QHBoxLayout>
 #include <QSpacerItem>
@@ -33,7 +34,7 @@ AppField::AppField(QWidget* child, const QString& label, const QString& descript
 
     // The caption stands alone until a required mark needs a row beside it.
     m_caption = new TextLabel(this);
-    m_caption->setTextFont(appFont(14, 500));
+    m_caption->setTextFont(roleFont(TypeRole::Label));
     m_caption->setLineHeight(1.0);
     m_caption->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_captionGap = new QSpacerItem(0, kGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -75,7 +76,7 @@ TextLabel* AppField::makeMark(bool shown) const
             m_caption->show();
         }
         m_star = new TextLabel(QStringLiteral(" *"), TextRole::LabelLarge, m_captionRow);
-        m_star->setTextFont(appFont(14, 500));
+        m_star->setTextFont(roleFont(TypeRole::Label));
         m_star->setColorToken(&AppTokens::destructive);
         m_star->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         if (!shown)
@@ -92,6 +93,7 @@ TextLabel* AppField::makeDescription(bool shown) const
 {
     if (m_descriptionLabel == nullptr) {
         m_descriptionLabel = new TextLabel(const_cast<AppField*>(this));
+        // Between the caption and detail roles, as every form has always drawn it.
         m_descriptionLabel->setTextFont(appFont(12.5, 400));
         m_descriptionLabel->setLineHeight(1.35);
         m_descriptionLabel->setColorToken(&AppTokens::mutedForeground);

@@ -1,5 +1,6 @@
 #include "data/json/json_reader.h"
 
+#include "data/json/byte_words.h"
 #include "data/json/utf8_sequence.h"
 
 #include <algorithm>
@@ -213,16 +214,12 @@ constexpr bool endsPlainText(unsigned char c)
 // byte-by-byte loop, which decides).
 const char* plainTextEnd(const char* at, const char* end)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
     while (end - at >= 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, at, 8);
-        const std::uint64_t quote = word ^ (ones * '"');
-        const std::uint64_t backslash = word ^ (ones * '\\');
-        const std::uint64_t suspect = ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) |
-                                      ((word - ones * 0x20) & ~word) | word;
-        if ((suspect & highs) != 0)
+        const std::uint64_t word = loadWord(at);
+        // A quote or backslash, a control byte or one of a multibyte sequence.
+        const std::uint64_t suspect =
+            quoteOrBackslashMatches(word) | ((word - kByteOnes * 0x20) & ~word) | word;
+        if ((suspect & kByteHighs) != 0)
             break;
         at += 8;
     }

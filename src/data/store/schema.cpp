@@ -3,6 +3,7 @@
 #include "data/store/sqlite_statement.h"
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -306,13 +307,21 @@ void createRowsChangedHere(sqlite3* db)
 void createPullMemory(sqlite3* db)
 {
     execSql(db, createPullMemoryTable);
+    // Every open checks the triggers: one read of the file's tables and triggers, not one
+    // query for each.
+    std::set<std::string> tables;
+    std::set<std::string> triggers;
+    Statement objects(db, "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'trigger')");
+    while (objects.step())
+        (objects.column(0).textForm() == QLatin1String("table") ? tables : triggers)
+            .insert(objects.column(1).textForm().toStdString());
     std::string missing;
     for (const char* operation : {"insert", "update", "delete"}) {
         for (const PullMemoryTable& each : pullMemoryTables) {
             const std::string name = std::string("pull_memory_forget_") + each.table + "_" + operation;
             // A table that is not there (a newer file's) is written by nobody; its trigger is
             // made at the first open after it is.
-            if (hasObject(db, "trigger", name) || !hasObject(db, "table", each.table))
+            if (triggers.contains(name) || !tables.contains(each.table))
                 continue;
             // Also makes SQLite delete a whole table row by row, so that a wholesale clear
             // forgets as well.

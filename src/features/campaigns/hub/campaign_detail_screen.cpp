@@ -219,6 +219,9 @@ void CampaignDetailScreen::closeColumn()
     if (m_current)
         m_danger->setCampaignName(m_current->name);
     m_danger->show();
+    // Whole now: scrolling and every focus change in the program no longer need a look.
+    disconnect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, nullptr);
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The bar goes only where the whole page fits, now that its height is known.
     QEvent request(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(m_scroll, &request);
