@@ -60,6 +60,7 @@ public:
     {
         m_step = step;
         QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
         render(&image, {}, {}, {});
         m_step = {};
     }
@@ -83,18 +84,17 @@ struct WarmState
 {
     QPointer<QObject> owner;
     QList<IconId> icons;
-    std::unique_ptr<WarmCanvas> canvas;
 };
 
 // Step `index` of the warm-up: a font, the icon font, or the icons asked for.
-void warmStep(WarmState& state, int index)
+void warmStep(const WarmState& state, int index)
 {
-    if (!state.canvas)
-        state.canvas = std::make_unique<WarmCanvas>();
+    // Made for the step and gone with it: no widget outlives the turn, whatever ends first.
+    WarmCanvas canvas;
     if (index < kFontSteps) {
         // Unhinted text keeps a glyph for each quarter pixel it may start at: the font and
         // its glyphs at whole pixels first, the other three quarters a turn later.
-        state.canvas->paintStep([index](QPainter& painter) {
+        canvas.paintStep([index](QPainter& painter) {
             static const QString text = printableAscii();
             painter.setFont(warmFont(index / 2));
             for (const qreal x : index % 2 == 0 ? QList<qreal>{0} : QList<qreal>{0.25, 0.5, 0.75})
@@ -105,7 +105,7 @@ void warmStep(WarmState& state, int index)
     if (index == kFontSteps) {
         // The icon font at the sizes the navigation, rows, buttons and cards use, with icons
         // every signed-in frame shows.
-        state.canvas->paintStep([](QPainter& painter) {
+        canvas.paintStep([](QPainter& painter) {
             for (const int size : {14, 16, 18, 20, 28}) {
                 for (const char* name : {"search", "chevron-right", "chevron-up", "pin", "star", "plus"})
                     Icons::paint(painter, QRectF(0, 0, size, size), IconId(name), Qt::black, size);
@@ -113,7 +113,7 @@ void warmStep(WarmState& state, int index)
         });
         return;
     }
-    state.canvas->paintStep([&state](QPainter& painter) {
+    canvas.paintStep([&state](QPainter& painter) {
         for (const int size : {14, 16}) {
             for (const IconId& icon : std::as_const(state.icons))
                 Icons::paint(painter, QRectF(0, 0, size, size), icon, Qt::black, size);
