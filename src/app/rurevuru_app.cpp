@@ -3,6 +3,7 @@
 #include "app/list_pages_warmup.h"
 #include "app/list_summaries_warmup.h"
 #include "app/router_host.h"
+#include "data/documents/sidebar_nav_item.h"
 #include "platform/app_support_folder.h"
 #include "state/platform.h"
 #include "state/preference_providers.h"
@@ -32,6 +33,21 @@ Brightness platformBrightness()
                                                                                 : Brightness::Light;
 }
 
+// The icons a signed-in window's first frame draws: the navigation's entries and the bars'
+// buttons.
+QList<IconId> firstFrameIcons()
+{
+    QList<IconId> icons;
+    for (const SidebarNavItem& item : sidebarNavItems()) {
+        if (!item.parentId)
+            icons.append(IconId(item.icon));
+    }
+    for (const char* name : {"chevrons-up-down", "panel-left", "bell", "calculator", "maximize", "sun",
+                             "moon", "ellipsis", "panel-right-close", "play", "pause"})
+        icons.append(IconId(name));
+    return icons;
+}
+
 } // namespace
 
 RurevuruApp::RurevuruApp(StateContainer& container, QMainWindow& window, PageMaker maker, QObject* parent)
@@ -52,7 +68,7 @@ RurevuruApp::RurevuruApp(StateContainer& container, QMainWindow& window, PageMak
     // Before the first page's first paint, whichever page it is: that turn then draws
     // without loading fonts or rasterising glyphs. In steps once the window shows, while
     // the session is restored or the user signs in, not in the turn before it shows.
-    warmTextCachesInSteps(this);
+    warmTextCachesInSteps(this, firstFrameIcons());
 
     // Inside the window from the start: the first route is shown while the host is made, and
     // the shell picks its frame by the window's width, so a host outside it would first build

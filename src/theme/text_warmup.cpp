@@ -9,8 +9,11 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 
+#include <functional>
 #include <iterator>
+#include <memory>
 
 namespace rurevuru {
 namespace {
@@ -34,57 +37,112 @@ QFont warmFont(int index)
     constexpr TypeRole roles[] = {TypeRole::Caption,      TypeRole::CaptionStrong, TypeRole::Detail,
                                   TypeRole::DetailStrong, TypeRole::Body,          TypeRole::Label,
                                   TypeRole::Strong,       TypeRole::Title,         TypeRole::Small,
-                                  TypeRole::Overline};
+                                  TypeRole::Overline,     TypeRole::Headline};
     if (index < int(std::size(roles)))
         return roleFont(roles[index]);
     return appFont(11.2, 700, -0.2, kPlayfairFamily);
 }
-constexpr int kWarmFonts = 11;
-// The fonts, then the icon font.
-constexpr int kWarmSteps = kWarmFonts + 1;
+constexpr int kWarmFonts = 12;
+// The fonts, two steps each, then the icon font, then the icons asked for.
+constexpr int kFontSteps = 2 * kWarmFonts;
+constexpr int kWarmSteps = kFontSteps + 2;
 
-// Step `index` of the warm-up: a font, or, last, the icon font.
-void warmStep(int index)
+// Paints one step of the warm-up where a window's paint would. The raster engine keeps a
+// widget's glyphs apart from those drawn on an image (another glyph format), so glyphs
+// drawn on a plain image are rasterised again in the window's first paint: the steps paint
+// inside a widget that is never shown, rendered into an image.
+class WarmCanvas : public QWidget
 {
-    // The raster engine keeps its glyphs by font engine, not by device: what is drawn here
-    // is what the window's backing store draws from.
-    QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(Qt::black);
-    if (index < kWarmFonts) {
-        static const QString text = printableAscii();
-        painter.setFont(warmFont(index));
-        painter.drawText(QPointF(0, 32), text);
+public:
+    WarmCanvas() { resize(64, 64); }
+
+    void paintStep(const std::function<void(QPainter&)>& step)
+    {
+        m_step = step;
+        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        render(&image, {}, {}, {});
+        m_step = {};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_step)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(Qt::black);
+        m_step(painter);
+    }
+
+private:
+    std::function<void(QPainter&)> m_step;
+};
+
+struct WarmState
+{
+    QPointer<QObject> owner;
+    QList<IconId> icons;
+};
+
+// Step `index` of the warm-up: a font, the icon font, or the icons asked for.
+void warmStep(const WarmState& state, int index)
+{
+    // Made for the step and gone with it: no widget outlives the turn, whatever ends first.
+    WarmCanvas canvas;
+    if (index < kFontSteps) {
+        // Unhinted text keeps a glyph for each quarter pixel it may start at: the font and
+        // its glyphs at whole pixels first, the other three quarters a turn later.
+        canvas.paintStep([index](QPainter& painter) {
+            static const QString text = printableAscii();
+            painter.setFont(warmFont(index / 2));
+            for (const qreal x : index % 2 == 0 ? QList<qreal>{0} : QList<qreal>{0.25, 0.5, 0.75})
+                painter.drawText(QPointF(x, 32), text);
+        });
         return;
     }
-    // The icon font at the sizes the navigation, rows, buttons and cards use, with icons
-    // every signed-in frame shows.
-    for (const int size : {14, 16, 18, 20, 28}) {
-        for (const char* name : {"search", "chevron-right", "chevron-up", "pin", "star", "plus"})
-            Icons::paint(painter, QRectF(0, 0, size, size), IconId(name), Qt::black, size);
+    if (index == kFontSteps) {
+        // The icon font at the sizes the navigation, rows, buttons and cards use, with icons
+        // every signed-in frame shows.
+        canvas.paintStep([](QPainter& painter) {
+            for (const int size : {14, 16, 18, 20, 28}) {
+                for (const char* name : {"search", "chevron-right", "chevron-up", "pin", "star", "plus"})
+                    Icons::paint(painter, QRectF(0, 0, size, size), IconId(name), Qt::black, size);
+            }
+        });
+        return;
     }
+    canvas.paintStep([&state](QPainter& painter) {
+        for (const int size : {14, 16}) {
+            for (const IconId& icon : std::as_const(state.icons))
+                Icons::paint(painter, QRectF(0, 0, size, size), icon, Qt::black, size);
+        }
+    });
 }
 
 // Runs step `index` a turn from now (a step below zero only waits its turn).
-void warmLater(QPointer<QObject> owner, int index)
+void warmLater(std::shared_ptr<WarmState> state, int index)
 {
-    if (!owner || index >= kWarmSteps)
+    if (!state->owner || index >= kWarmSteps)
         return;
-    QTimer::singleShot(0, owner, [owner, index] {
+    QObject* owner = state->owner;
+    QTimer::singleShot(0, owner, [state, index] {
         if (index >= 0)
-            warmStep(index);
-        warmLater(owner, index + 1);
+            warmStep(*state, index);
+        warmLater(state, index + 1);
     });
 }
 
 } // namespace
 
-void warmTextCachesInSteps(QObject* owner)
+void warmTextCachesInSteps(QObject* owner, QList<IconId> icons)
 {
+    auto state = std::make_shared<WarmState>();
+    state->owner = owner;
+    state->icons = std::move(icons);
     // Two turns of waiting: the window's show, posted before this, has its turn to itself.
-    warmLater(owner, -2);
+    warmLater(std::move(state), -2);
 }
 
 } // namespace rurevuru

@@ -111,11 +111,11 @@ DashboardScreen::DashboardScreen(StateContainer& container, PageRoute route, QWi
     m_sheetNpcs.follow(state, sheetNpcsProvider, this, [this] { requestRender(); });
     m_sessions.follow(state, sessionsProvider, this, [this] { requestRender(); });
     renderNow();
-    // The page's first frame draws the shell, the greeting and the page's ground; the cards,
-    // laid out where they stand, draw in the turns after it, the stat cards first and the
-    // panels a row at a time. Together they took more than a frame's time in the window's
-    // first paint, when every font, glyph and style is met for the first time; apart, each
-    // fits, and nothing on screen moves between them.
+    // The page's first frame draws the shell and the page's ground; the greeting and the
+    // cards, laid out where they stand, draw in the turns after it, the greeting with the
+    // stat cards first and the panels a row at a time. Together they took more than a
+    // frame's time in the window's first paint, when every style is met for the first time;
+    // apart, each fits, and nothing on screen moves between them.
     holdCards();
 }
 
@@ -128,7 +128,7 @@ constexpr int kCardGroups = 3;
 QList<QWidget*> DashboardScreen::cardGroup(int group) const
 {
     if (group == 0)
-        return {m_stats[0], m_stats[1], m_stats[2], m_stats[3]};
+        return {m_welcome, m_stats[0], m_stats[1], m_stats[2], m_stats[3]};
     // Two panels a row on a wide page: the first row, then the second.
     const int first = (group - 1) * 2;
     return {m_panels[first], m_panels[first + 1]};
@@ -143,8 +143,9 @@ void DashboardScreen::holdCards()
             card->setUpdatesEnabled(false);
     }
     m_heldGroups = kCardGroups;
-    m_awaitedPaint = {m_welcome};
-    m_welcome->installEventFilter(this);
+    // The page's ground, the scroll area's content, is the first of it to draw.
+    m_awaitedPaint = {m_scroll->widget()};
+    m_scroll->widget()->installEventFilter(this);
 }
 
 void DashboardScreen::releaseNextGroup()

@@ -95,7 +95,7 @@ public:
     ResponsiveGrid* panelGrid() const { return m_panelGrid; }
     StatCard* statCard(int index) const { return m_stats[index]; }
     DashPanel* panel(int index) const { return m_panels[index]; }
-    // Whether the cards still wait for the page's first frame to be drawn.
+    // Whether the greeting or the cards still wait for the page's first frame to be drawn.
     bool cardsHeld() const { return m_heldGroups > 0; }
 
 protected:

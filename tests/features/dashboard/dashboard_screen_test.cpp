@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -476,9 +477,13 @@ TEST_F(DashboardScreenTest, CardsDrawInTurnsAfterThePagesFirstFrameWhereTheyStan
     for (int i = 0; i < 4; ++i)
         cards << page.panel(i);
     EXPECT_TRUE(page.cardsHeld());
+    EXPECT_FALSE(page.welcomeRow()->updatesEnabled());
     for (QWidget* card : cards)
         EXPECT_FALSE(card->updatesEnabled()) << card->objectName().toStdString();
-    FirstPaints paints(QList<QWidget*>{page.welcomeRow()} + cards);
+    auto* scroll = page.findChild<QScrollArea*>(QStringLiteral("dashboardScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QWidget* ground = scroll->widget();
+    FirstPaints paints(QList<QWidget*>{ground, page.welcomeRow()} + cards);
 
     // Laid out while held, the cards keep their places once they draw.
     page.show();
@@ -487,17 +492,17 @@ TEST_F(DashboardScreenTest, CardsDrawInTurnsAfterThePagesFirstFrameWhereTheyStan
     for (QWidget* card : cards)
         places << card->geometry();
     ASSERT_TRUE(waitUntil([&] { return !page.cardsHeld(); }));
-    ASSERT_TRUE(waitUntil([&] { return paints.freeAtPaint.size() == 1 + cards.size(); }));
+    ASSERT_TRUE(waitUntil([&] { return paints.freeAtPaint.size() == 2 + cards.size(); }));
     for (qsizetype i = 0; i < cards.size(); ++i) {
         EXPECT_TRUE(cards[i]->updatesEnabled()) << cards[i]->objectName().toStdString();
         EXPECT_EQ(cards[i]->geometry(), places[i]) << cards[i]->objectName().toStdString();
     }
     EXPECT_TRUE(page.panel(0)->rowsLayout()->count() > 0);
 
-    // Each frame draws one group: the greeting alone, the stat cards, then a row of panels
-    // at a time, each group let go only once the one above it has drawn.
+    // Each frame draws one group: the page's ground alone, the greeting with the stat cards,
+    // then a row of panels at a time, each group let go only once the one above it has drawn.
     const QList<QList<QWidget*>> groups = {
-        {page.welcomeRow()}, cards.mid(0, 4), cards.mid(4, 2), cards.mid(6, 2)};
+        {ground}, QList<QWidget*>{page.welcomeRow()} + cards.mid(0, 4), cards.mid(4, 2), cards.mid(6, 2)};
     for (qsizetype g = 0; g < groups.size(); ++g) {
         for (QWidget* widget : groups[g]) {
             const QList<QWidget*> free = paints.freeAtPaint.value(widget);
