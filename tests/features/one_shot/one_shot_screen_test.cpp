@@ -30,6 +30,8 @@
 
 #include <sqlite3.h>
 
+#include <unordered_map>
+
 namespace rurevuru {
 namespace {
 
@@ -605,6 +607,49 @@ TEST_F(OneShotScreenTest, TheFirstScreenComesFirstAndWhatIsBelowFollowsWithoutMo
         ASSERT_NE(date, nullptr);
         EXPECT_TRUE(date->isAncestorOf(QApplication::focusWidget()) || date == QApplication::focusWidget());
     }
+}
+
+// Counts the style changes each widget takes: one for each time it joins a parent that is
+// already styled, which re-matches the whole style sheet for it once it is polished.
+class OneShotStyleChanges : public QObject
+{
+public:
+    OneShotStyleChanges() { qApp->installEventFilter(this); }
+    ~OneShotStyleChanges() override { qApp->removeEventFilter(this); }
+    int mostTakenBy(const QWidget* root) const
+    {
+        int most = 0;
+        for (const QWidget* widget : root->findChildren<QWidget*>()) {
+            const auto it = m_counts.find(widget);
+            most = std::max(most, it == m_counts.end() ? 0 : it->second);
+        }
+        return most;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++m_counts[watched];
+        return false;
+    }
+
+private:
+    std::unordered_map<const QObject*, int> m_counts;
+};
+
+TEST_F(OneShotScreenTest, EachWidgetIsMadeInItsPlaceAndStyledOnce)
+{
+    startSignedIn();
+    pc(QStringLiteral("Aria"));
+    settle();
+    OneShotStyleChanges changes;
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->partyView(), nullptr);
+    // Made inside its final parent, a widget is styled as it is made; a card put together
+    // apart and moved in restyles every widget in it at each level it moves.
+    EXPECT_LE(changes.mostTakenBy(page), 1);
 }
 
 TEST_F(OneShotScreenTest, GalleryLightAndDark)
