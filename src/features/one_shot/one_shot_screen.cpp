@@ -90,6 +90,21 @@ private:
     QBoxLayout* m_layout;
 };
 
+// The page's scroll area. It fills the page whatever it holds, so what its content would ask
+// for is never used; QScrollArea would measure every text on the page for it (at widths it is
+// never laid out at) in the turn that shows the page. What it answers instead is the bound
+// QScrollArea holds its answer to, which the page's content always reaches.
+class PageScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const int line = fontMetrics().height();
+        return {36 * line, 24 * line};
+    }
+};
+
 // A card's body, its rows 16 in from every edge of the card. Handed to its card while still
 // empty, so that each row is made inside it and styled once, in its place: with the
 // program's style sheet, a finished tree moved into a parent is styled again, widget by
@@ -176,7 +191,7 @@ void OneShotScreen::buildBody()
 {
     // The scroll area joins the page before its content is made, and the content before its
     // cards: each widget is made inside its final parent (see CardBody).
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new PageScrollArea(this);
     scroll->setObjectName(QStringLiteral("oneShotScroll"));
     usePageScrollBars(scroll);
     scroll->setWidgetResizable(true);

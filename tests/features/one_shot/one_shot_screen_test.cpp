@@ -629,8 +629,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::StyleChange)
-            ++m_counts[watched];
+        if (event->type() == QEvent::StyleChange) {
+            // A widget made later at the address of one deleted meanwhile starts afresh.
+            if (m_counts[watched]++ == 0)
+                connect(watched, &QObject::destroyed, this, [this, watched] { m_counts.erase(watched); });
+        }
         return false;
     }
 
