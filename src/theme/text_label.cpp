@@ -293,10 +293,6 @@ void TextLabel::paintEvent(QPaintEvent*)
             m_paintedLines = linesAt(width);
         else if (m_overflowVisible || m_tabular)
             m_paintedLines.append(shownText());
-        else if (const qreal whole = oneLineWidth(); whole >= 0 && whole <= width)
-            // Cutting shapes the text once more only to find that it fits, as most do; the
-            // width it is measured at is the one its size was worked out from.
-            m_paintedLines.append(shownText());
         else
             m_paintedLines.append(metrics.elidedText(shownText(), Qt::ElideRight, width));
         m_paintedWidth = width;
