@@ -266,6 +266,30 @@ TEST_F(ExportPageTest, EachWidgetIsMadeInItsPlaceAndStyledAboutOnce)
     EXPECT_LE(changes.mostTakenBy(page), 2);
 }
 
+TEST_F(ExportPageTest, TabGoesThroughThePageFromTopToBottom)
+{
+    startSignedIn();
+    addCharacter(QStringLiteral("Ada"));
+    db().createCampaign(QStringLiteral("Frostfall"), QString());
+    settle();
+    ExportPage* page = open();
+    ASSERT_NE(page, nullptr);
+    QList<QWidget*> chain;
+    for (QWidget* next = page->nextInFocusChain(); page->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && !next->focusProxy())
+            chain.append(next);
+    }
+    ASSERT_GE(chain.size(), 8);
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        const QPoint before = chain[i - 1]->mapTo(page, QPoint(0, 0));
+        const QPoint at = chain[i]->mapTo(page, QPoint(0, 0));
+        // Down the page, and left to right along a row.
+        EXPECT_TRUE(at.y() > before.y() || (at.y() == before.y() && at.x() > before.x()))
+            << chain[i - 1]->objectName().toStdString() << " then " << chain[i]->objectName().toStdString();
+    }
+}
+
 TEST_F(ExportPageTest, CharacterLinesFollowAnEditedSheetOnceTheSummariesAreMade)
 {
     startSignedIn();
