@@ -655,6 +655,32 @@ TEST_F(OneShotScreenTest, EachWidgetIsMadeInItsPlaceAndStyledOnce)
     EXPECT_LE(changes.mostTakenBy(page), 1);
 }
 
+TEST_F(OneShotScreenTest, TabGoesThroughTheWholePageFromTopToBottom)
+{
+    startSignedIn();
+    pc(QStringLiteral("Aria"));
+    settle();
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->launchButton(), nullptr);
+    QList<QWidget*> chain;
+    for (QWidget* next = page->nextInFocusChain(); page->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && !next->focusProxy())
+            chain.append(next);
+    }
+    // Every field of the first screen and of the cards made after it, the launch last.
+    ASSERT_GE(chain.size(), 17);
+    EXPECT_EQ(chain.back(), page->launchButton());
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        const QPoint before = chain[i - 1]->mapTo(page, QPoint(0, 0));
+        const QPoint at = chain[i]->mapTo(page, QPoint(0, 0));
+        // Down the page, and left to right along a row.
+        EXPECT_TRUE(at.y() > before.y() || (at.y() == before.y() && at.x() > before.x()))
+            << chain[i - 1]->objectName().toStdString() << " then " << chain[i]->objectName().toStdString();
+    }
+}
+
 TEST_F(OneShotScreenTest, GalleryLightAndDark)
 {
     startSignedIn();
