@@ -103,7 +103,7 @@ public:
 
     // The click's turn: the page made and shown, then the pass that lays out and paints its
     // first screen, as one turn of the program's event loop does both.
-    __attribute__((noinline)) void firstTurn()
+    Q_NEVER_INLINE void firstTurn()
     {
         const double start = threadSeconds();
         page = new OneShotScreen(fakes.container, PageRoute{}, stack.get());
