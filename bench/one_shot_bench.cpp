@@ -94,16 +94,25 @@ public:
     // party card lists every character and a few passes find nothing more to do.
     void open()
     {
+        firstTurn();
+        while (!page->partyView() || page->partyView()->model()->rowCount() < kCharacters)
+            pass(QEventLoop::WaitForMoreEvents);
+        for (int i = 0; i < 4; ++i)
+            pass();
+    }
+
+    // The click's turn: the page made and shown, then the pass that lays out and paints its
+    // first screen, as one turn of the program's event loop does both.
+    Q_NEVER_INLINE void firstTurn()
+    {
         const double start = threadSeconds();
         page = new OneShotScreen(fakes.container, PageRoute{}, stack.get());
         stack->addWidget(page);
         stack->setCurrentWidget(page);
         pageTurn = std::max(pageTurn, threadSeconds() - start);
-        longest = std::max(longest, pageTurn);
-        while (!page->partyView() || page->partyView()->model()->rowCount() < kCharacters)
-            pass(QEventLoop::WaitForMoreEvents);
-        for (int i = 0; i < 4; ++i)
-            pass();
+        QCoreApplication::processEvents();
+        shownTurn = std::max(shownTurn, threadSeconds() - start);
+        longest = std::max(longest, shownTurn);
     }
 
     void close()
@@ -121,6 +130,7 @@ public:
     OneShotScreen* page = nullptr;
     double longest = 0;
     double pageTurn = 0;
+    double shownTurn = 0;
 
 private:
     std::unique_ptr<QObject> m_holder = std::make_unique<QObject>();
@@ -145,6 +155,7 @@ void BM_OpenOneShot(benchmark::State& state)
     }
     state.counters["turn_ms"] = 1000 * scene.longest;
     state.counters["page_ms"] = 1000 * scene.pageTurn;
+    state.counters["shown_ms"] = 1000 * scene.shownTurn;
     state.counters["wall_ms"] =
         1000 * wall / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }

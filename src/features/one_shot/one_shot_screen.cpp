@@ -54,22 +54,20 @@ IconId launchIcon()
     return IconId("rocket");
 }
 
-// A card's body: its rows 16 in from every edge of the card.
-QWidget* padded(QWidget* body)
-{
-    body->layout()->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
-    return body;
-}
-
-// Two fields as equal halves side by side on a wide card body, stacked on a narrow one.
+// Two fields as equal halves side by side on a wide card body, stacked on a narrow one. Made
+// empty in its place; the fields are then made inside it and put in with setFields.
 class PairRow : public QWidget
 {
 public:
-    PairRow(QWidget* first, QWidget* second)
+    explicit PairRow(QWidget* parent) : QWidget(parent)
     {
         m_layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->setSpacing(space::xl);
+    }
+
+    void setFields(QWidget* first, QWidget* second)
+    {
         first->setSizePolicy(QSizePolicy::Ignored, first->sizePolicy().verticalPolicy());
         second->setSizePolicy(QSizePolicy::Ignored, second->sizePolicy().verticalPolicy());
         m_layout->addWidget(first, 1, Qt::AlignTop);
@@ -92,19 +90,48 @@ private:
     QBoxLayout* m_layout;
 };
 
-QWidget* column(std::initializer_list<std::pair<int, QWidget*>> rows)
+// The page's scroll area. It fills the page whatever it holds, so what its content would ask
+// for is never used; QScrollArea would measure every text on the page for it (at widths it is
+// never laid out at) in the turn that shows the page. What it answers instead is the bound
+// QScrollArea holds its answer to, which the page's content always reaches.
+class PageScrollArea : public QScrollArea
 {
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (const auto& [gap, widget] : rows) {
-        if (gap > 0)
-            layout->addSpacing(gap);
-        layout->addWidget(widget);
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const int line = fontMetrics().height();
+        return {36 * line, 24 * line};
     }
-    return body;
-}
+};
+
+// A card's body, its rows 16 in from every edge of the card. Handed to its card while still
+// empty, so that each row is made inside it and styled once, in its place: with the
+// program's style sheet, a finished tree moved into a parent is styled again, widget by
+// widget, at every level it moves.
+class CardBody
+{
+public:
+    CardBody() : m_widget(new QWidget), m_layout(new QVBoxLayout(m_widget))
+    {
+        m_layout->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+        m_layout->setSpacing(0);
+    }
+
+    QWidget* widget() const { return m_widget; }
+    // Puts a row made inside widget() below the last, `gap` under it.
+    template <typename Row> Row* add(int gap, Row* row)
+    {
+        if (gap > 0)
+            m_layout->addSpacing(gap);
+        m_layout->addWidget(row);
+        return row;
+    }
+
+private:
+    QWidget* m_widget;
+    QVBoxLayout* m_layout;
+};
 
 AppSelect::Options selectOptions(const QString& value, const QString& label)
 {
@@ -147,13 +174,13 @@ OneShotScreen::OneShotScreen(StateContainer& container, PageRoute route, QWidget
 
 OneShotScreen::~OneShotScreen() = default;
 
-AppTextField* OneShotScreen::textField(const QString& label, const QString& name, const QString& text,
-                                       int maxLength)
+AppTextField* OneShotScreen::textField(QWidget* parent, const QString& label, const QString& name,
+                                       const QString& text, int maxLength)
 {
     AppTextFieldOptions options;
     options.label = label;
     options.initialValue = text;
-    auto* field = new AppTextField(options);
+    auto* field = new AppTextField(options, parent);
     field->setObjectName(name);
     if (maxLength > 0)
         limitFieldText(field, maxLength);
@@ -162,26 +189,9 @@ AppTextField* OneShotScreen::textField(const QString& label, const QString& name
 
 void OneShotScreen::buildBody()
 {
-    auto* actions = new QWidget;
-    auto* actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    actionRow->setSpacing(space::md);
-    QPushButton* campaigns =
-        appButton(QStringLiteral("Campaigns"), {.icon = IconId("castle"), .name = "oneShotCampaigns"});
-    QPushButton* calendar =
-        appButton(QStringLiteral("Calendar"), {.icon = IconId("calendar"), .name = "oneShotCalendar"});
-    connect(campaigns, &QPushButton::clicked, this, [this] { go(QStringLiteral("/campaigns")); });
-    connect(calendar, &QPushButton::clicked, this, [this] { go(QStringLiteral("/calendar")); });
-    actionRow->addWidget(campaigns);
-    actionRow->addWidget(calendar);
-    auto* header =
-        new PageHeader(QStringLiteral("Launch a short table in one pass: campaign hub, quest, calendar "
-                                      "session, and optional party links."),
-                       actions);
-
-    // The scroll area joins the page before its content is made: a tree reparented after Qt
-    // styled it is styled again, widget by widget.
-    auto* scroll = new QScrollArea(this);
+    // The scroll area joins the page before its content is made, and the content before its
+    // cards: each widget is made inside its final parent (see CardBody).
+    auto* scroll = new PageScrollArea(this);
     scroll->setObjectName(QStringLiteral("oneShotScroll"));
     usePageScrollBars(scroll);
     scroll->setWidgetResizable(true);
@@ -199,8 +209,25 @@ void OneShotScreen::buildBody()
     m_column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     m_column->setSpacing(0);
     scroll->setWidget(content);
-    // Each card is made a child of the column's widget from the start, so that only its body
-    // is moved in (and styled again for it).
+
+    // The header takes its actions row while it is empty.
+    auto* actions = new QWidget;
+    auto* header =
+        new PageHeader(QStringLiteral("Launch a short table in one pass: campaign hub, quest, calendar "
+                                      "session, and optional party links."),
+                       actions, content);
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(space::md);
+    QPushButton* campaigns =
+        appButton(QStringLiteral("Campaigns"), {.icon = IconId("castle"), .name = "oneShotCampaigns"});
+    actionRow->addWidget(campaigns);
+    QPushButton* calendar =
+        appButton(QStringLiteral("Calendar"), {.icon = IconId("calendar"), .name = "oneShotCalendar"});
+    actionRow->addWidget(calendar);
+    connect(campaigns, &QPushButton::clicked, this, [this] { go(QStringLiteral("/campaigns")); });
+    connect(calendar, &QPushButton::clicked, this, [this] { go(QStringLiteral("/calendar")); });
+
     m_column->addWidget(header);
     m_column->addSpacing(space::xxl);
     m_column->addWidget(buildSetupCard());
@@ -214,7 +241,7 @@ void OneShotScreen::buildBody()
 
 bool OneShotScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && !m_partyBody && watched == m_column->parentWidget()) {
+    if (event->type() == QEvent::Paint && m_below == 0 && watched == m_column->parentWidget()) {
         watched->removeEventFilter(this);
         QTimer::singleShot(0, this, &OneShotScreen::buildBelow);
     }
@@ -223,73 +250,102 @@ bool OneShotScreen::eventFilter(QObject* watched, QEvent* event)
 
 void OneShotScreen::buildBelow()
 {
-    if (m_partyBody)
+    // One part a turn, in the page's order: the slot card, the party card, the launch row.
+    QWidget* part = nullptr;
+    int gap = space::xl;
+    switch (m_below) {
+    case 0:
+        m_lastFocusable = m_npcRole->input();
+        part = buildSlotCard();
+        break;
+    case 1:
+        part = buildPartyCard();
+        break;
+    case 2:
+        part = buildLaunchRow();
+        gap = 20;
+        break;
+    default:
         return;
-    // Above the gap and stretch that close the column.
-    int at = m_column->count() - 2;
-    std::vector<QWidget*> focusable;
-    for (const auto& [gap, widget] : {std::pair<int, QWidget*>{space::xl, buildSlotCard()},
-                                      {space::xl, buildPartyCard()},
-                                      {20, buildLaunchRow()}}) {
-        m_column->insertSpacing(at++, gap);
-        m_column->insertWidget(at++, widget);
-        widget->show();
-        for (QWidget* next = widget; next == widget || widget->isAncestorOf(next);
-             next = next->nextInFocusChain()) {
-            if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
-                focusable.push_back(next);
-        }
     }
+    ++m_below;
+    // Above the gap and stretch that close the column.
+    const int at = m_column->count() - 2;
+    m_column->insertSpacing(at, gap);
+    m_column->insertWidget(at + 1, part);
+    part->show();
     // Widgets made now join the end of the window's focus chain: Tab still goes on from the
-    // hook's last field.
-    QWidget* last = m_npcRole->input();
+    // last field made before them.
+    std::vector<QWidget*> focusable;
+    for (QWidget* next = part; next == part || part->isAncestorOf(next); next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            focusable.push_back(next);
+    }
     for (QWidget* next : focusable) {
-        QWidget::setTabOrder(last, next);
-        last = next;
+        QWidget::setTabOrder(m_lastFocusable, next);
+        m_lastFocusable = next;
+    }
+    if (m_below < kBelowParts) {
+        QTimer::singleShot(0, this, &OneShotScreen::buildBelow);
+        if (m_partyBody)
+            render();
+        return;
     }
     // The bar goes only where the whole page fits, now that its height is known.
     QEvent request(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(m_scroll, &request);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     showLaunch();
-    render();
+}
+
+SectionCard* OneShotScreen::card(const QString& title, const QString& description, QWidget* body)
+{
+    return new SectionCard(title, description, body, nullptr, m_column->parentWidget());
 }
 
 QWidget* OneShotScreen::buildSetupCard()
 {
-    m_title = textField(QStringLiteral("Title"), QStringLiteral("oneShotTitle"), m_state.title, 120);
+    CardBody body;
+    SectionCard* setup = card(QStringLiteral("Table setup"),
+                              QStringLiteral("Name the night and pick a level band."), body.widget());
+    m_title = body.add(0, textField(body.widget(), QStringLiteral("Title"), QStringLiteral("oneShotTitle"),
+                                    m_state.title, 120));
     connect(m_title, &AppTextField::textChanged, this, [this](const QString& text) {
         m_state.title = text;
         showLaunch();
     });
+    auto* pair = body.add(space::xl, new PairRow(body.widget()));
     QList<AppSelectOption> bands;
     for (const LevelBand& band : levelBands())
         bands.append({band.id, band.label});
-    auto* level = new AppSelect(bands, selectOptions(m_state.levelBand, QStringLiteral("Level band")));
+    auto* level = new AppSelect(bands, selectOptions(m_state.levelBand, QStringLiteral("Level band")), pair);
     level->setObjectName(QStringLiteral("oneShotLevelBand"));
     connect(level, &AppSelect::changed, this, [this, level](const QVariant& value) {
         m_state.levelBand = value.toString();
         level->setValue(value);
     });
-    AppTextField* hours = textField(QStringLiteral("Expected length (hours)"), QStringLiteral("oneShotHours"),
-                                    m_state.hours, 0);
+    AppTextField* hours = textField(pair, QStringLiteral("Expected length (hours)"),
+                                    QStringLiteral("oneShotHours"), m_state.hours, 0);
     hours->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,4}")), hours));
     limitFieldText(hours, 4);
     hours->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(hours, &AppTextField::textChanged, this, [this](const QString& text) { m_state.hours = text; });
-    return new SectionCard(QStringLiteral("Table setup"),
-                           QStringLiteral("Name the night and pick a level band."),
-                           padded(column({{0, m_title}, {space::xl, new PairRow(level, hours)}})), nullptr,
-                           m_column->parentWidget());
+    pair->setFields(level, hours);
+    return setup;
 }
 
 QWidget* OneShotScreen::buildHookCard()
 {
+    CardBody body;
+    SectionCard* hook = card(QStringLiteral("Hook"),
+                             QStringLiteral("Start from a preset or write your own premise."), body.widget());
     QList<AppSelectOption> presets;
     for (const HookPreset& preset : hookPresets())
         presets.append({preset.id, preset.label});
-    auto* preset = new AppSelect(presets, selectOptions(m_state.hookPreset, QStringLiteral("Preset")));
+    auto* preset =
+        body.add(0, new AppSelect(presets, selectOptions(m_state.hookPreset, QStringLiteral("Preset")),
+                                  body.widget()));
     preset->setObjectName(QStringLiteral("oneShotPreset"));
     connect(preset, &AppSelect::changed, this, [this, preset](const QVariant& value) {
         choosePreset(value.toString());
@@ -300,15 +356,17 @@ QWidget* OneShotScreen::buildHookCard()
     premiseOptions.initialValue = m_state.premise;
     premiseOptions.minLines = 3;
     premiseOptions.maxLines = 6;
-    m_premise = new AppTextField(premiseOptions);
+    m_premise = body.add(space::xl, new AppTextField(premiseOptions, body.widget()));
     m_premise->setObjectName(QStringLiteral("oneShotPremise"));
     connect(m_premise, &AppTextField::textChanged, this,
             [this](const QString& text) { m_state.premise = text; });
 
-    m_openQuest = new PlainCheck(QStringLiteral("Open a quest from this premise"), m_state.openQuest);
+    m_openQuest = body.add(space::xl, new PlainCheck(QStringLiteral("Open a quest from this premise"),
+                                                     m_state.openQuest, body.widget()));
     m_openQuest->setObjectName(QStringLiteral("oneShotOpenQuest"));
-    m_questTitle = textField(QStringLiteral("Quest title"), QStringLiteral("oneShotQuestTitle"),
-                             m_state.questTitle, 120);
+    m_questTitle =
+        body.add(space::lg, textField(body.widget(), QStringLiteral("Quest title"),
+                                      QStringLiteral("oneShotQuestTitle"), m_state.questTitle, 120));
     connect(m_questTitle, &AppTextField::textChanged, this,
             [this](const QString& text) { m_state.questTitle = text; });
     connect(m_openQuest, &PlainCheck::changed, this, [this](bool value) {
@@ -317,44 +375,48 @@ QWidget* OneShotScreen::buildHookCard()
         m_questTitle->setVisible(value);
     });
 
-    m_createNpc = new PlainCheck(QStringLiteral("Create a hook NPC"), m_state.createNpc);
+    m_createNpc = body.add(
+        space::xl, new PlainCheck(QStringLiteral("Create a hook NPC"), m_state.createNpc, body.widget()));
     m_createNpc->setObjectName(QStringLiteral("oneShotCreateNpc"));
-    m_npcName = textField(QStringLiteral("NPC name"), QStringLiteral("oneShotNpcName"), m_state.npcName, 80);
-    m_npcRole = textField(QStringLiteral("NPC role"), QStringLiteral("oneShotNpcRole"), m_state.npcRole, 80);
+    auto* npcPair = body.add(space::lg, new PairRow(body.widget()));
+    m_npcPair = npcPair;
+    m_npcName =
+        textField(npcPair, QStringLiteral("NPC name"), QStringLiteral("oneShotNpcName"), m_state.npcName, 80);
+    m_npcRole =
+        textField(npcPair, QStringLiteral("NPC role"), QStringLiteral("oneShotNpcRole"), m_state.npcRole, 80);
+    npcPair->setFields(m_npcName, m_npcRole);
     connect(m_npcName, &AppTextField::textChanged, this,
             [this](const QString& text) { m_state.npcName = text; });
     connect(m_npcRole, &AppTextField::textChanged, this,
             [this](const QString& text) { m_state.npcRole = text; });
-    m_npcPair = new PairRow(m_npcName, m_npcRole);
     connect(m_createNpc, &PlainCheck::changed, this, [this](bool value) {
         m_state.createNpc = value;
         m_createNpc->setValue(value);
         m_npcPair->setVisible(value);
     });
-
-    QWidget* body = column({{0, preset},
-                            {space::xl, m_premise},
-                            {space::xl, m_openQuest},
-                            {space::lg, m_questTitle},
-                            {space::xl, m_createNpc},
-                            {space::lg, m_npcPair}});
-    return new SectionCard(QStringLiteral("Hook"),
-                           QStringLiteral("Start from a preset or write your own premise."), padded(body),
-                           nullptr, m_column->parentWidget());
+    return hook;
 }
 
 QWidget* OneShotScreen::buildSlotCard()
 {
-    m_date = new DateField(m_state.day);
+    CardBody body;
+    SectionCard* slot =
+        card(QStringLiteral("Session slot"),
+             QStringLiteral("Adds a calendar event on this one-shot campaign."), body.widget());
+    m_date = body.add(0, new DateField(m_state.day, body.widget()));
     m_date->setObjectName(QStringLiteral("oneShotDate"));
     connect(m_date, &PickerField::tapped, this, [this] {
         m_date->pick(container().read(platformProvider).clock().localNow().toDateTime().date());
     });
     connect(m_date, &DateField::dateChanged, this, [this](QDate date) { m_state.day = date; });
 
-    auto* start = new AppSelect(slotOptions(), selectOptions(m_state.start, QStringLiteral("Start")));
+    auto* times = body.add(space::xl, new QWidget(body.widget()));
+    auto* row = new QHBoxLayout(times);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(space::lg);
+    auto* start = new AppSelect(slotOptions(), selectOptions(m_state.start, QStringLiteral("Start")), times);
     start->setObjectName(QStringLiteral("oneShotStart"));
-    auto* end = new AppSelect(slotOptions(), selectOptions(m_state.end, QStringLiteral("End")));
+    auto* end = new AppSelect(slotOptions(), selectOptions(m_state.end, QStringLiteral("End")), times);
     end->setObjectName(QStringLiteral("oneShotEnd"));
     connect(start, &AppSelect::changed, this, [this, start](const QVariant& value) {
         m_state.start = value.toString();
@@ -364,10 +426,6 @@ QWidget* OneShotScreen::buildSlotCard()
         m_state.end = value.toString();
         end->setValue(value);
     });
-    auto* times = new QWidget;
-    auto* row = new QHBoxLayout(times);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(space::lg);
     start->setSizePolicy(QSizePolicy::Ignored, start->sizePolicy().verticalPolicy());
     end->setSizePolicy(QSizePolicy::Ignored, end->sizePolicy().verticalPolicy());
     row->addWidget(start, 1, Qt::AlignTop);
@@ -376,19 +434,22 @@ QWidget* OneShotScreen::buildSlotCard()
     AppTextFieldOptions where;
     where.label = QStringLiteral("Location (optional)");
     where.hint = QStringLiteral("Discord, living room, VTT\u2026");
-    auto* location = new AppTextField(where);
+    auto* location = body.add(space::xl, new AppTextField(where, body.widget()));
     location->setObjectName(QStringLiteral("oneShotLocation"));
     limitFieldText(location, 160);
     connect(location, &AppTextField::textChanged, this,
             [this](const QString& text) { m_state.location = text; });
-    return new SectionCard(QStringLiteral("Session slot"),
-                           QStringLiteral("Adds a calendar event on this one-shot campaign."),
-                           padded(column({{0, m_date}, {space::xl, times}, {space::xl, location}})), nullptr,
-                           m_column->parentWidget());
+    return slot;
 }
 
 QWidget* OneShotScreen::buildPartyCard()
 {
+    CardBody body;
+    SectionCard* party =
+        card(QStringLiteral("Party"),
+             QStringLiteral("Link sheets you already own as guest / pregen options. Players can "
+                            "join the campaign later."),
+             body.widget());
     m_party = new LiveListModel<PartyEntry>({.key = [](const PartyEntry& entry) { return entry.uuid; },
                                              .same = {},
                                              .data = [](const PartyEntry& entry, int role) -> QVariant {
@@ -404,7 +465,15 @@ QWidget* OneShotScreen::buildPartyCard()
                                                  }
                                              }},
                                             this);
-    m_partyView = new ListRowView;
+    m_partyBody = body.add(0, new QStackedWidget(body.widget()));
+    m_partyBody->setObjectName(QStringLiteral("oneShotPartyBody"));
+    TextLabel* none =
+        mutedText(QStringLiteral("No character sheets yet. Create one from Characters, then come back "
+                                 "to pregen the table."),
+                  TypeRole::Body, QStringLiteral("oneShotNoParty"));
+    none->setLineHeight(1.4);
+    m_partyBody->addWidget(none);
+    m_partyView = new ListRowView(m_partyBody);
     m_partyView->setObjectName(QStringLiteral("oneShotParty"));
     auto* delegate = new PartyRowDelegate(m_partyView);
     // A click, Space or Enter on a member ticks it.
@@ -418,45 +487,33 @@ QWidget* OneShotScreen::buildPartyCard()
     m_partyView->setFitsAllRows();
     connect(delegate, &ListRowDelegate::rowTriggered, this,
             [this](const QModelIndex& index) { toggleMember(index.data(ListRowKeyRole).toString()); });
-    TextLabel* none =
-        mutedText(QStringLiteral("No character sheets yet. Create one from Characters, then come back "
-                                 "to pregen the table."),
-                  TypeRole::Body, QStringLiteral("oneShotNoParty"));
-    none->setLineHeight(1.4);
+    m_partyBody->addWidget(m_partyView);
     // While the characters' summaries are made on workers (a first visit right after sign-in).
-    auto* loading = new QWidget;
+    auto* loading = new QWidget(m_partyBody);
     loading->setObjectName(QStringLiteral("oneShotPartyLoading"));
     auto* spinnerRow = new QHBoxLayout(loading);
     spinnerRow->setContentsMargins(0, space::lg, 0, space::lg);
     spinnerRow->addWidget(new AppSpinner(20, loading), 0, Qt::AlignCenter);
-    m_partyBody = new QStackedWidget;
-    m_partyBody->setObjectName(QStringLiteral("oneShotPartyBody"));
-    m_partyBody->addWidget(none);
-    m_partyBody->addWidget(m_partyView);
     m_partyBody->addWidget(loading);
     // A long party's rows come a turn after the page's frame, which then shows the spinner.
     m_steps = new RowsInSteps(
         this, [this] { render(); }, [] {});
-    return new SectionCard(
-        QStringLiteral("Party"),
-        QStringLiteral("Link sheets you already own as guest / pregen options. Players can join "
-                       "the campaign later."),
-        padded(column({{0, m_partyBody}})), nullptr, m_column->parentWidget());
+    return party;
 }
 
 QWidget* OneShotScreen::buildLaunchRow()
 {
-    auto* row = new QWidget;
+    auto* row = new QWidget(m_column->parentWidget());
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
     m_launch = appButton(QStringLiteral("Launch one-shot"),
                          {.variant = ButtonVariant::Filled, .icon = launchIcon(), .name = "oneShotLaunch"});
+    layout->addWidget(m_launch);
     m_spinner = new AppSpinner(14, m_launch);
     m_spinner->setColorToken(&AppTokens::primaryForeground);
     m_spinner->hide();
     connect(m_launch, &QPushButton::clicked, this, &OneShotScreen::launch);
-    layout->addWidget(m_launch);
     return row;
 }
 

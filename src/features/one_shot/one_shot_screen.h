@@ -24,6 +24,7 @@ class DateField;
 class ListRowView;
 class PlainCheck;
 class RowsInSteps;
+class SectionCard;
 class TextLabel;
 template <typename Item> class LiveListModel;
 
@@ -51,7 +52,8 @@ public:
     void toggleMember(const QString& uuid);
     // Runs the launch (the launch button's action); does nothing while one runs.
     void launch();
-    // Null until the cards below the first screen are made, a turn after the page first paints.
+    // Null until the cards below the first screen are made, one a turn after the page first
+    // paints (the slot card, then the party card, then the launch row).
     ListRowView* partyView() const { return m_partyView; }
     QPushButton* launchButton() const { return m_launch; }
     AppSpinner* launchSpinner() const { return m_spinner; }
@@ -62,14 +64,17 @@ protected:
 
 private:
     void buildBody();
-    // The slot and party cards and the launch row, made a turn after the page first paints.
+    // The slot and party cards and the launch row, made one a turn once the page has painted
+    // its first screen.
     void buildBelow();
+    SectionCard* card(const QString& title, const QString& description, QWidget* body);
     QWidget* buildSetupCard();
     QWidget* buildHookCard();
     QWidget* buildSlotCard();
     QWidget* buildPartyCard();
     QWidget* buildLaunchRow();
-    AppTextField* textField(const QString& label, const QString& name, const QString& text, int maxLength);
+    AppTextField* textField(QWidget* parent, const QString& label, const QString& name, const QString& text,
+                            int maxLength);
     void choosePreset(const QString& id);
     void showLaunch();
     void showParty();
@@ -95,6 +100,11 @@ private:
     LiveListModel<PartyEntry>* m_party = nullptr;
     QPushButton* m_launch = nullptr;
     AppSpinner* m_spinner = nullptr;
+    // How many of the parts below the first screen are made, and the last focusable widget
+    // made, after which the next part's are chained.
+    static constexpr int kBelowParts = 3;
+    int m_below = 0;
+    QWidget* m_lastFocusable = nullptr;
 
     // The character list's row summaries, which tell each character's race and classes: kept
     // while the program runs and made on workers, so no sheet is read here.

@@ -1,32 +1,41 @@
 #include "features/one_shot/plain_check.h"
 
 #include "theme/focus_ring.h"
-#include "theme/icons.h"
 #include "theme/spacing.h"
-#include "theme/text_label.h"
+#include "theme/text_lines.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 namespace rurevuru {
 
 namespace {
 constexpr int kBox = 18;
 constexpr int kGap = space::mdLg;
+constexpr qreal kLineHeight = 1.35;
+
+qreal pixelSizeOf(const QFont& font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+}
 } // namespace
 
 PlainCheck::PlainCheck(const QString& label, bool value, QWidget* parent)
-    : QAbstractButton(parent), m_value(value)
+    : QAbstractButton(parent), m_label(label), m_font(roleFont(TypeRole::Body)), m_value(value)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(label);
-    m_label = new TextLabel(label, TextRole::BodyMedium, this);
-    m_label->setTextFont(roleFont(TypeRole::Body));
-    m_label->setLineHeight(1.35);
-    m_label->setColorToken(&AppTokens::foreground);
+    // The label is drawn here rather than by a child label: a widget fewer to make, style and
+    // lay out as the form opens. It stands as a one-line label would, centred on the box.
+    const QFontMetricsF metrics(m_font);
+    m_labelWidth = oneLineAdvance(label, m_font);
+    m_labelHeight = int(std::ceil(qMax(pixelSizeOf(m_font) * kLineHeight, metrics.height())));
     connect(this, &QAbstractButton::clicked, this, [this] { emit changed(!m_value); });
 }
 
@@ -40,8 +49,7 @@ void PlainCheck::setValue(bool value)
 
 QSize PlainCheck::sizeHint() const
 {
-    const QSize label = m_label->sizeHint();
-    return QSize(kBox + kGap + label.width(), std::max(kBox, label.height()));
+    return QSize(kBox + kGap + int(std::ceil(m_labelWidth)), std::max(kBox, m_labelHeight));
 }
 
 QSize PlainCheck::minimumSizeHint() const
@@ -49,16 +57,17 @@ QSize PlainCheck::minimumSizeHint() const
     return QSize(kBox + kGap, sizeHint().height());
 }
 
-void PlainCheck::resizeEvent(QResizeEvent*)
+QRect PlainCheck::labelRect() const
 {
-    const int h = m_label->sizeHint().height();
-    m_label->setGeometry(kBox + kGap, (height() - h) / 2, std::max(0, width() - kBox - kGap), h);
+    return QRect(kBox + kGap, (height() - m_labelHeight) / 2, std::max(0, width() - kBox - kGap),
+                 m_labelHeight);
 }
 
 void PlainCheck::paintEvent(QPaintEvent*)
 {
     const AppTokens& t = tokensFor(this);
     QPainter painter(this);
+    paintLabel(painter, t.foreground);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0.75, (height() - kBox) / 2.0 + 0.75, kBox - 1.5, kBox - 1.5);
     painter.setPen(QPen(showsKeyboardFocus(this) ? t.ring : t.input, 1.5));
@@ -70,6 +79,27 @@ void PlainCheck::paintEvent(QPaintEvent*)
         const QPointF tick[3] = {c + QPointF(-4, 0), c + QPointF(-1, 3), c + QPointF(4.5, -3.5)};
         painter.drawPolyline(tick, 3);
     }
+}
+
+void PlainCheck::paintLabel(QPainter& painter, const QColor& color) const
+{
+    const QRect rect = labelRect();
+    if (rect.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(rect);
+    painter.setFont(m_font);
+    painter.setPen(color);
+    const QFontMetricsF metrics(m_font);
+    const qreal box = pixelSizeOf(m_font) * kLineHeight;
+    // The first line's box may be shorter than the font's own height: the glyphs are then
+    // pushed down so that no accent or descender is cut.
+    const qreal lead = qMax<qreal>(0, (metrics.height() - box) / 2);
+    const qreal baseline = lead + (box - metrics.height()) / 2 + metrics.ascent();
+    const QString shown =
+        m_labelWidth <= rect.width() ? m_label : metrics.elidedText(m_label, Qt::ElideRight, rect.width());
+    painter.drawText(QPointF(rect.x(), rect.y() + baseline), shown);
+    painter.restore();
 }
 
 } // namespace rurevuru

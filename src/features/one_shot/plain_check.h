@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QFont>
 
 namespace rurevuru {
-
-class TextLabel;
 
 // A bare check row: an 18-pixel box and its label; a tap anywhere on the row asks for the
 // negated value through `changed`, and the owner decides with setValue.
@@ -17,7 +16,7 @@ public:
 
     bool value() const { return m_value; }
     void setValue(bool value);
-    TextLabel* labelText() const { return m_label; }
+    QString label() const { return m_label; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -27,10 +26,16 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    TextLabel* m_label;
+    // Where the label stands: right of the box, centred on it, cut with an ellipsis.
+    QRect labelRect() const;
+    void paintLabel(QPainter& painter, const QColor& color) const;
+
+    QString m_label;
+    QFont m_font;
+    qreal m_labelWidth = 0;
+    int m_labelHeight = 0;
     bool m_value;
 };
 

@@ -71,11 +71,10 @@ void ExportCheckDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     ListRowDelegate::paint(painter, option, index);
     if (index.row() == 0)
         return;
-    // The hairline between two rows of the box.
-    painter->save();
-    painter->setPen(QPen(tokensFor(option.widget).border, 1));
-    painter->drawLine(option.rect.left(), option.rect.top(), option.rect.right(), option.rect.top());
-    painter->restore();
+    // The hairline between two rows of the box, filled as the one-pixel row it is: stroked as
+    // a line it went through the rasteriser, which wakes its worker threads for every row.
+    painter->fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), 1),
+                      tokensFor(option.widget).border);
 }
 
 void ExportCheckDelegate::paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,

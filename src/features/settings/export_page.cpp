@@ -61,12 +61,30 @@ template <typename Record> QStringList uuidsOf(const std::vector<Record>& record
     return uuids;
 }
 
-QWidget* buttonRow(const QList<QPushButton*>& buttons)
+QWidget* buttonRow(QWidget* parent, const QList<QPushButton*>& buttons)
 {
-    auto* row = new QWidget;
+    auto* row = new QWidget(parent);
     auto* wrap = new WrapLayout(row, space::md, space::md);
     for (QPushButton* button : buttons)
         wrap->addWidget(button);
+    return row;
+}
+
+// A column of rows `gap` apart, made empty inside its parent: its rows are then made inside it
+// and put in with addRow. With the program's style sheet, a finished tree moved into a parent
+// is styled again, widget by widget, at every level it moves.
+QWidget* emptyStack(QWidget* parent, int gap)
+{
+    auto* stack = new QWidget(parent);
+    auto* column = new QVBoxLayout(stack);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(gap);
+    return stack;
+}
+
+template <typename Row> Row* addRow(QWidget* stack, Row* row)
+{
+    stack->layout()->addWidget(row);
     return row;
 }
 
@@ -78,7 +96,7 @@ ExportPage::ExportPage(StateContainer& container, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(space::xl);
-    m_failure = new AppAlert(QString());
+    m_failure = new AppAlert(QString(), true, this);
     m_failure->setObjectName(QStringLiteral("export-failure"));
     m_failure->hide();
     column->addWidget(m_failure);
@@ -99,16 +117,34 @@ ExportPage::~ExportPage() = default;
 
 QWidget* ExportPage::buildObsidianCard()
 {
-    m_noCampaigns = new SettingsNote(QStringLiteral(
-        "No campaigns yet\u2014the ZIP will still include your characters and NPCs if you have any."));
+    // The card joins the page with its body still empty; every row is made in its place.
+    auto* body = new SettingsCardBody;
+    auto* card = new SectionCard(
+        QStringLiteral("Export to Obsidian"),
+        QStringLiteral(
+            "Download a ZIP of Markdown notes you can drop into an Obsidian vault. Includes your "
+            "characters, NPCs, and campaign world content (notes, lore, places, timeline, quests, "
+            "sessions, scholarships/botany/horoscopes/astrology). GM-only fields are included only "
+            "for campaigns you own."),
+        body, nullptr, this);
+    m_noCampaigns = new SettingsNote(
+        QStringLiteral(
+            "No campaigns yet\u2014the ZIP will still include your characters and NPCs if you have any."),
+        body);
     m_noCampaigns->setObjectName(QStringLiteral("export-no-campaigns"));
-    m_campaignSelectAll = new ExportSelectAll(QStringLiteral("Select campaigns"));
+    body->addChild(m_noCampaigns);
+    // The checklist's box and its select-all come and go together.
+    m_campaignBlock = emptyStack(body, space::md);
+    m_campaignBlock->setObjectName(QStringLiteral("export-campaign-block"));
+    body->addChild(m_campaignBlock);
+    m_campaignSelectAll =
+        addRow(m_campaignBlock, new ExportSelectAll(QStringLiteral("Select campaigns"), m_campaignBlock));
     m_campaignSelectAll->setObjectName(QStringLiteral("export-select-campaigns"));
     connect(m_campaignSelectAll, &ExportSelectAll::changed, this, [this](bool value) {
         m_state.toggleCampaignSelectAll(uuidsOf(listOf(m_container.read(campaignsProvider))), value);
         render();
     });
-    m_campaignList = new ExportChecklist;
+    m_campaignList = addRow(m_campaignBlock, new ExportChecklist(m_campaignBlock));
     m_campaignList->setObjectName(QStringLiteral("export-campaign-list"));
     connect(m_campaignList, &ExportChecklist::toggled, this, [this](const QString& uuid, bool ticked) {
         m_state.tickCampaign(uuid, ticked, m_campaignList->model().rowCount());
@@ -121,56 +157,46 @@ QWidget* ExportPage::buildObsidianCard()
     m_downloadSelectedCampaigns = appButton(QStringLiteral("Download selected campaigns"),
                                             {.name = QStringLiteral("export-obsidian-selected")});
     connect(m_downloadSelectedCampaigns, &QPushButton::clicked, this, [this] { exportObsidian(false); });
-
-    auto* body = new SettingsCardBody;
-    body->addChild(m_noCampaigns);
-    // The checklist's box and its select-all come and go together.
-    m_campaignBlock = settingsStack({m_campaignSelectAll, m_campaignList}, space::md);
-    m_campaignBlock->setObjectName(QStringLiteral("export-campaign-block"));
-    body->addChild(m_campaignBlock);
-    body->addChild(buttonRow({all, m_downloadSelectedCampaigns}));
+    body->addChild(buttonRow(body, {all, m_downloadSelectedCampaigns}));
     body->addChild(new SettingsNote(QStringLiteral("Unzip into your vault (or open the folder as a vault). "
-                                                   "Start from README.md.")));
-    return new SectionCard(
-        QStringLiteral("Export to Obsidian"),
-        QStringLiteral(
-            "Download a ZIP of Markdown notes you can drop into an Obsidian vault. Includes your "
-            "characters, NPCs, and campaign world content (notes, lore, places, timeline, quests, "
-            "sessions, scholarships/botany/horoscopes/astrology). GM-only fields are included only "
-            "for campaigns you own."),
-        body);
+                                                   "Start from README.md."),
+                                    body));
+    return card;
 }
 
 QWidget* ExportPage::buildJsonCard()
 {
-    QList<QPushButton*> tabs;
-    for (ExportKind kind : kKinds) {
-        QPushButton* tab = exportKindTab(QStringLiteral("export-tab-") + exportKindNoun(kind).toLower());
-        connect(tab, &QPushButton::clicked, this, [this, kind] { setKind(kind); });
-        m_tabs.append(tab);
-    }
     auto* body = new SettingsCardBody;
-    body->addChild(buttonRow(m_tabs));
-    body->addChild(buildJsonBody());
-    body->addChild(buildEmptyKind());
-    return new SectionCard(
+    auto* card = new SectionCard(
         QStringLiteral("Export as JSON"),
         QStringLiteral("Choose a type, pick one or more items, then download a portable JSON file. Campaign "
                        "exports include members plus linked characters and NPCs you can access. Characters "
                        "can also download as a Fifth Edition Character Sheet .json for that app, in the same "
                        "packed XML it uses, under a .json name."),
-        body);
+        body, nullptr, this);
+    for (ExportKind kind : kKinds) {
+        QPushButton* tab = exportKindTab(QStringLiteral("export-tab-") + exportKindNoun(kind).toLower());
+        connect(tab, &QPushButton::clicked, this, [this, kind] { setKind(kind); });
+        m_tabs.append(tab);
+    }
+    body->addChild(buttonRow(body, m_tabs));
+    body->addChild(buildJsonBody(body));
+    body->addChild(buildEmptyKind(body));
+    return card;
 }
 
-QWidget* ExportPage::buildJsonBody()
+QWidget* ExportPage::buildJsonBody(QWidget* parent)
 {
-    m_itemSelectAll = new ExportSelectAll(QStringLiteral("Select all"));
+    m_jsonBody = emptyStack(parent, space::xl);
+    m_jsonBody->setObjectName(QStringLiteral("export-json-body"));
+    QWidget* items = addRow(m_jsonBody, emptyStack(m_jsonBody, space::md));
+    m_itemSelectAll = addRow(items, new ExportSelectAll(QStringLiteral("Select all"), items));
     m_itemSelectAll->setObjectName(QStringLiteral("export-select-all"));
     connect(m_itemSelectAll, &ExportSelectAll::changed, this, [this](bool value) {
         m_state.toggleItemSelectAll(uuidsOf(currentItems()), value);
         render();
     });
-    m_itemList = new ExportChecklist;
+    m_itemList = addRow(items, new ExportChecklist(items));
     m_itemList->setObjectName(QStringLiteral("export-item-list"));
     connect(m_itemList, &ExportChecklist::toggled, this, [this](const QString& uuid, bool ticked) {
         m_state.tickItem(uuid, ticked, m_itemList->model().rowCount());
@@ -182,30 +208,29 @@ QWidget* ExportPage::buildJsonBody()
     connect(selected, &QPushButton::clicked, this, [this] { exportJson(false); });
     m_downloadAll = appButton(QString(), {.name = QStringLiteral("export-json-all")});
     connect(m_downloadAll, &QPushButton::clicked, this, [this] { exportJson(true); });
+    addRow(m_jsonBody, buttonRow(m_jsonBody, {selected, m_downloadAll}));
 
-    m_sheetApp = new ExportSelectAll(QStringLiteral("Fifth Edition Character Sheet"));
+    m_sheetAppBlock = addRow(m_jsonBody, emptyStack(m_jsonBody, space::sm));
+    m_sheetApp = addRow(m_sheetAppBlock, new ExportSelectAll(QStringLiteral("Fifth Edition Character Sheet"),
+                                                             m_sheetAppBlock));
     m_sheetApp->setObjectName(QStringLiteral("export-sheet-app"));
     connect(m_sheetApp, &ExportSelectAll::changed, this, [this](bool value) {
         m_state.sheetAppFormat = value;
         render();
     });
-    m_sheetAppBlock = settingsStack(
-        {m_sheetApp,
-         new SettingsNote(QStringLiteral(
-             "Check one or more characters, then Fifth Edition Character Sheet to download a .json "
-             "file the app can import. Several characters download as a zip of those .json files."))},
-        space::sm);
-
-    m_jsonBody = settingsStack({settingsStack({m_itemSelectAll, m_itemList}, space::md),
-                                buttonRow({selected, m_downloadAll}), m_sheetAppBlock},
-                               space::xl);
-    m_jsonBody->setObjectName(QStringLiteral("export-json-body"));
+    addRow(m_sheetAppBlock,
+           new SettingsNote(
+               QStringLiteral(
+                   "Check one or more characters, then Fifth Edition Character Sheet to download a .json "
+                   "file the app can import. Several characters download as a zip of those .json files."),
+               m_sheetAppBlock));
     return m_jsonBody;
 }
 
-QWidget* ExportPage::buildEmptyKind()
+QWidget* ExportPage::buildEmptyKind(QWidget* parent)
 {
-    auto* empty = new AdminEmpty(IconId("inbox"), QStringLiteral("Nothing to export"), QString());
+    auto* empty =
+        new AdminEmpty(IconId("inbox"), QStringLiteral("Nothing to export"), QString(), nullptr, parent);
     empty->setObjectName(QStringLiteral("export-nothing"));
     m_emptyKind = empty;
     m_emptyKindText = empty->messageLabel();

@@ -54,8 +54,8 @@ public:
 private:
     QWidget* buildObsidianCard();
     QWidget* buildJsonCard();
-    QWidget* buildJsonBody();
-    QWidget* buildEmptyKind();
+    QWidget* buildJsonBody(QWidget* parent);
+    QWidget* buildEmptyKind(QWidget* parent);
     void render();
     void renderCampaigns(const std::vector<Campaign>& campaigns);
     void renderItems();

@@ -30,6 +30,8 @@
 
 #include <sqlite3.h>
 
+#include <unordered_map>
+
 namespace rurevuru {
 namespace {
 
@@ -604,6 +606,78 @@ TEST_F(OneShotScreenTest, TheFirstScreenComesFirstAndWhatIsBelowFollowsWithoutMo
         auto* date = page->findChild<DateField*>(QStringLiteral("oneShotDate"));
         ASSERT_NE(date, nullptr);
         EXPECT_TRUE(date->isAncestorOf(QApplication::focusWidget()) || date == QApplication::focusWidget());
+    }
+}
+
+// Counts the style changes each widget takes: one for each time it joins a parent that is
+// already styled, which re-matches the whole style sheet for it once it is polished.
+class OneShotStyleChanges : public QObject
+{
+public:
+    OneShotStyleChanges() { qApp->installEventFilter(this); }
+    ~OneShotStyleChanges() override { qApp->removeEventFilter(this); }
+    int mostTakenBy(const QWidget* root) const
+    {
+        int most = 0;
+        for (const QWidget* widget : root->findChildren<QWidget*>()) {
+            const auto it = m_counts.find(widget);
+            most = std::max(most, it == m_counts.end() ? 0 : it->second);
+        }
+        return most;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange) {
+            // A widget made later at the address of one deleted meanwhile starts afresh.
+            if (m_counts[watched]++ == 0)
+                connect(watched, &QObject::destroyed, this, [this, watched] { m_counts.erase(watched); });
+        }
+        return false;
+    }
+
+private:
+    std::unordered_map<const QObject*, int> m_counts;
+};
+
+TEST_F(OneShotScreenTest, EachWidgetIsMadeInItsPlaceAndStyledOnce)
+{
+    startSignedIn();
+    pc(QStringLiteral("Aria"));
+    settle();
+    OneShotStyleChanges changes;
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->partyView(), nullptr);
+    // Made inside its final parent, a widget is styled as it is made; a card put together
+    // apart and moved in restyles every widget in it at each level it moves.
+    EXPECT_LE(changes.mostTakenBy(page), 1);
+}
+
+TEST_F(OneShotScreenTest, TabGoesThroughTheWholePageFromTopToBottom)
+{
+    startSignedIn();
+    pc(QStringLiteral("Aria"));
+    settle();
+    OneShotScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->launchButton(), nullptr);
+    QList<QWidget*> chain;
+    for (QWidget* next = page->nextInFocusChain(); page->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && !next->focusProxy())
+            chain.append(next);
+    }
+    // Every field of the first screen and of the cards made after it, the launch last.
+    ASSERT_GE(chain.size(), 17);
+    EXPECT_EQ(chain.back(), page->launchButton());
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        const QPoint before = chain[i - 1]->mapTo(page, QPoint(0, 0));
+        const QPoint at = chain[i]->mapTo(page, QPoint(0, 0));
+        // Down the page, and left to right along a row.
+        EXPECT_TRUE(at.y() > before.y() || (at.y() == before.y() && at.x() > before.x()))
+            << chain[i - 1]->objectName().toStdString() << " then " << chain[i]->objectName().toStdString();
     }
 }
 

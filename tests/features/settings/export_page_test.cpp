@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unordered_map>
+
 namespace rurevuru {
 namespace {
 
@@ -217,6 +219,76 @@ protected:
 
     QTemporaryDir m_dir;
 };
+
+// Counts the style changes each widget takes: one for each time it joins a parent that is
+// already styled, which re-matches the whole style sheet for it once it is polished.
+class ExportStyleChanges : public QObject
+{
+public:
+    ExportStyleChanges() { qApp->installEventFilter(this); }
+    ~ExportStyleChanges() override { qApp->removeEventFilter(this); }
+    int mostTakenBy(const QWidget* root) const
+    {
+        int most = 0;
+        for (const QWidget* widget : root->findChildren<QWidget*>()) {
+            const auto it = m_counts.find(widget);
+            most = std::max(most, it == m_counts.end() ? 0 : it->second);
+        }
+        return most;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange) {
+            // A widget made later at the address of one deleted meanwhile starts afresh.
+            if (m_counts[watched]++ == 0)
+                connect(watched, &QObject::destroyed, this, [this, watched] { m_counts.erase(watched); });
+        }
+        return false;
+    }
+
+private:
+    std::unordered_map<const QObject*, int> m_counts;
+};
+
+TEST_F(ExportPageTest, EachWidgetIsMadeInItsPlaceAndStyledAboutOnce)
+{
+    startSignedIn();
+    addCharacter(QStringLiteral("Ada"));
+    settle();
+    ExportStyleChanges changes;
+    ExportPage* page = open();
+    ASSERT_NE(page, nullptr);
+    // Made inside its final parent, a widget is styled as it is made (a list's own parts once
+    // more as the list sets them up); a card put together apart and moved in restyles every
+    // widget in it at each level it moves.
+    EXPECT_LE(changes.mostTakenBy(page), 2);
+}
+
+TEST_F(ExportPageTest, TabGoesThroughThePageFromTopToBottom)
+{
+    startSignedIn();
+    addCharacter(QStringLiteral("Ada"));
+    db().createCampaign(QStringLiteral("Frostfall"), QString());
+    settle();
+    ExportPage* page = open();
+    ASSERT_NE(page, nullptr);
+    QList<QWidget*> chain;
+    for (QWidget* next = page->nextInFocusChain(); page->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && !next->focusProxy())
+            chain.append(next);
+    }
+    ASSERT_GE(chain.size(), 8);
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        const QPoint before = chain[i - 1]->mapTo(page, QPoint(0, 0));
+        const QPoint at = chain[i]->mapTo(page, QPoint(0, 0));
+        // Down the page, and left to right along a row.
+        EXPECT_TRUE(at.y() > before.y() || (at.y() == before.y() && at.x() > before.x()))
+            << chain[i - 1]->objectName().toStdString() << " then " << chain[i]->objectName().toStdString();
+    }
+}
 
 TEST_F(ExportPageTest, CharacterLinesFollowAnEditedSheetOnceTheSummariesAreMade)
 {
