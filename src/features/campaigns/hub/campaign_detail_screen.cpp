@@ -8,6 +8,7 @@
 #include "features/campaigns/hub/hub_sheet_header.h"
 #include "features/campaigns/hub/maps/add_map_dialog.h"
 #include "features/campaigns/hub/maps/maps_hub_body.h"
+#include "features/campaigns/hub/sections/sessions_card.h"
 #include "features/campaigns/list/campaign_accordion.h"
 #include "state/campaign_providers.h"
 #include "state/character_providers.h"
@@ -42,7 +43,7 @@ namespace rurevuru {
 namespace {
 
 const QString kPinType = QStringLiteral("campaign");
-// How tall the first screen is taken to be before the window has a size of its own.
+// How tall the page is taken to be when nothing around it is on screen yet.
 constexpr int kFirstScreenHeight = 900;
 // How many section cards each later turn makes.
 constexpr int kSectionsPerTurn = 4;
@@ -159,7 +160,8 @@ QWidget* CampaignDetailScreen::buildHub(QWidget* parent)
     // from the first frame, so their coming never narrows what is on screen.
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The first turn makes what the first screen shows; the rest follows once it painted.
-    const int screen = qMax(window()->height(), kFirstScreenHeight);
+    // Cards below sessions still to come would move when they come: they wait for them.
+    const int screen = sessionsHeld() ? 0 : firstScreenHeight();
     int height = space::md + m_sessionsSlot->sizeHint().height() + space::xl;
     while (height < screen && buildNextSection())
         height +=
@@ -172,6 +174,22 @@ QWidget* CampaignDetailScreen::buildHub(QWidget* parent)
             finishHub();
     });
     return hub;
+}
+
+int CampaignDetailScreen::firstScreenHeight() const
+{
+    // The page fills the nearest widget around it that is already on screen (the page's
+    // own stack is new at a branch's first visit), less the header above the column.
+    const QWidget* shown = parentWidget();
+    while (shown != nullptr && !shown->isVisible())
+        shown = shown->parentWidget();
+    const int page = shown != nullptr ? shown->height() : kFirstScreenHeight;
+    return page - m_header->sizeHint().height();
+}
+
+bool CampaignDetailScreen::opening() const
+{
+    return m_hub != nullptr && m_hub->isVisible() && !complete();
 }
 
 bool CampaignDetailScreen::buildNextSection()
@@ -253,10 +271,24 @@ bool CampaignDetailScreen::eventFilter(QObject* watched, QEvent* event)
     return RoutePage::eventFilter(watched, event);
 }
 
+bool CampaignDetailScreen::sessionsHeld() const
+{
+    return m_sessionsCard != nullptr && m_sessionsCard->rowsHeld();
+}
+
 void CampaignDetailScreen::buildMore()
 {
     if (complete())
         return;
+    // The sessions' rows take a turn of their own; the cards come below them after. From
+    // here on rows are made as their sessions come.
+    const bool held = sessionsHeld();
+    if (m_sessionsCard != nullptr)
+        m_sessionsCard->releaseRows();
+    if (held) {
+        QTimer::singleShot(0, this, &CampaignDetailScreen::buildMore);
+        return;
+    }
     for (int made = 0; made < kSectionsPerTurn; ++made) {
         if (!buildNextSection()) {
             closeColumn();
@@ -270,6 +302,8 @@ void CampaignDetailScreen::finishHub()
 {
     if (!m_list || complete())
         return;
+    if (m_sessionsCard != nullptr)
+        m_sessionsCard->releaseRows();
     while (buildNextSection()) {
     }
     closeColumn();
@@ -383,20 +417,34 @@ void CampaignDetailScreen::deriveInputs()
 {
     // The view renders only once every list here has delivered.
     Inputs inputs;
+    QSet<QString> seated; // the sheets this campaign's members hold
     for (const CampaignMember& member : *m_members->state().latest()) {
-        if (member.campaignUuid == m_uuid)
-            inputs.members.push_back(member);
+        if (member.campaignUuid != m_uuid)
+            continue;
+        inputs.members.push_back(member);
+        if (member.characterUuid)
+            seated.insert(*member.characterUuid);
     }
-    const std::vector<Character>& characters = *m_characters->state().latest();
+    // Each member's sheet in the members' order, without a walk of every sheet per member.
+    QHash<QString, std::vector<const Character*>> sheetsByUuid;
+    for (const Character& character : *m_characters->state().latest()) {
+        if (seated.contains(character.uuid))
+            sheetsByUuid[character.uuid].push_back(&character);
+    }
     for (const CampaignMember& member : inputs.members) {
         if (!member.characterUuid)
             continue;
-        for (const Character& character : characters) {
-            if (character.uuid == *member.characterUuid)
-                inputs.linkedSheets.push_back(character);
-        }
+        for (const Character* character : sheetsByUuid.value(*member.characterUuid))
+            inputs.linkedSheets.push_back(*character);
     }
+    // A card whose text holds neither the campaign's id nor an escape cannot name it (unless
+    // the id reads as a number, which a card could write another way): most cards are passed
+    // over without being read.
+    bool numeric = false;
+    m_uuid.toDouble(&numeric);
     for (const Npc& npc : *m_npcs->state().latest()) {
+        if (!numeric && !npc.dataJson.contains(m_uuid) && !npc.dataJson.contains(QLatin1String("\\u")))
+            continue;
         const std::optional<Json> data = json::tryParse(npc.dataJson);
         if (data && data->is_object() &&
             campaignHub::textForm(json::member(*data, "campaign_uuid")) == m_uuid)

@@ -27,9 +27,18 @@
 
 namespace rurevuru {
 
+namespace {
+
+// How many sessions a card shows at once even when its rows may come later: a row costs
+// about a millisecond to make, style and place.
+constexpr std::size_t kRowsAtOnce = 2;
+
+} // namespace
+
 SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUuid, Navigate navigate,
-                           QWidget* parent)
-    : QWidget(parent), m_container(container), m_uuid(campaignUuid), m_navigate(std::move(navigate))
+                           QWidget* parent, bool rowsLater)
+    : QWidget(parent), m_container(container), m_uuid(campaignUuid), m_navigate(std::move(navigate)),
+      m_rowsLater(rowsLater)
 {
     setObjectName(QStringLiteral("sessionsCard"));
     // The card joins this widget while its body is still empty, and the body's parts are made
@@ -106,6 +115,13 @@ void SessionsCard::setRole(const QString& role)
     render();
 }
 
+void SessionsCard::releaseRows()
+{
+    m_rowsLater = false;
+    if (m_rowsHeld)
+        render();
+}
+
 void SessionsCard::render()
 {
     if (!m_watch)
@@ -137,6 +153,14 @@ void SessionsCard::renderSessions(const std::vector<CalendarSession>& all)
         sessions.begin(), sessions.end(),
         [](const CalendarSession& a, const CalendarSession& b) { return b.startsAt < a.startsAt; });
     m_sessions = std::move(sessions);
+    m_rowsHeld = m_rowsLater && m_sessions.size() > kRowsAtOnce;
+    if (m_rowsHeld) {
+        // Neither the rows nor "No sessions yet" until they are released.
+        m_starsLine->hide();
+        m_table->hide();
+        m_empty->hide();
+        return;
+    }
     renderStarsLine();
     m_table->setVisible(!m_sessions.empty());
     m_empty->setVisible(m_sessions.empty());
