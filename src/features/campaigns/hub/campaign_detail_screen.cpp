@@ -68,6 +68,18 @@ int linkedFullSheets(const std::vector<Character>& sheets, const std::vector<Cam
     return count;
 }
 
+// The widgets under `root` that take Tab, parents before children, siblings in the order made.
+void focusableInOrder(QWidget* root, std::vector<QWidget*>& out)
+{
+    if ((root->focusPolicy() & Qt::TabFocus) && !root->focusProxy())
+        out.push_back(root);
+    for (QObject* child : root->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && !widget->isWindow())
+            focusableInOrder(widget, out);
+    }
+}
+
 Json item(std::initializer_list<std::pair<const char*, Json>> fields)
 {
     Json object = Json::object();
@@ -166,6 +178,9 @@ QWidget* CampaignDetailScreen::buildHub(QWidget* parent)
     while (height < screen && buildNextSection())
         height +=
             m_accordions.value(campaignHubSections()[m_nextSection - 1].id)->sizeHint().height() + space::xl;
+    // Sessions still on their way when cards stand below: rows made later would move them.
+    if (!m_accordions.isEmpty() && m_sessionsCard != nullptr)
+        m_sessionsCard->releaseRows();
     content->installEventFilter(this);
     // Whatever the user reaches first, by scrolling or by Tab, is there when reached.
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { finishHub(); });
@@ -276,16 +291,32 @@ bool CampaignDetailScreen::sessionsHeld() const
     return m_sessionsCard != nullptr && m_sessionsCard->rowsHeld();
 }
 
+bool CampaignDetailScreen::releaseSessions()
+{
+    if (m_sessionsCard == nullptr)
+        return false;
+    // From here on rows are made as their sessions come.
+    const bool held = m_sessionsCard->rowsHeld();
+    m_sessionsCard->releaseRows();
+    if (!held)
+        return false;
+    // The rows joined the end of the window's focus chain; Tab takes them after the card's
+    // header, in the order they stand, and the cards still to come follow them.
+    std::vector<QWidget*> focusable;
+    focusableInOrder(m_sessionsSlot, focusable);
+    for (std::size_t i = 1; i < focusable.size(); ++i)
+        QWidget::setTabOrder(focusable[i - 1], focusable[i]);
+    if (!focusable.empty())
+        m_lastFocusable = focusable.back();
+    return true;
+}
+
 void CampaignDetailScreen::buildMore()
 {
     if (complete())
         return;
-    // The sessions' rows take a turn of their own; the cards come below them after. From
-    // here on rows are made as their sessions come.
-    const bool held = sessionsHeld();
-    if (m_sessionsCard != nullptr)
-        m_sessionsCard->releaseRows();
-    if (held) {
+    // The sessions' rows take a turn of their own; the cards come below them after.
+    if (releaseSessions()) {
         QTimer::singleShot(0, this, &CampaignDetailScreen::buildMore);
         return;
     }
@@ -302,8 +333,7 @@ void CampaignDetailScreen::finishHub()
 {
     if (!m_list || complete())
         return;
-    if (m_sessionsCard != nullptr)
-        m_sessionsCard->releaseRows();
+    releaseSessions();
     while (buildNextSection()) {
     }
     closeColumn();

@@ -106,6 +106,8 @@ private:
     // each turn, then the danger zone.
     void buildMore();
     bool sessionsHeld() const;
+    // Lets the sessions' rows be made; whether they had been waiting.
+    bool releaseSessions();
     void closeColumn();
     // Puts the focusable widgets made since the last call after those made before it.
     void chainFocus(QWidget* from);

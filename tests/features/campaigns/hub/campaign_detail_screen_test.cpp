@@ -6,7 +6,10 @@
 #include "features/campaigns/hub/hub_sheet_header.h"
 #include "features/campaigns/hub/sections/botany_hub_body.h"
 #include "features/campaigns/hub/sections/entry_list_body.h"
+#include "features/campaigns/hub/sections/sessions_card.h"
+#include "features/campaigns/hub/sections/sessions_table.h"
 #include "features/campaigns/list/campaign_accordion.h"
+#include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -14,6 +17,7 @@
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
+#include "widgets/admin_table.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
 #include "widgets/pin_toggle_button.h"
@@ -251,6 +255,61 @@ TEST_F(CampaignDetailScreenTest, FocusReachingTheFirstScreenMakesTheRestAtOnce)
     ASSERT_TRUE(first.painted);
     EXPECT_TRUE(completeOnFocus);
     EXPECT_EQ(page->findChildren<CampaignAccordion*>().size(), 23);
+}
+
+TEST_F(CampaignDetailScreenTest, ManySessionsShowTheirRowsAfterTheFirstFrameAndTheCardsComeBelowThem)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    campaign = db().createCampaign(QStringLiteral("Hollow Crown"), QString(), QStringLiteral("{}"));
+    for (int i = 0; i < 5; ++i) {
+        db().createSession(campaign.uuid, std::nullopt, QString(),
+                           *Timestamp::parse(QStringLiteral("2025-0%1-01T18:00:00").arg(i + 1)),
+                           QStringLiteral("Session %1").arg(i + 1));
+    }
+    // The sessions are at hand when the hub opens, as the shell's pages have read them.
+    state().read(sessionsProvider);
+    settle();
+    bool rowsAtFirstPaint = true;
+    QRect sessionsAtFirstPaint;
+    FirstPaint first([&](QWidget* column) {
+        auto* card = column->findChild<SessionsCard*>();
+        rowsAtFirstPaint = card->findChild<SessionsTable*>() != nullptr;
+        sessionsAtFirstPaint = card->geometry();
+    });
+    go(QStringLiteral("/campaigns/") + campaign.uuid);
+    auto* page = get<CampaignDetailScreen>(QStringLiteral("CampaignDetailScreen"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return page->complete(); }));
+    ASSERT_TRUE(first.painted);
+    // The first frame holds the card's frame alone; neither its rows nor "No sessions yet"
+    // nor a card below it, which the rows would push down.
+    EXPECT_FALSE(rowsAtFirstPaint);
+    EXPECT_EQ(first.cards, 0);
+    auto* card = page->findChild<SessionsCard*>();
+    EXPECT_FALSE(card->emptyState()->isVisible());
+    EXPECT_EQ(card->table()->table()->rowCount(), 5);
+    EXPECT_TRUE(card->table()->isVisible());
+    EXPECT_EQ(card->geometry().topLeft(), sessionsAtFirstPaint.topLeft());
+    EXPECT_EQ(page->findChildren<CampaignAccordion*>().size(), 23);
+    // Tab takes the calendar, the table, its rows top to bottom, then the first card.
+    QStringList order;
+    QWidget* afterRows = nullptr;
+    for (QWidget* next = card->findChild<QWidget*>(QStringLiteral("sessionsCalendar")); afterRows == nullptr;
+         next = next->nextInFocusChain()) {
+        if (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible())
+            continue;
+        if (order.size() == 12)
+            afterRows = next;
+        else
+            order << (next->objectName().isEmpty() ? QString::fromLatin1(next->metaObject()->className())
+                                                   : next->objectName());
+    }
+    QStringList expected{QStringLiteral("sessionsCalendar"), QStringLiteral("rurevuru::AdminTable")};
+    for (int i = 0; i < 5; ++i)
+        expected << QStringLiteral("starsPrompt") << QStringLiteral("sessionNotes");
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(afterRows, page->accordion(QStringLiteral("music"))->header());
 }
 
 TEST_F(CampaignDetailScreenTest, PeopleSubtitlesCountMembersSheetsAndNpcs)

@@ -67,10 +67,8 @@ SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUui
     m_starsLine->setFont(roleFont(TypeRole::Body));
     m_starsLine->setContentsMargins(space::xl, space::lg, space::xl, 0);
     column->addWidget(m_starsLine);
-    m_table = new SessionsTable([this](const CalendarSession& s) { openSessionNotes(s); },
-                                [this](const CalendarSession& s) { promptStars(s); },
-                                [this](const CalendarSession& s) { cancelStars(s); }, body);
-    column->addWidget(m_table);
+    // The table is made with the first rows it shows.
+    m_body = body;
     auto* schedule = appButton(QStringLiteral("Schedule session"),
                                {.variant = ButtonVariant::Filled, .size = ButtonSize::Small});
     schedule->setObjectName(QStringLiteral("scheduleSession"));
@@ -115,6 +113,18 @@ void SessionsCard::setRole(const QString& role)
     render();
 }
 
+SessionsTable* SessionsCard::table()
+{
+    if (m_table == nullptr) {
+        m_table = new SessionsTable([this](const CalendarSession& s) { openSessionNotes(s); },
+                                    [this](const CalendarSession& s) { promptStars(s); },
+                                    [this](const CalendarSession& s) { cancelStars(s); }, m_body);
+        // Below the Stars & Wishes line, above the empty state.
+        static_cast<QBoxLayout*>(m_body->layout())->insertWidget(1, m_table);
+    }
+    return m_table;
+}
+
 void SessionsCard::releaseRows()
 {
     m_rowsLater = false;
@@ -135,7 +145,8 @@ void SessionsCard::render()
     m_errorBox->setVisible(!error.isEmpty());
     if (!state.latest()) {
         m_starsLine->hide();
-        m_table->hide();
+        if (m_table != nullptr)
+            m_table->hide();
         m_empty->setVisible(error.isEmpty());
         return;
     }
@@ -157,13 +168,16 @@ void SessionsCard::renderSessions(const std::vector<CalendarSession>& all)
     if (m_rowsHeld) {
         // Neither the rows nor "No sessions yet" until they are released.
         m_starsLine->hide();
-        m_table->hide();
+        if (m_table != nullptr)
+            m_table->hide();
         m_empty->hide();
         return;
     }
     renderStarsLine();
-    m_table->setVisible(!m_sessions.empty());
     m_empty->setVisible(m_sessions.empty());
+    if (m_sessions.empty() && m_table == nullptr)
+        return;
+    table()->setVisible(!m_sessions.empty());
     m_table->setSessions(m_sessions, m_isOwner);
 }
 

@@ -50,7 +50,8 @@ public:
     // This campaign's sessions, latest first.
     const std::vector<CalendarSession>& sessions() const { return m_sessions; }
     QLabel* starsLine() const { return m_starsLine; }
-    SessionsTable* table() const { return m_table; }
+    // The table, made on the first call if no rows were shown yet.
+    SessionsTable* table();
     AdminEmpty* emptyState() const { return m_empty; }
 
 protected:
@@ -71,7 +72,8 @@ private:
     WatchMember<StreamValue<std::vector<CalendarSession>>> m_watch;
     std::vector<CalendarSession> m_sessions;
     QLabel* m_starsLine;
-    SessionsTable* m_table;
+    QWidget* m_body = nullptr;
+    SessionsTable* m_table = nullptr;
     AdminEmpty* m_empty;
     QWidget* m_errorBox = nullptr;
     TextLabel* m_error = nullptr;
