@@ -340,17 +340,21 @@ TEST_F(CampaignDetailScreenTest, PeopleSubtitlesCountMembersSheetsAndNpcs)
     db().createNpc(QStringLiteral("Innkeeper"),
                    QStringLiteral(R"({"campaign_uuid":")") + campaign.uuid + QStringLiteral(R"("})"));
     db().createNpc(QStringLiteral("Elsewhere"), QStringLiteral(R"({"campaign_uuid":"other"})"));
+    // A card's text may name the campaign with escapes; it is still the campaign's.
+    db().createNpc(QStringLiteral("Escaped"), QStringLiteral(R"({"campaign_uuid":"\u%1%2"})")
+                                                  .arg(campaign.uuid.at(0).unicode(), 4, 16, QLatin1Char('0'))
+                                                  .arg(campaign.uuid.mid(1)));
     settle();
     EXPECT_EQ(page->accordion(QStringLiteral("members"))->subtitle(),
               QStringLiteral("3 players besides the owner"));
     EXPECT_EQ(page->accordion(QStringLiteral("characters"))->subtitle(), QStringLiteral("2 sheets linked"));
-    EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("0 full sheets · 1 lite"));
+    EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("0 full sheets · 2 lite"));
 
     // Linked by a member of the campaign, the NPC sheet is the campaign's, once.
     db().addMember(campaign.uuid, QStringLiteral("Bandit"), bandit.uuid);
     db().addMember(campaign.uuid, QStringLiteral("Bandit again"), bandit.uuid);
     settle();
-    EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("1 full sheets · 1 lite"));
+    EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("1 full sheets · 2 lite"));
 }
 
 TEST_F(CampaignDetailScreenTest, EveryTrailingButtonStoresItsItemAndOpensItsSection)
