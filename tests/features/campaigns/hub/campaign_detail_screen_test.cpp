@@ -9,6 +9,7 @@
 #include "features/campaigns/hub/sections/sessions_card.h"
 #include "features/campaigns/hub/sections/sessions_table.h"
 #include "features/campaigns/list/campaign_accordion.h"
+#include "features/campaigns/list/campaigns_screen.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
 #include "state/state_container.h"
@@ -310,6 +311,20 @@ TEST_F(CampaignDetailScreenTest, ManySessionsShowTheirRowsAfterTheFirstFrameAndT
         expected << QStringLiteral("starsPrompt") << QStringLiteral("sessionNotes");
     EXPECT_EQ(order, expected);
     EXPECT_EQ(afterRows, page->accordion(QStringLiteral("music"))->header());
+}
+
+TEST_F(CampaignDetailScreenTest, BackRightAfterOpeningShowsTheListAtOnce)
+{
+    startSignedIn();
+    // Opened by its address, as a pin opens it: the list beneath comes later, or when needed.
+    CampaignDetailScreen* page = openHub();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(click(QStringLiteral("hubBack")));
+    EXPECT_EQ(currentPageName(), QStringLiteral("CampaignsScreen"));
+    auto* list = get<CampaignsScreen>(QStringLiteral("CampaignsScreen"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_EQ(list->table()->rowCount(), 1);
 }
 
 TEST_F(CampaignDetailScreenTest, PeopleSubtitlesCountMembersSheetsAndNpcs)
