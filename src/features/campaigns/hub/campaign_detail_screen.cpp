@@ -175,9 +175,10 @@ QWidget* CampaignDetailScreen::buildHub(QWidget* parent)
     // Cards below sessions still to come would move when they come: they wait for them.
     const int screen = sessionsHeld() ? 0 : firstScreenHeight();
     int height = space::md + m_sessionsSlot->sizeHint().height() + space::xl;
+    // Each card counted at its least height, known without breaking its lines: the cards made
+    // reach the bottom of the column at least.
     while (height < screen && buildNextSection())
-        height +=
-            m_accordions.value(campaignHubSections()[m_nextSection - 1].id)->sizeHint().height() + space::xl;
+        height += m_accordions.value(campaignHubSections()[m_nextSection - 1].id)->leastHeight() + space::xl;
     // Sessions still on their way when cards stand below: rows made later would move them.
     if (!m_accordions.isEmpty() && m_sessionsCard != nullptr)
         m_sessionsCard->releaseRows();

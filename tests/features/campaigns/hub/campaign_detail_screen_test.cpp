@@ -214,6 +214,8 @@ TEST_F(CampaignDetailScreenTest, TheFirstTurnMakesTheFirstScreenAndTheRestComesB
     EXPECT_LT(first.cards, 10);
     EXPECT_FALSE(first.dangerZone);
     EXPECT_GE(first.places.back().bottom(), scroll->viewport()->height() - 200);
+    // Nor does it leave the bottom of the column empty.
+    EXPECT_GE(first.places.back().bottom() + 1, scroll->viewport()->height());
     // The rest came in beneath, without moving or narrowing what was shown.
     const QList<CampaignAccordion*> cards =
         scroll->widget()->findChildren<CampaignAccordion*>(Qt::FindDirectChildrenOnly);
