@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace rurevuru {
 
@@ -13,6 +14,9 @@ class RoutePage;
 // One stack of pages, bottom first; only the top page is shown. Showing a new list of
 // pages keeps each page whose component and key are unchanged at its place in the stack
 // (it is handed the new parameters) and makes fresh pages from the first difference on.
+// Fresh pages beneath a fresh top page (the campaign list under a hub opened by a pin) are
+// made later, each in a turn of its own once the top page has made itself, or at once when
+// they are needed: the turn that shows the top page is then the top page's alone.
 class PageStack : public QStackedWidget
 {
     Q_OBJECT
@@ -27,8 +31,11 @@ public:
     void makePages(const QList<PageEntry>& entries, const Location& location);
     void placePages();
 
-    QList<RoutePage*> pages() const;
+    // Every page of the stack, bottom first; pages still to be made beneath are made first.
+    QList<RoutePage*> pages();
     RoutePage* top() const;
+    // Whether a page beneath the top is still to be made.
+    bool makingBeneath() const;
 
 private:
     struct Held
@@ -36,16 +43,27 @@ private:
         PageComponent component;
         QString key;
         RoutePage* page;
+        // What a page still to be made (page is null) is made with.
+        PageRoute route = {};
     };
 
     void dropFrom(qsizetype index);
     void makeFrom(qsizetype index, const QList<PageEntry>& entries, const Location& location, bool place);
+    // Makes the page at `index` if it is still to be made; false when it cannot be made.
+    bool makeHeld(qsizetype index);
+    // Makes every page still to be made beneath.
+    void makeBeneath();
+    // Makes the next page still to be made beneath, unless the top page is still making itself.
+    void makeNextBeneath();
 
     StateContainer& m_container;
     PageMaker m_maker;
     QList<Held> m_held;
     // Pages of m_held from this index on are made but not in the stack yet.
     qsizetype m_placed = 0;
+    QTimer m_beneath;
+    // Whether the top page was still making itself when last looked at.
+    bool m_topWasOpening = false;
 };
 
 } // namespace rurevuru

@@ -47,6 +47,9 @@ public:
     // A page made ahead of its visit, out of sight: its first render, which waits for the
     // page to show, runs now instead.
     void renderAhead();
+    // Whether the page is still making itself over the next turns; the pages beneath it in
+    // its stack wait to be made until it is done.
+    virtual bool opening() const { return false; }
 
 protected:
     // Brings the widgets up to date with the watched values; updates in place.
