@@ -43,8 +43,6 @@ namespace rurevuru {
 namespace {
 
 const QString kPinType = QStringLiteral("campaign");
-// How tall the page is taken to be when nothing around it is on screen yet.
-constexpr int kFirstScreenHeight = 900;
 // How many section cards each later turn makes.
 constexpr int kSectionsPerTurn = 4;
 
@@ -171,17 +169,10 @@ QWidget* CampaignDetailScreen::buildHub(QWidget* parent)
     // The sections still to come make the page taller than any window: the bar is there
     // from the first frame, so their coming never narrows what is on screen.
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The first turn makes what the first screen shows; the rest follows once it painted.
-    // Cards below sessions still to come would move when they come: they wait for them.
-    const int screen = sessionsHeld() ? 0 : firstScreenHeight();
-    int height = space::md + m_sessionsSlot->sizeHint().height() + space::xl;
-    // Each card counted at its least height, known without breaking its lines: the cards made
-    // reach the bottom of the column at least.
-    while (height < screen && buildNextSection())
-        height += m_accordions.value(campaignHubSections()[m_nextSection - 1].id)->leastHeight() + space::xl;
-    // Sessions still on their way when cards stand below: rows made later would move them.
-    if (!m_accordions.isEmpty() && m_sessionsCard != nullptr)
-        m_sessionsCard->releaseRows();
+    // The first turn makes the header and the sessions card; the section cards follow once
+    // the column has painted, a few a turn, top down. Cards made in this turn as well took
+    // more than a frame's time (each header is a handful of styled widgets), and they only
+    // add to the column below what is already drawn.
     content->installEventFilter(this);
     // Whatever the user reaches first, by scrolling or by Tab, is there when reached.
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { finishHub(); });
@@ -190,17 +181,6 @@ QWidget* CampaignDetailScreen::buildHub(QWidget* parent)
             finishHub();
     });
     return hub;
-}
-
-int CampaignDetailScreen::firstScreenHeight() const
-{
-    // The page fills the nearest widget around it that is already on screen (the page's
-    // own stack is new at a branch's first visit), less the header above the column.
-    const QWidget* shown = parentWidget();
-    while (shown != nullptr && !shown->isVisible())
-        shown = shown->parentWidget();
-    const int page = shown != nullptr ? shown->height() : kFirstScreenHeight;
-    return page - m_header->sizeHint().height();
 }
 
 bool CampaignDetailScreen::opening() const

@@ -97,8 +97,6 @@ private:
     friend class HubSectionActions;
 
     QWidget* buildHub(QWidget* parent);
-    // How tall the column's viewport will be once the page shows.
-    int firstScreenHeight() const;
     QWidget* sectionTrailing(const CampaignHubSection& section);
     // Makes the next section card at the end of the column; false once none is left.
     bool buildNextSection();

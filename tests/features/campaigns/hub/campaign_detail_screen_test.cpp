@@ -52,6 +52,16 @@ protected:
         return get<CampaignDetailScreen>(QStringLiteral("CampaignDetailScreen"));
     }
 
+    // The hub once its section cards have all come.
+    CampaignDetailScreen* openWholeHub(const QString& dataJson = QStringLiteral("{}"))
+    {
+        CampaignDetailScreen* page = openHub(dataJson);
+        if (page != nullptr) {
+            EXPECT_TRUE(waitUntil([page] { return page->complete(); }));
+        }
+        return page;
+    }
+
     std::vector<Campaign> campaigns()
     {
         StreamValue<std::vector<Campaign>>& list = state().read(campaignsProvider);
@@ -130,7 +140,7 @@ TEST_F(CampaignDetailScreenTest, OpeningStylesEachWidgetAboutOnceNotAtEveryLevel
 TEST_F(CampaignDetailScreenTest, OpensWithEveryAccordionClosedAndTheMenuExpandsAndCollapses)
 {
     startSignedIn();
-    CampaignDetailScreen* page = openHub();
+    CampaignDetailScreen* page = openWholeHub();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->findChildren<CampaignAccordion*>().size(), 23);
     EXPECT_TRUE(openAccordions(page).isEmpty());
@@ -174,6 +184,7 @@ public:
     int cards = 0;
     bool dangerZone = false;
     QList<QRect> places;
+    QRect sessions;
     int viewportWidth = 0;
 
 protected:
@@ -189,6 +200,8 @@ protected:
             places << card->geometry();
         cards = int(places.size());
         dangerZone = column->findChild<DangerZone*>() != nullptr;
+        if (QWidget* slot = column->findChild<QWidget*>(QStringLiteral("sessionsCardSlot")))
+            sessions = slot->geometry();
         viewportWidth = scroll->viewport()->width();
         if (m_then)
             m_then(column);
@@ -199,7 +212,7 @@ private:
     std::function<void(QWidget* column)> m_then;
 };
 
-TEST_F(CampaignDetailScreenTest, TheFirstTurnMakesTheFirstScreenAndTheRestComesBelowInTabOrder)
+TEST_F(CampaignDetailScreenTest, TheFirstTurnMakesTheSessionsAndTheCardsComeBelowInTabOrder)
 {
     startSignedIn();
     resizeWindow(1440, 900);
@@ -209,19 +222,16 @@ TEST_F(CampaignDetailScreenTest, TheFirstTurnMakesTheFirstScreenAndTheRestComesB
     ASSERT_TRUE(waitUntil([&] { return page->complete(); }));
     ASSERT_TRUE(first.painted);
     auto* scroll = get<QScrollArea>(QStringLiteral("hubScroll"));
-    // The first paint shows the cards that reach the first screen and none far below it.
-    EXPECT_GT(first.cards, 0);
-    EXPECT_LT(first.cards, 10);
+    // The first paint shows the header and the sessions card; every section card comes after.
+    EXPECT_EQ(first.cards, 0);
     EXPECT_FALSE(first.dangerZone);
-    EXPECT_GE(first.places.back().bottom(), scroll->viewport()->height() - 200);
-    // Nor does it leave the bottom of the column empty.
-    EXPECT_GE(first.places.back().bottom() + 1, scroll->viewport()->height());
-    // The rest came in beneath, without moving or narrowing what was shown.
+    ASSERT_TRUE(first.sessions.isValid());
+    // The cards came in beneath, without moving or narrowing what was shown.
     const QList<CampaignAccordion*> cards =
         scroll->widget()->findChildren<CampaignAccordion*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(cards.size(), 23);
-    for (int i = 0; i < first.cards; ++i)
-        EXPECT_EQ(cards[i]->geometry(), first.places[i]) << i;
+    EXPECT_EQ(page->sessionsCardSlot()->geometry(), first.sessions);
+    EXPECT_GT(cards.front()->geometry().top(), first.sessions.bottom());
     EXPECT_EQ(scroll->viewport()->width(), first.viewportWidth);
     // Tab goes through the cards top to bottom and ends in the danger zone.
     QList<QWidget*> order;
@@ -249,9 +259,8 @@ TEST_F(CampaignDetailScreenTest, FocusReachingTheFirstScreenMakesTheRestAtOnce)
     FirstPaint first([&](QWidget* column) {
         auto* page = window().findChild<CampaignDetailScreen*>();
         ASSERT_FALSE(page->complete());
-        // The user tabs into the first card before the cards below have come.
-        auto* card = column->findChild<CampaignAccordion*>();
-        card->header()->setFocus(Qt::TabFocusReason);
+        // The user tabs into the sessions card before the cards below it have come.
+        column->findChild<QWidget*>(QStringLiteral("sessionsCalendar"))->setFocus(Qt::TabFocusReason);
         completeOnFocus = page->complete();
     });
     CampaignDetailScreen* page = openHub();
@@ -468,7 +477,7 @@ TEST_F(CampaignDetailScreenTest, InviteSeatsAPlayerAndEnterDoesNotSubmit)
 TEST_F(CampaignDetailScreenTest, DeleteAsksInItsOwnDialogThenLeavesForTheList)
 {
     startSignedIn();
-    openHub();
+    openWholeHub();
     ASSERT_TRUE(click(QStringLiteral("transferOwnership")));
     ASSERT_NE(currentSnackBar(&window()), nullptr);
 
