@@ -135,6 +135,8 @@ set(sources
   store/statement_cache.cpp
   store/statement_cache.h
   store/store_change.h
+  store/store_settings.cpp
+  store/store_settings.h
 
   sync/connectivity_controller.cpp
   sync/connectivity_controller.h

@@ -2,8 +2,8 @@
 
 #include "data/json/json_util.h"
 #include "data/remote/remote_api.h"
-#include "data/store/app_database.h"
 #include "data/store/futures.h"
+#include "data/store/store_settings.h"
 #include "state/auth_controller.h"
 #include "state/preference_providers.h"
 #include "state/session_providers.h"
@@ -34,7 +34,7 @@ void AppUpdateController::dismiss()
 {
     if (!get())
         return;
-    m_container.read(databaseProvider).get().setSetting(dismissedKey, get()->version);
+    storeSetting(m_container.read(databaseProvider).get(), dismissedKey, get()->version);
     set(std::nullopt);
 }
 
@@ -62,7 +62,7 @@ QFuture<void> AppUpdateController::check()
         [this, promise, siteRoot](const Json& answer) {
             try {
                 const QString dismissed =
-                    m_container.read(databaseProvider).get().getSetting(dismissedKey, QString());
+                    storedSetting(m_container.read(databaseProvider).get(), dismissedKey, QString());
                 set(AppUpdateInfo::fromReply(answer, siteRoot, dismissed));
             } catch (...) {
                 // A store that cannot be read leaves the offer as it was.

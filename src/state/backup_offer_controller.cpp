@@ -3,9 +3,9 @@
 #include "data/backup/unsent_changes.h"
 #include "data/files/private_files.h"
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
 #include "data/store/futures.h"
 #include "data/store/rows_changed_here.h"
+#include "data/store/store_settings.h"
 #include "platform/dev_log.h"
 #include "platform/timestamp.h"
 #include "state/session_providers.h"
@@ -28,7 +28,7 @@ using unsent_changes_backup::FileRead;
 
 Json listIn(AppDatabase& db, const QString& key)
 {
-    const std::optional<Json> stored = json::tryParse(db.getSetting(key));
+    const std::optional<Json> stored = json::tryParse(storedSetting(db, key));
     return stored && stored->is_array() ? *stored : Json::array();
 }
 
@@ -71,7 +71,7 @@ void BackupOfferController::remember(AppDatabase& db, const QString& path, const
     offer["path"] = json::fromQString(path);
     offer["account"] = json::fromQString(account);
     offers.push_back(std::move(offer));
-    db.setSetting(offersKey, json::dumpCompactQ(offers));
+    storeSetting(db, offersKey, json::dumpCompactQ(offers));
 }
 
 void BackupOfferController::forget(const QString& path)
@@ -80,7 +80,7 @@ void BackupOfferController::forget(const QString& path)
     forgetIn(db, path);
     Json settled = listIn(db, settledKey);
     settled.push_back(json::fromQString(path));
-    db.setSetting(settledKey, json::dumpCompactQ(settled));
+    storeSetting(db, settledKey, json::dumpCompactQ(settled));
     if (get() == path)
         set(offerFor(db, unsent_changes::signedInAccount(db)));
 }
@@ -92,7 +92,7 @@ void BackupOfferController::forgetIn(AppDatabase& db, const QString& path)
         if (json::stringOr(json::member(offer, "path")) != path)
             kept.push_back(offer);
     }
-    db.setSetting(offersKey, json::dumpCompactQ(kept));
+    storeSetting(db, offersKey, json::dumpCompactQ(kept));
 }
 
 QString BackupOfferController::takeNotice()

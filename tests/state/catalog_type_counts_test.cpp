@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "state/catalog_providers.h"
 #include "state/catalog_type_counts.h"
 #include "state/state_container.h"

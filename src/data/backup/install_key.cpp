@@ -2,7 +2,7 @@
 
 #include "data/files/disk_sync.h"
 #include "data/files/private_files.h"
-#include "data/store/app_database.h"
+#include "data/store/store_settings.h"
 #include "platform/constant_time.h"
 #include "platform/dev_log.h"
 
@@ -159,7 +159,7 @@ std::vector<QByteArray> allOf(const AppDatabase& db)
 {
     SystemDevLog log;
     std::vector<QByteArray> keys;
-    const QString path = db.filePath();
+    const QString path = storeFilePath(db);
     if (path.isEmpty())
         return keys;
     const QString folder = QFileInfo(path).absolutePath();
@@ -172,7 +172,7 @@ std::vector<QByteArray> allOf(const AppDatabase& db)
 
 QByteArray of(const AppDatabase& db, DevLog& log)
 {
-    const QString path = db.filePath();
+    const QString path = storeFilePath(db);
     return path.isEmpty() ? QByteArray() : inFolder(QFileInfo(path).absolutePath(), log);
 }
 

@@ -1,6 +1,6 @@
 #include "data/formats/file_dialog_folder.h"
 
-#include "data/store/app_database.h"
+#include "data/store/store_settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,7 +30,7 @@ QString FileDialogFolder::start() const
 {
     QString remembered;
     try {
-        remembered = m_db.getSetting(QString::fromLatin1(kSettingKey));
+        remembered = storedSetting(m_db, QString::fromLatin1(kSettingKey));
     } catch (...) {
         // A store that cannot be read leaves the picker where users keep files anyway.
     }
@@ -59,7 +59,7 @@ void FileDialogFolder::remember(const QString& pickedPath)
         return;
     const QString folder = QFileInfo(pickedPath).absolutePath();
     try {
-        m_db.setSetting(QString::fromLatin1(kSettingKey), folder);
+        storeSetting(m_db, QString::fromLatin1(kSettingKey), folder);
     } catch (...) {
         // Not remembering a folder costs the user one click next time, nothing more.
     }

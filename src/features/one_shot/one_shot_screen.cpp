@@ -2,7 +2,6 @@
 
 #include "features/characters/list/character_summary_store.h"
 
-#include "data/store/app_database.h"
 #include "features/one_shot/date_field.h"
 #include "features/one_shot/hook_presets.h"
 #include "features/one_shot/level_bands.h"

@@ -1,6 +1,5 @@
 #include "features/shell/app_shell.h"
 
-#include "data/store/app_database.h"
 #include "features/public/public_site_chrome.h"
 #include "features/shell/app_shell_state.h"
 #include "features/shell/desktop_shell.h"

@@ -1,4 +1,5 @@
 #include "data/documents/campaign_hub.h"
+#include "data/json/json_util.h"
 #include "data/store/models.h"
 
 #include <gtest/gtest.h>

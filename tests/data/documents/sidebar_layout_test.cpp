@@ -1,5 +1,6 @@
 #include "data/documents/sidebar_layout.h"
 #include "data/documents/sidebar_nav_item.h"
+#include "data/json/json_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "data/documents/travel_route.h"
+#include "data/json/json_util.h"
 
 #include <gtest/gtest.h>
 

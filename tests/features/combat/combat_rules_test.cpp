@@ -1,11 +1,9 @@
-#include "data/store/app_database.h"
 #include "features/combat/combat_derived.h"
 #include "features/combat/combat_log_text.h"
 #include "features/combat/party_roster.h"
 #include "features/combat/turn_step.h"
 #include "support/fake_seams.h"
 #include "support/scoped_time_zone.h"
-#include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
 

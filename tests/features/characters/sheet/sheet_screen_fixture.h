@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
