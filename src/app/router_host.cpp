@@ -94,13 +94,20 @@ void RouterHost::applyOnce()
         m_error->setErrorText(result.errorText);
         showView(m_error);
     } else if (result.insideShell()) {
-        const bool restored = m_restoreWait != nullptr && m_views->currentWidget() == m_restoreWait;
-        if (m_shell == nullptr && restored && m_shellListsRead < PinsRail::kListParts) {
-            // The start's restore is over and the empty window shows a few turns more: the
-            // lists the shell shows are read in the first ones, the shell is made in the
-            // next, styled in the one after, and the first page is made last, each well
-            // within a frame where together they took two.
-            PinsRail::readLists(m_container, m_shellListsRead++);
+        QWidget* shown = m_views->currentWidget();
+        const bool restored = m_restoreWait != nullptr && shown == m_restoreWait;
+        const bool signedIn = m_outside != nullptr && shown == m_outside;
+        // A sign-in ends in the turn that applied the account's first pull: the shell waits
+        // for the next.
+        const int waitTurns = signedIn ? 1 : 0;
+        if (m_shell == nullptr && (restored || signedIn) && m_shellSteps < waitTurns + PinsRail::kListParts) {
+            // The start's restore or the sign-in is over and the window shows what it showed
+            // a few turns more: the lists the shell shows are read in the first ones, the
+            // shell is made in the next, styled in the one after, and the first page is made
+            // last, each well within a frame where together they took several.
+            if (m_shellSteps >= waitTurns)
+                PinsRail::readLists(m_container, m_shellSteps - waitTurns);
+            ++m_shellSteps;
             QTimer::singleShot(0, this, [this] { apply(); });
             return;
         }
@@ -109,7 +116,7 @@ void RouterHost::applyOnce()
             // Made inside the window, which it measures to choose between its frames.
             m_shell = new AppShell(m_container, m_navigationShell, m_views);
             m_views->addWidget(m_shell);
-            if (restored) {
+            if (restored || signedIn) {
                 showShellSoon();
                 return;
             }
@@ -166,6 +173,9 @@ bool RouterHost::waitForRestore()
 
 void RouterHost::showView(QWidget* view)
 {
+    // The next time the shell is entered, it is made in steps again.
+    if (view != m_shell)
+        m_shellSteps = 0;
     m_views->setCurrentWidget(view);
     dropViewsExcept(view);
 }
