@@ -96,7 +96,10 @@ void RouterHost::applyOnce()
     } else if (result.insideShell()) {
         QWidget* shown = m_views->currentWidget();
         const bool restored = m_restoreWait != nullptr && shown == m_restoreWait;
-        const bool signedIn = m_outside != nullptr && shown == m_outside;
+        // The sign-in page (or a restore without a cached account) has just signed in; a
+        // public page opened from it while signed out comes at once.
+        const bool signedIn = m_outside != nullptr && shown == m_outside &&
+                              m_container.read(sessionStatusProvider).get() == SessionStatus::signedIn;
         // A sign-in ends in the turn that applied the account's first pull: the shell waits
         // for the next.
         const int waitTurns = signedIn ? 1 : 0;
