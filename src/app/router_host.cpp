@@ -108,9 +108,8 @@ void RouterHost::applyOnce()
             // a few turns more: the lists the shell shows are read in the first ones, the
             // shell is made in the next, styled in the one after, and the first page is made
             // last, each well within a frame where together they took several.
-            if (m_shellSteps >= waitTurns)
-                PinsRail::readLists(m_container, m_shellSteps - waitTurns);
-            ++m_shellSteps;
+            if (m_shellSteps < waitTurns || PinsRail::readLists(m_container, m_shellSteps - waitTurns))
+                ++m_shellSteps;
             QTimer::singleShot(0, this, [this] { apply(); });
             return;
         }
