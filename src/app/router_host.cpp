@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <utility>
 
 namespace rurevuru {
 
@@ -119,9 +120,17 @@ void RouterHost::applyOnce()
             m_shell = new AppShell(m_container, m_navigationShell, m_views);
             m_views->addWidget(m_shell);
             if (restored || signedIn) {
+                m_firstPageAhead = true;
                 showShellSoon();
                 return;
             }
+        }
+        // The shell's first page is made out of sight, styled in the turn after, and shown in
+        // the one after that.
+        if (std::exchange(m_firstPageAhead, false) &&
+            m_navigationShell->prepareBranch(*result.branch, result.pages, result.location) != nullptr) {
+            showShellSoon();
+            return;
         }
         m_navigationShell->showBranch(*result.branch, result.pages, result.location);
         showView(m_shell);
@@ -145,8 +154,8 @@ void RouterHost::applyOnce()
 
 void RouterHost::showShellSoon()
 {
-    // The shell's widgets are styled in the turn after they were made; the page comes a
-    // turn after that, wherever the router is then.
+    // The widgets just made are styled in the turn after; what comes next comes a turn after
+    // that, wherever the router is then.
     QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { apply(); }); });
 }
 
@@ -193,6 +202,7 @@ void RouterHost::dropViewsExcept(const QWidget* keep)
         drop(m_shell);
         m_shell = nullptr;
         m_navigationShell = nullptr;
+        m_firstPageAhead = false;
     }
     if (m_outside != nullptr && m_outside != keep) {
         drop(m_outside);

@@ -76,6 +76,8 @@ private:
     // Turns taken ahead of the shell at a restored start or after a sign-in (the lists it
     // shows are read in them).
     int m_shellSteps = 0;
+    // The shell was just made in steps: its first page is made ahead of its show.
+    bool m_firstPageAhead = false;
     std::unique_ptr<ControllerTimer> m_restoreTimer;
     bool m_restoreWaitOver = false;
     bool m_applying = false;

@@ -56,9 +56,9 @@ TEST(SessionStarts, SignInOnceThenRestoreThenStartOfflineAsTheCachedAccount)
         ASSERT_TRUE(rig.auth().isSignedIn()) << offline;
         EXPECT_EQ(rig.auth().user()->username, QStringLiteral("gamemaster"));
         EXPECT_EQ(host->router().location().path, QStringLiteral("/")) << offline;
-        // The shell's lists are read, the shell made and styled in turns of their own
-        // before the dashboard is made.
-        for (int turn = 0; turn < 6 && shownPage(*host) != QStringLiteral("DashboardScreen"); ++turn)
+        // The shell's lists are read, the shell made and styled, the dashboard made and
+        // styled in turns of their own before the dashboard shows.
+        for (int turn = 0; turn < 9 && shownPage(*host) != QStringLiteral("DashboardScreen"); ++turn)
             QCoreApplication::processEvents();
         EXPECT_EQ(shownPage(*host), QStringLiteral("DashboardScreen")) << offline;
         host.reset();
@@ -110,9 +110,10 @@ TEST(SessionStarts, ASignInMakesTheShellAndTheDashboardInTurnsAfterThePullsApply
     login->passwordField()->setText(QStringLiteral("pw"));
     QTest::mouseClick(login->loginButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&dashboard] { return dashboard >= 0; }, 10000));
-    // Two passes at least for the lists, one to make the shell, one to style it.
+    // Two passes at least for the lists, one to make the shell, one to style it, one to
+    // make the dashboard and one to style it.
     EXPECT_GE(shell - pulled, 3);
-    EXPECT_GE(dashboard - shell, 1);
+    EXPECT_GE(dashboard - shell, 3);
     EXPECT_TRUE(loginShownMeanwhile);
     EXPECT_EQ(host->router().location().path, QStringLiteral("/"));
     host.reset();
