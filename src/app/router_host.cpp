@@ -104,6 +104,9 @@ void RouterHost::applyOnce()
         // A sign-in ends in the turn that applied the account's first pull: the shell waits
         // for the next.
         const int waitTurns = signedIn ? 1 : 0;
+        // One step a turn: a navigation meanwhile waits for the step already on its way.
+        if (m_stepScheduled && (restored || signedIn))
+            return;
         if (m_shell == nullptr && (restored || signedIn) && m_shellSteps < waitTurns + PinsRail::kListParts) {
             // The start's restore or the sign-in is over and the window shows what it showed
             // a few turns more: the lists the shell shows are read in the first ones, the
@@ -111,7 +114,7 @@ void RouterHost::applyOnce()
             // last, each well within a frame where together they took several.
             if (m_shellSteps < waitTurns || PinsRail::readLists(m_container, m_shellSteps - waitTurns))
                 ++m_shellSteps;
-            QTimer::singleShot(0, this, [this] { apply(); });
+            showNextTurn(1);
             return;
         }
         if (m_shell == nullptr) {
@@ -121,7 +124,7 @@ void RouterHost::applyOnce()
             m_views->addWidget(m_shell);
             if (restored || signedIn) {
                 m_firstPageAhead = true;
-                showShellSoon();
+                showNextTurn(2);
                 return;
             }
         }
@@ -129,7 +132,7 @@ void RouterHost::applyOnce()
         // the one after that.
         if (std::exchange(m_firstPageAhead, false) &&
             m_navigationShell->prepareBranch(*result.branch, result.pages, result.location) != nullptr) {
-            showShellSoon();
+            showNextTurn(2);
             return;
         }
         m_navigationShell->showBranch(*result.branch, result.pages, result.location);
@@ -152,11 +155,21 @@ void RouterHost::applyOnce()
     }
 }
 
-void RouterHost::showShellSoon()
+void RouterHost::showNextTurn(int turns)
 {
-    // The widgets just made are styled in the turn after; what comes next comes a turn after
-    // that, wherever the router is then.
-    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { apply(); }); });
+    // What the step just made is styled in the turn after it; the next step comes `turns`
+    // turns later, wherever the router is then. A navigation the step set off is left to it:
+    // going on in this turn would join two steps in one.
+    m_again = false;
+    m_stepScheduled = true;
+    const auto step = [this] {
+        m_stepScheduled = false;
+        apply();
+    };
+    if (turns <= 1)
+        QTimer::singleShot(0, this, step);
+    else
+        QTimer::singleShot(0, this, [this, step] { QTimer::singleShot(0, this, step); });
 }
 
 bool RouterHost::waitForRestore()

@@ -60,7 +60,7 @@ private:
     void applyOnce();
     // Whether the sign-in page the router shows is only the restore's stand-in.
     bool waitForRestore();
-    void showShellSoon();
+    void showNextTurn(int turns);
     void showView(QWidget* view);
     void dropViewsExcept(const QWidget* keep);
 
@@ -78,6 +78,8 @@ private:
     int m_shellSteps = 0;
     // The shell was just made in steps: its first page is made ahead of its show.
     bool m_firstPageAhead = false;
+    // The shell's next step is on its way to a later turn.
+    bool m_stepScheduled = false;
     std::unique_ptr<ControllerTimer> m_restoreTimer;
     bool m_restoreWaitOver = false;
     bool m_applying = false;
