@@ -67,7 +67,7 @@ EOF
 run_one() { # prog home log
   local prog=$1 home=$2 log=$3
   [ $PAGE = hub ] && { kill $spid; wait $spid 2>/dev/null; }
-  in_home $home env TURNLOG_OUT=$log LD_PRELOAD=$TURNLOG_LIB $prog >$log.stdout 2>&1 &
+  exec_in_home $home env TURNLOG_OUT=$log LD_PRELOAD=$TURNLOG_LIB $prog >$log.stdout 2>&1 &
   local pid=$!
   wait_for $log "show .*DashboardScreen" 60 || echo "no dashboard ($log)"
   # A click on the empty pins rail makes the window active, so that its shortcuts reach it.
@@ -90,7 +90,7 @@ run_one() { # prog home log
 for p in $(seq 0 $((${#PROGS[@]} - 1))); do
   home=$work/home_$p
   new_home $home
-  in_home $home env TURNLOG_OUT=$OUT/p${p}_signin.txt LD_PRELOAD=$TURNLOG_LIB ${PROGS[$p]} >/dev/null 2>&1 &
+  exec_in_home $home env TURNLOG_OUT=$OUT/p${p}_signin.txt LD_PRELOAD=$TURNLOG_LIB ${PROGS[$p]} >/dev/null 2>&1 &
   pid=$!
   sign_in $OUT/p${p}_signin.txt
   sleep 6

@@ -35,6 +35,9 @@ real_env_end() {
 }
 
 in_home() { local h=$1; shift; HOME=$h XDG_DATA_HOME=$h/.local/share XDG_CONFIG_HOME=$h/.config XDG_CACHE_HOME=$h/.cache "$@"; }
+# The same, as the program itself: started with "&", $! is the program's own id (a function run
+# in the background is a shell of its own, and ending that shell would leave the program running).
+exec_in_home() { local h=$1; shift; HOME=$h XDG_DATA_HOME=$h/.local/share XDG_CONFIG_HOME=$h/.config XDG_CACHE_HOME=$h/.cache exec "$@"; }
 
 # A fresh home whose store has the local server chosen, as on the sign-in page.
 new_home() {

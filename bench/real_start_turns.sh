@@ -22,7 +22,7 @@ real_env_begin
 
 run_one() { # prog home log mode
   local prog=$1 home=$2 log=$3 mode=$4
-  in_home $home env TURNLOG_OUT=$log LD_PRELOAD=$TURNLOG_LIB $prog >$log.stdout 2>&1 &
+  exec_in_home $home env TURNLOG_OUT=$log LD_PRELOAD=$TURNLOG_LIB $prog >$log.stdout 2>&1 &
   local pid=$!
   [ $mode = signin ] && sign_in $log
   wait_for $log "show .*DashboardScreen" 60 || echo "no dashboard ($log)"

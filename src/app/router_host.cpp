@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <utility>
 
 namespace rurevuru {
 
@@ -94,14 +95,26 @@ void RouterHost::applyOnce()
         m_error->setErrorText(result.errorText);
         showView(m_error);
     } else if (result.insideShell()) {
-        const bool restored = m_restoreWait != nullptr && m_views->currentWidget() == m_restoreWait;
-        if (m_shell == nullptr && restored && m_shellListsRead < PinsRail::kListParts) {
-            // The start's restore is over and the empty window shows a few turns more: the
-            // lists the shell shows are read in the first ones, the shell is made in the
-            // next, styled in the one after, and the first page is made last, each well
-            // within a frame where together they took two.
-            PinsRail::readLists(m_container, m_shellListsRead++);
-            QTimer::singleShot(0, this, [this] { apply(); });
+        QWidget* shown = m_views->currentWidget();
+        const bool restored = m_restoreWait != nullptr && shown == m_restoreWait;
+        // The sign-in page (or a restore without a cached account) has just signed in; a
+        // public page opened from it while signed out comes at once.
+        const bool signedIn = m_outside != nullptr && shown == m_outside &&
+                              m_container.read(sessionStatusProvider).get() == SessionStatus::signedIn;
+        // A sign-in ends in the turn that applied the account's first pull: the shell waits
+        // for the next.
+        const int waitTurns = signedIn ? 1 : 0;
+        // One step a turn: a navigation meanwhile waits for the step already on its way.
+        if (m_stepScheduled && (restored || signedIn))
+            return;
+        if (m_shell == nullptr && (restored || signedIn) && m_shellSteps < waitTurns + PinsRail::kListParts) {
+            // The start's restore or the sign-in is over and the window shows what it showed
+            // a few turns more: the lists the shell shows are read in the first ones, the
+            // shell is made in the next, styled in the one after, and the first page is made
+            // last, each well within a frame where together they took several.
+            if (m_shellSteps < waitTurns || PinsRail::readLists(m_container, m_shellSteps - waitTurns))
+                ++m_shellSteps;
+            showNextTurn(1);
             return;
         }
         if (m_shell == nullptr) {
@@ -109,10 +122,18 @@ void RouterHost::applyOnce()
             // Made inside the window, which it measures to choose between its frames.
             m_shell = new AppShell(m_container, m_navigationShell, m_views);
             m_views->addWidget(m_shell);
-            if (restored) {
-                showShellSoon();
+            if (restored || signedIn) {
+                m_firstPageAhead = true;
+                showNextTurn(2);
                 return;
             }
+        }
+        // The shell's first page is made out of sight, styled in the turn after, and shown in
+        // the one after that.
+        if (std::exchange(m_firstPageAhead, false) &&
+            m_navigationShell->prepareBranch(*result.branch, result.pages, result.location) != nullptr) {
+            showNextTurn(2);
+            return;
         }
         m_navigationShell->showBranch(*result.branch, result.pages, result.location);
         showView(m_shell);
@@ -134,11 +155,21 @@ void RouterHost::applyOnce()
     }
 }
 
-void RouterHost::showShellSoon()
+void RouterHost::showNextTurn(int turns)
 {
-    // The shell's widgets are styled in the turn after they were made; the page comes a
-    // turn after that, wherever the router is then.
-    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { apply(); }); });
+    // What the step just made is styled in the turn after it; the next step comes `turns`
+    // turns later, wherever the router is then. A navigation the step set off is left to it:
+    // going on in this turn would join two steps in one.
+    m_again = false;
+    m_stepScheduled = true;
+    const auto step = [this] {
+        m_stepScheduled = false;
+        apply();
+    };
+    if (turns <= 1)
+        QTimer::singleShot(0, this, step);
+    else
+        QTimer::singleShot(0, this, [this, step] { QTimer::singleShot(0, this, step); });
 }
 
 bool RouterHost::waitForRestore()
@@ -166,6 +197,9 @@ bool RouterHost::waitForRestore()
 
 void RouterHost::showView(QWidget* view)
 {
+    // The next time the shell is entered, it is made in steps again.
+    if (view != m_shell)
+        m_shellSteps = 0;
     m_views->setCurrentWidget(view);
     dropViewsExcept(view);
 }
@@ -181,6 +215,7 @@ void RouterHost::dropViewsExcept(const QWidget* keep)
         drop(m_shell);
         m_shell = nullptr;
         m_navigationShell = nullptr;
+        m_firstPageAhead = false;
     }
     if (m_outside != nullptr && m_outside != keep) {
         drop(m_outside);

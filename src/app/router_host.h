@@ -21,7 +21,8 @@ class RouterState;
 // Shows what the router made of the location on screen, filling the whole window: the
 // shell with its branches, a page outside the shell (sign-in pages), or the error page.
 // Leaving the shell lets it go with all its branches; entering it again starts afresh.
-// Page changes are immediate. While a cached account's session is restored at start the
+// Page changes are immediate, but for the shell's first show after a restore or a sign-in,
+// which is made over a few turns. While a cached account's session is restored at start the
 // window stays empty rather than building the sign-in page only to drop it a moment later,
 // unless the restore outlasts kRestoreWaitMs.
 class RouterHost : public QWidget
@@ -59,7 +60,7 @@ private:
     void applyOnce();
     // Whether the sign-in page the router shows is only the restore's stand-in.
     bool waitForRestore();
-    void showShellSoon();
+    void showNextTurn(int turns);
     void showView(QWidget* view);
     void dropViewsExcept(const QWidget* keep);
 
@@ -72,8 +73,13 @@ private:
     PageStack* m_outside = nullptr;
     ErrorPage* m_error = nullptr;
     QWidget* m_restoreWait = nullptr;
-    // Parts of the shell's lists read ahead of the shell at a restored start.
-    int m_shellListsRead = 0;
+    // Turns taken ahead of the shell at a restored start or after a sign-in (the lists it
+    // shows are read in them).
+    int m_shellSteps = 0;
+    // The shell was just made in steps: its first page is made ahead of its show.
+    bool m_firstPageAhead = false;
+    // The shell's next step is on its way to a later turn.
+    bool m_stepScheduled = false;
     std::unique_ptr<ControllerTimer> m_restoreTimer;
     bool m_restoreWaitOver = false;
     bool m_applying = false;

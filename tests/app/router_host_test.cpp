@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 namespace rurevuru {
 namespace {
@@ -322,7 +323,8 @@ TEST_F(RouterHostTest, EverySessionChangeRunsTheRedirectForTheLocationOnScreen)
     settle();
     EXPECT_EQ(host->router().authRefresh().value(), before + 1);
     EXPECT_EQ(host->router().location().path, QStringLiteral("/"));
-    EXPECT_EQ(pageName(), QStringLiteral("DashboardScreen"));
+    // The shell after a sign-in is made over a few turns.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return pageName() == QStringLiteral("DashboardScreen"); }, 5000));
     EXPECT_EQ(host->outsidePages(), nullptr);
 
     go(QStringLiteral("/signup"));

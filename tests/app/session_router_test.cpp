@@ -5,6 +5,7 @@
 #include "state/session_test_support.h"
 #include "ui/route_page.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -41,7 +42,9 @@ TEST(SessionRouting, StoredSessionShowsSignInUntilTheRestoreEndsThenTheDashboard
     ASSERT_TRUE(rig.auth().isSignedIn());
     EXPECT_GE(host->router().authRefresh().value(), 1);
     EXPECT_EQ(shownPath(*host), QStringLiteral("/"));
-    EXPECT_EQ(shownPage(*host), QStringLiteral("DashboardScreen"));
+    // The shell after the sign-in page is made over a few turns.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&host] { return shownPage(*host) == QStringLiteral("DashboardScreen"); }, 5000));
 
     host->router().go(QStringLiteral("/campaigns"));
     ASSERT_TRUE(test::settle(rig.auth().logOut()));

@@ -31,6 +31,7 @@ struct PullMemory;
 } // namespace pull
 
 class AppSupportFolder;
+struct CharactersReadAhead;
 class Clock;
 class SheetData;
 class StatementCache;
@@ -161,6 +162,10 @@ public:
     // Inserts an imported row as it is; queues nothing.
     void insertCharacterCopy(const RowMap& row);
     std::unique_ptr<LiveQuery<std::vector<Character>>> watchCharacters(bool npcs = false);
+    // Reads the list watchCharacters() loads (the characters, not the NPCs) ahead of its first
+    // load, about `rows` rows a call, so that no one turn reads every sheet: that load then
+    // takes what was read, unless the store was written since. True once all is read.
+    bool readCharactersAhead(int rows);
     std::unique_ptr<LiveQuery<std::vector<Character>>> watchArchivedCharacters(bool npcs = false);
     std::unique_ptr<LiveQuery<std::optional<Character>>> watchCharacter(const QString& uuid);
 
@@ -368,6 +373,8 @@ private:
     WriteCounts m_writes;
     // What the last apply of a pull left each list as, read from the file (pull_memory.cpp).
     std::shared_ptr<pull::PullMemory> m_pullMemory;
+    // The character list read ahead of its first load (app_database_characters.cpp).
+    std::shared_ptr<CharactersReadAhead> m_charactersAhead;
 };
 
 } // namespace rurevuru

@@ -1,8 +1,8 @@
 #include "data/store/app_database.h"
 
+#include "data/sheet/sheet_data.h"
 #include "data/store/app_database_rows.h"
 #include "data/store/rows_changed_here.h"
-#include "data/sheet/sheet_data.h"
 #include "platform/uuid_source.h"
 
 #include <QByteArray>
@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
 
@@ -232,9 +234,111 @@ bool takeSavedCharacter(const QString& uuid, std::optional<Character>& character
     return true;
 }
 
+// The store's state a read ahead began from: any write since, on this connection or another,
+// and what was read is dropped.
+struct StoreStamp
+{
+    std::int64_t changes = -1;
+    std::int64_t dataVersion = -1;
+
+    static StoreStamp of(sqlite3* db)
+    {
+        StoreStamp stamp;
+        stamp.changes = sqlite3_total_changes64(db);
+        Statement version(db, "PRAGMA data_version");
+        if (version.step() && version.column(0).isInt())
+            stamp.dataVersion = version.column(0).toInt();
+        return stamp;
+    }
+    bool operator==(const StoreStamp&) const = default;
+};
+
+constexpr std::string_view kCharacterOrderSql =
+    "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 0 "
+    "ORDER BY is_favorite DESC, name COLLATE NOCASE ASC";
+
 } // namespace
 
+// The characters' list as readSorted() reads it, a piece at a time: first the order, then the
+// rows by id.
+struct CharactersReadAhead
+{
+    StoreStamp stamp;
+    // (id, place in the list), sorted by id.
+    std::vector<std::pair<std::int64_t, std::size_t>> position;
+    std::vector<std::optional<Character>> placed;
+    std::int64_t readThrough = std::numeric_limits<std::int64_t>::min();
+    bool complete = false;
+
+    void readOrder(sqlite3* db)
+    {
+        Statement order(db, kCharacterOrderSql);
+        order.bindAll(flag(false));
+        while (order.step()) {
+            const SqlValue id = order.column(0);
+            if (id.isInt())
+                position.emplace_back(id.toInt(), position.size());
+        }
+        placed.resize(position.size());
+        std::sort(position.begin(), position.end());
+        position.erase(std::unique(position.begin(), position.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       position.end());
+        complete = position.empty();
+    }
+
+    void readRows(sqlite3* db, int rows)
+    {
+        Statement statement(db, "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 0 AND id > ? "
+                                "ORDER BY id LIMIT ?");
+        statement.bindAll(flag(false), readThrough, std::int64_t(rows));
+        int read = 0;
+        while (statement.step()) {
+            const RowMap row = statement.row();
+            Character record = Character::fromMap(row);
+            const std::int64_t id = columnOf(row, "id").toInt();
+            readThrough = id;
+            ++read;
+            const auto at =
+                std::lower_bound(position.begin(), position.end(), id,
+                                 [](const auto& entry, std::int64_t key) { return entry.first < key; });
+            if (at != position.end() && at->first == id)
+                placed[at->second] = std::move(record);
+        }
+        complete = read < rows || readThrough >= position.back().first;
+    }
+
+    std::vector<Character> take()
+    {
+        std::vector<Character> records;
+        records.reserve(placed.size());
+        for (auto& slot : placed) {
+            if (slot)
+                records.push_back(std::move(*slot));
+        }
+        return records;
+    }
+};
+
 // --- Characters ---
+
+bool AppDatabase::readCharactersAhead(int rows)
+{
+    sqlite3* db = ready();
+    if (inTransaction())
+        return true;
+    const StoreStamp now = StoreStamp::of(db);
+    if (m_charactersAhead && m_charactersAhead->stamp == now) {
+        if (!m_charactersAhead->complete)
+            m_charactersAhead->readRows(db, rows);
+        return m_charactersAhead->complete;
+    }
+    // Begun afresh, the order alone is this call's piece.
+    m_charactersAhead = std::make_shared<CharactersReadAhead>();
+    m_charactersAhead->stamp = now;
+    m_charactersAhead->readOrder(db);
+    return m_charactersAhead->complete;
+}
 
 std::optional<Character> AppDatabase::characterByUuid(const QString& uuid)
 {
@@ -313,9 +417,14 @@ void AppDatabase::insertCharacterCopy(const RowMap& row)
 std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchCharacters(bool npcs)
 {
     return watchCharacterList(*this, true, [this, npcs] {
-        return readSorted<Character>(ready(),
-                                     "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 0 "
-                                     "ORDER BY is_favorite DESC, name COLLATE NOCASE ASC",
+        sqlite3* db = ready();
+        // Read ahead whole, with nothing written since: taken once, as it is.
+        if (!npcs && m_charactersAhead) {
+            const std::shared_ptr<CharactersReadAhead> ahead = std::exchange(m_charactersAhead, nullptr);
+            if (ahead->complete && !inTransaction() && ahead->stamp == StoreStamp::of(db))
+                return ahead->take();
+        }
+        return readSorted<Character>(db, kCharacterOrderSql,
                                      "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 0",
                                      flag(npcs));
     });

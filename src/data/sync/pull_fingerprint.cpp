@@ -3,13 +3,93 @@
 #include "data/json/json_util.h"
 #include "data/sync/pull_values.h"
 
-#include <QHashFunctions>
 #include <QSet>
+#include <QtEndian>
 #include <cstring>
 #include <string>
 
 namespace rurevuru::pull {
 namespace {
+
+// Fingerprints are kept in the store file and compared with the next process's, so the hash
+// must not depend on the process: Qt's own byte hash mixes in a seed chosen at random per
+// process. This one is a multiply-fold hash in the manner of wyhash, 16 bytes a step.
+constexpr std::uint64_t kSecret[4] = {0xa0761d6478bd642fULL, 0xe7037ed1a0b428dbULL, 0x8ebc6af09c88c6e3ULL,
+                                      0x589965cc75374cc3ULL};
+
+// The 128-bit product of a and b: its low half into a, its high half into b.
+void multiply(std::uint64_t& a, std::uint64_t& b)
+{
+#if defined(__SIZEOF_INT128__)
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    a = std::uint64_t(product);
+    b = std::uint64_t(product >> 64);
+#else
+    const std::uint64_t aLow = a & 0xffffffffULL, aHigh = a >> 32, bLow = b & 0xffffffffULL, bHigh = b >> 32;
+    const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh, highLow = aHigh * bLow;
+    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xffffffffULL) + (highLow & 0xffffffffULL);
+    a = (lowLow & 0xffffffffULL) | (middle << 32);
+    b = aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
+#endif
+}
+
+std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b)
+{
+    multiply(a, b);
+    return a ^ b;
+}
+
+std::uint64_t read64(const unsigned char* p)
+{
+    return qFromLittleEndian<std::uint64_t>(p);
+}
+
+std::uint64_t read32(const unsigned char* p)
+{
+    return qFromLittleEndian<std::uint32_t>(p);
+}
+
+std::uint64_t stableHash(const char* data, std::size_t size, std::uint64_t seed)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    seed ^= foldedProduct(seed ^ kSecret[0], kSecret[1]);
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    if (size <= 16) {
+        if (size >= 4) {
+            const std::size_t middle = (size >> 3) << 2;
+            a = (read32(p) << 32) | read32(p + middle);
+            b = (read32(p + size - 4) << 32) | read32(p + size - 4 - middle);
+        } else if (size > 0) {
+            a = (std::uint64_t(p[0]) << 16) | (std::uint64_t(p[size >> 1]) << 8) | p[size - 1];
+        }
+    } else {
+        std::size_t left = size;
+        if (left > 48) {
+            std::uint64_t second = seed;
+            std::uint64_t third = seed;
+            do {
+                seed = foldedProduct(read64(p) ^ kSecret[1], read64(p + 8) ^ seed);
+                second = foldedProduct(read64(p + 16) ^ kSecret[2], read64(p + 24) ^ second);
+                third = foldedProduct(read64(p + 32) ^ kSecret[3], read64(p + 40) ^ third);
+                p += 48;
+                left -= 48;
+            } while (left > 48);
+            seed ^= second ^ third;
+        }
+        while (left > 16) {
+            seed = foldedProduct(read64(p) ^ kSecret[1], read64(p + 8) ^ seed);
+            p += 16;
+            left -= 16;
+        }
+        a = read64(p + left - 16);
+        b = read64(p + left - 8);
+    }
+    a ^= kSecret[1];
+    b ^= seed;
+    multiply(a, b);
+    return foldedProduct(a ^ kSecret[0] ^ size, b ^ kSecret[1]);
+}
 
 // Feeds a value's bytes through two chained hashes of different seeds, in pieces: a large
 // text goes through on its own, small members gather in a buffer first.
@@ -89,8 +169,8 @@ private:
     {
         if (size == 0)
             return;
-        m_low = qHashBits(data, size, m_low);
-        m_high = qHashBits(data, size, m_high ^ 0x9e3779b97f4a7c15ULL);
+        m_low = stableHash(data, size, m_low);
+        m_high = stableHash(data, size, m_high ^ 0x9e3779b97f4a7c15ULL);
     }
 
     std::string m_buffer;

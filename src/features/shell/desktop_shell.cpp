@@ -12,6 +12,7 @@
 #include "ui/write_failure.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace rurevuru {
@@ -33,9 +34,9 @@ DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWid
         this);
     m_banner = new UpdateBanner(container, this);
     m_topBar = new TopBar(container, shell, false, this);
-    m_pinsRail = new PinsRail(container, this);
 
-    auto* row = new QHBoxLayout(this);
+    m_row = new QHBoxLayout(this);
+    auto* row = m_row;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(m_sidebar);
@@ -46,7 +47,21 @@ DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWid
     m_column->addWidget(new BackupOfferBanner(container, this));
     m_column->addWidget(m_topBar);
     row->addLayout(m_column, 1);
-    row->addWidget(m_pinsRail);
+    // A frame made out of sight (the window's first, at a start or a sign-in) is shown a few
+    // turns later: its rail comes in the next turn, so that no one turn makes and styles all.
+    if (parent != nullptr && !parent->isVisible())
+        QTimer::singleShot(0, this, [this] { addPinsRail(); });
+    else
+        addPinsRail();
+    refresh();
+}
+
+void DesktopShell::addPinsRail()
+{
+    if (m_pinsRail != nullptr)
+        return;
+    m_pinsRail = new PinsRail(m_container, this);
+    m_row->addWidget(m_pinsRail);
     refresh();
 }
 
@@ -71,7 +86,8 @@ QWidget* DesktopShell::takePage()
 void DesktopShell::refresh()
 {
     m_sidebar->setCollapsed(m_container.read(sidebarCollapsedProvider).get());
-    m_pinsRail->setVisible(!m_container.read(pinsRailCollapsedProvider).get());
+    if (m_pinsRail != nullptr)
+        m_pinsRail->setVisible(!m_container.read(pinsRailCollapsedProvider).get());
 }
 
 } // namespace rurevuru

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace rurevuru {
@@ -28,18 +29,21 @@ public:
     QWidget* takePage();
 
     AppSidebar* sidebar() const { return m_sidebar; }
+    // Null in the turn a frame made out of sight was made.
     PinsRail* pinsRail() const { return m_pinsRail; }
     TopBar* topBar() const { return m_topBar; }
     UpdateBanner* banner() const { return m_banner; }
 
 private:
     void refresh();
+    void addPinsRail();
 
     StateContainer& m_container;
     AppSidebar* m_sidebar;
     UpdateBanner* m_banner;
     TopBar* m_topBar;
-    PinsRail* m_pinsRail;
+    PinsRail* m_pinsRail = nullptr;
+    QHBoxLayout* m_row;
     QVBoxLayout* m_column;
     QWidget* m_page = nullptr;
 };

@@ -48,11 +48,20 @@ QString itemCount(int n)
 
 } // namespace
 
-void PinsRail::readLists(StateContainer& container, int part)
+bool PinsRail::readLists(StateContainer& container, int part)
 {
     if (part == 0) {
+        // A thousand characters' sheets take longer than a frame to read at once.
+        if (!container.contains(charactersProvider)) {
+            try {
+                if (!container.read(databaseProvider).get().readCharactersAhead(kCharactersAheadRows))
+                    return false;
+            } catch (...) {
+                // The list's own read meets the failure and shows it.
+            }
+        }
         container.read(charactersProvider);
-        return;
+        return true;
     }
     container.read(pinsProvider);
     container.read(sheetNpcsProvider);
@@ -61,6 +70,7 @@ void PinsRail::readLists(StateContainer& container, int part)
     container.read(campaignMembersProvider);
     container.read(encountersProvider);
     container.read(sessionsProvider);
+    return true;
 }
 
 PinsRail::PinsRail(StateContainer& container, QWidget* parent)

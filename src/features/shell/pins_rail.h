@@ -33,9 +33,10 @@ public:
     static constexpr int kHeaderHeight = 64;
     // Reads the lists the rail watches, so that their first reads are done before a rail is
     // made, in turns of their own for the store's queries: part 0 the characters, the
-    // longest, part 1 the others.
+    // longest, read ahead a piece a call (false while pieces are left), part 1 the others.
     static constexpr int kListParts = 2;
-    static void readLists(StateContainer& container, int part);
+    static constexpr int kCharactersAheadRows = 250;
+    static bool readLists(StateContainer& container, int part);
 
     explicit PinsRail(StateContainer& container, QWidget* parent = nullptr);
     ~PinsRail() override;

@@ -1,11 +1,12 @@
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
 
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,92 @@ TEST(StoreCharacters, ListsAreOrderedAsEachScreenShowsThem)
     EXPECT_EQ(namesOf(db.activeNpcs()), (Names{"Alpha", "beta"}));
     EXPECT_EQ(first(db.watchArchivedNpcs()), (Names{"a2", "Ta", "tb", "c1"}));
     EXPECT_EQ(first(db.watchCampaigns()), (Names{"A", "b", "c"}));
+}
+
+// The list read ahead in pieces is the list a load reads at once; a write at any point of
+// the reading, here or through another connection, is never hidden by what was read before.
+TEST(StoreCharacters, AListReadAheadInPiecesIsTheListALoadReads)
+{
+    struct Case
+    {
+        const char* name;
+        // Written after this many pieces were read (-1: none).
+        int writeAfter;
+        bool otherConnection;
+    };
+    const Case cases[] = {
+        {"nothing written", -1, false},
+        {"written before the order is read", 0, false},
+        {"written between pieces", 2, false},
+        {"written once all is read", 99, false},
+        {"written by another connection between pieces", 2, true},
+    };
+    for (const Case& each : cases) {
+        OpenStore store;
+        auto& db = store.db;
+        std::vector<Character> made;
+        for (const char* name : {"kilo", "Alpha", "echo", "bravo", "juliet", "Delta", "golf"})
+            made.push_back(makeCharacter(store, name));
+        db.toggleFavorite(made[2]);
+        db.archiveCharacter(made[4]);
+        makeCharacter(store, "npc", true);
+        store.settle();
+
+        const auto write = [&] {
+            if (!each.otherConnection) {
+                db.saveCharacter(made[0], sheetNamed("zulu"));
+                return;
+            }
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(sqlite3_db_filename(db.ready(), "main"), &other), SQLITE_OK);
+            execSql(other, "UPDATE characters SET name = 'zulu' WHERE name = 'kilo'");
+            sqlite3_close(other);
+        };
+        int pieces = 0;
+        bool done = false;
+        while (!done) {
+            if (pieces == each.writeAfter)
+                write();
+            done = db.readCharactersAhead(2);
+            ASSERT_LT(++pieces, 20) << each.name;
+        }
+        if (each.writeAfter >= pieces)
+            write();
+        store.settle();
+        // The order, then two rows a piece: six rows take four pieces.
+        if (each.writeAfter < 0) {
+            EXPECT_EQ(pieces, 4) << each.name;
+        }
+
+        // Statements naming the table while the first load runs: none when it takes what
+        // was read ahead.
+        int reads = 0;
+        sqlite3_trace_v2(
+            db.ready(), SQLITE_TRACE_STMT,
+            [](unsigned, void* count, void* statement, void*) {
+                if (std::string(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).find("FROM characters") !=
+                    std::string::npos)
+                    ++*static_cast<int*>(count);
+                return 0;
+            },
+            &reads);
+        auto ahead = db.watchCharacters();
+        ahead->start();
+        sqlite3_trace_v2(db.ready(), 0, nullptr, nullptr);
+        // A write while reading ahead starts the reading again; one after it is done leaves
+        // the load to read the store itself.
+        EXPECT_EQ(reads == 0, each.writeAfter < pieces) << each.name << " " << reads;
+        auto fresh = db.watchCharacters();
+        fresh->start();
+        EXPECT_EQ(namesOf(ahead->result()), namesOf(fresh->result())) << each.name;
+        const auto expected =
+            each.writeAfter < 0 ? std::vector<std::string>{"echo", "Alpha", "bravo", "Delta", "golf", "kilo"}
+                                : std::vector<std::string>{"echo", "Alpha", "bravo", "Delta", "golf", "zulu"};
+        EXPECT_EQ(namesOf(ahead->result()), expected) << each.name;
+        ASSERT_EQ(ahead->result().size(), fresh->result().size());
+        for (std::size_t i = 0; i < fresh->result().size(); ++i)
+            EXPECT_EQ(ahead->result()[i].sheetJson, fresh->result()[i].sheetJson) << each.name << i;
+    }
 }
 
 TEST(StoreCharacters, CreateAndSaveKeepTheRowNameInStepWithTheSheet)

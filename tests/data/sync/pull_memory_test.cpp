@@ -11,10 +11,13 @@
 #include "support/scoped_time_zone.h"
 #include "support/store_fixture.h"
 
+#include <QHashSeed>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -276,6 +279,38 @@ TEST_F(PullMemoryKept, DamagedRowFingerprintsAreIgnored)
         ASSERT_TRUE(names.step());
         EXPECT_EQ(names.column(0).textForm(), QStringLiteral("c1 Ann II")) << what;
     }
+}
+
+// The kept fingerprints are compared with the next process's: they may not depend on the
+// seed Qt's hashes take at random in each process.
+TEST(PullFingerprint, TheSameInEveryProcessAndApartForNearValues)
+{
+    Json sample = Json::parse(R"({"uuid":"c1","name":"Ann","level":3,"hp":12.5,"tags":["a",true,null]})");
+    sample["notes"] = std::string(700, 'n');
+    const pull::Fingerprint before = pull::fingerprintOf(sample);
+    QHashSeed::resetRandomGlobalSeed();
+    EXPECT_EQ(pull::fingerprintOf(sample), before);
+    EXPECT_EQ(before, (pull::Fingerprint{0x86871be3d13f7031ULL, 0xefe1b2da3a8a4da2ULL}));
+
+    // Texts of every length the hash reads in its own way, each with one byte changed at
+    // every place, and one byte longer: no two fingerprints alike.
+    std::set<std::string> texts;
+    for (std::size_t size = 0; size <= 300; size += size < 64 ? 1 : 37) {
+        const std::string text(size, 'x');
+        texts.insert(text);
+        texts.insert(text + 'x');
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string changed = text;
+            changed[at] = 'y';
+            texts.insert(changed);
+        }
+    }
+    QSet<QByteArray> seen;
+    for (const std::string& text : texts) {
+        const pull::Fingerprint print = pull::fingerprintOf(Json(text));
+        seen.insert(QByteArray(reinterpret_cast<const char*>(&print), sizeof print));
+    }
+    EXPECT_EQ(std::size_t(seen.size()), texts.size());
 }
 
 TEST(PullMemoryRows, ReadBackWholeOrNotAtAll)

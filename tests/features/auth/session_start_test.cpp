@@ -2,11 +2,14 @@
 #include "features/auth/auth_primary_button.h"
 #include "features/auth/auth_text_field.h"
 #include "features/auth/login_screen.h"
+#include "state/auth_controller.h"
 #include "state/router_state.h"
 #include "state/session_test_support.h"
 #include "ui/route_page.h"
 
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace rurevuru {
@@ -53,13 +56,67 @@ TEST(SessionStarts, SignInOnceThenRestoreThenStartOfflineAsTheCachedAccount)
         ASSERT_TRUE(rig.auth().isSignedIn()) << offline;
         EXPECT_EQ(rig.auth().user()->username, QStringLiteral("gamemaster"));
         EXPECT_EQ(host->router().location().path, QStringLiteral("/")) << offline;
-        // The shell's lists are read, the shell made and styled in turns of their own
-        // before the dashboard is made.
-        for (int turn = 0; turn < 6 && shownPage(*host) != QStringLiteral("DashboardScreen"); ++turn)
+        // The shell's lists are read, the shell made and styled, the dashboard made and
+        // styled in turns of their own before the dashboard shows.
+        for (int turn = 0; turn < 9 && shownPage(*host) != QStringLiteral("DashboardScreen"); ++turn)
             QCoreApplication::processEvents();
         EXPECT_EQ(shownPage(*host), QStringLiteral("DashboardScreen")) << offline;
         host.reset();
     }
+    rig.stop();
+}
+
+// The turn that applies a sign-in's first pull holds only that: the shell's lists are read,
+// the shell made and styled, and the dashboard made in turns after it, the sign-in page
+// showing until then.
+TEST(SessionStarts, ASignInMakesTheShellAndTheDashboardInTurnsAfterThePullsApply)
+{
+    test::SessionRig rig;
+    ASSERT_TRUE(rig.started);
+    rig.server.service().addUser("gm@example.com", "gamemaster", "pw");
+    auto host = std::make_unique<RouterHost>(*rig.container);
+    host->resize(1200, 800);
+    host->show();
+    rig.restored();
+    QCoreApplication::processEvents();
+    auto* login = qobject_cast<LoginScreen*>(host->currentPage());
+    ASSERT_NE(login, nullptr);
+
+    // Counts the event loop's passes from the pull's apply on, noting the pass in which the
+    // shell, then the dashboard, is first there.
+    int pass = 0;
+    int pulled = -1;
+    int shell = -1;
+    int dashboard = -1;
+    bool loginShownMeanwhile = true;
+    std::function<void()> tick = [&] {
+        ++pass;
+        if (shell < 0 && host->shell() != nullptr)
+            shell = pass;
+        if (shell < 0 && host->currentPage() != login)
+            loginShownMeanwhile = false;
+        if (dashboard < 0 && shownPage(*host) == QStringLiteral("DashboardScreen"))
+            dashboard = pass;
+        if (dashboard < 0)
+            QTimer::singleShot(0, host.get(), tick);
+    };
+    QObject::connect(&rig.auth(), &AuthController::accountPulled, host.get(), [&] {
+        if (pulled >= 0)
+            return;
+        pulled = pass;
+        QTimer::singleShot(0, host.get(), tick);
+    });
+    login->loginField()->setText(QStringLiteral("gamemaster"));
+    login->passwordField()->setText(QStringLiteral("pw"));
+    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&dashboard] { return dashboard >= 0; }, 10000));
+    // Two passes at least for the lists, one to make the shell, one to style it, one to
+    // make the dashboard and one to style it.
+    EXPECT_GE(shell - pulled, 3);
+    EXPECT_GE(dashboard - shell, 3);
+    EXPECT_TRUE(loginShownMeanwhile);
+    EXPECT_EQ(host->router().location().path, QStringLiteral("/"));
+    host.reset();
     rig.stop();
 }
 
