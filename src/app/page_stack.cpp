@@ -13,17 +13,45 @@ PageStack::PageStack(StateContainer& container, PageMaker maker, QWidget* parent
 void PageStack::showPages(const QList<PageEntry>& entries, const Location& location)
 {
     placePages();
-    qsizetype kept = 0;
-    while (kept < entries.size() && kept < m_held.size() &&
-           m_held[kept].component == entries[kept].component &&
-           m_held[kept].key == entries[kept].componentKey)
-        ++kept;
+    const qsizetype kept = keptBy(entries);
     dropFrom(kept);
     for (qsizetype i = 0; i < kept; ++i)
         m_held[i].page->setRoute(entries[i].params, location);
     makeFrom(kept, entries, location, true);
     if (!m_held.isEmpty())
         setCurrentWidget(m_held.last().page);
+}
+
+bool PageStack::showPagesInSteps(const QList<PageEntry>& entries, const Location& location)
+{
+    placePages();
+    const qsizetype kept = keptBy(entries);
+    if (kept == entries.size()) {
+        showPages(entries, location);
+        return false;
+    }
+    dropFrom(kept);
+    for (qsizetype i = 0; i < kept; ++i)
+        m_held[i].page->setRoute(entries[i].params, location);
+    makeFrom(kept, entries, location, false);
+    if (m_held.size() > kept && m_held.last().page->opensInSteps()) {
+        // Filled now, out of sight: a page that reads its lists starts on them at once.
+        for (qsizetype i = kept; i < m_held.size(); ++i)
+            m_held[i].page->renderAhead();
+        return true;
+    }
+    placePages();
+    return false;
+}
+
+qsizetype PageStack::keptBy(const QList<PageEntry>& entries) const
+{
+    qsizetype kept = 0;
+    while (kept < entries.size() && kept < m_held.size() &&
+           m_held[kept].component == entries[kept].component &&
+           m_held[kept].key == entries[kept].componentKey)
+        ++kept;
+    return kept;
 }
 
 void PageStack::makePages(const QList<PageEntry>& entries, const Location& location)

@@ -26,6 +26,10 @@ public:
     // later turn. showPages places them first.
     void makePages(const QList<PageEntry>& entries, const Location& location);
     void placePages();
+    // As showPages, for a stack that is not on screen; but when the new top page opens in
+    // steps (RoutePage::opensInSteps) its new pages are made and filled out of the stack and
+    // true is returned: placePages() puts them in a turn later, once Qt has styled them.
+    bool showPagesInSteps(const QList<PageEntry>& entries, const Location& location);
 
     QList<RoutePage*> pages() const;
     RoutePage* top() const;
@@ -38,6 +42,8 @@ private:
         RoutePage* page;
     };
 
+    // How many pages from the bottom the entries keep.
+    qsizetype keptBy(const QList<PageEntry>& entries) const;
     void dropFrom(qsizetype index);
     void makeFrom(qsizetype index, const QList<PageEntry>& entries, const Location& location, bool place);
 
