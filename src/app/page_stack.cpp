@@ -6,42 +6,75 @@
 
 namespace rurevuru {
 
+namespace {
+
+// How often a page still to be made beneath looks whether the top page is done making itself.
+constexpr int kBeneathCheckMs = 40;
+
+} // namespace
+
 PageStack::PageStack(StateContainer& container, PageMaker maker, QWidget* parent)
     : QStackedWidget(parent), m_container(container), m_maker(std::move(maker))
-{}
+{
+    m_beneath.setSingleShot(true);
+    m_beneath.setInterval(kBeneathCheckMs);
+    connect(&m_beneath, &QTimer::timeout, this, &PageStack::makeNextBeneath);
+}
 
 void PageStack::showPages(const QList<PageEntry>& entries, const Location& location)
 {
     placePages();
     const qsizetype kept = keptBy(entries);
     dropFrom(kept);
-    for (qsizetype i = 0; i < kept; ++i)
-        m_held[i].page->setRoute(entries[i].params, location);
+    routeKept(kept, entries, location);
     makeFrom(kept, entries, location, true);
+    showTop();
+}
+
+void PageStack::showTop()
+{
+    // The page on top shows now: one still to be made (Back to a page made later) is made now.
+    while (!m_held.isEmpty() && !makeHeld(m_held.size() - 1))
+        dropFrom(m_held.size() - 1);
     if (!m_held.isEmpty())
         setCurrentWidget(m_held.last().page);
+    m_topWasOpening = true;
+    if (makingBeneath())
+        m_beneath.start();
+    else
+        m_beneath.stop();
 }
 
 bool PageStack::showPagesInSteps(const QList<PageEntry>& entries, const Location& location)
 {
     placePages();
     const qsizetype kept = keptBy(entries);
-    if (kept == entries.size()) {
+    // Only a new top page over kept ones: new pages beneath it are made in later turns.
+    if (kept + 1 != entries.size()) {
         showPages(entries, location);
         return false;
     }
     dropFrom(kept);
-    for (qsizetype i = 0; i < kept; ++i)
-        m_held[i].page->setRoute(entries[i].params, location);
+    routeKept(kept, entries, location);
     makeFrom(kept, entries, location, false);
     if (m_held.size() > kept && m_held.last().page->opensInSteps()) {
         // Filled now, out of sight: a page that reads its lists starts on them at once.
-        for (qsizetype i = kept; i < m_held.size(); ++i)
-            m_held[i].page->renderAhead();
+        m_held.last().page->renderAhead();
         return true;
     }
     placePages();
+    showTop();
     return false;
+}
+
+void PageStack::routeKept(qsizetype kept, const QList<PageEntry>& entries, const Location& location)
+{
+    for (qsizetype i = 0; i < kept; ++i) {
+        if (m_held[i].page != nullptr)
+            m_held[i].page->setRoute(entries[i].params, location);
+        else
+            m_held[i].route = PageRoute{entries[i].params, location};
+    }
 }
 
 qsizetype PageStack::keptBy(const QList<PageEntry>& entries) const
@@ -65,8 +98,14 @@ void PageStack::makeFrom(qsizetype index, const QList<PageEntry>& entries, const
                          bool place)
 {
     for (qsizetype i = index; i < entries.size(); ++i) {
-        RoutePage* page =
-            m_maker(entries[i].component, m_container, PageRoute{entries[i].params, location}, this);
+        const PageRoute route{entries[i].params, location};
+        if (place && i + 1 < entries.size()) {
+            // Beneath the page that shows: made in a later turn.
+            m_held.append({entries[i].component, entries[i].componentKey, nullptr, route});
+            m_placed = m_held.size();
+            continue;
+        }
+        RoutePage* page = m_maker(entries[i].component, m_container, route, this);
         if (page == nullptr)
             break;
         if (place)
@@ -78,6 +117,59 @@ void PageStack::makeFrom(qsizetype index, const QList<PageEntry>& entries, const
         if (place)
             m_placed = m_held.size();
     }
+}
+
+bool PageStack::makeHeld(qsizetype index)
+{
+    if (m_held[index].page != nullptr)
+        return true;
+    RoutePage* page = m_maker(m_held[index].component, m_container, m_held[index].route, this);
+    if (page == nullptr)
+        return false;
+    m_held[index].page = page;
+    const auto below = std::count_if(m_held.cbegin(), m_held.cbegin() + index,
+                                     [](const Held& held) { return held.page != nullptr; });
+    insertWidget(int(below), page);
+    return true;
+}
+
+void PageStack::makeNextBeneath()
+{
+    // The top page's own turns go first, and the page beneath comes in a turn after them.
+    const bool opening = top() != nullptr && top()->opening();
+    if (opening || m_topWasOpening) {
+        m_topWasOpening = opening;
+        m_beneath.start();
+        return;
+    }
+    // The page Back goes to first.
+    for (qsizetype i = m_held.size() - 1; i >= 0; --i) {
+        if (m_held[i].page != nullptr)
+            continue;
+        if (!makeHeld(i)) {
+            m_held.removeAt(i);
+            m_placed = std::min(m_placed, m_held.size());
+        }
+        break;
+    }
+    if (makingBeneath())
+        m_beneath.start();
+}
+
+void PageStack::makeBeneath()
+{
+    for (qsizetype i = m_held.size() - 1; i >= 0; --i) {
+        if (!makeHeld(i)) {
+            m_held.removeAt(i);
+            m_placed = std::min(m_placed, m_held.size());
+        }
+    }
+    m_beneath.stop();
+}
+
+bool PageStack::makingBeneath() const
+{
+    return std::any_of(m_held.cbegin(), m_held.cend(), [](const Held& held) { return held.page == nullptr; });
 }
 
 void PageStack::placePages()
@@ -94,6 +186,8 @@ void PageStack::dropFrom(qsizetype index)
     while (m_held.size() > index) {
         RoutePage* page = m_held.takeLast().page;
         m_placed = std::min(m_placed, m_held.size());
+        if (page == nullptr)
+            continue;
         removeWidget(page);
         page->hide();
         // The navigation may have been started from inside this page.
@@ -101,8 +195,9 @@ void PageStack::dropFrom(qsizetype index)
     }
 }
 
-QList<RoutePage*> PageStack::pages() const
+QList<RoutePage*> PageStack::pages()
 {
+    makeBeneath();
     QList<RoutePage*> result;
     for (const Held& held : m_held)
         result.append(held.page);

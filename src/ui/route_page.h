@@ -51,6 +51,9 @@ public:
     // and shows it a few turns later, each step well inside a frame, rather than making,
     // styling and laying it out in the click's turn; the page on screen stays meanwhile.
     bool opensInSteps() const { return m_opensInSteps; }
+    // Whether the page is still making itself over the next turns; the pages beneath it in
+    // its stack wait to be made until it is done.
+    virtual bool opening() const { return false; }
 
 protected:
     // Brings the widgets up to date with the watched values; updates in place.

@@ -7,9 +7,11 @@
 #include "features/shell/app_shell.h"
 #include "probe_page.h"
 #include "state/router_state.h"
+#include "support/ui/widget_driver.h"
 #include "ui/app_navigation.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace rurevuru {
@@ -145,6 +147,41 @@ TEST_F(RouterHostTest, BranchesAreBuiltOnFirstVisitAndKeepTheirPages)
     EXPECT_EQ(branchPages(1)[0], characters[0]);
 }
 
+TEST_F(RouterHostTest, APageBeneathAFreshPageIsMadeInALaterTurnOrAtOnceWhenItShows)
+{
+    makeHost();
+    go(QStringLiteral("/"));
+    const auto made = [&](const char* name) {
+        QList<test::ProbePage*> pages;
+        for (test::ProbePage* page : host->findChildren<test::ProbePage*>(QString::fromLatin1(name))) {
+            if (page->parentWidget() != nullptr)
+                pages << page;
+        }
+        return pages;
+    };
+    // The turn that shows a sheet opened from elsewhere makes the sheet alone.
+    host->router().go(QStringLiteral("/characters/abc"));
+    EXPECT_EQ(pageName(), QStringLiteral("CharacterSheetScreen"));
+    EXPECT_TRUE(made("CharactersScreen").isEmpty());
+    // The list comes beneath it in a later turn, with the route it would have had.
+    ASSERT_TRUE(test::waitUntil([&] { return !made("CharactersScreen").isEmpty(); }));
+    test::ProbePage* list = made("CharactersScreen").front();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(pageName(), QStringLiteral("CharacterSheetScreen"));
+    EXPECT_EQ(list->madeWith.location.path, QStringLiteral("/characters/abc"));
+    EXPECT_EQ(branchPages(1), (QList<RoutePage*>{list, host->currentPage()}));
+
+    // Back to a page still to be made makes it at once, with the route it shows at.
+    host->router().go(QStringLiteral("/campaigns/one"));
+    EXPECT_TRUE(made("CampaignsScreen").isEmpty());
+    host->router().go(QStringLiteral("/campaigns?q=x"));
+    ASSERT_EQ(pageName(), QStringLiteral("CampaignsScreen"));
+    EXPECT_EQ(page()->madeWith.location.toString(), QStringLiteral("/campaigns?q=x"));
+    settle();
+    EXPECT_TRUE(page()->isVisible());
+    EXPECT_EQ(branchPages(2).size(), 1);
+}
+
 TEST_F(RouterHostTest, ComponentKeysDecideBetweenReuseAndAFreshPage)
 {
     makeHost();
@@ -175,8 +212,12 @@ TEST_F(RouterHostTest, ComponentKeysDecideBetweenReuseAndAFreshPage)
     go(QStringLiteral("/calendar/sessions/s1?scope=%20camp%20"));
     ASSERT_EQ(branchPages(6).size(), 2);
     EXPECT_EQ(branchPages(6)[0], scoped);
+    // Another scope gives a fresh calendar; the old one is gone (its address may be reused).
+    const QPointer<RoutePage> scopedGuard(scoped);
     go(QStringLiteral("/calendar/sessions/s1?scope=other"));
-    EXPECT_NE(branchPages(6)[0], scoped);
+    EXPECT_TRUE(scopedGuard.isNull());
+    EXPECT_EQ(dynamic_cast<test::ProbePage*>(branchPages(6)[0])->madeWith.params.scope,
+              QStringLiteral("other"));
 
     go(QStringLiteral("/games"));
     RoutePage* games = host->currentPage();

@@ -8,6 +8,7 @@
 #include "features/campaigns/hub/hub_sheet_header.h"
 #include "features/campaigns/hub/maps/add_map_dialog.h"
 #include "features/campaigns/hub/maps/maps_hub_body.h"
+#include "features/campaigns/hub/sections/sessions_card.h"
 #include "features/campaigns/list/campaign_accordion.h"
 #include "state/campaign_providers.h"
 #include "state/character_providers.h"
@@ -42,7 +43,7 @@ namespace rurevuru {
 namespace {
 
 const QString kPinType = QStringLiteral("campaign");
-// How tall the first screen is taken to be before the window has a size of its own.
+// How tall the page is taken to be when nothing around it is on screen yet.
 constexpr int kFirstScreenHeight = 900;
 // How many section cards each later turn makes.
 constexpr int kSectionsPerTurn = 4;
@@ -65,6 +66,18 @@ int linkedFullSheets(const std::vector<Character>& sheets, const std::vector<Cam
     for (const Character& sheet : sheets)
         count += named.contains(sheet.uuid) ? 1 : 0;
     return count;
+}
+
+// The widgets under `root` that take Tab, parents before children, siblings in the order made.
+void focusableInOrder(QWidget* root, std::vector<QWidget*>& out)
+{
+    if ((root->focusPolicy() & Qt::TabFocus) && !root->focusProxy())
+        out.push_back(root);
+    for (QObject* child : root->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && !widget->isWindow())
+            focusableInOrder(widget, out);
+    }
 }
 
 Json item(std::initializer_list<std::pair<const char*, Json>> fields)
@@ -159,11 +172,16 @@ QWidget* CampaignDetailScreen::buildHub(QWidget* parent)
     // from the first frame, so their coming never narrows what is on screen.
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The first turn makes what the first screen shows; the rest follows once it painted.
-    const int screen = qMax(window()->height(), kFirstScreenHeight);
+    // Cards below sessions still to come would move when they come: they wait for them.
+    const int screen = sessionsHeld() ? 0 : firstScreenHeight();
     int height = space::md + m_sessionsSlot->sizeHint().height() + space::xl;
+    // Each card counted at its least height, known without breaking its lines: the cards made
+    // reach the bottom of the column at least.
     while (height < screen && buildNextSection())
-        height +=
-            m_accordions.value(campaignHubSections()[m_nextSection - 1].id)->sizeHint().height() + space::xl;
+        height += m_accordions.value(campaignHubSections()[m_nextSection - 1].id)->leastHeight() + space::xl;
+    // Sessions still on their way when cards stand below: rows made later would move them.
+    if (!m_accordions.isEmpty() && m_sessionsCard != nullptr)
+        m_sessionsCard->releaseRows();
     content->installEventFilter(this);
     // Whatever the user reaches first, by scrolling or by Tab, is there when reached.
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { finishHub(); });
@@ -172,6 +190,22 @@ QWidget* CampaignDetailScreen::buildHub(QWidget* parent)
             finishHub();
     });
     return hub;
+}
+
+int CampaignDetailScreen::firstScreenHeight() const
+{
+    // The page fills the nearest widget around it that is already on screen (the page's
+    // own stack is new at a branch's first visit), less the header above the column.
+    const QWidget* shown = parentWidget();
+    while (shown != nullptr && !shown->isVisible())
+        shown = shown->parentWidget();
+    const int page = shown != nullptr ? shown->height() : kFirstScreenHeight;
+    return page - m_header->sizeHint().height();
+}
+
+bool CampaignDetailScreen::opening() const
+{
+    return m_hub != nullptr && m_hub->isVisible() && !complete();
 }
 
 bool CampaignDetailScreen::buildNextSection()
@@ -253,10 +287,40 @@ bool CampaignDetailScreen::eventFilter(QObject* watched, QEvent* event)
     return RoutePage::eventFilter(watched, event);
 }
 
+bool CampaignDetailScreen::sessionsHeld() const
+{
+    return m_sessionsCard != nullptr && m_sessionsCard->rowsHeld();
+}
+
+bool CampaignDetailScreen::releaseSessions()
+{
+    if (m_sessionsCard == nullptr)
+        return false;
+    // From here on rows are made as their sessions come.
+    const bool held = m_sessionsCard->rowsHeld();
+    m_sessionsCard->releaseRows();
+    if (!held)
+        return false;
+    // The rows joined the end of the window's focus chain; Tab takes them after the card's
+    // header, in the order they stand, and the cards still to come follow them.
+    std::vector<QWidget*> focusable;
+    focusableInOrder(m_sessionsSlot, focusable);
+    for (std::size_t i = 1; i < focusable.size(); ++i)
+        QWidget::setTabOrder(focusable[i - 1], focusable[i]);
+    if (!focusable.empty())
+        m_lastFocusable = focusable.back();
+    return true;
+}
+
 void CampaignDetailScreen::buildMore()
 {
     if (complete())
         return;
+    // The sessions' rows take a turn of their own; the cards come below them after.
+    if (releaseSessions()) {
+        QTimer::singleShot(0, this, &CampaignDetailScreen::buildMore);
+        return;
+    }
     for (int made = 0; made < kSectionsPerTurn; ++made) {
         if (!buildNextSection()) {
             closeColumn();
@@ -270,6 +334,7 @@ void CampaignDetailScreen::finishHub()
 {
     if (!m_list || complete())
         return;
+    releaseSessions();
     while (buildNextSection()) {
     }
     closeColumn();
@@ -383,20 +448,34 @@ void CampaignDetailScreen::deriveInputs()
 {
     // The view renders only once every list here has delivered.
     Inputs inputs;
+    QSet<QString> seated; // the sheets this campaign's members hold
     for (const CampaignMember& member : *m_members->state().latest()) {
-        if (member.campaignUuid == m_uuid)
-            inputs.members.push_back(member);
+        if (member.campaignUuid != m_uuid)
+            continue;
+        inputs.members.push_back(member);
+        if (member.characterUuid)
+            seated.insert(*member.characterUuid);
     }
-    const std::vector<Character>& characters = *m_characters->state().latest();
+    // Each member's sheet in the members' order, without a walk of every sheet per member.
+    QHash<QString, std::vector<const Character*>> sheetsByUuid;
+    for (const Character& character : *m_characters->state().latest()) {
+        if (seated.contains(character.uuid))
+            sheetsByUuid[character.uuid].push_back(&character);
+    }
     for (const CampaignMember& member : inputs.members) {
         if (!member.characterUuid)
             continue;
-        for (const Character& character : characters) {
-            if (character.uuid == *member.characterUuid)
-                inputs.linkedSheets.push_back(character);
-        }
+        for (const Character* character : sheetsByUuid.value(*member.characterUuid))
+            inputs.linkedSheets.push_back(*character);
     }
+    // A card whose text holds neither the campaign's id nor an escape cannot name it (unless
+    // the id reads as a number, which a card could write another way): most cards are passed
+    // over without being read.
+    bool numeric = false;
+    m_uuid.toDouble(&numeric);
     for (const Npc& npc : *m_npcs->state().latest()) {
+        if (!numeric && !npc.dataJson.contains(m_uuid) && !npc.dataJson.contains(QLatin1String("\\u")))
+            continue;
         const std::optional<Json> data = json::tryParse(npc.dataJson);
         if (data && data->is_object() &&
             campaignHub::textForm(json::member(*data, "campaign_uuid")) == m_uuid)

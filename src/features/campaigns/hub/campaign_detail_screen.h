@@ -24,6 +24,7 @@ namespace rurevuru {
 class AsyncStateView;
 class CampaignAccordion;
 class DangerZone;
+class SessionsCard;
 class TextLabel;
 struct CampaignHubSection;
 namespace campaignHub {
@@ -77,6 +78,7 @@ public:
     bool complete() const { return m_danger != nullptr; }
     // Makes the rest of the page now.
     void finishHub();
+    bool opening() const override;
 
 private:
     // What the sections are built from, derived at every delivery.
@@ -95,11 +97,17 @@ private:
     friend class HubSectionActions;
 
     QWidget* buildHub(QWidget* parent);
+    // How tall the column's viewport will be once the page shows.
+    int firstScreenHeight() const;
     QWidget* sectionTrailing(const CampaignHubSection& section);
     // Makes the next section card at the end of the column; false once none is left.
     bool buildNextSection();
-    // Makes the sections below the first screen, a few each turn, then the danger zone.
+    // Makes the sessions' rows if they wait, then the sections below the first screen, a few
+    // each turn, then the danger zone.
     void buildMore();
+    bool sessionsHeld() const;
+    // Lets the sessions' rows be made; whether they had been waiting.
+    bool releaseSessions();
     void closeColumn();
     // Puts the focusable widgets made since the last call after those made before it.
     void chainFocus(QWidget* from);
@@ -166,6 +174,7 @@ private:
     QWidget* m_hub = nullptr;
     campaignHub::SheetHeader* m_header = nullptr;
     QWidget* m_sessionsSlot = nullptr;
+    SessionsCard* m_sessionsCard = nullptr;
     QHash<QString, CampaignAccordion*> m_accordions;
     QScrollArea* m_scroll = nullptr;
     QBoxLayout* m_list = nullptr;

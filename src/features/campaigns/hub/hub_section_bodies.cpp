@@ -101,7 +101,9 @@ QWidget* HubSectionBodies::sessions(CampaignDetailScreen& hub, const CampaignHub
 {
     // Made in its slot: the card draws its rows as it is made, and moving drawn rows into
     // the page would style every one of them again.
-    auto* card = new SessionsCard(hub.container(), hub.m_uuid, navigator(hub), hub.m_sessionsSlot);
+    // A card of many sessions draws its rows a turn after the page's first frame.
+    auto* card = new SessionsCard(hub.container(), hub.m_uuid, navigator(hub), hub.m_sessionsSlot, true);
+    hub.m_sessionsCard = card;
     // Kept under its own id, which no accordion closes.
     return hub.keep<SessionsCard>(section.id, card, [&hub](SessionsCard& c) {
         c.setRole(campaignHub::textForm(json::member(hub.m_document, "role")));

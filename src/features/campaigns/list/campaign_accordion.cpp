@@ -175,6 +175,13 @@ void CampaignAccordion::setSubtitle(const QString& subtitle)
     m_subtitle->setText(subtitle);
 }
 
+int CampaignAccordion::leastHeight() const
+{
+    const int texts =
+        m_label->minimumSizeHint().height() + space::sm + m_subtitle->minimumSizeHint().height();
+    return 2 * space::xl + qMax(texts, m_chevron->height());
+}
+
 QString CampaignAccordion::label() const
 {
     return m_label->text();

@@ -33,6 +33,10 @@ public:
     void setOpen(bool open);
     void setSubtitle(const QString& subtitle);
 
+    // How tall the closed card is at the least, its label and subtitle on one line each;
+    // known without breaking their lines.
+    int leastHeight() const;
+
     QString label() const;
     QString subtitle() const;
     QWidget* body() const { return m_body; }

@@ -1,7 +1,7 @@
 #include "features/campaigns/list/campaigns_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/documents/campaign_hub.h"
+#include "data/store/app_database.h"
 #include "features/campaigns/list/new_campaign_dialog.h"
 #include "platform/clock.h"
 #include "state/campaign_providers.h"
@@ -121,7 +121,9 @@ CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWi
               .same = {}})
 {
     setObjectName(QStringLiteral("CampaignsScreen"));
-    m_view = new AsyncStateView(buildBody());
+    // Made top down, each part inside its final parent: a part moved in after it was made is
+    // styled again at every level it moves.
+    m_view = new AsyncStateView([this](QWidget* parent) { return buildBody(parent); }, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
@@ -138,21 +140,39 @@ CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWi
 
 CampaignsScreen::~CampaignsScreen() = default;
 
-QWidget* CampaignsScreen::buildBody()
+QWidget* CampaignsScreen::buildBody(QWidget* parent)
 {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("campaignsScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    column->setSpacing(0);
+
     auto* newButton =
         appButton(QStringLiteral("New campaign"), {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
     newButton->setObjectName(QStringLiteral("newCampaignButton"));
     connect(newButton, &QPushButton::clicked, this, &CampaignsScreen::create);
-    auto* header =
-        new PageHeader(QStringLiteral("Organize players and characters into campaigns."), newButton);
+    column->addWidget(new PageHeader(QStringLiteral("Organize players and characters into campaigns."),
+                                     newButton, content));
+    column->addSpacing(space::xxl);
 
+    // The card joins the page while its body is still empty; the body's parts are made in it.
     auto* cardBody = new QWidget;
+    m_card = new SectionCard(QStringLiteral("My campaigns"), QString(), cardBody, nullptr, content);
+    m_card->setObjectName(QStringLiteral("campaignsCard"));
+    column->addWidget(m_card);
+    column->addStretch(1);
+
     auto* cardColumn = new QVBoxLayout(cardBody);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(0);
     m_heatmap = new ActivityHeatmap({}, QStringLiteral("campaign update"), QStringLiteral("campaign updates"),
-                                    QDate::currentDate());
+                                    QDate::currentDate(), cardBody);
     m_heatmap->setObjectName(QStringLiteral("campaignsHeatmap"));
     cardColumn->addWidget(m_heatmap);
     using W = AdminColumnWidth;
@@ -173,7 +193,8 @@ QWidget* CampaignsScreen::buildBody()
                         {6, W::fixed(104).droppedAt(4)},
                         // As wide as its dates: a date cut short reads wrong.
                         {7, W::intrinsic().droppedAt(3)},
-                        {8, W::intrinsic()}});
+                        {8, W::intrinsic()}},
+                       cardBody);
     m_table->setObjectName(QStringLiteral("campaignsTable"));
     cardColumn->addWidget(m_table);
     auto* createButton = appButton(QStringLiteral("Create campaign"),
@@ -182,26 +203,9 @@ QWidget* CampaignsScreen::buildBody()
     connect(createButton, &QPushButton::clicked, this, &CampaignsScreen::create);
     m_empty = new AdminEmpty({}, QStringLiteral("No campaigns yet"),
                              QStringLiteral("Create a campaign, invite players, and link character sheets."),
-                             createButton);
+                             createButton, cardBody);
     m_empty->setObjectName(QStringLiteral("campaignsEmpty"));
     cardColumn->addWidget(m_empty);
-    m_card = new SectionCard(QStringLiteral("My campaigns"), QString(), cardBody);
-    m_card->setObjectName(QStringLiteral("campaignsCard"));
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
-    column->setSpacing(0);
-    column->addWidget(header);
-    column->addSpacing(space::xxl);
-    column->addWidget(m_card);
-    column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("campaignsScroll"));
-    usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
     return scroll;
 }
 

@@ -59,7 +59,7 @@ protected:
     void renderBeneath() override;
 
 private:
-    QWidget* buildBody();
+    QWidget* buildBody(QWidget* parent);
     void renderData(const std::vector<Campaign>& campaigns);
     void scheduleRepair();
     void runRepairPass();

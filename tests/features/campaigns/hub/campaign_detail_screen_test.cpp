@@ -6,7 +6,11 @@
 #include "features/campaigns/hub/hub_sheet_header.h"
 #include "features/campaigns/hub/sections/botany_hub_body.h"
 #include "features/campaigns/hub/sections/entry_list_body.h"
+#include "features/campaigns/hub/sections/sessions_card.h"
+#include "features/campaigns/hub/sections/sessions_table.h"
 #include "features/campaigns/list/campaign_accordion.h"
+#include "features/campaigns/list/campaigns_screen.h"
+#include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -14,6 +18,7 @@
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
+#include "widgets/admin_table.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
 #include "widgets/pin_toggle_button.h"
@@ -209,6 +214,8 @@ TEST_F(CampaignDetailScreenTest, TheFirstTurnMakesTheFirstScreenAndTheRestComesB
     EXPECT_LT(first.cards, 10);
     EXPECT_FALSE(first.dangerZone);
     EXPECT_GE(first.places.back().bottom(), scroll->viewport()->height() - 200);
+    // Nor does it leave the bottom of the column empty.
+    EXPECT_GE(first.places.back().bottom() + 1, scroll->viewport()->height());
     // The rest came in beneath, without moving or narrowing what was shown.
     const QList<CampaignAccordion*> cards =
         scroll->widget()->findChildren<CampaignAccordion*>(Qt::FindDirectChildrenOnly);
@@ -253,6 +260,75 @@ TEST_F(CampaignDetailScreenTest, FocusReachingTheFirstScreenMakesTheRestAtOnce)
     EXPECT_EQ(page->findChildren<CampaignAccordion*>().size(), 23);
 }
 
+TEST_F(CampaignDetailScreenTest, ManySessionsShowTheirRowsAfterTheFirstFrameAndTheCardsComeBelowThem)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    campaign = db().createCampaign(QStringLiteral("Hollow Crown"), QString(), QStringLiteral("{}"));
+    for (int i = 0; i < 5; ++i) {
+        db().createSession(campaign.uuid, std::nullopt, QString(),
+                           *Timestamp::parse(QStringLiteral("2025-0%1-01T18:00:00").arg(i + 1)),
+                           QStringLiteral("Session %1").arg(i + 1));
+    }
+    // The sessions are at hand when the hub opens, as the shell's pages have read them.
+    state().read(sessionsProvider);
+    settle();
+    bool rowsAtFirstPaint = true;
+    QRect sessionsAtFirstPaint;
+    FirstPaint first([&](QWidget* column) {
+        auto* card = column->findChild<SessionsCard*>();
+        rowsAtFirstPaint = card->findChild<SessionsTable*>() != nullptr;
+        sessionsAtFirstPaint = card->geometry();
+    });
+    go(QStringLiteral("/campaigns/") + campaign.uuid);
+    auto* page = get<CampaignDetailScreen>(QStringLiteral("CampaignDetailScreen"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return page->complete(); }));
+    ASSERT_TRUE(first.painted);
+    // The first frame holds the card's frame alone; neither its rows nor "No sessions yet"
+    // nor a card below it, which the rows would push down.
+    EXPECT_FALSE(rowsAtFirstPaint);
+    EXPECT_EQ(first.cards, 0);
+    auto* card = page->findChild<SessionsCard*>();
+    EXPECT_FALSE(card->emptyState()->isVisible());
+    EXPECT_EQ(card->table()->table()->rowCount(), 5);
+    EXPECT_TRUE(card->table()->isVisible());
+    EXPECT_EQ(card->geometry().topLeft(), sessionsAtFirstPaint.topLeft());
+    EXPECT_EQ(page->findChildren<CampaignAccordion*>().size(), 23);
+    // Tab takes the calendar, the table, its rows top to bottom, then the first card.
+    QStringList order;
+    QWidget* afterRows = nullptr;
+    for (QWidget* next = card->findChild<QWidget*>(QStringLiteral("sessionsCalendar")); afterRows == nullptr;
+         next = next->nextInFocusChain()) {
+        if (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible())
+            continue;
+        if (order.size() == 12)
+            afterRows = next;
+        else
+            order << (next->objectName().isEmpty() ? QString::fromLatin1(next->metaObject()->className())
+                                                   : next->objectName());
+    }
+    QStringList expected{QStringLiteral("sessionsCalendar"), QStringLiteral("rurevuru::AdminTable")};
+    for (int i = 0; i < 5; ++i)
+        expected << QStringLiteral("starsPrompt") << QStringLiteral("sessionNotes");
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(afterRows, page->accordion(QStringLiteral("music"))->header());
+}
+
+TEST_F(CampaignDetailScreenTest, BackRightAfterOpeningShowsTheListAtOnce)
+{
+    startSignedIn();
+    // Opened by its address, as a pin opens it: the list beneath comes later, or when needed.
+    CampaignDetailScreen* page = openHub();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(click(QStringLiteral("hubBack")));
+    EXPECT_EQ(currentPageName(), QStringLiteral("CampaignsScreen"));
+    auto* list = get<CampaignsScreen>(QStringLiteral("CampaignsScreen"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_EQ(list->table()->rowCount(), 1);
+}
+
 TEST_F(CampaignDetailScreenTest, PeopleSubtitlesCountMembersSheetsAndNpcs)
 {
     startSignedIn();
@@ -281,17 +357,21 @@ TEST_F(CampaignDetailScreenTest, PeopleSubtitlesCountMembersSheetsAndNpcs)
     db().createNpc(QStringLiteral("Innkeeper"),
                    QStringLiteral(R"({"campaign_uuid":")") + campaign.uuid + QStringLiteral(R"("})"));
     db().createNpc(QStringLiteral("Elsewhere"), QStringLiteral(R"({"campaign_uuid":"other"})"));
+    // A card's text may name the campaign with escapes; it is still the campaign's.
+    db().createNpc(QStringLiteral("Escaped"), QStringLiteral(R"({"campaign_uuid":"\u%1%2"})")
+                                                  .arg(campaign.uuid.at(0).unicode(), 4, 16, QLatin1Char('0'))
+                                                  .arg(campaign.uuid.mid(1)));
     settle();
     EXPECT_EQ(page->accordion(QStringLiteral("members"))->subtitle(),
               QStringLiteral("3 players besides the owner"));
     EXPECT_EQ(page->accordion(QStringLiteral("characters"))->subtitle(), QStringLiteral("2 sheets linked"));
-    EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("0 full sheets · 1 lite"));
+    EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("0 full sheets · 2 lite"));
 
     // Linked by a member of the campaign, the NPC sheet is the campaign's, once.
     db().addMember(campaign.uuid, QStringLiteral("Bandit"), bandit.uuid);
     db().addMember(campaign.uuid, QStringLiteral("Bandit again"), bandit.uuid);
     settle();
-    EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("1 full sheets · 1 lite"));
+    EXPECT_EQ(page->accordion(QStringLiteral("npcs"))->subtitle(), QStringLiteral("1 full sheets · 2 lite"));
 }
 
 TEST_F(CampaignDetailScreenTest, EveryTrailingButtonStoresItsItemAndOpensItsSection)

@@ -1,5 +1,5 @@
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
+#include "data/store/app_database.h"
 #include "features/campaigns/list/campaigns_screen.h"
 #include "features/campaigns/list/new_campaign_dialog.h"
 #include "state/campaign_providers.h"
@@ -47,6 +47,46 @@ protected:
         return cell && cell->label() ? cell->label()->text() : QString();
     }
 };
+
+TEST_F(CampaignsScreenTest, MadeBeneathAHubEachWidgetIsStyledAboutOnce)
+{
+    // Counts the style changes each widget under a root takes.
+    class StyleChanges : public QObject
+    {
+    public:
+        StyleChanges() { qApp->installEventFilter(this); }
+        ~StyleChanges() override { qApp->removeEventFilter(this); }
+        int mostTakenBy(const QWidget* root) const
+        {
+            int most = 0;
+            for (const QWidget* widget : root->findChildren<QWidget*>())
+                most = std::max(most, m_counts.value(widget));
+            return most;
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::StyleChange)
+                ++m_counts[watched];
+            return false;
+        }
+
+    private:
+        QHash<const QObject*, int> m_counts;
+    };
+
+    startSignedIn();
+    const Campaign campaign =
+        db().createCampaign(QStringLiteral("Hollow Crown"), QString(), QStringLiteral("{}"));
+    StyleChanges changes;
+    go(QStringLiteral("/campaigns/") + campaign.uuid);
+    CampaignsScreen* list = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (list = window().findChild<CampaignsScreen*>()) != nullptr; }));
+    // Made part by part inside its final parent, not apart and moved in level by level,
+    // which styles every widget again at each level it moves.
+    EXPECT_LE(changes.mostTakenBy(list), 2);
+}
 
 TEST_F(CampaignsScreenTest, SpinnerThenErrorTextThenThePage)
 {

@@ -27,9 +27,18 @@
 
 namespace rurevuru {
 
+namespace {
+
+// How many sessions a card shows at once even when its rows may come later: a row costs
+// about a millisecond to make, style and place.
+constexpr std::size_t kRowsAtOnce = 2;
+
+} // namespace
+
 SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUuid, Navigate navigate,
-                           QWidget* parent)
-    : QWidget(parent), m_container(container), m_uuid(campaignUuid), m_navigate(std::move(navigate))
+                           QWidget* parent, bool rowsLater)
+    : QWidget(parent), m_container(container), m_uuid(campaignUuid), m_navigate(std::move(navigate)),
+      m_rowsLater(rowsLater)
 {
     setObjectName(QStringLiteral("sessionsCard"));
     // The card joins this widget while its body is still empty, and the body's parts are made
@@ -58,10 +67,8 @@ SessionsCard::SessionsCard(StateContainer& container, const QString& campaignUui
     m_starsLine->setFont(roleFont(TypeRole::Body));
     m_starsLine->setContentsMargins(space::xl, space::lg, space::xl, 0);
     column->addWidget(m_starsLine);
-    m_table = new SessionsTable([this](const CalendarSession& s) { openSessionNotes(s); },
-                                [this](const CalendarSession& s) { promptStars(s); },
-                                [this](const CalendarSession& s) { cancelStars(s); }, body);
-    column->addWidget(m_table);
+    // The table is made with the first rows it shows.
+    m_body = body;
     auto* schedule = appButton(QStringLiteral("Schedule session"),
                                {.variant = ButtonVariant::Filled, .size = ButtonSize::Small});
     schedule->setObjectName(QStringLiteral("scheduleSession"));
@@ -106,6 +113,25 @@ void SessionsCard::setRole(const QString& role)
     render();
 }
 
+SessionsTable* SessionsCard::table()
+{
+    if (m_table == nullptr) {
+        m_table = new SessionsTable([this](const CalendarSession& s) { openSessionNotes(s); },
+                                    [this](const CalendarSession& s) { promptStars(s); },
+                                    [this](const CalendarSession& s) { cancelStars(s); }, m_body);
+        // Below the Stars & Wishes line, above the empty state.
+        static_cast<QBoxLayout*>(m_body->layout())->insertWidget(1, m_table);
+    }
+    return m_table;
+}
+
+void SessionsCard::releaseRows()
+{
+    m_rowsLater = false;
+    if (m_rowsHeld)
+        render();
+}
+
 void SessionsCard::render()
 {
     if (!m_watch)
@@ -119,7 +145,8 @@ void SessionsCard::render()
     m_errorBox->setVisible(!error.isEmpty());
     if (!state.latest()) {
         m_starsLine->hide();
-        m_table->hide();
+        if (m_table != nullptr)
+            m_table->hide();
         m_empty->setVisible(error.isEmpty());
         return;
     }
@@ -137,9 +164,20 @@ void SessionsCard::renderSessions(const std::vector<CalendarSession>& all)
         sessions.begin(), sessions.end(),
         [](const CalendarSession& a, const CalendarSession& b) { return b.startsAt < a.startsAt; });
     m_sessions = std::move(sessions);
+    m_rowsHeld = m_rowsLater && m_sessions.size() > kRowsAtOnce;
+    if (m_rowsHeld) {
+        // Neither the rows nor "No sessions yet" until they are released.
+        m_starsLine->hide();
+        if (m_table != nullptr)
+            m_table->hide();
+        m_empty->hide();
+        return;
+    }
     renderStarsLine();
-    m_table->setVisible(!m_sessions.empty());
     m_empty->setVisible(m_sessions.empty());
+    if (m_sessions.empty() && m_table == nullptr)
+        return;
+    table()->setVisible(!m_sessions.empty());
     m_table->setSessions(m_sessions, m_isOwner);
 }
 

@@ -27,8 +27,14 @@ class SessionsCard : public QWidget
 public:
     using Navigate = std::function<void(const QString&)>;
 
+    // With rowsLater, a card with more sessions than a few leaves its rows out until
+    // releaseRows(): its frame can show a turn before them.
     SessionsCard(StateContainer& container, const QString& campaignUuid, Navigate navigate,
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, bool rowsLater = false);
+
+    // Whether the rows are being left out for now.
+    bool rowsHeld() const { return m_rowsHeld; }
+    void releaseRows();
 
     // The text form of the document's role; the viewer owns the campaign when it is
     // "owner" in any letter case (a missing role means the owner).
@@ -44,7 +50,8 @@ public:
     // This campaign's sessions, latest first.
     const std::vector<CalendarSession>& sessions() const { return m_sessions; }
     QLabel* starsLine() const { return m_starsLine; }
-    SessionsTable* table() const { return m_table; }
+    // The table, made on the first call if no rows were shown yet.
+    SessionsTable* table();
     AdminEmpty* emptyState() const { return m_empty; }
 
 protected:
@@ -60,10 +67,13 @@ private:
     QString m_uuid;
     Navigate m_navigate;
     bool m_isOwner = true;
+    bool m_rowsLater = false;
+    bool m_rowsHeld = false;
     WatchMember<StreamValue<std::vector<CalendarSession>>> m_watch;
     std::vector<CalendarSession> m_sessions;
     QLabel* m_starsLine;
-    SessionsTable* m_table;
+    QWidget* m_body = nullptr;
+    SessionsTable* m_table = nullptr;
     AdminEmpty* m_empty;
     QWidget* m_errorBox = nullptr;
     TextLabel* m_error = nullptr;
