@@ -1,8 +1,9 @@
 // Opening the one-shot planner over 1,000 characters (4 KB sheets) in a 1440 by 900 window,
 // the program's theme: the interface thread's CPU time until its party card lists every
 // character (cpu, the benchmark's time), the longest single turn of the event loop in it
-// (turn_ms: how long the window goes unanswered; a frame is 16 ms), the longest turn that
-// makes and shows the page, as a click on its link does (page_ms), and the wall time
+// (turn_ms: how long the window goes unanswered; a frame is 16 ms), the click's turn, which
+// the shell's branches take from the page on screen to the planner (page_ms), the longest of
+// the turns after it until the page has shown and painted (steps_ms), and the wall time
 // (wall_ms). held:1 opens it with the characters held and their rows summarised, as the
 // program has them a moment after sign-in; held:0 with the characters held but no summary
 // made yet (each iteration forgets them first), so the page waits for workers.
@@ -10,6 +11,8 @@
 // Run it by hand and read the medians:
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_one_shot --benchmark_repetitions=5
 
+#include "app/navigation_shell.h"
+#include "app/page_stack.h"
 #include "bench_container.h"
 #include "bench_sheets.h"
 #include "data/sheet/sheet_data.h"
@@ -17,6 +20,7 @@
 #include "features/characters/list/character_summary_store.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/one_shot/one_shot_screen.h"
+#include "router/redirect.h"
 #include "screen_bench_main.h"
 #include "state/character_providers.h"
 #include "state/state_container.h"
@@ -101,24 +105,52 @@ public:
             pass();
     }
 
-    // The click's turn: the page made and shown, then the pass that lays out and paints its
-    // first screen, as one turn of the program's event loop does both.
+    // The click's turn, from another branch's page to the planner, then each turn until the
+    // page has shown and the one that paints it.
     Q_NEVER_INLINE void firstTurn()
     {
+        const RouteResult route = resolve(QStringLiteral("/one-shot"), SessionStatus::signedIn);
         const double start = threadSeconds();
-        page = new OneShotScreen(fakes.container, PageRoute{}, stack.get());
-        stack->addWidget(page);
-        stack->setCurrentWidget(page);
+        shell->showBranch(*route.branch, route.pages, route.location);
         pageTurn = std::max(pageTurn, threadSeconds() - start);
+        longest = std::max(longest, pageTurn);
+        page = qobject_cast<OneShotScreen*>(shell->branch(*route.branch)->top());
+        for (int turns = 0; !page->isVisible() && turns < 100; ++turns)
+            stepTurn = std::max(stepTurn, timedPass());
+        stepTurn = std::max(stepTurn, timedPass());
+    }
+
+    double timedPass()
+    {
+        const double start = threadSeconds();
         QCoreApplication::processEvents();
-        shownTurn = std::max(shownTurn, threadSeconds() - start);
-        longest = std::max(longest, shownTurn);
+        const double spent = threadSeconds() - start;
+        longest = std::max(longest, spent);
+        return spent;
+    }
+
+    // A shell on another branch's page, as the planner's link is clicked from.
+    void makeShell()
+    {
+        const auto maker = [](PageComponent component, StateContainer& container, const PageRoute& route,
+                              QWidget* parent) -> RoutePage* {
+            if (component == PageComponent::OneShotScreen)
+                return new OneShotScreen(container, route, parent);
+            return new RoutePage(container, route, parent);
+        };
+        shell = new NavigationShell(fakes.container, maker);
+        stack->addWidget(shell);
+        stack->setCurrentWidget(shell);
+        const RouteResult home = resolve(QStringLiteral("/"), SessionStatus::signedIn);
+        shell->showBranch(*home.branch, home.pages, home.location);
+        QCoreApplication::processEvents();
     }
 
     void close()
     {
         stack->setCurrentWidget(above);
-        delete page;
+        delete shell;
+        shell = nullptr;
         page = nullptr;
         QCoreApplication::processEvents();
     }
@@ -127,10 +159,11 @@ public:
     AppDatabase* db;
     std::unique_ptr<QStackedWidget> stack;
     QWidget* above = nullptr;
+    NavigationShell* shell = nullptr;
     OneShotScreen* page = nullptr;
     double longest = 0;
     double pageTurn = 0;
-    double shownTurn = 0;
+    double stepTurn = 0;
 
 private:
     std::unique_ptr<QObject> m_holder = std::make_unique<QObject>();
@@ -146,6 +179,7 @@ void BM_OpenOneShot(benchmark::State& state)
             scene.summarise();
         else
             scene.forgetSummaries();
+        scene.makeShell();
         const auto start = std::chrono::steady_clock::now();
         const double cpu = threadSeconds();
         scene.open();
@@ -155,7 +189,7 @@ void BM_OpenOneShot(benchmark::State& state)
     }
     state.counters["turn_ms"] = 1000 * scene.longest;
     state.counters["page_ms"] = 1000 * scene.pageTurn;
-    state.counters["shown_ms"] = 1000 * scene.shownTurn;
+    state.counters["steps_ms"] = 1000 * scene.stepTurn;
     state.counters["wall_ms"] =
         1000 * wall / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }

@@ -3,6 +3,7 @@
 #include "app/page_stack.h"
 
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace rurevuru {
@@ -40,11 +41,37 @@ void NavigationShell::showBranch(int index, const QList<PageEntry>& entries, con
 {
     if (index < 0 || index >= kBranchCount)
         return;
+    const quint64 visit = ++m_visits;
     PageStack* stack = m_branches[size_t(index)];
     if (stack == nullptr)
         stack = makeBranch(index);
-    stack->showPages(entries, location);
-    m_stacks->setCurrentWidget(stack);
+    if (m_current < 0 || m_current == index) {
+        stack->showPages(entries, location);
+    } else if (stack->showPagesInSteps(entries, location)) {
+        // Sized as it will show, so that its pages are laid out once, for that size.
+        stack->setGeometry(m_stacks->contentsRect());
+        QTimer::singleShot(0, this, [this, index, visit] { finishInSteps(index, visit); });
+        return;
+    }
+    turnTo(index);
+}
+
+void NavigationShell::finishInSteps(int index, quint64 visit)
+{
+    if (visit != m_visits)
+        return;
+    // Qt styled the new pages in this turn, before this runs (a widget asks for its polish as
+    // it is made); put in their stack, which is still out of sight, they show in the next.
+    m_branches[size_t(index)]->placePages();
+    QTimer::singleShot(0, this, [this, index, visit] {
+        if (visit == m_visits)
+            turnTo(index);
+    });
+}
+
+void NavigationShell::turnTo(int index)
+{
+    m_stacks->setCurrentWidget(m_branches[size_t(index)]);
     if (m_current != index) {
         m_current = index;
         emit currentIndexChanged(index);

@@ -30,7 +30,10 @@ public:
     int builtBranchCount() const;
     RoutePage* currentPage() const;
 
-    // Shows the pages of a location of this branch; the other branches keep theirs.
+    // Shows the pages of a location of this branch; the other branches keep theirs. A visit
+    // from another branch to a page that opens in steps leaves the branch on screen for two
+    // turns more: the page is made out of sight now, put in its stack once styled, and the
+    // branch turned to in the turn after; a newer visit meanwhile wins.
     void showBranch(int index, const QList<PageEntry>& entries, const Location& location);
     // Makes a branch that was never visited with the pages of a location, without showing
     // it, so that its first visit finds them made; its top page, or null when the branch
@@ -42,12 +45,16 @@ signals:
 
 private:
     PageStack* makeBranch(int index);
+    void turnTo(int index);
+    void finishInSteps(int index, quint64 visit);
 
     StateContainer& m_container;
     PageMaker m_maker;
     QStackedWidget* m_stacks;
     std::array<PageStack*, kBranchCount> m_branches{};
     int m_current = -1;
+    // Counts visits, so that the steps of one opening in steps find whether a newer came.
+    quint64 m_visits = 0;
 };
 
 } // namespace rurevuru

@@ -24,19 +24,15 @@ PageStack::PageStack(StateContainer& container, PageMaker maker, QWidget* parent
 void PageStack::showPages(const QList<PageEntry>& entries, const Location& location)
 {
     placePages();
-    qsizetype kept = 0;
-    while (kept < entries.size() && kept < m_held.size() &&
-           m_held[kept].component == entries[kept].component &&
-           m_held[kept].key == entries[kept].componentKey)
-        ++kept;
+    const qsizetype kept = keptBy(entries);
     dropFrom(kept);
-    for (qsizetype i = 0; i < kept; ++i) {
-        if (m_held[i].page != nullptr)
-            m_held[i].page->setRoute(entries[i].params, location);
-        else
-            m_held[i].route = PageRoute{entries[i].params, location};
-    }
+    routeKept(kept, entries, location);
     makeFrom(kept, entries, location, true);
+    showTop();
+}
+
+void PageStack::showTop()
+{
     // The page on top shows now: one still to be made (Back to a page made later) is made now.
     while (!m_held.isEmpty() && !makeHeld(m_held.size() - 1))
         dropFrom(m_held.size() - 1);
@@ -47,6 +43,48 @@ void PageStack::showPages(const QList<PageEntry>& entries, const Location& locat
         m_beneath.start();
     else
         m_beneath.stop();
+}
+
+bool PageStack::showPagesInSteps(const QList<PageEntry>& entries, const Location& location)
+{
+    placePages();
+    const qsizetype kept = keptBy(entries);
+    // Only a new top page over kept ones: new pages beneath it are made in later turns.
+    if (kept + 1 != entries.size()) {
+        showPages(entries, location);
+        return false;
+    }
+    dropFrom(kept);
+    routeKept(kept, entries, location);
+    makeFrom(kept, entries, location, false);
+    if (m_held.size() > kept && m_held.last().page->opensInSteps()) {
+        // Filled now, out of sight: a page that reads its lists starts on them at once.
+        m_held.last().page->renderAhead();
+        return true;
+    }
+    placePages();
+    showTop();
+    return false;
+}
+
+void PageStack::routeKept(qsizetype kept, const QList<PageEntry>& entries, const Location& location)
+{
+    for (qsizetype i = 0; i < kept; ++i) {
+        if (m_held[i].page != nullptr)
+            m_held[i].page->setRoute(entries[i].params, location);
+        else
+            m_held[i].route = PageRoute{entries[i].params, location};
+    }
+}
+
+qsizetype PageStack::keptBy(const QList<PageEntry>& entries) const
+{
+    qsizetype kept = 0;
+    while (kept < entries.size() && kept < m_held.size() &&
+           m_held[kept].component == entries[kept].component &&
+           m_held[kept].key == entries[kept].componentKey)
+        ++kept;
+    return kept;
 }
 
 void PageStack::makePages(const QList<PageEntry>& entries, const Location& location)

@@ -30,6 +30,10 @@ public:
     // later turn. showPages places them first.
     void makePages(const QList<PageEntry>& entries, const Location& location);
     void placePages();
+    // As showPages, for a stack that is not on screen; but when the top page is the only new
+    // one and opens in steps (RoutePage::opensInSteps) it is made and filled out of the stack
+    // and true is returned: placePages() puts it in a turn later, once Qt has styled it.
+    bool showPagesInSteps(const QList<PageEntry>& entries, const Location& location);
 
     // Every page of the stack, bottom first; pages still to be made beneath are made first.
     QList<RoutePage*> pages();
@@ -47,6 +51,12 @@ private:
         PageRoute route = {};
     };
 
+    // How many pages from the bottom the entries keep.
+    qsizetype keptBy(const QList<PageEntry>& entries) const;
+    // Hands the pages kept from the bottom their new route (or keeps it for one still to be made).
+    void routeKept(qsizetype kept, const QList<PageEntry>& entries, const Location& location);
+    // Shows the top page, made now if it is still to be made.
+    void showTop();
     void dropFrom(qsizetype index);
     void makeFrom(qsizetype index, const QList<PageEntry>& entries, const Location& location, bool place);
     // Makes the page at `index` if it is still to be made; false when it cannot be made.

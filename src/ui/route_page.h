@@ -47,6 +47,10 @@ public:
     // A page made ahead of its visit, out of sight: its first render, which waits for the
     // page to show, runs now instead.
     void renderAhead();
+    // Whether a visit that brings this page to a branch not on screen makes it out of sight
+    // and shows it a few turns later, each step well inside a frame, rather than making,
+    // styling and laying it out in the click's turn; the page on screen stays meanwhile.
+    bool opensInSteps() const { return m_opensInSteps; }
     // Whether the page is still making itself over the next turns; the pages beneath it in
     // its stack wait to be made until it is done.
     virtual bool opening() const { return false; }
@@ -67,11 +71,14 @@ protected:
     virtual void routeChanged() {}
     // Goes to a location of the route table; the page may be replaced as a result.
     void go(const QString& location) const;
+    // For a page whose making, styling and first layout together take more than a frame.
+    void openInSteps() { m_opensInSteps = true; }
 
 private:
     StateContainer& m_container;
     PageRoute m_route;
     RenderScheduler* m_renders;
+    bool m_opensInSteps = false;
 };
 
 } // namespace rurevuru

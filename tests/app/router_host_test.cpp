@@ -69,10 +69,10 @@ QString routeText(const RoutePage& page, const QString& name)
 class RouterHostTest : public test::AppFixture
 {
 protected:
-    void makeHost(SessionStatus status = SessionStatus::signedIn)
+    void makeHost(SessionStatus status = SessionStatus::signedIn, PageMaker maker = test::probePages())
     {
         setSession(status);
-        host = std::make_unique<RouterHost>(*container, test::probePages());
+        host = std::make_unique<RouterHost>(*container, std::move(maker));
         host->resize(1000, 700);
         host->show();
         settle();
@@ -373,6 +373,138 @@ TEST_F(RouterHostTest, APageCanNavigateFromItsOwnHandler)
     settle();
     EXPECT_TRUE(sheet.isNull());
     EXPECT_EQ(page()->params().uuid, QStringLiteral("b"));
+}
+
+// A probe that opens in steps and counts how often it shows and renders.
+class SteppedPage : public test::ProbePage
+{
+public:
+    SteppedPage(StateContainer& container, PageComponent component, const PageRoute& route, QWidget* parent)
+        : ProbePage(container, component, route, parent)
+    {
+        openInSteps();
+        renderNow();
+    }
+
+    int shows = 0;
+    int renders = 0;
+
+protected:
+    void render() override { ++renders; }
+    void showEvent(QShowEvent* event) override
+    {
+        ++shows;
+        ProbePage::showEvent(event);
+    }
+};
+
+// The one-shot planner opens in steps; every other page is a plain probe.
+PageMaker steppedOneShot()
+{
+    return [](PageComponent component, StateContainer& container, const PageRoute& route, QWidget* parent) {
+        if (component != PageComponent::OneShotScreen)
+            return test::probePages()(component, container, route, parent);
+        RoutePage* page = new SteppedPage(container, component, route, parent);
+        page->setObjectName(componentName(component));
+        return page;
+    };
+}
+
+TEST_F(RouterHostTest, APageThatOpensInStepsShowsWhenMadeStyledAndPlacedEachInATurnOfItsOwn)
+{
+    makeHost(SessionStatus::signedIn, steppedOneShot());
+    go(QStringLiteral("/"));
+    RoutePage* dashboard = host->currentPage();
+    ASSERT_NE(dashboard, nullptr);
+
+    // The click's turn makes the page and fills it out of sight; the dashboard stays.
+    host->router().go(QStringLiteral("/one-shot"));
+    PageStack* stack = host->navigationShell()->branch(3);
+    ASSERT_NE(stack, nullptr);
+    auto* page = dynamic_cast<SteppedPage*>(stack->top());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->renders, 1);
+    EXPECT_FALSE(page->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_EQ(stack->indexOf(page), -1);
+    EXPECT_EQ(host->currentPage(), dashboard);
+    EXPECT_TRUE(dashboard->isVisible());
+
+    // Then one turn after another: styled, put in its stack, shown; the dashboard meanwhile.
+    int turn = 0;
+    int styled = -1;
+    int placed = -1;
+    for (; !page->isVisible() && turn < 10; ++turn) {
+        if (styled < 0 && page->testAttribute(Qt::WA_WState_Polished))
+            styled = turn;
+        if (placed < 0 && stack->indexOf(page) >= 0)
+            placed = turn;
+        EXPECT_EQ(host->currentPage(), dashboard);
+        EXPECT_TRUE(dashboard->isVisible());
+        EXPECT_EQ(page->shows, 0);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(styled, 1);
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(turn, 2);
+    EXPECT_EQ(host->currentPage(), page);
+    EXPECT_EQ(host->navigationShell()->currentIndex(), 3);
+    EXPECT_FALSE(dashboard->isVisible());
+    EXPECT_EQ(page->renders, 1);
+
+    // Kept in its branch, the page shows again at once.
+    go(QStringLiteral("/"));
+    host->router().go(QStringLiteral("/one-shot"));
+    EXPECT_EQ(host->currentPage(), page);
+    EXPECT_TRUE(page->isVisible());
+}
+
+TEST_F(RouterHostTest, ANewerVisitWinsOverAPageStillOpeningInSteps)
+{
+    // Whatever step the opening is at when the user goes elsewhere: back to the page on
+    // screen, or to another branch, and then to the planner again.
+    for (const int turns : {0, 1, 2}) {
+        for (const char* elsewhere : {"/", "/combat"}) {
+            SCOPED_TRACE(testing::Message() << turns << " " << elsewhere);
+            makeHost(SessionStatus::signedIn, steppedOneShot());
+            go(QStringLiteral("/"));
+            host->router().go(QStringLiteral("/one-shot"));
+            QPointer<SteppedPage> page =
+                dynamic_cast<SteppedPage*>(host->navigationShell()->branch(3)->top());
+            ASSERT_FALSE(page.isNull());
+            for (int i = 0; i < turns; ++i)
+                QCoreApplication::processEvents();
+            const bool shownAlready = page->isVisible();
+            host->router().go(QString::fromLatin1(elsewhere));
+            settle();
+            EXPECT_EQ(host->navigationShell()->currentIndex(), elsewhere == QLatin1String("/") ? 0 : 4);
+            // Never shown over the newer location.
+            EXPECT_FALSE(page->isVisible());
+            if (!shownAlready) {
+                EXPECT_EQ(page->shows, 0);
+            }
+            // The planner again: the page made first, finished meanwhile, shows at once.
+            host->router().go(QStringLiteral("/one-shot"));
+            EXPECT_EQ(host->currentPage(), page.data());
+            EXPECT_TRUE(page->isVisible());
+            EXPECT_EQ(host->navigationShell()->branch(3)->pages().size(), 1);
+            host.reset();
+            settle();
+        }
+    }
+}
+
+TEST_F(RouterHostTest, APageOpenedTwiceWhileItOpensInStepsShowsOnce)
+{
+    makeHost(SessionStatus::signedIn, steppedOneShot());
+    go(QStringLiteral("/"));
+    host->router().go(QStringLiteral("/one-shot"));
+    RoutePage* page = host->navigationShell()->branch(3)->top();
+    // A second link to it in the same turn, with another query: the same page, handed it.
+    host->router().go(QStringLiteral("/one-shot?again=1"));
+    settle();
+    EXPECT_EQ(host->currentPage(), page);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->location().queryValue(QStringLiteral("again")), QStringLiteral("1"));
 }
 
 } // namespace

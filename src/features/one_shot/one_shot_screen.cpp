@@ -160,6 +160,8 @@ OneShotScreen::OneShotScreen(StateContainer& container, PageRoute route, QWidget
       m_state(container.read(platformProvider).clock().localNow().toDateTime().date())
 {
     setObjectName(QStringLiteral("OneShotScreen"));
+    // Made, styled and laid out in one turn, the page takes more than a frame.
+    openInSteps();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     buildBody();
@@ -558,6 +560,12 @@ void OneShotScreen::render()
     }
     if (m_characters && m_characters->state().hasData()) {
         const std::vector<Character>& characters = m_characters->state().data();
+        // Nothing reads a summary before the party card is made, a few turns on: the walk
+        // over every row waits for it, unless rows are plainly missing, which the workers
+        // then start on at once.
+        const auto& cache = m_summaries->cache();
+        if (!m_partyBody && (cache.busy() || cache.size() >= qsizetype(characters.size())))
+            return;
         // In the character list's own order: a cache keeps one order, and the list's page
         // finds them up to date after this. Asked before the card is made, so that workers
         // start on the rows while the page paints.

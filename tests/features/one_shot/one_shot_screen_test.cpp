@@ -1,3 +1,6 @@
+#include "app/navigation_shell.h"
+#include "app/page_stack.h"
+#include "app/router_host.h"
 #include "data/sheet/sheet_data.h"
 #include "data/store/app_database.h"
 #include "features/characters/list/character_row_summary.h"
@@ -6,6 +9,7 @@
 #include "features/one_shot/hook_presets.h"
 #include "features/one_shot/one_shot_screen.h"
 #include "features/one_shot/one_shot_screen_state.h"
+#include "state/router_state.h"
 #include "support/scoped_time_zone.h"
 #include "support/ui/screen_fixture.h"
 #include "support/ui/screenshot.h"
@@ -607,6 +611,41 @@ TEST_F(OneShotScreenTest, TheFirstScreenComesFirstAndWhatIsBelowFollowsWithoutMo
         ASSERT_NE(date, nullptr);
         EXPECT_TRUE(date->isAncestorOf(QApplication::focusWidget()) || date == QApplication::focusWidget());
     }
+}
+
+TEST_F(OneShotScreenTest, TheClicksTurnLeavesThePageOnScreenUntilThePlannerIsReady)
+{
+    startSignedIn();
+    pc(QStringLiteral("Aria"));
+    settle();
+    RoutePage* dashboard = currentPage();
+    ASSERT_NE(dashboard, nullptr);
+    state().read(routerProvider).go(QStringLiteral("/one-shot"));
+    // Made and filled out of sight; the page on screen stays until the planner is styled and
+    // put in place, a turn or two.
+    EXPECT_EQ(currentPage(), dashboard);
+    EXPECT_TRUE(dashboard->isVisible());
+    auto* page = qobject_cast<OneShotScreen*>(routerHost().navigationShell()->branch(3)->top());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isVisible());
+    int turns = 0;
+    ASSERT_TRUE(turnsUntil([&] { return ++turns, page->isVisible(); }));
+    EXPECT_EQ(turns, 3);
+    EXPECT_EQ(currentPage(), page);
+    EXPECT_FALSE(dashboard->isVisible());
+    // It takes typing at once, and the user goes back and forth as before.
+    auto* title = page->findChild<AppTextField*>(QStringLiteral("oneShotTitle"));
+    ASSERT_NE(title, nullptr);
+    title->lineEdit()->setFocus();
+    title->lineEdit()->selectAll();
+    QTest::keyClicks(title->lineEdit(), QStringLiteral("Night"));
+    QTest::keyClick(title->lineEdit(), Qt::Key_Tab);
+    EXPECT_EQ(page->state().title, QStringLiteral("Night"));
+    go(QStringLiteral("/"));
+    EXPECT_EQ(currentPage(), dashboard);
+    go(QStringLiteral("/one-shot"));
+    EXPECT_EQ(currentPage(), page);
+    EXPECT_EQ(title->text(), QStringLiteral("Night"));
 }
 
 // Counts the style changes each widget takes: one for each time it joins a parent that is
