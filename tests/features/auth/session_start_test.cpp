@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace rurevuru {
@@ -20,6 +21,25 @@ QString shownPage(const RouterHost& host)
     return host.currentPage() != nullptr ? host.currentPage()->objectName() : QString();
 }
 
+// A window on a fresh store, at the sign-in page, with an account on the server.
+std::unique_ptr<RouterHost> atSignIn(test::SessionRig& rig)
+{
+    rig.server.service().addUser("gm@example.com", "gamemaster", "pw");
+    auto host = std::make_unique<RouterHost>(*rig.container);
+    host->resize(1200, 800);
+    host->show();
+    rig.restored();
+    QCoreApplication::processEvents();
+    return host;
+}
+
+void signIn(LoginScreen& login)
+{
+    login.loginField()->setText(QStringLiteral("gamemaster"));
+    login.passwordField()->setText(QStringLiteral("pw"));
+    QTest::mouseClick(login.loginButton(), Qt::LeftButton);
+}
+
 // From a fresh store to the dashboard through the sign-in page, then two more starts:
 // one that restores the session from the server, one with the server gone that starts
 // offline as the cached account; neither shows the sign-in page while it restores.
@@ -27,18 +47,10 @@ TEST(SessionStarts, SignInOnceThenRestoreThenStartOfflineAsTheCachedAccount)
 {
     test::SessionRig rig;
     ASSERT_TRUE(rig.started);
-    rig.server.service().addUser("gm@example.com", "gamemaster", "pw");
-
-    auto host = std::make_unique<RouterHost>(*rig.container);
-    host->resize(1200, 800);
-    host->show();
-    rig.restored();
-    QCoreApplication::processEvents();
+    auto host = atSignIn(rig);
     auto* login = qobject_cast<LoginScreen*>(host->currentPage());
     ASSERT_NE(login, nullptr);
-    login->loginField()->setText(QStringLiteral("gamemaster"));
-    login->passwordField()->setText(QStringLiteral("pw"));
-    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+    signIn(*login);
     ASSERT_TRUE(
         QTest::qWaitFor([&host] { return host->router().location().path == QStringLiteral("/"); }, 10000));
     host.reset();
@@ -73,12 +85,7 @@ TEST(SessionStarts, ASignInMakesTheShellAndTheDashboardInTurnsAfterThePullsApply
 {
     test::SessionRig rig;
     ASSERT_TRUE(rig.started);
-    rig.server.service().addUser("gm@example.com", "gamemaster", "pw");
-    auto host = std::make_unique<RouterHost>(*rig.container);
-    host->resize(1200, 800);
-    host->show();
-    rig.restored();
-    QCoreApplication::processEvents();
+    auto host = atSignIn(rig);
     auto* login = qobject_cast<LoginScreen*>(host->currentPage());
     ASSERT_NE(login, nullptr);
 
@@ -106,9 +113,7 @@ TEST(SessionStarts, ASignInMakesTheShellAndTheDashboardInTurnsAfterThePullsApply
         pulled = pass;
         QTimer::singleShot(0, host.get(), tick);
     });
-    login->loginField()->setText(QStringLiteral("gamemaster"));
-    login->passwordField()->setText(QStringLiteral("pw"));
-    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+    signIn(*login);
     ASSERT_TRUE(QTest::qWaitFor([&dashboard] { return dashboard >= 0; }, 10000));
     // Two passes at least for the lists, one to make the shell, one to style it, one to
     // make the dashboard and one to style it.

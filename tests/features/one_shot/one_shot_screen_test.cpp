@@ -13,6 +13,7 @@
 #include "support/scoped_time_zone.h"
 #include "support/ui/screen_fixture.h"
 #include "support/ui/screenshot.h"
+#include "support/ui/style_changes.h"
 #include "theme/app_theme.h"
 #include "theme/theme_controller.h"
 #include "ui/list_row_roles.h"
@@ -34,7 +35,6 @@
 
 #include <sqlite3.h>
 
-#include <unordered_map>
 
 namespace rurevuru {
 namespace {
@@ -648,44 +648,12 @@ TEST_F(OneShotScreenTest, TheClicksTurnLeavesThePageOnScreenUntilThePlannerIsRea
     EXPECT_EQ(title->text(), QStringLiteral("Night"));
 }
 
-// Counts the style changes each widget takes: one for each time it joins a parent that is
-// already styled, which re-matches the whole style sheet for it once it is polished.
-class OneShotStyleChanges : public QObject
-{
-public:
-    OneShotStyleChanges() { qApp->installEventFilter(this); }
-    ~OneShotStyleChanges() override { qApp->removeEventFilter(this); }
-    int mostTakenBy(const QWidget* root) const
-    {
-        int most = 0;
-        for (const QWidget* widget : root->findChildren<QWidget*>()) {
-            const auto it = m_counts.find(widget);
-            most = std::max(most, it == m_counts.end() ? 0 : it->second);
-        }
-        return most;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::StyleChange) {
-            // A widget made later at the address of one deleted meanwhile starts afresh.
-            if (m_counts[watched]++ == 0)
-                connect(watched, &QObject::destroyed, this, [this, watched] { m_counts.erase(watched); });
-        }
-        return false;
-    }
-
-private:
-    std::unordered_map<const QObject*, int> m_counts;
-};
-
 TEST_F(OneShotScreenTest, EachWidgetIsMadeInItsPlaceAndStyledOnce)
 {
     startSignedIn();
     pc(QStringLiteral("Aria"));
     settle();
-    OneShotStyleChanges changes;
+    test::StyleChanges changes;
     OneShotScreen* page = open();
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->partyView(), nullptr);

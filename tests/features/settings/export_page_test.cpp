@@ -8,6 +8,7 @@
 #include "features/settings/export_checklist.h"
 #include "features/settings/export_page.h"
 #include "state/character_providers.h"
+#include "support/ui/style_changes.h"
 #include "theme/text_label.h"
 #include "ui/list_row_view.h"
 #include "widgets/admin_empty.h"
@@ -18,8 +19,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <unordered_map>
 
 namespace rurevuru {
 namespace {
@@ -220,44 +219,12 @@ protected:
     QTemporaryDir m_dir;
 };
 
-// Counts the style changes each widget takes: one for each time it joins a parent that is
-// already styled, which re-matches the whole style sheet for it once it is polished.
-class ExportStyleChanges : public QObject
-{
-public:
-    ExportStyleChanges() { qApp->installEventFilter(this); }
-    ~ExportStyleChanges() override { qApp->removeEventFilter(this); }
-    int mostTakenBy(const QWidget* root) const
-    {
-        int most = 0;
-        for (const QWidget* widget : root->findChildren<QWidget*>()) {
-            const auto it = m_counts.find(widget);
-            most = std::max(most, it == m_counts.end() ? 0 : it->second);
-        }
-        return most;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::StyleChange) {
-            // A widget made later at the address of one deleted meanwhile starts afresh.
-            if (m_counts[watched]++ == 0)
-                connect(watched, &QObject::destroyed, this, [this, watched] { m_counts.erase(watched); });
-        }
-        return false;
-    }
-
-private:
-    std::unordered_map<const QObject*, int> m_counts;
-};
-
 TEST_F(ExportPageTest, EachWidgetIsMadeInItsPlaceAndStyledAboutOnce)
 {
     startSignedIn();
     addCharacter(QStringLiteral("Ada"));
     settle();
-    ExportStyleChanges changes;
+    test::StyleChanges changes;
     ExportPage* page = open();
     ASSERT_NE(page, nullptr);
     // Made inside its final parent, a widget is styled as it is made (a list's own parts once

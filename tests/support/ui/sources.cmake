@@ -8,6 +8,7 @@ set(sources
   screen_fixture.h
   screenshot.cpp
   screenshot.h
+  style_changes.h
   table_rows.cpp
   table_rows.h
   widget_driver.cpp

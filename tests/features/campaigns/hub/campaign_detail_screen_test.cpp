@@ -16,6 +16,7 @@
 #include "state/store_providers.h"
 #include "support/fake_stream_source.h"
 #include "support/ui/screen_fixture.h"
+#include "support/ui/style_changes.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
 #include "widgets/admin_table.h"
@@ -36,7 +37,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 
 namespace rurevuru {
 namespace {
@@ -93,42 +93,10 @@ protected:
     Campaign campaign;
 };
 
-// Counts the style changes each widget takes while it is watched.
-class StyleChanges : public QObject
-{
-public:
-    StyleChanges() { qApp->installEventFilter(this); }
-    ~StyleChanges() override { qApp->removeEventFilter(this); }
-    int mostTakenBy(const QWidget* root) const
-    {
-        int most = 0;
-        for (const QWidget* widget : root->findChildren<QWidget*>())
-            most = std::max(most, countFor(widget));
-        return most;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::StyleChange)
-            ++m_counts[watched];
-        return false;
-    }
-
-private:
-    int countFor(const QObject* object) const
-    {
-        const auto it = m_counts.find(object);
-        return it == m_counts.end() ? 0 : it->second;
-    }
-
-    std::unordered_map<const QObject*, int> m_counts;
-};
-
 TEST_F(CampaignDetailScreenTest, OpeningStylesEachWidgetAboutOnceNotAtEveryLevelItMoves)
 {
     startSignedIn();
-    StyleChanges changes;
+    test::StyleChanges changes;
     CampaignDetailScreen* page = openHub();
     ASSERT_NE(page, nullptr);
     // A widget is styled as it joins its parent and at most a level or two more while its

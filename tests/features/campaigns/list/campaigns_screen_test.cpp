@@ -8,6 +8,7 @@
 #include "state/store_providers.h"
 #include "support/fake_stream_source.h"
 #include "support/ui/screen_fixture.h"
+#include "support/ui/style_changes.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
 #include "widgets/activity_heatmap.h"
@@ -50,36 +51,10 @@ protected:
 
 TEST_F(CampaignsScreenTest, MadeBeneathAHubEachWidgetIsStyledAboutOnce)
 {
-    // Counts the style changes each widget under a root takes.
-    class StyleChanges : public QObject
-    {
-    public:
-        StyleChanges() { qApp->installEventFilter(this); }
-        ~StyleChanges() override { qApp->removeEventFilter(this); }
-        int mostTakenBy(const QWidget* root) const
-        {
-            int most = 0;
-            for (const QWidget* widget : root->findChildren<QWidget*>())
-                most = std::max(most, m_counts.value(widget));
-            return most;
-        }
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::StyleChange)
-                ++m_counts[watched];
-            return false;
-        }
-
-    private:
-        QHash<const QObject*, int> m_counts;
-    };
-
     startSignedIn();
     const Campaign campaign =
         db().createCampaign(QStringLiteral("Hollow Crown"), QString(), QStringLiteral("{}"));
-    StyleChanges changes;
+    test::StyleChanges changes;
     go(QStringLiteral("/campaigns/") + campaign.uuid);
     CampaignsScreen* list = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (list = window().findChild<CampaignsScreen*>()) != nullptr; }));
