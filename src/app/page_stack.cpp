@@ -144,13 +144,10 @@ void PageStack::makeNextBeneath()
     }
     // The page Back goes to first.
     for (qsizetype i = m_held.size() - 1; i >= 0; --i) {
-        if (m_held[i].page != nullptr)
-            continue;
-        if (!makeHeld(i)) {
-            m_held.removeAt(i);
-            m_placed = std::min(m_placed, m_held.size());
+        if (m_held[i].page == nullptr) {
+            makeOrForget(i);
+            break;
         }
-        break;
     }
     if (makingBeneath())
         m_beneath.start();
@@ -158,13 +155,17 @@ void PageStack::makeNextBeneath()
 
 void PageStack::makeBeneath()
 {
-    for (qsizetype i = m_held.size() - 1; i >= 0; --i) {
-        if (!makeHeld(i)) {
-            m_held.removeAt(i);
-            m_placed = std::min(m_placed, m_held.size());
-        }
-    }
+    for (qsizetype i = m_held.size() - 1; i >= 0; --i)
+        makeOrForget(i);
     m_beneath.stop();
+}
+
+void PageStack::makeOrForget(qsizetype index)
+{
+    if (makeHeld(index))
+        return;
+    m_held.removeAt(index);
+    m_placed = std::min(m_placed, m_held.size());
 }
 
 bool PageStack::makingBeneath() const

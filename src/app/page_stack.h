@@ -61,6 +61,9 @@ private:
     void makeFrom(qsizetype index, const QList<PageEntry>& entries, const Location& location, bool place);
     // Makes the page at `index` if it is still to be made; false when it cannot be made.
     bool makeHeld(qsizetype index);
+    // Makes the page at `index` if it is still to be made, or leaves it out of the stack when
+    // it cannot be made.
+    void makeOrForget(qsizetype index);
     // Makes every page still to be made beneath.
     void makeBeneath();
     // Makes the next page still to be made beneath, unless the top page is still making itself.

@@ -28,16 +28,17 @@ using rows::readFirst;
 using rows::readRecords;
 using rows::writtenAsStored;
 
-// Lists of rows that carry whole documents are sorted by their keys alone: SQLite's sorter
-// would otherwise carry every document through the sort, spilling to a temporary file once
-// they outgrow its memory. `orderSql` selects the ids in list order, `rowsSql` the same rows
-// unsorted; both take the same parameters.
-template <typename Record, typename... Values>
-std::vector<Record> readSorted(sqlite3* db, std::string_view orderSql, std::string_view rowsSql,
-                               const Values&... values)
+// A list's records put in list order from two reads: the ids in list order first, then the
+// rows in any order, each put at its id's place.
+template <typename Record> struct ListPlaces
 {
-    // (id, place in the list), sorted by id; of two equal ids the first place is kept.
+    // (id, place in the list), sorted by id; of two equal ids the first place is kept, and the
+    // places of repeated ids stay empty.
     std::vector<std::pair<std::int64_t, std::size_t>> position;
+    std::vector<std::optional<Record>> placed;
+
+    template <typename... Values>
+    void readOrder(sqlite3* db, std::string_view orderSql, const Values&... values)
     {
         Statement order(db, orderSql);
         order.bindAll(values...);
@@ -46,21 +47,17 @@ std::vector<Record> readSorted(sqlite3* db, std::string_view orderSql, std::stri
             if (id.isInt())
                 position.emplace_back(id.toInt(), position.size());
         }
+        placed.resize(position.size());
+        std::stable_sort(position.begin(), position.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        position.erase(std::unique(position.begin(), position.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       position.end());
     }
-    // Both statements select the same rows: with no ids there is nothing to read.
-    if (position.empty())
-        return {};
-    // Places of repeated ids stay empty and are skipped below.
-    std::vector<std::optional<Record>> placed(position.size());
-    std::stable_sort(position.begin(), position.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    position.erase(std::unique(position.begin(), position.end(),
-                               [](const auto& a, const auto& b) { return a.first == b.first; }),
-                   position.end());
-    Statement rows(db, rowsSql);
-    rows.bindAll(values...);
-    while (rows.step()) {
-        const RowMap row = rows.row();
+
+    // Puts the row's record at its place, if the order holds its id; gives the id.
+    std::int64_t place(const RowMap& row)
+    {
         Record record = Record::fromMap(row); // checks the id column too
         const std::int64_t id = columnOf(row, "id").toInt();
         const auto at =
@@ -68,14 +65,39 @@ std::vector<Record> readSorted(sqlite3* db, std::string_view orderSql, std::stri
                              [](const auto& entry, std::int64_t key) { return entry.first < key; });
         if (at != position.end() && at->first == id)
             placed[at->second] = std::move(record);
+        return id;
     }
-    std::vector<Record> records;
-    records.reserve(placed.size());
-    for (auto& slot : placed) {
-        if (slot)
-            records.push_back(std::move(*slot));
+
+    std::vector<Record> take()
+    {
+        std::vector<Record> records;
+        records.reserve(placed.size());
+        for (auto& slot : placed) {
+            if (slot)
+                records.push_back(std::move(*slot));
+        }
+        return records;
     }
-    return records;
+};
+
+// Lists of rows that carry whole documents are sorted by their keys alone: SQLite's sorter
+// would otherwise carry every document through the sort, spilling to a temporary file once
+// they outgrow its memory. `orderSql` selects the ids in list order, `rowsSql` the same rows
+// unsorted; both take the same parameters.
+template <typename Record, typename... Values>
+std::vector<Record> readSorted(sqlite3* db, std::string_view orderSql, std::string_view rowsSql,
+                               const Values&... values)
+{
+    ListPlaces<Record> list;
+    list.readOrder(db, orderSql, values...);
+    // Both statements select the same rows: with no ids there is nothing to read.
+    if (list.position.empty())
+        return {};
+    Statement rows(db, rowsSql);
+    rows.bindAll(values...);
+    while (rows.step())
+        list.place(rows.row());
+    return list.take();
 }
 
 // Inserts an imported row as it stands. Only the table's own column names ever reach the
@@ -264,27 +286,14 @@ constexpr std::string_view kCharacterOrderSql =
 struct CharactersReadAhead
 {
     StoreStamp stamp;
-    // (id, place in the list), sorted by id.
-    std::vector<std::pair<std::int64_t, std::size_t>> position;
-    std::vector<std::optional<Character>> placed;
+    ListPlaces<Character> list;
     std::int64_t readThrough = std::numeric_limits<std::int64_t>::min();
     bool complete = false;
 
     void readOrder(sqlite3* db)
     {
-        Statement order(db, kCharacterOrderSql);
-        order.bindAll(flag(false));
-        while (order.step()) {
-            const SqlValue id = order.column(0);
-            if (id.isInt())
-                position.emplace_back(id.toInt(), position.size());
-        }
-        placed.resize(position.size());
-        std::sort(position.begin(), position.end());
-        position.erase(std::unique(position.begin(), position.end(),
-                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
-                       position.end());
-        complete = position.empty();
+        list.readOrder(db, kCharacterOrderSql, flag(false));
+        complete = list.position.empty();
     }
 
     void readRows(sqlite3* db, int rows)
@@ -294,30 +303,13 @@ struct CharactersReadAhead
         statement.bindAll(flag(false), readThrough, std::int64_t(rows));
         int read = 0;
         while (statement.step()) {
-            const RowMap row = statement.row();
-            Character record = Character::fromMap(row);
-            const std::int64_t id = columnOf(row, "id").toInt();
-            readThrough = id;
+            readThrough = list.place(statement.row());
             ++read;
-            const auto at =
-                std::lower_bound(position.begin(), position.end(), id,
-                                 [](const auto& entry, std::int64_t key) { return entry.first < key; });
-            if (at != position.end() && at->first == id)
-                placed[at->second] = std::move(record);
         }
-        complete = read < rows || readThrough >= position.back().first;
+        complete = read < rows || readThrough >= list.position.back().first;
     }
 
-    std::vector<Character> take()
-    {
-        std::vector<Character> records;
-        records.reserve(placed.size());
-        for (auto& slot : placed) {
-            if (slot)
-                records.push_back(std::move(*slot));
-        }
-        return records;
-    }
+    std::vector<Character> take() { return list.take(); }
 };
 
 // --- Characters ---

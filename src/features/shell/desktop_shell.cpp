@@ -36,21 +36,23 @@ DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWid
     m_topBar = new TopBar(container, shell, false, this);
 
     m_row = new QHBoxLayout(this);
-    auto* row = m_row;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(m_sidebar);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_row->addWidget(m_sidebar);
     m_column = new QVBoxLayout;
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->addWidget(m_banner);
     m_column->addWidget(new BackupOfferBanner(container, this));
     m_column->addWidget(m_topBar);
-    row->addLayout(m_column, 1);
+    m_row->addLayout(m_column, 1);
     // A frame made out of sight (the window's first, at a start or a sign-in) is shown a few
     // turns later: its rail comes in the next turn, so that no one turn makes and styles all.
     if (parent != nullptr && !parent->isVisible())
-        QTimer::singleShot(0, this, [this] { addPinsRail(); });
+        QTimer::singleShot(0, this, [this] {
+            addPinsRail();
+            refresh();
+        });
     else
         addPinsRail();
     refresh();
@@ -58,11 +60,8 @@ DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWid
 
 void DesktopShell::addPinsRail()
 {
-    if (m_pinsRail != nullptr)
-        return;
     m_pinsRail = new PinsRail(m_container, this);
     m_row->addWidget(m_pinsRail);
-    refresh();
 }
 
 void DesktopShell::setPage(QWidget* page)

@@ -267,11 +267,6 @@ bool CampaignDetailScreen::eventFilter(QObject* watched, QEvent* event)
     return RoutePage::eventFilter(watched, event);
 }
 
-bool CampaignDetailScreen::sessionsHeld() const
-{
-    return m_sessionsCard != nullptr && m_sessionsCard->rowsHeld();
-}
-
 bool CampaignDetailScreen::releaseSessions()
 {
     if (m_sessionsCard == nullptr)

@@ -100,10 +100,9 @@ private:
     QWidget* sectionTrailing(const CampaignHubSection& section);
     // Makes the next section card at the end of the column; false once none is left.
     bool buildNextSection();
-    // Makes the sessions' rows if they wait, then the sections below the first screen, a few
-    // each turn, then the danger zone.
+    // Makes the sessions' rows if they wait, then the section cards, a few each turn, then the
+    // danger zone.
     void buildMore();
-    bool sessionsHeld() const;
     // Lets the sessions' rows be made; whether they had been waiting.
     bool releaseSessions();
     void closeColumn();
