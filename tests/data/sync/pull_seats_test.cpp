@@ -193,8 +193,8 @@ TEST_F(PullSeats, WithoutAMemoryOfTheServersSeatsEveryStoredSeatStays)
         EXPECT_EQ(seats(), (QStringList{"k1|<null>|Old|player", "k1|c1|Ann|player"})) << c.name;
     }
     // An import or a cleared account forgets what the pull knew of the lists, not of the seats.
-    schema::forgetPullMemory(db().ready());
     EXPECT_TRUE(pull(account({"k1"}, {{"k1", "", "Dee", "player"}})));
+    schema::forgetPullMemory(db().ready());
     EXPECT_TRUE(pull(account({"k1"}, {})));
     EXPECT_EQ(seats(), (QStringList{"k1|<null>|Old|player", "k1|c1|Ann|player"}));
 }
