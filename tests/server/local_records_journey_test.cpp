@@ -32,7 +32,8 @@ TEST(LocalRecordsJourney, SeatsAndImportedCopiesOutlivePullsAndReachTheServer)
     if (!ServerProcess::available())
         GTEST_SKIP() << "the server program is not part of this build";
     ServerProcess process;
-    const QString password = process.addAccount(QStringLiteral("alice@example.test"), QStringLiteral("alice"));
+    const QString password =
+        process.addAccount(QStringLiteral("alice@example.test"), QStringLiteral("alice"));
     ASSERT_TRUE(process.start());
     SessionRig rig;
     rig.pointAt(process.siteRoot());
