@@ -150,6 +150,7 @@ set(sources
   sync/pull_apply.h
   sync/pull_apply_campaigns.cpp
   sync/pull_apply_encounters.cpp
+  sync/pull_apply_members.cpp
   sync/pull_fingerprint.cpp
   sync/pull_fingerprint.h
   sync/pull_memory.cpp

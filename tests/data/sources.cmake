@@ -62,6 +62,7 @@ set(sources
   sync/pull_campaigns_test.cpp
   sync/pull_memory_test.cpp
   sync/pull_passed_over_test.cpp
+  sync/pull_seats_test.cpp
   sync/pull_test_support.h
   sync/pull_writes_test.cpp
   sync/pulled_account_test.cpp

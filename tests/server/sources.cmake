@@ -5,6 +5,7 @@ set(sources
   failing_storage.h
   http_connection_stream_test.cpp
   hub_pictures_test.cpp
+  local_records_journey_test.cpp
   member_spans_test.cpp
   push_stored_reads_test.cpp
   reply_spool_test.cpp

@@ -195,8 +195,6 @@ int importCharacters(AppDatabase& db, const Json& list, IdentifierMap& ids, cons
         row["is_archived"] = std::int64_t(isTrue(json::member(element, "is_archived")));
         row["sheet_json"] = documentField(element, "sheet_json", "sheet");
         db.insertCharacterCopy(row);
-        // Queued like a new character, so the copy reaches the server and outlives the next pull.
-        db.enqueueOutbox(QStringLiteral("character"), uuid);
         return name;
     });
 }
@@ -211,7 +209,6 @@ int importCampaigns(AppDatabase& db, const Json& list, IdentifierMap& ids, const
         row["notes"] = textField(element, "notes");
         row["data_json"] = documentField(element, "data_json", "data");
         db.insertCampaignCopy(row);
-        db.enqueueOutbox(QStringLiteral("campaign"), uuid);
         return name;
     });
 }

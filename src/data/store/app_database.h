@@ -159,7 +159,7 @@ public:
     // Flips the flag the record holds, not the stored one.
     void toggleFavorite(const Character& character);
     void archiveCharacter(const Character& character, bool archived = true);
-    // Inserts an imported row as it is; queues nothing.
+    // Inserts an imported row as it is and queues it like a new character (or campaign, below).
     void insertCharacterCopy(const RowMap& row);
     std::unique_ptr<LiveQuery<std::vector<Character>>> watchCharacters(bool npcs = false);
     // Reads the list watchCharacters() loads (the characters, not the NPCs) ahead of its first

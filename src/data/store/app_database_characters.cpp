@@ -404,6 +404,7 @@ void AppDatabase::insertCharacterCopy(const RowMap& row)
 {
     insertRowCopy(ready(), "characters", characterColumns, row);
     notify({StoreTable::characters});
+    enqueueOutbox(characterType, columnOf(row, "uuid").textForm());
 }
 
 std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchCharacters(bool npcs)
@@ -575,6 +576,7 @@ void AppDatabase::insertCampaignCopy(const RowMap& row)
 {
     insertRowCopy(ready(), "campaigns", campaignColumns, row);
     notify({StoreTable::campaigns});
+    enqueueOutbox(campaignType, columnOf(row, "uuid").textForm());
 }
 
 std::unique_ptr<LiveQuery<std::vector<Campaign>>> AppDatabase::watchCampaigns()

@@ -339,7 +339,7 @@ void createPullMemory(sqlite3* db)
 void forgetPullMemory(sqlite3* db)
 {
     if (hasObject(db, "table", "pull_memory"))
-        execSql(db, "DELETE FROM pull_memory");
+        Statement(db, "DELETE FROM pull_memory WHERE list <> ?").bindAll(std::int64_t(pulledSeatsRow)).run();
 }
 
 void upgradeCalendarSessionsMeta(sqlite3* db)

@@ -26,7 +26,8 @@ void createRowsChangedHere(sqlite3* db);
 // in the same statement as any write to its list's tables. Made when missing at every open;
 // when any of its triggers was missing, everything kept is forgotten.
 void createPullMemory(sqlite3* db);
-// Forgets everything kept (an import, the account's data cleared, an upgrade).
+// Forgets everything kept (an import, the account's data cleared, an upgrade), except which
+// seats were the server's: no write here makes a server's seat this device's own.
 void forgetPullMemory(sqlite3* db);
 
 // The tables each kept list stands for, by the list's number.
@@ -40,6 +41,9 @@ inline constexpr PullMemoryTable pullMemoryTables[] = {
     {"combat_logs", 2}, {"campaign_members", 3}, {"npcs", 4},         {"calendar_sessions", 5},
     {"entity_pins", 6}, {"contacts", 7},         {"shared_items", 8}, {"notifications", 9},
 };
+// The row of pull_memory that holds the seats the server listed, as the last apply left them;
+// no trigger forgets it.
+inline constexpr int pulledSeatsRow = 100;
 
 // Column additions of later versions. Each addition runs on its own and a failing one
 // (usually because the column is already there) is skipped.

@@ -135,10 +135,14 @@ StoreTables PullApply::run(const Json& snapshot, const std::vector<TakenRow>& ta
 {
     readQueued(taken);
     readLocal();
+    m_memory = memory;
     const bool remembers = memory && fingerprints;
     // Whether the store holds the list as the last apply left it, and the server's is the same.
+    // Seats added here of a campaign this apply deleted go with it, whatever the server's seats.
     const auto unchanged = [&](PulledList list) {
         if (!remembers || keptLocal(list))
+            return false;
+        if (list == PulledList::members && !campaignsGone().isEmpty())
             return false;
         const Fingerprint* pulled = memory->pulled(list);
         return pulled && *pulled == fingerprints->of(list);
@@ -173,6 +177,9 @@ StoreTables PullApply::run(const Json& snapshot, const std::vector<TakenRow>& ta
          [&] { applyPulledEncounters(mapList(campaignList)); });
     list(PulledList::members, {StoreTable::campaignMembers},
          [&] { members(member(snapshot, "campaign_members")); });
+    // Outside the step: what is kept is no change to the seats.
+    if (memory && m_serverSeats)
+        memory->keepServerSeats(*m_serverSeats);
     list(PulledList::npcs, {StoreTable::npcs},
          [&] { npcs(member(snapshot, "npcs"), known(PulledList::npcs)); });
     list(PulledList::sessions, {StoreTable::calendarSessions},
@@ -338,22 +345,6 @@ void PullApply::writeLocalCharacter(const RowMap& row, const QString& uuid)
                        orDefault(columnOf(row, "is_archived"), 0),
                        orDefault(columnOf(row, "sheet_json"), "{}"), columnOf(row, "created_at"),
                        columnOf(row, "updated_at"));
-}
-
-// --- Campaign members ---
-
-void PullApply::members(const Json& list)
-{
-    WholeTable table(m_db, "campaign_members", {"campaign_uuid", "character_uuid", "display_name", "role"});
-    for (const Json* row : mapList(list)) {
-        const QString campaign = identifier(member(*row, "campaign_uuid"));
-        if (campaign.isEmpty() || m_queuedCampaigns.isDeleted(campaign))
-            continue;
-        table.add({campaign, optionalIdentifier(member(*row, "character_uuid")),
-                   text(member(*row, "display_name"), QStringLiteral("Player")),
-                   text(member(*row, "role"), QStringLiteral("player"))});
-    }
-    table.write();
 }
 
 // --- NPCs ---

@@ -147,7 +147,10 @@ private:
     void writeCampaign(const Json& row, const QString& uuid);
     void writeLocalCampaign(const RowMap& row, const QString& uuid, const QString& dataJson);
 
+    // Seats (pull_apply_members.cpp): the server's beside the ones added here.
     void members(const Json& list);
+    // Campaigns this apply deleted, by trimmed uuid.
+    const QSet<QString>& campaignsGone();
 
     void npcs(const Json& list, const std::optional<KnownRows>& known);
     void writeNpc(const Json& row, const QString& uuid, bool whole);
@@ -188,6 +191,10 @@ private:
     LocalCopies m_local;
     LocalTimeWriter m_localTimes;
     StoreTables m_written;
+    PullMemory* m_memory = nullptr;
+    std::optional<QSet<QString>> m_campaignsGone;
+    // The seats the members step stored as the server's, to be kept once the step is done.
+    std::optional<QSet<QString>> m_serverSeats;
 
     KeyedRows m_characters;
     KeyedRows m_campaigns;

@@ -1,7 +1,10 @@
 #include "data/sync/pull_memory.h"
 
+#include "data/json/json_util.h"
 #include "data/store/schema.h"
 #include "data/store/sqlite_statement.h"
+
+#include <QStringList>
 
 #include <cstring>
 #include <sqlite3.h>
@@ -44,7 +47,19 @@ bool take(const QByteArray& in, qsizetype& at, int bytes, std::uint64_t& value)
     return true;
 }
 
+Json seatValue(const SqlValue& value)
+{
+    return value.isNull() ? Json() : Json(value.textForm().toStdString());
+}
+
 } // namespace
+
+QString seatKey(const SqlValue& campaign, const SqlValue& character, const SqlValue& displayName,
+                const SqlValue& role)
+{
+    return json::dumpCompactQ(
+        Json::array({seatValue(campaign), seatValue(character), seatValue(displayName), seatValue(role)}));
+}
 
 QByteArray encodeRows(const RowFingerprints& rows)
 {
@@ -200,6 +215,47 @@ void PullMemory::keep(PulledList list, const Fingerprint& pulled, const RowFinge
 void PullMemory::forget(PulledList list)
 {
     Statement(m_db, "DELETE FROM pull_memory WHERE list = ?").bindAll(std::int64_t(list)).run();
+}
+
+std::optional<QSet<QString>> PullMemory::serverSeats()
+{
+    Statement read(m_db, "SELECT rows, rows_check, account FROM pull_memory WHERE list = ?");
+    read.bindAll(std::int64_t(schema::pulledSeatsRow));
+    if (!read.step() || !read.column(0).isBlob() || !read.column(1).isInt() ||
+        read.column(2).textForm() != m_account)
+        return std::nullopt;
+    const QByteArray bytes = read.column(0).toBlob();
+    if (checkOf(bytes) != read.column(1).toInt())
+        return std::nullopt;
+    const std::optional<Json> seats =
+        json::tryParse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!seats || !seats->is_array())
+        return std::nullopt;
+    QSet<QString> keys;
+    for (const Json& seat : *seats) {
+        if (!seat.is_array() || seat.size() != 4)
+            return std::nullopt;
+        keys.insert(json::dumpCompactQ(seat));
+    }
+    return keys;
+}
+
+void PullMemory::keepServerSeats(const QSet<QString>& seats)
+{
+    // In one order, so that the same seats are kept as the same bytes.
+    QStringList sorted(seats.cbegin(), seats.cend());
+    sorted.sort();
+    Json list = Json::array();
+    for (const QString& key : sorted)
+        list.push_back(json::parse(key));
+    const std::string text = json::dumpCompact(list);
+    const QByteArray bytes(text.data(), qsizetype(text.size()));
+    Statement(m_db,
+              "INSERT OR REPLACE INTO pull_memory (list, pulled, rows, rows_check, zone, account, version) "
+              "VALUES (?, ?, ?, ?, '', ?, ?)")
+        .bindAll(std::int64_t(schema::pulledSeatsRow), fingerprintBytes(fingerprintOf(list)), bytes,
+                 checkOf(bytes), m_account, std::int64_t(schema::currentVersion))
+        .run();
 }
 
 } // namespace rurevuru::pull

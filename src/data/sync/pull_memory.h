@@ -2,7 +2,10 @@
 
 #include "data/sync/pull_fingerprint.h"
 
+#include "data/store/sqlite_statement.h"
+
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -38,6 +41,12 @@ public:
     // Notes that the list's tables hold something of this device's own.
     void forget(PulledList list);
 
+    // The seats (seatKey) that the last apply stored as the server's, for this account; none
+    // when nothing is kept for it or the copy is damaged. Seats added here sit beside them in
+    // the same table, so this is kept apart from the lists and outlives writes to that table.
+    std::optional<QSet<QString>> serverSeats();
+    void keepServerSeats(const QSet<QString>& seats);
+
 private:
     struct Kept
     {
@@ -63,6 +72,11 @@ private:
     std::array<std::optional<Kept>, pulledListCount> m_lists;
     std::array<std::optional<Decoded>, pulledListCount> m_decoded;
 };
+
+// One seat as pulls compare seats: its campaign, character (none when NULL), display name and
+// role, as the compact JSON text of those four values.
+QString seatKey(const SqlValue& campaign, const SqlValue& character, const SqlValue& displayName,
+                const SqlValue& role);
 
 // The byte form row fingerprints are kept in, and its reading back; none when the bytes
 // are not one whole such form.

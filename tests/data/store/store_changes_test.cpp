@@ -145,7 +145,7 @@ TEST(StoreChanges, EveryWriteRunsTheQueriesOfTheTablesItTouchesAndNoOthers)
              w.store.db.insertCharacterCopy(
                  RowMap{{"uuid", "copy"}, {"name", "Copy"}, {"created_at", "x"}, {"updated_at", "x"}});
          },
-         {T::characters}},
+         {T::characters, T::syncOutbox}},
         {"createNpc", [](World& w) { w.store.db.createNpc("Smith", "{}"); }, {T::npcs, T::syncOutbox}},
         {"saveNpc",
          [](World& w) { w.store.db.saveNpc(w.npc, "{\"a\":1}", QStringLiteral("Captain")); },
@@ -166,7 +166,7 @@ TEST(StoreChanges, EveryWriteRunsTheQueriesOfTheTablesItTouchesAndNoOthers)
              w.store.db.insertCampaignCopy(
                  RowMap{{"uuid", "copy"}, {"name", "Copy"}, {"created_at", "x"}, {"updated_at", "x"}});
          },
-         {T::campaigns}},
+         {T::campaigns, T::syncOutbox}},
         // Sessions, pins, catalog
         {"createSession",
          [](World& w) {
@@ -282,11 +282,11 @@ TEST(StoreChanges, EveryWriteRunsTheQueriesOfTheTablesItTouchesAndNoOthers)
                  R"({"catalog_entries": [{"uuid": "x", "name": "X"}], "catalog_revision": 3})")));
          },
          {T::catalogEntries, T::catalogFavorites, T::appSettings}},
-        // The world's own records and its pin list are queued and stay; what the server no
-        // longer lists goes.
+        // The world's own records and its pin list are queued and stay, and so does its seat,
+        // added here; what the server no longer lists goes.
         {"applyRemotePull",
          [](World& w) { w.store.db.applyRemotePull(json::parse(std::string_view(R"({"characters": []})"))); },
-         {T::campaignMembers, T::contacts, T::sharedItems, T::notifications}},
+         {T::contacts, T::sharedItems, T::notifications}},
         {"importJson",
          [](World& w) {
              FakeFileDialogs dialogs;

@@ -105,8 +105,8 @@ TEST(StoreCharacters, EveryWriteGivesItsEventsAndOutboxKey)
                                        {"created_at", "2025-01-01T10:00:00.000"},
                                        {"updated_at", "2025-01-01T10:00:00.000"}});
          },
-         1,
-         {}},
+         2,
+         {"character/copy-1/upsert"}},
         {"createNpc",
          [](OpenStore& s, const Existing&) { s.db.createNpc("Guard", "{}"); },
          2,
@@ -140,8 +140,8 @@ TEST(StoreCharacters, EveryWriteGivesItsEventsAndOutboxKey)
                                       {"created_at", "2025-01-01T10:00:00.000"},
                                       {"updated_at", "2025-01-01T10:00:00.000"}});
          },
-         1,
-         {}},
+         2,
+         {"campaign/camp-copy/upsert"}},
         {"updateMissingCharacter",
          [](OpenStore& s, const Existing& e) {
              Character gone = e.character;
