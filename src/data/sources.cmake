@@ -148,6 +148,8 @@ set(sources
   sync/outbox_set_aside.h
   sync/pull_apply.cpp
   sync/pull_apply.h
+  sync/pull_apply_aside.cpp
+  sync/pull_apply_aside.h
   sync/pull_apply_campaigns.cpp
   sync/pull_apply_encounters.cpp
   sync/pull_fingerprint.cpp

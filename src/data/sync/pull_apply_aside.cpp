@@ -1,0 +1,265 @@
+#include "data/sync/pull_apply_aside.h"
+
+#include "data/store/futures.h"
+#include "data/store/rows_changed_here.h"
+#include "data/store/sqlite_statement.h"
+#include "data/store/statement_cache.h"
+#include "data/sync/pull_apply.h"
+#include "data/sync/pull_memory.h"
+#include "platform/clock.h"
+
+#include <QPromise>
+#include <QTimeZone>
+#include <QtConcurrent/QtConcurrentRun>
+#include <sqlite3.h>
+
+#include <optional>
+#include <utility>
+
+namespace rurevuru::pull {
+
+namespace {
+
+// Long enough for any write of the interface thread to finish; it holds the lock for one
+// turn at most.
+constexpr int kBusyTimeoutMs = 10000;
+
+sqlite3* openAside(const QString& file)
+{
+    sqlite3* db = nullptr;
+    // The file exists and is current: the interface thread opened it first. This connection
+    // is used by one thread only (sqlite3_interrupt is safe from any).
+    const int rc =
+        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string cause = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        throw DatabaseError("Could not open the local database for a pull: " + cause, rc);
+    }
+    try {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // The same durability and memory as the interface thread's connection; the file is
+        // already in WAL mode, which a connection cannot change while another has it open.
+        execSql(db, "PRAGMA synchronous = NORMAL");
+        execSql(db, "PRAGMA cache_size = -32768");
+        execSql(db, "PRAGMA temp_store = MEMORY");
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    return db;
+}
+
+void throwAbandoned()
+{
+    throw DatabaseError("The pull's apply was abandoned: its session ended", SQLITE_INTERRUPT);
+}
+
+} // namespace
+
+void AsideApply::abandon()
+{
+    const std::lock_guard lock(m_mutex);
+    m_abandoned = true;
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
+void AsideApply::attach(sqlite3* db)
+{
+    const std::lock_guard lock(m_mutex);
+    m_db = db;
+}
+
+void AsideApply::detach()
+{
+    const std::lock_guard lock(m_mutex);
+    m_db = nullptr;
+}
+
+StoreTables applySnapshot(sqlite3* db, UuidSource& uuids, ApplyInputs& inputs, AsideApply* aside,
+                          const PullApplyHook& hook)
+{
+    if (!inputs.memory)
+        inputs.memory = std::make_shared<PullMemory>();
+    const auto check = [aside] {
+        if (aside && aside->abandoned())
+            throwAbandoned();
+    };
+    // IMMEDIATE: the apply reads before it writes, and no other writer may slip in between
+    // what it read and what it writes back.
+    Transaction transaction(db, "BEGIN IMMEDIATE");
+    if (hook && aside)
+        hook(PullApplyStage::locked, aside->abandonedFlag());
+    // A session that ended before the lock was taken has had its rows cleared, or will
+    // clear them after this: either way nothing of it may be written now.
+    check();
+    if (inputs.takenNow)
+        inputs.taken = inputs.takenNow();
+    inputs.memory->load(db, inputs.account, inputs.zone);
+    PullApply apply(db, uuids, inputs.utcNow, inputs.localNow);
+    const StoreTables written =
+        apply.run(*inputs.snapshot, inputs.taken, inputs.memory.get(), inputs.fingerprints.get());
+    if (hook && aside)
+        hook(PullApplyStage::written, aside->abandonedFlag());
+    check();
+    transaction.commit();
+    return written;
+}
+
+ApplyOutcome applyAside(const QString& file, UuidSource& uuids, ApplyInputs inputs, AsideApply& aside,
+                        const PullApplyHook& hook)
+{
+    ApplyOutcome outcome;
+    if (aside.abandoned())
+        throwAbandoned();
+    sqlite3* db = openAside(file);
+    aside.attach(db);
+    std::optional<StatementCache> statements;
+    try {
+        // Made and let go of on this thread, with the connection.
+        statements.emplace(db);
+        sqlite3_update_hook(
+            db,
+            [](void* counts, int, const char*, const char* table, sqlite3_int64) {
+                AppDatabase::countWrite(*static_cast<AppDatabase::WriteCounts*>(counts), table);
+            },
+            &outcome.counts);
+        if (hook)
+            hook(PullApplyStage::opened, aside.abandonedFlag());
+        outcome.written = applySnapshot(db, uuids, inputs, &aside, hook);
+        outcome.counts.total = std::int64_t(sqlite3_total_changes64(db));
+    } catch (...) {
+        aside.detach();
+        statements.reset();
+        sqlite3_close_v2(db);
+        if (aside.abandoned())
+            throwAbandoned();
+        throw;
+    }
+    aside.detach();
+    statements.reset();
+    sqlite3_close_v2(db);
+    outcome.memory = std::move(inputs.memory);
+    return outcome;
+}
+
+} // namespace rurevuru::pull
+
+namespace rurevuru {
+
+void AsidePulls::abandonAll()
+{
+    for (const Running& one : running)
+        one.apply->abandon();
+}
+
+void AsidePulls::endAll()
+{
+    abandonAll();
+    for (Running& one : running) {
+        try {
+            one.future.waitForFinished();
+        } catch (...) {
+            // Rolled back, or failed: either way it has ended.
+        }
+    }
+    running.clear();
+}
+
+void AsidePulls::forget(const pull::AsideApply* apply)
+{
+    std::erase_if(running, [apply](const Running& one) { return one.apply.get() == apply; });
+}
+
+namespace {
+
+// A document the caller keeps alive for as long as the call runs, without a copy.
+template <typename T> std::shared_ptr<const T> borrowed(const T* value)
+{
+    return std::shared_ptr<const T>(std::shared_ptr<const T>(), value);
+}
+
+} // namespace
+
+pull::ApplyInputs AppDatabase::pullInputs(std::shared_ptr<const Json> snapshot, std::vector<TakenRow> taken,
+                                          std::shared_ptr<const pull::PulledFingerprints> fingerprints)
+{
+    pull::ApplyInputs inputs;
+    inputs.snapshot = std::move(snapshot);
+    inputs.taken = std::move(taken);
+    inputs.fingerprints = std::move(fingerprints);
+    inputs.utcNow = utcNowIso();
+    inputs.localNow = m_clock.localNow().toLocal().toIso();
+    inputs.account = rows_changed_here::signedInAccount(*this);
+    inputs.zone = QTimeZone::systemTimeZoneId();
+    // The apply owns it while it runs; the next apply makes another if this one never comes back.
+    inputs.memory = std::exchange(m_pullMemory, nullptr);
+    return inputs;
+}
+
+void AppDatabase::applyRemotePull(const Json& snapshot, const std::vector<TakenRow>& taken,
+                                  const pull::PulledFingerprints* fingerprints)
+{
+    sqlite3* db = ready();
+    const pull::ApplyingRemoteScope applying(*this);
+    pull::ApplyInputs inputs = pullInputs(borrowed(&snapshot), taken, borrowed(fingerprints));
+    const StoreTables written = pull::applySnapshot(db, m_uuids, inputs);
+    m_pullMemory = std::move(inputs.memory);
+    // Only the tables the pull changed: a periodic pull that brought nothing new makes no
+    // list read again and nothing repaint.
+    if (!written.empty())
+        notify(written);
+}
+
+QFuture<StoreTables>
+AppDatabase::applyRemotePullAside(std::shared_ptr<const Json> snapshot, OutboxTaken::Window window,
+                                  std::shared_ptr<const pull::PulledFingerprints> fingerprints)
+{
+    ready();
+    if (!m_asidePulls)
+        m_asidePulls = std::make_unique<AsidePulls>();
+    auto aside = std::make_shared<pull::AsideApply>();
+    pull::ApplyInputs inputs = pullInputs(std::move(snapshot), {}, std::move(fingerprints));
+    // Outlives the worker: the store is closed only once every apply on a worker has ended.
+    inputs.takenNow = [&taken = m_taken, window] { return taken.since(window); };
+    QFuture<pull::ApplyOutcome> running =
+        QtConcurrent::run([file = filePath(), &uuids = m_uuids, aside, hook = pullApplyHook,
+                           inputs = std::move(inputs)]() mutable {
+            return pull::applyAside(file, uuids, std::move(inputs), *aside, hook);
+        });
+    m_asidePulls->running.push_back({aside, running});
+
+    auto promise = std::make_shared<QPromise<StoreTables>>();
+    promise->start();
+    QFuture<StoreTables> result = promise->future();
+    futures::onSettled(running, this, [this, aside, promise](QFuture<pull::ApplyOutcome> settled) {
+        m_asidePulls->forget(aside.get());
+        try {
+            pull::ApplyOutcome outcome = settled.result();
+            m_writes.total += outcome.counts.total;
+            m_writes.hooked += outcome.counts.hooked;
+            for (std::size_t i = 0; i < m_writes.rows.size(); ++i)
+                m_writes.rows[i] += outcome.counts.rows[i];
+            // Taken back unless a later apply already made its own.
+            if (!m_pullMemory && !aside->abandoned())
+                m_pullMemory = std::move(outcome.memory);
+            // Committed, whether or not its session ended since: the rows are there.
+            if (!outcome.written.empty())
+                notify(outcome.written);
+            promise->addResult(outcome.written);
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return result;
+}
+
+void AppDatabase::abandonRemotePulls()
+{
+    if (m_asidePulls)
+        m_asidePulls->abandonAll();
+}
+
+} // namespace rurevuru
