@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 using namespace rurevuru;
 
@@ -244,6 +245,11 @@ struct AbandonCase
     const char* name;
     PullApplyStage at;
 };
+
+void PrintTo(const AbandonCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class AbandonedApply : public ::testing::TestWithParam<AbandonCase>
 {
