@@ -214,7 +214,8 @@ struct AsideTurns
     double totalMs = 0;
 };
 
-AsideTurns applyAside(AppDatabase& db, const Json& pulled, const pull::PulledFingerprints& prepared)
+AsideTurns applyAside(AppDatabase& db, std::shared_ptr<const Json> pulled,
+                      std::shared_ptr<const pull::PulledFingerprints> prepared)
 {
     AsideTurns turns;
     const auto turn = [&turns](double started) {
@@ -224,9 +225,7 @@ AsideTurns applyAside(AppDatabase& db, const Json& pulled, const pull::PulledFin
     };
     double started = threadSeconds();
     const OutboxTaken::Window window = db.openPullWindow();
-    QFuture<StoreTables> applied =
-        db.applyRemotePullAside(std::make_shared<const Json>(pulled), window,
-                                std::make_shared<const pull::PulledFingerprints>(prepared));
+    QFuture<StoreTables> applied = db.applyRemotePullAside(std::move(pulled), window, std::move(prepared));
     turn(started);
     while (!applied.isFinished()) {
         started = threadSeconds();
@@ -379,10 +378,10 @@ void BM_ApplyAsideHalfChangedTurns(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         changeHalf(data, ++round);
-        Json pulled = data;
-        const pull::PulledFingerprints prepared = pull::prepareSnapshot(pulled);
+        auto pulled = std::make_shared<Json>(data);
+        auto prepared = std::make_shared<const pull::PulledFingerprints>(pull::prepareSnapshot(*pulled));
         state.ResumeTiming();
-        const AsideTurns turns = applyAside(store.db, pulled, prepared);
+        const AsideTurns turns = applyAside(store.db, std::move(pulled), std::move(prepared));
         longest = std::max(longest, turns.longestMs);
         total += turns.totalMs;
     }
@@ -393,8 +392,8 @@ void BM_ApplyAsideHalfChangedTurns(benchmark::State& state)
 // As BM_FirstApplyRemotePull/N/2 (a sign-in's first pull), applied on a worker.
 void BM_FirstApplyAsideTurns(benchmark::State& state)
 {
-    Json data = snapshot(Sizes(int(state.range(0))));
-    const pull::PulledFingerprints prepared = pull::prepareSnapshot(data);
+    auto data = std::make_shared<Json>(snapshot(Sizes(int(state.range(0)))));
+    const auto prepared = std::make_shared<const pull::PulledFingerprints>(pull::prepareSnapshot(*data));
     test::OpenStore store;
     sqlite3* db = store.db.ready();
     double longest = 0;
@@ -404,6 +403,7 @@ void BM_FirstApplyAsideTurns(benchmark::State& state)
         emptyAccount(db);
         store.settle();
         state.ResumeTiming();
+        // Shared, not copied: the program hands the reply on as read.
         const AsideTurns turns = applyAside(store.db, data, prepared);
         longest = std::max(longest, turns.longestMs);
         total += turns.totalMs;
