@@ -346,14 +346,20 @@ QFuture<void> AccountPulls::pullCatalogs(const RemoteApi& remote, const Session&
     QFuture<void> result = promise->future();
     whenPulled(
         pulled, this,
-        [this, promise, session](const std::shared_ptr<const Json>& reply) {
+        [this, promise, session](std::shared_ptr<const Json> reply) {
+            if (session->ended())
+                return promise->finish();
+            // On a worker, as the account's rows. Whichever way it ends, the pull is over: a
+            // failed one is pulled again, from the old revision, with the next account pull.
+            QFuture<StoreTables> applied;
             try {
-                if (!session->ended())
-                    m_db.applyCatalogPull(*reply);
+                applied = m_db.applyCatalogPullAside(std::move(reply));
             } catch (...) {
-                // The catalog is pulled again, from the old revision, with the next account pull.
+                return promise->finish();
             }
-            promise->finish();
+            futures::whenSettled(
+                applied, this, [promise](const StoreTables&) { promise->finish(); },
+                [promise](const std::exception_ptr&) { promise->finish(); });
         },
         [promise](const std::exception_ptr&) { promise->finish(); });
     return result;

@@ -28,6 +28,7 @@ template <typename T> class QFuture;
 namespace rurevuru {
 
 namespace pull {
+class AsideApply;
 struct ApplyInputs;
 struct PulledFingerprints;
 struct PullMemory;
@@ -339,6 +340,9 @@ public:
     // homebrew entries and stars made on this device stay. The revision is stored after
     // the commit.
     void applyCatalogPull(const Json& reply);
+    // The same on a worker, as applyRemotePullAside: the revision is stored here once the
+    // catalog is in, unless the apply was abandoned.
+    QFuture<StoreTables> applyCatalogPullAside(std::shared_ptr<const Json> reply);
 
     // How many rows of each table this connection wrote (as SQLite's update hook reports
     // them), how many it wrote in all (the hook leaves out a table's wholesale clear without
@@ -368,6 +372,10 @@ signals:
 
 private:
     sqlite3* open();
+    // Runs `write` on a worker with a connection of its own, then `committed` and the
+    // announcement of its tables here (pull_apply_aside.cpp).
+    using AsideWrite = std::function<StoreTables(sqlite3*, pull::AsideApply&, const PullApplyHook&)>;
+    QFuture<StoreTables> writeAside(AsideWrite write, std::function<void()> committed);
     // What an account pull's apply reads besides the store, taken here (pull_apply_aside.cpp).
     pull::ApplyInputs pullInputs(std::shared_ptr<const Json> snapshot, std::vector<TakenRow> taken,
                                  std::shared_ptr<const pull::PulledFingerprints> fingerprints);

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 
 #include <QPromise>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <QtConcurrent/QtConcurrentRun>
 #include <sqlite3.h>
@@ -77,11 +78,9 @@ void AsideApply::detach()
     m_db = nullptr;
 }
 
-StoreTables applySnapshot(sqlite3* db, UuidSource& uuids, ApplyInputs& inputs, AsideApply* aside,
-                          const PullApplyHook& hook)
+StoreTables writeInTransaction(sqlite3* db, AsideApply* aside, const PullApplyHook& hook,
+                               const std::function<StoreTables()>& write)
 {
-    if (!inputs.memory)
-        inputs.memory = std::make_shared<PullMemory>();
     const auto check = [aside] {
         if (aside && aside->abandoned())
             throwAbandoned();
@@ -94,12 +93,7 @@ StoreTables applySnapshot(sqlite3* db, UuidSource& uuids, ApplyInputs& inputs, A
     // A session that ended before the lock was taken has had its rows cleared, or will
     // clear them after this: either way nothing of it may be written now.
     check();
-    if (inputs.takenNow)
-        inputs.taken = inputs.takenNow();
-    inputs.memory->load(db, inputs.account, inputs.zone);
-    PullApply apply(db, uuids, inputs.utcNow, inputs.localNow);
-    const StoreTables written =
-        apply.run(*inputs.snapshot, inputs.taken, inputs.memory.get(), inputs.fingerprints.get());
+    const StoreTables written = write();
     if (hook && aside)
         hook(PullApplyStage::written, aside->abandonedFlag());
     check();
@@ -107,10 +101,24 @@ StoreTables applySnapshot(sqlite3* db, UuidSource& uuids, ApplyInputs& inputs, A
     return written;
 }
 
-ApplyOutcome applyAside(const QString& file, UuidSource& uuids, ApplyInputs inputs, AsideApply& aside,
-                        const PullApplyHook& hook)
+StoreTables applySnapshot(sqlite3* db, UuidSource& uuids, ApplyInputs& inputs, AsideApply* aside,
+                          const PullApplyHook& hook)
 {
-    ApplyOutcome outcome;
+    if (!inputs.memory)
+        inputs.memory = std::make_shared<PullMemory>();
+    return writeInTransaction(db, aside, hook, [&] {
+        if (inputs.takenNow)
+            inputs.taken = inputs.takenNow();
+        inputs.memory->load(db, inputs.account, inputs.zone);
+        PullApply apply(db, uuids, inputs.utcNow, inputs.localNow);
+        return apply.run(*inputs.snapshot, inputs.taken, inputs.memory.get(), inputs.fingerprints.get());
+    });
+}
+
+AsideOutcome writeAside(const QString& file, AsideApply& aside, const PullApplyHook& hook,
+                        const std::function<StoreTables(sqlite3*)>& write)
+{
+    AsideOutcome outcome;
     if (aside.abandoned())
         throwAbandoned();
     sqlite3* db = openAside(file);
@@ -127,7 +135,7 @@ ApplyOutcome applyAside(const QString& file, UuidSource& uuids, ApplyInputs inpu
             &outcome.counts);
         if (hook)
             hook(PullApplyStage::opened, aside.abandonedFlag());
-        outcome.written = applySnapshot(db, uuids, inputs, &aside, hook);
+        outcome.written = write(db);
         outcome.counts.total = std::int64_t(sqlite3_total_changes64(db));
     } catch (...) {
         aside.detach();
@@ -140,7 +148,6 @@ ApplyOutcome applyAside(const QString& file, UuidSource& uuids, ApplyInputs inpu
     aside.detach();
     statements.reset();
     sqlite3_close_v2(db);
-    outcome.memory = std::move(inputs.memory);
     return outcome;
 }
 
@@ -217,42 +224,62 @@ AppDatabase::applyRemotePullAside(std::shared_ptr<const Json> snapshot, OutboxTa
                                   std::shared_ptr<const pull::PulledFingerprints> fingerprints)
 {
     ready();
+    auto inputs =
+        std::make_shared<pull::ApplyInputs>(pullInputs(std::move(snapshot), {}, std::move(fingerprints)));
+    // Outlives the worker: the store is closed only once every apply on a worker has ended.
+    inputs->takenNow = [&taken = m_taken, window] { return taken.since(window); };
+    return writeAside(
+        [inputs, &uuids = m_uuids](sqlite3* db, pull::AsideApply& aside, const PullApplyHook& hook) {
+            // The reply is let go of here, off the interface thread, whichever way this goes.
+            const auto letGo = qScopeGuard([&inputs] {
+                inputs->snapshot.reset();
+                inputs->fingerprints.reset();
+            });
+            return pull::applySnapshot(db, uuids, *inputs, &aside, hook);
+        },
+        [this, inputs] {
+            // Taken back unless a later apply already made its own.
+            if (!m_pullMemory)
+                m_pullMemory = std::move(inputs->memory);
+        });
+}
+
+QFuture<StoreTables> AppDatabase::writeAside(AsideWrite write, std::function<void()> committed)
+{
     if (!m_asidePulls)
         m_asidePulls = std::make_unique<AsidePulls>();
     auto aside = std::make_shared<pull::AsideApply>();
-    pull::ApplyInputs inputs = pullInputs(std::move(snapshot), {}, std::move(fingerprints));
-    // Outlives the worker: the store is closed only once every apply on a worker has ended.
-    inputs.takenNow = [&taken = m_taken, window] { return taken.since(window); };
-    QFuture<pull::ApplyOutcome> running =
-        QtConcurrent::run([file = filePath(), &uuids = m_uuids, aside, hook = pullApplyHook,
-                           inputs = std::move(inputs)]() mutable {
-            return pull::applyAside(file, uuids, std::move(inputs), *aside, hook);
+    QFuture<pull::AsideOutcome> running =
+        QtConcurrent::run([file = filePath(), aside, hook = pullApplyHook, write = std::move(write)] {
+            return pull::writeAside(file, *aside, hook, [&](sqlite3* db) { return write(db, *aside, hook); });
         });
     m_asidePulls->running.push_back({aside, running});
 
     auto promise = std::make_shared<QPromise<StoreTables>>();
     promise->start();
     QFuture<StoreTables> result = promise->future();
-    futures::onSettled(running, this, [this, aside, promise](QFuture<pull::ApplyOutcome> settled) {
-        m_asidePulls->forget(aside.get());
-        try {
-            pull::ApplyOutcome outcome = settled.result();
-            m_writes.total += outcome.counts.total;
-            m_writes.hooked += outcome.counts.hooked;
-            for (std::size_t i = 0; i < m_writes.rows.size(); ++i)
-                m_writes.rows[i] += outcome.counts.rows[i];
-            // Taken back unless a later apply already made its own.
-            if (!m_pullMemory && !aside->abandoned())
-                m_pullMemory = std::move(outcome.memory);
-            // Committed, whether or not its session ended since: the rows are there.
-            if (!outcome.written.empty())
-                notify(outcome.written);
-            promise->addResult(outcome.written);
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
+    futures::onSettled(
+        running, this,
+        [this, aside, promise, committed = std::move(committed)](QFuture<pull::AsideOutcome> settled) {
+            m_asidePulls->forget(aside.get());
+            try {
+                const pull::AsideOutcome outcome = settled.result();
+                m_writes.total += outcome.counts.total;
+                m_writes.hooked += outcome.counts.hooked;
+                for (std::size_t i = 0; i < m_writes.rows.size(); ++i)
+                    m_writes.rows[i] += outcome.counts.rows[i];
+                if (!aside->abandoned() && committed)
+                    committed();
+                // Committed, whether or not its session ended since: the rows
+                // are there.
+                if (!outcome.written.empty())
+                    notify(outcome.written);
+                promise->addResult(outcome.written);
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
     return result;
 }
 

@@ -43,10 +43,9 @@ struct ApplyInputs
     std::shared_ptr<PullMemory> memory;
 };
 
-struct ApplyOutcome
+struct AsideOutcome
 {
     StoreTables written;
-    std::shared_ptr<PullMemory> memory;
     // The rows written, as the interface connection's own writes are counted.
     AppDatabase::WriteCounts counts;
 };
@@ -72,15 +71,19 @@ private:
     std::atomic<bool> m_abandoned{false};
 };
 
+// Runs `write` in one BEGIN IMMEDIATE transaction on `db`. With `aside`, a transaction found
+// abandoned (once it holds the lock, and again before it commits) writes nothing and throws.
+StoreTables writeInTransaction(sqlite3* db, AsideApply* aside, const PullApplyHook& hook,
+                               const std::function<StoreTables()>& write);
+
 // Applies the snapshot on `db` in one BEGIN IMMEDIATE transaction, through PullApply.
-// With `aside`, a transaction found abandoned writes nothing and throws.
 StoreTables applySnapshot(sqlite3* db, UuidSource& uuids, ApplyInputs& inputs, AsideApply* aside = nullptr,
                           const PullApplyHook& hook = {});
 
-// Opens a connection of its own on the store's file, applies the snapshot there and closes
-// it. For a worker thread: it touches nothing of the interface thread's.
-ApplyOutcome applyAside(const QString& file, UuidSource& uuids, ApplyInputs inputs, AsideApply& aside,
-                        const PullApplyHook& hook);
+// Opens a connection of its own on the store's file, runs `write` there and closes it. For
+// a worker thread: it touches nothing of the interface thread's.
+AsideOutcome writeAside(const QString& file, AsideApply& aside, const PullApplyHook& hook,
+                        const std::function<StoreTables(sqlite3*)>& write);
 
 } // namespace pull
 
@@ -90,7 +93,7 @@ struct AsidePulls
     struct Running
     {
         std::shared_ptr<pull::AsideApply> apply;
-        QFuture<pull::ApplyOutcome> future;
+        QFuture<pull::AsideOutcome> future;
     };
     std::vector<Running> running;
 

@@ -240,6 +240,56 @@ TEST(PullApplyAside, AWriteMadeWhileTheWorkerHoldsTheLockWaitsAndStands)
     EXPECT_EQ(test::outboxRows(store.db), std::vector<std::string>({"npc/n1/upsert"}));
 }
 
+QStringList catalogOf(OpenStore& store)
+{
+    QStringList out = test::queryRows(
+        store.db.ready(),
+        "SELECT uuid, kind, name, source, data_json, is_homebrew FROM catalog_entries ORDER BY id");
+    out << test::queryRows(store.db.ready(), "SELECT catalog_uuid FROM catalog_favorites ORDER BY id");
+    out << test::queryRows(store.db.ready(),
+                           "SELECT key, value FROM app_settings WHERE key LIKE 'catalog%' ORDER BY key");
+    return out;
+}
+
+// The catalog's pull on a worker: the same rows, revision and events as on the interface
+// thread, an unchanged reply writes nothing, and one abandoned stores no revision.
+TEST(PullApplyAside, TheCatalogGivesWhatTheApplyOnTheInterfaceThreadGives)
+{
+    const std::vector<Json> replies = {
+        json::parse(std::string_view(R"({"catalog_entries": [
+            {"uuid": " e1 ", "name": " Fire Bolt ", "kind": "spell", "data_json": {"level": 0}},
+            {"uuid": "e2", "name": "Shield", "is_homebrew": true}],
+          "catalog_favorites": [{"catalog_uuid": "e1"}], "catalog_revision": 42})")),
+        json::parse(
+            std::string_view(R"({"unchanged": true, "catalog_entries": [], "catalog_revision": 43})")),
+        json::parse(std::string_view(
+            R"({"catalog_entries": [{"uuid": "e3", "name": "Light"}], "catalog_revision": 44})")),
+    };
+    OpenStore here;
+    OpenStore aside;
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        SCOPED_TRACE(i);
+        here.db.applyCatalogPull(replies[i]);
+        here.settle();
+        const auto applied = aside.db.applyCatalogPullAside(std::make_shared<const Json>(replies[i]));
+        EXPECT_TRUE(QTest::qWaitFor([&applied] { return applied.isFinished(); }, 60000));
+        aside.settle();
+        EXPECT_EQ(catalogOf(aside), catalogOf(here));
+        EXPECT_EQ(aside.events.take(), here.events.take());
+    }
+
+    Hold hold(PullApplyStage::locked);
+    aside.db.pullApplyHook = hold.hook();
+    const QStringList before = catalogOf(aside);
+    const auto abandoned = aside.db.applyCatalogPullAside(std::make_shared<const Json>(replies[0]));
+    ASSERT_TRUE(hold.waitReached());
+    aside.db.abandonRemotePulls();
+    EXPECT_TRUE(QTest::qWaitFor([&abandoned] { return abandoned.isFinished(); }, 60000));
+    aside.settle();
+    EXPECT_EQ(catalogOf(aside), before);
+    EXPECT_EQ(aside.events.take(), 0);
+}
+
 struct AbandonCase
 {
     const char* name;
