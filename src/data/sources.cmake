@@ -107,6 +107,8 @@ set(sources
   store/app_database_session.cpp
   store/app_database_sessions.cpp
   store/app_database_social.cpp
+  store/aside_work.cpp
+  store/aside_work.h
   store/combat_turn.cpp
   store/combat_turn.h
   store/combatant_changes.h

@@ -302,7 +302,7 @@ QFuture<StoreTables> AppDatabase::applyCatalogPullAside(std::shared_ptr<const Js
     const QString revision = pull::identifier(member(*reply, "catalog_revision"));
     ready();
     return writeAside(
-        [reply](sqlite3* db, pull::AsideApply& aside, const PullApplyHook& hook) {
+        [reply](sqlite3* db, AsideWork& aside, const PullApplyHook& hook) {
             const std::vector<const Json*> entries = pull::mapList(member(*reply, "catalog_entries"));
             const std::vector<const Json*> favorites = pull::mapList(member(*reply, "catalog_favorites"));
             return pull::writeInTransaction(db, &aside, hook, [&] {

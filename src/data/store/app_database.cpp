@@ -4,7 +4,7 @@
 #include "data/store/schema.h"
 #include "data/store/seed_catalog.h"
 #include "data/store/statement_cache.h"
-#include "data/sync/pull_apply_aside.h"
+#include "data/store/aside_work.h"
 #include "platform/app_support_folder.h"
 #include "platform/clock.h"
 
@@ -190,8 +190,8 @@ void AppDatabase::close()
         return;
     m_closed = true;
     // Quitting while a pull is applied on a worker rolls it back; it is pulled again.
-    if (m_asidePulls)
-        m_asidePulls->endAll();
+    if (m_asideWorks)
+        m_asideWorks->endAll();
     m_pending = StoreTables();
     if (m_db) {
         // Statements still running finalise themselves when they end; the connection goes

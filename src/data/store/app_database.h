@@ -28,14 +28,14 @@ template <typename T> class QFuture;
 namespace rurevuru {
 
 namespace pull {
-class AsideApply;
 struct ApplyInputs;
 struct PulledFingerprints;
 struct PullMemory;
 } // namespace pull
 
 class AppSupportFolder;
-struct AsidePulls;
+class AsideWork;
+struct AsideWorks;
 struct CharactersReadAhead;
 class Clock;
 class SheetData;
@@ -374,7 +374,7 @@ private:
     sqlite3* open();
     // Runs `write` on a worker with a connection of its own, then `committed` and the
     // announcement of its tables here (pull_apply_aside.cpp).
-    using AsideWrite = std::function<StoreTables(sqlite3*, pull::AsideApply&, const PullApplyHook&)>;
+    using AsideWrite = std::function<StoreTables(sqlite3*, AsideWork&, const PullApplyHook&)>;
     QFuture<StoreTables> writeAside(AsideWrite write, std::function<void()> committed);
     // What an account pull's apply reads besides the store, taken here (pull_apply_aside.cpp).
     pull::ApplyInputs pullInputs(std::shared_ptr<const Json> snapshot, std::vector<TakenRow> taken,
@@ -417,7 +417,7 @@ private:
     // The character list read ahead of its first load (app_database_characters.cpp).
     std::shared_ptr<CharactersReadAhead> m_charactersAhead;
     // The account pulls applied on workers that have not yet ended (pull_apply_aside.cpp).
-    std::unique_ptr<AsidePulls> m_asidePulls;
+    std::unique_ptr<AsideWorks> m_asideWorks;
 };
 
 } // namespace rurevuru

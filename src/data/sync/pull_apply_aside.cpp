@@ -58,27 +58,7 @@ void throwAbandoned()
 
 } // namespace
 
-void AsideApply::abandon()
-{
-    const std::lock_guard lock(m_mutex);
-    m_abandoned = true;
-    if (m_db)
-        sqlite3_interrupt(m_db);
-}
-
-void AsideApply::attach(sqlite3* db)
-{
-    const std::lock_guard lock(m_mutex);
-    m_db = db;
-}
-
-void AsideApply::detach()
-{
-    const std::lock_guard lock(m_mutex);
-    m_db = nullptr;
-}
-
-StoreTables writeInTransaction(sqlite3* db, AsideApply* aside, const PullApplyHook& hook,
+StoreTables writeInTransaction(sqlite3* db, AsideWork* aside, const PullApplyHook& hook,
                                const std::function<StoreTables()>& write)
 {
     const auto check = [aside] {
@@ -101,7 +81,7 @@ StoreTables writeInTransaction(sqlite3* db, AsideApply* aside, const PullApplyHo
     return written;
 }
 
-StoreTables applySnapshot(sqlite3* db, UuidSource& uuids, ApplyInputs& inputs, AsideApply* aside,
+StoreTables applySnapshot(sqlite3* db, UuidSource& uuids, ApplyInputs& inputs, AsideWork* aside,
                           const PullApplyHook& hook)
 {
     if (!inputs.memory)
@@ -115,7 +95,7 @@ StoreTables applySnapshot(sqlite3* db, UuidSource& uuids, ApplyInputs& inputs, A
     });
 }
 
-AsideOutcome writeAside(const QString& file, AsideApply& aside, const PullApplyHook& hook,
+AsideOutcome writeAside(const QString& file, AsideWork& aside, const PullApplyHook& hook,
                         const std::function<StoreTables(sqlite3*)>& write)
 {
     AsideOutcome outcome;
@@ -154,30 +134,6 @@ AsideOutcome writeAside(const QString& file, AsideApply& aside, const PullApplyH
 } // namespace rurevuru::pull
 
 namespace rurevuru {
-
-void AsidePulls::abandonAll()
-{
-    for (const Running& one : running)
-        one.apply->abandon();
-}
-
-void AsidePulls::endAll()
-{
-    abandonAll();
-    for (Running& one : running) {
-        try {
-            one.future.waitForFinished();
-        } catch (...) {
-            // Rolled back, or failed: either way it has ended.
-        }
-    }
-    running.clear();
-}
-
-void AsidePulls::forget(const pull::AsideApply* apply)
-{
-    std::erase_if(running, [apply](const Running& one) { return one.apply.get() == apply; });
-}
 
 namespace {
 
@@ -229,7 +185,7 @@ AppDatabase::applyRemotePullAside(std::shared_ptr<const Json> snapshot, OutboxTa
     // Outlives the worker: the store is closed only once every apply on a worker has ended.
     inputs->takenNow = [&taken = m_taken, window] { return taken.since(window); };
     return writeAside(
-        [inputs, &uuids = m_uuids](sqlite3* db, pull::AsideApply& aside, const PullApplyHook& hook) {
+        [inputs, &uuids = m_uuids](sqlite3* db, AsideWork& aside, const PullApplyHook& hook) {
             // The reply is let go of here, off the interface thread, whichever way this goes.
             const auto letGo = qScopeGuard([&inputs] {
                 inputs->snapshot.reset();
@@ -246,14 +202,14 @@ AppDatabase::applyRemotePullAside(std::shared_ptr<const Json> snapshot, OutboxTa
 
 QFuture<StoreTables> AppDatabase::writeAside(AsideWrite write, std::function<void()> committed)
 {
-    if (!m_asidePulls)
-        m_asidePulls = std::make_unique<AsidePulls>();
-    auto aside = std::make_shared<pull::AsideApply>();
+    if (!m_asideWorks)
+        m_asideWorks = std::make_unique<AsideWorks>();
+    auto aside = std::make_shared<AsideWork>();
     QFuture<pull::AsideOutcome> running =
         QtConcurrent::run([file = filePath(), aside, hook = pullApplyHook, write = std::move(write)] {
             return pull::writeAside(file, *aside, hook, [&](sqlite3* db) { return write(db, *aside, hook); });
         });
-    m_asidePulls->running.push_back({aside, running});
+    m_asideWorks->running.push_back({aside, [running]() mutable { running.waitForFinished(); }});
 
     auto promise = std::make_shared<QPromise<StoreTables>>();
     promise->start();
@@ -261,7 +217,7 @@ QFuture<StoreTables> AppDatabase::writeAside(AsideWrite write, std::function<voi
     futures::onSettled(
         running, this,
         [this, aside, promise, committed = std::move(committed)](QFuture<pull::AsideOutcome> settled) {
-            m_asidePulls->forget(aside.get());
+            m_asideWorks->forget(aside.get());
             try {
                 const pull::AsideOutcome outcome = settled.result();
                 m_writes.total += outcome.counts.total;
@@ -285,8 +241,8 @@ QFuture<StoreTables> AppDatabase::writeAside(AsideWrite write, std::function<voi
 
 void AppDatabase::abandonRemotePulls()
 {
-    if (m_asidePulls)
-        m_asidePulls->abandonAll();
+    if (m_asideWorks)
+        m_asideWorks->abandonAll();
 }
 
 } // namespace rurevuru
