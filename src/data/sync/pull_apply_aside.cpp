@@ -226,8 +226,7 @@ QFuture<StoreTables> AppDatabase::writeAside(AsideWrite write, std::function<voi
                     m_writes.rows[i] += outcome.counts.rows[i];
                 if (!aside->abandoned() && committed)
                     committed();
-                // Committed, whether or not its session ended since: the rows
-                // are there.
+                // Committed, whether or not its session ended since: the rows are there.
                 if (!outcome.written.empty())
                     notify(outcome.written);
                 promise->addResult(outcome.written);
