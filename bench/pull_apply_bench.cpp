@@ -3,7 +3,9 @@
 // decoded JSON without any of the apply's rules). The account is applied three ways: into
 // an empty store (a first pull, beside the plain insert), again onto the same account (the
 // periodic pull that brings nothing new), with ten characters renamed each time, and with
-// half the sheets changed each time (500 of 1,000 at 50).
+// half the sheets changed each time (500 of 1,000 at 50). The first apply and the half
+// changed one are also applied on a worker as the program does, timing the interface
+// thread's turns meanwhile (`turn_ms`, the longest).
 //
 // Argument: the size of the snapshot in percent of the reference account (2,000
 // characters with 4 KB sheets, 500 NPCs, 200 campaigns with hub documents and
@@ -16,11 +18,14 @@
 
 #include "reference_account.h"
 #include "support/store_fixture.h"
+#include "thread_clock.h"
 
 #include <QCoreApplication>
+#include <QFuture>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -186,6 +191,51 @@ void emptyAccount(sqlite3* db)
         execSql(db, sql);
 }
 
+// Changes half the sheets (the other half each round): each with a new sheet and a new
+// "updated_at", so that each is written again.
+void changeHalf(Json& data, int round)
+{
+    Json& characters = data["characters"];
+    const std::size_t half = characters.size() / 2;
+    for (std::size_t i = 0; i < half; ++i) {
+        Json& character = characters[std::size_t(round % 2) * half + i];
+        character["sheet_json"]["overview"]["level"] = 1 + round % 20;
+        character["updated_at"] = "2026-01-01T00:00:" + std::string(round % 60 < 10 ? "0" : "") +
+                                  std::to_string(round % 60) + "." + std::to_string(100 + round % 900) + "Z";
+    }
+}
+
+// The interface thread's turns while an account pull is applied on a worker, as the program
+// applies one: the turn that starts it, then every turn of the event loop until its end is
+// announced here. Processor time of this thread only.
+struct AsideTurns
+{
+    double longestMs = 0;
+    double totalMs = 0;
+};
+
+AsideTurns applyAside(AppDatabase& db, std::shared_ptr<const Json> pulled,
+                      std::shared_ptr<const pull::PulledFingerprints> prepared)
+{
+    AsideTurns turns;
+    const auto turn = [&turns](double started) {
+        const double ms = (threadSeconds() - started) * 1000;
+        turns.longestMs = std::max(turns.longestMs, ms);
+        turns.totalMs += ms;
+    };
+    double started = threadSeconds();
+    const OutboxTaken::Window window = db.openPullWindow();
+    QFuture<StoreTables> applied = db.applyRemotePullAside(std::move(pulled), window, std::move(prepared));
+    turn(started);
+    while (!applied.isFinished()) {
+        started = threadSeconds();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        turn(started);
+    }
+    db.closePullWindow(window);
+    return turns;
+}
+
 // --- Benchmarks ---
 
 // Argument 2: the snapshot as the worker that read the reply hands it on (sheets encoded,
@@ -294,19 +344,10 @@ void BM_ApplyRemotePullHalfChanged(benchmark::State& state)
         const pull::PulledFingerprints prepared = pull::prepareSnapshot(first);
         store.db.applyRemotePull(first, {}, prepare ? &prepared : nullptr);
     }
-    Json& characters = data["characters"];
-    const std::size_t half = characters.size() / 2;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ++round;
-        for (std::size_t i = 0; i < half; ++i) {
-            Json& character = characters[(round % 2) * half + i];
-            character["sheet_json"]["overview"]["level"] = 1 + round % 20;
-            character["updated_at"] = "2026-01-01T00:00:" + std::string(round % 60 < 10 ? "0" : "") +
-                                      std::to_string(round % 60) + "." + std::to_string(100 + round % 900) +
-                                      "Z";
-        }
+        changeHalf(data, ++round);
         Json pulled = data;
         std::optional<pull::PulledFingerprints> prepared;
         if (prepare)
@@ -316,7 +357,59 @@ void BM_ApplyRemotePullHalfChanged(benchmark::State& state)
         state.ResumeTiming();
         store.db.applyRemotePull(pulled, {}, prepared ? &*prepared : nullptr);
     }
-    state.counters["changed"] = double(half);
+    state.counters["changed"] = double(data["characters"].size() / 2);
+}
+
+// As BM_ApplyRemotePullHalfChanged/N/2, applied on a worker: `turn_ms` is the longest turn
+// of the interface thread over all rounds, `turns_ms` what its turns took in all, per round.
+void BM_ApplyAsideHalfChangedTurns(benchmark::State& state)
+{
+    Json data = snapshot(Sizes(int(state.range(0))));
+    test::OpenStore store;
+    {
+        Json first = data;
+        const pull::PulledFingerprints prepared = pull::prepareSnapshot(first);
+        store.db.applyRemotePull(first, {}, &prepared);
+        store.settle();
+    }
+    int round = 0;
+    double longest = 0;
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        changeHalf(data, ++round);
+        auto pulled = std::make_shared<Json>(data);
+        auto prepared = std::make_shared<const pull::PulledFingerprints>(pull::prepareSnapshot(*pulled));
+        state.ResumeTiming();
+        const AsideTurns turns = applyAside(store.db, std::move(pulled), std::move(prepared));
+        longest = std::max(longest, turns.longestMs);
+        total += turns.totalMs;
+    }
+    state.counters["turn_ms"] = longest;
+    state.counters["turns_ms"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
+
+// As BM_FirstApplyRemotePull/N/2 (a sign-in's first pull), applied on a worker.
+void BM_FirstApplyAsideTurns(benchmark::State& state)
+{
+    auto data = std::make_shared<Json>(snapshot(Sizes(int(state.range(0)))));
+    const auto prepared = std::make_shared<const pull::PulledFingerprints>(pull::prepareSnapshot(*data));
+    test::OpenStore store;
+    sqlite3* db = store.db.ready();
+    double longest = 0;
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyAccount(db);
+        store.settle();
+        state.ResumeTiming();
+        // Shared, not copied: the program hands the reply on as read.
+        const AsideTurns turns = applyAside(store.db, data, prepared);
+        longest = std::max(longest, turns.longestMs);
+        total += turns.totalMs;
+    }
+    state.counters["turn_ms"] = longest;
+    state.counters["turns_ms"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
 }
 
 void BM_PlainAccountInsert(benchmark::State& state)
@@ -375,6 +468,8 @@ BENCHMARK(BM_ApplyRemotePullHalfChanged)
     ->Args({50, 3})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_ApplyAsideHalfChangedTurns)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstApplyAsideTurns)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainAccountInsert)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyCatalogPull)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCatalogInsert)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,7 +6,8 @@
 # and starts it again on the account it cached, writing OUTDIR/p<N>_signin_<round>.txt and
 # OUTDIR/p<N>_cached_<round>.txt: the logs of the turn logger (TURNLOG_LIB, a libturnlog.so
 # built by the shared turnlog tool), read with its summary.py --after DashboardScreen. Give two
-# programs (one copied from a build before a change) to compare them interleaved.
+# programs (one copied from a build before a change) to compare them interleaved. At the end it
+# prints each program's longest turn from the sign-in to the dashboard (signin_turns.py).
 # Needs root for a network namespace of its own (the server takes the program's fixed local
 # port there, whatever else runs on this machine), Xvfb and xdotool; SHOT=1 also saves a
 # picture of each window (xwd and ImageMagick). BUILD names the build folder (build-test).
@@ -42,3 +43,4 @@ for r in $(seq $ROUNDS); do
   done
 done
 real_env_end
+python3 "$(dirname "$0")/signin_turns.py" "$OUT"

@@ -107,6 +107,8 @@ set(sources
   store/app_database_session.cpp
   store/app_database_sessions.cpp
   store/app_database_social.cpp
+  store/aside_work.cpp
+  store/aside_work.h
   store/combat_turn.cpp
   store/combat_turn.h
   store/combatant_changes.h
@@ -148,6 +150,8 @@ set(sources
   sync/outbox_set_aside.h
   sync/pull_apply.cpp
   sync/pull_apply.h
+  sync/pull_apply_aside.cpp
+  sync/pull_apply_aside.h
   sync/pull_apply_campaigns.cpp
   sync/pull_apply_encounters.cpp
   sync/pull_apply_members.cpp

@@ -4,6 +4,8 @@
 
 namespace rurevuru {
 
+// Called from the interface thread and from a worker (an account pull's apply): an
+// implementation is safe to call from any thread.
 class UuidSource
 {
 public:

@@ -35,16 +35,27 @@ using steps::forward;
 using steps::startedPromise;
 using steps::VoidPromise;
 
-// As futures::whenSettled, for a reply that can be a whole account (read on a worker by the
-// server client): its document is moved out of the future instead of copied, and let go of on
-// a worker once `ok` is done with it, since taking a large tree apart costs about as much as
-// copying it.
+// A reply that can be a whole account, let go of on a worker by its last owner, since
+// taking a large tree apart costs about as much as copying it.
+std::shared_ptr<const Json> letGoAside(Json&& reply)
+{
+    return std::shared_ptr<const Json>(new Json(std::move(reply)), [](const Json* doomed) {
+        try {
+            (void)QtConcurrent::run([doomed] { delete doomed; });
+        } catch (...) {
+            delete doomed;
+        }
+    });
+}
+
+// As futures::whenSettled, for a reply read on a worker by the server client: its document
+// is moved out of the future instead of copied.
 template <typename Ok, typename Fail>
 void whenPulled(QFuture<Json> future, QObject* context, Ok ok, Fail fail)
 {
     futures::onSettled(std::move(future), context,
                        [ok = std::move(ok), fail = std::move(fail)](QFuture<Json> settled) mutable {
-                           std::optional<Json> reply;
+                           std::shared_ptr<const Json> reply;
                            std::exception_ptr failure;
                            try {
                                settled.waitForFinished();
@@ -52,7 +63,7 @@ void whenPulled(QFuture<Json> future, QObject* context, Ok ok, Fail fail)
                                    failure = std::make_exception_ptr(
                                        AuthException(QStringLiteral("Request failed.")));
                                else
-                                   reply = settled.takeResult();
+                                   reply = letGoAside(settled.takeResult());
                            } catch (...) {
                                failure = std::current_exception();
                            }
@@ -60,21 +71,16 @@ void whenPulled(QFuture<Json> future, QObject* context, Ok ok, Fail fail)
                                if (failure)
                                    fail(failure);
                                else
-                                   ok(std::as_const(*reply));
+                                   ok(std::move(reply));
                            } catch (const std::exception& error) {
                                qWarning("Unhandled failure after a pull: %s", error.what());
                            } catch (...) {
                                qWarning("Unhandled failure after a pull");
                            }
-                           if (!reply)
-                               return;
-                           try {
-                               (void)QtConcurrent::run([doomed = std::move(*reply)] {});
-                           } catch (...) {
-                               // Let go of here, then.
-                           }
                        });
 }
+
+} // namespace
 
 // The window of one pull, open from just before its request goes out until its reply has
 // been applied or dropped, whichever way that goes.
@@ -94,13 +100,20 @@ public:
     {
         return m_db ? m_db->takenSince(m_window) : std::vector<TakenRow>();
     }
+    OutboxTaken::Window window() const { return m_window; }
 
 private:
     QPointer<AppDatabase> m_db;
     OutboxTaken::Window m_window;
 };
 
-} // namespace
+void AccountPulls::sessionEnded()
+{
+    m_syncing = false;
+    m_pullAgain = false;
+    // Its rows must not outlive it: an apply still running for it writes nothing.
+    m_db.abandonRemotePulls();
+}
 
 AccountPulls::AccountPulls(StateContainer& container, PulledUser pulledUser)
     : m_container(container), m_db(container.read(databaseProvider).get()),
@@ -237,25 +250,64 @@ QFuture<void> AccountPulls::pullAndApply(ApiEnv env, const QString& token, bool 
         failed(std::current_exception());
         return result;
     }
+    // The rest of the pull once its rows are applied: the catalog, when asked for.
+    auto applied = [this, done, catalogs, session, remote = *remote] {
+        emit snapshotApplied();
+        if (!catalogs)
+            return done();
+        afterwards(pullCatalogs(remote, session), this, done);
+    };
     whenPulled(
         pulled, this,
-        [this, done, failed, token, catalogs, session, window, prepared,
-         remote = *remote](const Json& snapshot) {
+        [this, done, failed, applied, token, session, window,
+         prepared](std::shared_ptr<const Json> snapshot) {
+            if (session->ended())
+                return done();
+            applyPull(std::move(snapshot), token, window, prepared, session, applied, done, failed);
+        },
+        failed);
+    return result;
+}
+
+void AccountPulls::applyPull(std::shared_ptr<const Json> snapshot, const QString& token,
+                             const std::shared_ptr<PullWindow>& window,
+                             const std::shared_ptr<const pull::PulledFingerprints>& fingerprints,
+                             const Session& session, const std::function<void()>& applied,
+                             const std::function<void()>& done,
+                             const std::function<void(const std::exception_ptr&)>& failed)
+{
+    std::shared_ptr<const pull::PulledAccount> pulled;
+    QFuture<StoreTables> written;
+    try {
+        pulled =
+            std::make_shared<const pull::PulledAccount>(pull::PulledAccount::decode(*snapshot, m_db.clock()));
+        // The rows go on a worker, so that no turn here pays for them; the window stays open
+        // until they are in, for the pushes taken meanwhile.
+        written = m_db.applyRemotePullAside(std::move(snapshot), window->window(), fingerprints);
+    } catch (...) {
+        failed(std::current_exception());
+        return;
+    }
+    futures::whenSettled(
+        written, this,
+        [this, pulled, token, window, session, applied, done, failed](const StoreTables&) {
+            // An apply that was committing when the session ended leaves its rows to the clear.
             if (session->ended())
                 return done();
             try {
-                applyPull(snapshot, token, window->taken(), *prepared);
+                applyPulledSettings(*pulled, token, window->taken());
             } catch (...) {
                 failed(std::current_exception());
                 return;
             }
-            emit snapshotApplied();
-            if (!catalogs)
-                return done();
-            afterwards(pullCatalogs(remote, session), this, done);
+            applied();
         },
-        failed);
-    return result;
+        [session, done, failed](const std::exception_ptr& failure) {
+            if (session->ended())
+                done();
+            else
+                failed(failure);
+        });
 }
 
 void AccountPulls::pullAgainIfAsked(const Session& session)
@@ -268,11 +320,9 @@ void AccountPulls::pullAgainIfAsked(const Session& session)
     afterwards(pullOnly(), this, [] {});
 }
 
-void AccountPulls::applyPull(const Json& snapshot, const QString& token, const std::vector<TakenRow>& taken,
-                             const pull::PulledFingerprints& fingerprints)
+void AccountPulls::applyPulledSettings(const pull::PulledAccount& pulled, const QString& token,
+                                       const std::vector<TakenRow>& taken)
 {
-    const pull::PulledAccount pulled = pull::PulledAccount::decode(snapshot, m_db.clock());
-    m_db.applyRemotePull(snapshot, taken, &fingerprints);
     // A preference or a table timer changed here and not yet pushed, or pushed after this
     // snapshot may have been made, is newer than the server's copy: taking the server's
     // would undo it, and the next push would then send the undone value.
@@ -296,14 +346,20 @@ QFuture<void> AccountPulls::pullCatalogs(const RemoteApi& remote, const Session&
     QFuture<void> result = promise->future();
     whenPulled(
         pulled, this,
-        [this, promise, session](const Json& reply) {
+        [this, promise, session](std::shared_ptr<const Json> reply) {
+            if (session->ended())
+                return promise->finish();
+            // On a worker, as the account's rows. Whichever way it ends, the pull is over: a
+            // failed one is pulled again, from the old revision, with the next account pull.
+            QFuture<StoreTables> applied;
             try {
-                if (!session->ended())
-                    m_db.applyCatalogPull(reply);
+                applied = m_db.applyCatalogPullAside(std::move(reply));
             } catch (...) {
-                // The catalog is pulled again, from the old revision, with the next account pull.
+                return promise->finish();
             }
-            promise->finish();
+            futures::whenSettled(
+                applied, this, [promise](const StoreTables&) { promise->finish(); },
+                [promise](const std::exception_ptr&) { promise->finish(); });
         },
         [promise](const std::exception_ptr&) { promise->finish(); });
     return result;

@@ -8,6 +8,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,12 +16,14 @@
 namespace rurevuru {
 
 namespace pull {
+struct PulledAccount;
 struct PulledAppearance;
 struct PulledFingerprints;
 } // namespace pull
 
 class AppDatabase;
 class CurrentSession;
+class PullWindow;
 class RequestSession;
 class SessionSeams;
 class StateContainer;
@@ -57,11 +60,7 @@ public:
     bool syncing() const { return m_syncing; }
     // The session ended: what still runs for it finishes without a write, and the next
     // session may pull at once.
-    void sessionEnded()
-    {
-        m_syncing = false;
-        m_pullAgain = false;
-    }
+    void sessionEnded();
 
     // The server choice the account signed in with, kept for its pulls.
     static ApiEnv storedEnv(AppDatabase& db);
@@ -77,8 +76,16 @@ private:
     // Steps shared by the account pulls: the request, the apply, the catalog. Clears
     // `syncing` on every way out, unless the session ended first.
     QFuture<void> pullAndApply(ApiEnv env, const QString& token, bool catalogs, const Session& session);
-    void applyPull(const Json& snapshot, const QString& token, const std::vector<TakenRow>& taken,
-                   const pull::PulledFingerprints& fingerprints);
+    // Applies the snapshot's rows on a worker, then its appearance, table timer and account
+    // here; `applied` follows unless the session ended meanwhile.
+    void applyPull(std::shared_ptr<const Json> snapshot, const QString& token,
+                   const std::shared_ptr<PullWindow>& window,
+                   const std::shared_ptr<const pull::PulledFingerprints>& fingerprints,
+                   const Session& session, const std::function<void()>& applied,
+                   const std::function<void()>& done,
+                   const std::function<void(const std::exception_ptr&)>& failed);
+    void applyPulledSettings(const pull::PulledAccount& pulled, const QString& token,
+                             const std::vector<TakenRow>& taken);
     // Whether a row of this type waits in the outbox or was taken since the pull was sent.
     bool waitsOrTaken(QStringView type, const std::vector<TakenRow>& taken);
     // The pull asked for while the last one ran, once that one has ended.

@@ -58,6 +58,7 @@ set(sources
   store/store_social_test.cpp
 
   sync/connectivity_test.cpp
+  sync/pull_apply_aside_test.cpp
   sync/pull_apply_test.cpp
   sync/pull_campaigns_test.cpp
   sync/pull_memory_test.cpp

@@ -8,6 +8,7 @@ set(sources
   pins_timer_controller_test.cpp
   preference_controllers_test.cpp
   providers_test.cpp
+  pull_apply_session_end_test.cpp
   pull_push_order_test.cpp
   session_e2e_test.cpp
   session_end_test.cpp

@@ -6,6 +6,7 @@
 #include "platform/uuid_source.h"
 
 #include <QTemporaryDir>
+#include <atomic>
 #include <deque>
 
 namespace rurevuru::test {
@@ -32,13 +33,19 @@ private:
 class FakeUuidSource final : public UuidSource
 {
 public:
+    FakeUuidSource() = default;
+    // A copy hands out what the original would hand out next.
+    FakeUuidSource(const FakeUuidSource& other) : UuidSource(), m_next(other.m_next.load()) {}
+    FakeUuidSource& operator=(const FakeUuidSource&) = delete;
+
     QString newUuid() override
     {
         return QStringLiteral("00000000-0000-4000-8000-%1").arg(++m_next, 12, 10, QLatin1Char('0'));
     }
 
 private:
-    qint64 m_next = 0;
+    // An account pull's apply takes identifiers on a worker.
+    std::atomic<qint64> m_next{0};
 };
 
 // Plays back scripted values (each taken modulo the bound), then repeats the last one.

@@ -8,10 +8,13 @@
 // outside it was made here. Without a stored range nothing has been pulled since the
 // rows were made, so all of them count as made here.
 #include "data/store/app_database.h"
+#include "data/store/futures.h"
 #include "data/sync/pull_apply.h"
+#include "data/sync/pull_apply_aside.h"
 #include "data/sync/pull_values.h"
 
 #include <QByteArrayView>
+#include <QFuture>
 #include <deque>
 #include <sqlite3.h>
 #include <string>
@@ -290,6 +293,30 @@ private:
 };
 
 } // namespace
+
+QFuture<StoreTables> AppDatabase::applyCatalogPullAside(std::shared_ptr<const Json> reply)
+{
+    const Json& unchanged = member(*reply, "unchanged");
+    if (unchanged.is_boolean() && unchanged.get<bool>())
+        return futures::ready(StoreTables());
+    const QString revision = pull::identifier(member(*reply, "catalog_revision"));
+    ready();
+    return writeAside(
+        [reply](sqlite3* db, AsideWork& aside, const PullApplyHook& hook) {
+            const std::vector<const Json*> entries = pull::mapList(member(*reply, "catalog_entries"));
+            const std::vector<const Json*> favorites = pull::mapList(member(*reply, "catalog_favorites"));
+            return pull::writeInTransaction(db, &aside, hook, [&] {
+                CatalogReplace(db).run(entries, favorites);
+                return StoreTables{StoreTable::catalogEntries, StoreTable::catalogFavorites,
+                                   StoreTable::appSettings};
+            });
+        },
+        [this, revision] {
+            // Stored only once the catalog is in: a failed pull asks again from the old revision.
+            if (!revision.isEmpty())
+                setSetting(QStringLiteral("catalog_revision"), revision);
+        });
+}
 
 void AppDatabase::applyCatalogPull(const Json& reply)
 {

@@ -4,6 +4,7 @@
 #include "data/store/schema.h"
 #include "data/store/seed_catalog.h"
 #include "data/store/statement_cache.h"
+#include "data/store/aside_work.h"
 #include "platform/app_support_folder.h"
 #include "platform/clock.h"
 
@@ -102,6 +103,9 @@ void tuneConnection(sqlite3* db)
     // process is writing is still refused here rather than at the first save.
     execSql(db, "BEGIN IMMEDIATE");
     execSql(db, "COMMIT");
+    // An account pull's apply writes through a connection of its own on a worker: a write
+    // made here meanwhile waits for its commit rather than fail.
+    sqlite3_busy_timeout(db, 5000);
 }
 
 } // namespace
@@ -185,6 +189,9 @@ void AppDatabase::close()
     if (m_closed)
         return;
     m_closed = true;
+    // Quitting while a pull is applied on a worker rolls it back; it is pulled again.
+    if (m_asideWorks)
+        m_asideWorks->endAll();
     m_pending = StoreTables();
     if (m_db) {
         // Statements still running finalise themselves when they end; the connection goes
@@ -310,7 +317,11 @@ void AppDatabase::onRollback(void* self)
 
 void AppDatabase::onUpdate(void* self, int, const char*, const char* table, std::int64_t)
 {
-    WriteCounts& writes = static_cast<AppDatabase*>(self)->m_writes;
+    countWrite(static_cast<AppDatabase*>(self)->m_writes, table);
+}
+
+void AppDatabase::countWrite(WriteCounts& writes, const char* table)
+{
     ++writes.hooked;
     const std::string_view name(table);
     for (std::size_t i = 0; i < writes.rows.size(); ++i) {
@@ -324,7 +335,8 @@ void AppDatabase::onUpdate(void* self, int, const char*, const char* table, std:
 AppDatabase::WriteCounts AppDatabase::writeCounts() const
 {
     WriteCounts counts = m_writes;
-    counts.total = m_db ? std::int64_t(sqlite3_total_changes64(m_db)) : 0;
+    // The applies on workers' connections are added when they end.
+    counts.total = m_writes.total + (m_db ? std::int64_t(sqlite3_total_changes64(m_db)) : 0);
     return counts;
 }
 

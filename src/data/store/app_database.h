@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -22,24 +23,37 @@
 #include <vector>
 
 struct sqlite3;
+template <typename T> class QFuture;
 
 namespace rurevuru {
 
 namespace pull {
+struct ApplyInputs;
 struct PulledFingerprints;
 struct PullMemory;
 } // namespace pull
 
 class AppSupportFolder;
+class AsideWork;
+struct AsideWorks;
 struct CharactersReadAhead;
 class Clock;
 class SheetData;
 class StatementCache;
 class UuidSource;
 
+// Where an account pull's apply on a worker stands, for a hook that may hold it there.
+enum class PullApplyStage {
+    opened,  // its connection is open, the write lock not yet asked for
+    locked,  // inside its transaction, nothing written yet
+    written, // its rows written, not yet committed
+};
+using PullApplyHook = std::function<void(PullApplyStage, const std::atomic<bool>& abandoned)>;
+
 // The program's one local store: the SQLite file app.sqlite in the folder "rurevuru" of
 // the application-support folder, its change stream and its sync outbox. Used only on
-// the interface thread.
+// the interface thread, except that an account pull's apply runs on a worker with a
+// connection of its own to the same file (applyRemotePullAside).
 class AppDatabase : public QObject
 {
     Q_OBJECT
@@ -307,10 +321,28 @@ public:
     // list the store still holds as the last apply left it be passed over whole.
     void applyRemotePull(const Json& snapshot, const std::vector<TakenRow>& taken = {},
                          const pull::PulledFingerprints* fingerprints = nullptr);
+    // The same apply on a worker, with a connection of its own to the store's file, so that
+    // no turn of the interface thread pays for it: reads made meanwhile see the rows as they
+    // were, and a write made meanwhile waits for its commit (and so is newer, and stands).
+    // The future settles on the interface thread once the apply has committed and been
+    // announced here; it fails as applyRemotePull throws, and when it was abandoned.
+    // What pushes took is read from the pull's `window` once the apply holds the write lock.
+    QFuture<StoreTables> applyRemotePullAside(std::shared_ptr<const Json> snapshot,
+                                              OutboxTaken::Window window,
+                                              std::shared_ptr<const pull::PulledFingerprints> fingerprints);
+    // The session the applies on workers were for ended: one that has not yet taken the
+    // write lock writes nothing, one that has is interrupted and rolls back. Whatever writes
+    // next here waits for an apply that was already committing.
+    void abandonRemotePulls();
+    // Called on the worker at each stage of an apply there (tests hold it).
+    PullApplyHook pullApplyHook;
     // Replaces the catalog with a pulled one unless the reply says it is unchanged; the
     // homebrew entries and stars made on this device stay. The revision is stored after
     // the commit.
     void applyCatalogPull(const Json& reply);
+    // The same on a worker, as applyRemotePullAside: the revision is stored here once the
+    // catalog is in, unless the apply was abandoned.
+    QFuture<StoreTables> applyCatalogPullAside(std::shared_ptr<const Json> reply);
 
     // How many rows of each table this connection wrote (as SQLite's update hook reports
     // them), how many it wrote in all (the hook leaves out a table's wholesale clear without
@@ -324,6 +356,8 @@ public:
         std::uint64_t anything = 0;
     };
     WriteCounts writeCounts() const;
+    // Counts one row written to `table`, as the update hook does.
+    static void countWrite(WriteCounts& counts, const char* table);
 
     // --- Session ---
 
@@ -338,6 +372,13 @@ signals:
 
 private:
     sqlite3* open();
+    // Runs `write` on a worker with a connection of its own, then `committed` and the
+    // announcement of its tables here (pull_apply_aside.cpp).
+    using AsideWrite = std::function<StoreTables(sqlite3*, AsideWork&, const PullApplyHook&)>;
+    QFuture<StoreTables> writeAside(AsideWrite write, std::function<void()> committed);
+    // What an account pull's apply reads besides the store, taken here (pull_apply_aside.cpp).
+    pull::ApplyInputs pullInputs(std::shared_ptr<const Json> snapshot, std::vector<TakenRow> taken,
+                                 std::shared_ptr<const pull::PulledFingerprints> fingerprints);
     // The writes of updateCombatant and removeCombatant, without keeping the turn.
     void writeCombatant(std::int64_t combatantId, const CombatantChanges& changes);
     void deleteCombatant(std::int64_t combatantId);
@@ -375,6 +416,8 @@ private:
     std::shared_ptr<pull::PullMemory> m_pullMemory;
     // The character list read ahead of its first load (app_database_characters.cpp).
     std::shared_ptr<CharactersReadAhead> m_charactersAhead;
+    // The account pulls applied on workers that have not yet ended (pull_apply_aside.cpp).
+    std::unique_ptr<AsideWorks> m_asideWorks;
 };
 
 } // namespace rurevuru

@@ -80,9 +80,10 @@ void AppDatabase::clearOutboxRows(const std::vector<std::int64_t>& ids)
         return;
     sqlite3* db = ready();
     // Read before they go: a pull under way may have been answered before the push.
-    std::vector<TakenRow> taken;
+    // Noted before they go: a pull's apply on a worker that takes the write lock once they
+    // are gone finds them here (one that takes it before finds them still queued).
     if (m_taken.anyOpen())
-        taken = outboxRowsOf(db, valid);
+        m_taken.add(outboxRowsOf(db, valid));
     if (valid.size() <= maxIdsPerDelete) {
         deleteOutboxChunk(db, valid.data(), valid.size());
     } else {
@@ -91,7 +92,6 @@ void AppDatabase::clearOutboxRows(const std::vector<std::int64_t>& ids)
             deleteOutboxChunk(db, valid.data() + start, std::min(maxIdsPerDelete, valid.size() - start));
         savepoint.release();
     }
-    m_taken.add(std::move(taken));
     notify({StoreTable::syncOutbox});
 }
 

@@ -15,7 +15,10 @@ public:
     Savepoint(sqlite3* db, std::string name)
         : m_db(db), m_name(std::move(name)), m_outermost(sqlite3_get_autocommit(db) != 0)
     {
-        execSql(m_db, "SAVEPOINT " + m_name);
+        // The outermost one takes the write lock before it reads: another connection may
+        // write the file (a pull's apply on a worker), and a transaction that read before
+        // that commit could not write after it, where one that waits for the lock can.
+        execSql(m_db, m_outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT " + m_name);
     }
     ~Savepoint()
     {
@@ -35,7 +38,7 @@ public:
 
     void release()
     {
-        execSql(m_db, "RELEASE " + m_name);
+        execSql(m_db, m_outermost ? "COMMIT" : "RELEASE " + m_name);
         m_done = true;
     }
 

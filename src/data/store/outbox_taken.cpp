@@ -6,6 +6,7 @@ namespace rurevuru {
 
 OutboxTaken::Window OutboxTaken::open()
 {
+    const std::lock_guard lock(m_mutex);
     const Window window = m_nextWindow++;
     m_open.emplace(window, m_first + m_rows.size());
     return window;
@@ -13,6 +14,7 @@ OutboxTaken::Window OutboxTaken::open()
 
 void OutboxTaken::close(Window window)
 {
+    const std::lock_guard lock(m_mutex);
     m_open.erase(window);
     // Rows older than every open window are needed by none of them.
     std::uint64_t needed = m_first + m_rows.size();
@@ -24,9 +26,16 @@ void OutboxTaken::close(Window window)
     }
 }
 
+bool OutboxTaken::anyOpen() const
+{
+    const std::lock_guard lock(m_mutex);
+    return !m_open.empty();
+}
+
 void OutboxTaken::add(std::vector<TakenRow> rows)
 {
-    if (!anyOpen()) {
+    const std::lock_guard lock(m_mutex);
+    if (m_open.empty()) {
         m_first += m_rows.size() + rows.size();
         m_rows.clear();
         return;
@@ -37,6 +46,7 @@ void OutboxTaken::add(std::vector<TakenRow> rows)
 
 std::vector<TakenRow> OutboxTaken::since(Window window) const
 {
+    const std::lock_guard lock(m_mutex);
     const auto found = m_open.find(window);
     if (found == m_open.end())
         return {};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace rurevuru {
@@ -20,7 +21,8 @@ struct TakenRow
 // reaches the server, so a row a push took after that request went out may be newer there
 // than in the snapshot: the pull's apply keeps this device's version of it, as it does for a
 // row still queued. Rows are remembered only while a window is open, and only as long as the
-// oldest open window needs them.
+// oldest open window needs them. Safe to use from any thread: a pull's apply on a worker
+// reads what was taken once it holds the write lock.
 class OutboxTaken
 {
 public:
@@ -29,7 +31,7 @@ public:
     // A pull is about to be sent: rows taken from now on are kept for it.
     Window open();
     void close(Window window);
-    bool anyOpen() const { return !m_open.empty(); }
+    bool anyOpen() const;
 
     // Rows the server took; forgotten at once while no window is open.
     void add(std::vector<TakenRow> rows);
@@ -37,6 +39,7 @@ public:
     std::vector<TakenRow> since(Window window) const;
 
 private:
+    mutable std::mutex m_mutex;
     Window m_nextWindow = 1;
     // Each open window with the number of rows added before it opened.
     std::map<Window, std::uint64_t> m_open;

@@ -1,11 +1,8 @@
 #include "data/sync/pull_apply.h"
 
 #include "data/store/app_database.h"
-#include "data/store/rows_changed_here.h"
 #include "data/sync/pull_values.h"
-#include "platform/clock.h"
 
-#include <QTimeZone>
 #include <sqlite3.h>
 
 #include <string_view>
@@ -13,30 +10,6 @@
 namespace rurevuru {
 
 using json::member;
-
-void AppDatabase::applyRemotePull(const Json& snapshot, const std::vector<TakenRow>& taken,
-                                  const pull::PulledFingerprints* fingerprints)
-{
-    sqlite3* db = ready();
-    const pull::ApplyingRemoteScope applying(*this);
-    if (!m_pullMemory)
-        m_pullMemory = std::make_shared<pull::PullMemory>();
-    const QString account = rows_changed_here::signedInAccount(*this);
-    StoreTables written;
-    {
-        // IMMEDIATE: the apply reads before it writes, and no other writer may slip in
-        // between what it read and what it writes back.
-        Transaction transaction(db, "BEGIN IMMEDIATE");
-        m_pullMemory->load(db, account, QTimeZone::systemTimeZoneId());
-        pull::PullApply apply(db, m_uuids, utcNowIso(), m_clock.localNow().toLocal().toIso());
-        written = apply.run(snapshot, taken, m_pullMemory.get(), fingerprints);
-        transaction.commit();
-    }
-    // Only the tables the pull changed: a periodic pull that brought nothing new makes no
-    // list read again and nothing repaint.
-    if (!written.empty())
-        notify(written);
-}
 
 namespace pull {
 
