@@ -101,7 +101,6 @@ ExportPage::ExportPage(StateContainer& container, QWidget* parent)
     m_failure->hide();
     column->addWidget(m_failure);
     column->addWidget(buildObsidianCard());
-    column->addWidget(buildJsonCard());
     const auto request = [this] { m_render->request(); };
     auto& characters = m_container.watch(charactersProvider, this, request);
     // The lines under the characters come from the summaries the character list keeps (made
@@ -114,6 +113,55 @@ ExportPage::ExportPage(StateContainer& container, QWidget* parent)
 }
 
 ExportPage::~ExportPage() = default;
+
+void ExportPage::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The JSON card lies below a long campaign list, out of the first screen: made, styled,
+    // laid out and painted in the turn that shows the page, with a thousand rows, it made
+    // that turn last several frames. It is made hidden in the turn after the page's first
+    // paint, and shown in the turn after that.
+    if (m_jsonCard == nullptr && !m_jsonCardScheduled) {
+        m_jsonCardScheduled = true;
+        QTimer::singleShot(0, this, &ExportPage::addJsonCard);
+    }
+}
+
+void ExportPage::addJsonCard()
+{
+    if (m_jsonCard != nullptr)
+        return;
+    // The last widget Tab reaches above the card, found before the card joins the chain.
+    QWidget* before = lastFocusable();
+    m_jsonCard = buildJsonCard();
+    m_jsonCard->hide();
+    layout()->addWidget(m_jsonCard);
+    render();
+    // Widgets made now join the end of the window's focus chain: Tab goes on from the page's
+    // last control above the card into it instead.
+    std::vector<QWidget*> focusable;
+    for (QWidget* next = m_jsonCard; next == m_jsonCard || m_jsonCard->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            focusable.push_back(next);
+    }
+    for (QWidget* next : focusable) {
+        if (before != nullptr)
+            QWidget::setTabOrder(before, next);
+        before = next;
+    }
+    QTimer::singleShot(0, m_jsonCard, &QWidget::show);
+}
+
+QWidget* ExportPage::lastFocusable() const
+{
+    QWidget* last = nullptr;
+    for (QWidget* next = nextInFocusChain(); isAncestorOf(next); next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            last = next;
+    }
+    return last;
+}
 
 QWidget* ExportPage::buildObsidianCard()
 {
@@ -310,7 +358,8 @@ void ExportPage::render()
     const std::vector<Campaign>& campaigns = listOf(m_container.read(campaignsProvider));
     renderCampaigns(campaigns);
     ensureCampaignsSeeded(campaigns);
-    renderItems();
+    if (m_jsonCard != nullptr)
+        renderItems();
 }
 
 void ExportPage::renderCampaigns(const std::vector<Campaign>& campaigns)
@@ -363,7 +412,8 @@ void ExportPage::ensureCampaignsSeeded(const std::vector<Campaign>& campaigns)
         if (m_state.campaignsSeeded)
             return;
         m_state.seedCampaigns(uuids);
-        render();
+        // Only the campaign ticks change: the rows of the JSON card stay as they are.
+        renderCampaigns(listOf(m_container.read(campaignsProvider)));
     });
 }
 

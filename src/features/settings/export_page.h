@@ -51,7 +51,12 @@ public:
     void exportJson(bool all);
     void exportObsidian(bool all);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void addJsonCard();
+    QWidget* lastFocusable() const;
     QWidget* buildObsidianCard();
     QWidget* buildJsonCard();
     QWidget* buildJsonBody(QWidget* parent);
@@ -71,6 +76,8 @@ private:
     RenderScheduler* m_render;
     AppAlert* m_failure = nullptr;
     bool m_seedScheduled = false;
+    QWidget* m_jsonCard = nullptr;
+    bool m_jsonCardScheduled = false;
     // A character's meta line, kept while its sheet text is unchanged: decoding a sheet is
     // most of what a row costs.
     struct KeptMeta
