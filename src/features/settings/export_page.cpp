@@ -93,9 +93,15 @@ template <typename Row> Row* addRow(QWidget* stack, Row* row)
 ExportPage::ExportPage(StateContainer& container, QWidget* parent)
     : QWidget(parent), m_container(container), m_render(new RenderScheduler(this, [this] { render(); }))
 {
+    // Cards grow at their end, and the page with them: what is on screen stays as drawn.
+    setAttribute(Qt::WA_StaticContents);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(space::xl);
+    // The page grows before it places its cards: the JSON card joining below would otherwise
+    // squeeze the card on screen into the page's old height for a pass, so that all of it was
+    // painted again.
+    column->setSizeConstraint(QLayout::SetMinimumSize);
     m_failure = new AppAlert(QString(), true, this);
     m_failure->setObjectName(QStringLiteral("export-failure"));
     m_failure->hide();
@@ -120,7 +126,7 @@ void ExportPage::paintEvent(QPaintEvent* event)
     // The JSON card lies below a long campaign list, out of the first screen: made, styled,
     // laid out and painted in the turn that shows the page, with a thousand rows, it made
     // that turn last several frames. It is made hidden in the turn after the page's first
-    // paint, and shown in the turn after that.
+    // paint and shown in the next.
     if (m_jsonCard == nullptr && !m_jsonCardScheduled) {
         m_jsonCardScheduled = true;
         QTimer::singleShot(0, this, &ExportPage::addJsonCard);
@@ -356,8 +362,8 @@ void ExportPage::render()
     m_failure->setMessage(failure);
     m_failure->setVisible(!failure.isEmpty());
     const std::vector<Campaign>& campaigns = listOf(m_container.read(campaignsProvider));
+    seedCampaigns(campaigns);
     renderCampaigns(campaigns);
-    ensureCampaignsSeeded(campaigns);
     if (m_jsonCard != nullptr)
         renderItems();
 }
@@ -400,21 +406,13 @@ void ExportPage::renderItems()
     m_sheetApp->setValue(m_state.sheetAppFormat);
 }
 
-void ExportPage::ensureCampaignsSeeded(const std::vector<Campaign>& campaigns)
+void ExportPage::seedCampaigns(const std::vector<Campaign>& campaigns)
 {
-    if (m_state.campaignsSeeded || m_seedScheduled || campaigns.empty())
-        return;
-    m_seedScheduled = true;
-    // Once the first list with campaigns has been drawn, every campaign in it is ticked;
-    // campaigns made later while the page is open stay unticked.
-    const QStringList uuids = uuidsOf(campaigns);
-    QTimer::singleShot(0, this, [this, uuids] {
-        if (m_state.campaignsSeeded)
-            return;
-        m_state.seedCampaigns(uuids);
-        // Only the campaign ticks change: the rows of the JSON card stay as they are.
-        renderCampaigns(listOf(m_container.read(campaignsProvider)));
-    });
+    // The first list with campaigns is drawn with every campaign in it ticked; campaigns made
+    // later while the page is open stay unticked. Ticked in the same render rather than a turn
+    // after it, the rows are drawn once, not unticked and then again.
+    if (!m_state.campaignsSeeded && !campaigns.empty())
+        m_state.seedCampaigns(uuidsOf(campaigns));
 }
 
 void ExportPage::exportJson(bool all)

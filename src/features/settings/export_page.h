@@ -64,7 +64,7 @@ private:
     void render();
     void renderCampaigns(const std::vector<Campaign>& campaigns);
     void renderItems();
-    void ensureCampaignsSeeded(const std::vector<Campaign>& campaigns);
+    void seedCampaigns(const std::vector<Campaign>& campaigns);
     // The rows of the current kind, in list order.
     std::vector<ExportItem> currentItems();
     const QString& characterMetaOf(const Character& character);
@@ -75,7 +75,6 @@ private:
     ExportPageState m_state;
     RenderScheduler* m_render;
     AppAlert* m_failure = nullptr;
-    bool m_seedScheduled = false;
     QWidget* m_jsonCard = nullptr;
     bool m_jsonCardScheduled = false;
     // A character's meta line, kept while its sheet text is unchanged: decoding a sheet is
