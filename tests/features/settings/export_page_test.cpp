@@ -299,9 +299,16 @@ TEST_F(ExportPageTest, TheJsonCardComesAfterThePagesFirstPaintAndTabReachesItInP
     EXPECT_EQ(page->kindTab(ExportKind::character)->text(), QStringLiteral("Characters (3)"));
 
     // Tab goes from the page's last control above the card into the card, and on through it.
-    QWidget* last = get(QStringLiteral("export-obsidian-selected"));
-    EXPECT_EQ(last->nextInFocusChain(), page->kindTab(ExportKind::character));
-    EXPECT_EQ(page->kindTab(ExportKind::npc)->nextInFocusChain(), page->itemSelectAll());
+    const auto nextStop = [](QWidget* from) {
+        QWidget* next = from->nextInFocusChain();
+        while (next != from && !((next->focusPolicy() & Qt::TabFocus) && next->isVisible()))
+            next = next->nextInFocusChain();
+        return next;
+    };
+    EXPECT_EQ(nextStop(get(QStringLiteral("export-obsidian-selected"))),
+              page->kindTab(ExportKind::character));
+    EXPECT_EQ(nextStop(page->kindTab(ExportKind::npc)), page->itemSelectAll());
+    EXPECT_EQ(nextStop(page->itemSelectAll()), page->itemChecklist()->view());
 }
 
 TEST(ExportChecklistHeight, AListIsAsTallAsItsRowsAsSoonAsTheyAreSet)
