@@ -125,11 +125,12 @@ void ExportPage::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     // The JSON card lies below a long campaign list, out of the first screen: made, styled,
     // laid out and painted in the turn that shows the page, with a thousand rows, it made
-    // that turn last several frames. It is made hidden in the turn after the page's first
-    // paint and shown in the next.
+    // that turn last several frames. It is made hidden two turns after the page's first paint
+    // (the turn between lays the campaign list out and repaints its rows) and shown in the
+    // next.
     if (m_jsonCard == nullptr && !m_jsonCardScheduled) {
         m_jsonCardScheduled = true;
-        QTimer::singleShot(0, this, &ExportPage::addJsonCard);
+        QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &ExportPage::addJsonCard); });
     }
 }
 
