@@ -94,18 +94,37 @@ void ExportCheckDelegate::paintContent(QPainter& painter, const QRect& rect, con
     const bool hasMeta = !item.meta.trimmed().isEmpty();
     const int textHeight = titleMetrics.height() + (hasMeta ? kMetaGap + metaMetrics.height() : 0);
     int top = rect.top() + (rect.height() - textHeight) / 2;
-    // Names are drawn as the text they hold, on one line.
+    // Names are drawn as the text they hold, on one line, each line's box exactly its height.
     painter.setFont(titleFont);
     painter.setPen(colors.text);
-    painter.drawText(QRect(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(item.title, Qt::ElideRight, width));
+    painter.drawStaticText(QPointF(left, top), shapedLine(item.title, false, width, titleFont));
     if (!hasMeta)
         return;
     top += titleMetrics.height() + kMetaGap;
     painter.setFont(metaFont);
     painter.setPen(colors.muted);
-    painter.drawText(QRect(left, top, width, metaMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     metaMetrics.elidedText(item.meta, Qt::ElideRight, width));
+    painter.drawStaticText(QPointF(left, top), shapedLine(item.meta, true, width, metaFont));
+}
+
+const QStaticText& ExportCheckDelegate::shapedLine(const QString& text, bool meta, int width,
+                                                   const QFont& font) const
+{
+    if (!(m_shapedFonts[meta] == font)) {
+        m_shaped.clear();
+        m_shapedFonts[meta] = font;
+    }
+    ShapedKey key{text, width, meta};
+    const auto found = m_shaped.constFind(key);
+    if (found != m_shaped.cend())
+        return *found;
+    QStaticText shaped(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped.prepare(QTransform(), font);
+    // A few screens of rows; a list scrolled through its thousands starts over.
+    if (m_shaped.size() >= 400)
+        m_shaped.clear();
+    return *m_shaped.insert(std::move(key), std::move(shaped));
 }
 
 ExportChecklist::ExportChecklist(QWidget* parent) : QWidget(parent), m_model(itemRecipe())
@@ -117,8 +136,10 @@ ExportChecklist::ExportChecklist(QWidget* parent) : QWidget(parent), m_model(ite
     m_view->setRowDelegate(delegate);
     m_view->setModel(&m_model);
     m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // As tall as its rows, worked out from their count as they are set: a list that found its
+    // height by laying its rows out took several turns to settle, and the page under it was
+    // laid out and painted again in each.
+    m_view->setFitsAllRows();
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setProperty("inCard", true);
     connect(delegate, &ListRowDelegate::rowTriggered, this,
@@ -133,10 +154,18 @@ ExportChecklist::ExportChecklist(QWidget* parent) : QWidget(parent), m_model(ite
 void ExportChecklist::setItems(const std::vector<ExportItem>& items)
 {
     const int before = m_model.rowCount();
+    const bool uniformBefore = m_view->uniformItemSizes();
+    // A row's height depends only on whether it has a second line: rows all alike are laid
+    // out by the first one's, so a thousand cost one measure.
+    const bool uniform = std::all_of(items.begin(), items.end(), [&items](const ExportItem& item) {
+        return item.meta.trimmed().isEmpty() == items.front().meta.trimmed().isEmpty();
+    });
+    if (uniform != uniformBefore)
+        m_view->setUniformItemSizes(uniform);
     m_model.apply(items);
-    // Rows keep their height, so only a new number of rows changes what the box asks for.
-    if (m_model.rowCount() != before)
-        m_view->updateGeometry();
+    // Rows keep their height, so only a new number or kind of rows changes the box's height.
+    if (m_model.rowCount() != before || uniform != uniformBefore || !uniform)
+        m_view->refitHeight();
 }
 
 QRect ExportChecklist::rowRect(int row) const

@@ -4,6 +4,9 @@
 #include "ui/live_list_model.h"
 
 #include <QAbstractButton>
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -48,7 +51,24 @@ protected:
                       const RowColors& colors) const override;
 
 private:
+    // A row's line cut to a width and shaped: a page repaints its rows whenever anything above
+    // or beside them moves, and shaping their texts again was most of each repaint.
+    const QStaticText& shapedLine(const QString& text, bool meta, int width, const QFont& font) const;
+    struct ShapedKey
+    {
+        QString text;
+        int width = 0;
+        bool meta = false;
+        bool operator==(const ShapedKey&) const = default;
+    };
+    friend size_t qHash(const ShapedKey& key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.text, key.width, key.meta);
+    }
+
     const LiveListModel<ExportItem>& m_model;
+    mutable QFont m_shapedFonts[2];
+    mutable QHash<ShapedKey, QStaticText> m_shaped;
 };
 
 // The rows of an export list in one bordered box on the page background. The rows are

@@ -93,15 +93,20 @@ template <typename Row> Row* addRow(QWidget* stack, Row* row)
 ExportPage::ExportPage(StateContainer& container, QWidget* parent)
     : QWidget(parent), m_container(container), m_render(new RenderScheduler(this, [this] { render(); }))
 {
+    // Cards grow at their end, and the page with them: what is on screen stays as drawn.
+    setAttribute(Qt::WA_StaticContents);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(space::xl);
+    // The page grows before it places its cards: the JSON card joining below would otherwise
+    // squeeze the card on screen into the page's old height for a pass, so that all of it was
+    // painted again.
+    column->setSizeConstraint(QLayout::SetMinimumSize);
     m_failure = new AppAlert(QString(), true, this);
     m_failure->setObjectName(QStringLiteral("export-failure"));
     m_failure->hide();
     column->addWidget(m_failure);
     column->addWidget(buildObsidianCard());
-    column->addWidget(buildJsonCard());
     const auto request = [this] { m_render->request(); };
     auto& characters = m_container.watch(charactersProvider, this, request);
     // The lines under the characters come from the summaries the character list keeps (made
@@ -114,6 +119,56 @@ ExportPage::ExportPage(StateContainer& container, QWidget* parent)
 }
 
 ExportPage::~ExportPage() = default;
+
+void ExportPage::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The JSON card lies below a long campaign list, out of the first screen: made, styled,
+    // laid out and painted in the turn that shows the page, with a thousand rows, it made
+    // that turn last several frames. It is made hidden two turns after the page's first paint
+    // (the turn between lays the campaign list out and repaints its rows) and shown in the
+    // next.
+    if (m_jsonCard == nullptr && !m_jsonCardScheduled) {
+        m_jsonCardScheduled = true;
+        QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &ExportPage::addJsonCard); });
+    }
+}
+
+void ExportPage::addJsonCard()
+{
+    if (m_jsonCard != nullptr)
+        return;
+    // The last widget Tab reaches above the card, found before the card joins the chain.
+    QWidget* before = lastFocusable();
+    m_jsonCard = buildJsonCard();
+    m_jsonCard->hide();
+    layout()->addWidget(m_jsonCard);
+    render();
+    // Widgets made now join the end of the window's focus chain: Tab goes on from the page's
+    // last control above the card into it instead.
+    std::vector<QWidget*> focusable;
+    for (QWidget* next = m_jsonCard; next == m_jsonCard || m_jsonCard->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            focusable.push_back(next);
+    }
+    for (QWidget* next : focusable) {
+        if (before != nullptr)
+            QWidget::setTabOrder(before, next);
+        before = next;
+    }
+    QTimer::singleShot(0, m_jsonCard, &QWidget::show);
+}
+
+QWidget* ExportPage::lastFocusable() const
+{
+    QWidget* last = nullptr;
+    for (QWidget* next = nextInFocusChain(); isAncestorOf(next); next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            last = next;
+    }
+    return last;
+}
 
 QWidget* ExportPage::buildObsidianCard()
 {
@@ -308,9 +363,10 @@ void ExportPage::render()
     m_failure->setMessage(failure);
     m_failure->setVisible(!failure.isEmpty());
     const std::vector<Campaign>& campaigns = listOf(m_container.read(campaignsProvider));
+    seedCampaigns(campaigns);
     renderCampaigns(campaigns);
-    ensureCampaignsSeeded(campaigns);
-    renderItems();
+    if (m_jsonCard != nullptr)
+        renderItems();
 }
 
 void ExportPage::renderCampaigns(const std::vector<Campaign>& campaigns)
@@ -351,20 +407,13 @@ void ExportPage::renderItems()
     m_sheetApp->setValue(m_state.sheetAppFormat);
 }
 
-void ExportPage::ensureCampaignsSeeded(const std::vector<Campaign>& campaigns)
+void ExportPage::seedCampaigns(const std::vector<Campaign>& campaigns)
 {
-    if (m_state.campaignsSeeded || m_seedScheduled || campaigns.empty())
-        return;
-    m_seedScheduled = true;
-    // Once the first list with campaigns has been drawn, every campaign in it is ticked;
-    // campaigns made later while the page is open stay unticked.
-    const QStringList uuids = uuidsOf(campaigns);
-    QTimer::singleShot(0, this, [this, uuids] {
-        if (m_state.campaignsSeeded)
-            return;
-        m_state.seedCampaigns(uuids);
-        render();
-    });
+    // The first list with campaigns is drawn with every campaign in it ticked; campaigns made
+    // later while the page is open stay unticked. Ticked in the same render rather than a turn
+    // after it, the rows are drawn once, not unticked and then again.
+    if (!m_state.campaignsSeeded && !campaigns.empty())
+        m_state.seedCampaigns(uuidsOf(campaigns));
 }
 
 void ExportPage::exportJson(bool all)

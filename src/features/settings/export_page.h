@@ -51,7 +51,12 @@ public:
     void exportJson(bool all);
     void exportObsidian(bool all);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void addJsonCard();
+    QWidget* lastFocusable() const;
     QWidget* buildObsidianCard();
     QWidget* buildJsonCard();
     QWidget* buildJsonBody(QWidget* parent);
@@ -59,7 +64,7 @@ private:
     void render();
     void renderCampaigns(const std::vector<Campaign>& campaigns);
     void renderItems();
-    void ensureCampaignsSeeded(const std::vector<Campaign>& campaigns);
+    void seedCampaigns(const std::vector<Campaign>& campaigns);
     // The rows of the current kind, in list order.
     std::vector<ExportItem> currentItems();
     const QString& characterMetaOf(const Character& character);
@@ -70,7 +75,8 @@ private:
     ExportPageState m_state;
     RenderScheduler* m_render;
     AppAlert* m_failure = nullptr;
-    bool m_seedScheduled = false;
+    QWidget* m_jsonCard = nullptr;
+    bool m_jsonCardScheduled = false;
     // A character's meta line, kept while its sheet text is unchanged: decoding a sheet is
     // most of what a row costs.
     struct KeptMeta

@@ -57,9 +57,16 @@ SettingsLayout::SettingsLayout(StateContainer& container, const QString& section
 
     auto* panelHolder = new QWidget;
     panelHolder->setObjectName(QStringLiteral("settings-panels"));
+    // What a panel draws stays where it was when the column grows or shrinks at its end:
+    // only what the change uncovers is painted, not the whole screen of panels again.
+    panelHolder->setAttribute(Qt::WA_StaticContents);
     m_panelColumn = new QVBoxLayout(panelHolder);
     m_panelColumn->setContentsMargins(0, 0, 0, 0);
     m_panelColumn->setSpacing(space::xl);
+    // The column grows to hold its panels before it places them: a panel that grew was
+    // otherwise squeezed into the column's old height first and laid out and painted again a
+    // turn later, once the scroll area had made room.
+    m_panelColumn->setSizeConstraint(QLayout::SetMinimumSize);
     m_panelColumn->addStretch(1);
     m_panelScroll = scrollArea(panelHolder, QStringLiteral("settings-panel-scroll"));
 

@@ -257,6 +257,95 @@ TEST_F(ExportPageTest, TabGoesThroughThePageFromTopToBottom)
     }
 }
 
+// Watches a page's first paint and notes what it held then.
+class FirstPaint : public QObject
+{
+public:
+    FirstPaint() { qApp->installEventFilter(this); }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+
+    bool painted = false;
+    bool jsonCardThen = true;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* page = qobject_cast<ExportPage*>(watched);
+        if (event->type() == QEvent::Paint && page != nullptr && !painted) {
+            painted = true;
+            jsonCardThen = page->findChild<QWidget*>(QStringLiteral("export-json-body")) != nullptr;
+        }
+        return false;
+    }
+};
+
+TEST_F(ExportPageTest, TheJsonCardComesAfterThePagesFirstPaintAndTabReachesItInPlace)
+{
+    startSignedIn();
+    for (int i = 0; i < 3; ++i)
+        addCharacter(QStringLiteral("Hero %1").arg(i));
+    db().createCampaign(QStringLiteral("Frostfall"), QString());
+    settle();
+    FirstPaint first;
+    ExportPage* page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(first.painted);
+    // Made with the page, a long list of characters and its card took the opening turn past
+    // a frame; below the campaigns, the card is out of the first screen anyway.
+    EXPECT_FALSE(first.jsonCardThen);
+    ASSERT_NE(page->itemChecklist(), nullptr);
+    EXPECT_TRUE(page->itemChecklist()->isVisible());
+    EXPECT_EQ(titles(page->itemChecklist()), QStringList({"Hero 0", "Hero 1", "Hero 2"}));
+    EXPECT_EQ(page->kindTab(ExportKind::character)->text(), QStringLiteral("Characters (3)"));
+
+    // Tab goes from the page's last control above the card into the card, and on through it.
+    const auto nextStop = [](QWidget* from) {
+        QWidget* next = from->nextInFocusChain();
+        while (next != from && !((next->focusPolicy() & Qt::TabFocus) && next->isVisible()))
+            next = next->nextInFocusChain();
+        return next;
+    };
+    EXPECT_EQ(nextStop(get(QStringLiteral("export-obsidian-selected"))),
+              page->kindTab(ExportKind::character));
+    EXPECT_EQ(nextStop(page->kindTab(ExportKind::npc)), page->itemSelectAll());
+    EXPECT_EQ(nextStop(page->itemSelectAll()), page->itemChecklist()->view());
+}
+
+TEST(ExportChecklistHeight, AListIsAsTallAsItsRowsAsSoonAsTheyAreSet)
+{
+    const auto row = [](int i, bool meta) {
+        return ExportItem{QString::number(i), QStringLiteral("Row %1").arg(i),
+                          meta ? QStringLiteral("Level 3") : QString(), false};
+    };
+    ExportChecklist list;
+    list.resize(500, 100);
+    std::vector<ExportItem> items;
+    for (int i = 0; i < 300; ++i)
+        items.push_back(row(i, true));
+    list.setItems(items);
+    // Known at once, without a layout pass, so the page is laid out and painted once rather
+    // than again each turn the list took to settle.
+    const int tall = list.view()->height();
+    EXPECT_EQ(list.view()->minimumHeight(), list.view()->maximumHeight());
+    list.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tall, 300 * list.rowRect(0).height());
+    EXPECT_EQ(list.rowRect(299).bottom() + 1, tall) << "every row shows; none is cut";
+
+    // Rows of two heights: each counts its own.
+    items[5] = row(5, false);
+    items[7] = row(7, false);
+    list.setItems(items);
+    QCoreApplication::processEvents();
+    const int shortRow = list.rowRect(5).height();
+    EXPECT_LT(shortRow, list.rowRect(0).height());
+    EXPECT_EQ(list.view()->minimumHeight(), 298 * list.rowRect(0).height() + 2 * shortRow);
+    EXPECT_EQ(list.rowRect(299).bottom() + 1, list.view()->minimumHeight());
+
+    list.setItems({});
+    EXPECT_EQ(list.view()->minimumHeight(), 0);
+}
+
 TEST_F(ExportPageTest, CharacterLinesFollowAnEditedSheetOnceTheSummariesAreMade)
 {
     startSignedIn();
