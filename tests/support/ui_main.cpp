@@ -1,5 +1,23 @@
 #include <QApplication>
+#include <QCursor>
 #include <gtest/gtest.h>
+
+namespace {
+
+// The pointer belongs to the process, not to a test: each test starts with it where a fresh
+// process has it. Left where the last test clicked, it would hover whatever the next test's
+// window shows there, and that test would pass alone and fail after another.
+class FreshPointer : public ::testing::EmptyTestEventListener
+{
+public:
+    FreshPointer() : m_start(QCursor::pos()) {}
+    void OnTestStart(const ::testing::TestInfo&) override { QCursor::setPos(m_start); }
+
+private:
+    QPoint m_start;
+};
+
+} // namespace
 
 // Screen tests run offscreen; the platform is chosen before QApplication exists.
 int main(int argc, char** argv)
@@ -10,5 +28,6 @@ int main(int argc, char** argv)
     // themselves when the first one is made.
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPointer);
     return RUN_ALL_TESTS();
 }
