@@ -4,17 +4,13 @@
 
 namespace {
 
-// The pointer belongs to the process, not to a test: each test starts with it where a fresh
-// process has it. Left where the last test clicked, it would hover whatever the next test's
-// window shows there, and that test would pass alone and fail after another.
-class FreshPointer : public ::testing::EmptyTestEventListener
+// The pointer belongs to the process, not to a test: each test starts with it away from every
+// window. Left where the last test clicked, it would hover whatever the next test's window
+// shows there, and that test would pass alone and fail after another.
+class PointerAway : public ::testing::EmptyTestEventListener
 {
 public:
-    FreshPointer() : m_start(QCursor::pos()) {}
-    void OnTestStart(const ::testing::TestInfo&) override { QCursor::setPos(m_start); }
-
-private:
-    QPoint m_start;
+    void OnTestStart(const ::testing::TestInfo&) override { QCursor::setPos(-10000, -10000); }
 };
 
 } // namespace
@@ -28,6 +24,6 @@ int main(int argc, char** argv)
     // themselves when the first one is made.
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPointer);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PointerAway);
     return RUN_ALL_TESTS();
 }

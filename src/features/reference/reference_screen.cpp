@@ -70,6 +70,8 @@ ReferenceScreen::ReferenceScreen(StateContainer& container, PageRoute route, QWi
     : RoutePage(container, std::move(route), parent)
 {
     setObjectName(QStringLiteral("ReferenceScreen"));
+    // Made, styled and laid out in one turn, the page takes more than a frame.
+    openInSteps();
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
