@@ -5,7 +5,13 @@
 # PAGE is one-shot or characters (a click in the sidebar), export (Ctrl+, then, 1.2 s later, a
 # click on Export in the settings) or hub (Ctrl+1 on a pinned campaign with MEMBERS seats,
 # 100 unless set, each holding a character; the server is down while it runs, as a pull would
-# clear seats the server does not keep). Each program signs in once; each round starts
+# clear seats the server does not keep); hub-empty is that campaign without sessions, hub-notes
+# with 200 long shared notes and long personal notes. PAGE pages opens the navigation's pages
+# one after another as a user does, 1.5 s apart (the names in VISITS, all unless set: npcs,
+# npc (the register's first row), calendar, contacts, shared, catalog, characters, sheet (the
+# list's first row), games, party (its party games), settings, help), each with a .mark.NAME,
+# and prints each page's longest turn in the second after its click. Each program signs in
+# once; each round starts
 # every program in turn, writing OUTDIR/p<N>_<PAGE>_<round>.txt (the turn logger's log, with
 # the time of the opening press in .mark) and prints, per run and per program, the longest
 # turn in the second after the press (CPU ms), the turn that showed the page and how many
@@ -20,7 +26,8 @@ fi
 . "$(dirname "$0")/real_program_env.sh"
 OUT=$1; ROUNDS=$2; PAGE=$3; shift 3
 PROGS=("$@")
-case $PAGE in one-shot|characters|export|hub) ;; *) echo "unknown page $PAGE"; exit 2 ;; esac
+case $PAGE in one-shot|characters|export|hub|hub-empty|hub-notes|pages) ;; *) echo "unknown page $PAGE"; exit 2 ;; esac
+VISITS=${VISITS:-npcs npc calendar contacts shared catalog characters sheet games party settings help}
 mkdir -p "$OUT"
 real_env_begin
 
@@ -41,7 +48,32 @@ open_page() { # window markfile
       xdotool key ctrl+comma; sleep 1.2
       [ -n "${SHOT:-}" ] && shot $mark.settings.png
       click_at $win ${EXPORT_XY:-340 497} $mark ;;
-    hub) now_ms > $mark; xdotool key ctrl+1 ;;
+    hub*) now_ms > $mark; xdotool key ctrl+1 ;;
+    pages)
+      for v in $VISITS; do
+        visit $win $v $mark.$v
+        sleep 1.5
+        [ -n "${SHOT:-}" ] && shot $mark.$v.png
+      done ;;
+  esac
+}
+
+# One page of the navigation, reached as a user would from where the last one left off.
+visit() { # window name markfile
+  local win=$1
+  case $2 in
+    npcs) click_at $win 120 296 $3 ;;
+    npc) click_at $win ${NPC_ROW_XY:-977 610} $3 ;;
+    calendar) click_at $win 120 331 $3 ;;
+    contacts) click_at $win 120 228 $3 ;;
+    shared) click_at $win 120 262 $3 ;;
+    catalog) click_at $win 120 500 $3 ;;
+    characters) click_at $win 120 126 $3 ;;
+    sheet) click_at $win ${SHEET_ROW_XY:-977 491} $3 ;;
+    games) click_at $win 120 432 /dev/null; sleep 0.5; click_at $win 140 534 $3 ;;
+    party) click_at $win ${PARTY_XY:-420 236} $3 ;;
+    settings) now_ms > $3; xdotool key ctrl+comma ;;
+    help) click_at $win 120 92 /dev/null; sleep 1.2; click_at $win ${HELP_XY:-767 97} $3 ;;
   esac
 }
 
@@ -50,9 +82,9 @@ store_of() { find $1/.local/share/rurevuru -maxdepth 2 -name '*.sqlite' -o -maxd
 # A campaign with many seats, each holding one of the account's characters, pinned first.
 seed_hub() {
   local db=$(store_of $1) n=${MEMBERS:-100}
-  python3 - "$db" "$n" <<'EOF'
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1]); n = int(sys.argv[2])
+  python3 - "$db" "$n" "$PAGE" <<'EOF'
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1]); n = int(sys.argv[2]); page = sys.argv[3]
 campaign = db.execute("SELECT uuid FROM campaigns ORDER BY name LIMIT 1").fetchone()[0]
 heroes = [r[0] for r in db.execute("SELECT uuid FROM characters WHERE is_npc = 0 ORDER BY name LIMIT ?", (n,))]
 db.execute("DELETE FROM campaign_members WHERE campaign_uuid = ?", (campaign,))
@@ -60,13 +92,22 @@ db.executemany("INSERT INTO campaign_members (campaign_uuid, character_uuid, dis
                [(campaign, h, f"Player {i}") for i, h in enumerate(heroes)])
 db.execute("UPDATE entity_pins SET sort_order = sort_order + 1")
 db.execute("INSERT INTO entity_pins (entity_type, entity_id, sort_order) VALUES ('campaign', ?, 0)", (campaign,))
+if page == "hub-empty":
+    db.execute("DELETE FROM calendar_sessions WHERE campaign_uuid = ?", (campaign,))
+if page == "hub-notes":
+    text = ("The ferryman owes the party a favour; the duke's seal was forged in the lower city. " * 6).strip()
+    hub = json.loads(db.execute("SELECT data_json FROM campaigns WHERE uuid = ?", (campaign,)).fetchone()[0] or "{}")
+    hub["campaign_notes"] = [{"body": f"{i}. {text}", "author": f"Player {i % 7}",
+                              "at": "2026-03-01T19:30:00.000Z"} for i in range(200)]
+    hub["personal_notes"] = "\n".join(f"{i}. {text}" for i in range(100))
+    db.execute("UPDATE campaigns SET data_json = ? WHERE uuid = ?", (json.dumps(hub), campaign))
 db.commit()
 EOF
 }
 
 run_one() { # prog home log
   local prog=$1 home=$2 log=$3
-  [ $PAGE = hub ] && { kill $spid; wait $spid 2>/dev/null; }
+  case $PAGE in hub*) kill $spid; wait $spid 2>/dev/null ;; esac
   exec_in_home $home env TURNLOG_OUT=$log LD_PRELOAD=$TURNLOG_LIB $prog >$log.stdout 2>&1 &
   local pid=$!
   wait_for $log "show .*DashboardScreen" 60 || echo "no dashboard ($log)"
@@ -84,7 +125,7 @@ run_one() { # prog home log
   sleep ${HOLD:-3}
   [ -n "${SHOT:-}" ] && shot $log.png
   kill -TERM $pid; wait $pid 2>/dev/null
-  [ $PAGE = hub ] && start_server
+  case $PAGE in hub*) start_server ;; esac
 }
 
 for p in $(seq 0 $((${#PROGS[@]} - 1))); do
@@ -95,7 +136,7 @@ for p in $(seq 0 $((${#PROGS[@]} - 1))); do
   sign_in $OUT/p${p}_signin.txt
   sleep 6
   kill -TERM $pid; wait $pid 2>/dev/null
-  [ $PAGE = hub ] && seed_hub $home
+  case $PAGE in hub*) seed_hub $home ;; esac
 done
 for r in $(seq $ROUNDS); do
   for p in $(seq 0 $((${#PROGS[@]} - 1))); do
@@ -105,30 +146,35 @@ for r in $(seq $ROUNDS); do
 done
 real_env_end
 
-python3 - "$OUT" "$PAGE" "${#PROGS[@]}" <<'EOF'
-import glob, statistics, sys
-out, page, progs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-def read(path):
+python3 - "$OUT" "$PAGE" "${#PROGS[@]}" "$VISITS" <<'EOF'
+import glob, os, statistics, sys
+out, page, progs, visits = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4].split()
+def read(path, markpath):
     t0, turns, shows = None, [], []
     for line in open(path):
         f = line.split()
         if f[:3] == ["E", "0", "t0"]: t0 = float(f[3])
         elif f[0] == "T": turns.append((float(f[1]), float(f[2]), float(f[3])))
         elif f[0] == "E" and len(f) >= 4 and f[2] == "show": shows.append((float(f[1]), f[3]))
-    mark = float(open(path + ".mark").read()) - t0
+    mark = float(open(markpath).read()) - t0
     inside = [t for t in turns if mark <= t[0] + t[1] and t[0] < mark + 1000]
     worst = max(inside, key=lambda t: t[2], default=(0, 0, 0))
     shown = [t for t in inside for s in shows if s[0] >= mark and t[0] <= s[0] <= t[0] + t[1]]
     return worst, mark, (shown[0] if shown else None), sum(t[2] > 6.5 for t in inside), len(inside)
-for p in range(progs):
+def report(p, name, suffix):
     longest = []
     for path in sorted(glob.glob(f"{out}/p{p}_{page}_*.txt"), key=lambda s: int(s.rsplit("_", 1)[1][:-4])):
-        worst, mark, shown, over, n = read(path)
+        if not os.path.exists(path + suffix):
+            continue
+        worst, mark, shown, over, n = read(path, path + suffix)
         longest.append(worst[2])
         sh = f"{shown[2]:.1f}" if shown else "-"
-        print(f"{path}: longest {worst[2]:.1f} ms CPU ({worst[1]:.1f} wall) at +{worst[0] - mark:.0f} ms; "
+        print(f"{path}{suffix}: longest {worst[2]:.1f} ms CPU ({worst[1]:.1f} wall) at +{worst[0] - mark:.0f} ms; "
               f"show turn {sh}; {over} of {n} turns over 6.5 ms")
     if longest:
-        print(f"p{p} {page}: longest turn min / median / max {min(longest):.1f} / "
+        print(f"p{p} {name}: longest turn min / median / max {min(longest):.1f} / "
               f"{statistics.median(longest):.1f} / {max(longest):.1f} ms CPU ({len(longest)} runs)")
+for p in range(progs):
+    for name, suffix in ([(v, ".mark." + v) for v in visits] if page == "pages" else [(page, ".mark")]):
+        report(p, name, suffix)
 EOF

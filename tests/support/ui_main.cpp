@@ -1,5 +1,19 @@
 #include <QApplication>
+#include <QCursor>
 #include <gtest/gtest.h>
+
+namespace {
+
+// The pointer belongs to the process, not to a test: each test starts with it away from every
+// window. Left where the last test clicked, it would hover whatever the next test's window
+// shows there, and that test would pass alone and fail after another.
+class PointerAway : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { QCursor::setPos(-10000, -10000); }
+};
+
+} // namespace
 
 // Screen tests run offscreen; the platform is chosen before QApplication exists.
 int main(int argc, char** argv)
@@ -10,5 +24,6 @@ int main(int argc, char** argv)
     // themselves when the first one is made.
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PointerAway);
     return RUN_ALL_TESTS();
 }

@@ -67,6 +67,8 @@ CalendarScreen::CalendarScreen(StateContainer& container, PageRoute route, QWidg
     : RoutePage(container, std::move(route), parent)
 {
     setObjectName(QStringLiteral("CalendarScreen"));
+    // Made, styled and laid out in one turn, the page takes more than a frame.
+    openInSteps();
     m_state = CalendarScreenState::initial(params().scope, now().toDateTime().date());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -12,15 +12,18 @@
 #include "theme/theme_controller.h"
 #include "widgets/toc_link.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace rurevuru {
 
@@ -50,11 +53,28 @@ protected:
     }
 };
 
+// The controls under `root` that take Tab, in the order Tab visits them.
+std::vector<QWidget*> focusablesOf(QWidget* root)
+{
+    std::vector<QWidget*> out;
+    QWidget* next = root;
+    // Bounded: a chain is only ever walked within the part.
+    for (int step = 0; step < 100000 && (next == root || root->isAncestorOf(next)); ++step) {
+        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            out.push_back(next);
+        next = next->nextInFocusChain();
+        if (next == root)
+            break;
+    }
+    return out;
+}
+
 } // namespace
 
 DocsGuideView::DocsGuideView(StateContainer& container, std::function<void(const QString&)> go,
                              std::optional<Leading> leading, QWidget* parent)
-    : QWidget(parent), m_container(container), m_row(new QBoxLayout(QBoxLayout::TopToBottom, this))
+    : QWidget(parent), m_container(container), m_go(std::move(go)),
+      m_row(new QBoxLayout(QBoxLayout::TopToBottom, this))
 {
     setObjectName(QStringLiteral("docsGuideView"));
     m_row->setContentsMargins(0, 0, 0, 0);
@@ -90,12 +110,20 @@ DocsGuideView::DocsGuideView(StateContainer& container, std::function<void(const
         m_content->addWidget(leading->card);
         m_cards.insert(leading->item.id, leading->card);
     }
-    for (const DocsGuideSection& section : docsGuideSections()) {
-        auto* card = new DocsGuideSectionCard(section, container, go);
-        m_content->addWidget(card);
-        m_cards.insert(section.id, card);
+    // At the height of its own cards: while they come, a taller contents card beside them
+    // must not stretch the ones already shown.
+    m_row->addWidget(content, 1, Qt::AlignTop);
+    // The first card is on the first screen; the others are laid out in turns of their own
+    // once the guide has painted (all of them in one turn took several frames), or at once
+    // when something asks for one.
+    for (QWidget* part : {static_cast<QWidget*>(m_tocCard), leading ? leading->card : nullptr}) {
+        if (part == nullptr)
+            continue;
+        if (const std::vector<QWidget*> controls = focusablesOf(part); !controls.empty())
+            m_lastFocusable = controls.back();
     }
-    m_row->addWidget(content, 1);
+    makeNextCard();
+    content->installEventFilter(this);
     m_jumpTimer = container.read(sessionSeamsProvider).timers().periodic();
     applyWidth();
 }
@@ -133,6 +161,10 @@ void DocsGuideView::showEvent(QShowEvent* event)
 
 bool DocsGuideView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Paint && watched == m_content->parentWidget()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, &DocsGuideView::makeMore);
+    }
     if (watched == m_window && event->type() == QEvent::Resize)
         applyWidth();
     return QWidget::eventFilter(watched, event);
@@ -155,8 +187,91 @@ void DocsGuideView::applyWidth()
     m_row->setAlignment(m_tocCard, side ? Qt::AlignTop : Qt::Alignment());
 }
 
+bool DocsGuideView::complete() const
+{
+    return m_nextSection >= docsGuideSections().size();
+}
+
+void DocsGuideView::setScrollArea(QScrollArea* scroll)
+{
+    m_scroll = scroll;
+    // The cards still to come make the guide taller than any window: the bar is there from
+    // the first frame, so their coming never narrows what is on screen.
+    if (complete())
+        return;
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Whatever the user reaches first, by scrolling or by Tab, is there when reached.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &DocsGuideView::finish);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now))
+            finish();
+    });
+}
+
+bool DocsGuideView::makeNextCard()
+{
+    const auto& sections = docsGuideSections();
+    if (m_nextSection >= sections.size())
+        return false;
+    const DocsGuideSection& section = sections[m_nextSection++];
+    auto* card = new DocsGuideSectionCard(section, m_container, m_go);
+    m_content->addWidget(card);
+    m_cards.insert(section.id, card);
+    // A card made after the view joined its window joins the end of the window's focus
+    // chain: Tab goes on to it from the last control of the guide made before.
+    for (QWidget* next : focusablesOf(card)) {
+        if (m_lastFocusable != nullptr && m_lastFocusable->window() == next->window())
+            QWidget::setTabOrder(m_lastFocusable, next);
+        m_lastFocusable = next;
+    }
+    if (isVisible())
+        card->show();
+    return true;
+}
+
+void DocsGuideView::makeMore()
+{
+    for (int made = 0; made < kCardsPerTurn; ++made) {
+        if (!makeNextCard()) {
+            closeGuide();
+            return;
+        }
+    }
+    QTimer::singleShot(0, this, &DocsGuideView::makeMore);
+}
+
+void DocsGuideView::finish()
+{
+    if (complete() && m_closed)
+        return;
+    while (makeNextCard()) {
+    }
+    closeGuide();
+}
+
+void DocsGuideView::closeGuide()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (m_scroll == nullptr)
+        return;
+    disconnect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, nullptr);
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scroll, &request);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+QWidget* DocsGuideView::cardOf(const QString& id)
+{
+    finish();
+    return m_cards.value(id);
+}
+
 void DocsGuideView::jump(const QString& id)
 {
+    finish();
     m_active = id;
     for (const auto& [linkId, link] : m_links)
         link->setSelected(linkId == id);

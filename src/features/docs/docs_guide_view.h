@@ -48,7 +48,10 @@ public:
                   std::optional<Leading> leading = std::nullopt, QWidget* parent = nullptr);
     ~DocsGuideView() override;
 
-    void setScrollArea(QScrollArea* scroll) { m_scroll = scroll; }
+    // The cards below the first screen come a few a turn after the guide first paints.
+    static constexpr int kCardsPerTurn = 1;
+
+    void setScrollArea(QScrollArea* scroll);
 
     QString active() const { return m_active; }
     // Highlights the entry and scrolls its card near the top; an unknown id or a card not on
@@ -57,7 +60,11 @@ public:
 
     QWidget* tocCard() const { return m_tocCard; }
     QList<TocLink*> tocLinks() const;
-    QWidget* cardOf(const QString& id) const { return m_cards.value(id); }
+    // Makes the cards still to come first.
+    QWidget* cardOf(const QString& id);
+    // Whether every section card is made.
+    bool complete() const;
+    void finish();
     bool isSideBySide() const;
 
 protected:
@@ -67,8 +74,15 @@ protected:
 private:
     void applyWidth();
     void stepJump();
+    bool makeNextCard();
+    void makeMore();
+    void closeGuide();
 
     StateContainer& m_container;
+    std::function<void(const QString&)> m_go;
+    qsizetype m_nextSection = 0;
+    QPointer<QWidget> m_lastFocusable;
+    bool m_closed = false;
     QBoxLayout* m_row;
     QWidget* m_tocCard;
     QVBoxLayout* m_content;

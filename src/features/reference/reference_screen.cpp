@@ -33,11 +33,29 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace rurevuru {
 
 namespace {
 
 const QString kEmptyNotes = QStringLiteral(R"({"notes":""})");
+
+// The controls under `root` that take Tab, in the order Tab visits them.
+std::vector<QWidget*> focusablesOf(QWidget* root)
+{
+    std::vector<QWidget*> out;
+    QWidget* next = root;
+    // Bounded: a chain is only ever walked within the part.
+    for (int step = 0; step < 100000 && (next == root || root->isAncestorOf(next)); ++step) {
+        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            out.push_back(next);
+        next = next->nextInFocusChain();
+        if (next == root)
+            break;
+    }
+    return out;
+}
 
 bool isReferenceList(const Location& location)
 {
@@ -52,11 +70,14 @@ ReferenceScreen::ReferenceScreen(StateContainer& container, PageRoute route, QWi
     : RoutePage(container, std::move(route), parent)
 {
     setObjectName(QStringLiteral("ReferenceScreen"));
+    // Made, styled and laid out in one turn, the page takes more than a frame.
+    openInSteps();
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(space::xxl);
-    column->addWidget(buildHeaders());
+    m_headers = buildHeaders();
+    column->addWidget(m_headers);
     m_view = new AsyncStateView(buildBodies());
     column->addWidget(m_view, 1);
     m_scroll = new QScrollArea;
@@ -135,17 +156,59 @@ QWidget* ReferenceScreen::buildBodies()
 {
     auto* bodies = new QWidget;
     m_bodies = new QStackedLayout(bodies);
-    m_hub = new CatalogHub([this] { homebrew(); });
-    m_favoritesHub = new FavoritesHub;
-    m_table = new CatalogTablePage;
-    m_table->setOnToggleFavorite(
-        [this](const QString& uuid, bool favored) { return toggleFavorite(uuid, favored); });
-    m_table->setOnAdd([this] { homebrew(m_address.kind.value_or(QString())); });
-    m_list = new CatalogList([this](const QString& uuid, bool favored) { toggleFavorite(uuid, favored); });
-    for (QWidget* body : {static_cast<QWidget*>(m_hub), static_cast<QWidget*>(m_favoritesHub),
-                          static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_list)})
-        m_bodies->addWidget(body);
     return bodies;
+}
+
+// Each mode's body is made the first time its mode shows: the catalog hub alone holds a
+// hundred links, and a table or list the user may never open cost as much again. The stack
+// is as tall as its tallest body, the hub's frame: the other modes are made beside it so
+// that they keep the page's height.
+QWidget* ReferenceScreen::bodyFor(ReferenceMode mode)
+{
+    if (mode != ReferenceMode::Hub)
+        bodyFor(ReferenceMode::Hub);
+    switch (mode) {
+    case ReferenceMode::Hub:
+        if (m_hub == nullptr)
+            m_hub = addBody(new CatalogHub([this] { homebrew(); }));
+        return m_hub;
+    case ReferenceMode::FavoritesHub:
+        if (m_favoritesHub == nullptr)
+            m_favoritesHub = addBody(new FavoritesHub);
+        return m_favoritesHub;
+    case ReferenceMode::Table:
+        if (m_table == nullptr) {
+            auto* table = new CatalogTablePage;
+            table->setOnToggleFavorite(
+                [this](const QString& uuid, bool favored) { return toggleFavorite(uuid, favored); });
+            table->setOnAdd([this] { homebrew(m_address.kind.value_or(QString())); });
+            m_table = addBody(table);
+        }
+        return m_table;
+    case ReferenceMode::List:
+        if (m_list == nullptr) {
+            m_list = addBody(new CatalogList(
+                [this](const QString& uuid, bool favored) { toggleFavorite(uuid, favored); }));
+        }
+        return m_list;
+    }
+    return nullptr;
+}
+
+template <typename Body> Body* ReferenceScreen::addBody(Body* body)
+{
+    m_bodies->addWidget(body);
+    // A body made after the headers joins the end of the window's focus chain: Tab goes on
+    // to it from the headers' last control.
+    const std::vector<QWidget*> headers = focusablesOf(m_headers);
+    QWidget* last = headers.empty() ? nullptr : headers.back();
+    for (QWidget* next : focusablesOf(body)) {
+        if (last == nullptr || last->window() != next->window())
+            break;
+        QWidget::setTabOrder(last, next);
+        last = next;
+    }
+    return body;
 }
 
 namespace {
@@ -206,21 +269,9 @@ void ReferenceScreen::showMode()
     m_favoritesHeader->setVisible(mode == ReferenceMode::FavoritesHub);
     m_listHeader->setVisible(mode == ReferenceMode::List);
     m_searchRow->setVisible(mode == ReferenceMode::List);
-    m_table->setActive(mode == ReferenceMode::Table);
-    switch (mode) {
-    case ReferenceMode::Hub:
-        m_bodies->setCurrentWidget(m_hub);
-        break;
-    case ReferenceMode::FavoritesHub:
-        m_bodies->setCurrentWidget(m_favoritesHub);
-        break;
-    case ReferenceMode::Table:
-        m_bodies->setCurrentWidget(m_table);
-        break;
-    case ReferenceMode::List:
-        m_bodies->setCurrentWidget(m_list);
-        break;
-    }
+    if (m_table != nullptr)
+        m_table->setActive(mode == ReferenceMode::Table);
+    m_bodies->setCurrentWidget(bodyFor(mode));
 }
 
 QSet<QString> ReferenceScreen::favorites() const

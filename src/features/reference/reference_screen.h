@@ -60,6 +60,8 @@ protected:
 private:
     QWidget* buildHeaders();
     QWidget* buildBodies();
+    QWidget* bodyFor(ReferenceMode mode);
+    template <typename Body> Body* addBody(Body* body);
     void readAddress();
     void followCatalog();
     void showMode();
@@ -77,6 +79,7 @@ private:
     WatchMember<StreamValue<std::vector<CatalogFavorite>>> m_favorites;
 
     QScrollArea* m_scroll = nullptr;
+    QWidget* m_headers = nullptr;
     PageHeader* m_hubHeader = nullptr;
     PageHeader* m_favoritesHeader = nullptr;
     PageHeader* m_listHeader = nullptr;

@@ -1,3 +1,4 @@
+#include "features/docs/docs_guide_section_card.h"
 #include "features/docs/docs_guide_view.h"
 #include "features/help/feedback_card.h"
 #include "features/help/help_screen.h"
@@ -10,6 +11,7 @@
 #include "widgets/page_header.h"
 #include "widgets/toc_link.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -34,6 +36,8 @@ protected:
         resizeWindow(width, 900);
         go(QStringLiteral("/help"));
         ASSERT_NE(help(), nullptr);
+        // The guide's cards come in turns after the page first paints.
+        ASSERT_TRUE(waitFor([this] { return help()->guide()->complete(); }));
     }
     HelpScreen* help() const { return page<HelpScreen>(); }
     FeedbackCard* card() const { return help()->feedbackCard(); }
@@ -217,6 +221,80 @@ TEST_F(HelpPage, FifteenEntriesFeedbackFirstAndStackedBelow960)
     advance(std::chrono::milliseconds(300));
     EXPECT_GT(help()->scrollArea()->verticalScrollBar()->value(), 0);
     EXPECT_FALSE(links.first()->isSelected());
+}
+
+// What the guide held when its column first painted.
+class GuideFirstPaint : public QObject
+{
+public:
+    GuideFirstPaint() { qApp->installEventFilter(this); }
+
+    bool painted = false;
+    int cards = 0;
+    QRect firstCard;
+    QRect feedback;
+    int viewportWidth = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (painted || event->type() != QEvent::Paint ||
+            watched->objectName() != QStringLiteral("docsGuideContent"))
+            return false;
+        painted = true;
+        auto* column = static_cast<QWidget*>(watched);
+        const QList<DocsGuideSectionCard*> made =
+            column->findChildren<DocsGuideSectionCard*>(Qt::FindDirectChildrenOnly);
+        cards = int(made.size());
+        if (!made.isEmpty())
+            firstCard = made.first()->geometry();
+        if (auto* card = column->findChild<FeedbackCard*>())
+            feedback = card->geometry();
+        for (QWidget* up = column; up != nullptr && viewportWidth == 0; up = up->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(up))
+                viewportWidth = scroll->viewport()->width();
+        }
+        return false;
+    }
+};
+
+TEST_F(HelpPage, TheGuidesCardsBelowTheFirstComeAfterItsFirstPaintInTabOrder)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    GuideFirstPaint first;
+    go(QStringLiteral("/help"));
+    ASSERT_NE(help(), nullptr);
+    DocsGuideView* guide = help()->guide();
+    ASSERT_TRUE(waitFor([guide] { return guide->complete(); }));
+    ASSERT_TRUE(first.painted);
+    // The first screen shows the feedback card and the first section; the rest came after,
+    // below them, without moving them or narrowing what was shown.
+    EXPECT_EQ(first.cards, 1);
+    QWidget* column = guide->findChild<QWidget*>(QStringLiteral("docsGuideContent"));
+    const QList<DocsGuideSectionCard*> cards =
+        column->findChildren<DocsGuideSectionCard*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(cards.size(), 14);
+    EXPECT_EQ(cards.first()->geometry(), first.firstCard);
+    EXPECT_EQ(card()->geometry(), first.feedback);
+    EXPECT_EQ(help()->scrollArea()->viewport()->width(), first.viewportWidth);
+    // Tab goes from the feedback card through the sections top to bottom.
+    QList<QWidget*> order;
+    for (QWidget* next = guide->nextInFocusChain(); guide->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        QWidget* holder = next;
+        while (holder && holder->parentWidget() != column)
+            holder = holder->parentWidget();
+        if ((next->focusPolicy() & Qt::TabFocus) && holder && (order.isEmpty() || order.back() != holder))
+            order << holder;
+    }
+    QList<QWidget*> expected{card()};
+    for (QWidget* section : cards) {
+        if (section->findChild<QPushButton*>() != nullptr)
+            expected << section;
+    }
+    std::sort(expected.begin() + 1, expected.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    EXPECT_EQ(order, expected);
 }
 
 } // namespace

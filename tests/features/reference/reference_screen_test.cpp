@@ -1,5 +1,5 @@
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
+#include "data/store/app_database.h"
 #include "features/reference/catalog_entry_dialog.h"
 #include "features/reference/catalog_entry_page.h"
 #include "features/reference/catalog_entry_route_page.h"
@@ -450,6 +450,34 @@ TEST_F(ReferenceScreenTest, AWideTableLeavesItsLastColumnsOutInsideItsCard)
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Description: A strong, clever climber.")))
         << QToolTip::text().toStdString();
     QToolTip::hideText();
+}
+
+// The hub's page makes none of the other modes' bodies, the largest part of its opening; one
+// made later takes its place in the page's Tab order, not after the rest of the window.
+TEST_F(ReferenceScreenTest, EachModesBodyIsMadeWhenItFirstShowsInThePagesTabOrder)
+{
+    go(QStringLiteral("/reference"));
+    ASSERT_NE(screen(), nullptr);
+    ASSERT_NE(screen()->hub(), nullptr);
+    EXPECT_EQ(screen()->tablePage(), nullptr);
+    EXPECT_EQ(screen()->list(), nullptr);
+    EXPECT_EQ(screen()->favoritesHub(), nullptr);
+    openTable(QStringLiteral("/reference?filter=srd&kind="));
+    ASSERT_NE(table(), nullptr);
+    EXPECT_EQ(screen()->list(), nullptr);
+    QList<QWidget*> inPage;
+    for (QWidget* next = screen()->nextInFocusChain(); screen()->isAncestorOf(next);
+         next = next->nextInFocusChain())
+        inPage << next;
+    int tableControls = 0;
+    for (QWidget* widget : table()->findChildren<QWidget*>()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        ++tableControls;
+        EXPECT_TRUE(inPage.contains(widget))
+            << widget->objectName().toStdString() << " is Tabbed to out of place";
+    }
+    EXPECT_GT(tableControls, 3);
 }
 
 // Tab from the tools above the table reaches the rows with no stop on the way that takes

@@ -14,25 +14,28 @@ namespace rurevuru::campaignHub {
 SheetHeader::SheetHeader(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("hubSheetHeader"));
-    m_back = new AppIconButton(IconId("arrow-left"), QStringLiteral("Back"));
+    // Each part is made inside the header, in the order it stands: made apart and moved in,
+    // it would be styled again as it moved.
+    m_back = new AppIconButton(IconId("arrow-left"), QStringLiteral("Back"), 36, this);
     m_back->setObjectName(QStringLiteral("hubBack"));
-    m_title = new TextLabel(QString(), TextRole::TitleLarge);
+    m_title = new TextLabel(QString(), TextRole::TitleLarge, this);
     // The large title role, bold, as the hub names its campaign.
     QFont title = roleFont(TypeRole::Title);
     title.setWeight(QFont::Bold);
     m_title->setTextFont(title);
     m_title->setObjectName(QStringLiteral("hubTitle"));
-    m_subtitle = new TextLabel(QString(), TextRole::BodyMedium);
+    m_subtitle = new TextLabel(QString(), TextRole::BodyMedium, this);
     m_subtitle->setTextFont(roleFont(TypeRole::Detail));
     m_subtitle->setColorToken(&AppTokens::mutedForeground);
     m_subtitle->setObjectName(QStringLiteral("hubSubtitle"));
-    m_pin = new PinToggleButton(false);
+    m_pin = new PinToggleButton(false, this);
     m_pin->setObjectName(QStringLiteral("hubPin"));
     // Chevrons pointing apart open, chevrons pointing together close.
     m_menu = new AppMenuButton(
         QStringLiteral("Menu"), IconId(IconName::menu),
         {{QStringLiteral("expand"), QStringLiteral("Expand all sections"), IconId("chevrons-up-down")},
-         {QStringLiteral("collapse"), QStringLiteral("Collapse all sections"), IconId("chevrons-down-up")}});
+         {QStringLiteral("collapse"), QStringLiteral("Collapse all sections"), IconId("chevrons-down-up")}},
+        this);
     m_menu->setObjectName(QStringLiteral("hubMenu"));
 
     auto* texts = new QVBoxLayout;
