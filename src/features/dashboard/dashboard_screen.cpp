@@ -111,6 +111,10 @@ DashboardScreen::DashboardScreen(StateContainer& container, PageRoute route, QWi
     m_sheetNpcs.follow(state, sheetNpcsProvider, this, [this] { requestRender(); });
     m_sessions.follow(state, sessionsProvider, this, [this] { requestRender(); });
     renderNow();
+    // Handed over once the first lists are in: a panel's empty state shown only to be hidden
+    // in the same turn would be styled and laid out for nothing.
+    for (int i = 0; i < 4; ++i)
+        m_rows[i]->setEmptyState(m_panels[i]->emptyState());
     // The page's first frame draws the shell and the page's ground; the greeting and the
     // cards, laid out where they stand, draw in the turns after it, the greeting with the
     // stat cards first and the panels a row at a time. Together they took more than a
@@ -451,7 +455,6 @@ DashPanel* DashboardScreen::makePanel(int index, DashPanel* panel)
                                      },
                                  .leave = {},
                                  .same = {}});
-    m_rows[index]->setEmptyState(panel->emptyState());
     return panel;
 }
 

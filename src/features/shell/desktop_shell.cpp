@@ -53,27 +53,39 @@ bool DesktopShell::makeNextPart()
     if (part == Part::None)
         return false;
     m_nextPart = static_cast<Part>(static_cast<int>(part) + 1);
-    if (part == Part::Bars)
-        addBars();
-    else
+    switch (part) {
+    case Part::Banners:
+        addBanners();
+        break;
+    case Part::TopBar:
+        addTopBar();
+        break;
+    default:
         addPinsRail();
+        break;
+    }
     refresh();
     return true;
 }
 
-void DesktopShell::addBars()
+void DesktopShell::addBanners()
 {
-    // Above the page, whenever the page came.
+    // Above the page and the top bar, whenever they came; styled now rather than in the next
+    // turn, which makes the next part.
     m_banner = new UpdateBanner(m_container, this);
-    m_topBar = new TopBar(m_container, m_shell, false, this);
     auto* backup = new BackupOfferBanner(m_container, this);
     m_column->insertWidget(0, m_banner);
     m_column->insertWidget(1, backup);
+    m_banner->ensurePolished();
+    backup->ensurePolished();
+}
+
+void DesktopShell::addTopBar()
+{
+    m_topBar = new TopBar(m_container, m_shell, false, this);
+    // Below the banners, which come first, and above the page.
     m_column->insertWidget(2, m_topBar);
-    // Styled now rather than in the next turn, which makes the next part.
-    for (QWidget* part :
-         {static_cast<QWidget*>(m_banner), static_cast<QWidget*>(backup), static_cast<QWidget*>(m_topBar)})
-        part->ensurePolished();
+    m_topBar->ensurePolished();
 }
 
 void DesktopShell::addPinsRail()

@@ -30,7 +30,8 @@ public:
 
     // A frame made out of sight (the window's first, at a start or a sign-in) is made a part
     // at a time, so that no one turn makes and styles it all: the sidebar as it is made, then
-    // the bars above the page, then the pins rail, each made and styled by a call of this.
+    // the banners above the page, the top bar, then the pins rail, each made and styled by a
+    // call of this.
     // False once every part is there; a frame that shows first gets the rest at once.
     bool makeNextPart();
 
@@ -44,10 +45,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    enum class Part { Bars, PinsRail, None };
+    enum class Part { Banners, TopBar, PinsRail, None };
 
     void refresh();
-    void addBars();
+    void addBanners();
+    void addTopBar();
     void addPinsRail();
 
     StateContainer& m_container;
@@ -56,7 +58,7 @@ private:
     UpdateBanner* m_banner = nullptr;
     TopBar* m_topBar = nullptr;
     PinsRail* m_pinsRail = nullptr;
-    Part m_nextPart = Part::Bars;
+    Part m_nextPart = Part::Banners;
     QHBoxLayout* m_row;
     QVBoxLayout* m_column;
     QWidget* m_page = nullptr;

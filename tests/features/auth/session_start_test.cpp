@@ -6,6 +6,7 @@
 #include "features/shell/app_sidebar.h"
 #include "features/shell/pins_rail.h"
 #include "features/shell/top_bar.h"
+#include "features/shell/update_banner.h"
 #include "state/auth_controller.h"
 #include "state/router_state.h"
 #include "state/session_test_support.h"
@@ -161,6 +162,7 @@ private:
     {
         ++m_pass;
         note(QStringLiteral("sidebar"), m_host.findChild<AppSidebar*>(), true);
+        note(QStringLiteral("update banner"), m_host.findChild<UpdateBanner*>(), true);
         note(QStringLiteral("top bar"), m_host.findChild<TopBar*>(), true);
         note(QStringLiteral("pins rail"), m_host.findChild<PinsRail*>(), true);
         // The first page is made out of sight and styled in the pass after.
@@ -187,7 +189,7 @@ private:
 };
 
 // At a sign-in and at a start on the cached account, no turn makes more than one of the
-// shell's parts (the frame with its sidebar, the bars above the page, the pins rail) or the
+// shell's parts (the frame with its sidebar, the banners, the top bar, the pins rail) or the
 // dashboard, and each part of the shell is styled in the turn that makes it rather than
 // beside the next part in the turn after.
 TEST(SessionStarts, EachTurnMakesOneOfTheShellsPartsAndStylesIt)
@@ -213,8 +215,8 @@ TEST(SessionStarts, EachTurnMakesOneOfTheShellsPartsAndStylesIt)
             signIn(*login);
         }
         ASSERT_TRUE(QTest::qWaitFor([&passes] { return passes->done(); }, 10000));
-        EXPECT_EQ(passes->sharedPasses(), QStringList());
-        EXPECT_EQ(passes->unstyledWhenMade(), QStringList());
+        EXPECT_EQ(passes->sharedPasses().join(u',').toStdString(), "");
+        EXPECT_EQ(passes->unstyledWhenMade().join(u',').toStdString(), "");
         EXPECT_LT(passes->passOf(QStringLiteral("sidebar")), passes->passOf(QStringLiteral("top bar")));
         EXPECT_LT(passes->passOf(QStringLiteral("pins rail")), passes->passOf(QStringLiteral("dashboard")));
     }
