@@ -123,10 +123,11 @@ void RouterHost::applyOnce()
             m_shell = new AppShell(m_container, m_navigationShell, m_views);
             m_views->addWidget(m_shell);
             if (restored || signedIn) {
-                // Styled as it is made: the turns after make the frame's other parts.
+                // Styled as it is made. The rows its sidebar fills in as it is styled are styled
+                // in the next turn, alone; the frame's other parts come in the turns after.
                 m_shell->ensurePolished();
                 m_firstPageAhead = true;
-                showNextTurn(1);
+                showNextTurn(2);
                 return;
             }
         }
