@@ -97,7 +97,16 @@ void DesktopShell::addPinsRail()
 
 void DesktopShell::showEvent(QShowEvent* event)
 {
-    while (makeNextPart()) {
+    // Shown before its parts all came: the rest at once, shown with the frame rather than in
+    // a later turn (the frame's children were shown before this event).
+    bool made = false;
+    while (makeNextPart())
+        made = true;
+    if (made) {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        }
     }
     QWidget::showEvent(event);
 }
