@@ -123,10 +123,18 @@ void RouterHost::applyOnce()
             m_shell = new AppShell(m_container, m_navigationShell, m_views);
             m_views->addWidget(m_shell);
             if (restored || signedIn) {
+                // Styled as it is made. The rows its sidebar fills in as it is styled are styled
+                // in the next turn, alone; the frame's other parts come in the turns after.
+                m_shell->ensurePolished();
                 m_firstPageAhead = true;
                 showNextTurn(2);
                 return;
             }
+        }
+        // The frame's other parts come one a turn, each styled as it is made.
+        if (m_firstPageAhead && m_shell->makeNextPart()) {
+            showNextTurn(1);
+            return;
         }
         // The shell's first page is made out of sight, styled in the turn after, and shown in
         // the one after that.

@@ -110,10 +110,10 @@ TEST(SessionRouting, CachedAccountSkipsTheSignInPageWhileItsSessionIsRestored)
         rig.restored();
         QCoreApplication::processEvents();
         EXPECT_EQ(rig.auth().isSignedIn(), c.signedIn);
-        // The shell is made and styled in turns of their own before its first page is made.
+        // The shell is made a part a turn before its first page is made.
         const QString expected =
             c.signedIn ? QStringLiteral("DashboardScreen") : QStringLiteral("LoginScreen");
-        for (int turn = 0; turn < 6 && shownPage(*host) != expected; ++turn)
+        for (int turn = 0; turn < 12 && shownPage(*host) != expected; ++turn)
             QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(shownPage(*host), expected);

@@ -287,13 +287,47 @@ struct CharactersReadAhead
 {
     StoreStamp stamp;
     ListPlaces<Character> list;
+    // The order's sort scans the whole table, and at a start its pages are not in the store's
+    // cache yet: loading them all took most of that step. They are visited first, a piece a
+    // call, in the table's own order.
+    std::int64_t visitedThrough = std::numeric_limits<std::int64_t>::min();
+    bool visited = false;
+    bool ordered = false;
     std::int64_t readThrough = std::numeric_limits<std::int64_t>::min();
     bool complete = false;
+
+    void visitPages(sqlite3* db, int rows)
+    {
+        Statement statement(db, "SELECT id, is_npc FROM characters WHERE id > ? ORDER BY id LIMIT ?");
+        statement.bindAll(visitedThrough, std::int64_t(rows));
+        int read = 0;
+        while (statement.step()) {
+            visitedThrough = statement.column(0).toInt();
+            ++read;
+        }
+        visited = read < rows;
+    }
 
     void readOrder(sqlite3* db)
     {
         list.readOrder(db, kCharacterOrderSql, flag(false));
+        ordered = true;
         complete = list.position.empty();
+    }
+
+    // One piece of the work left.
+    void readPiece(sqlite3* db, int rows)
+    {
+        if (!visited) {
+            visitPages(db, rows);
+            // The order of a table whose pages are all in the cache is quick to sort.
+            if (visited)
+                readOrder(db);
+        } else if (!ordered) {
+            readOrder(db);
+        } else if (!complete) {
+            readRows(db, rows);
+        }
     }
 
     void readRows(sqlite3* db, int rows)
@@ -320,15 +354,11 @@ bool AppDatabase::readCharactersAhead(int rows)
     if (inTransaction())
         return true;
     const StoreStamp now = StoreStamp::of(db);
-    if (m_charactersAhead && m_charactersAhead->stamp == now) {
-        if (!m_charactersAhead->complete)
-            m_charactersAhead->readRows(db, rows);
-        return m_charactersAhead->complete;
+    if (!m_charactersAhead || m_charactersAhead->stamp != now) {
+        m_charactersAhead = std::make_shared<CharactersReadAhead>();
+        m_charactersAhead->stamp = now;
     }
-    // Begun afresh, the order alone is this call's piece.
-    m_charactersAhead = std::make_shared<CharactersReadAhead>();
-    m_charactersAhead->stamp = now;
-    m_charactersAhead->readOrder(db);
+    m_charactersAhead->readPiece(db, rows);
     return m_charactersAhead->complete;
 }
 

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace rurevuru {
 
@@ -102,6 +103,10 @@ DashboardScreen::DashboardScreen(StateContainer& container, PageRoute route, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     buildBody(layout);
+    // A panel's empty state waits for the first render (made out of sight, the page renders
+    // once it is placed): shown now, to be hidden then, it would be laid out for nothing.
+    for (DashPanel* panel : m_panels)
+        panel->emptyState()->hide();
 
     StateContainer& state = this->container();
     state.watch(authProvider, this, [this] { requestRender(); });
@@ -451,7 +456,6 @@ DashPanel* DashboardScreen::makePanel(int index, DashPanel* panel)
                                      },
                                  .leave = {},
                                  .same = {}});
-    m_rows[index]->setEmptyState(panel->emptyState());
     return panel;
 }
 
@@ -521,6 +525,11 @@ void DashboardScreen::render()
          npcRows(sheets, npcs, kNpcs, [&](const Character& sheet) { return meta(sheet, true); }))
         items.push_back({npc.route, npc.name, npc.meta, npc.route, false, std::nullopt});
     showRows(npcPanel, items);
+
+    if (!std::exchange(m_emptyStatesGiven, true)) {
+        for (int i = 0; i < 4; ++i)
+            m_rows[i]->setEmptyState(m_panels[i]->emptyState());
+    }
 
     m_stats[0]->setValue(QString::number(characters.size()));
     m_stats[0]->setCaption(QStringLiteral("Active sheets"));

@@ -133,6 +133,8 @@ private:
     std::unique_ptr<KeyedRowList<DashRowItem, DashListRow>> m_rows[4];
     // Card groups not drawn yet, the lowest on the page last.
     int m_heldGroups = 0;
+    // The panels' empty states are handed to their lists at the first render.
+    bool m_emptyStatesGiven = false;
     // What is watched for its first paint before the next group is let draw.
     QList<QWidget*> m_awaitedPaint;
 

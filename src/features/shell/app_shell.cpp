@@ -109,6 +109,11 @@ void AppShell::showBody(Body body)
         focusFrameLater();
 }
 
+bool AppShell::makeNextPart()
+{
+    return m_desktop != nullptr && m_desktop->makeNextPart();
+}
+
 void AppShell::releasePages()
 {
     // The page area moves to the new frame as it is: its pages keep their state.

@@ -26,6 +26,9 @@ public:
     AppShell(StateContainer& container, QWidget* pages, QWidget* parent = nullptr);
 
     QWidget* pages() const { return m_pages; }
+    // Makes the next of the frame's parts left to come when it was made out of sight (see
+    // DesktopShell::makeNextPart); false once the frame is whole.
+    bool makeNextPart();
     AppShellState& state() const { return *m_state; }
     // The frame on screen; null while the other one (or none) is shown.
     DesktopShell* desktopShell() const { return m_desktop; }

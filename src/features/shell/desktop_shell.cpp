@@ -12,13 +12,12 @@
 #include "ui/write_failure.h"
 
 #include <QHBoxLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace rurevuru {
 
 DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWidget* parent)
-    : QWidget(parent), m_container(container)
+    : QWidget(parent), m_container(container), m_shell(shell)
 {
     setObjectName(QStringLiteral("desktopShell"));
     SidebarCollapsedController& collapsed =
@@ -32,8 +31,6 @@ DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWid
             runWrite(this, WriteFailure::snackBar(), [&collapsed] { collapsed.toggle(); });
         },
         this);
-    m_banner = new UpdateBanner(container, this);
-    m_topBar = new TopBar(container, shell, false, this);
 
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
@@ -42,26 +39,76 @@ DesktopShell::DesktopShell(StateContainer& container, AppShellState& shell, QWid
     m_column = new QVBoxLayout;
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    m_column->addWidget(m_banner);
-    m_column->addWidget(new BackupOfferBanner(container, this));
-    m_column->addWidget(m_topBar);
     m_row->addLayout(m_column, 1);
-    // A frame made out of sight (the window's first, at a start or a sign-in) is shown a few
-    // turns later: its rail comes in the next turn, so that no one turn makes and styles all.
-    if (parent != nullptr && !parent->isVisible())
-        QTimer::singleShot(0, this, [this] {
-            addPinsRail();
-            refresh();
-        });
-    else
-        addPinsRail();
+    if (parent == nullptr || parent->isVisible()) {
+        while (makeNextPart()) {
+        }
+    }
     refresh();
+}
+
+bool DesktopShell::makeNextPart()
+{
+    const Part part = m_nextPart;
+    if (part == Part::None)
+        return false;
+    m_nextPart = static_cast<Part>(static_cast<int>(part) + 1);
+    switch (part) {
+    case Part::Banners:
+        addBanners();
+        break;
+    case Part::TopBar:
+        addTopBar();
+        break;
+    default:
+        addPinsRail();
+        break;
+    }
+    refresh();
+    return true;
+}
+
+void DesktopShell::addBanners()
+{
+    // Above the page and the top bar, whenever they came; styled now rather than in the next
+    // turn, which makes the next part.
+    m_banner = new UpdateBanner(m_container, this);
+    auto* backup = new BackupOfferBanner(m_container, this);
+    m_column->insertWidget(0, m_banner);
+    m_column->insertWidget(1, backup);
+    m_banner->ensurePolished();
+    backup->ensurePolished();
+}
+
+void DesktopShell::addTopBar()
+{
+    m_topBar = new TopBar(m_container, m_shell, false, this);
+    // Below the banners, which come first, and above the page.
+    m_column->insertWidget(2, m_topBar);
+    m_topBar->ensurePolished();
 }
 
 void DesktopShell::addPinsRail()
 {
     m_pinsRail = new PinsRail(m_container, this);
     m_row->addWidget(m_pinsRail);
+    m_pinsRail->ensurePolished();
+}
+
+void DesktopShell::showEvent(QShowEvent* event)
+{
+    // Shown before its parts all came: the rest at once, shown with the frame rather than in
+    // a later turn (the frame's children were shown before this event).
+    bool made = false;
+    while (makeNextPart())
+        made = true;
+    if (made) {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 void DesktopShell::setPage(QWidget* page)

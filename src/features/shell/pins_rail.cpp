@@ -63,13 +63,22 @@ bool PinsRail::readLists(StateContainer& container, int part)
         container.read(charactersProvider);
         return true;
     }
-    container.read(pinsProvider);
-    container.read(sheetNpcsProvider);
-    container.read(campaignsProvider);
-    container.read(npcsProvider);
-    container.read(campaignMembersProvider);
-    container.read(encountersProvider);
-    container.read(sessionsProvider);
+    // The others by their cost at a thousand characters: together they take about a frame.
+    switch (part) {
+    case 1:
+        container.read(pinsProvider);
+        container.read(sheetNpcsProvider);
+        container.read(campaignsProvider);
+        container.read(campaignMembersProvider);
+        break;
+    case 2:
+        container.read(npcsProvider);
+        container.read(encountersProvider);
+        break;
+    default:
+        container.read(sessionsProvider);
+        break;
+    }
     return true;
 }
 

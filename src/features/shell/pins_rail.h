@@ -33,8 +33,8 @@ public:
     static constexpr int kHeaderHeight = 64;
     // Reads the lists the rail watches, so that their first reads are done before a rail is
     // made, in turns of their own for the store's queries: part 0 the characters, the
-    // longest, read ahead a piece a call (false while pieces are left), part 1 the others.
-    static constexpr int kListParts = 2;
+    // longest, read ahead a piece a call (false while pieces are left), parts 1 to 3 the others.
+    static constexpr int kListParts = 4;
     static constexpr int kCharactersAheadRows = 250;
     static bool readLists(StateContainer& container, int part);
 

@@ -247,11 +247,9 @@ TEST(StoreCharacters, AListReadAheadInPiecesIsTheListALoadReads)
         bool otherConnection;
     };
     const Case cases[] = {
-        {"nothing written", -1, false},
-        {"written before the order is read", 0, false},
-        {"written between pieces", 2, false},
-        {"written once all is read", 99, false},
-        {"written by another connection between pieces", 2, true},
+        {"nothing written", -1, false},          {"written before the order is read", 0, false},
+        {"written between pieces", 2, false},    {"written while the rows are read", 6, false},
+        {"written once all is read", 99, false}, {"written by another connection between pieces", 2, true},
     };
     for (const Case& each : cases) {
         OpenStore store;
@@ -285,9 +283,10 @@ TEST(StoreCharacters, AListReadAheadInPiecesIsTheListALoadReads)
         if (each.writeAfter >= pieces)
             write();
         store.settle();
-        // The order, then two rows a piece: six rows take four pieces.
+        // The table's eight rows visited two a piece and the order read with the last visit,
+        // then two rows a piece: six rows take eight pieces.
         if (each.writeAfter < 0) {
-            EXPECT_EQ(pieces, 4) << each.name;
+            EXPECT_EQ(pieces, 8) << each.name;
         }
 
         // Statements naming the table while the first load runs: none when it takes what

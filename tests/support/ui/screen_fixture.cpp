@@ -5,6 +5,7 @@
 #include "app/router_host.h"
 #include "app/rurevuru_app.h"
 #include "data/store/app_database.h"
+#include "features/shell/app_shell.h"
 #include "state/auth_controller.h"
 #include "state/campaign_providers.h"
 #include "state/object_value.h"
@@ -138,6 +139,16 @@ void ScreenFixture::startWindow()
     settleEvents();
     AuthController& session = auth();
     ASSERT_TRUE(test::waitUntil([&session] { return !session.isRestoring(); }, 10000));
+    waitForTheShell();
+}
+
+void ScreenFixture::waitForTheShell()
+{
+    // Signed in, the shell and its first page are made over a few turns.
+    if (auth().isSignedIn()) {
+        ASSERT_TRUE(
+            test::waitUntil([this] { return routerHost().currentView() == routerHost().shell(); }, 5000));
+    }
     settleEvents();
 }
 
@@ -179,7 +190,7 @@ void ScreenFixture::startSignedIn(const FakeUser& user)
     ASSERT_TRUE(session.isSignedIn()) << "The sign-in was refused";
     ASSERT_TRUE(test::waitUntil([&session] { return !session.syncing(); }, 15000));
     ASSERT_TRUE(test::waitUntil([this] { return currentPath() != QStringLiteral("/login"); }, 5000));
-    settleEvents();
+    waitForTheShell();
 }
 
 AppDatabase& ScreenFixture::db() const

@@ -200,6 +200,8 @@ private:
     // A container whose seams are the fixture's.
     void makeContainer();
     void startWindow();
+    // Waits, when signed in, for the shell and its first page, which come over a few turns.
+    void waitForTheShell();
     // A stream over a real live query of the store whose every run throws `message`.
     template <typename T>
     static std::unique_ptr<StreamValue<T>> failingStream(StateContainer& c, const QString& message);
