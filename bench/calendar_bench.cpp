@@ -3,6 +3,11 @@
 // watched by a bare listener; and one month step of the calendar on screen. 2,000 events
 // over three years, 50 campaigns, the program's theme.
 //
+// "OpenFromSidebar" opens the calendar as a click in the sidebar does, over the account the real
+// program is measured on (1,000 sessions in 100 campaigns), its lists held as the dashboard
+// holds them: the longest single turn of the opening (turn_ms; the bound is 6.5 ms here), the
+// click's own turn and the interface thread's CPU for the whole opening (page_opening.h).
+//
 // Run it by hand, reading the medians:
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_calendar --benchmark_repetitions=6
 //       --benchmark_enable_random_interleaving=true   (on one line)
@@ -11,6 +16,7 @@
 #include "data/store/app_database.h"
 #include "features/calendar/calendar_screen.h"
 #include "features/sessions/session_detail_screen.h"
+#include "page_opening.h"
 #include "screen_bench_main.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
@@ -147,8 +153,37 @@ void BM_MonthStep(benchmark::State& state)
         scene.stepMonth();
 }
 
+void BM_OpenFromSidebar(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    bench::fillReferenceAccount(fakes.container.read(databaseProvider).get());
+    QObject holder;
+    fakes.container.watch(campaignsProvider, &holder, [] {});
+    fakes.container.watch(sessionsProvider, &holder, [] {});
+    fakes.container.watch(pinsProvider, &holder, [] {});
+    std::vector<bench::PageOpening::Turns> runs;
+    {
+        bench::PageOpening opening(fakes.container, {PageComponent::CalendarScreen});
+        // The first opening pays for fonts and caches the program has warm by then.
+        opening.makeShell();
+        opening.open(QStringLiteral("/calendar"));
+        for (auto _ : state) {
+            state.PauseTiming();
+            opening.makeShell();
+            state.ResumeTiming();
+            const bench::PageOpening::Turns turns = opening.open(QStringLiteral("/calendar"));
+            state.SetIterationTime(turns.cpu);
+            runs.push_back(turns);
+        }
+    }
+    bench::reportOpenings(state, runs);
+    QCoreApplication::processEvents();
+    fakes.container.teardown();
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenFromSidebar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WriteWithBareListener)->Unit(benchmark::kMicrosecond)->Iterations(kEdits);
 BENCHMARK(BM_WriteWithCalendarBeneathSession)->Unit(benchmark::kMicrosecond)->Iterations(kEdits);
 BENCHMARK(BM_MonthStep)->Unit(benchmark::kMicrosecond)->Iterations(200);

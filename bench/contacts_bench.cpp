@@ -5,13 +5,17 @@
 // the favourites at the top and back), against the same write with contactsProvider
 // watched by a bare listener: the page may cost at most twice the bare case. "Narrow" and
 // "Widen" are one keystroke in the filter that hides most rows and the one that brings
-// them back; each must stay within a frame (16 ms). Run by hand:
+// them back; each must stay within a frame (16 ms). "OpenFromSidebar" opens the page as a click
+// in the sidebar does, over the account the real program is measured on (150 contacts): the
+// longest single turn of the opening (turn_ms; the bound is 6.5 ms here), the click's own turn
+// and the interface thread's CPU for the whole opening. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_contacts
 
 #include "bench_container.h"
 #include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "features/contacts/contacts_screen.h"
+#include "page_opening.h"
 #include "screen_bench_main.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"
@@ -160,8 +164,33 @@ void BM_FilterKeystrokeWiden(benchmark::State& state)
     }
 }
 
+void BM_OpenFromSidebar(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    bench::fillReferenceAccount(fakes.container.read(databaseProvider).get());
+    std::vector<bench::PageOpening::Turns> runs;
+    {
+        bench::PageOpening opening(fakes.container, {PageComponent::ContactsScreen});
+        // The first opening pays for fonts and caches the program has warm by then.
+        opening.makeShell();
+        opening.open(QStringLiteral("/contacts"));
+        for (auto _ : state) {
+            state.PauseTiming();
+            opening.makeShell();
+            state.ResumeTiming();
+            const bench::PageOpening::Turns turns = opening.open(QStringLiteral("/contacts"));
+            state.SetIterationTime(turns.cpu);
+            runs.push_back(turns);
+        }
+    }
+    bench::reportOpenings(state, runs);
+    QCoreApplication::processEvents();
+    fakes.container.teardown();
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenFromSidebar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StarWithBareListener)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_StarWithPage)->Unit(benchmark::kMicrosecond)->Iterations(200);
 // 500 contacts, and 2,000 for a list far longer than most.

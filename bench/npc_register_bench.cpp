@@ -2,6 +2,12 @@
 // and the register beneath it both follow the cards), against the same save with the cards
 // followed by a listener that does nothing. 1,000 lite cards and 300 NPC sheets.
 //
+// "OpenRegister" opens the register as a click in the sidebar does and "OpenCard" a lite card
+// from the register's first row, over the account the real program is measured on (300 lite
+// cards, 1,000 characters, 100 campaigns), the lists held and their rows summarised as a
+// moment after sign-in: the longest single turn of the opening (turn_ms; the bound is 6.5 ms
+// here), the click's own turn and the interface thread's CPU for the whole opening.
+//
 // Run it by hand, both cases interleaved, and read the medians:
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_npc_register --benchmark_repetitions=6
 //       --benchmark_enable_random_interleaving=true (one line)
@@ -13,6 +19,9 @@
 #include "features/npcs/npc_detail_screen.h"
 #include "features/npcs/npc_edit_form.h"
 #include "features/npcs/npcs_screen.h"
+#include "page_opening.h"
+#include "state/campaign_providers.h"
+#include "state/shell_providers.h"
 #include "screen_bench_main.h"
 #include "state/character_providers.h"
 #include "state/state_container.h"
@@ -159,8 +168,57 @@ void BM_SaveFromDetailOverRegister(benchmark::State& state)
         scene.saveFromPage();
 }
 
+// The register (location "/npcs") opened from another branch, or a card opened from the
+// register (any other location).
+void openFromSidebar(benchmark::State& state, const QString& location)
+{
+    bench::BenchContainer fakes;
+    StateContainer& container = fakes.container;
+    bench::fillReferenceAccount(container.read(databaseProvider).get());
+    QObject holder;
+    container.watch(npcsProvider, &holder, [] {});
+    container.watch(sheetNpcsProvider, &holder, [] {});
+    container.watch(campaignsProvider, &holder, [] {});
+    container.watch(pinsProvider, &holder, [] {});
+    test::letEventsArrive(container.read(databaseProvider).get());
+    NpcsScreen::prepareSummaries(container);
+    bench::PageOpening::settle();
+    const bool card = location != QLatin1String("/npcs");
+    const QString from = card ? QStringLiteral("/npcs") : QStringLiteral("/");
+    std::vector<bench::PageOpening::Turns> runs;
+    {
+        bench::PageOpening opening(container, {PageComponent::NpcsScreen, PageComponent::NpcDetailScreen});
+        // The first opening pays for fonts and caches the program has warm by then.
+        opening.makeShell(from);
+        opening.open(location);
+        for (auto _ : state) {
+            state.PauseTiming();
+            opening.makeShell(from);
+            state.ResumeTiming();
+            const bench::PageOpening::Turns turns = opening.open(location);
+            state.SetIterationTime(turns.cpu);
+            runs.push_back(turns);
+        }
+    }
+    bench::reportOpenings(state, runs);
+    QCoreApplication::processEvents();
+    container.teardown();
+}
+
+void BM_OpenRegister(benchmark::State& state)
+{
+    openFromSidebar(state, QStringLiteral("/npcs"));
+}
+
+void BM_OpenCard(benchmark::State& state)
+{
+    openFromSidebar(state, QStringLiteral("/npcs/") + QString::fromStdString(bench::id("nnnnnnnn", 0)));
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenRegister)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenCard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SaveWithBareListener)->Unit(benchmark::kMicrosecond)->Iterations(kSaves);
 BENCHMARK(BM_SaveFromDetailOverRegister)->Unit(benchmark::kMicrosecond)->Iterations(kSaves);
 BENCHMARK(BM_RegisterCatchUpAfterSave)->Unit(benchmark::kMicrosecond)->Iterations(20);

@@ -27,13 +27,18 @@
 #include "widgets/wrap_layout.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
+#include <QTimer>
 #include <QUrl>
+
+#include <limits>
+#include <span>
 
 namespace rurevuru {
 namespace {
@@ -149,6 +154,9 @@ QWidget* CalendarScreen::buildBody()
     page->addSpacing(space::xl);
     page->addWidget(mainRow);
     page->addStretch(1);
+    m_content = content;
+    // The first paint starts the legend rows still to come.
+    content->installEventFilter(this);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("calendarScroll"));
     usePageScrollBars(scroll);
@@ -306,7 +314,7 @@ void CalendarScreen::render()
     m_monthCard->setDescription(label);
     m_upcomingCard->setDescription(label);
     renderGrid(sessions, moment.toDateTime().date());
-    m_legend->apply(campaigns);
+    renderLegend(campaigns);
     renderUpcoming(sessions, campaigns, moment);
 }
 
@@ -317,6 +325,50 @@ void CalendarScreen::renderChips(const std::vector<Campaign>& campaigns)
     m_personalChip->setSelected(m_state.scope == QLatin1String("personal"));
     for (FilterChip* chip : m_chips->rows())
         chip->setSelected(chip->objectName() == QStringLiteral("chip-") + m_state.scope);
+}
+
+void CalendarScreen::renderLegend(const std::vector<Campaign>& campaigns)
+{
+    if (campaigns.size() <= m_legendRows) {
+        m_legend->apply(campaigns);
+        return;
+    }
+    // A long legend reaches far below the first screen: its first rows come with the page
+    // and the rest in the turns after, each showing the latest list.
+    m_legend->apply(std::span<const Campaign>(campaigns.data(), m_legendRows));
+    if (m_painted && !m_legendScheduled) {
+        m_legendScheduled = true;
+        QTimer::singleShot(0, this, &CalendarScreen::growLegend);
+    }
+}
+
+void CalendarScreen::growLegend()
+{
+    m_legendScheduled = false;
+    const std::vector<Campaign>& campaigns = listOf(m_campaigns);
+    m_legendRows += kLegendPerTurn;
+    // Caught up: from now on a new campaign comes at once, as with a short legend.
+    if (campaigns.size() <= m_legendRows)
+        m_legendRows = std::numeric_limits<std::size_t>::max();
+    renderLegend(campaigns);
+}
+
+bool CalendarScreen::legendPending() const
+{
+    return listOf(m_campaigns).size() > m_legendRows;
+}
+
+bool CalendarScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_content && event->type() == QEvent::Paint && !m_painted) {
+        m_content->removeEventFilter(this);
+        m_painted = true;
+        if (legendPending() && !m_legendScheduled) {
+            m_legendScheduled = true;
+            QTimer::singleShot(0, this, &CalendarScreen::growLegend);
+        }
+    }
+    return RoutePage::eventFilter(watched, event);
 }
 
 void CalendarScreen::renderGrid(const std::vector<CalendarSession>& sessions, QDate today)

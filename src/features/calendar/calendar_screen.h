@@ -39,6 +39,10 @@ public:
     // From this window width on the side column stands beside the month.
     static constexpr int kWideWindow = 1100;
     static constexpr int kSideWidth = 288;
+    // The legend rows made with the page; the rest, below the first screen when there are
+    // more, come in the turns after its first paint, so many a turn.
+    static constexpr int kLegendFirst = 12;
+    static constexpr int kLegendPerTurn = 30;
 
     explicit CalendarScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
     ~CalendarScreen() override;
@@ -68,17 +72,22 @@ public:
     TextLabel* legendHint() const { return m_legendHint; }
     // Whether the side column stands beside the month card now.
     bool sideBeside() const { return m_beside; }
+    // Whether legend rows are still to be made in the coming turns.
+    bool legendPending() const;
 
 protected:
     void render() override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildBody();
     QWidget* buildMonthCard();
     QWidget* buildSideColumn();
     void renderChips(const std::vector<Campaign>& campaigns);
+    void renderLegend(const std::vector<Campaign>& campaigns);
+    void growLegend();
     void renderGrid(const std::vector<CalendarSession>& sessions, QDate today);
     void renderUpcoming(const std::vector<CalendarSession>& sessions, const std::vector<Campaign>& campaigns,
                         const Timestamp& now);
@@ -99,6 +108,11 @@ private:
     QList<DayCell*> m_cells;
     SectionCard* m_legendCard = nullptr;
     std::unique_ptr<KeyedRowList<Campaign, LegendRow>> m_legend;
+    // How many campaigns the legend shows so far; every one once it has caught up.
+    std::size_t m_legendRows = kLegendFirst;
+    bool m_legendScheduled = false;
+    bool m_painted = false;
+    QWidget* m_content = nullptr;
     TextLabel* m_legendHint = nullptr;
     SectionCard* m_upcomingCard = nullptr;
     std::unique_ptr<KeyedRowList<UpcomingEntry, UpcomingItem>> m_upcoming;

@@ -115,35 +115,48 @@ private:
 DayCell::DayCell(QWidget* parent) : QWidget(parent), m_add(new AddButton)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    column->setSpacing(0);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    m_column->setSpacing(0);
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
     top->addSpacing(kNumberSize);
     top->addStretch(1);
     top->addWidget(m_add, 0, Qt::AlignVCenter);
-    column->addLayout(top);
-    column->addSpacing(space::xs);
+    m_column->addLayout(top);
+    m_column->addSpacing(space::xs);
+    // The gaps between the tiles and above "+N more" hold their place from the start; the
+    // tiles and the label come between them with a cell's first events, as most days of a
+    // month have none.
+    for (int i = 0; i < kMaxTiles; ++i)
+        m_column->addSpacing(kTileGap);
+    m_column->addStretch(1);
+    connect(m_add, &QAbstractButton::clicked, this, [this] { emit addRequested(m_data.date); });
+}
+
+void DayCell::makeTiles()
+{
+    if (!m_tiles.isEmpty())
+        return;
+    QWidget* before = m_add;
     for (int i = 0; i < kMaxTiles; ++i) {
         auto* tile = new EventTile;
         tile->hide();
-        if (i > 0)
-            column->addSpacing(kTileGap);
-        column->addWidget(tile);
+        // After the top row and the gap under it, then after each gap in turn.
+        m_column->insertWidget(2 + 2 * i, tile);
         connect(tile, &QAbstractButton::clicked, this,
                 [this, tile] { emit openRequested(tile->tile().uuid); });
+        // Tab goes from the cell's "+" through its tiles, as it did had they come with it.
+        QWidget::setTabOrder(before, tile);
+        before = tile;
         m_tiles.append(tile);
     }
     m_more = new TextLabel;
     applyRole(m_more, TypeRole::Small);
     m_more->setColorToken(&AppTokens::mutedForeground);
     m_more->hide();
-    column->addSpacing(kTileGap);
-    column->addWidget(m_more);
-    column->addStretch(1);
-    connect(m_add, &QAbstractButton::clicked, this, [this] { emit addRequested(m_data.date); });
+    m_column->insertWidget(2 + 2 * kMaxTiles, m_more);
 }
 
 bool DayCell::setData(const DayCellData& data)
@@ -152,7 +165,8 @@ bool DayCell::setData(const DayCellData& data)
         return false;
     const bool tilesChanged = data.tiles != m_data.tiles || data.more != m_data.more;
     m_data = data;
-    if (tilesChanged) {
+    if (tilesChanged && (!m_tiles.isEmpty() || !m_data.tiles.empty() || m_data.more > 0)) {
+        makeTiles();
         for (int i = 0; i < kMaxTiles; ++i) {
             auto* tile = static_cast<EventTile*>(m_tiles[i]);
             const bool shown = std::size_t(i) < m_data.tiles.size();

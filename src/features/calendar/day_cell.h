@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QVBoxLayout;
 
 namespace rurevuru {
 
@@ -56,7 +57,9 @@ public:
 
     QAbstractButton* addButton() const { return m_add; }
     // The tile buttons, shown or not; a shown one is named "eventTile-" and its event's uuid.
+    // None until the cell first shows an event.
     const QList<QAbstractButton*>& tiles() const { return m_tiles; }
+    // "+N more"; null until the cell first shows an event.
     TextLabel* moreLabel() const { return m_more; }
 
     QSize sizeHint() const override;
@@ -70,10 +73,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void makeTiles();
+
     DayCellData m_data;
+    QVBoxLayout* m_column = nullptr;
     QAbstractButton* m_add;
     QList<QAbstractButton*> m_tiles;
-    TextLabel* m_more;
+    TextLabel* m_more = nullptr;
 };
 
 } // namespace rurevuru

@@ -41,6 +41,7 @@ void FilterChip::setLabel(const QString& label)
     if (label == text())
         return;
     setText(label);
+    m_textWidth = -1;
     setAccessibleName(label);
     // Only a label cut at the widest a chip gets needs its whole text on hover.
     setToolTip(sizeHint().width() >= kMaxWidth ? label : QString());
@@ -73,9 +74,11 @@ void FilterChip::setSelected(bool selected)
 
 QSize FilterChip::sizeHint() const
 {
-    const QFontMetricsF metrics(chipFont());
-    const qreal text = std::ceil(metrics.horizontalAdvance(this->text()));
-    const int width = int(2 * kPadX + ToneDot::kSize + kGap + text + 2);
+    // Measuring shapes the label, and a row of many chips is asked for its sizes again and
+    // again as the page is laid out.
+    if (m_textWidth < 0)
+        m_textWidth = std::ceil(QFontMetricsF(chipFont()).horizontalAdvance(this->text()));
+    const int width = int(2 * kPadX + ToneDot::kSize + kGap + m_textWidth + 2);
     return {qMin(width, int(kMaxWidth)), int(std::ceil(13 * 1.3)) + 2 * kPadY + 2};
 }
 

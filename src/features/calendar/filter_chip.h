@@ -39,6 +39,8 @@ private:
     TokenRef m_token = nullptr;
     bool m_selected = false;
     bool m_hovered = false;
+    // The label's width on one line; negative until measured.
+    mutable qreal m_textWidth = -1;
 };
 
 } // namespace rurevuru

@@ -19,9 +19,11 @@
 #include "widgets/pin_toggle_button.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,6 +63,9 @@ NpcDetailScreen::NpcDetailScreen(StateContainer& container, PageRoute route, QWi
     column->addWidget(buildNotFound());
     column->addWidget(buildCardPage());
     column->addStretch(1);
+    m_content = content;
+    // The edit form is made in the turns after the card's first paint.
+    content->installEventFilter(this);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("npcDetailScroll"));
     usePageScrollBars(scroll);
@@ -112,6 +117,7 @@ QWidget* NpcDetailScreen::buildCardPage()
     connect(m_edit, &QPushButton::clicked, this, &NpcDetailScreen::startEditing);
     QPushButton* all = allNpcsButton(QStringLiteral("npcAll"));
     connect(all, &QPushButton::clicked, this, [this] { go(QStringLiteral("/npcs")); });
+    m_all = all;
     auto* actions = new QWidget;
     auto* actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
@@ -125,10 +131,6 @@ QWidget* NpcDetailScreen::buildCardPage()
     m_header->setObjectName(QStringLiteral("npcHeader"));
 
     m_viewCard = new NpcViewCard;
-    m_form = new NpcEditForm;
-    connect(m_form, &NpcEditForm::saveRequested, this, &NpcDetailScreen::save);
-    connect(m_form, &NpcEditForm::cancelRequested, this, &NpcDetailScreen::cancelEditing);
-    connect(m_form, &NpcEditForm::archiveRequested, this, &NpcDetailScreen::archive);
 
     m_cardPage = new QWidget;
     auto* column = new QVBoxLayout(m_cardPage);
@@ -137,8 +139,48 @@ QWidget* NpcDetailScreen::buildCardPage()
     column->addWidget(m_header);
     column->addSpacing(space::xxl);
     column->addWidget(m_viewCard);
-    column->addWidget(m_form);
     return m_cardPage;
+}
+
+NpcEditForm* NpcDetailScreen::wholeForm()
+{
+    makeFormPart();
+    m_form->makeRest();
+    return m_form;
+}
+
+void NpcDetailScreen::makeFormPart()
+{
+    if (m_form == nullptr) {
+        // Below the view card, where it takes the card's place while editing.
+        m_form = new NpcEditForm;
+        m_form->hide();
+        m_form->followFocusOf(m_all);
+        connect(m_form, &NpcEditForm::saveRequested, this, &NpcDetailScreen::save);
+        connect(m_form, &NpcEditForm::cancelRequested, this, &NpcDetailScreen::cancelEditing);
+        connect(m_form, &NpcEditForm::archiveRequested, this, &NpcDetailScreen::archive);
+        static_cast<QVBoxLayout*>(m_cardPage->layout())->addWidget(m_form);
+        return;
+    }
+    m_form->makeNextPart();
+}
+
+void NpcDetailScreen::makeFormInTurns()
+{
+    // A part a turn: each card of the form is a handful of styled fields.
+    if (m_form != nullptr && m_form->whole())
+        return;
+    makeFormPart();
+    QTimer::singleShot(0, this, &NpcDetailScreen::makeFormInTurns);
+}
+
+bool NpcDetailScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_content && event->type() == QEvent::Paint) {
+        m_content->removeEventFilter(this);
+        QTimer::singleShot(0, this, &NpcDetailScreen::makeFormInTurns);
+    }
+    return RoutePage::eventFilter(watched, event);
 }
 
 void NpcDetailScreen::render()
@@ -187,7 +229,7 @@ void NpcDetailScreen::renderCard(const Npc& npc, const Json& document)
     m_cancel->setVisible(m_editMode);
 
     if (m_editMode) {
-        m_form->setCampaigns(campaigns);
+        wholeForm()->setCampaigns(campaigns);
         if (!m_filled)
             fillForm(npc, document);
         else
@@ -196,12 +238,13 @@ void NpcDetailScreen::renderCard(const Npc& npc, const Json& document)
         m_viewCard->show(npc, document);
     }
     m_viewCard->setVisible(!m_editMode);
-    m_form->setVisible(m_editMode);
+    if (m_form != nullptr)
+        m_form->setVisible(m_editMode);
 }
 
 void NpcDetailScreen::fillForm(const Npc& npc, const Json& document)
 {
-    m_form->setCampaigns(listOr(m_campaigns));
+    wholeForm()->setCampaigns(listOr(m_campaigns));
     m_form->fill(NpcFormValues::of(npc, document));
     m_filled = true;
 }

@@ -42,6 +42,7 @@ public:
     PageHeader* header() const { return m_header; }
     PageHeader* notFoundHeader() const { return m_notFound; }
     NpcViewCard* viewCard() const { return m_viewCard; }
+    // The edit form, made hidden a part a turn once the card has shown (at once for editing).
     NpcEditForm* editForm() const { return m_form; }
     PinToggleButton* pinButton() const { return m_pin; }
 
@@ -51,12 +52,17 @@ public:
 protected:
     void render() override;
     void routeChanged() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildCardPage();
     QWidget* buildNotFound();
     void renderCard(const Npc& npc, const Json& document);
     void fillForm(const Npc& npc, const Json& document);
+    // The whole form, made now where the turns after the first paint have not made it yet.
+    NpcEditForm* wholeForm();
+    void makeFormPart();
+    void makeFormInTurns();
     void startEditing();
     void cancelEditing();
     void archive();
@@ -84,6 +90,8 @@ private:
     QPushButton* m_cancel = nullptr;
     NpcViewCard* m_viewCard = nullptr;
     NpcEditForm* m_form = nullptr;
+    QWidget* m_content = nullptr;
+    QPushButton* m_all = nullptr;
 };
 
 } // namespace rurevuru

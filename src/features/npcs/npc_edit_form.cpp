@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace rurevuru {
 
 namespace {
@@ -71,15 +73,47 @@ NpcFormValues NpcFormValues::of(const Npc& npc, const Json& document)
 NpcEditForm::NpcEditForm(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("npcEditForm"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(space::xl);
-    column->addWidget(buildIdentity());
-    column->addWidget(buildCombat());
-    column->addWidget(buildAbilities());
-    column->addWidget(buildTexts());
-    column->addWidget(buildActions());
-    column->addWidget(buildDangerZone());
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(space::xl);
+}
+
+bool NpcEditForm::makeNextPart()
+{
+    static constexpr QWidget* (NpcEditForm::*kParts[])() = {
+        &NpcEditForm::buildIdentity, &NpcEditForm::buildCombat,  &NpcEditForm::buildAbilities,
+        &NpcEditForm::buildTexts,    &NpcEditForm::buildActions, &NpcEditForm::buildDangerZone};
+    if (m_nextPart == std::size(kParts))
+        return false;
+    QWidget* part = (this->*kParts[m_nextPart++])();
+    m_column->addWidget(part);
+    chainFocus(part);
+    return true;
+}
+
+void NpcEditForm::makeRest()
+{
+    while (makeNextPart()) {
+    }
+}
+
+bool NpcEditForm::whole() const
+{
+    return m_archive != nullptr;
+}
+
+void NpcEditForm::chainFocus(QWidget* part)
+{
+    std::vector<QWidget*> focusable;
+    for (QWidget* next = part; next == part || part->isAncestorOf(next); next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            focusable.push_back(next);
+    }
+    for (QWidget* next : focusable) {
+        if (m_lastFocusable != nullptr)
+            QWidget::setTabOrder(m_lastFocusable, next);
+        m_lastFocusable = next;
+    }
 }
 
 AppTextField* NpcEditForm::addField(const QString& label, const QString& name,
@@ -225,6 +259,7 @@ QWidget* NpcEditForm::buildDangerZone()
 
 void NpcEditForm::fill(const NpcFormValues& values)
 {
+    makeRest();
     m_filled = values;
     for (const Slot& slot : m_slots)
         slot.field->setText(slot.value(m_filled));
@@ -234,6 +269,7 @@ void NpcEditForm::fill(const NpcFormValues& values)
 
 void NpcEditForm::refresh(const NpcFormValues& values)
 {
+    makeRest();
     NpcFormValues incoming = values;
     for (const Slot& slot : m_slots) {
         QString& filled = slot.value(m_filled);
@@ -265,6 +301,7 @@ NpcFormValues NpcEditForm::values() const
 
 void NpcEditForm::setCampaigns(const std::vector<Campaign>& campaigns)
 {
+    makeRest();
     QStringList keys;
     for (const Campaign& campaign : campaigns)
         keys << campaign.uuid << campaign.name;

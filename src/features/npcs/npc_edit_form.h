@@ -11,6 +11,7 @@
 #include <vector>
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace rurevuru {
 
@@ -31,6 +32,10 @@ struct NpcFormValues
 // The lite NPC edit form: Identity, Combat, Ability scores, Description & notes, "Save NPC"
 // and "Cancel", and the Danger zone. It remembers what it was filled with, so that a newer
 // card can replace whatever the user has not changed since.
+//
+// It is made empty and its parts come one at a time (makeNextPart), so that a page can make
+// it in the turns after it has shown what it shows first; filling or reading it makes what
+// is still missing first.
 class NpcEditForm : public QWidget
 {
     Q_OBJECT
@@ -41,6 +46,14 @@ public:
     static constexpr int kAlignmentLimit = 40;
 
     explicit NpcEditForm(QWidget* parent = nullptr);
+
+    // Makes the next card (or the row of buttons) at the end of the form; false once the
+    // form is whole. Each comes with its fields in Tab order after the form's last one.
+    bool makeNextPart();
+    void makeRest();
+    bool whole() const;
+    // The widget Tab reaches the form's first field from.
+    void followFocusOf(QWidget* before) { m_lastFocusable = before; }
 
     // Shows these values and takes them as what the form was filled with.
     void fill(const NpcFormValues& values);
@@ -83,7 +96,12 @@ private:
                            int minLines = 1, int maxLines = 1, const QString& hint = {});
     void chooseCampaign(const QVariant& value);
     void showCampaign();
+    // Tab goes through a part's fields after those of the parts made before it.
+    void chainFocus(QWidget* part);
 
+    QVBoxLayout* m_column = nullptr;
+    std::size_t m_nextPart = 0;
+    QWidget* m_lastFocusable = nullptr;
     std::vector<Slot> m_slots;
     AppSelect* m_campaign = nullptr;
     std::optional<QString> m_campaignUuid;

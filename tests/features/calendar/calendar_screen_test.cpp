@@ -238,6 +238,41 @@ TEST_F(CalendarScreenTest, ADayWithManyEventsShowsThreeTilesAndTheRest)
     EXPECT_EQ(page->upcomingItems().size(), 10);
 }
 
+// A legend longer than the first screen is made in the turns after the page's first paint: it
+// ends with every campaign in the list's order, a campaign added meanwhile among them. A day's
+// tiles, made with its first event, come after its "+" for Tab.
+TEST_F(CalendarScreenTest, ALongLegendAndLateTilesEndCompleteInOrder)
+{
+    startSignedIn();
+    QStringList names;
+    for (int i = 0; i < 2 * CalendarScreen::kLegendPerTurn; ++i) {
+        names << QStringLiteral("Campaign %1").arg(i, 2, 10, QLatin1Char('0'));
+        db().createCampaign(names.back(), QString());
+    }
+    const CalendarSession night =
+        addEvent(QStringLiteral("Ash night"), QStringLiteral("2025-12-16T19:00:00"));
+    go(QStringLiteral("/calendar"));
+    db().createCampaign(QStringLiteral("Zeta"), QString());
+    names << QStringLiteral("Zeta");
+    CalendarScreen* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        page = qobject_cast<CalendarScreen*>(currentPage());
+        return page != nullptr && !page->legendPending() && page->legendRows().size() == names.size();
+    }));
+    QStringList legend;
+    for (LegendRow* row : page->legendRows())
+        legend << row->label();
+    EXPECT_EQ(legend, names);
+    EXPECT_FALSE(page->legendHint()->isVisible());
+
+    DayCell* cell = cellOf(page, QDate(2025, 12, 16));
+    QWidget* next = cell->addButton()->nextInFocusChain();
+    while (next != nullptr && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->objectName(), QStringLiteral("eventTile-") + night.uuid);
+}
+
 TEST_F(CalendarScreenTest, CellsAreKeptAndRedrawOnlyWhenTheirEventsChange)
 {
     startSignedIn();

@@ -294,6 +294,49 @@ TEST_F(NpcDetailScreenTest, AbilitiesSitInOneRowFrom720)
     }
 }
 
+// The form is made hidden in the turns after the card has shown. It ends whole, Tab goes from
+// the header's last button through its fields in the order they stand, and a card changed
+// meanwhile is what Edit fills it with.
+TEST_F(NpcDetailScreenTest, TheFormMadeAfterTheCardEndsWholeInTabOrder)
+{
+    startSignedIn();
+    const Npc npc = card(QStringLiteral("Vex"), R"({"race":"Elf"})");
+    go(QStringLiteral("/npcs/") + npc.uuid);
+    db().saveNpc(npc, QStringLiteral(R"({"race":"Orc"})"), QStringLiteral("Vex"));
+    auto* page = get<NpcDetailScreen>(QStringLiteral("NpcDetailScreen"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([page] { return page->editForm() != nullptr && page->editForm()->whole(); }));
+    EXPECT_FALSE(page->editForm()->isVisible());
+    EXPECT_EQ(page->viewCard()->card()->descriptionLabel()->text(), QStringLiteral("Orc"));
+
+    ASSERT_TRUE(click(QStringLiteral("npcEdit")));
+    settle();
+    EXPECT_EQ(fieldText("npcRace"), QStringLiteral("Orc"));
+    QStringList order;
+    QWidget* start = get<QWidget>(QStringLiteral("npcAll"));
+    for (QWidget* next = start->nextInFocusChain(); next != start && order.size() < 19;
+         next = next->nextInFocusChain()) {
+        if (!(next->focusPolicy() & Qt::TabFocus) || next->focusProxy() || !next->isVisible())
+            continue;
+        QWidget* named = next;
+        while (named != nullptr && !named->objectName().startsWith(QLatin1String("npc")))
+            named = named->parentWidget();
+        const QString name = named != nullptr ? named->objectName() : QString();
+        if (order.isEmpty() || order.back() != name)
+            order << name;
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("npcName"), QStringLiteral("npcType"),
+                                  QStringLiteral("npcRace"), QStringLiteral("npcRole"),
+                                  QStringLiteral("npcAlignment"), QStringLiteral("npcCampaign"),
+                                  QStringLiteral("npcAc"), QStringLiteral("npcHp"), QStringLiteral("npcMaxHp"),
+                                  QStringLiteral("npcAbility-strength"), QStringLiteral("npcAbility-dexterity"),
+                                  QStringLiteral("npcAbility-constitution"),
+                                  QStringLiteral("npcAbility-intelligence"), QStringLiteral("npcAbility-wisdom"),
+                                  QStringLiteral("npcAbility-charisma"), QStringLiteral("npcDescriptionField"),
+                                  QStringLiteral("npcNotesField"), QStringLiteral("npcSave"),
+                                  QStringLiteral("npcFormCancel")}));
+}
+
 TEST_F(NpcDetailScreenTest, PinAndArchive)
 {
     startSignedIn();
