@@ -225,6 +225,11 @@ QWidget* CalendarScreen::buildSideColumn()
     QBoxLayout* rows = nullptr;
     auto* rowsBox = column(space::md, &rows);
     legendColumn->addWidget(rowsBox);
+    // Holds the place of the legend rows still to come, so that their coming changes nothing
+    // above or beside them: the page is not laid out and painted again for each part.
+    m_legendRest = new QWidget;
+    m_legendRest->hide();
+    legendColumn->addWidget(m_legendRest);
     m_legendHint = mutedText(QStringLiteral("Join or create a campaign to schedule shared party sessions."),
                              TypeRole::Caption, QStringLiteral("legendHint"));
     legendColumn->addWidget(m_legendHint);
@@ -331,11 +336,18 @@ void CalendarScreen::renderLegend(const std::vector<Campaign>& campaigns)
 {
     if (campaigns.size() <= m_legendRows) {
         m_legend->apply(campaigns);
+        m_legendRest->hide();
         return;
     }
     // A long legend reaches far below the first screen: its first rows come with the page
     // and the rest in the turns after, each showing the latest list.
     m_legend->apply(std::span<const Campaign>(campaigns.data(), m_legendRows));
+    const QList<LegendRow*> rows = m_legend->rows();
+    const int rowHeight = rows.isEmpty() ? 0 : rows.front()->sizeHint().height();
+    // The rows' own spacing, less the column's before this place holder.
+    m_legendRest->setFixedHeight(
+        std::max(0, int(campaigns.size() - m_legendRows) * (rowHeight + space::md) - space::md));
+    m_legendRest->show();
     if (m_painted && !m_legendScheduled) {
         m_legendScheduled = true;
         QTimer::singleShot(0, this, &CalendarScreen::growLegend);

@@ -110,6 +110,7 @@ private:
     std::unique_ptr<KeyedRowList<Campaign, LegendRow>> m_legend;
     // How many campaigns the legend shows so far; every one once it has caught up.
     std::size_t m_legendRows = kLegendFirst;
+    QWidget* m_legendRest = nullptr;
     bool m_legendScheduled = false;
     bool m_painted = false;
     QWidget* m_content = nullptr;

@@ -86,6 +86,8 @@ ContactsScreen::ContactsScreen(StateContainer& container, PageRoute route, QWidg
                }})
 {
     setObjectName(QStringLiteral("ContactsScreen"));
+    // Made, styled and laid out in one turn, the page takes more than a frame.
+    openInSteps();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildBody());
@@ -151,17 +153,15 @@ QWidget* ContactsScreen::buildCard()
     spinnerRow->addWidget(m_spinner, 0, Qt::AlignCenter);
 
     buildTable();
-    buildEmptyStates();
 
     auto* cardBody = new QWidget;
-    auto* cardColumn = new QVBoxLayout(cardBody);
-    cardColumn->setContentsMargins(0, 0, 0, 0);
-    cardColumn->setSpacing(0);
-    cardColumn->addWidget(tools);
-    for (QWidget* body : {m_spinnerBox, static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_noContacts),
-                          static_cast<QWidget*>(m_noFavorites), static_cast<QWidget*>(m_noMatch)}) {
+    m_cardColumn = new QVBoxLayout(cardBody);
+    m_cardColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardColumn->setSpacing(0);
+    m_cardColumn->addWidget(tools);
+    for (QWidget* body : {m_spinnerBox, static_cast<QWidget*>(m_table)}) {
         body->hide();
-        cardColumn->addWidget(body);
+        m_cardColumn->addWidget(body);
     }
     auto* card = new AppCard(cardBody, QMargins());
     card->setObjectName(QStringLiteral("contactsCard"));
@@ -209,6 +209,38 @@ void ContactsScreen::buildTable()
     });
 }
 
+AdminEmpty* ContactsScreen::emptyStateFor(ContactsFilter::Empty reason)
+{
+    // Made when first shown: most visits show the table and none of them.
+    if (m_noContacts == nullptr) {
+        buildEmptyStates();
+        for (AdminEmpty* empty : {m_noContacts, m_noFavorites, m_noMatch}) {
+            empty->hide();
+            m_cardColumn->addWidget(empty);
+            // After the list for Tab, where they stood had they come with the page.
+            if (QPushButton* action = empty->findChild<QPushButton*>())
+                QWidget::setTabOrder(m_list, action);
+        }
+    }
+    switch (reason) {
+    case ContactsFilter::Empty::noContacts:
+        return m_noContacts;
+    case ContactsFilter::Empty::noFavorites:
+        return m_noFavorites;
+    case ContactsFilter::Empty::noMatch:
+        return m_noMatch;
+    }
+    return m_noContacts;
+}
+
+void ContactsScreen::hideEmptyStates()
+{
+    for (AdminEmpty* empty : {m_noContacts, m_noFavorites, m_noMatch}) {
+        if (empty != nullptr)
+            empty->hide();
+    }
+}
+
 void ContactsScreen::buildEmptyStates()
 {
     auto* addAgain = appButton(QStringLiteral("Add contact"), {.variant = ButtonVariant::Filled,
@@ -250,7 +282,7 @@ const Contact* ContactsScreen::latest(const QString& uuid) const
 AdminEmpty* ContactsScreen::shownEmptyState() const
 {
     for (AdminEmpty* empty : {m_noContacts, m_noFavorites, m_noMatch}) {
-        if (!empty->isHidden())
+        if (empty != nullptr && !empty->isHidden())
             return empty;
     }
     return nullptr;
@@ -288,8 +320,7 @@ void ContactsScreen::render()
     m_spinnerBox->setVisible(waiting);
     if (waiting) {
         m_table->hide();
-        for (AdminEmpty* empty : {m_noContacts, m_noFavorites, m_noMatch})
-            empty->hide();
+        hideEmptyStates();
         return;
     }
     renderContacts(contacts);
@@ -315,12 +346,16 @@ void ContactsScreen::renderContacts(const std::vector<Contact>& contacts)
     m_model.apply(listed);
     const bool empty = listed.empty();
     m_table->setVisible(!empty);
+    if (!empty) {
+        hideEmptyStates();
+        return;
+    }
     const ContactsFilter::Empty reason = filter.emptyState();
-    if (empty && reason == ContactsFilter::Empty::noMatch)
+    AdminEmpty* shown = emptyStateFor(reason);
+    if (reason == ContactsFilter::Empty::noMatch)
         m_noMatch->messageLabel()->setText(ContactsFilter::noMatchMessage(m_filter->text()));
-    m_noContacts->setVisible(empty && reason == ContactsFilter::Empty::noContacts);
-    m_noFavorites->setVisible(empty && reason == ContactsFilter::Empty::noFavorites);
-    m_noMatch->setVisible(empty && reason == ContactsFilter::Empty::noMatch);
+    for (AdminEmpty* state : {m_noContacts, m_noFavorites, m_noMatch})
+        state->setVisible(state == shown);
 }
 
 void ContactsScreen::confirmRemove(const Contact& contact)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/store/models.h"
+#include "features/contacts/contacts_filter.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
 #include "ui/live_list_model.h"
@@ -9,6 +10,7 @@
 #include <vector>
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace rurevuru {
 
@@ -53,6 +55,9 @@ private:
     QWidget* buildCard();
     void buildTable();
     void buildEmptyStates();
+    // The empty state told by the reason, made with the others when first needed.
+    AdminEmpty* emptyStateFor(ContactsFilter::Empty reason);
+    void hideEmptyStates();
     void renderContacts(const std::vector<Contact>& contacts);
     void setFavoritesOnly(bool on);
     void paintSwitch();
@@ -65,12 +70,14 @@ private:
 
     AppTextField* m_filter = nullptr;
     QPushButton* m_switch = nullptr;
+    QVBoxLayout* m_cardColumn = nullptr;
     QWidget* m_spinnerBox = nullptr;
     AppSpinner* m_spinner = nullptr;
     LiveListModel<Contact> m_model;
     QWidget* m_table = nullptr;
     ListRowView* m_list = nullptr;
     ContactListDelegate* m_delegate = nullptr;
+    // Null until an empty list first shows one of them.
     AdminEmpty* m_noContacts = nullptr;
     AdminEmpty* m_noFavorites = nullptr;
     AdminEmpty* m_noMatch = nullptr;
