@@ -42,6 +42,7 @@ void FilterChip::setLabel(const QString& label)
         return;
     setText(label);
     m_textWidth = -1;
+    m_shown = QString();
     setAccessibleName(label);
     // Only a label cut at the widest a chip gets needs its whole text on hover.
     setToolTip(sizeHint().width() >= kMaxWidth ? label : QString());
@@ -112,10 +113,15 @@ void FilterChip::paintEvent(QPaintEvent*)
     const QRectF dot(kPadX + 1, 0, ToneDot::kSize, height());
     ToneDot::paint(painter, dot, m_token ? tokens.*m_token : m_color);
     const QRectF textBox(dot.right() + kGap, 0, width() - dot.right() - kGap - kPadX - 1, height());
-    const QString shown = QFontMetricsF(chipFont()).elidedText(text(), Qt::ElideRight, textBox.width());
+    // Cutting the label shapes it: a page of many chips repaints them far more often than their
+    // labels or widths change.
+    if (m_shownWidth != textBox.width() || m_shown.isNull()) {
+        m_shown = QFontMetricsF(chipFont()).elidedText(text(), Qt::ElideRight, textBox.width());
+        m_shownWidth = textBox.width();
+    }
     painter.setFont(chipFont());
     painter.setPen(tokens.foreground);
-    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, m_shown);
 }
 
 } // namespace rurevuru

@@ -41,6 +41,9 @@ private:
     bool m_hovered = false;
     // The label's width on one line; negative until measured.
     mutable qreal m_textWidth = -1;
+    // The label as last painted, cut to the width it was painted at.
+    QString m_shown;
+    qreal m_shownWidth = -1;
 };
 
 } // namespace rurevuru

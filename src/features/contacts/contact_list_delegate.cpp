@@ -103,8 +103,13 @@ int ContactListDelegate::connectionsHeight(const ContactConnections& connections
 {
     const QFont font = roleFont(TypeRole::Body);
     const QFontMetrics metrics(font);
-    if (connections.lines.isEmpty())
-        return wrappedTextHeight(font, QStringLiteral("Added by you"), width);
+    if (connections.lines.isEmpty()) {
+        if (m_noneWidth != width) {
+            m_noneHeight = wrappedTextHeight(font, QStringLiteral("Added by you"), width);
+            m_noneWidth = width;
+        }
+        return m_noneHeight;
+    }
     int height = 0;
     for (const ContactConnections::Line& line : connections.lines) {
         const int label = metrics.horizontalAdvance(line.label + QLatin1Char(' '));

@@ -83,6 +83,10 @@ private:
     };
     Read& readOf(const Contact& contact) const;
     mutable QHash<QString, Read> m_read;
+    // The height of a contact without connections at a width: the same for every such row,
+    // and a long list measures it for each of them as it is first laid out.
+    mutable int m_noneHeight = 0;
+    mutable int m_noneWidth = -1;
 };
 
 } // namespace rurevuru
