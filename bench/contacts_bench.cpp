@@ -12,8 +12,8 @@
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_contacts
 
 #include "bench_container.h"
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
+#include "data/store/app_database.h"
 #include "features/contacts/contacts_screen.h"
 #include "page_opening.h"
 #include "screen_bench_main.h"

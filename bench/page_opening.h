@@ -69,7 +69,7 @@ public:
         m_stacks->addWidget(m_above);
         m_window->show();
         m_maker = [real = std::move(real)](PageComponent component, StateContainer& state,
-                                            const PageRoute& route, QWidget* parent) -> RoutePage* {
+                                           const PageRoute& route, QWidget* parent) -> RoutePage* {
             if (real.count(component) != 0)
                 return createPage(component, state, route, parent);
             return new RoutePage(state, route, parent);

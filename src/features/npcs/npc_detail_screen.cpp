@@ -1,7 +1,7 @@
 #include "features/npcs/npc_detail_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/documents/lite_npc.h"
+#include "data/store/app_database.h"
 #include "features/npcs/npc_edit_form.h"
 #include "features/npcs/npc_view_card.h"
 #include "router/location.h"
@@ -18,8 +18,8 @@
 #include "widgets/page_scroll_bar.h"
 #include "widgets/pin_toggle_button.h"
 
-#include <QHBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>

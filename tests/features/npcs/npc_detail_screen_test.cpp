@@ -325,16 +325,16 @@ TEST_F(NpcDetailScreenTest, TheFormMadeAfterTheCardEndsWholeInTabOrder)
         if (order.isEmpty() || order.back() != name)
             order << name;
     }
-    EXPECT_EQ(order, (QStringList{QStringLiteral("npcName"), QStringLiteral("npcType"),
-                                  QStringLiteral("npcRace"), QStringLiteral("npcRole"),
-                                  QStringLiteral("npcAlignment"), QStringLiteral("npcCampaign"),
-                                  QStringLiteral("npcAc"), QStringLiteral("npcHp"), QStringLiteral("npcMaxHp"),
-                                  QStringLiteral("npcAbility-strength"), QStringLiteral("npcAbility-dexterity"),
-                                  QStringLiteral("npcAbility-constitution"),
-                                  QStringLiteral("npcAbility-intelligence"), QStringLiteral("npcAbility-wisdom"),
-                                  QStringLiteral("npcAbility-charisma"), QStringLiteral("npcDescriptionField"),
-                                  QStringLiteral("npcNotesField"), QStringLiteral("npcSave"),
-                                  QStringLiteral("npcFormCancel")}));
+    EXPECT_EQ(
+        order,
+        (QStringList{QStringLiteral("npcName"), QStringLiteral("npcType"), QStringLiteral("npcRace"),
+                     QStringLiteral("npcRole"), QStringLiteral("npcAlignment"), QStringLiteral("npcCampaign"),
+                     QStringLiteral("npcAc"), QStringLiteral("npcHp"), QStringLiteral("npcMaxHp"),
+                     QStringLiteral("npcAbility-strength"), QStringLiteral("npcAbility-dexterity"),
+                     QStringLiteral("npcAbility-constitution"), QStringLiteral("npcAbility-intelligence"),
+                     QStringLiteral("npcAbility-wisdom"), QStringLiteral("npcAbility-charisma"),
+                     QStringLiteral("npcDescriptionField"), QStringLiteral("npcNotesField"),
+                     QStringLiteral("npcSave"), QStringLiteral("npcFormCancel")}));
 }
 
 TEST_F(NpcDetailScreenTest, PinAndArchive)
