@@ -93,10 +93,11 @@ void GamesHostScreen::show(const QString& path)
         QTimer::singleShot(0, made, [this, made] {
             if (m_coming != made)
                 return;
+            const std::optional<QString> game = m_comingGame;
             m_coming = nullptr;
-            clear();
-            place(made, m_comingGame);
             m_comingGame.reset();
+            clear();
+            place(made, game);
         });
     });
 }
@@ -115,10 +116,10 @@ void GamesHostScreen::place(QWidget* content, const std::optional<QString>& id)
     m_content = content;
     m_shownGame = id;
     layout()->addWidget(m_content);
-    // Shown only when it was hidden on purpose (made out of sight while the page showed):
-    // showing a widget styles it at once, and a page made ahead of its visit leaves that to
-    // the turn after (RoutePage::openInSteps).
-    if (m_content->testAttribute(Qt::WA_WState_ExplicitShowHide) && m_content->isHidden())
+    // Made while the page was hidden, the content shows with it: shown now, it would be
+    // styled at once, which a page made ahead of its visit leaves to the turn after
+    // (RoutePage::openInSteps).
+    if (m_content->isHidden() && (isVisible() || m_content->testAttribute(Qt::WA_WState_ExplicitShowHide)))
         m_content->show();
 }
 

@@ -8,6 +8,8 @@
 #include "features/games/games_host_screen.h"
 #include "features/games/games_hub_screen.h"
 #include "features/games/jeopardy/jeopardy_board.h"
+#include "features/games/jeopardy/jeopardy_clue_card.h"
+#include "features/games/jeopardy/jeopardy_final_card.h"
 #include "features/games/jeopardy/jeopardy_game.h"
 #include "features/games/jeopardy/jeopardy_player_card.h"
 #include "features/games/party/bingo_game.h"
