@@ -3,7 +3,12 @@
 // at most twice a full repaint, and stay within one 60 Hz frame (16 ms).
 // One timer step of the reaction duel (a decoy shown, the card repainted), against one full
 // repaint of its window, at 1440 × 900: at most one full repaint, and within one 60 Hz frame,
-// since it counts in a player's time. Run it by hand:
+// since it counts in a player's time.
+// "OpenGames" opens the games as a user does, in the page area of a 1440 × 900 window: page:0
+// the hub from another branch (the sidebar's Games), page:1 the quiz board from the hub (its
+// card): the interface thread's CPU until the page has settled (the benchmark's time), the
+// longest single turn in it (turn_ms, median of the iterations, and turn_max_ms; the bound
+// is 6.5 ms here) and the click's own turn (click_ms). Run it by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_games --benchmark_repetitions=6
 //   --benchmark_enable_random_interleaving=true
 
@@ -11,6 +16,9 @@
 #include "features/games/game_catalog.h"
 #include "features/games/jeopardy/jeopardy_game.h"
 #include "theme/theme_controller.h"
+
+#include "bench_container.h"
+#include "page_opening.h"
 
 #include "screen_bench_main.h"
 #include "support/fake_seams.h"
@@ -145,6 +153,37 @@ void BM_DuelFullRepaint(benchmark::State& state)
         benchmark::DoNotOptimize(scene.game->grab());
 }
 BENCHMARK(BM_DuelFullRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenGames(benchmark::State& state)
+{
+    const bool board = state.range(0) == 1;
+    bench::BenchContainer fakes;
+    bench::PageOpening opening(fakes.container, {PageComponent::GamesHostScreen});
+    const auto visit = [&] {
+        opening.makeShell();
+        if (board)
+            opening.open(QStringLiteral("/games"));
+        opening.open(board ? QStringLiteral("/games/jeopardy") : QStringLiteral("/games"));
+    };
+    // The first opening pays for fonts and caches the program has warm by then.
+    visit();
+    std::vector<bench::PageOpening::Turns> runs;
+    for (auto _ : state) {
+        opening.makeShell();
+        if (board)
+            opening.open(QStringLiteral("/games"));
+        runs.push_back(opening.open(board ? QStringLiteral("/games/jeopardy") : QStringLiteral("/games")));
+        state.SetIterationTime(runs.back().cpu);
+    }
+    bench::reportOpenings(state, std::move(runs));
+}
+BENCHMARK(BM_OpenGames)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"page"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 

@@ -5,13 +5,18 @@
 // iteration: the old panel dropped, the new one made, laid out and painted; "SectionWalk"
 // goes through every section in turn the same way. "FullRepaint"
 // repaints the whole window with nothing changed. A change must cost at most twice a full
-// repaint, and stay within one 60 Hz frame (16 ms). Run by hand:
+// repaint, and stay within one 60 Hz frame (16 ms). "OpenSettings" opens the settings as
+// Ctrl+, does from another branch (the account section), in the page area of a 1440 × 900
+// window: the CPU until the page has settled (the benchmark's time), the longest single turn
+// in it (turn_ms, median of the iterations, and turn_max_ms; the bound is 6.5 ms here) and
+// the key's own turn (click_ms). Run by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_settings
 //       --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 
 #include "bench_container.h"
 #include "features/settings/settings_layout.h"
 #include "features/settings/settings_sections.h"
+#include "page_opening.h"
 #include "screen_bench_main.h"
 #include "theme/theme_controller.h"
 
@@ -91,6 +96,23 @@ void BM_FullRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_OpenSettings(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    bench::PageOpening opening(fakes.container, {PageComponent::SettingsScreen});
+    // The first opening pays for fonts and caches the program has warm by then.
+    opening.makeShell();
+    opening.open(QStringLiteral("/settings/account"));
+    std::vector<bench::PageOpening::Turns> runs;
+    for (auto _ : state) {
+        opening.makeShell();
+        runs.push_back(opening.open(QStringLiteral("/settings/account")));
+        state.SetIterationTime(runs.back().cpu);
+    }
+    bench::reportOpenings(state, std::move(runs));
+}
+BENCHMARK(BM_OpenSettings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

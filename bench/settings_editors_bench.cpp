@@ -6,7 +6,12 @@
 // "WindowRepaint" repaints the whole window with nothing changed: an arrow must cost at most
 // twice that. "PickerHueStep" opens the custom colour picker over the window and moves its
 // hue by one step per iteration; "DialogRepaint" repaints the open dialog alone: a step must
-// cost at most that. Each must stay within one 60 Hz frame (16 ms). Run by hand:
+// cost at most that. Each must stay within one 60 Hz frame (16 ms). "OpenEditor" opens a
+// section with editors from another branch, in the page area of a 1440 × 900 window
+// (section:0 the sidebar, 1 the appearance, 2 the sheet layout): the CPU until the page has
+// settled (the benchmark's time), the longest single turn in it (turn_ms, median of the
+// iterations, and turn_max_ms; the bound is 6.5 ms here) and the click's own turn (click_ms).
+// Run by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_settings_editors
 //       --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 
@@ -15,6 +20,7 @@
 #include "features/settings/settings_layout.h"
 #include "features/settings/sidebar_layout_row.h"
 #include "features/settings/sidebar_page.h"
+#include "page_opening.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
@@ -121,6 +127,30 @@ void BM_DialogRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DialogRepaint)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_OpenEditor(benchmark::State& state)
+{
+    static const char* const kSections[] = {"/settings/sidebar", "/settings/appearance", "/settings/sheet-layout"};
+    const QString location = QString::fromLatin1(kSections[state.range(0)]);
+    bench::BenchContainer fakes;
+    bench::PageOpening opening(fakes.container, {PageComponent::SettingsScreen});
+    // The first opening pays for fonts and caches the program has warm by then.
+    opening.makeShell();
+    opening.open(location);
+    std::vector<bench::PageOpening::Turns> runs;
+    for (auto _ : state) {
+        opening.makeShell();
+        runs.push_back(opening.open(location));
+        state.SetIterationTime(runs.back().cpu);
+    }
+    bench::reportOpenings(state, std::move(runs));
+}
+BENCHMARK(BM_OpenEditor)
+    ->DenseRange(0, 2)
+    ->ArgNames({"section"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 

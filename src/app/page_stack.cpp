@@ -27,7 +27,7 @@ void PageStack::showPages(const QList<PageEntry>& entries, const Location& locat
     const qsizetype kept = keptBy(entries);
     dropFrom(kept);
     routeKept(kept, entries, location);
-    makeFrom(kept, entries, location, true);
+    makeFrom(kept, entries, location, true, true);
     showTop();
 }
 
@@ -49,15 +49,15 @@ bool PageStack::showPagesInSteps(const QList<PageEntry>& entries, const Location
 {
     placePages();
     const qsizetype kept = keptBy(entries);
-    // Only a new top page over kept ones: new pages beneath it are made in later turns.
-    if (kept + 1 != entries.size()) {
+    // Only a new top page: new pages beneath it are made in later turns, once it shows.
+    if (kept >= entries.size()) {
         showPages(entries, location);
         return false;
     }
     dropFrom(kept);
     routeKept(kept, entries, location);
-    makeFrom(kept, entries, location, false);
-    if (m_held.size() > kept && m_held.last().page->opensInSteps()) {
+    makeFrom(kept, entries, location, false, true);
+    if (m_held.size() == entries.size() && m_held.last().page->opensInSteps()) {
         // Filled now, out of sight: a page that reads its lists starts on them at once.
         m_held.last().page->renderAhead();
         return true;
@@ -91,18 +91,19 @@ void PageStack::makePages(const QList<PageEntry>& entries, const Location& locat
 {
     placePages();
     dropFrom(0);
-    makeFrom(0, entries, location, false);
+    makeFrom(0, entries, location, false, false);
 }
 
 void PageStack::makeFrom(qsizetype index, const QList<PageEntry>& entries, const Location& location,
-                         bool place)
+                         bool place, bool holdBeneath)
 {
     for (qsizetype i = index; i < entries.size(); ++i) {
         const PageRoute route{entries[i].params, location};
-        if (place && i + 1 < entries.size()) {
-            // Beneath the page that shows: made in a later turn.
+        if (holdBeneath && i + 1 < entries.size()) {
+            // Beneath the top page: made in a later turn, and put in the stack as it is made.
             m_held.append({entries[i].component, entries[i].componentKey, nullptr, route});
-            m_placed = m_held.size();
+            if (m_placed + 1 == m_held.size())
+                m_placed = m_held.size();
             continue;
         }
         RoutePage* page = m_maker(entries[i].component, m_container, route, this);
@@ -177,9 +178,16 @@ void PageStack::placePages()
 {
     if (m_placed == m_held.size())
         return;
-    for (; m_placed < m_held.size(); ++m_placed)
-        addWidget(m_held[m_placed].page);
+    for (; m_placed < m_held.size(); ++m_placed) {
+        // A page still to be made beneath joins the stack as it is made.
+        if (m_held[m_placed].page != nullptr)
+            addWidget(m_held[m_placed].page);
+    }
     setCurrentWidget(m_held.last().page);
+    if (makingBeneath()) {
+        m_topWasOpening = true;
+        m_beneath.start();
+    }
 }
 
 void PageStack::dropFrom(qsizetype index)

@@ -30,9 +30,10 @@ public:
     // later turn. showPages places them first.
     void makePages(const QList<PageEntry>& entries, const Location& location);
     void placePages();
-    // As showPages, for a stack that is not on screen; but when the top page is the only new
-    // one and opens in steps (RoutePage::opensInSteps) it is made and filled out of the stack
-    // and true is returned: placePages() puts it in a turn later, once Qt has styled it.
+    // As showPages, for a stack that is not on screen; but when the top page is new and opens
+    // in steps (RoutePage::opensInSteps) it is made and filled out of the stack and true is
+    // returned: placePages() puts it in a turn later, once Qt has styled it, and new pages
+    // beneath it are made in turns after that.
     bool showPagesInSteps(const QList<PageEntry>& entries, const Location& location);
 
     // Every page of the stack, bottom first; pages still to be made beneath are made first.
@@ -58,7 +59,10 @@ private:
     // Shows the top page, made now if it is still to be made.
     void showTop();
     void dropFrom(qsizetype index);
-    void makeFrom(qsizetype index, const QList<PageEntry>& entries, const Location& location, bool place);
+    // Makes the pages from `index` on, put in the stack when `place`; with `holdBeneath` those
+    // beneath the top are only held, to be made later.
+    void makeFrom(qsizetype index, const QList<PageEntry>& entries, const Location& location, bool place,
+                  bool holdBeneath);
     // Makes the page at `index` if it is still to be made; false when it cannot be made.
     bool makeHeld(qsizetype index);
     // Makes the page at `index` if it is still to be made, or leaves it out of the stack when

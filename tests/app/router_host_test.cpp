@@ -398,11 +398,13 @@ protected:
     }
 };
 
-// The one-shot planner opens in steps; every other page is a plain probe.
-PageMaker steppedOneShot()
+// The page of `stepped` (the one-shot planner unless told) opens in steps; every other page
+// is a plain probe.
+PageMaker steppedOneShot(PageComponent stepped = PageComponent::OneShotScreen)
 {
-    return [](PageComponent component, StateContainer& container, const PageRoute& route, QWidget* parent) {
-        if (component != PageComponent::OneShotScreen)
+    return [stepped](PageComponent component, StateContainer& container, const PageRoute& route,
+                     QWidget* parent) {
+        if (component != stepped)
             return test::probePages()(component, container, route, parent);
         RoutePage* page = new SteppedPage(container, component, route, parent);
         page->setObjectName(componentName(component));
@@ -456,6 +458,43 @@ TEST_F(RouterHostTest, APageThatOpensInStepsShowsWhenMadeStyledAndPlacedEachInAT
     host->router().go(QStringLiteral("/one-shot"));
     EXPECT_EQ(host->currentPage(), page);
     EXPECT_TRUE(page->isVisible());
+}
+
+// A page that opens in steps over a page of its branch not made yet (an NPC's page over the
+// register, a settings section over the bare settings page): the top page alone is made in
+// the click's turn and shows in steps; the page beneath comes after it, and Back finds it.
+TEST_F(RouterHostTest, APageOpeningInStepsOverAFreshPageShowsFirstAndThePageBeneathComesAfter)
+{
+    makeHost(SessionStatus::signedIn, steppedOneShot(PageComponent::NpcDetailScreen));
+    go(QStringLiteral("/"));
+    RoutePage* dashboard = host->currentPage();
+    ASSERT_NE(dashboard, nullptr);
+
+    host->router().go(QStringLiteral("/npcs/n1"));
+    PageStack* stack = host->navigationShell()->branch(5);
+    ASSERT_NE(stack, nullptr);
+    auto* page = dynamic_cast<SteppedPage*>(stack->top());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->renders, 1);
+    EXPECT_TRUE(stack->makingBeneath());
+    EXPECT_EQ(stack->count(), 0);
+    int turn = 0;
+    for (; !page->isVisible() && turn < 10; ++turn) {
+        EXPECT_EQ(host->currentPage(), dashboard);
+        EXPECT_TRUE(stack->makingBeneath());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(turn, 2);
+    EXPECT_EQ(host->currentPage(), page);
+    EXPECT_EQ(page->shows, 1);
+
+    ASSERT_TRUE(test::waitUntil([stack] { return !stack->makingBeneath(); }));
+    ASSERT_EQ(stack->count(), 2);
+    EXPECT_EQ(stack->widget(0)->objectName(), QStringLiteral("NpcsScreen"));
+    EXPECT_EQ(stack->currentWidget(), page);
+    EXPECT_TRUE(page->isVisible());
+    go(QStringLiteral("/npcs"));
+    EXPECT_EQ(pageName(), QStringLiteral("NpcsScreen"));
 }
 
 TEST_F(RouterHostTest, ANewerVisitWinsOverAPageStillOpeningInSteps)

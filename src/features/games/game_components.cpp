@@ -29,29 +29,29 @@ namespace {
 // and the random source it draws from.
 template <typename Game> QWidget* framed(const GameContext& context)
 {
-    return new Game(context.info, context.random);
+    return new Game(context.info, context.random, context.parent);
 }
 
 // The games that wait or measure time: made with the games' timers and clock as well.
 template <typename Game> QWidget* withTimers(const GameContext& context)
 {
-    return new Game(context.info, context.random, context.timers);
+    return new Game(context.info, context.random, context.timers, context.parent);
 }
 
 template <typename Game> QWidget* withClock(const GameContext& context)
 {
-    return new Game(context.info, context.random, context.clock);
+    return new Game(context.info, context.random, context.clock, context.parent);
 }
 
 template <typename Game> QWidget* withTimersAndClock(const GameContext& context)
 {
-    return new Game(context.info, context.random, context.timers, context.clock);
+    return new Game(context.info, context.random, context.timers, context.clock, context.parent);
 }
 
 QWidget* jeopardy(const GameContext& context)
 {
     // The quiz board draws its own header instead of the common frame.
-    return new JeopardyGame(context.random);
+    return new JeopardyGame(context.random, context.parent);
 }
 
 } // namespace
@@ -92,7 +92,7 @@ QWidget* makeGameWidget(const GameContext& context)
         if (context.info.id == QLatin1String(component.id))
             return component.make(context);
     }
-    return new UnknownGame(context.info);
+    return new UnknownGame(context.info, context.parent);
 }
 
 } // namespace rurevuru

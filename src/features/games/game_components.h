@@ -20,6 +20,8 @@ struct GameContext
     RandomSource& random;
     TimerSource& timers;
     const Clock& clock;
+    // Where the game's widget is made: made in its place, it is styled once.
+    QWidget* parent = nullptr;
 };
 
 // One row of the dispatcher: a game id and how its widget is made. A game keeps all its

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 
 #include <algorithm>
 
@@ -28,6 +30,41 @@ constexpr int kDescriptionLines = 2;
 int textWidthAt(int width)
 {
     return std::max(1, width - 2 * kPadding - GameHubCard::kIconBox - kChevron - 2 * kGap);
+}
+
+// The card's box and its icon's tile. The cards of a grid share one size, and stroking the
+// rounded outline is most of what painting a card costs: each look is drawn once and copied.
+QPixmap boxPicture(const QSize& size, qreal ratio, const QColor& fill, const QColor& outline, qreal pen,
+                   const QColor& tile)
+{
+    const QString key = QStringLiteral("game-card:%1x%2@%3:%4:%5:%6:%7")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio)
+                            .arg(fill.rgba())
+                            .arg(outline.rgba())
+                            .arg(pen)
+                            .arg(tile.rgba());
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(outline, pen));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5),
+                            GameHubCard::kRadius, GameHubCard::kRadius);
+    const QRectF iconBox(kPadding, (size.height() - GameHubCard::kIconBox) / 2.0, GameHubCard::kIconBox,
+                         GameHubCard::kIconBox);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tile);
+    painter.drawRoundedRect(iconBox, 8, 8);
+    painter.end();
+    QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 } // namespace
@@ -98,19 +135,15 @@ void GameHubCard::paintEvent(QPaintEvent*)
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor fill = tokens.card;
     if (isEnabled() && (m_hovered || isDown()))
         fill = lerpColor(tokens.card, tokens.accent, 0.35);
     const bool focused = showsKeyboardFocus(this);
-    painter.setPen(QPen(focused ? tokens.ring : tokens.border, focused ? 2.0 : 1.0));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(box, kRadius, kRadius);
+    painter.drawPixmap(0, 0,
+                       boxPicture(size(), devicePixelRatioF(), fill, focused ? tokens.ring : tokens.border,
+                                  focused ? 2.0 : 1.0, withOpacity(tokens.muted, 0.55)));
 
     const QRectF iconBox(kPadding, (height() - kIconBox) / 2.0, kIconBox, kIconBox);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(tokens.muted, 0.55));
-    painter.drawRoundedRect(iconBox, 8, 8);
     Icons::paint(painter, iconBox, IconId(m_info.icon), tokens.foreground, 18);
     const QRectF chevron(width() - kPadding - kChevron, (height() - kChevron) / 2.0, kChevron, kChevron);
     Icons::paint(painter, chevron, IconId(kChevronGlyph), tokens.mutedForeground, kChevron);

@@ -21,7 +21,7 @@ GamePlayScreen::GamePlayScreen(const QString& id, RandomSource& random, TimerSou
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (const std::optional<GameInfo> info = gameById(id)) {
-        m_game = makeGameWidget(GameContext{*info, random, timers, clock});
+        m_game = makeGameWidget(GameContext{*info, random, timers, clock, this});
         layout->addWidget(m_game);
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "ui/route_page.h"
 
+#include <QPointer>
+
 #include <optional>
 
 namespace rurevuru {
@@ -27,12 +29,21 @@ protected:
     void routeChanged() override;
 
 private:
-    // Shows what the path asks for, keeping the widget on screen when it is the same.
+    // Shows what the path asks for, keeping the widget on screen when it is the same; on
+    // screen, a change shows two turns later.
     void show(const QString& path);
+    QWidget* make(const std::optional<QString>& id);
+    void place(QWidget* content, const std::optional<QString>& id);
+    // Drops the content still being made out of sight.
+    void dropComing();
     void clear();
 
     QWidget* m_content = nullptr;
     std::optional<QString> m_shownGame;
+    // What the route asked for while the page showed, made out of sight until it takes the
+    // place of the content.
+    QPointer<QWidget> m_coming;
+    std::optional<QString> m_comingGame;
 };
 
 // The game a games path names: its second non-empty segment, decoded; none for the hub.

@@ -42,7 +42,10 @@ GamesHubScreen::GamesHubScreen(QWidget* parent) : QWidget(parent), m_scroll(new 
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     usePageScrollBars(m_scroll);
 
+    // The scroll area takes its content while that is empty: handed a finished tree, it would
+    // style every widget of it at once, in the turn that makes the page.
     auto* content = new QWidget;
+    m_scroll->setWidget(content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(space::xxl, space::xxl, space::xxl, space::xxl);
     column->setSpacing(0);
@@ -67,7 +70,6 @@ GamesHubScreen::GamesHubScreen(QWidget* parent) : QWidget(parent), m_scroll(new 
         column->addWidget(grid);
     }
     column->addStretch(1);
-    m_scroll->setWidget(content);
 }
 
 } // namespace rurevuru

@@ -4,6 +4,7 @@
 #include "state/router_state.h"
 #include "state/state_container.h"
 
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace rurevuru {
@@ -12,6 +13,9 @@ SettingsScreen::SettingsScreen(StateContainer& container, PageRoute route, QWidg
     : RoutePage(container, std::move(route), parent)
 {
     setObjectName(QStringLiteral("SettingsScreen"));
+    // Made, styled, laid out and painted in the turn of the click, the frame and its panel take
+    // more than a frame.
+    openInSteps();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     // The page is kept while other pages show; what its panel holds (typed text, errors, an
@@ -20,6 +24,7 @@ SettingsScreen::SettingsScreen(StateContainer& container, PageRoute route, QWidg
         if (!isSettingsPath(this->container().read(routerProvider).location().path))
             dropPanel();
     });
+    renderWhenShown();
 }
 
 bool SettingsScreen::isSettingsPath(const QString& path)
@@ -43,18 +48,28 @@ QString SettingsScreen::section() const
 
 void SettingsScreen::render()
 {
-    // The frame is made when the page first shows: the page at /settings that only lies
-    // beneath a section's page never makes a panel.
-    if (!isVisible())
+    // The frame is made when the page first shows, or out of sight ahead of that when the
+    // page opens in steps: the page at /settings that only lies beneath a section's page
+    // never makes a panel.
+    if (!isVisible() && !outOfItsStack())
         return;
     if (m_layout == nullptr) {
         m_layout = new SettingsLayout(container(), section(), this);
         layout()->addWidget(m_layout);
-        m_layout->show();
+        // Made ahead, out of sight, the frame shows with the page: showing it now would
+        // style it in this turn, which the steps leave to the next.
+        if (isVisible())
+            m_layout->show();
         return;
     }
     if (m_layout->section() != section())
         m_layout->showSection(section());
+}
+
+bool SettingsScreen::outOfItsStack() const
+{
+    const auto* stack = qobject_cast<const QStackedWidget*>(parentWidget());
+    return stack != nullptr && stack->indexOf(const_cast<SettingsScreen*>(this)) < 0;
 }
 
 void SettingsScreen::showEvent(QShowEvent* event)

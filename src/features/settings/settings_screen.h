@@ -8,7 +8,8 @@ class SettingsLayout;
 
 // The settings page at /settings/:section: the frame with the section the route names.
 // The page at /settings lies beneath the section's page; a page builds its frame and panel
-// only once it shows, and a new section always gets a fresh panel.
+// only once it shows (or, opened from another branch, out of sight just before), and a new
+// section always gets a fresh panel.
 class SettingsScreen : public RoutePage
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ protected:
 
 private:
     void dropPanel();
+    // Made ahead of its visit and not put in its page stack yet (RoutePage::openInSteps).
+    bool outOfItsStack() const;
 
     SettingsLayout* m_layout = nullptr;
 };

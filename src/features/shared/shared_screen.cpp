@@ -50,6 +50,9 @@ SharedScreen::SharedScreen(StateContainer& container, PageRoute route, QWidget* 
                }})
 {
     setObjectName(QStringLiteral("SharedScreen"));
+    // Made, styled, laid out and painted in the turn of the click, the page takes more than a
+    // frame.
+    openInSteps();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildBody());
@@ -67,7 +70,15 @@ QWidget* SharedScreen::buildBody()
     m_card = new SectionCard(SharedItemView::title(m_filter), QString(), buildCardBody());
     m_card->setObjectName(QStringLiteral("sharedCard"));
 
+    // The scroll area takes its content while that is empty: handed a finished tree, it would
+    // style every widget of it at once, in the turn that makes the page.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("sharedScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
+    scroll->setWidget(content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(0);
@@ -77,12 +88,6 @@ QWidget* SharedScreen::buildBody()
     column->addSpacing(space::xl);
     column->addWidget(m_card);
     column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("sharedScroll"));
-    usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
     return scroll;
 }
 

@@ -8,6 +8,8 @@
 #include "features/games/games_host_screen.h"
 #include "features/games/games_hub_screen.h"
 #include "features/games/jeopardy/jeopardy_board.h"
+#include "features/games/jeopardy/jeopardy_clue_card.h"
+#include "features/games/jeopardy/jeopardy_final_card.h"
 #include "features/games/jeopardy/jeopardy_game.h"
 #include "features/games/jeopardy/jeopardy_player_card.h"
 #include "features/games/party/bingo_game.h"
@@ -23,6 +25,7 @@
 #include "widgets/page_helpers.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -136,6 +139,67 @@ TEST_F(GamesScreenTest, HubCardsOpenGamesAndTheBackArrowReturns)
     card->setFocus(Qt::TabFocusReason);
     QTest::keyClick(card, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/games/two-truths"); }));
+}
+
+// A card's game is made out of sight while the hub stays on screen, and takes its place a
+// few turns later. The quiz board's cards for an open clue and the final round come once the
+// board has painted, chained in Tab order after its cells; a clue opened before then shows.
+TEST_F(GamesScreenTest, AGameOpensInStepsAndEndsWholeInTabOrder)
+{
+    for (const bool clueAtOnce : {true, false}) {
+        SCOPED_TRACE(clueAtOnce);
+        go(QStringLiteral("/games"));
+        QPointer<QWidget> hub = host()->content();
+        ASSERT_NE(hub, nullptr);
+        auto* card = get<GameHubCard>(QStringLiteral("game-card-jeopardy"));
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+        auto* made = window().findChild<JeopardyGame*>();
+        ASSERT_NE(made, nullptr);
+        EXPECT_FALSE(made->isVisible());
+        EXPECT_TRUE(hub->isVisible());
+        ASSERT_TRUE(waitUntil([made] { return made->isVisible(); }));
+        EXPECT_EQ(host()->showing(), QStringLiteral("GamePlayScreen"));
+        EXPECT_TRUE(made->board()->isVisible());
+        if (clueAtOnce) {
+            // Before the board has painted.
+            made->board()->cell(1, 2)->setFocus();
+            QTest::keyClick(made->board()->cell(1, 2), Qt::Key_Space);
+            ASSERT_NE(made->clueCard(), nullptr);
+            settle();
+            EXPECT_TRUE(made->clueCard()->isVisible());
+            EXPECT_FALSE(made->board()->isVisible());
+            click(QStringLiteral("jeopardy-reveal"));
+            click(QStringLiteral("jeopardy-correct-0"));
+            EXPECT_GT(score(0), 0);
+            EXPECT_TRUE(made->board()->isVisible());
+        }
+        ASSERT_TRUE(waitUntil([made] { return made->clueCard() != nullptr && made->finalCard() != nullptr; }));
+        settle();
+        EXPECT_TRUE(hub.isNull());
+
+        // Tab reaches the game's controls in the column's order, none of another part between.
+        QList<QWidget*> chain;
+        QWidget* start = get(QStringLiteral("jeopardy-games"));
+        for (QWidget* next = start; chain.isEmpty() || next != start; next = next->nextInFocusChain()) {
+            if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+                chain.append(next);
+        }
+        const auto at = [&chain](const QWidget* widget) { return chain.indexOf(const_cast<QWidget*>(widget)); };
+        int last = 0;
+        for (QWidget* part : {static_cast<QWidget*>(made->playerCard(0)), static_cast<QWidget*>(made->board()),
+                              static_cast<QWidget*>(made->clueCard()), static_cast<QWidget*>(made->finalCard())}) {
+            QList<int> places;
+            for (QWidget* widget : chain) {
+                if (part->isAncestorOf(widget))
+                    places.append(at(widget));
+            }
+            ASSERT_FALSE(places.isEmpty()) << part->objectName().toStdString();
+            EXPECT_GT(places.front(), last) << part->objectName().toStdString();
+            EXPECT_EQ(places.back() - places.front() + 1, places.size()) << part->objectName().toStdString();
+            last = places.back();
+        }
+        go(QStringLiteral("/characters"));
+    }
 }
 
 TEST_F(GamesScreenTest, ShowsTheGameOfTheSecondPieceOrGameNotFound)

@@ -16,6 +16,7 @@
 #include "widgets/page_header.h"
 #include "widgets/toc_link.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
@@ -107,6 +108,44 @@ TEST_F(SettingsFrame, TheBarePathShowsTheAccountAndOnlyTheShownPageMakesAPanel)
     EXPECT_EQ(beneath->section(), QStringLiteral("account"));
     EXPECT_EQ(beneath->layoutFrame(), nullptr);
     EXPECT_EQ(stack[1], screen());
+}
+
+// Opened from another page (as Ctrl+, does), the section's page is made out of sight with
+// its frame and panel and shows a few turns later, the page on screen meanwhile; the bare
+// page beneath comes after it and makes nothing. Settled, the panel is whole, filled and in
+// Tab order.
+TEST_F(SettingsFrame, OpenedFromAnotherPageItShowsInStepsAndEndsWhole)
+{
+    startSignedIn();
+    RoutePage* before = currentPage();
+    ASSERT_NE(before, nullptr);
+    state().read(routerProvider).go(QStringLiteral("/settings/account"));
+    PageStack* stack = routerHost().navigationShell()->branch(8);
+    ASSERT_NE(stack, nullptr);
+    auto* opening = qobject_cast<SettingsScreen*>(stack->top());
+    ASSERT_NE(opening, nullptr);
+    EXPECT_NE(opening->layoutFrame(), nullptr);
+    EXPECT_FALSE(opening->isVisible());
+    EXPECT_TRUE(before->isVisible());
+
+    ASSERT_TRUE(waitFor([opening] { return opening->isVisible(); }));
+    EXPECT_EQ(screen(), opening);
+    EXPECT_EQ(highlighted(), QStringLiteral("account"));
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->objectName(), QStringLiteral("AccountPage"));
+    EXPECT_EQ(get<AppTextField>(QStringLiteral("settings-username"))->text(), QString::fromLatin1(kUsername));
+    ASSERT_TRUE(waitFor([stack] { return !stack->makingBeneath(); }));
+    auto* beneath = qobject_cast<SettingsScreen*>(stack->pages().front());
+    ASSERT_NE(beneath, nullptr);
+    EXPECT_EQ(beneath->layoutFrame(), nullptr);
+    EXPECT_EQ(stack->currentWidget(), opening);
+
+    QWidget* username = get<AppTextField>(QStringLiteral("settings-username"))->lineEdit();
+    username->setFocus(Qt::TabFocusReason);
+    for (const char* next : {"settings-email", "settings-account-password"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), get<AppTextField>(QString::fromLatin1(next))->lineEdit()) << next;
+    }
 }
 
 TEST_F(SettingsFrame, AnIdThatNamesNoSectionShowsTheAccountHeaderHighlightAndPanel)

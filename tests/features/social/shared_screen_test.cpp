@@ -1,6 +1,7 @@
 #include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "features/shared/shared_screen.h"
+#include "state/router_state.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"
 #include "support/fake_stream_source.h"
@@ -101,6 +102,30 @@ protected:
         });
     }
 };
+
+// Opened from another page, the page is made out of sight and shows a few turns later, the
+// page on screen meanwhile; a list that arrives while it is made shows once it does.
+TEST_F(SharedScreenTest, OpensInStepsAndShowsWhatArrivedMeanwhile)
+{
+    test::FakeStreamSource<std::vector<SharedItem>> source;
+    useSource(source);
+    startSignedIn();
+    RoutePage* before = currentPage();
+    ASSERT_NE(before, nullptr);
+    state().read(routerProvider).go(QStringLiteral("/shared"));
+    auto* page = find<SharedScreen>(QStringLiteral("SharedScreen"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_TRUE(before->isVisible());
+    source.push({item("sheet_in", "c1", "Ann", R"({"class_name":"Wizard","level":5,"owner_username":"bob"})"),
+                 item("campaign_owned", "k2", "Tomb")});
+    ASSERT_TRUE(waitUntil([page] { return page->isVisible(); }));
+    settle();
+    EXPECT_EQ(currentPage(), page);
+    EXPECT_FALSE(page->spinnerBox()->isVisible());
+    EXPECT_EQ(names(page), (QStringList{"Ann", "Tomb"}));
+    EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("2 items."));
+}
 
 TEST_F(SharedScreenTest, FiltersTitlesDescriptionsAndWhatEachKindOffers)
 {

@@ -17,8 +17,12 @@
 #include "widgets/wrap_layout.h"
 
 #include <QPushButton>
+#include <QEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace rurevuru {
 
@@ -26,6 +30,17 @@ namespace {
 
 constexpr int kHeaderSideBySideFrom = 720;
 constexpr int kPlayersSideBySideFrom = 700;
+
+// The widgets Tab reaches in the part, in the order it reaches them.
+std::vector<QWidget*> focusablesOf(QWidget* part)
+{
+    std::vector<QWidget*> focusable;
+    for (QWidget* next = part; next == part || part->isAncestorOf(next); next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            focusable.push_back(next);
+    }
+    return focusable;
+}
 
 } // namespace
 
@@ -41,7 +56,10 @@ JeopardyGame::JeopardyGame(RandomSource& random, QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     usePageScrollBars(m_scroll);
 
+    // The scroll area takes its content while that is empty: handed a finished tree, it would
+    // style every widget of it at once, in the turn that makes the game.
     auto* content = new QWidget;
+    m_scroll->setWidget(content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(space::xxl, space::xxl, space::xxl, space::xxl);
     column->setSpacing(space::xl);
@@ -52,6 +70,28 @@ JeopardyGame::JeopardyGame(RandomSource& random, QWidget* parent)
     connect(m_board, &JeopardyBoard::cellClicked, this,
             [this](int c, int r) { change([&] { m_state.openClue(c, r); }); });
     m_boardCard = wrapInCard(m_board);
+    column->addWidget(m_boardCard);
+    column->addStretch(1);
+    m_column = column;
+    // The open clue's and the final round's cards show only after a click: they are made
+    // once the board has painted, a turn later.
+    content->installEventFilter(this);
+    refresh();
+}
+
+bool JeopardyGame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == m_column->parentWidget()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, &JeopardyGame::makeHiddenCards);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void JeopardyGame::makeHiddenCards()
+{
+    if (m_clue != nullptr)
+        return;
     m_clue = new JeopardyClueCard;
     connect(m_clue, &JeopardyClueCard::closeRequested, this,
             [this] { change([&] { m_state.closeClue(); }); });
@@ -65,11 +105,21 @@ JeopardyGame::JeopardyGame(RandomSource& random, QWidget* parent)
     connect(m_final, &JeopardyFinalCard::backRequested, this,
             [this] { change([&] { m_state.leaveFinal(); }); });
     m_finalCard = wrapInCard(m_final);
-    for (QWidget* card : {m_finalCard, m_boardCard, m_clueCard})
-        column->addWidget(card);
-    column->addStretch(1);
-    m_scroll->setWidget(content);
-    refresh();
+    for (QWidget* card : {m_finalCard, m_clueCard})
+        card->hide();
+    const int board = m_column->indexOf(m_boardCard);
+    m_column->insertWidget(board + 1, m_clueCard);
+    m_column->insertWidget(board, m_finalCard);
+    // Made after the board, the cards join the end of the window's focus chain: Tab goes on
+    // from the board's last cell into them instead, as it did when they were made with it.
+    const std::vector<QWidget*> cells = focusablesOf(m_board);
+    QWidget* before = cells.empty() ? m_board : cells.back();
+    for (QWidget* card : {m_clueCard, m_finalCard}) {
+        for (QWidget* next : focusablesOf(card)) {
+            QWidget::setTabOrder(before, next);
+            before = next;
+        }
+    }
 }
 
 QWidget* JeopardyGame::buildHeader()
@@ -136,13 +186,17 @@ void JeopardyGame::refresh()
 {
     const bool clueOpen = m_state.activeClue().has_value();
     const bool final = m_state.finalActive();
+    if (clueOpen || final)
+        makeHiddenCards();
     for (int p = 0; p < m_players.size(); ++p) {
         m_players[p]->setScore(m_state.score(p));
         m_players[p]->setHighlighted(p == m_state.turn() && !clueOpen && !final);
     }
-    m_finalCard->setVisible(final);
+    if (m_clue != nullptr) {
+        m_finalCard->setVisible(final);
+        m_clueCard->setVisible(!final && clueOpen);
+    }
     m_boardCard->setVisible(!final && !clueOpen);
-    m_clueCard->setVisible(!final && clueOpen);
     if (final)
         m_final->showState(m_state);
     else if (clueOpen)
@@ -155,6 +209,8 @@ void JeopardyGame::nameEdited(int player, const QString& name)
 {
     // Only the texts that show the name change; the field itself is left alone.
     m_state.setName(player, name);
+    if (m_clue == nullptr)
+        return;
     if (m_state.finalActive())
         m_final->showNames(m_state);
     else if (m_state.activeClue())

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QScrollArea;
+class QVBoxLayout;
 
 namespace rurevuru {
 
@@ -28,12 +29,18 @@ public:
     const JeopardyGameState& state() const { return m_state; }
     JeopardyPlayerCard* playerCard(int player) const { return m_players.value(player); }
     JeopardyBoard* board() const { return m_board; }
+    // Null until the board has painted or a clue or the final round opened.
     JeopardyClueCard* clueCard() const { return m_clue; }
     JeopardyFinalCard* finalCard() const { return m_final; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildHeader();
+    // The cards of the open clue and of the final round, hidden; made once.
+    void makeHiddenCards();
     QWidget* buildPlayers();
     QWidget* wrapInCard(QWidget* content);
     // Runs a change of the state, then shows the result.
@@ -47,6 +54,7 @@ private:
 
     JeopardyGameState m_state;
     QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_column = nullptr;
     QList<JeopardyPlayerCard*> m_players;
     JeopardyBoard* m_board = nullptr;
     JeopardyClueCard* m_clue = nullptr;
