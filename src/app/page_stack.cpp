@@ -49,15 +49,19 @@ bool PageStack::showPagesInSteps(const QList<PageEntry>& entries, const Location
 {
     placePages();
     const qsizetype kept = keptBy(entries);
-    // Only a new top page over kept ones: new pages beneath it are made in later turns.
-    if (kept + 1 != entries.size()) {
+    if (kept == entries.size()) {
         showPages(entries, location);
         return false;
     }
     dropFrom(kept);
     routeKept(kept, entries, location);
-    makeFrom(kept, entries, location, false);
-    if (m_held.size() > kept && m_held.last().page->opensInSteps()) {
+    // New pages beneath the new top one (the campaign list under a hub opened by a pin) are
+    // held, to be made in later turns as showPages holds them.
+    for (qsizetype i = kept; i + 1 < entries.size(); ++i)
+        m_held.append({entries[i].component, entries[i].componentKey, nullptr, PageRoute{entries[i].params, location}});
+    m_placed = m_held.size();
+    makeFrom(entries.size() - 1, entries, location, false);
+    if (m_held.size() == entries.size() && m_held.last().page->opensInSteps()) {
         // Filled now, out of sight: a page that reads its lists starts on them at once.
         m_held.last().page->renderAhead();
         return true;
@@ -180,6 +184,11 @@ void PageStack::placePages()
     for (; m_placed < m_held.size(); ++m_placed)
         addWidget(m_held[m_placed].page);
     setCurrentWidget(m_held.last().page);
+    // Pages held beneath a page that opened in steps come once it has made itself.
+    if (makingBeneath()) {
+        m_topWasOpening = true;
+        m_beneath.start();
+    }
 }
 
 void PageStack::dropFrom(qsizetype index)

@@ -30,9 +30,10 @@ public:
     // later turn. showPages places them first.
     void makePages(const QList<PageEntry>& entries, const Location& location);
     void placePages();
-    // As showPages, for a stack that is not on screen; but when the top page is the only new
-    // one and opens in steps (RoutePage::opensInSteps) it is made and filled out of the stack
-    // and true is returned: placePages() puts it in a turn later, once Qt has styled it.
+    // As showPages, for a stack that is not on screen; but when the new top page opens in steps
+    // (RoutePage::opensInSteps) it is made and filled out of the stack and true is returned:
+    // placePages() puts it in a turn later, once Qt has styled it. New pages beneath it are
+    // made after it, as showPages makes them.
     bool showPagesInSteps(const QList<PageEntry>& entries, const Location& location);
 
     // Every page of the stack, bottom first; pages still to be made beneath are made first.
