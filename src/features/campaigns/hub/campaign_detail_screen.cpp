@@ -92,6 +92,8 @@ CampaignDetailScreen::CampaignDetailScreen(StateContainer& container, PageRoute 
     : RoutePage(container, std::move(route), parent), m_uuid(params().uuid.value_or(QString()))
 {
     setObjectName(QStringLiteral("CampaignDetailScreen"));
+    // Made, styled and laid out in the shortcut's turn, the first screen took more than a frame.
+    openInSteps();
     for (const CampaignHubSection& section : campaignHubSections()) {
         if (section.place == HubSectionPlace::card)
             m_open.insert(section.id);

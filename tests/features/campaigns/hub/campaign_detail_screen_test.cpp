@@ -12,6 +12,7 @@
 #include "features/campaigns/list/campaigns_screen.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
+#include "state/router_state.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "support/fake_stream_source.h"
@@ -292,6 +293,48 @@ TEST_F(CampaignDetailScreenTest, ManySessionsShowTheirRowsAfterTheFirstFrameAndT
     EXPECT_EQ(afterRows, page->accordion(QStringLiteral("music"))->header());
 }
 
+TEST_F(CampaignDetailScreenTest, OpenedFromAnotherBranchItIsMadeOutOfSightAndShowsAChangeMadeMeanwhile)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    campaign = db().createCampaign(QStringLiteral("Hollow Crown"), QString(), QStringLiteral("{}"));
+    settle();
+    RoutePage* before = currentPage();
+    // From the dashboard, as a pin's shortcut opens it: the hub is made and filled out of
+    // sight, the campaign list beneath it is left for later, and the dashboard stays meanwhile.
+    state().read(routerProvider).go(QStringLiteral("/campaigns/") + campaign.uuid);
+    auto* page = window().findChild<CampaignDetailScreen*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(currentPage(), before);
+    EXPECT_EQ(window().findChild<CampaignsScreen*>(), nullptr);
+    // A write lands while the hub is still on its way; the hub shows it once there.
+    db().saveCampaign(campaign, QStringLiteral(R"({"role":"Player"})"));
+    ASSERT_TRUE(waitUntil([&] { return page->isVisible() && page->complete(); }));
+    EXPECT_EQ(currentPage(), page);
+    EXPECT_TRUE(waitUntil([&] {
+        return page->header()->subtitleLabel()->text() == QStringLiteral("Owned by gamemaster · Your role: Player");
+    }));
+    // Whole, in Tab order down the column to the danger zone.
+    auto* scroll = get<QScrollArea>(QStringLiteral("hubScroll"));
+    QWidget* last = nullptr;
+    int lastTop = -1;
+    for (QWidget* next = page->sessionsCardSlot()->nextInFocusChain(); next != page->sessionsCardSlot();
+         next = next->nextInFocusChain()) {
+        if (!(next->focusPolicy() & Qt::TabFocus) || !scroll->widget()->isAncestorOf(next))
+            continue;
+        const int top = next->mapTo(scroll->widget(), QPoint(0, 0)).y();
+        EXPECT_GE(top, lastTop) << next->objectName().toStdString();
+        lastTop = top;
+        last = next;
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(page->dangerZone()->isAncestorOf(last));
+    // The list comes beneath, made once the hub no longer opens, or at once on Back.
+    ASSERT_TRUE(click(QStringLiteral("hubBack")));
+    EXPECT_EQ(currentPageName(), QStringLiteral("CampaignsScreen"));
+}
+
 TEST_F(CampaignDetailScreenTest, BackRightAfterOpeningShowsTheListAtOnce)
 {
     startSignedIn();
@@ -414,7 +457,7 @@ TEST_F(CampaignDetailScreenTest, EveryTrailingButtonStoresItsItemAndOpensItsSect
 TEST_F(CampaignDetailScreenTest, InviteSeatsAPlayerAndEnterDoesNotSubmit)
 {
     startSignedIn();
-    CampaignDetailScreen* page = openHub();
+    CampaignDetailScreen* page = openWholeHub();
     ASSERT_TRUE(click(QStringLiteral("trailing-members")));
     ASSERT_NE(find(QStringLiteral("seatDialog")), nullptr);
     auto* field = get<AppTextField>(QStringLiteral("seatPlayerName"));
@@ -533,7 +576,7 @@ TEST_F(CampaignDetailScreenTest, AnUnknownCampaignIsNotFound)
 TEST_F(CampaignDetailScreenTest, AnUnrelatedChangeKeepsOpenSectionsAndRows)
 {
     startSignedIn();
-    CampaignDetailScreen* page = openHub();
+    CampaignDetailScreen* page = openWholeHub();
     ASSERT_TRUE(click(QStringLiteral("trailing-botany")));
     ASSERT_TRUE(test::click(page->accordion(QStringLiteral("activity"))->header()));
     auto* botany = qobject_cast<BotanyHubBody*>(page->accordion(QStringLiteral("botany"))->body());
