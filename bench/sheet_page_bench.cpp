@@ -47,7 +47,7 @@ public:
             return std::make_unique<ObjectValue<FileDialogs>>(std::make_unique<test::FakeFileDialogs>());
         });
         for (int i = 0; i < kCharacters; ++i) {
-            const SheetData sheet(bench::sheet(i));
+            SheetData sheet(bench::sheet(i));
             const Character made =
                 db->createCharacter(false, QStringLiteral("Hero %1").arg(i, 4, 10, QLatin1Char('0')), sheet);
             if (i == 0)

@@ -1,7 +1,7 @@
 #include "features/characters/sheet/character_sheet_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_images.h"
+#include "data/store/app_database.h"
 #include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
 #include "features/characters/sheet/dialogs/sheet_dialogs.h"
 #include "features/characters/sheet/edit/edit_floating_bar.h"
@@ -278,7 +278,6 @@ void CharacterSheetScreen::makeImages()
     // Above the stretch that closes the column.
     m_contentColumn->insertWidget(m_contentColumn->count() - 1, m_images);
     m_images->refresh();
-    m_images->show();
 }
 
 void CharacterSheetScreen::makeSharing()
@@ -288,11 +287,9 @@ void CharacterSheetScreen::makeSharing()
     m_sharing->setObjectName(QStringLiteral("sheetSharing"));
     // The shares follow their own list, not the sheet, so sheet refreshes leave them be.
     m_sharing->setShares(shareEntries());
-    QWidget* before = gap(16);
-    m_contentColumn->insertWidget(m_contentColumn->count() - 1, before);
+    m_sharingGap = gap(16);
+    m_contentColumn->insertWidget(m_contentColumn->count() - 1, m_sharingGap);
     m_contentColumn->insertWidget(m_contentColumn->count() - 1, m_sharing);
-    before->show();
-    m_sharing->show();
 }
 
 void CharacterSheetScreen::makeFloatingBar()
@@ -328,8 +325,22 @@ void CharacterSheetScreen::openInParts()
     });
 }
 
+// Each part is made hidden in one turn and shown, which styles and lays it out, in the next:
+// both in one turn took more than a frame's share.
 bool CharacterSheetScreen::makeNextPart()
 {
+    if (m_partMade) {
+        m_partMade = false;
+        if (m_viewBody != nullptr)
+            m_viewBody->showMade();
+        for (QWidget* part :
+             {static_cast<QWidget*>(m_images), m_sharingGap, static_cast<QWidget*>(m_sharing)}) {
+            if (part != nullptr)
+                part->show();
+        }
+        return true;
+    }
+    m_partMade = true;
     if (m_viewBody != nullptr && !m_viewBody->complete()) {
         if (QWidget* slot = m_viewBody->makeNext())
             chainFocus(slot);
@@ -345,6 +356,7 @@ bool CharacterSheetScreen::makeNextPart()
         chainFocus(m_sharing);
         return true;
     }
+    m_partMade = false;
     return false;
 }
 
@@ -352,11 +364,9 @@ void CharacterSheetScreen::makeMore()
 {
     if (!m_opening)
         return;
-    for (int made = 0; made < kPartsPerTurn; ++made) {
-        if (!makeNextPart()) {
-            closeOpening();
-            return;
-        }
+    if (!makeNextPart()) {
+        closeOpening();
+        return;
     }
     QTimer::singleShot(0, this, &CharacterSheetScreen::makeMore);
 }

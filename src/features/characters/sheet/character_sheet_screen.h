@@ -49,9 +49,8 @@ public:
     static constexpr int kPadding = 16;
     static constexpr int kEditBottomPadding = 88;
     // The sections of the view made in the opening turn; the others, the images and the
-    // sharing come in later turns, this many parts a turn.
+    // sharing come in later turns, each made in one and shown in the next.
     static constexpr int kFirstSections = 2;
-    static constexpr int kPartsPerTurn = 1;
 
     CharacterSheetScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
     ~CharacterSheetScreen() override;
@@ -151,6 +150,8 @@ private:
     int m_jumpTarget = 0;
     bool m_shownOnce = false;
     bool m_opening = false;
+    // A part was made hidden in the last step and shows in the next.
+    bool m_partMade = false;
     QPointer<QWidget> m_lastFocusable;
     // What the next render brings up to date besides the record and the header.
     bool m_pagePending = false;
@@ -181,6 +182,7 @@ private:
     QWidget* m_editBody = nullptr;
     SheetImagesSection* m_images = nullptr;
     SheetSharingSection* m_sharing = nullptr;
+    QWidget* m_sharingGap = nullptr;
     EditFloatingBar* m_floatingBar = nullptr;
 };
 

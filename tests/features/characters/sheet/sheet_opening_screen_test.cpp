@@ -71,9 +71,8 @@ protected:
             }
             return qsizetype(-1);
         };
-        // The chain from the header's first control, as Tab walks it.
-        QWidget* first = page->header()->findChild<QWidget*>(QStringLiteral("sheetFavorite"));
-        ASSERT_NE(first, nullptr);
+        // The chain from the header on, as Tab walks it.
+        QWidget* first = page->header();
         QList<qsizetype> walked;
         QWidget* next = first;
         do {

@@ -122,11 +122,20 @@ QWidget* SheetViewBody::makeNext()
         return nullptr;
     const QString& key = m_placed[m_made++];
     QWidget* slot = slotFor(key);
+    // Styled and laid out when shown, in a turn of its own.
+    slot->hide();
     m_column->addWidget(slot);
     if (const auto refresher = m_refreshers.value(key))
         refresher();
-    slot->setVisible(!m_hidden.contains(key));
     return slot;
+}
+
+void SheetViewBody::showMade()
+{
+    for (qsizetype i = 0; i < m_placed.size() && i < m_made; ++i) {
+        const QString& key = m_placed[i];
+        m_slots.value(key)->setVisible(!m_hidden.contains(key));
+    }
 }
 
 void SheetViewBody::refresh()

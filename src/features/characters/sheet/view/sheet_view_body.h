@@ -38,8 +38,10 @@ public:
     // Makes only the first `count` sections of the order the next place() finds; the others
     // wait for makeNext(). A new order while some still wait makes them all.
     void holdAfter(int count) { m_made = count; }
-    // Makes the first section still waiting and returns its slot; null when none waits.
+    // Makes the first section still waiting, hidden, and returns its slot; null when none waits.
     QWidget* makeNext();
+    // Shows the sections made and not hidden.
+    void showMade();
     // Whether every section of the order is made.
     bool complete() const { return m_made >= m_placed.size(); }
 
