@@ -2,8 +2,9 @@
 // theme, with 1,000 characters holding the reference account's 4 KB sheets: the interface
 // thread's CPU time until the page is whole (cpu, the benchmark's time), the longest single
 // turn of the event loop in it (turn_ms: how long the window goes unanswered; the aim is
-// 6.5 ms here), the click's turn (open_ms) and how many turns it took (turns). whole:1 makes
-// the rest of the page in the click's turn as well, as the page did before it opened in parts.
+// 6.5 ms here), the click's turn (open_ms), the longest of the turns after it (steps_ms) and
+// how many turns it took (turns). whole:1 makes the rest of the page in the click's turn as
+// well, as the page did before it opened in parts.
 //
 // Run it by hand and read the medians:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_sheet_page --benchmark_repetitions=5
@@ -111,7 +112,9 @@ public:
     {
         const double start = threadSeconds();
         QCoreApplication::processEvents(flags);
-        longest = std::max(longest, threadSeconds() - start);
+        const double spent = threadSeconds() - start;
+        longest = std::max(longest, spent);
+        stepTurn = std::max(stepTurn, spent);
         ++turns;
     }
 
@@ -129,6 +132,7 @@ public:
     NavigationShell* shell = nullptr;
     double longest = 0;
     double openTurn = 0;
+    double stepTurn = 0;
     int turns = 0;
 };
 
@@ -145,6 +149,7 @@ void BM_OpenSheet(benchmark::State& state)
     }
     state.counters["turn_ms"] = 1000 * scene.longest;
     state.counters["open_ms"] = 1000 * scene.openTurn;
+    state.counters["steps_ms"] = 1000 * scene.stepTurn;
     state.counters["turns"] = double(scene.turns) / double(state.iterations());
 }
 

@@ -232,6 +232,8 @@ void CharacterSheetScreen::buildPage()
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("sheetContent"));
+    // A part joining below repaints only what it uncovers, not the page above it.
+    m_content->setAttribute(Qt::WA_StaticContents);
     m_contentColumn = new QVBoxLayout(m_content);
     m_contentColumn->setSpacing(0);
     m_contentColumn->setContentsMargins(kPadding, kPadding, kPadding, kPadding);

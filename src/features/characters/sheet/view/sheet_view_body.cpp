@@ -25,6 +25,8 @@ SheetViewBody::SheetViewBody(SheetData& sheet, std::function<void()> onChanged,
       m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("sheetViewBody"));
+    // A section joining below repaints only what it uncovers.
+    setAttribute(Qt::WA_StaticContents);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
 }
