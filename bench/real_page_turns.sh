@@ -18,7 +18,8 @@
 # turns passed 6.5 ms. Give two programs (one copied from a build before a change) to compare
 # them interleaved. Needs what real_start_turns.sh needs (root, Xvfb, xdotool); SHOT=1 saves a
 # picture of each window after the page opened, PERF=1 a perf profile of the 3 s around the
-# second after it (.perf beside the log, stamped with the clock of the .mark).
+# second after it (.perf beside the log, stamped with the clock of the .mark; PERF_SECONDS long
+# instead, for pages visited after others).
 set -u
 if [ -z "${REAL_START_INNER:-}" ]; then
   REAL_START_INNER=1 exec unshare -n "$0" "$@"
@@ -118,7 +119,7 @@ run_one() { # prog home log
   if [ -n "${PERF:-}" ]; then
     local target=$pid
     [ "$(readlink /proc/$pid/exe)" = "$(readlink -f $prog)" ] || target=$(pgrep -P $pid | head -1)
-    perf record -q -k CLOCK_MONOTONIC -e cpu-clock -F 10000 --call-graph ${PERF_CALLS:-fp} -p $target -o $log.perf -- sleep 3 >/dev/null 2>&1 &
+    perf record -q -k CLOCK_MONOTONIC -e cpu-clock -F 10000 --call-graph ${PERF_CALLS:-fp} -p $target -o $log.perf -- sleep ${PERF_SECONDS:-3} >/dev/null 2>&1 &
     sleep 0.3
   fi
   open_page $win $log.mark

@@ -158,6 +158,8 @@ TEST_F(FocusWalk, EveryControlOfThePaintedPagesShowsFocusAfterKeysOnly)
     for (const QString& location : locations) {
         SCOPED_TRACE(location.toStdString());
         go(location);
+        // Pages that open in parts are walked whole.
+        ASSERT_TRUE(waitUntil([this] { return !currentPage()->opening(); }));
         settle();
         walk(currentPage(), walked);
     }

@@ -73,6 +73,7 @@ set(sources
 
   characters/sheet/sheet_images_section_test.cpp
   characters/sheet/sheet_layout_screen_test.cpp
+  characters/sheet/sheet_opening_screen_test.cpp
   characters/sheet/sheet_screen_fixture.cpp
   characters/sheet/sheet_screen_fixture.h
   characters/sheet/sheet_screen_model_test.cpp

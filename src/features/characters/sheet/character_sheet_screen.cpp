@@ -1,7 +1,7 @@
 #include "features/characters/sheet/character_sheet_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_images.h"
+#include "data/store/app_database.h"
 #include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
 #include "features/characters/sheet/dialogs/sheet_dialogs.h"
 #include "features/characters/sheet/edit/edit_floating_bar.h"
@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -163,10 +164,15 @@ void CharacterSheetScreen::onCharacter()
         m_hasSheet = true;
         if (m_unreadable != nullptr)
             m_unreadable->hide();
+        const bool fresh = m_scroll == nullptr;
         buildPage();
         m_scroll->show();
         placeBodies();
+        if (fresh)
+            openInParts();
         refreshPage();
+        if (fresh)
+            chainFocus(m_content);
     } else {
         refreshHeader();
     }
@@ -226,6 +232,8 @@ void CharacterSheetScreen::buildPage()
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("sheetContent"));
+    // A part joining below repaints only what it uncovers, not the page above it.
+    m_content->setAttribute(Qt::WA_StaticContents);
     m_contentColumn = new QVBoxLayout(m_content);
     m_contentColumn->setSpacing(0);
     m_contentColumn->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -256,26 +264,152 @@ void CharacterSheetScreen::buildPage()
     m_bodyColumn->setContentsMargins(0, 0, 0, 0);
     m_bodyColumn->setSpacing(0);
     m_contentColumn->addLayout(m_bodyColumn);
+    m_contentColumn->addStretch(1);
+    m_scroll->setWidget(m_content);
+    m_scroll->setGeometry(m_frame->rect());
+}
+
+void CharacterSheetScreen::makeImages()
+{
     const Platform& platform = container().read(platformProvider);
     m_images = new SheetImagesSection(m_sheet,
                                       {container().read(fileDialogsProvider).get(), platform.uuids(),
                                        sheetImages::folderOf(platform.folder())},
                                       [this] { queueSave(); });
     m_images->setObjectName(QStringLiteral("sheetImages"));
+    // Above the stretch that closes the column.
+    m_contentColumn->insertWidget(m_contentColumn->count() - 1, m_images);
+    m_images->refresh();
+}
+
+void CharacterSheetScreen::makeSharing()
+{
     m_sharing = new SheetSharingSection([this] { shareSheet(); },
                                         [this](const SheetShareEntry& entry) { removeAccess(entry); });
     m_sharing->setObjectName(QStringLiteral("sheetSharing"));
     // The shares follow their own list, not the sheet, so sheet refreshes leave them be.
     m_sharing->setShares(shareEntries());
-    m_contentColumn->addWidget(m_images);
-    m_contentColumn->addWidget(gap(16));
-    m_contentColumn->addWidget(m_sharing);
-    m_contentColumn->addStretch(1);
-    m_scroll->setWidget(m_content);
+    m_sharingGap = gap(16);
+    m_contentColumn->insertWidget(m_contentColumn->count() - 1, m_sharingGap);
+    m_contentColumn->insertWidget(m_contentColumn->count() - 1, m_sharing);
+}
 
+void CharacterSheetScreen::makeFloatingBar()
+{
+    if (m_floatingBar != nullptr)
+        return;
     m_floatingBar = new EditFloatingBar([this] { saveEdit(); }, [this] { cancelEdit(); }, m_frame);
     m_floatingBar->hide();
-    m_scroll->setGeometry(m_frame->rect());
+}
+
+bool CharacterSheetScreen::opening() const
+{
+    // A page made out of sight makes the rest once it first paints.
+    return m_opening && isVisible();
+}
+
+// The first turn makes what the window shows first: the header, the play panel and the first
+// sections. The rest comes once that has painted, a part a turn, top down, below what is on
+// screen: all of it in the opening turn took several frames.
+void CharacterSheetScreen::openInParts()
+{
+    m_opening = true;
+    m_viewBody->holdAfter(kFirstSections);
+    // The parts still to come make the page taller than any window: the bar is there from the
+    // first frame, so their coming never narrows what is on screen.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_content->installEventFilter(this);
+    // Whatever the user reaches first, by scrolling or by Tab, is there when reached.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { finishOpening(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && m_content->isAncestorOf(now))
+            finishOpening();
+    });
+}
+
+// Each part is made hidden in one turn and shown, which styles and lays it out, in the next:
+// both in one turn took more than a frame's share.
+bool CharacterSheetScreen::makeNextPart()
+{
+    if (m_partMade) {
+        m_partMade = false;
+        if (m_viewBody != nullptr)
+            m_viewBody->showMade();
+        for (QWidget* part :
+             {static_cast<QWidget*>(m_images), m_sharingGap, static_cast<QWidget*>(m_sharing)}) {
+            if (part != nullptr)
+                part->show();
+        }
+        return true;
+    }
+    m_partMade = true;
+    if (m_viewBody != nullptr && !m_viewBody->complete()) {
+        if (QWidget* slot = m_viewBody->makeNext())
+            chainFocus(slot);
+        return true;
+    }
+    if (m_images == nullptr) {
+        makeImages();
+        chainFocus(m_images);
+        return true;
+    }
+    if (m_sharing == nullptr) {
+        makeSharing();
+        chainFocus(m_sharing);
+        return true;
+    }
+    m_partMade = false;
+    return false;
+}
+
+void CharacterSheetScreen::makeMore()
+{
+    if (!m_opening)
+        return;
+    if (!makeNextPart()) {
+        closeOpening();
+        return;
+    }
+    QTimer::singleShot(0, this, &CharacterSheetScreen::makeMore);
+}
+
+void CharacterSheetScreen::finishOpening()
+{
+    if (!m_opening)
+        return;
+    while (makeNextPart()) {
+    }
+    closeOpening();
+}
+
+void CharacterSheetScreen::closeOpening()
+{
+    m_opening = false;
+    m_lastFocusable = nullptr;
+    // Whole now: scrolling and every focus change in the program no longer need a look.
+    disconnect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, nullptr);
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    m_content->removeEventFilter(this);
+    // The bar goes only where the whole page fits, now that its height is known.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scroll, &request);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void CharacterSheetScreen::chainFocus(QWidget* made)
+{
+    // Widgets made later join the end of the window's focus chain: Tab still goes on from
+    // the last widget of the column made before them.
+    std::vector<QWidget*> focusable;
+    for (QWidget* next = made; next == made || made->isAncestorOf(next); next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->focusProxy() == nullptr)
+            focusable.push_back(next);
+    }
+    for (QWidget* next : focusable) {
+        if (m_lastFocusable != nullptr)
+            QWidget::setTabOrder(m_lastFocusable, next);
+        m_lastFocusable = next;
+    }
 }
 
 // View mode holds the play panel and the view body, edit mode the edit body: each is made
@@ -324,7 +458,10 @@ void CharacterSheetScreen::placeBodies()
     }
     m_contentColumn->setContentsMargins(kPadding, kPadding, kPadding,
                                         m_editing ? kEditBottomPadding : kPadding);
-    m_floatingBar->setVisible(m_editing);
+    if (m_editing)
+        makeFloatingBar();
+    if (m_floatingBar != nullptr)
+        m_floatingBar->setVisible(m_editing);
     placeFloatingBar();
 }
 
@@ -347,7 +484,8 @@ void CharacterSheetScreen::refreshPage()
     if (!m_hasSheet || m_header == nullptr)
         return;
     refreshHeader();
-    m_images->refresh();
+    if (m_images != nullptr)
+        m_images->refresh();
     // The menu's level up, the dialogs and the bodies all change the working copy behind the
     // panel's back, so every rebuild shows its values again.
     if (m_playPanel != nullptr)
@@ -438,6 +576,7 @@ void CharacterSheetScreen::enterEdit()
 {
     if (!m_hasSheet || m_editing)
         return;
+    finishOpening();
     flushPendingSave(WriteFailure::snackBar());
     m_snapshot = m_sheet.encode();
     m_editing = true;
@@ -490,6 +629,7 @@ QWidget* CharacterSheetScreen::targetOf(const QString& id) const
 
 void CharacterSheetScreen::jumpTo(const QString& id)
 {
+    finishOpening();
     QWidget* target = targetOf(id);
     if (target == nullptr || m_scroll == nullptr || !target->isVisibleTo(m_content))
         return;
@@ -666,7 +806,11 @@ void CharacterSheetScreen::keyPressEvent(QKeyEvent* event)
 
 bool CharacterSheetScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_frame && event->type() == QEvent::Resize) {
+    if (watched == m_content && event->type() == QEvent::Paint) {
+        // The first view has painted: the rest comes from the next turn on.
+        m_content->removeEventFilter(this);
+        QTimer::singleShot(0, this, &CharacterSheetScreen::makeMore);
+    } else if (watched == m_frame && event->type() == QEvent::Resize) {
         if (m_scroll != nullptr)
             m_scroll->setGeometry(m_frame->rect());
         if (m_unreadable != nullptr)

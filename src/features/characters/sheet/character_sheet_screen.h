@@ -48,6 +48,9 @@ public:
     static constexpr double kJumpAlignment = 0.08;
     static constexpr int kPadding = 16;
     static constexpr int kEditBottomPadding = 88;
+    // The sections of the view made in the opening turn; the others, the images and the
+    // sharing come in later turns, each made in one and shown in the next.
+    static constexpr int kFirstSections = 2;
 
     CharacterSheetScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
     ~CharacterSheetScreen() override;
@@ -91,6 +94,11 @@ public:
     QWidget* editBody() const { return m_editBody; }
     EditFloatingBar* floatingBar() const { return m_floatingBar; }
 
+    // Whether parts of the page opened last are still to be made in the coming turns.
+    bool opening() const override;
+    // Makes every part still to come now.
+    void finishOpening();
+
 protected:
     void render() override;
     void routeChanged() override;
@@ -105,6 +113,16 @@ private:
     // A record whose sheet cannot be read: its error and the way back to the list.
     void showUnreadable(const QString& text);
     void buildPage();
+    void makeImages();
+    void makeSharing();
+    void makeFloatingBar();
+    void openInParts();
+    // Makes the next part still to come; false when none is.
+    bool makeNextPart();
+    void makeMore();
+    void closeOpening();
+    // Puts the focusable widgets of a part made later after those made before it in Tab order.
+    void chainFocus(QWidget* made);
     void refreshHeader();
     void refreshPage();
     void placeBodies();
@@ -131,6 +149,10 @@ private:
     int m_jumpFrom = 0;
     int m_jumpTarget = 0;
     bool m_shownOnce = false;
+    bool m_opening = false;
+    // A part was made hidden in the last step and shows in the next.
+    bool m_partMade = false;
+    QPointer<QWidget> m_lastFocusable;
     // What the next render brings up to date besides the record and the header.
     bool m_pagePending = false;
     bool m_sharesPending = false;
@@ -160,6 +182,7 @@ private:
     QWidget* m_editBody = nullptr;
     SheetImagesSection* m_images = nullptr;
     SheetSharingSection* m_sharing = nullptr;
+    QWidget* m_sharingGap = nullptr;
     EditFloatingBar* m_floatingBar = nullptr;
 };
 

@@ -47,6 +47,10 @@ CharacterSheetScreen* SheetScreenFixture::openSheet(const QString& uuid, bool ed
 {
     go(QStringLiteral("/characters/") + uuid);
     auto* page = qobject_cast<CharacterSheetScreen*>(currentPage());
+    // The page opens in parts over a few turns; the tests start from the whole page.
+    if (page != nullptr) {
+        EXPECT_TRUE(waitUntil([page] { return !page->opening(); }));
+    }
     if (edit && page != nullptr)
         page->enterEdit();
     settle();

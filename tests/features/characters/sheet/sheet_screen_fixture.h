@@ -34,7 +34,7 @@ protected:
     // A bare string would become a JSON string, not a parsed sheet.
     QString createSheet(const char* document, const QString& name = {}, bool npc = false) = delete;
 
-    // The character's sheet page, settled, in edit mode when asked. The router keeps a page
+    // The character's sheet page, whole and settled, in edit mode when asked. The router keeps a page
     // already showing this character, with whatever it holds.
     CharacterSheetScreen* openSheet(const QString& uuid, bool edit = false);
     // The same by way of the characters list, so the page is built afresh from the store.

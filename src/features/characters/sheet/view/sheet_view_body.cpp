@@ -25,6 +25,8 @@ SheetViewBody::SheetViewBody(SheetData& sheet, std::function<void()> onChanged,
       m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("sheetViewBody"));
+    // A section joining below repaints only what it uncovers.
+    setAttribute(Qt::WA_StaticContents);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
 }
@@ -92,11 +94,14 @@ void SheetViewBody::place(const QStringList& order, const QSet<QString>& hidden)
     }
     const bool moved = placed != m_placed;
     if (moved) {
+        // Sections still waiting would come in the new order among the moved ones: all now.
+        if (!m_placed.isEmpty())
+            m_made = std::numeric_limits<qsizetype>::max();
         // The slots are moved, never made again: the cards keep their state.
         while (m_column->count() > 0)
             delete m_column->takeAt(0);
-        for (const QString& key : placed)
-            m_column->addWidget(slotFor(key));
+        for (qsizetype i = 0; i < placed.size() && i < m_made; ++i)
+            m_column->addWidget(slotFor(placed[i]));
         for (auto it = m_slots.cbegin(); it != m_slots.cend(); ++it) {
             if (!placed.contains(it.key()))
                 it.value()->hide();
@@ -104,11 +109,35 @@ void SheetViewBody::place(const QStringList& order, const QSet<QString>& hidden)
         m_placed = placed;
     }
     if (moved || hidden != m_hidden) {
-        for (const QString& key : m_placed)
-            m_slots.value(key)->setVisible(!hidden.contains(key));
+        for (auto it = m_slots.cbegin(); it != m_slots.cend(); ++it) {
+            if (m_placed.contains(it.key()))
+                it.value()->setVisible(!hidden.contains(it.key()));
+        }
         m_hidden = hidden;
     }
     refresh();
+}
+
+QWidget* SheetViewBody::makeNext()
+{
+    if (complete())
+        return nullptr;
+    const QString& key = m_placed[m_made++];
+    QWidget* slot = slotFor(key);
+    // Styled and laid out when shown, in a turn of its own.
+    slot->hide();
+    m_column->addWidget(slot);
+    if (const auto refresher = m_refreshers.value(key))
+        refresher();
+    return slot;
+}
+
+void SheetViewBody::showMade()
+{
+    for (qsizetype i = 0; i < m_placed.size() && i < m_made; ++i) {
+        const QString& key = m_placed[i];
+        m_slots.value(key)->setVisible(!m_hidden.contains(key));
+    }
 }
 
 void SheetViewBody::refresh()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <limits>
 
 class QVBoxLayout;
 
@@ -17,6 +18,8 @@ class SheetData;
 // followed by a gap of 16, the hidden ones left out with their gaps. Each section sits in
 // a slot that the page's jump list scrolls to. Cards are made once and refreshed in place
 // from the sheet; a new order moves the slots, and hiding a section hides its slot.
+// A body may be made in steps: only the first sections of the order at first, the others
+// one by one below them (makeNext), each showing the sheet as it is when it comes.
 class SheetViewBody : public QWidget
 {
     Q_OBJECT
@@ -31,6 +34,16 @@ public:
     void place(const QStringList& order, const QSet<QString>& hidden);
     // Shows the sheet's current values in every card.
     void refresh();
+
+    // Makes only the first `count` sections of the order the next place() finds; the others
+    // wait for makeNext(). A new order while some still wait makes them all.
+    void holdAfter(int count) { m_made = count; }
+    // Makes the first section still waiting, hidden, and returns its slot; null when none waits.
+    QWidget* makeNext();
+    // Shows the sections made and not hidden.
+    void showMade();
+    // Whether every section of the order is made.
+    bool complete() const { return m_made >= m_placed.size(); }
 
     // The slot of a shown section; null when the section is not on the page.
     QWidget* sectionSlot(const QString& key) const;
@@ -48,6 +61,8 @@ private:
     QHash<QString, QWidget*> m_slots;
     QHash<QString, std::function<void()>> m_refreshers;
     QStringList m_placed;
+    // How many sections of m_placed, from the first, are made.
+    qsizetype m_made = std::numeric_limits<qsizetype>::max();
     QSet<QString> m_hidden;
 };
 

@@ -1,0 +1,171 @@
+#include "features/characters/sheet/sheet_screen_fixture.h"
+
+#include "features/characters/sheet/character_sheet_screen.h"
+#include "features/characters/sheet/mini_stat.h"
+#include "features/characters/sheet/play/play_panel.h"
+#include "features/characters/sheet/sheet_header.h"
+#include "features/characters/sheet/view/sheet_view_body.h"
+#include "state/router_state.h"
+#include "state/sheet_layout_order.h"
+#include "theme/text_label.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <functional>
+
+namespace rurevuru {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The sheet page opens in parts: what the window shows first in the click's turn, the rest
+// a part a turn after that first paint, or at once when the user reaches for it.
+class SheetOpeningScreenTest : public test::SheetScreenFixture
+{
+protected:
+    static Json fighter()
+    {
+        return Json::parse(R"({
+            "overview": {"name": "Mira", "race": "Elf", "classes": [{"name": "Fighter", "level": 5}]},
+            "abilities": {"str": 16, "dex": 14, "con": 15, "int": 10, "wis": 12, "cha": 8},
+            "combat": {"ac": 17, "hp": 38, "max_hp": 44, "speed": 30, "hit_dice": "5d10"},
+            "skills_saves": {"saves": ["str", "con"], "proficiencies": ["athletics", "perception"]},
+            "weapons": [{"name": "Longsword", "attack": "+6", "damage": "1d8+3 slashing"}]
+        })");
+    }
+
+    // The sheet page from the characters list, as a row's click opens it, with no turn run since.
+    CharacterSheetScreen* clickOpen(const QString& uuid)
+    {
+        go(QStringLiteral("/characters"));
+        state().read(routerProvider).go(QStringLiteral("/characters/") + uuid);
+        return qobject_cast<CharacterSheetScreen*>(currentPage());
+    }
+
+    // The parts of the page top down: header, play panel, each section, images, sharing.
+    static QList<QWidget*> parts(CharacterSheetScreen* page)
+    {
+        QList<QWidget*> parts{page->header(), page->playPanel()};
+        for (const QString& key : defaultSheetLayoutOrder())
+            parts.append(page->viewBody()->sectionSlot(key));
+        parts.append(page->findChild<QWidget*>(QStringLiteral("sheetImages")));
+        parts.append(page->findChild<QWidget*>(QStringLiteral("sheetSharing")));
+        return parts;
+    }
+
+    // Every part made and shown, and Tab going through them top down.
+    void expectWhole(CharacterSheetScreen* page)
+    {
+        const QList<QWidget*> all = parts(page);
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            ASSERT_NE(all[i], nullptr) << "part " << i;
+            EXPECT_TRUE(all[i]->isVisible()) << "part " << i;
+        }
+        QWidget* content = page->scrollArea()->widget();
+        const auto partOf = [&all](QWidget* widget) {
+            for (qsizetype i = 0; i < all.size(); ++i) {
+                if (all[i] == widget || all[i]->isAncestorOf(widget))
+                    return i;
+            }
+            return qsizetype(-1);
+        };
+        // The chain from the header on, as Tab walks it.
+        QWidget* first = page->header();
+        QList<qsizetype> walked;
+        QWidget* next = first;
+        do {
+            if (content->isAncestorOf(next) && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)) {
+                const qsizetype part = partOf(next);
+                if (part >= 0 && (walked.isEmpty() || walked.last() != part))
+                    walked.append(part);
+            }
+            next = next->nextInFocusChain();
+        } while (next != first);
+        QList<qsizetype> sorted = walked;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(walked, sorted) << "Tab goes top down, each part once";
+        EXPECT_TRUE(walked.contains(all.size() - 1)) << "the sharing's controls are on the chain";
+        EXPECT_TRUE(walked.contains(1)) << "the play panel's controls are on the chain";
+    }
+};
+
+TEST_F(SheetOpeningScreenTest, TheFirstViewComesFirstAndTheRestEndsWholeInTabOrder)
+{
+    startCountingWrites();
+    resizeWindow(1440, 900);
+    const QString uuid = createSheet(fighter());
+    CharacterSheetScreen* page = clickOpen(uuid);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->opening());
+    ASSERT_NE(page->header(), nullptr);
+    ASSERT_NE(page->playPanel(), nullptr);
+    const QStringList order = defaultSheetLayoutOrder();
+    EXPECT_NE(page->viewBody()->sectionSlot(order.first()), nullptr);
+    EXPECT_EQ(page->viewBody()->sectionSlot(order.last()), nullptr) << "below the fold: later";
+    EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("sheetSharing")), nullptr);
+    EXPECT_EQ(page->scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn)
+        << "held while parts come, so nothing on screen narrows";
+
+    // A change made meanwhile, as each part makes it: parts made after it show it.
+    page->sheet().combat()["hp"] = 12;
+    page->queueSave();
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
+    expectWhole(page);
+    EXPECT_EQ(page->scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    auto* combat = get<QWidget>(QStringLiteral("sheetCombat"));
+    QStringList values;
+    for (MiniStat* stat : combat->findChildren<MiniStat*>())
+        values << stat->valueText()->text();
+    EXPECT_TRUE(values.contains(QStringLiteral("12 / 44"))) << values.join(QLatin1Char('|')).toStdString();
+    advance(400ms);
+    EXPECT_EQ(writes(), 1);
+    EXPECT_EQ(stored(uuid).hp(), 12);
+}
+
+// Reaching for a part still to come makes the rest at once, in the same turn.
+TEST_F(SheetOpeningScreenTest, ReachingForTheRestMakesItAtOnce)
+{
+    startCountingWrites();
+    resizeWindow(1440, 900);
+    struct Case
+    {
+        const char* name;
+        std::function<void(CharacterSheetScreen*)> reach;
+    };
+    const Case cases[] = {
+        {"focus in the play panel",
+         [](CharacterSheetScreen* page) { page->playPanel()->amountField()->setFocus(); }},
+        {"a jump to the sharing",
+         [](CharacterSheetScreen* page) { page->jumpTo(QStringLiteral("sharing")); }},
+        {"scrolling",
+         [](CharacterSheetScreen* page) { page->scrollArea()->verticalScrollBar()->setValue(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharacterSheetScreen* page = clickOpen(createSheet(fighter(), QString::fromLatin1(c.name)));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->opening());
+        c.reach(page);
+        EXPECT_FALSE(page->opening());
+        settle();
+        expectWhole(page);
+    }
+
+    // Editing begins from the whole page, and the edit body holds every section.
+    CharacterSheetScreen* page = clickOpen(createSheet(fighter(), QStringLiteral("Edited")));
+    ASSERT_NE(page, nullptr);
+    page->enterEdit();
+    EXPECT_FALSE(page->opening());
+    settle();
+    ASSERT_NE(page->editBody(), nullptr);
+    for (const QString& key : defaultSheetLayoutOrder())
+        EXPECT_NE(page->editBody()->findChild<QWidget*>(QStringLiteral("section_") + key), nullptr)
+            << key.toStdString();
+    EXPECT_NE(page->findChild<QWidget*>(QStringLiteral("sheetSharing")), nullptr);
+    EXPECT_EQ(writes(), 0);
+}
+
+} // namespace
+} // namespace rurevuru
