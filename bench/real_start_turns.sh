@@ -10,7 +10,9 @@
 # prints each program's longest turn from the sign-in to the dashboard (signin_turns.py).
 # Needs root for a network namespace of its own (the server takes the program's fixed local
 # port there, whatever else runs on this machine), Xvfb and xdotool; SHOT=1 also saves a
-# picture of each window (xwd and ImageMagick). BUILD names the build folder (build-test).
+# picture of each window (xwd and ImageMagick); PERF=1 records a perf profile of each run from
+# the program's start (.perf beside the log, on the clock of the log's t0). BUILD names the
+# build folder (build-test).
 set -u
 if [ -z "${REAL_START_INNER:-}" ]; then
   REAL_START_INNER=1 exec unshare -n "$0" "$@"
@@ -23,13 +25,21 @@ real_env_begin
 
 run_one() { # prog home log mode
   local prog=$1 home=$2 log=$3 mode=$4
-  exec_in_home $home env TURNLOG_OUT=$log LD_PRELOAD=$TURNLOG_LIB $prog >$log.stdout 2>&1 &
+  if [ -n "${PERF:-}" ]; then
+    exec_in_home $home perf record -q -k CLOCK_MONOTONIC -e cpu-clock -F 10000 --call-graph ${PERF_CALLS:-fp} \
+      -o $log.perf -- env TURNLOG_OUT=$log LD_PRELOAD=$TURNLOG_LIB $prog >$log.stdout 2>&1 &
+  else
+    exec_in_home $home env TURNLOG_OUT=$log LD_PRELOAD=$TURNLOG_LIB $prog >$log.stdout 2>&1 &
+  fi
   local pid=$!
   [ $mode = signin ] && sign_in $log
   wait_for $log "show .*DashboardScreen" 60 || echo "no dashboard ($log)"
   sleep ${HOLD:-9}
   [ -n "${SHOT:-}" ] && shot $log.png
-  kill -TERM $pid; wait $pid 2>/dev/null
+  # Under perf the program is perf's child: it is the one ended, and perf writes its profile.
+  local target=$pid
+  [ -n "${PERF:-}" ] && target=$(pgrep -P $pid | head -1)
+  kill -TERM $target; wait $pid 2>/dev/null
 }
 
 for r in $(seq $ROUNDS); do

@@ -113,6 +113,7 @@ set(sources
   store/combat_turn.h
   store/combatant_changes.h
   store/futures.h
+  store/list_read_ahead.h
   store/live_query.cpp
   store/live_query.h
   store/models.cpp

@@ -1,5 +1,11 @@
+#include "app/app_window.h"
 #include "app/router_host.h"
 #include "data/json/json_util.h"
+#include "features/shell/app_shell.h"
+#include "features/shell/desktop_shell.h"
+#include "features/shell/pins_rail.h"
+#include "features/shell/pins_timer_block.h"
+#include "features/shell/top_bar.h"
 #include "state/auth_controller.h"
 #include "state/router_state.h"
 #include "state/session_test_support.h"
@@ -113,13 +119,56 @@ TEST(SessionRouting, CachedAccountSkipsTheSignInPageWhileItsSessionIsRestored)
         // The shell is made a part a turn before its first page is made.
         const QString expected =
             c.signedIn ? QStringLiteral("DashboardScreen") : QStringLiteral("LoginScreen");
-        for (int turn = 0; turn < 12 && shownPage(*host) != expected; ++turn)
-            QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPage(*host) == expected; }, 5000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(shownPage(*host), expected);
         EXPECT_EQ(made.contains(QStringLiteral("LoginScreen")), c.signInPageMade)
             << made.join(u',').toStdString();
         EXPECT_EQ(host->findChild<QWidget*>(QStringLiteral("restoring-session")), nullptr);
+
+        host.reset();
+        rig.stop();
+    }
+}
+
+// After a restore the shell's lists are read and its parts made over many turns: signing out
+// at any of them leaves the sign-in page, and the next sign-in makes the whole shell afresh.
+TEST(SessionRouting, SigningOutWhileTheShellIsMadeInStepsLeavesNothingHalfMade)
+{
+    for (const int turns : {0, 2, 4, 6, 8, 10, 12, 14}) {
+        SCOPED_TRACE(turns);
+        test::SessionRig rig;
+        ASSERT_TRUE(rig.started);
+        const test::FakeUser alice = rig.server.service().addUser("a@example.com", "alice", "pw");
+        LocalUser cached;
+        cached.uuid = alice.uuid;
+        cached.email = alice.email;
+        cached.username = QStringLiteral("alice");
+        rig.setting(QStringLiteral("auth_user_json"), json::dumpCompactQ(cached.toJson()));
+        rig.tokens.write(rig.server.service().issueToken(alice.uuid));
+        rig.restart();
+
+        auto host = std::make_unique<RouterHost>(*rig.container);
+        // As wide as the window starts: the wide frame, the one made a part a turn.
+        host->resize(kStartWindowSize);
+        rig.restored();
+        for (int turn = 0; turn < turns; ++turn)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(test::settle(rig.auth().logOut()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPage(*host) == QStringLiteral("LoginScreen"); }, 5000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(host->shell(), nullptr);
+
+        ASSERT_TRUE(test::settle(rig.auth().logIn(QStringLiteral("a@example.com"), QStringLiteral("pw"))));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return shownPage(*host) == QStringLiteral("DashboardScreen"); }, 10000));
+        ASSERT_NE(host->shell(), nullptr);
+        const DesktopShell* frame = host->shell()->desktopShell();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_NE(frame->banner(), nullptr);
+        EXPECT_NE(frame->topBar(), nullptr);
+        ASSERT_NE(frame->pinsRail(), nullptr);
+        EXPECT_NE(frame->pinsRail()->findChild<PinsTimerBlock*>(), nullptr);
 
         host.reset();
         rig.stop();

@@ -36,7 +36,7 @@ struct PullMemory;
 class AppSupportFolder;
 class AsideWork;
 struct AsideWorks;
-struct CharactersReadAhead;
+template <typename Record> struct ListReadAhead;
 class Clock;
 class SheetData;
 class StatementCache;
@@ -226,6 +226,9 @@ public:
     // as a notes edit of updateSession; false when no session has the uuid.
     bool appendSessionNotes(const QString& uuid, const QString& text);
     std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> watchSessions();
+    // Reads the list watchSessions() loads ahead of its first load, as readCharactersAhead()
+    // reads the characters.
+    bool readSessionsAhead(int rows);
 
     // Trimmed and lower-cased, with older type names mapped to the current ones.
     static QString normalizePinType(const QString& type) { return rurevuru::normalizePinType(type); }
@@ -415,7 +418,9 @@ private:
     // What the last apply of a pull left each list as, read from the file (pull_memory.cpp).
     std::shared_ptr<pull::PullMemory> m_pullMemory;
     // The character list read ahead of its first load (app_database_characters.cpp).
-    std::shared_ptr<CharactersReadAhead> m_charactersAhead;
+    std::shared_ptr<ListReadAhead<Character>> m_charactersAhead;
+    // The sessions read ahead of their first load (app_database_sessions.cpp).
+    std::shared_ptr<ListReadAhead<CalendarSession>> m_sessionsAhead;
     // The account pulls applied on workers that have not yet ended (pull_apply_aside.cpp).
     std::unique_ptr<AsideWorks> m_asideWorks;
 };

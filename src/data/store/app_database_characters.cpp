@@ -2,6 +2,7 @@
 
 #include "data/sheet/sheet_data.h"
 #include "data/store/app_database_rows.h"
+#include "data/store/list_read_ahead.h"
 #include "data/store/rows_changed_here.h"
 #include "platform/uuid_source.h"
 
@@ -27,78 +28,6 @@ using rows::npcType;
 using rows::readFirst;
 using rows::readRecords;
 using rows::writtenAsStored;
-
-// A list's records put in list order from two reads: the ids in list order first, then the
-// rows in any order, each put at its id's place.
-template <typename Record> struct ListPlaces
-{
-    // (id, place in the list), sorted by id; of two equal ids the first place is kept, and the
-    // places of repeated ids stay empty.
-    std::vector<std::pair<std::int64_t, std::size_t>> position;
-    std::vector<std::optional<Record>> placed;
-
-    template <typename... Values>
-    void readOrder(sqlite3* db, std::string_view orderSql, const Values&... values)
-    {
-        Statement order(db, orderSql);
-        order.bindAll(values...);
-        while (order.step()) {
-            const SqlValue id = order.column(0);
-            if (id.isInt())
-                position.emplace_back(id.toInt(), position.size());
-        }
-        placed.resize(position.size());
-        std::stable_sort(position.begin(), position.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        position.erase(std::unique(position.begin(), position.end(),
-                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
-                       position.end());
-    }
-
-    // Puts the row's record at its place, if the order holds its id; gives the id.
-    std::int64_t place(const RowMap& row)
-    {
-        Record record = Record::fromMap(row); // checks the id column too
-        const std::int64_t id = columnOf(row, "id").toInt();
-        const auto at =
-            std::lower_bound(position.begin(), position.end(), id,
-                             [](const auto& entry, std::int64_t key) { return entry.first < key; });
-        if (at != position.end() && at->first == id)
-            placed[at->second] = std::move(record);
-        return id;
-    }
-
-    std::vector<Record> take()
-    {
-        std::vector<Record> records;
-        records.reserve(placed.size());
-        for (auto& slot : placed) {
-            if (slot)
-                records.push_back(std::move(*slot));
-        }
-        return records;
-    }
-};
-
-// Lists of rows that carry whole documents are sorted by their keys alone: SQLite's sorter
-// would otherwise carry every document through the sort, spilling to a temporary file once
-// they outgrow its memory. `orderSql` selects the ids in list order, `rowsSql` the same rows
-// unsorted; both take the same parameters.
-template <typename Record, typename... Values>
-std::vector<Record> readSorted(sqlite3* db, std::string_view orderSql, std::string_view rowsSql,
-                               const Values&... values)
-{
-    ListPlaces<Record> list;
-    list.readOrder(db, orderSql, values...);
-    // Both statements select the same rows: with no ids there is nothing to read.
-    if (list.position.empty())
-        return {};
-    Statement rows(db, rowsSql);
-    rows.bindAll(values...);
-    while (rows.step())
-        list.place(rows.row());
-    return list.take();
-}
 
 // Inserts an imported row as it stands. Only the table's own column names ever reach the
 // statement text; a key the table does not have fails like SQLite's own check would.
@@ -256,110 +185,23 @@ bool takeSavedCharacter(const QString& uuid, std::optional<Character>& character
     return true;
 }
 
-// The store's state a read ahead began from: any write since, on this connection or another,
-// and what was read is dropped.
-struct StoreStamp
-{
-    std::int64_t changes = -1;
-    std::int64_t dataVersion = -1;
-
-    static StoreStamp of(sqlite3* db)
-    {
-        StoreStamp stamp;
-        stamp.changes = sqlite3_total_changes64(db);
-        Statement version(db, "PRAGMA data_version");
-        if (version.step() && version.column(0).isInt())
-            stamp.dataVersion = version.column(0).toInt();
-        return stamp;
-    }
-    bool operator==(const StoreStamp&) const = default;
-};
-
 constexpr std::string_view kCharacterOrderSql =
     "SELECT id FROM characters WHERE is_npc = ? AND is_archived = 0 "
     "ORDER BY is_favorite DESC, name COLLATE NOCASE ASC";
 
 } // namespace
 
-// The characters' list as readSorted() reads it, a piece at a time: first the order, then the
-// rows by id.
-struct CharactersReadAhead
-{
-    StoreStamp stamp;
-    ListPlaces<Character> list;
-    // The order's sort scans the whole table, and at a start its pages are not in the store's
-    // cache yet: loading them all took most of that step. They are visited first, a piece a
-    // call, in the table's own order.
-    std::int64_t visitedThrough = std::numeric_limits<std::int64_t>::min();
-    bool visited = false;
-    bool ordered = false;
-    std::int64_t readThrough = std::numeric_limits<std::int64_t>::min();
-    bool complete = false;
-
-    void visitPages(sqlite3* db, int rows)
-    {
-        Statement statement(db, "SELECT id, is_npc FROM characters WHERE id > ? ORDER BY id LIMIT ?");
-        statement.bindAll(visitedThrough, std::int64_t(rows));
-        int read = 0;
-        while (statement.step()) {
-            visitedThrough = statement.column(0).toInt();
-            ++read;
-        }
-        visited = read < rows;
-    }
-
-    void readOrder(sqlite3* db)
-    {
-        list.readOrder(db, kCharacterOrderSql, flag(false));
-        ordered = true;
-        complete = list.position.empty();
-    }
-
-    // One piece of the work left.
-    void readPiece(sqlite3* db, int rows)
-    {
-        if (!visited) {
-            visitPages(db, rows);
-            // The order of a table whose pages are all in the cache is quick to sort.
-            if (visited)
-                readOrder(db);
-        } else if (!ordered) {
-            readOrder(db);
-        } else if (!complete) {
-            readRows(db, rows);
-        }
-    }
-
-    void readRows(sqlite3* db, int rows)
-    {
-        Statement statement(db, "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 0 AND id > ? "
-                                "ORDER BY id LIMIT ?");
-        statement.bindAll(flag(false), readThrough, std::int64_t(rows));
-        int read = 0;
-        while (statement.step()) {
-            readThrough = list.place(statement.row());
-            ++read;
-        }
-        complete = read < rows || readThrough >= list.position.back().first;
-    }
-
-    std::vector<Character> take() { return list.take(); }
-};
-
 // --- Characters ---
 
 bool AppDatabase::readCharactersAhead(int rows)
 {
-    sqlite3* db = ready();
-    if (inTransaction())
-        return true;
-    const StoreStamp now = StoreStamp::of(db);
-    if (!m_charactersAhead || m_charactersAhead->stamp != now) {
-        m_charactersAhead = std::make_shared<CharactersReadAhead>();
-        m_charactersAhead->stamp = now;
-    }
-    m_charactersAhead->readPiece(db, rows);
-    return m_charactersAhead->complete;
+    return readListAhead(ready(), inTransaction(), m_charactersAhead,
+                         {"SELECT id, is_npc FROM characters WHERE id > ? ORDER BY id LIMIT ?",
+                          kCharacterOrderSql,
+                          "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 0 AND id > ? "
+                          "ORDER BY id LIMIT ?",
+                          flag(false)},
+                         rows);
 }
 
 std::optional<Character> AppDatabase::characterByUuid(const QString& uuid)
@@ -442,10 +284,10 @@ std::unique_ptr<LiveQuery<std::vector<Character>>> AppDatabase::watchCharacters(
     return watchCharacterList(*this, true, [this, npcs] {
         sqlite3* db = ready();
         // Read ahead whole, with nothing written since: taken once, as it is.
-        if (!npcs && m_charactersAhead) {
-            const std::shared_ptr<CharactersReadAhead> ahead = std::exchange(m_charactersAhead, nullptr);
-            if (ahead->complete && !inTransaction() && ahead->stamp == StoreStamp::of(db))
-                return ahead->take();
+        if (!npcs) {
+            if (std::optional<std::vector<Character>> ahead =
+                    takeListAhead(db, inTransaction(), m_charactersAhead))
+                return std::move(*ahead);
         }
         return readSorted<Character>(db, kCharacterOrderSql,
                                      "SELECT * FROM characters WHERE is_npc = ? AND is_archived = 0",

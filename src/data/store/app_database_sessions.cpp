@@ -2,6 +2,7 @@
 
 #include "data/store/app_database_rows.h"
 #include "data/store/app_database_savepoint.h"
+#include "data/store/list_read_ahead.h"
 #include "data/store/rows_changed_here.h"
 #include "platform/uuid_source.h"
 
@@ -78,6 +79,9 @@ bool takeWrittenSession(CalendarSession& session, const RowMap& written)
     session = std::move(next);
     return true;
 }
+
+// By start; the rows are read apart from their order (see readSorted).
+constexpr std::string_view kSessionOrderSql = "SELECT id FROM calendar_sessions ORDER BY starts_at ASC";
 
 } // namespace
 
@@ -179,13 +183,26 @@ bool AppDatabase::appendSessionNotes(const QString& uuid, const QString& text)
     return true;
 }
 
+bool AppDatabase::readSessionsAhead(int rows)
+{
+    return readListAhead(ready(), inTransaction(), m_sessionsAhead,
+                         {"SELECT id, starts_at FROM calendar_sessions WHERE id > ? ORDER BY id LIMIT ?",
+                          kSessionOrderSql,
+                          "SELECT * FROM calendar_sessions WHERE id > ? ORDER BY id LIMIT ?", std::nullopt},
+                         rows);
+}
+
 std::unique_ptr<LiveQuery<std::vector<CalendarSession>>> AppDatabase::watchSessions()
 {
     return watch(
         {StoreTable::calendarSessions},
         [this] {
-            return readRecords<CalendarSession>(ready(),
-                                                "SELECT * FROM calendar_sessions ORDER BY starts_at ASC");
+            sqlite3* db = ready();
+            // Read ahead whole, with nothing written since: taken once, as it is.
+            if (std::optional<std::vector<CalendarSession>> ahead =
+                    takeListAhead(db, inTransaction(), m_sessionsAhead))
+                return std::move(*ahead);
+            return readSorted<CalendarSession>(db, kSessionOrderSql, "SELECT * FROM calendar_sessions");
         },
         // A session page's edit rewrites notes and links: the other rows, and the order (by
         // start), stay.

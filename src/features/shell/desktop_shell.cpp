@@ -60,8 +60,11 @@ bool DesktopShell::makeNextPart()
     case Part::TopBar:
         addTopBar();
         break;
-    default:
+    case Part::PinsRail:
         addPinsRail();
+        break;
+    default:
+        m_pinsRail->addTimer();
         break;
     }
     refresh();
@@ -90,7 +93,7 @@ void DesktopShell::addTopBar()
 
 void DesktopShell::addPinsRail()
 {
-    m_pinsRail = new PinsRail(m_container, this);
+    m_pinsRail = new PinsRail(m_container, this, true);
     m_row->addWidget(m_pinsRail);
     m_pinsRail->ensurePolished();
 }

@@ -30,8 +30,8 @@ public:
 
     // A frame made out of sight (the window's first, at a start or a sign-in) is made a part
     // at a time, so that no one turn makes and styles it all: the sidebar as it is made, then
-    // the banners above the page, the top bar, then the pins rail, each made and styled by a
-    // call of this.
+    // the banners above the page, the top bar, then the pins rail and its timer, each made and
+    // styled by a call of this.
     // False once every part is there; a frame that shows first gets the rest at once.
     bool makeNextPart();
 
@@ -45,7 +45,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    enum class Part { Banners, TopBar, PinsRail, None };
+    enum class Part { Banners, TopBar, PinsRail, PinsTimer, None };
 
     void refresh();
     void addBanners();

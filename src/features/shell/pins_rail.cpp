@@ -5,11 +5,14 @@
 #include "features/shell/pins_timer_block.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
+#include "state/catalog_providers.h"
+#include "state/catalog_type_counts.h"
 #include "state/character_providers.h"
 #include "state/combat_providers.h"
 #include "state/object_value.h"
 #include "state/router_state.h"
 #include "state/shell_providers.h"
+#include "state/social_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/app_theme.h"
@@ -48,23 +51,37 @@ QString itemCount(int n)
 
 } // namespace
 
+namespace {
+
+// Reads a list ahead of its first load a piece a call (false while pieces are left), then
+// loads it from what was read.
+template <typename T>
+bool readAhead(StateContainer& container, const Provider<T>& list, bool (AppDatabase::*readPiece)(int),
+               int rows)
+{
+    if (!container.contains(list)) {
+        try {
+            if (!(container.read(databaseProvider).get().*readPiece)(rows))
+                return false;
+        } catch (...) {
+            // The list's own read meets the failure and shows it.
+        }
+    }
+    container.read(list);
+    return true;
+}
+
+} // namespace
+
 bool PinsRail::readLists(StateContainer& container, int part)
 {
-    if (part == 0) {
-        // A thousand characters' sheets take longer than a frame to read at once.
-        if (!container.contains(charactersProvider)) {
-            try {
-                if (!container.read(databaseProvider).get().readCharactersAhead(kCharactersAheadRows))
-                    return false;
-            } catch (...) {
-                // The list's own read meets the failure and shows it.
-            }
-        }
-        container.read(charactersProvider);
-        return true;
-    }
-    // The others by their cost at a thousand characters: together they take about a frame.
+    // Parts 0 and 3 are read ahead: a thousand characters' sheets, or a thousand sessions,
+    // take longer than a frame's share to read at once.
     switch (part) {
+    case 0:
+        return readAhead(container, charactersProvider, &AppDatabase::readCharactersAhead,
+                         kCharactersAheadRows);
+    // The others by their cost at a thousand characters: together they take about a frame.
     case 1:
         container.read(pinsProvider);
         container.read(sheetNpcsProvider);
@@ -74,18 +91,21 @@ bool PinsRail::readLists(StateContainer& container, int part)
     case 2:
         container.read(npcsProvider);
         container.read(encountersProvider);
+        // What the sidebar counts: its first read would otherwise join the frame's turn.
+        container.read(catalogCountsProvider);
+        container.read(catalogTypeCountsProvider);
+        container.read(notificationsUnreadProvider);
         break;
     default:
-        container.read(sessionsProvider);
-        break;
+        return readAhead(container, sessionsProvider, &AppDatabase::readSessionsAhead, kSessionsAheadRows);
     }
     return true;
 }
 
-PinsRail::PinsRail(StateContainer& container, QWidget* parent)
+PinsRail::PinsRail(StateContainer& container, QWidget* parent, bool timerLater)
     : QWidget(parent), m_container(container), m_count(new TextLabel), m_empty(new TextLabel),
       m_hint(new TextLabel), m_scroll(new QScrollArea), m_list(new QWidget),
-      m_listLayout(new QVBoxLayout(m_list)), m_timer(new PinsTimerBlock(container)),
+      m_listLayout(new QVBoxLayout(m_list)), m_column(new QVBoxLayout(this)),
       m_renders(new RenderScheduler(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("pinsRail"));
@@ -162,14 +182,29 @@ PinsRail::PinsRail(StateContainer& container, QWidget* parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     body->setAutoFillBackground(false);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(1, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(header);
-    column->addWidget(m_scroll, 1);
-    column->addSpacing(1); // the timer's top border, painted
-    column->addWidget(m_timer);
+    m_column->setContentsMargins(1, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addWidget(header);
+    m_column->addWidget(m_scroll, 1);
+    m_column->addSpacing(1); // the timer's top border, painted
+    if (!timerLater)
+        addTimer();
     m_renders->renderNow();
+}
+
+bool PinsRail::addTimer()
+{
+    if (m_timer != nullptr)
+        return false;
+    m_timer = new PinsTimerBlock(m_container);
+    m_column->addWidget(m_timer);
+    // A rail styled or shown already does neither for a child that comes later.
+    if (testAttribute(Qt::WA_WState_Polished))
+        m_timer->ensurePolished();
+    if (isVisible())
+        m_timer->show();
+    update();
+    return true;
 }
 
 PinsRail::~PinsRail() = default;
@@ -227,7 +262,8 @@ void PinsRail::refresh()
     m_count->setText(itemCount(count));
     m_list->setVisible(count > 0);
     m_hint->setVisible(count > 1);
-    m_timer->refresh();
+    if (m_timer != nullptr)
+        m_timer->refresh();
 }
 
 void PinsRail::openPin(const PinView& view)
@@ -308,7 +344,8 @@ void PinsRail::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), tokens.sidebar);
     painter.fillRect(QRect(0, 0, 1, height()), tokens.sidebarBorder);
     painter.fillRect(QRect(1, kHeaderHeight - 1, width() - 1, 1), tokens.sidebarBorder);
-    painter.fillRect(QRect(1, m_timer->y() - 1, width() - 1, 1), tokens.sidebarBorder);
+    if (m_timer != nullptr)
+        painter.fillRect(QRect(1, m_timer->y() - 1, width() - 1, 1), tokens.sidebarBorder);
 }
 
 } // namespace rurevuru

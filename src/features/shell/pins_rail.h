@@ -33,13 +33,20 @@ public:
     static constexpr int kHeaderHeight = 64;
     // Reads the lists the rail watches, so that their first reads are done before a rail is
     // made, in turns of their own for the store's queries: part 0 the characters, the
-    // longest, read ahead a piece a call (false while pieces are left), parts 1 to 3 the others.
+    // longest, and part 3 the sessions, each read ahead a piece a call (false while pieces
+    // are left), parts 1 and 2 the others, with the counts the sidebar shows.
     static constexpr int kListParts = 4;
-    static constexpr int kCharactersAheadRows = 250;
+    static constexpr int kCharactersAheadRows = 125;
+    static constexpr int kSessionsAheadRows = 250;
     static bool readLists(StateContainer& container, int part);
 
-    explicit PinsRail(StateContainer& container, QWidget* parent = nullptr);
+    // With `timerLater` the table timer below the pins is left to addTimer(), so that a rail
+    // made out of sight is made in two turns.
+    explicit PinsRail(StateContainer& container, QWidget* parent = nullptr, bool timerLater = false);
     ~PinsRail() override;
+
+    // Adds the table timer below the pins; false when it was there already.
+    bool addTimer();
 
     PinView view(const EntityPin& pin);
     bool isActive(const EntityPin& pin, const QString& path) const { return isPinActive(pin, path); }
@@ -80,7 +87,8 @@ private:
     QWidget* m_list;
     QVBoxLayout* m_listLayout;
     std::unique_ptr<KeyedRowList<ShownPin, PinRow>> m_rows;
-    PinsTimerBlock* m_timer;
+    QVBoxLayout* m_column;
+    PinsTimerBlock* m_timer = nullptr;
     RenderScheduler* m_renders;
     int m_refreshCount = 0;
 

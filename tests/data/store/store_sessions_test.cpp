@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <functional>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,92 @@ TEST(StoreSessions, ListsFollowTheirStoredOrder)
     store.db.reorderPins(pins);
     EXPECT_EQ(pinList(store.db), (Rows{"campaign:d@0", "npc:c@1", "npc:b@2"}));
     EXPECT_EQ(outboxRows(store.db), (Rows{"pins/all/upsert"}));
+}
+
+TEST(StoreSessions, ListReadAheadInPiecesIsTheListALoadReads)
+{
+    struct Case
+    {
+        const char* name;
+        // Written after this many pieces were read (-1: none).
+        int writeAfter;
+        bool otherConnection;
+    };
+    const Case cases[] = {
+        {"nothing written", -1, false},
+        {"written before the order is read", 0, false},
+        {"written while the rows are read", 5, false},
+        {"written once all is read", 99, false},
+        {"written by another connection between pieces", 2, true},
+    };
+    for (const Case& each : cases) {
+        OpenStore store;
+        auto& db = store.db;
+        // Two share a start: the load and the read ahead keep them in the same order.
+        std::vector<CalendarSession> made;
+        for (const auto& [hour, title] : std::vector<std::pair<int, QString>>{
+                 {19, "evening"}, {8, "morning"}, {12, "noon"}, {7, "early"}, {12, "noon"}})
+            made.push_back(makeSession(store, localTime(hour), title));
+        store.settle();
+
+        const auto write = [&] {
+            if (!each.otherConnection) {
+                AppDatabase::SessionChanges changes;
+                changes.notes = QStringLiteral("written");
+                db.updateSession(made[0].id, made[0].uuid, std::nullopt, changes);
+                return;
+            }
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(sqlite3_db_filename(db.ready(), "main"), &other), SQLITE_OK);
+            execSql(other, "UPDATE calendar_sessions SET notes = 'written' WHERE title = 'evening'");
+            sqlite3_close(other);
+        };
+        int pieces = 0;
+        bool done = false;
+        while (!done) {
+            if (pieces == each.writeAfter)
+                write();
+            done = db.readSessionsAhead(2);
+            ASSERT_LT(++pieces, 20) << each.name;
+        }
+        if (each.writeAfter >= pieces)
+            write();
+        store.settle();
+        // Five rows visited two a piece and the order read with the last visit, then two
+        // rows a piece.
+        if (each.writeAfter < 0) {
+            EXPECT_EQ(pieces, 6) << each.name;
+        }
+
+        int reads = 0;
+        sqlite3_trace_v2(
+            db.ready(), SQLITE_TRACE_STMT,
+            [](unsigned, void* count, void* statement, void*) {
+                if (std::string(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)))
+                        .find("FROM calendar_sessions") != std::string::npos)
+                    ++*static_cast<int*>(count);
+                return 0;
+            },
+            &reads);
+        auto ahead = db.watchSessions();
+        ahead->start();
+        sqlite3_trace_v2(db.ready(), 0, nullptr, nullptr);
+        // Taken as it was read, unless the store was written after the reading began.
+        EXPECT_EQ(reads == 0, each.writeAfter < pieces) << each.name << " " << reads;
+        auto fresh = db.watchSessions();
+        fresh->start();
+        Rows titles;
+        for (const CalendarSession& session : ahead->result())
+            titles.push_back(session.title.toStdString() + (session.notes.isEmpty() ? "" : "*"));
+        const bool written = each.writeAfter >= 0;
+        EXPECT_EQ(titles, (Rows{"early", "morning", "noon", "noon", written ? "evening*" : "evening"}))
+            << each.name;
+        ASSERT_EQ(ahead->result().size(), fresh->result().size()) << each.name;
+        for (std::size_t i = 0; i < fresh->result().size(); ++i) {
+            EXPECT_EQ(ahead->result()[i].uuid, fresh->result()[i].uuid) << each.name << i;
+            EXPECT_EQ(ahead->result()[i].notes, fresh->result()[i].notes) << each.name << i;
+        }
+    }
 }
 
 TEST(StoreSessions, ReorderIsAllOrNothing)
