@@ -30,20 +30,10 @@
 
 namespace rurevuru::bench {
 
-// The account the real program's page turns are measured on: 1,000 characters with 4 KB
-// sheets, 300 NPC cards, 100 campaigns, 1,000 sessions each in one of them, 150 contacts.
+// The account the real program's page turns are measured on.
 inline void fillReferenceAccount(AppDatabase& db)
 {
-    Sizes sizes(50);
-    sizes.npcs = 300;
-    Json data = snapshot(sizes);
-    int i = 0;
-    for (Json& session : data["calendar_sessions"])
-        session["campaign_uuid"] = id("kkkkkkkk", i++ % sizes.campaigns);
-    i = 0;
-    for (Json& contact : data["contacts"])
-        contact["campaigns"] = Json::array({id("kkkkkkkk", i++ % sizes.campaigns)});
-    db.applyRemotePull(data);
+    db.applyRemotePull(startAccount());
 }
 
 class PageOpening

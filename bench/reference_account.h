@@ -134,4 +134,21 @@ inline Json catalog(const Sizes& sizes)
     return {{"catalog_entries", entries}, {"catalog_revision", "r1"}};
 }
 
+// The account the real program's start and page turns are measured on: half the reference
+// account with 300 NPCs (1,000 characters, 100 campaigns, 1,000 sessions and 150 contacts,
+// each session and contact in one of the campaigns).
+inline Json startAccount()
+{
+    Sizes sizes(50);
+    sizes.npcs = 300;
+    Json data = snapshot(sizes);
+    int i = 0;
+    for (Json& session : data["calendar_sessions"])
+        session["campaign_uuid"] = id("kkkkkkkk", i++ % sizes.campaigns);
+    i = 0;
+    for (Json& contact : data["contacts"])
+        contact["campaigns"] = Json::array({id("kkkkkkkk", i++ % sizes.campaigns)});
+    return data;
+}
+
 } // namespace rurevuru::bench

@@ -34,26 +34,6 @@
 using namespace rurevuru;
 using namespace rurevuru::bench;
 
-namespace {
-
-// Half the reference account with the NPC count of a start's measure, each session in one of
-// the campaigns it holds.
-Json account()
-{
-    Sizes sizes(50);
-    sizes.npcs = 300;
-    Json data = snapshot(sizes);
-    int i = 0;
-    for (Json& session : data["calendar_sessions"])
-        session["campaign_uuid"] = id("kkkkkkkk", i++ % sizes.campaigns);
-    i = 0;
-    for (Json& contact : data["contacts"])
-        contact["campaigns"] = Json::array({id("kkkkkkkk", i++ % sizes.campaigns)});
-    return data;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -78,7 +58,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not sign in\n");
         return 1;
     }
-    const Json data = account();
+    const Json data = bench::startAccount();
     test::OpenStore store;
     store.db.applyRemotePull(data);
     queueAll(store.db, data);
