@@ -9,6 +9,9 @@ case "$B" in /*) ;; *) B="$root/$B" ;; esac
 TURNLOG_LIB="${TURNLOG_LIB:-$B/libturnlog.so}"
 
 real_env_begin() {
+  # Without the logger the program still starts, but no turn is logged and every wait for a
+  # page times out: say so at once.
+  [ -f "$TURNLOG_LIB" ] || { echo "no turn logger at $TURNLOG_LIB: build it with ../shared/tools/turnlog/build.sh $(basename "$B")"; exit 1; }
   work=$(mktemp -d)
   ip link set lo up
   disp=:$((RANDOM % 400 + 100))
