@@ -90,6 +90,8 @@ set(sources
   sort_head.h
   star_path.cpp
   star_path.h
+  tab_chain.cpp
+  tab_chain.h
   text_runs_label.cpp
   text_runs_label.h
   time_picker.cpp

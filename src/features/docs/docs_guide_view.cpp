@@ -11,6 +11,7 @@
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "widgets/toc_link.h"
+#include "widgets/tab_chain.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -52,22 +53,6 @@ protected:
         paintRoundedBox(painter, QRectF(rect()), kTocRadius, tokens.card, tokens.border);
     }
 };
-
-// The controls under `root` that take Tab, in the order Tab visits them.
-std::vector<QWidget*> focusablesOf(QWidget* root)
-{
-    std::vector<QWidget*> out;
-    QWidget* next = root;
-    // Bounded: a chain is only ever walked within the part.
-    for (int step = 0; step < 100000 && (next == root || root->isAncestorOf(next)); ++step) {
-        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
-            out.push_back(next);
-        next = next->nextInFocusChain();
-        if (next == root)
-            break;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -119,7 +104,7 @@ DocsGuideView::DocsGuideView(StateContainer& container, std::function<void(const
     for (QWidget* part : {static_cast<QWidget*>(m_tocCard), leading ? leading->card : nullptr}) {
         if (part == nullptr)
             continue;
-        if (const std::vector<QWidget*> controls = focusablesOf(part); !controls.empty())
+        if (const std::vector<QWidget*> controls = tabStopsWithin(part); !controls.empty())
             m_lastFocusable = controls.back();
     }
     makeNextCard();
@@ -219,7 +204,7 @@ bool DocsGuideView::makeNextCard()
     m_cards.insert(section.id, card);
     // A card made after the view joined its window joins the end of the window's focus
     // chain: Tab goes on to it from the last control of the guide made before.
-    for (QWidget* next : focusablesOf(card)) {
+    for (QWidget* next : tabStopsWithin(card)) {
         if (m_lastFocusable != nullptr && m_lastFocusable->window() == next->window())
             QWidget::setTabOrder(m_lastFocusable, next);
         m_lastFocusable = next;

@@ -8,6 +8,7 @@
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -104,16 +105,7 @@ bool NpcEditForm::whole() const
 
 void NpcEditForm::chainFocus(QWidget* part)
 {
-    std::vector<QWidget*> focusable;
-    for (QWidget* next = part; next == part || part->isAncestorOf(next); next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
-            focusable.push_back(next);
-    }
-    for (QWidget* next : focusable) {
-        if (m_lastFocusable != nullptr)
-            QWidget::setTabOrder(m_lastFocusable, next);
-        m_lastFocusable = next;
-    }
+    m_lastFocusable = chainTabStops(m_lastFocusable, part);
 }
 
 AppTextField* NpcEditForm::addField(const QString& label, const QString& name,

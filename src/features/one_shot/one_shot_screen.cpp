@@ -27,6 +27,7 @@
 #include "widgets/page_header.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -277,15 +278,7 @@ void OneShotScreen::buildBelow()
     part->show();
     // Widgets made now join the end of the window's focus chain: Tab still goes on from the
     // last field made before them.
-    std::vector<QWidget*> focusable;
-    for (QWidget* next = part; next == part || part->isAncestorOf(next); next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
-            focusable.push_back(next);
-    }
-    for (QWidget* next : focusable) {
-        QWidget::setTabOrder(m_lastFocusable, next);
-        m_lastFocusable = next;
-    }
+    m_lastFocusable = chainTabStops(m_lastFocusable, part);
     if (m_below < kBelowParts) {
         QTimer::singleShot(0, this, &OneShotScreen::buildBelow);
         if (m_partyBody)

@@ -22,6 +22,7 @@
 #include "widgets/app_text_field.h"
 #include "widgets/page_header.h"
 #include "widgets/page_scroll_bar.h"
+#include "widgets/tab_chain.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -40,22 +41,6 @@ namespace rurevuru {
 namespace {
 
 const QString kEmptyNotes = QStringLiteral(R"({"notes":""})");
-
-// The controls under `root` that take Tab, in the order Tab visits them.
-std::vector<QWidget*> focusablesOf(QWidget* root)
-{
-    std::vector<QWidget*> out;
-    QWidget* next = root;
-    // Bounded: a chain is only ever walked within the part.
-    for (int step = 0; step < 100000 && (next == root || root->isAncestorOf(next)); ++step) {
-        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
-            out.push_back(next);
-        next = next->nextInFocusChain();
-        if (next == root)
-            break;
-    }
-    return out;
-}
 
 bool isReferenceList(const Location& location)
 {
@@ -200,9 +185,9 @@ template <typename Body> Body* ReferenceScreen::addBody(Body* body)
     m_bodies->addWidget(body);
     // A body made after the headers joins the end of the window's focus chain: Tab goes on
     // to it from the headers' last control.
-    const std::vector<QWidget*> headers = focusablesOf(m_headers);
+    const std::vector<QWidget*> headers = tabStopsWithin(m_headers);
     QWidget* last = headers.empty() ? nullptr : headers.back();
-    for (QWidget* next : focusablesOf(body)) {
+    for (QWidget* next : tabStopsWithin(body)) {
         if (last == nullptr || last->window() != next->window())
             break;
         QWidget::setTabOrder(last, next);

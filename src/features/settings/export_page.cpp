@@ -18,6 +18,7 @@
 #include "widgets/app_button.h"
 #include "widgets/section_card.h"
 #include "widgets/wrap_layout.h"
+#include "widgets/tab_chain.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -146,17 +147,7 @@ void ExportPage::addJsonCard()
     render();
     // Widgets made now join the end of the window's focus chain: Tab goes on from the page's
     // last control above the card into it instead.
-    std::vector<QWidget*> focusable;
-    for (QWidget* next = m_jsonCard; next == m_jsonCard || m_jsonCard->isAncestorOf(next);
-         next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
-            focusable.push_back(next);
-    }
-    for (QWidget* next : focusable) {
-        if (before != nullptr)
-            QWidget::setTabOrder(before, next);
-        before = next;
-    }
+    chainTabStops(before, m_jsonCard);
     QTimer::singleShot(0, m_jsonCard, &QWidget::show);
 }
 

@@ -26,6 +26,7 @@
 #include "widgets/app_text_field.h"
 #include "widgets/cached_box_layout.h"
 #include "widgets/page_scroll_bar.h"
+#include "widgets/tab_chain.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -248,16 +249,7 @@ void CampaignDetailScreen::chainFocus(QWidget* made)
 {
     // Widgets made later join the end of the window's focus chain: Tab still goes on from
     // the last widget of the column made before them.
-    std::vector<QWidget*> focusable;
-    for (QWidget* next = made; next == made || made->isAncestorOf(next); next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
-            focusable.push_back(next);
-    }
-    for (QWidget* next : focusable) {
-        if (m_lastFocusable)
-            QWidget::setTabOrder(m_lastFocusable, next);
-        m_lastFocusable = next;
-    }
+    m_lastFocusable = chainTabStops(m_lastFocusable, made);
 }
 
 bool CampaignDetailScreen::eventFilter(QObject* watched, QEvent* event)

@@ -31,6 +31,7 @@
 #include "widgets/app_button.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/snack_bar.h"
+#include "widgets/tab_chain.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -400,16 +401,7 @@ void CharacterSheetScreen::chainFocus(QWidget* made)
 {
     // Widgets made later join the end of the window's focus chain: Tab still goes on from
     // the last widget of the column made before them.
-    std::vector<QWidget*> focusable;
-    for (QWidget* next = made; next == made || made->isAncestorOf(next); next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && next->focusProxy() == nullptr)
-            focusable.push_back(next);
-    }
-    for (QWidget* next : focusable) {
-        if (m_lastFocusable != nullptr)
-            QWidget::setTabOrder(m_lastFocusable, next);
-        m_lastFocusable = next;
-    }
+    m_lastFocusable = chainTabStops(m_lastFocusable, made);
 }
 
 // View mode holds the play panel and the view body, edit mode the edit body: each is made

@@ -15,6 +15,7 @@
 #include "widgets/app_card.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/wrap_layout.h"
+#include "widgets/tab_chain.h"
 
 #include <QPushButton>
 #include <QEvent>
@@ -30,17 +31,6 @@ namespace {
 
 constexpr int kHeaderSideBySideFrom = 720;
 constexpr int kPlayersSideBySideFrom = 700;
-
-// The widgets Tab reaches in the part, in the order it reaches them.
-std::vector<QWidget*> focusablesOf(QWidget* part)
-{
-    std::vector<QWidget*> focusable;
-    for (QWidget* next = part; next == part || part->isAncestorOf(next); next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
-            focusable.push_back(next);
-    }
-    return focusable;
-}
 
 } // namespace
 
@@ -112,14 +102,10 @@ void JeopardyGame::makeHiddenCards()
     m_column->insertWidget(board, m_finalCard);
     // Made after the board, the cards join the end of the window's focus chain: Tab goes on
     // from the board's last cell into them instead, as it did when they were made with it.
-    const std::vector<QWidget*> cells = focusablesOf(m_board);
+    const std::vector<QWidget*> cells = tabStopsWithin(m_board);
     QWidget* before = cells.empty() ? m_board : cells.back();
-    for (QWidget* card : {m_clueCard, m_finalCard}) {
-        for (QWidget* next : focusablesOf(card)) {
-            QWidget::setTabOrder(before, next);
-            before = next;
-        }
-    }
+    for (QWidget* card : {m_clueCard, m_finalCard})
+        before = chainTabStops(before, card);
 }
 
 QWidget* JeopardyGame::buildHeader()
