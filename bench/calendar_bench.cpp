@@ -161,22 +161,10 @@ void BM_OpenFromSidebar(benchmark::State& state)
     fakes.container.watch(campaignsProvider, &holder, [] {});
     fakes.container.watch(sessionsProvider, &holder, [] {});
     fakes.container.watch(pinsProvider, &holder, [] {});
-    std::vector<bench::PageOpening::Turns> runs;
     {
         bench::PageOpening opening(fakes.container, {PageComponent::CalendarScreen});
-        // The first opening pays for fonts and caches the program has warm by then.
-        opening.makeShell();
-        opening.open(QStringLiteral("/calendar"));
-        for (auto _ : state) {
-            state.PauseTiming();
-            opening.makeShell();
-            state.ResumeTiming();
-            const bench::PageOpening::Turns turns = opening.open(QStringLiteral("/calendar"));
-            state.SetIterationTime(turns.cpu);
-            runs.push_back(turns);
-        }
+        bench::timeOpenings(state, opening, QStringLiteral("/calendar"));
     }
-    bench::reportOpenings(state, runs);
     QCoreApplication::processEvents();
     fakes.container.teardown();
 }

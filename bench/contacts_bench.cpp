@@ -168,22 +168,10 @@ void BM_OpenFromSidebar(benchmark::State& state)
 {
     bench::BenchContainer fakes;
     bench::fillReferenceAccount(fakes.container.read(databaseProvider).get());
-    std::vector<bench::PageOpening::Turns> runs;
     {
         bench::PageOpening opening(fakes.container, {PageComponent::ContactsScreen});
-        // The first opening pays for fonts and caches the program has warm by then.
-        opening.makeShell();
-        opening.open(QStringLiteral("/contacts"));
-        for (auto _ : state) {
-            state.PauseTiming();
-            opening.makeShell();
-            state.ResumeTiming();
-            const bench::PageOpening::Turns turns = opening.open(QStringLiteral("/contacts"));
-            state.SetIterationTime(turns.cpu);
-            runs.push_back(turns);
-        }
+        bench::timeOpenings(state, opening, QStringLiteral("/contacts"));
     }
-    bench::reportOpenings(state, runs);
     QCoreApplication::processEvents();
     fakes.container.teardown();
 }

@@ -185,22 +185,10 @@ void openFromSidebar(benchmark::State& state, const QString& location)
     bench::PageOpening::settle();
     const bool card = location != QLatin1String("/npcs");
     const QString from = card ? QStringLiteral("/npcs") : QStringLiteral("/");
-    std::vector<bench::PageOpening::Turns> runs;
     {
         bench::PageOpening opening(container, {PageComponent::NpcsScreen, PageComponent::NpcDetailScreen});
-        // The first opening pays for fonts and caches the program has warm by then.
-        opening.makeShell(from);
-        opening.open(location);
-        for (auto _ : state) {
-            state.PauseTiming();
-            opening.makeShell(from);
-            state.ResumeTiming();
-            const bench::PageOpening::Turns turns = opening.open(location);
-            state.SetIterationTime(turns.cpu);
-            runs.push_back(turns);
-        }
+        bench::timeOpenings(state, opening, location, from);
     }
-    bench::reportOpenings(state, runs);
     QCoreApplication::processEvents();
     container.teardown();
 }

@@ -175,4 +175,23 @@ inline void reportOpenings(benchmark::State& state, std::vector<PageOpening::Tur
     state.counters["turn_max_ms"] = 1000 * worst;
 }
 
+// Opens `location` from `from` once (it pays for fonts and caches the program has warm by
+// then), then once an iteration from a fresh shell, the iteration's time being the opening's
+// CPU, and reports the openings.
+inline void timeOpenings(benchmark::State& state, PageOpening& opening, const QString& location,
+                         const QString& from = QStringLiteral("/"))
+{
+    opening.makeShell(from);
+    opening.open(location);
+    std::vector<PageOpening::Turns> runs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        opening.makeShell(from);
+        state.ResumeTiming();
+        runs.push_back(opening.open(location));
+        state.SetIterationTime(runs.back().cpu);
+    }
+    reportOpenings(state, std::move(runs));
+}
+
 } // namespace rurevuru::bench

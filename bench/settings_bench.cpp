@@ -101,16 +101,7 @@ void BM_OpenSettings(benchmark::State& state)
 {
     bench::BenchContainer fakes;
     bench::PageOpening opening(fakes.container, {PageComponent::SettingsScreen});
-    // The first opening pays for fonts and caches the program has warm by then.
-    opening.makeShell();
-    opening.open(QStringLiteral("/settings/account"));
-    std::vector<bench::PageOpening::Turns> runs;
-    for (auto _ : state) {
-        opening.makeShell();
-        runs.push_back(opening.open(QStringLiteral("/settings/account")));
-        state.SetIterationTime(runs.back().cpu);
-    }
-    bench::reportOpenings(state, std::move(runs));
+    bench::timeOpenings(state, opening, QStringLiteral("/settings/account"));
 }
 BENCHMARK(BM_OpenSettings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -134,16 +134,7 @@ void BM_OpenEditor(benchmark::State& state)
     const QString location = QString::fromLatin1(kSections[state.range(0)]);
     bench::BenchContainer fakes;
     bench::PageOpening opening(fakes.container, {PageComponent::SettingsScreen});
-    // The first opening pays for fonts and caches the program has warm by then.
-    opening.makeShell();
-    opening.open(location);
-    std::vector<bench::PageOpening::Turns> runs;
-    for (auto _ : state) {
-        opening.makeShell();
-        runs.push_back(opening.open(location));
-        state.SetIterationTime(runs.back().cpu);
-    }
-    bench::reportOpenings(state, std::move(runs));
+    bench::timeOpenings(state, opening, location);
 }
 BENCHMARK(BM_OpenEditor)
     ->DenseRange(0, 2)
