@@ -130,7 +130,8 @@ BENCHMARK(BM_DialogRepaint)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_OpenEditor(benchmark::State& state)
 {
-    static const char* const kSections[] = {"/settings/sidebar", "/settings/appearance", "/settings/sheet-layout"};
+    static const char* const kSections[] = {"/settings/sidebar", "/settings/appearance",
+                                            "/settings/sheet-layout"};
     const QString location = QString::fromLatin1(kSections[state.range(0)]);
     bench::BenchContainer fakes;
     bench::PageOpening opening(fakes.container, {PageComponent::SettingsScreen});

@@ -1,6 +1,7 @@
 #include "widgets/page_scroll_bar.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -93,6 +94,14 @@ void usePageScrollBars(QAbstractScrollArea* area)
         area->setVerticalScrollBar(new PageScrollBar(Qt::Vertical));
     if (qobject_cast<PageScrollBar*>(area->horizontalScrollBar()) == nullptr)
         area->setHorizontalScrollBar(new PageScrollBar(Qt::Horizontal));
+}
+
+void settlePageScrollBar(QAbstractScrollArea* area)
+{
+    // Laid out now, so the bar's going is decided by the whole page's height.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(area, &request);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 } // namespace rurevuru

@@ -43,4 +43,8 @@ private:
 // Gives a scroll area page scroll bars on both sides, keeping the policies it has.
 void usePageScrollBars(QAbstractScrollArea* area);
 
+// A page made in parts keeps its vertical bar shown while they arrive, so nothing on it narrows;
+// once it is whole, this lays it out at once and leaves the bar only where it does not fit.
+void settlePageScrollBar(QAbstractScrollArea* area);
+
 } // namespace rurevuru

@@ -10,8 +10,9 @@
 #include "theme/box_shadow_painter.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
-#include "widgets/toc_link.h"
+#include "widgets/page_scroll_bar.h"
 #include "widgets/tab_chain.h"
+#include "widgets/toc_link.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -243,9 +244,7 @@ void DocsGuideView::closeGuide()
     if (m_scroll == nullptr)
         return;
     disconnect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, nullptr);
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(m_scroll, &request);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    settlePageScrollBar(m_scroll);
 }
 
 QWidget* DocsGuideView::cardOf(const QString& id)

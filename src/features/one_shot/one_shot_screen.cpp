@@ -285,10 +285,7 @@ void OneShotScreen::buildBelow()
             render();
         return;
     }
-    // The bar goes only where the whole page fits, now that its height is known.
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(m_scroll, &request);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    settlePageScrollBar(m_scroll);
     showLaunch();
 }
 

@@ -17,8 +17,8 @@
 #include "widgets/app_alert.h"
 #include "widgets/app_button.h"
 #include "widgets/section_card.h"
-#include "widgets/wrap_layout.h"
 #include "widgets/tab_chain.h"
+#include "widgets/wrap_layout.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -239,10 +239,7 @@ void CampaignDetailScreen::closeColumn()
     // Whole now: scrolling and every focus change in the program no longer need a look.
     disconnect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, nullptr);
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-    // The bar goes only where the whole page fits, now that its height is known.
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(m_scroll, &request);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    settlePageScrollBar(m_scroll);
 }
 
 void CampaignDetailScreen::chainFocus(QWidget* made)

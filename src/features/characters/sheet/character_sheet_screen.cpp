@@ -391,10 +391,7 @@ void CharacterSheetScreen::closeOpening()
     disconnect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, nullptr);
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     m_content->removeEventFilter(this);
-    // The bar goes only where the whole page fits, now that its height is known.
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(m_scroll, &request);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    settlePageScrollBar(m_scroll);
 }
 
 void CharacterSheetScreen::chainFocus(QWidget* made)

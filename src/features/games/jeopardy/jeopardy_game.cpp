@@ -14,11 +14,11 @@
 #include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/page_scroll_bar.h"
-#include "widgets/wrap_layout.h"
 #include "widgets/tab_chain.h"
+#include "widgets/wrap_layout.h"
 
-#include <QPushButton>
 #include <QEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
