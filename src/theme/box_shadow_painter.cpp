@@ -201,14 +201,16 @@ void paintRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const Q
     }
     if (border.alpha() > 0 && borderWidth > 0) {
         // The border is a ring between the outer shape and the inset shape, so that a
-        // see-through border colour is not drawn twice where the fill lies under it.
+        // see-through border colour is not drawn twice where the fill lies under it. The
+        // even-odd rule leaves the inset shape out: a path subtraction cost more than the
+        // drawing itself, and a page paints dozens of these boxes.
         QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
         ring.addRoundedRect(box, radius, radius);
         const qreal inner = qMax<qreal>(0, radius - borderWidth);
-        QPainterPath hole;
-        hole.addRoundedRect(box.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth), inner, inner);
+        ring.addRoundedRect(box.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth), inner, inner);
         painter.setBrush(border);
-        painter.drawPath(ring.subtracted(hole));
+        painter.drawPath(ring);
     }
     painter.restore();
 }
