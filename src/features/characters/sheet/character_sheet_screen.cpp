@@ -168,6 +168,9 @@ void CharacterSheetScreen::onCharacter()
         const bool fresh = m_scroll == nullptr;
         buildPage();
         m_scroll->show();
+        // Set before the bodies are placed: the play panel waits for the first paint.
+        if (fresh)
+            m_opening = true;
         placeBodies();
         if (fresh)
             openInParts();
@@ -309,12 +312,11 @@ bool CharacterSheetScreen::opening() const
     return m_opening && isVisible();
 }
 
-// The first turn makes what the window shows first: the header, the play panel and the first
-// sections. The rest comes once that has painted, a part a turn, top down, below what is on
-// screen: all of it in the opening turn took several frames.
+// The first turn makes the top of what the window shows, the header. The play panel and the
+// sections come once that has painted, a part a turn, top down: the panel and the first two
+// sections in that turn as well kept it at twice a turn's share, all of it several frames.
 void CharacterSheetScreen::openInParts()
 {
-    m_opening = true;
     m_viewBody->holdAfter(kFirstSections);
     // The parts still to come make the page taller than any window: the bar is there from the
     // first frame, so their coming never narrows what is on screen.
@@ -336,14 +338,22 @@ bool CharacterSheetScreen::makeNextPart()
         m_partMade = false;
         if (m_viewBody != nullptr)
             m_viewBody->showMade();
-        for (QWidget* part :
-             {static_cast<QWidget*>(m_images), m_sharingGap, static_cast<QWidget*>(m_sharing)}) {
+        for (QWidget* part : {static_cast<QWidget*>(m_playPanel), m_playGap, static_cast<QWidget*>(m_images),
+                              m_sharingGap, static_cast<QWidget*>(m_sharing)}) {
             if (part != nullptr)
                 part->show();
         }
         return true;
     }
     m_partMade = true;
+    if (m_playPanel == nullptr && m_viewBody != nullptr) {
+        makePlayPanel();
+        // Shown in the next turn, with the other parts.
+        m_playPanel->hide();
+        m_playGap->hide();
+        chainFocus(m_playPanel);
+        return true;
+    }
     if (m_viewBody != nullptr && !m_viewBody->complete()) {
         if (QWidget* slot = m_viewBody->makeNext())
             chainFocus(slot);
@@ -434,14 +444,12 @@ void CharacterSheetScreen::placeBodies()
         delete m_editBody;
         m_editBody = nullptr;
         if (m_viewBody == nullptr) {
-            m_playPanel = new PlayPanel(
-                m_sheet, container().read(platformProvider).clock(), m_uuid, [this] { queueSave(); },
-                [this](const QString& location) { go(location); });
-            m_playGap = gap(16);
+            // Made first, so that Tab reaches it before the sections; an opening page makes
+            // it as its first part.
+            if (!m_opening)
+                makePlayPanel();
             m_viewBody = new SheetViewBody(
                 m_sheet, [this] { queueSave(); }, [this] { showActionsFlow(); });
-            m_bodyColumn->addWidget(m_playPanel);
-            m_bodyColumn->addWidget(m_playGap);
             m_bodyColumn->addWidget(m_viewBody);
         }
     }
@@ -452,6 +460,17 @@ void CharacterSheetScreen::placeBodies()
     if (m_floatingBar != nullptr)
         m_floatingBar->setVisible(m_editing);
     placeFloatingBar();
+}
+
+void CharacterSheetScreen::makePlayPanel()
+{
+    m_playPanel = new PlayPanel(
+        m_sheet, container().read(platformProvider).clock(), m_uuid, [this] { queueSave(); },
+        [this](const QString& location) { go(location); });
+    m_playGap = gap(16);
+    // Above the view body.
+    m_bodyColumn->insertWidget(0, m_playPanel);
+    m_bodyColumn->insertWidget(1, m_playGap);
 }
 
 void CharacterSheetScreen::dropFocusFrom(QWidget* widget)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/store/models.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/models.h"
 #include "features/characters/sheet/sheet_screen_model.h"
 #include "state/preference_controllers.h"
 #include "state/stream_value.h"
@@ -48,9 +48,10 @@ public:
     static constexpr double kJumpAlignment = 0.08;
     static constexpr int kPadding = 16;
     static constexpr int kEditBottomPadding = 88;
-    // The sections of the view made in the opening turn; the others, the images and the
-    // sharing come in later turns, each made in one and shown in the next.
-    static constexpr int kFirstSections = 2;
+    // The sections of the view made in the opening turn: none, the header fills that turn.
+    // The play panel, the sections, the images and the sharing come in later turns, each made
+    // in one and shown in the next.
+    static constexpr int kFirstSections = 0;
 
     CharacterSheetScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
     ~CharacterSheetScreen() override;
@@ -116,6 +117,7 @@ private:
     void makeImages();
     void makeSharing();
     void makeFloatingBar();
+    void makePlayPanel();
     void openInParts();
     // Makes the next part still to come; false when none is.
     bool makeNextPart();

@@ -2,6 +2,7 @@
 
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "features/characters/sheet/mini_stat.h"
+#include "features/characters/sheet/play/play_block.h"
 #include "features/characters/sheet/play/play_panel.h"
 #include "features/characters/sheet/sheet_header.h"
 #include "features/characters/sheet/view/sheet_view_body.h"
@@ -9,6 +10,8 @@
 #include "state/sheet_layout_order.h"
 #include "theme/text_label.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,6 +56,20 @@ protected:
         parts.append(page->findChild<QWidget*>(QStringLiteral("sheetImages")));
         parts.append(page->findChild<QWidget*>(QStringLiteral("sheetSharing")));
         return parts;
+    }
+
+    // Runs the event loop a turn at a time, as a part comes a turn, until the condition holds.
+    static bool turnUntil(const std::function<bool()>& condition)
+    {
+        QDeadlineTimer limit(5000);
+        while (!condition()) {
+            if (limit.hasExpired()) {
+                ADD_FAILURE() << "The awaited part did not come";
+                return false;
+            }
+            QCoreApplication::processEvents();
+        }
+        return true;
     }
 
     // Every part made and shown, and Tab going through them top down.
@@ -100,10 +117,9 @@ TEST_F(SheetOpeningScreenTest, TheFirstViewComesFirstAndTheRestEndsWholeInTabOrd
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->opening());
     ASSERT_NE(page->header(), nullptr);
-    ASSERT_NE(page->playPanel(), nullptr);
+    EXPECT_EQ(page->playPanel(), nullptr) << "a part of its own";
     const QStringList order = defaultSheetLayoutOrder();
-    EXPECT_NE(page->viewBody()->sectionSlot(order.first()), nullptr);
-    EXPECT_EQ(page->viewBody()->sectionSlot(order.last()), nullptr) << "below the fold: later";
+    EXPECT_EQ(page->viewBody()->sectionSlot(order.first()), nullptr) << "a part of its own";
     EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("sheetSharing")), nullptr);
     EXPECT_EQ(page->scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn)
         << "held while parts come, so nothing on screen narrows";
@@ -111,6 +127,17 @@ TEST_F(SheetOpeningScreenTest, TheFirstViewComesFirstAndTheRestEndsWholeInTabOrd
     // A change made meanwhile, as each part makes it: parts made after it show it.
     page->sheet().combat()["hp"] = 12;
     page->queueSave();
+    // The parts come top down: the play panel, then the first sections while the last is
+    // still to come.
+    ASSERT_TRUE(turnUntil([page] { return page->playPanel() != nullptr && page->playPanel()->isVisible(); }));
+    EXPECT_EQ(page->playPanel()->hitPointsBlock()->valueLabel()->text(), QStringLiteral("12 / 44"));
+    EXPECT_EQ(page->viewBody()->sectionSlot(order.first()), nullptr);
+    ASSERT_TRUE(turnUntil([page, &order] {
+        QWidget* first = page->viewBody()->sectionSlot(order.first());
+        return first != nullptr && first->isVisible();
+    }));
+    EXPECT_TRUE(page->opening());
+    EXPECT_EQ(page->viewBody()->sectionSlot(order.last()), nullptr) << "below the fold: later";
     ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
     expectWhole(page);
     EXPECT_EQ(page->scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
@@ -135,12 +162,16 @@ TEST_F(SheetOpeningScreenTest, ReachingForTheRestMakesItAtOnce)
         std::function<void(CharacterSheetScreen*)> reach;
     };
     const Case cases[] = {
-        {"focus in the play panel",
-         [](CharacterSheetScreen* page) { page->playPanel()->amountField()->setFocus(); }},
+        {"focus in the header", [](CharacterSheetScreen* page) { page->header()->menuButton()->setFocus(); }},
         {"a jump to the sharing",
          [](CharacterSheetScreen* page) { page->jumpTo(QStringLiteral("sharing")); }},
-        {"scrolling",
-         [](CharacterSheetScreen* page) { page->scrollArea()->verticalScrollBar()->setValue(1); }},
+        {"scrolling, once the parts come past the window",
+         [](CharacterSheetScreen* page) {
+             QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+             ASSERT_TRUE(turnUntil([bar] { return bar->maximum() > 0; }));
+             ASSERT_TRUE(page->opening());
+             bar->setValue(1);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
