@@ -330,11 +330,23 @@ void CharacterSheetScreen::openInParts()
     });
 }
 
-// Each part is made hidden in one turn and shown, which styles and lays it out, in the next:
-// both in one turn took more than a frame's share.
+// Each part is made hidden in one turn, styled and its texts measured in the next, and shown,
+// which lays it out, in the one after: the skills alone in two turns still took twice a
+// turn's share on this machine's real window.
 bool CharacterSheetScreen::makeNextPart()
 {
     if (m_partMade) {
+        if (m_viewBody != nullptr) {
+            const QList<QWidget*> pieces = m_viewBody->makeMorePieces();
+            for (QWidget* piece : pieces)
+                chainFocus(piece);
+            if (!pieces.isEmpty())
+                return true;
+        }
+        if (QWidget* part = std::exchange(m_partToStyle, nullptr)) {
+            styleHidden(part);
+            return true;
+        }
         m_partMade = false;
         if (m_viewBody != nullptr)
             m_viewBody->showMade();
@@ -348,29 +360,43 @@ bool CharacterSheetScreen::makeNextPart()
     m_partMade = true;
     if (m_playPanel == nullptr && m_viewBody != nullptr) {
         makePlayPanel();
-        // Shown in the next turn, with the other parts.
+        // Shown in a later turn, with the other parts.
         m_playPanel->hide();
         m_playGap->hide();
         chainFocus(m_playPanel);
+        m_partToStyle = m_playPanel;
         return true;
     }
     if (m_viewBody != nullptr && !m_viewBody->complete()) {
-        if (QWidget* slot = m_viewBody->makeNext())
+        if (QWidget* slot = m_viewBody->makeNext()) {
             chainFocus(slot);
+            m_partToStyle = slot;
+        }
         return true;
     }
     if (m_images == nullptr) {
         makeImages();
         chainFocus(m_images);
+        m_partToStyle = m_images;
         return true;
     }
     if (m_sharing == nullptr) {
         makeSharing();
         chainFocus(m_sharing);
+        m_partToStyle = m_sharing;
         return true;
     }
     m_partMade = false;
     return false;
+}
+
+void CharacterSheetScreen::styleHidden(QWidget* part)
+{
+    part->ensurePolished();
+    // Measuring a text shapes it, and each text keeps its measure: the turn that shows the
+    // part then only places it.
+    for (TextLabel* label : part->findChildren<TextLabel*>())
+        label->sizeHint();
 }
 
 void CharacterSheetScreen::makeMore()

@@ -118,6 +118,7 @@ private:
     void makeSharing();
     void makeFloatingBar();
     void makePlayPanel();
+    void styleHidden(QWidget* part);
     void openInParts();
     // Makes the next part still to come; false when none is.
     bool makeNextPart();
@@ -152,8 +153,10 @@ private:
     int m_jumpTarget = 0;
     bool m_shownOnce = false;
     bool m_opening = false;
-    // A part was made hidden in the last step and shows in the next.
+    // A part was made hidden in the last steps and shows in the next.
     bool m_partMade = false;
+    // The part made last, to style and measure, still hidden, in the turn after.
+    QPointer<QWidget> m_partToStyle;
     QPointer<QWidget> m_lastFocusable;
     // What the next render brings up to date besides the record and the header.
     bool m_pagePending = false;

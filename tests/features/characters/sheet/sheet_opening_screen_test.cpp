@@ -5,7 +5,9 @@
 #include "features/characters/sheet/play/play_block.h"
 #include "features/characters/sheet/play/play_panel.h"
 #include "features/characters/sheet/sheet_header.h"
+#include "features/characters/sheet/view/check_row.h"
 #include "features/characters/sheet/view/sheet_view_body.h"
+#include "rules/rules.h"
 #include "state/router_state.h"
 #include "state/sheet_layout_order.h"
 #include "theme/text_label.h"
@@ -105,6 +107,21 @@ protected:
         EXPECT_EQ(walked, sorted) << "Tab goes top down, each part once";
         EXPECT_TRUE(walked.contains(all.size() - 1)) << "the sharing's controls are on the chain";
         EXPECT_TRUE(walked.contains(1)) << "the play panel's controls are on the chain";
+
+        // The saves and skills, made a few lines a turn, each on the chain once, in their order.
+        QStringList lines;
+        for (const QString& key : abilityKeys)
+            lines << QStringLiteral("save_") + key;
+        for (const SkillDef& skill : skillDefs())
+            lines << QStringLiteral("skill_") + skill.key;
+        QStringList tabbed;
+        next = first;
+        do {
+            if (qobject_cast<CheckRow*>(next) != nullptr && content->isAncestorOf(next))
+                tabbed << next->objectName();
+            next = next->nextInFocusChain();
+        } while (next != first);
+        EXPECT_EQ(tabbed, lines);
     }
 };
 
@@ -126,6 +143,7 @@ TEST_F(SheetOpeningScreenTest, TheFirstViewComesFirstAndTheRestEndsWholeInTabOrd
 
     // A change made meanwhile, as each part makes it: parts made after it show it.
     page->sheet().combat()["hp"] = 12;
+    page->sheet().skillsSaves()["saves"] = Json::array({"str", "con", "dex"});
     page->queueSave();
     // The parts come top down: the play panel, then the first sections while the last is
     // still to come.
@@ -146,6 +164,8 @@ TEST_F(SheetOpeningScreenTest, TheFirstViewComesFirstAndTheRestEndsWholeInTabOrd
     for (MiniStat* stat : combat->findChildren<MiniStat*>())
         values << stat->valueText()->text();
     EXPECT_TRUE(values.contains(QStringLiteral("12 / 44"))) << values.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(get<CheckRow>(QStringLiteral("save_dex"))->isProficient());
+    EXPECT_FALSE(get<CheckRow>(QStringLiteral("save_wis"))->isProficient());
     advance(400ms);
     EXPECT_EQ(writes(), 1);
     EXPECT_EQ(stored(uuid).hp(), 12);

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QVBoxLayout;
+
 namespace rurevuru {
 
 class CheckRow;
@@ -13,16 +15,24 @@ class SheetData;
 class SectionCard;
 
 // "Saving throws" and "Skills" side by side (2 : 3) from 720 wide, stacked below. A tap on
-// a line toggles that proficiency in the sheet and reports the change.
+// a line toggles that proficiency in the sheet and reports the change. Its 24 lines may be
+// made in pieces (makeRows), saves first, for a page that opens a little a turn.
 class SavesSkillsRow : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr int kBreakpoint = 720;
+    // How many lines a piece makes.
+    static constexpr int kRowsAPiece = 8;
 
-    SavesSkillsRow(SheetData& sheet, std::function<void()> onChanged, QWidget* parent = nullptr);
+    // With inPieces the cards start empty and makeRows fills them.
+    SavesSkillsRow(SheetData& sheet, std::function<void()> onChanged, bool inPieces = false,
+                   QWidget* parent = nullptr);
 
+    // Makes up to count more lines, showing the sheet, and returns them in order.
+    QList<QWidget*> makeRows(int count);
+    bool complete() const;
     void refresh();
     const QList<CheckRow*>& saveRows() const { return m_saves; }
     const QList<CheckRow*>& skillRows() const { return m_skills; }
@@ -36,6 +46,8 @@ private:
     SheetData& m_sheet;
     std::function<void()> m_onChanged;
     SheetColumnsLayout* m_columns;
+    QVBoxLayout* m_saveColumn = nullptr;
+    QVBoxLayout* m_skillColumn = nullptr;
     QList<CheckRow*> m_saves;
     QList<CheckRow*> m_skills;
 };

@@ -43,8 +43,13 @@ QWidget* SheetViewBody::section(const QString& key)
         return keep(new AbilitiesCard(m_sheet));
     if (key == QLatin1String("combat"))
         return keep(new CombatCard(m_sheet));
-    if (key == QLatin1String("skills_saves"))
-        return keep(new SavesSkillsRow(m_sheet, [this] { m_onChanged(); }));
+    if (key == QLatin1String("skills_saves")) {
+        auto* row = new SavesSkillsRow(
+            m_sheet, [this] { m_onChanged(); }, m_makingInPieces);
+        if (m_makingInPieces)
+            m_inPieces = row;
+        return keep(row);
+    }
     if (key == QLatin1String("spellcasting"))
         return keep(new SpellcastingCard(m_sheet));
     if (key == QLatin1String("changelog"))
@@ -94,6 +99,7 @@ void SheetViewBody::place(const QStringList& order, const QSet<QString>& hidden)
     }
     const bool moved = placed != m_placed;
     if (moved) {
+        finishPieces();
         // Sections still waiting would come in the new order among the moved ones: all now.
         if (!m_placed.isEmpty())
             m_made = std::numeric_limits<qsizetype>::max();
@@ -123,13 +129,31 @@ QWidget* SheetViewBody::makeNext()
     if (complete())
         return nullptr;
     const QString& key = m_placed[m_made++];
+    m_makingInPieces = true;
     QWidget* slot = slotFor(key);
-    // Styled and laid out when shown, in a turn of its own.
+    m_makingInPieces = false;
+    // Styled and laid out in the turns that follow, as the page steps on.
     slot->hide();
     m_column->addWidget(slot);
     if (const auto refresher = m_refreshers.value(key))
         refresher();
     return slot;
+}
+
+QList<QWidget*> SheetViewBody::makeMorePieces()
+{
+    if (!m_inPieces)
+        return {};
+    QList<QWidget*> made = m_inPieces->makeRows(SavesSkillsRow::kRowsAPiece);
+    if (m_inPieces->complete())
+        m_inPieces = nullptr;
+    return made;
+}
+
+void SheetViewBody::finishPieces()
+{
+    while (!makeMorePieces().isEmpty()) {
+    }
 }
 
 void SheetViewBody::showMade()

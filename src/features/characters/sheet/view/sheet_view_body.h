@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -12,6 +13,7 @@ class QVBoxLayout;
 
 namespace rurevuru {
 
+class SavesSkillsRow;
 class SheetData;
 
 // The read-only body of the sheet page: one card per section in the user's order, each
@@ -39,7 +41,12 @@ public:
     // wait for makeNext(). A new order while some still wait makes them all.
     void holdAfter(int count) { m_made = count; }
     // Makes the first section still waiting, hidden, and returns its slot; null when none waits.
+    // A section of many controls comes with few or none of them: makeMorePieces adds the rest.
     QWidget* makeNext();
+    // Makes the next piece of the section made last, returning its controls in order; none
+    // when that section is whole.
+    QList<QWidget*> makeMorePieces();
+    void finishPieces();
     // Shows the sections made and not hidden.
     void showMade();
     // Whether every section of the order is made.
@@ -64,6 +71,9 @@ private:
     // How many sections of m_placed, from the first, are made.
     qsizetype m_made = std::numeric_limits<qsizetype>::max();
     QSet<QString> m_hidden;
+    bool m_makingInPieces = false;
+    // The section made last by makeNext while it still has pieces to come.
+    QPointer<SavesSkillsRow> m_inPieces;
 };
 
 } // namespace rurevuru
