@@ -111,6 +111,8 @@ NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* pare
                    }})
 {
     setObjectName(QStringLiteral("NpcsScreen"));
+    // Made, styled and laid out in the click's turn, the register took more than a frame.
+    openInSteps();
     // Built from the page down, each part a child of its place from the start: a part put
     // together apart and then moved in is re-styled widget by widget at every level it moves.
     auto* scroll = new QScrollArea;
@@ -121,6 +123,11 @@ NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    // The body's face turns up while it is still empty: a face shown styles and lays out all
+    // it holds, which, turned up on the first render of a register made ahead of its visit,
+    // put the whole page's styling in the click's turn. A first render that finds the lists
+    // still loading turns the spinner up before anything shows.
+    m_view->showBody();
     buildBody(scroll);
 
     StateContainer& state = this->container();
