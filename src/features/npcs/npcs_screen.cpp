@@ -283,7 +283,7 @@ void NpcsScreen::render()
             m_sheets ? m_sheets->deliveries() : 0, sheets);
         const bool liteReady = m_liteSummaries->cache().update(m_npcs.get(), m_npcs->deliveries(), lite);
         if (!sheetsReady || !liteReady) {
-            if (m_view->face() != AsyncStateView::Face::body)
+            if (!m_bodyRendered)
                 m_view->showLoading();
             return;
         }
@@ -295,6 +295,7 @@ void NpcsScreen::render()
 
 void NpcsScreen::renderData(const std::vector<const Character*>& sheets, const std::vector<const Npc*>& lite)
 {
+    m_bodyRendered = true;
     if (m_steps->rowsWait(sheets.size() + lite.size())) {
         for (QWidget* part :
              std::initializer_list<QWidget*>{m_sheetTable, m_sheetEmpty, m_liteTable, m_liteEmpty})
