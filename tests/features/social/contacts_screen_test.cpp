@@ -182,8 +182,9 @@ TEST_F(ContactsScreenTest, TabGoesThroughThePageTopDown)
                                   qobject_cast<ListRowView*>(stop)))
             order << (qobject_cast<QLineEdit*>(stop) ? QStringLiteral("filter") : stop->objectName());
     }
-    EXPECT_EQ(order, (QStringList{QStringLiteral("addContactButton"), QStringLiteral("filter"),
-                                  QStringLiteral("contactsFavoritesSwitch"), QStringLiteral("contactsList")}));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("addContactButton"), QStringLiteral("filter"),
+                           QStringLiteral("contactsFavoritesSwitch"), QStringLiteral("contactsList")}));
 }
 
 TEST_F(ContactsScreenTest, EmptyStatesAndShowAll)
