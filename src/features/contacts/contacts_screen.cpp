@@ -88,17 +88,28 @@ ContactsScreen::ContactsScreen(StateContainer& container, PageRoute route, QWidg
     setObjectName(QStringLiteral("ContactsScreen"));
     // Made, styled and laid out in one turn, the page takes more than a frame.
     openInSteps();
+    // Built from the page down, each part inside its place before it is filled: a part put
+    // together apart and then moved in is styled again widget by widget at every level it
+    // moves, which cost the visit's turn more than making it.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildBody());
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("contactsScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll);
+    buildBody(scroll);
     m_contacts.follow(this->container(), contactsProvider, this, [this] { requestRender(); });
     renderNow();
 }
 
 ContactsScreen::~ContactsScreen() = default;
 
-QWidget* ContactsScreen::buildBody()
+void ContactsScreen::buildBody(QScrollArea* scroll)
 {
+    auto* content = new QWidget;
+    scroll->setWidget(content);
     auto* addButton = appButton(QStringLiteral("Add contact"), {.variant = ButtonVariant::Filled,
                                                                 .icon = IconId("user-plus"),
                                                                 .name = QStringLiteral("addContactButton")});
@@ -108,7 +119,6 @@ QWidget* ContactsScreen::buildBody()
         addButton);
     header->setObjectName(QStringLiteral("contactsHeader"));
 
-    auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(0);
@@ -116,13 +126,6 @@ QWidget* ContactsScreen::buildBody()
     column->addSpacing(space::xxl);
     column->addWidget(buildCard());
     column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("contactsScroll"));
-    usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    return scroll;
 }
 
 QWidget* ContactsScreen::buildCard()

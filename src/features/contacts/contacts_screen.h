@@ -12,6 +12,8 @@
 class QPushButton;
 class QVBoxLayout;
 
+class QScrollArea;
+
 namespace rurevuru {
 
 class AdminEmpty;
@@ -51,7 +53,7 @@ protected:
     void render() override;
 
 private:
-    QWidget* buildBody();
+    void buildBody(QScrollArea* scroll);
     QWidget* buildCard();
     void buildTable();
     void buildEmptyStates();

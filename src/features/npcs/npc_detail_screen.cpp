@@ -56,25 +56,28 @@ NpcDetailScreen::NpcDetailScreen(StateContainer& container, PageRoute route, QWi
       m_editMode(params().editing), m_routeEditing(params().editing)
 {
     setObjectName(QStringLiteral("NpcDetailScreen"));
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
-    column->setSpacing(0);
-    column->addWidget(buildNotFound());
-    column->addWidget(buildCardPage());
-    column->addStretch(1);
-    m_content = content;
-    // The edit form is made in the turns after the card's first paint.
-    content->installEventFilter(this);
-    auto* scroll = new QScrollArea;
+    // Built from the page down, each part a child of its place before it is filled: a part
+    // put together apart and then moved in is styled again widget by widget at every level
+    // it moves, which cost the card's opening more than making it.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("npcDetailScroll"));
     usePageScrollBars(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    column->setSpacing(0);
+    column->addWidget(buildNotFound());
+    column->addWidget(buildCardPage(content));
+    column->addStretch(1);
+    m_content = content;
+    // The edit form is made in the turns after the card's first paint.
+    content->installEventFilter(this);
 
     StateContainer& state = this->container();
     m_npcs.follow(state, npcsProvider, this, [this] { requestRender(); });
@@ -104,8 +107,12 @@ QWidget* NpcDetailScreen::buildNotFound()
     return m_notFound;
 }
 
-QWidget* NpcDetailScreen::buildCardPage()
+QWidget* NpcDetailScreen::buildCardPage(QWidget* parent)
 {
+    m_cardPage = new QWidget(parent);
+    auto* column = new QVBoxLayout(m_cardPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     m_pin = new PinToggleButton(false);
     m_pin->setObjectName(QStringLiteral("npcPin"));
     connect(m_pin, &PinToggleButton::clicked, this, &NpcDetailScreen::togglePin);
@@ -132,10 +139,6 @@ QWidget* NpcDetailScreen::buildCardPage()
 
     m_viewCard = new NpcViewCard;
 
-    m_cardPage = new QWidget;
-    auto* column = new QVBoxLayout(m_cardPage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     column->addWidget(m_header);
     column->addSpacing(space::xxl);
     column->addWidget(m_viewCard);

@@ -55,7 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildCardPage();
+    QWidget* buildCardPage(QWidget* parent);
     QWidget* buildNotFound();
     void renderCard(const Npc& npc, const Json& document);
     void fillForm(const Npc& npc, const Json& document);

@@ -111,6 +111,8 @@ NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* pare
                    }})
 {
     setObjectName(QStringLiteral("NpcsScreen"));
+    // Made, styled and laid out in the click's turn, the register took more than a frame.
+    openInSteps();
     // Built from the page down, each part a child of its place from the start: a part put
     // together apart and then moved in is re-styled widget by widget at every level it moves.
     auto* scroll = new QScrollArea;
@@ -121,6 +123,11 @@ NpcsScreen::NpcsScreen(StateContainer& container, PageRoute route, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    // The body's face turns up while it is still empty: a face shown styles and lays out all
+    // it holds, which, turned up on the first render of a register made ahead of its visit,
+    // put the whole page's styling in the click's turn. A first render that finds the lists
+    // still loading turns the spinner up before anything shows.
+    m_view->showBody();
     buildBody(scroll);
 
     StateContainer& state = this->container();
@@ -276,7 +283,7 @@ void NpcsScreen::render()
             m_sheets ? m_sheets->deliveries() : 0, sheets);
         const bool liteReady = m_liteSummaries->cache().update(m_npcs.get(), m_npcs->deliveries(), lite);
         if (!sheetsReady || !liteReady) {
-            if (m_view->face() != AsyncStateView::Face::body)
+            if (!m_bodyRendered)
                 m_view->showLoading();
             return;
         }
@@ -288,6 +295,7 @@ void NpcsScreen::render()
 
 void NpcsScreen::renderData(const std::vector<const Character*>& sheets, const std::vector<const Npc*>& lite)
 {
+    m_bodyRendered = true;
     if (m_steps->rowsWait(sheets.size() + lite.size())) {
         for (QWidget* part :
              std::initializer_list<QWidget*>{m_sheetTable, m_sheetEmpty, m_liteTable, m_liteEmpty})

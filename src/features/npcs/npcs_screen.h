@@ -108,6 +108,8 @@ private:
     SummaryStore<Character, SheetNpcSummary>* m_sheetSummaries = nullptr;
     SummaryStore<Npc, LiteNpcSummary>* m_liteSummaries = nullptr;
     RowsInSteps* m_steps = nullptr;
+    // Whether the body has shown the lists once: until then the page waits behind its spinner.
+    bool m_bodyRendered = false;
 };
 
 } // namespace rurevuru

@@ -5,6 +5,7 @@
 #include "features/npcs/npcs_screen.h"
 #include "features/npcs/npcs_test_support.h"
 #include "state/character_providers.h"
+#include "state/router_state.h"
 #include "support/ui/screenshot.h"
 #include "support/ui/widget_driver.h"
 #include "ui/async_state_view.h"
@@ -15,6 +16,7 @@
 #include "widgets/app_select.h"
 #include "widgets/app_text_field.h"
 #include "widgets/overlay_host.h"
+#include "widgets/tab_chain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -364,6 +366,46 @@ TEST_F(NpcsScreenTest, AManyRowRegisterPinsArchivesAndOpensFarDownItsList)
 
     ASSERT_TRUE(press(cards, next, QStringLiteral("Open")));
     EXPECT_EQ(currentPath(), QStringLiteral("/npcs/") + next);
+}
+
+// Opened from another page, the register is made out of sight in the visit's turn and shows
+// in a later one, whole: the visit's turn neither styles nor lays it out. Once shown it holds
+// every row, the empty state of a kind without any, and Tab goes through it top down.
+TEST_F(NpcsScreenTest, TheRegisterOpenedFromAnotherPageComesInStepsAndEndsWhole)
+{
+    startSignedIn();
+    for (int i = 0; i < 150; ++i)
+        card(QStringLiteral("Guard %1").arg(i, 3, 10, QLatin1Char('0')), R"({"ac":12,"hp":9})");
+    settle();
+    ASSERT_NE(currentPageName(), QStringLiteral("NpcsScreen"));
+
+    // The visit's own turn, as a click in the sidebar makes it.
+    state().read(routerProvider).go(QStringLiteral("/npcs"));
+    auto* page = window().findChild<NpcsScreen*>(QStringLiteral("NpcsScreen"));
+    ASSERT_NE(page, nullptr) << "made in the visit's turn";
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_FALSE(page->liteTable()->testAttribute(Qt::WA_WState_Polished)) << "styled in a later turn";
+
+    ASSERT_TRUE(waitUntil([&] {
+        return page->isVisible() && !page->summarising() && !page->fillingRows() &&
+               rowCount(page->liteRowsView()) == 150 && page->liteTable()->isVisible();
+    }));
+    EXPECT_EQ(currentPageName(), QStringLiteral("NpcsScreen"));
+    EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::body);
+    EXPECT_EQ(rowCount(page->liteRowsView()), 150);
+    EXPECT_EQ(cellText(page->liteRowsView(), 149, 1), QStringLiteral("Guard 149"));
+    EXPECT_TRUE(page->sheetEmpty()->isVisible());
+    EXPECT_FALSE(page->sheetTable()->isVisible());
+    EXPECT_FALSE(page->liteEmpty()->isVisible());
+
+    QStringList order;
+    for (QWidget* stop : tabStopsWithin(page)) {
+        if (stop->isVisible() && (qobject_cast<QPushButton*>(stop) || qobject_cast<ListRowView*>(stop)))
+            order << stop->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("liteNpcButton"), QStringLiteral("fullNpcButton"),
+                                  QStringLiteral("newFullSheetButton"), QStringLiteral("createFullNpcButton"),
+                                  QStringLiteral("newLiteNpcButton"), QStringLiteral("liteNpcsList")}));
 }
 
 // A register made over held lists shows its frame at once and its rows in the turns after it,

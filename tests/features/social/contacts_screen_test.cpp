@@ -15,6 +15,7 @@
 #include "widgets/app_spinner.h"
 #include "widgets/app_text_field.h"
 #include "widgets/overlay_host.h"
+#include "widgets/tab_chain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,6 +167,24 @@ TEST_F(ContactsScreenTest, FiltersByNameAndFavouritesKeepingTheFieldAsTyped)
     // Blank text counts as no filter.
     type(QStringLiteral("contactsFilter"), QStringLiteral("   "));
     EXPECT_EQ(names(page), (QStringList{"alice", "Cora"}));
+}
+
+// Tab goes through the page top down: the header's action, the card's tools, then the list.
+TEST_F(ContactsScreenTest, TabGoesThroughThePageTopDown)
+{
+    startSignedIn();
+    seed(fiveContacts());
+    ContactsScreen* page = openPage();
+    ASSERT_TRUE(waitUntil([page] { return page->isVisible() && page->table()->isVisible(); }));
+    QStringList order;
+    for (QWidget* stop : tabStopsWithin(page)) {
+        if (stop->isVisible() && (qobject_cast<QPushButton*>(stop) || qobject_cast<QLineEdit*>(stop) ||
+                                  qobject_cast<ListRowView*>(stop)))
+            order << (qobject_cast<QLineEdit*>(stop) ? QStringLiteral("filter") : stop->objectName());
+    }
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("addContactButton"), QStringLiteral("filter"),
+                           QStringLiteral("contactsFavoritesSwitch"), QStringLiteral("contactsList")}));
 }
 
 TEST_F(ContactsScreenTest, EmptyStatesAndShowAll)
