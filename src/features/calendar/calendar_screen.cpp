@@ -1,10 +1,10 @@
 #include "features/calendar/calendar_screen.h"
 
 #include "data/store/app_database.h"
-#include "features/calendar/day_cell.h"
 #include "features/calendar/event_form_dialog.h"
 #include "features/calendar/filter_chip.h"
 #include "features/calendar/legend_row.h"
+#include "features/calendar/month_grid.h"
 #include "platform/clock.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
@@ -28,7 +28,6 @@
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QGridLayout>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
@@ -109,6 +108,10 @@ QWidget* CalendarScreen::buildBody()
 
     auto* chips = new QWidget;
     chips->setObjectName(QStringLiteral("calendarChips"));
+    // Each paint of the chips (their first, and the one that shows the latest of them) starts
+    // the next part of the page still to come.
+    chips->installEventFilter(this);
+    m_chipBox = chips;
     auto* wrap = new WrapLayout(chips, space::md, space::md);
     m_allChip = new FilterChip(QStringLiteral("All"), QColor());
     m_allChip->setObjectName(QStringLiteral("chip-all"));
@@ -128,6 +131,10 @@ QWidget* CalendarScreen::buildBody()
                 [this](const Campaign& campaign, int) {
                     auto* chip = new FilterChip(campaign.name, tone(campaign.uuid));
                     chip->setObjectName(QStringLiteral("chip-") + campaign.uuid);
+                    // A chip still to show keeps its place, so that its showing moves nothing.
+                    QSizePolicy policy = chip->sizePolicy();
+                    policy.setRetainSizeWhenHidden(true);
+                    chip->setSizePolicy(policy);
                     const QString uuid = campaign.uuid;
                     connect(chip, &QAbstractButton::clicked, this, [this, uuid] { setScope(uuid); });
                     return chip;
@@ -186,32 +193,12 @@ QWidget* CalendarScreen::buildMonthCard()
     controlRow->addWidget(today);
     controlRow->addWidget(next);
 
-    auto* body = new QWidget;
-    auto* grid = new QGridLayout(body);
-    grid->setContentsMargins(space::lg, space::lg, space::lg, space::lg);
-    grid->setHorizontalSpacing(space::xs);
-    grid->setVerticalSpacing(space::xs);
-    const QStringList weekdays{QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
-                               QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
-                               QStringLiteral("Sat")};
-    for (int day = 0; day < 7; ++day) {
-        auto* label = new TextLabel;
-        label->setTextFont(roleFont(TypeRole::CaptionBold));
-        label->setColorToken(&AppTokens::mutedForeground);
-        label->setAlignment(Qt::AlignCenter);
-        label->setText(weekdays[day]);
-        grid->addWidget(label, 0, day);
-        grid->setColumnStretch(day, 1);
-    }
-    for (int index = 0; index < 7 * CalendarScreenState::kWeeks; ++index) {
-        auto* cell = new DayCell;
-        cell->setObjectName(QStringLiteral("dayCell-%1").arg(index));
-        connect(cell, &DayCell::addRequested, this, [this](QDate date) { editEvent(date); });
-        connect(cell, &DayCell::openRequested, this, &CalendarScreen::openEvent);
-        grid->addWidget(cell, 1 + index / 7, index % 7);
-        m_cells.append(cell);
-    }
-    m_monthCard = new SectionCard(QString(), QString(), body, controls);
+    // The weekdays and the six weeks of days are painted by one widget: as some 150 widgets
+    // they took frames to make, lay out and paint.
+    m_grid = new MonthGrid;
+    connect(m_grid, &MonthGrid::addRequested, this, [this](QDate date) { editEvent(date); });
+    connect(m_grid, &MonthGrid::openRequested, this, &CalendarScreen::openEvent);
+    m_monthCard = new SectionCard(QString(), QString(), m_grid, controls);
     m_monthCard->setObjectName(QStringLiteral("monthCard"));
     return m_monthCard;
 }
@@ -328,8 +315,44 @@ void CalendarScreen::renderChips(const std::vector<Campaign>& campaigns)
     m_chips->apply(campaigns);
     m_allChip->setSelected(m_state.scope == QLatin1String("all"));
     m_personalChip->setSelected(m_state.scope == QLatin1String("personal"));
-    for (FilterChip* chip : m_chips->rows())
+    const QList<FilterChip*> rows = m_chips->rows();
+    for (int index = 0; index < rows.size(); ++index) {
+        FilterChip* chip = rows[index];
         chip->setSelected(chip->objectName() == QStringLiteral("chip-") + m_state.scope);
+        // Painting a hundred chips takes more than a frame: the first come with the page and
+        // the others in the turns after its first paint.
+        const bool shown = std::size_t(index) < m_chipsShown;
+        if (chip->isHidden() == shown)
+            chip->setVisible(shown);
+    }
+}
+
+void CalendarScreen::growChips()
+{
+    m_chipsScheduled = false;
+    m_chipsShown += kChipsPerTurn;
+    // Caught up: from now on a new campaign's chip shows at once.
+    if (listOf(m_campaigns).size() <= m_chipsShown)
+        m_chipsShown = std::numeric_limits<std::size_t>::max();
+    renderChips(listOf(m_campaigns));
+}
+
+bool CalendarScreen::chipsPending() const
+{
+    return listOf(m_campaigns).size() > m_chipsShown;
+}
+
+void CalendarScreen::scheduleNextPart()
+{
+    if (!m_painted || m_chipsScheduled || m_legendScheduled)
+        return;
+    if (chipsPending()) {
+        m_chipsScheduled = true;
+        QTimer::singleShot(0, this, &CalendarScreen::growChips);
+    } else if (legendPending()) {
+        m_legendScheduled = true;
+        QTimer::singleShot(0, this, &CalendarScreen::growLegend);
+    }
 }
 
 void CalendarScreen::renderLegend(const std::vector<Campaign>& campaigns)
@@ -348,10 +371,9 @@ void CalendarScreen::renderLegend(const std::vector<Campaign>& campaigns)
     m_legendRest->setFixedHeight(
         std::max(0, int(campaigns.size() - m_legendRows) * (rowHeight + space::md) - space::md));
     m_legendRest->show();
-    if (m_painted && !m_legendScheduled) {
-        m_legendScheduled = true;
-        QTimer::singleShot(0, this, &CalendarScreen::growLegend);
-    }
+    // While chips are still to show, their paints start the legend's next rows.
+    if (!chipsPending())
+        scheduleNextPart();
 }
 
 void CalendarScreen::growLegend()
@@ -375,11 +397,10 @@ bool CalendarScreen::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_content && event->type() == QEvent::Paint && !m_painted) {
         m_content->removeEventFilter(this);
         m_painted = true;
-        if (legendPending() && !m_legendScheduled) {
-            m_legendScheduled = true;
-            QTimer::singleShot(0, this, &CalendarScreen::growLegend);
-        }
+        scheduleNextPart();
     }
+    if (watched == m_chipBox && event->type() == QEvent::Paint)
+        scheduleNextPart();
     return RoutePage::eventFilter(watched, event);
 }
 
@@ -389,24 +410,25 @@ void CalendarScreen::renderGrid(const std::vector<CalendarSession>& sessions, QD
     const QHash<QDate, CalendarDay> days =
         dayMap(sessions, m_state.scope, grid.front().front(), grid.back().back());
     const QLocale locale = usLocale();
-    for (int index = 0; index < m_cells.size(); ++index) {
-        DayCellData data;
+    std::vector<DayCellData> cells(std::size_t(MonthGrid::kDays));
+    for (int index = 0; index < MonthGrid::kDays; ++index) {
+        DayCellData& data = cells[std::size_t(index)];
         data.date = grid[std::size_t(index / 7)][std::size_t(index % 7)];
         data.inMonth = data.date.month() == m_state.month.month();
         data.isToday = data.date == today;
         const auto found = days.constFind(data.date);
         if (found != days.cend()) {
             const CalendarDay& events = *found;
-            for (std::size_t i = 0; i < events.size() && i < std::size_t(DayCell::kMaxTiles); ++i) {
+            for (std::size_t i = 0; i < events.size() && i < std::size_t(MonthGrid::kMaxTiles); ++i) {
                 const CalendarSession& session = *events[i];
                 data.tiles.push_back({session.uuid, session.title,
                                       locale.toString(localStart(session).time(), QStringLiteral("h:mm AP")),
                                       tone(session.campaignUuid).rgba()});
             }
-            data.more = qMax(0, int(events.size()) - DayCell::kMaxTiles);
+            data.more = qMax(0, int(events.size()) - MonthGrid::kMaxTiles);
         }
-        m_cells[index]->setData(data);
     }
+    m_grid->setDays(cells);
 }
 
 void CalendarScreen::renderUpcoming(const std::vector<CalendarSession>& sessions,
