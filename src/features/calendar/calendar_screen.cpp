@@ -76,7 +76,7 @@ CalendarScreen::CalendarScreen(StateContainer& container, PageRoute route, QWidg
     m_state = CalendarScreenState::initial(params().scope, now().toDateTime().date());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildBody());
+    buildBody(layout);
 
     StateContainer& state = this->container();
     m_sessions.follow(state, sessionsProvider, this, [this] { requestRender(); });
@@ -97,8 +97,26 @@ Timestamp CalendarScreen::now() const
     return container().read(platformProvider).clock().localNow();
 }
 
-QWidget* CalendarScreen::buildBody()
+void CalendarScreen::buildBody(QBoxLayout* layout)
 {
+    // The scroll area, its content and the main row join the page first, and each part joins
+    // them as it is made: the application's style sheet styles a widget's whole tree again
+    // each time the tree moves into a new parent, so a page made loose and put in place at the
+    // end was styled three times over.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("calendarScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll);
+    QBoxLayout* page = nullptr;
+    auto* content = column(0, &page);
+    page->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    scroll->setWidget(content);
+    m_content = content;
+    // The first paint starts the parts of the page still to come.
+    content->installEventFilter(this);
+
     auto* newButton =
         appButton(QStringLiteral("New event"), {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
     newButton->setObjectName(QStringLiteral("newEventButton"));
@@ -144,33 +162,19 @@ QWidget* CalendarScreen::buildBody()
             .same = [](const Campaign& a, const Campaign& b) { return a.name == b.name; }},
         2);
 
-    auto* mainRow = new QWidget;
-    m_mainRow = new QBoxLayout(QBoxLayout::TopToBottom, mainRow);
-    m_mainRow->setContentsMargins(0, 0, 0, 0);
-    m_mainRow->setSpacing(space::xl);
-    m_mainRow->addWidget(buildMonthCard(), 1, Qt::AlignTop);
-    m_side = buildSideColumn();
-    m_mainRow->addWidget(m_side, 0, Qt::AlignTop);
-
-    QBoxLayout* page = nullptr;
-    auto* content = column(0, &page);
-    page->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     page->addWidget(header);
     page->addSpacing(space::xl);
     page->addWidget(chips);
     page->addSpacing(space::xl);
+    auto* mainRow = new QWidget;
+    m_mainRow = new QBoxLayout(QBoxLayout::TopToBottom, mainRow);
+    m_mainRow->setContentsMargins(0, 0, 0, 0);
+    m_mainRow->setSpacing(space::xl);
     page->addWidget(mainRow);
     page->addStretch(1);
-    m_content = content;
-    // The first paint starts the legend rows still to come.
-    content->installEventFilter(this);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("calendarScroll"));
-    usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    return scroll;
+    m_mainRow->addWidget(buildMonthCard(), 1, Qt::AlignTop);
+    m_side = buildSideColumn();
+    m_mainRow->addWidget(m_side, 0, Qt::AlignTop);
 }
 
 QWidget* CalendarScreen::buildMonthCard()

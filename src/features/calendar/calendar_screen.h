@@ -88,7 +88,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildBody();
+    void buildBody(QBoxLayout* layout);
     QWidget* buildMonthCard();
     QWidget* buildSideColumn();
     void renderChips(const std::vector<Campaign>& campaigns);
