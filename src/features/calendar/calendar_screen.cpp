@@ -24,6 +24,7 @@
 #include "widgets/page_header.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 #include "widgets/wrap_layout.h"
 
 #include <QBoxLayout>
@@ -316,10 +317,19 @@ void CalendarScreen::render()
 
 void CalendarScreen::renderChips(const std::vector<Campaign>& campaigns)
 {
+    const QList<FilterChip*> before = m_chips->rows();
     m_chips->apply(campaigns);
     m_allChip->setSelected(m_state.scope == QLatin1String("all"));
     m_personalChip->setSelected(m_state.scope == QLatin1String("personal"));
     const QList<FilterChip*> rows = m_chips->rows();
+    // Chips made after the page joined its window would come last for Tab: from the first
+    // that is new or moved, each goes after the one before it.
+    qsizetype first = 0;
+    while (first < rows.size() && first < before.size() && rows[first] == before[first])
+        ++first;
+    QWidget* last = first == 0 ? static_cast<QWidget*>(m_personalChip) : rows[first - 1];
+    for (qsizetype index = first; index < rows.size(); ++index)
+        last = chainTabStops(last, rows[index]);
     for (int index = 0; index < rows.size(); ++index) {
         FilterChip* chip = rows[index];
         chip->setSelected(chip->objectName() == QStringLiteral("chip-") + m_state.scope);

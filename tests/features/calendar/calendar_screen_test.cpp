@@ -15,6 +15,7 @@
 #include "widgets/picker_field.h"
 #include "widgets/pin_toggle_button.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -303,6 +304,15 @@ TEST_F(CalendarScreenTest, ALongLegendAndLateTilesEndCompleteInOrder)
     EXPECT_EQ(chips, names);
     settle();
     EXPECT_EQ(page->monthCard()->mapTo(page, QPoint(0, 0)).y(), monthTop);
+    // Tab goes through the chips in their order, shown early or late, before the month.
+    const std::vector<QWidget*> stops = tabStopsWithin(page);
+    const auto at = [&](QWidget* widget) { return std::find(stops.begin(), stops.end(), widget) - stops.begin(); };
+    QWidget* previous = page->personalChip();
+    for (FilterChip* chip : page->campaignChips()) {
+        EXPECT_EQ(at(chip), at(previous) + 1) << chip->label().toStdString();
+        previous = chip;
+    }
+    EXPECT_LT(at(previous), at(get(QStringLiteral("previousMonth"))));
 
     MonthGrid* grid = page->monthGrid();
     const std::vector<MonthGrid::Control> order = grid->controls();
