@@ -47,8 +47,6 @@ set(sources
   calendar/calendar_screen.h
   calendar/calendar_screen_state.cpp
   calendar/calendar_screen_state.h
-  calendar/day_cell.cpp
-  calendar/day_cell.h
   calendar/event_form_dialog.cpp
   calendar/event_form_dialog.h
   calendar/event_form_state.cpp
@@ -57,6 +55,8 @@ set(sources
   calendar/filter_chip.h
   calendar/legend_row.cpp
   calendar/legend_row.h
+  calendar/month_grid.cpp
+  calendar/month_grid.h
   calendar/tone_dot.cpp
   calendar/tone_dot.h
   calendar/upcoming_item.cpp

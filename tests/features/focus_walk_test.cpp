@@ -165,7 +165,7 @@ TEST_F(FocusWalk, EveryControlOfThePaintedPagesShowsFocusAfterKeysOnly)
     }
     expectWalked(walked);
     for (const char* drawsItsOwn :
-         {"GameHubCard:", "GameTile:", "StatCard:", "DashListRow:", ":eventTile-", "UpcomingItem:",
+         {"GameHubCard:", "GameTile:", "StatCard:", "DashListRow:", "MonthGrid:", "UpcomingItem:",
           "ExportSelectAll:", "SettingsChoiceCard:", ":jeopardy-cell-", ":sheetImageChooser"})
         EXPECT_TRUE(walkedOne(walked, drawsItsOwn)) << drawsItsOwn;
 }

@@ -1,10 +1,10 @@
 #include "features/calendar/calendar_screen.h"
 
 #include "data/store/app_database.h"
-#include "features/calendar/day_cell.h"
 #include "features/calendar/event_form_dialog.h"
 #include "features/calendar/filter_chip.h"
 #include "features/calendar/legend_row.h"
+#include "features/calendar/month_grid.h"
 #include "platform/clock.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
@@ -24,11 +24,11 @@
 #include "widgets/page_header.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 #include "widgets/wrap_layout.h"
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QGridLayout>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
@@ -77,7 +77,7 @@ CalendarScreen::CalendarScreen(StateContainer& container, PageRoute route, QWidg
     m_state = CalendarScreenState::initial(params().scope, now().toDateTime().date());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildBody());
+    buildBody(layout);
 
     StateContainer& state = this->container();
     m_sessions.follow(state, sessionsProvider, this, [this] { requestRender(); });
@@ -98,8 +98,26 @@ Timestamp CalendarScreen::now() const
     return container().read(platformProvider).clock().localNow();
 }
 
-QWidget* CalendarScreen::buildBody()
+void CalendarScreen::buildBody(QBoxLayout* layout)
 {
+    // The scroll area, its content and the main row join the page first, and each part joins
+    // them as it is made: the application's style sheet styles a widget's whole tree again
+    // each time the tree moves into a new parent, so a page made loose and put in place at the
+    // end was styled three times over.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("calendarScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll);
+    QBoxLayout* page = nullptr;
+    auto* content = column(0, &page);
+    page->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    scroll->setWidget(content);
+    m_content = content;
+    // The first paint starts the parts of the page still to come.
+    content->installEventFilter(this);
+
     auto* newButton =
         appButton(QStringLiteral("New event"), {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
     newButton->setObjectName(QStringLiteral("newEventButton"));
@@ -109,6 +127,10 @@ QWidget* CalendarScreen::buildBody()
 
     auto* chips = new QWidget;
     chips->setObjectName(QStringLiteral("calendarChips"));
+    // Each paint of the chips (their first, and the one that shows the latest of them) starts
+    // the next part of the page still to come.
+    chips->installEventFilter(this);
+    m_chipBox = chips;
     auto* wrap = new WrapLayout(chips, space::md, space::md);
     m_allChip = new FilterChip(QStringLiteral("All"), QColor());
     m_allChip->setObjectName(QStringLiteral("chip-all"));
@@ -128,6 +150,10 @@ QWidget* CalendarScreen::buildBody()
                 [this](const Campaign& campaign, int) {
                     auto* chip = new FilterChip(campaign.name, tone(campaign.uuid));
                     chip->setObjectName(QStringLiteral("chip-") + campaign.uuid);
+                    // A chip still to show keeps its place, so that its showing moves nothing.
+                    QSizePolicy policy = chip->sizePolicy();
+                    policy.setRetainSizeWhenHidden(true);
+                    chip->setSizePolicy(policy);
                     const QString uuid = campaign.uuid;
                     connect(chip, &QAbstractButton::clicked, this, [this, uuid] { setScope(uuid); });
                     return chip;
@@ -137,33 +163,19 @@ QWidget* CalendarScreen::buildBody()
             .same = [](const Campaign& a, const Campaign& b) { return a.name == b.name; }},
         2);
 
-    auto* mainRow = new QWidget;
-    m_mainRow = new QBoxLayout(QBoxLayout::TopToBottom, mainRow);
-    m_mainRow->setContentsMargins(0, 0, 0, 0);
-    m_mainRow->setSpacing(space::xl);
-    m_mainRow->addWidget(buildMonthCard(), 1, Qt::AlignTop);
-    m_side = buildSideColumn();
-    m_mainRow->addWidget(m_side, 0, Qt::AlignTop);
-
-    QBoxLayout* page = nullptr;
-    auto* content = column(0, &page);
-    page->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     page->addWidget(header);
     page->addSpacing(space::xl);
     page->addWidget(chips);
     page->addSpacing(space::xl);
+    auto* mainRow = new QWidget;
+    m_mainRow = new QBoxLayout(QBoxLayout::TopToBottom, mainRow);
+    m_mainRow->setContentsMargins(0, 0, 0, 0);
+    m_mainRow->setSpacing(space::xl);
     page->addWidget(mainRow);
     page->addStretch(1);
-    m_content = content;
-    // The first paint starts the legend rows still to come.
-    content->installEventFilter(this);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("calendarScroll"));
-    usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    return scroll;
+    m_mainRow->addWidget(buildMonthCard(), 1, Qt::AlignTop);
+    m_side = buildSideColumn();
+    m_mainRow->addWidget(m_side, 0, Qt::AlignTop);
 }
 
 QWidget* CalendarScreen::buildMonthCard()
@@ -186,32 +198,12 @@ QWidget* CalendarScreen::buildMonthCard()
     controlRow->addWidget(today);
     controlRow->addWidget(next);
 
-    auto* body = new QWidget;
-    auto* grid = new QGridLayout(body);
-    grid->setContentsMargins(space::lg, space::lg, space::lg, space::lg);
-    grid->setHorizontalSpacing(space::xs);
-    grid->setVerticalSpacing(space::xs);
-    const QStringList weekdays{QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
-                               QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
-                               QStringLiteral("Sat")};
-    for (int day = 0; day < 7; ++day) {
-        auto* label = new TextLabel;
-        label->setTextFont(roleFont(TypeRole::CaptionBold));
-        label->setColorToken(&AppTokens::mutedForeground);
-        label->setAlignment(Qt::AlignCenter);
-        label->setText(weekdays[day]);
-        grid->addWidget(label, 0, day);
-        grid->setColumnStretch(day, 1);
-    }
-    for (int index = 0; index < 7 * CalendarScreenState::kWeeks; ++index) {
-        auto* cell = new DayCell;
-        cell->setObjectName(QStringLiteral("dayCell-%1").arg(index));
-        connect(cell, &DayCell::addRequested, this, [this](QDate date) { editEvent(date); });
-        connect(cell, &DayCell::openRequested, this, &CalendarScreen::openEvent);
-        grid->addWidget(cell, 1 + index / 7, index % 7);
-        m_cells.append(cell);
-    }
-    m_monthCard = new SectionCard(QString(), QString(), body, controls);
+    // The weekdays and the six weeks of days are painted by one widget: as some 150 widgets
+    // they took frames to make, lay out and paint.
+    m_grid = new MonthGrid;
+    connect(m_grid, &MonthGrid::addRequested, this, [this](QDate date) { editEvent(date); });
+    connect(m_grid, &MonthGrid::openRequested, this, &CalendarScreen::openEvent);
+    m_monthCard = new SectionCard(QString(), QString(), m_grid, controls);
     m_monthCard->setObjectName(QStringLiteral("monthCard"));
     return m_monthCard;
 }
@@ -325,11 +317,56 @@ void CalendarScreen::render()
 
 void CalendarScreen::renderChips(const std::vector<Campaign>& campaigns)
 {
+    const QList<FilterChip*> before = m_chips->rows();
     m_chips->apply(campaigns);
     m_allChip->setSelected(m_state.scope == QLatin1String("all"));
     m_personalChip->setSelected(m_state.scope == QLatin1String("personal"));
-    for (FilterChip* chip : m_chips->rows())
+    const QList<FilterChip*> rows = m_chips->rows();
+    // Chips made after the page joined its window would come last for Tab: from the first
+    // that is new or moved, each goes after the one before it.
+    qsizetype first = 0;
+    while (first < rows.size() && first < before.size() && rows[first] == before[first])
+        ++first;
+    QWidget* last = first == 0 ? static_cast<QWidget*>(m_personalChip) : rows[first - 1];
+    for (qsizetype index = first; index < rows.size(); ++index)
+        last = chainTabStops(last, rows[index]);
+    for (int index = 0; index < rows.size(); ++index) {
+        FilterChip* chip = rows[index];
         chip->setSelected(chip->objectName() == QStringLiteral("chip-") + m_state.scope);
+        // Painting a hundred chips takes more than a frame: the first come with the page and
+        // the others in the turns after its first paint.
+        const bool shown = std::size_t(index) < m_chipsShown;
+        if (chip->isHidden() == shown)
+            chip->setVisible(shown);
+    }
+}
+
+void CalendarScreen::growChips()
+{
+    m_chipsScheduled = false;
+    m_chipsShown += kChipsPerTurn;
+    // Caught up: from now on a new campaign's chip shows at once.
+    if (listOf(m_campaigns).size() <= m_chipsShown)
+        m_chipsShown = std::numeric_limits<std::size_t>::max();
+    renderChips(listOf(m_campaigns));
+}
+
+bool CalendarScreen::chipsPending() const
+{
+    return listOf(m_campaigns).size() > m_chipsShown;
+}
+
+void CalendarScreen::scheduleNextPart()
+{
+    if (!m_painted || m_chipsScheduled || m_legendScheduled)
+        return;
+    if (chipsPending()) {
+        m_chipsScheduled = true;
+        QTimer::singleShot(0, this, &CalendarScreen::growChips);
+    } else if (legendPending()) {
+        m_legendScheduled = true;
+        QTimer::singleShot(0, this, &CalendarScreen::growLegend);
+    }
 }
 
 void CalendarScreen::renderLegend(const std::vector<Campaign>& campaigns)
@@ -348,10 +385,9 @@ void CalendarScreen::renderLegend(const std::vector<Campaign>& campaigns)
     m_legendRest->setFixedHeight(
         std::max(0, int(campaigns.size() - m_legendRows) * (rowHeight + space::md) - space::md));
     m_legendRest->show();
-    if (m_painted && !m_legendScheduled) {
-        m_legendScheduled = true;
-        QTimer::singleShot(0, this, &CalendarScreen::growLegend);
-    }
+    // While chips are still to show, their paints start the legend's next rows.
+    if (!chipsPending())
+        scheduleNextPart();
 }
 
 void CalendarScreen::growLegend()
@@ -375,11 +411,10 @@ bool CalendarScreen::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_content && event->type() == QEvent::Paint && !m_painted) {
         m_content->removeEventFilter(this);
         m_painted = true;
-        if (legendPending() && !m_legendScheduled) {
-            m_legendScheduled = true;
-            QTimer::singleShot(0, this, &CalendarScreen::growLegend);
-        }
+        scheduleNextPart();
     }
+    if (watched == m_chipBox && event->type() == QEvent::Paint)
+        scheduleNextPart();
     return RoutePage::eventFilter(watched, event);
 }
 
@@ -389,24 +424,25 @@ void CalendarScreen::renderGrid(const std::vector<CalendarSession>& sessions, QD
     const QHash<QDate, CalendarDay> days =
         dayMap(sessions, m_state.scope, grid.front().front(), grid.back().back());
     const QLocale locale = usLocale();
-    for (int index = 0; index < m_cells.size(); ++index) {
-        DayCellData data;
+    std::vector<DayCellData> cells(std::size_t(MonthGrid::kDays));
+    for (int index = 0; index < MonthGrid::kDays; ++index) {
+        DayCellData& data = cells[std::size_t(index)];
         data.date = grid[std::size_t(index / 7)][std::size_t(index % 7)];
         data.inMonth = data.date.month() == m_state.month.month();
         data.isToday = data.date == today;
         const auto found = days.constFind(data.date);
         if (found != days.cend()) {
             const CalendarDay& events = *found;
-            for (std::size_t i = 0; i < events.size() && i < std::size_t(DayCell::kMaxTiles); ++i) {
+            for (std::size_t i = 0; i < events.size() && i < std::size_t(MonthGrid::kMaxTiles); ++i) {
                 const CalendarSession& session = *events[i];
                 data.tiles.push_back({session.uuid, session.title,
                                       locale.toString(localStart(session).time(), QStringLiteral("h:mm AP")),
                                       tone(session.campaignUuid).rgba()});
             }
-            data.more = qMax(0, int(events.size()) - DayCell::kMaxTiles);
+            data.more = qMax(0, int(events.size()) - MonthGrid::kMaxTiles);
         }
-        m_cells[index]->setData(data);
     }
+    m_grid->setDays(cells);
 }
 
 void CalendarScreen::renderUpcoming(const std::vector<CalendarSession>& sessions,

@@ -22,9 +22,9 @@ namespace rurevuru {
 
 class AdminEmpty;
 class AppIconButton;
-class DayCell;
 class FilterChip;
 class LegendRow;
+class MonthGrid;
 class SectionCard;
 class TextLabel;
 
@@ -43,6 +43,10 @@ public:
     // more, come in the turns after its first paint, so many a turn.
     static constexpr int kLegendFirst = 12;
     static constexpr int kLegendPerTurn = 30;
+    // The campaigns' scope chips painted with the page; the rest hold their places and show
+    // in the turns after its first paint, so many a turn, before the legend's rows come.
+    static constexpr int kChipsFirst = 16;
+    static constexpr int kChipsPerTurn = 24;
 
     explicit CalendarScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
     ~CalendarScreen() override;
@@ -62,7 +66,7 @@ public:
     SectionCard* monthCard() const { return m_monthCard; }
     SectionCard* legendCard() const { return m_legendCard; }
     SectionCard* upcomingCard() const { return m_upcomingCard; }
-    const QList<DayCell*>& cells() const { return m_cells; }
+    MonthGrid* monthGrid() const { return m_grid; }
     FilterChip* allChip() const { return m_allChip; }
     FilterChip* personalChip() const { return m_personalChip; }
     QList<FilterChip*> campaignChips() const { return m_chips->rows(); }
@@ -74,6 +78,8 @@ public:
     bool sideBeside() const { return m_beside; }
     // Whether legend rows are still to be made in the coming turns.
     bool legendPending() const;
+    // Whether scope chips are still to show in the coming turns.
+    bool chipsPending() const;
 
 protected:
     void render() override;
@@ -82,12 +88,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildBody();
+    void buildBody(QBoxLayout* layout);
     QWidget* buildMonthCard();
     QWidget* buildSideColumn();
     void renderChips(const std::vector<Campaign>& campaigns);
     void renderLegend(const std::vector<Campaign>& campaigns);
     void growLegend();
+    void growChips();
+    // Schedules the next part of the page still to come: the chips first, then the legend.
+    void scheduleNextPart();
     void renderGrid(const std::vector<CalendarSession>& sessions, QDate today);
     void renderUpcoming(const std::vector<CalendarSession>& sessions, const std::vector<Campaign>& campaigns,
                         const Timestamp& now);
@@ -105,13 +114,17 @@ private:
     FilterChip* m_personalChip = nullptr;
     std::unique_ptr<KeyedRowList<Campaign, FilterChip>> m_chips;
     SectionCard* m_monthCard = nullptr;
-    QList<DayCell*> m_cells;
+    MonthGrid* m_grid = nullptr;
     SectionCard* m_legendCard = nullptr;
     std::unique_ptr<KeyedRowList<Campaign, LegendRow>> m_legend;
     // How many campaigns the legend shows so far; every one once it has caught up.
     std::size_t m_legendRows = kLegendFirst;
     QWidget* m_legendRest = nullptr;
     bool m_legendScheduled = false;
+    QWidget* m_chipBox = nullptr;
+    // How many campaign chips show so far; every one once they have caught up.
+    std::size_t m_chipsShown = kChipsFirst;
+    bool m_chipsScheduled = false;
     bool m_painted = false;
     QWidget* m_content = nullptr;
     TextLabel* m_legendHint = nullptr;

@@ -116,7 +116,9 @@ void FilterChip::paintEvent(QPaintEvent*)
     // Cutting the label shapes it: a page of many chips repaints them far more often than their
     // labels or widths change.
     if (m_shownWidth != textBox.width() || m_shown.isNull()) {
-        m_shown = QFontMetricsF(chipFont()).elidedText(text(), Qt::ElideRight, textBox.width());
+        // A label that fits, as most do, is shown whole without shaping it once more.
+        const bool fits = m_textWidth >= 0 && m_textWidth <= textBox.width();
+        m_shown = fits ? text() : QFontMetricsF(chipFont()).elidedText(text(), Qt::ElideRight, textBox.width());
         m_shownWidth = textBox.width();
     }
     painter.setFont(chipFont());

@@ -1,7 +1,7 @@
 #include "data/store/app_database.h"
 #include "features/calendar/calendar_screen.h"
-#include "features/calendar/day_cell.h"
 #include "features/calendar/event_form_dialog.h"
+#include "features/calendar/month_grid.h"
 #include "state/calendar_providers.h"
 #include "state/state_container.h"
 #include "support/scoped_time_zone.h"
@@ -46,13 +46,18 @@ protected:
 
     EventFormDialog* form() const { return find<EventFormDialog>(QStringLiteral("eventFormDialog")); }
 
-    DayCell* cellOf(CalendarScreen* page, QDate date) const
+    // A click on the "+" of the grid's day showing the date.
+    static bool clickAdd(CalendarScreen* page, QDate date)
     {
-        for (DayCell* cell : page->cells()) {
-            if (cell->data().date == date)
-                return cell;
+        MonthGrid* grid = page->monthGrid();
+        const QRect box = grid->controlRect({grid->dayOf(date), MonthGrid::kAddSlot});
+        if (box.isEmpty() || !grid->isVisible()) {
+            ADD_FAILURE() << "No day " << date.toString().toStdString();
+            return false;
         }
-        return nullptr;
+        QTest::mouseClick(grid, Qt::LeftButton, {}, box.center());
+        test::settleEvents();
+        return true;
     }
 
     std::vector<CalendarSession> stored()
@@ -94,7 +99,7 @@ TEST_F(EventFormTest, NewEventAndADaysPlusOpenTheFormOnTheirDate)
         CalendarScreen* page = open(c.location);
         ASSERT_NE(page, nullptr);
         if (c.cellDate)
-            ASSERT_TRUE(test::click(cellOf(page, *c.cellDate)->addButton()));
+            ASSERT_TRUE(clickAdd(page, *c.cellDate));
         else
             ASSERT_TRUE(click(QStringLiteral("newEventButton")));
         settle();
@@ -146,7 +151,7 @@ TEST_F(EventFormTest, ScheduleWritesALocalEventOfTheChosenCampaign)
     startSignedIn();
     const Campaign ash = db().createCampaign(QStringLiteral("Tomb of Ash"), QString());
     CalendarScreen* page = open();
-    ASSERT_TRUE(test::click(cellOf(page, QDate(2025, 12, 20))->addButton()));
+    ASSERT_TRUE(clickAdd(page, QDate(2025, 12, 20)));
     settle();
     ASSERT_TRUE(type(QStringLiteral("eventTitle"), QStringLiteral("  Session 4-The Lost Mine ")));
     ASSERT_TRUE(choose(QStringLiteral("eventVisibility"), QStringLiteral("Shared-Tomb of Ash party")));
@@ -168,7 +173,7 @@ TEST_F(EventFormTest, ScheduleWritesALocalEventOfTheChosenCampaign)
     EXPECT_EQ(event.startsAt.toIso(), QStringLiteral("2025-12-20T19:00:00.000"));
     ASSERT_TRUE(event.endsAt.has_value());
     EXPECT_EQ(event.endsAt->toIso(), QStringLiteral("2025-12-20T22:00:00.000"));
-    EXPECT_EQ(cellOf(page, QDate(2025, 12, 20))->data().tiles.size(), 1u);
+    EXPECT_EQ(page->monthGrid()->day(page->monthGrid()->dayOf(QDate(2025, 12, 20))).tiles.size(), 1u);
     EXPECT_EQ(currentPath(), QStringLiteral("/calendar"));
 }
 
