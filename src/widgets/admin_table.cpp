@@ -450,7 +450,10 @@ private:
             if (row.bottomBorder)
                 lines.append(y - 1);
         }
-        if (apply) {
+        // The grid paints only the lines between rows; the cells repaint themselves where they
+        // moved. Repainting the grid for a pass that moved no line repainted every row of the
+        // table each time anything above or below it was laid out again.
+        if (apply && lines != m_lines) {
             m_lines = lines;
             const_cast<AdminTableGrid*>(this)->update();
         }

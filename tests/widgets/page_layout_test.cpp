@@ -232,6 +232,52 @@ TEST_F(PageLayoutTest, AdminTableMeasuresAgainWhenACellOrTheRowsChange)
     EXPECT_GT(table->heightForWidth(400), before);
 }
 
+// Counts the paints one widget gets.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(PageLayoutTest, AdminTablePaintsItsLinesAgainOnlyWhenOneMoved)
+{
+    makeWindow(900, 600);
+    const auto row = [](const QString& text) {
+        return AdminTableRow{{new BodyCell(text), new QPushButton(QStringLiteral("Go"))}, true};
+    };
+    auto* table = new AdminTable({QStringLiteral("Note"), QStringLiteral("Action")},
+                                 {row(QStringLiteral("One")), row(QStringLiteral("Two"))},
+                                 {{1, AdminColumnWidth::intrinsic()}});
+    layout->addWidget(table);
+    layout->addStretch(1);
+    showWindow();
+    settle();
+    PaintCount grid(table->grid());
+
+    // Laid out again with nothing moved (the page around it growing): the rows stay as drawn.
+    QCoreApplication::postEvent(table->grid(), new QEvent(QEvent::LayoutRequest));
+    settle();
+    EXPECT_EQ(grid.paints, 0);
+
+    // A row more moves the lines below the old last row: they are drawn again.
+    const QList<AdminTableRow> rows = {{{table->cellAt(0, 0), table->cellAt(0, 1)}, true},
+                                       {{table->cellAt(1, 0), table->cellAt(1, 1)}, true},
+                                       row(QStringLiteral("Three"))};
+    table->setRows(rows);
+    settle();
+    EXPECT_GT(grid.paints, 0);
+    EXPECT_EQ(table->rowCount(), 3);
+}
+
 TEST_F(PageLayoutTest, CachedBoxLayoutForgetsOnChangeAndNeverSqueezesWhenAsked)
 {
     QWidget host;

@@ -46,6 +46,8 @@ namespace {
 const QString kPinType = QStringLiteral("campaign");
 // How many section cards each later turn makes.
 constexpr int kSectionsPerTurn = 4;
+// How many of the sessions' rows each later turn makes: a row is a dozen styled widgets.
+constexpr std::size_t kSessionRowsPerTurn = 4;
 
 // The NPC sheets this campaign links, through a member's sheet or one of its NPC cards; a
 // sheet linked both ways counts once.
@@ -258,14 +260,14 @@ bool CampaignDetailScreen::eventFilter(QObject* watched, QEvent* event)
     return RoutePage::eventFilter(watched, event);
 }
 
-bool CampaignDetailScreen::releaseSessions()
+bool CampaignDetailScreen::releaseSessions(std::size_t rows)
 {
     if (m_sessionsCard == nullptr)
         return false;
+    const bool waiting = m_sessionsCard->rowsWaiting();
     // From here on rows are made as their sessions come.
-    const bool held = m_sessionsCard->rowsHeld();
-    m_sessionsCard->releaseRows();
-    if (!held)
+    m_sessionsCard->releaseRows(rows);
+    if (!waiting)
         return false;
     // The rows joined the end of the window's focus chain; Tab takes them after the card's
     // header, in the order they stand, and the cards still to come follow them.
@@ -282,8 +284,8 @@ void CampaignDetailScreen::buildMore()
 {
     if (complete())
         return;
-    // The sessions' rows take a turn of their own; the cards come below them after.
-    if (releaseSessions()) {
+    // The sessions' rows take turns of their own, a few each; the cards come below them after.
+    if (releaseSessions(kSessionRowsPerTurn)) {
         QTimer::singleShot(0, this, &CampaignDetailScreen::buildMore);
         return;
     }
@@ -300,7 +302,7 @@ void CampaignDetailScreen::finishHub()
 {
     if (!m_list || complete())
         return;
-    releaseSessions();
+    releaseSessions(SessionsCard::kAllRows);
     while (buildNextSection()) {
     }
     closeColumn();

@@ -100,11 +100,11 @@ private:
     QWidget* sectionTrailing(const CampaignHubSection& section);
     // Makes the next section card at the end of the column; false once none is left.
     bool buildNextSection();
-    // Makes the sessions' rows if they wait, then the section cards, a few each turn, then the
-    // danger zone.
+    // Makes the sessions' rows if they wait, then the section cards, a few of either each
+    // turn, then the danger zone.
     void buildMore();
-    // Lets the sessions' rows be made; whether they had been waiting.
-    bool releaseSessions();
+    // Lets up to `rows` more of the sessions' rows be made; whether some had been waiting.
+    bool releaseSessions(std::size_t rows);
     void closeColumn();
     // Puts the focusable widgets made since the last call after those made before it.
     void chainFocus(QWidget* from);

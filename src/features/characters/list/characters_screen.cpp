@@ -86,6 +86,9 @@ CharactersScreen::CharactersScreen(StateContainer& container, PageRoute route, Q
                }})
 {
     setObjectName(QStringLiteral("CharactersScreen"));
+    // Made, styled, laid out and shown in the click's turn, the page took more than a frame:
+    // made out of sight, it shows a turn or two later while the page on screen stays.
+    openInSteps();
     // Built from the page down, each part a child of its place from the start: a part put
     // together apart and then moved in is re-styled widget by widget at every level it moves.
     auto* scroll = new QScrollArea;

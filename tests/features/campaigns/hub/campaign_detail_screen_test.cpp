@@ -21,6 +21,7 @@
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
 #include "widgets/admin_table.h"
+#include "widgets/admin_table_cells.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
 #include "widgets/pin_toggle_button.h"
@@ -238,59 +239,105 @@ TEST_F(CampaignDetailScreenTest, FocusReachingTheFirstScreenMakesTheRestAtOnce)
     EXPECT_EQ(page->findChildren<CampaignAccordion*>().size(), 23);
 }
 
+// How many rows the sessions table held when it was first painted.
+class FirstTablePaint : public QObject
+{
+public:
+    FirstTablePaint() { qApp->installEventFilter(this); }
+
+    int rows = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (rows < 0 && event->type() == QEvent::Paint) {
+            if (auto* table = qobject_cast<SessionsTable*>(watched))
+                rows = table->table()->rowCount();
+        }
+        return false;
+    }
+};
+
 TEST_F(CampaignDetailScreenTest, ManySessionsShowTheirRowsAfterTheFirstFrameAndTheCardsComeBelowThem)
 {
     startSignedIn();
     resizeWindow(1440, 900);
-    campaign = db().createCampaign(QStringLiteral("Hollow Crown"), QString(), QStringLiteral("{}"));
-    for (int i = 0; i < 5; ++i) {
-        db().createSession(campaign.uuid, std::nullopt, QString(),
-                           *Timestamp::parse(QStringLiteral("2025-0%1-01T18:00:00").arg(i + 1)),
-                           QStringLiteral("Session %1").arg(i + 1));
+    // A few sessions, and more than a turn's share of rows: the rest come in later turns.
+    for (const int count : {5, 11}) {
+        SCOPED_TRACE(count);
+        campaign = db().createCampaign(QStringLiteral("Hollow Crown %1").arg(count), QString(),
+                                       QStringLiteral("{}"));
+        for (int i = 0; i < count; ++i) {
+            db().createSession(campaign.uuid, std::nullopt, QString(),
+                               *Timestamp::parse(QStringLiteral("2025-%1-01T18:00:00").arg(i + 1, 2, 10, QLatin1Char('0'))),
+                               QStringLiteral("Session %1").arg(i + 1));
+        }
+        // The sessions are at hand when the hub opens, as the shell's pages have read them.
+        state().read(sessionsProvider);
+        settle();
+        bool rowsAtFirstPaint = true;
+        QRect sessionsAtFirstPaint;
+        FirstPaint first([&](QWidget* column) {
+            auto* card = column->findChild<SessionsCard*>();
+            rowsAtFirstPaint = card->findChild<SessionsTable*>() != nullptr;
+            sessionsAtFirstPaint = card->geometry();
+        });
+        FirstTablePaint firstTable;
+        go(QStringLiteral("/campaigns/") + campaign.uuid);
+        CampaignDetailScreen* page = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (auto* hub : window().findChildren<CampaignDetailScreen*>())
+                page = hub->uuid() == campaign.uuid ? hub : page;
+            return page != nullptr && page->isVisible() && page->complete();
+        }));
+        ASSERT_TRUE(first.painted);
+        // The first frame holds the card's frame alone; neither its rows nor "No sessions yet"
+        // nor a card below it, which the rows would push down.
+        EXPECT_FALSE(rowsAtFirstPaint);
+        EXPECT_EQ(first.cards, 0);
+        // The table showed with its first rows; a long list's last ones joined it after.
+        EXPECT_GT(firstTable.rows, 0);
+        if (count > 8) {
+            EXPECT_LT(firstTable.rows, count);
+        }
+        auto* card = page->findChild<SessionsCard*>();
+        EXPECT_FALSE(card->emptyState()->isVisible());
+        EXPECT_FALSE(card->rowsWaiting());
+        ASSERT_EQ(card->table()->table()->rowCount(), count);
+        EXPECT_TRUE(card->table()->isVisible());
+        // Latest first, top to bottom.
+        int lastTop = -1;
+        for (int row = 0; row < count; ++row) {
+            auto* title = qobject_cast<BodyCell*>(card->table()->table()->cellAt(row, 1));
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->label()->text(), QStringLiteral("Session %1").arg(count - row));
+            const int top = title->mapTo(card, QPoint(0, 0)).y();
+            EXPECT_GT(top, lastTop);
+            lastTop = top;
+        }
+        EXPECT_EQ(card->geometry().topLeft(), sessionsAtFirstPaint.topLeft());
+        EXPECT_EQ(page->findChildren<CampaignAccordion*>().size(), 23);
+        // Tab takes the calendar, the table, its rows top to bottom, then the first card.
+        QStringList order;
+        QWidget* afterRows = nullptr;
+        for (QWidget* next = card->findChild<QWidget*>(QStringLiteral("sessionsCalendar")); afterRows == nullptr;
+             next = next->nextInFocusChain()) {
+            if (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible())
+                continue;
+            if (order.size() == 2 + 2 * count)
+                afterRows = next;
+            else
+                order << (next->objectName().isEmpty() ? QString::fromLatin1(next->metaObject()->className())
+                                                       : next->objectName());
+        }
+        QStringList expected{QStringLiteral("sessionsCalendar"), QStringLiteral("rurevuru::AdminTable")};
+        for (int i = 0; i < count; ++i)
+            expected << QStringLiteral("starsPrompt") << QStringLiteral("sessionNotes");
+        EXPECT_EQ(order, expected);
+        EXPECT_EQ(afterRows, page->accordion(QStringLiteral("music"))->header());
+        go(QStringLiteral("/"));
+        settle();
     }
-    // The sessions are at hand when the hub opens, as the shell's pages have read them.
-    state().read(sessionsProvider);
-    settle();
-    bool rowsAtFirstPaint = true;
-    QRect sessionsAtFirstPaint;
-    FirstPaint first([&](QWidget* column) {
-        auto* card = column->findChild<SessionsCard*>();
-        rowsAtFirstPaint = card->findChild<SessionsTable*>() != nullptr;
-        sessionsAtFirstPaint = card->geometry();
-    });
-    go(QStringLiteral("/campaigns/") + campaign.uuid);
-    auto* page = get<CampaignDetailScreen>(QStringLiteral("CampaignDetailScreen"));
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return page->complete(); }));
-    ASSERT_TRUE(first.painted);
-    // The first frame holds the card's frame alone; neither its rows nor "No sessions yet"
-    // nor a card below it, which the rows would push down.
-    EXPECT_FALSE(rowsAtFirstPaint);
-    EXPECT_EQ(first.cards, 0);
-    auto* card = page->findChild<SessionsCard*>();
-    EXPECT_FALSE(card->emptyState()->isVisible());
-    EXPECT_EQ(card->table()->table()->rowCount(), 5);
-    EXPECT_TRUE(card->table()->isVisible());
-    EXPECT_EQ(card->geometry().topLeft(), sessionsAtFirstPaint.topLeft());
-    EXPECT_EQ(page->findChildren<CampaignAccordion*>().size(), 23);
-    // Tab takes the calendar, the table, its rows top to bottom, then the first card.
-    QStringList order;
-    QWidget* afterRows = nullptr;
-    for (QWidget* next = card->findChild<QWidget*>(QStringLiteral("sessionsCalendar")); afterRows == nullptr;
-         next = next->nextInFocusChain()) {
-        if (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible())
-            continue;
-        if (order.size() == 12)
-            afterRows = next;
-        else
-            order << (next->objectName().isEmpty() ? QString::fromLatin1(next->metaObject()->className())
-                                                   : next->objectName());
-    }
-    QStringList expected{QStringLiteral("sessionsCalendar"), QStringLiteral("rurevuru::AdminTable")};
-    for (int i = 0; i < 5; ++i)
-        expected << QStringLiteral("starsPrompt") << QStringLiteral("sessionNotes");
-    EXPECT_EQ(order, expected);
-    EXPECT_EQ(afterRows, page->accordion(QStringLiteral("music"))->header());
 }
 
 TEST_F(CampaignDetailScreenTest, OpenedFromAnotherBranchItIsMadeOutOfSightAndShowsAChangeMadeMeanwhile)

@@ -408,6 +408,40 @@ TEST_F(CharactersScreenTest, AManyRowListStarsPinsAndArchivesFarDownItsList)
               QStringLiteral("299 sheets you created. Favorites stay on top."));
 }
 
+TEST_F(CharactersScreenTest, OpenedFromAnotherBranchItIsMadeOutOfSightAndShowsAChangeMadeMeanwhile)
+{
+    startSignedIn();
+    for (int i = 0; i < 150; ++i)
+        create(QStringLiteral("Hero %1").arg(i, 3, 10, QLatin1Char('0')));
+    settle();
+    RoutePage* before = currentPage();
+    // From the dashboard, as the sidebar's link opens it: the page is made out of sight and
+    // the dashboard stays meanwhile.
+    state().read(routerProvider).go(QStringLiteral("/characters"));
+    auto* page = window().findChild<CharactersScreen*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(currentPage(), before);
+    // A character made while the page is on its way is on it once it shows.
+    const Character late = create(QStringLiteral("Zed Latecomer"));
+    ASSERT_TRUE(waitUntil([&] {
+        return page->isVisible() && !page->summarising() && !page->fillingRows() && rowCount(page) == 151;
+    }));
+    EXPECT_EQ(currentPage(), page);
+    EXPECT_EQ(page->rows().item(0).uuid, late.uuid);
+    EXPECT_TRUE(page->rowsView()->isVisible());
+    EXPECT_EQ(page->charactersCard()->descriptionLabel()->text(),
+              QStringLiteral("151 sheets you created. Favorites stay on top."));
+    // Tab goes from the header's buttons on into the list.
+    QWidget* newButton = page->findChild<QWidget*>(QStringLiteral("newCharacterButton"));
+    ASSERT_NE(newButton, nullptr);
+    bool listReached = false;
+    for (QWidget* next = newButton->nextInFocusChain(); next != newButton && page->isAncestorOf(next);
+         next = next->nextInFocusChain())
+        listReached = listReached || next == page->rowsView();
+    EXPECT_TRUE(listReached);
+}
+
 TEST_F(CharactersScreenTest, AListMadeAgainOverHeldListsShowsEveryRowWithoutWorkers)
 {
     startSignedIn();

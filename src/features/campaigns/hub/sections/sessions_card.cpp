@@ -125,11 +125,27 @@ SessionsTable* SessionsCard::table()
     return m_table;
 }
 
-void SessionsCard::releaseRows()
+bool SessionsCard::rowsWaiting() const
+{
+    return m_rowsHeld || (m_table != nullptr && m_table->partial());
+}
+
+bool SessionsCard::releaseRows(std::size_t count)
 {
     m_rowsLater = false;
-    if (m_rowsHeld)
+    if (m_rowsHeld) {
+        m_rowsHeld = false;
+        m_rowLimit = count;
         render();
+    } else if (m_table != nullptr && m_table->partial()) {
+        m_rowLimit = m_rowLimit > kAllRows - count ? kAllRows : m_rowLimit + count;
+        m_table->showMore(count);
+    }
+    if (rowsWaiting())
+        return true;
+    // Whole: later deliveries show every row.
+    m_rowLimit = kAllRows;
+    return false;
 }
 
 void SessionsCard::render()
@@ -178,7 +194,7 @@ void SessionsCard::renderSessions(const std::vector<CalendarSession>& all)
     if (m_sessions.empty() && m_table == nullptr)
         return;
     table()->setVisible(!m_sessions.empty());
-    m_table->setSessions(m_sessions, m_isOwner);
+    m_table->setSessions(m_sessions, m_isOwner, m_rowLimit);
 }
 
 void SessionsCard::renderStarsLine()

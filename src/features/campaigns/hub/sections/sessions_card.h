@@ -34,7 +34,13 @@ public:
 
     // Whether the rows are being left out for now.
     bool rowsHeld() const { return m_rowsHeld; }
-    void releaseRows();
+    // Whether some of the rows are still to be made (held, or shown only in part).
+    bool rowsWaiting() const;
+    // Shows up to `count` more rows, the first ones when they were held (all of them unless
+    // told); from then on the rows are made as the sessions come. Whether some still wait.
+    bool releaseRows(std::size_t count = kAllRows);
+
+    static constexpr std::size_t kAllRows = std::size_t(-1);
 
     // The text form of the document's role; the viewer owns the campaign when it is
     // "owner" in any letter case (a missing role means the owner).
@@ -69,6 +75,7 @@ private:
     bool m_isOwner = true;
     bool m_rowsLater = false;
     bool m_rowsHeld = false;
+    std::size_t m_rowLimit = kAllRows; // how many rows may be made for now
     WatchMember<StreamValue<std::vector<CalendarSession>>> m_watch;
     std::vector<CalendarSession> m_sessions;
     QLabel* m_starsLine;

@@ -4,7 +4,6 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "theme/type_role.h"
-#include "widgets/admin_table.h"
 #include "widgets/admin_table_cells.h"
 #include "widgets/app_button.h"
 #include "widgets/page_helpers.h"
@@ -86,7 +85,7 @@ QWidget* SessionsTable::starsCell(const CalendarSession& session, bool isOwner)
     return cell;
 }
 
-void SessionsTable::setSessions(const std::vector<CalendarSession>& sessions, bool isOwner)
+void SessionsTable::setSessions(const std::vector<CalendarSession>& sessions, bool isOwner, std::size_t limit)
 {
     QStringList shown = {isOwner ? QStringLiteral("owner") : QStringLiteral("player")};
     for (const CalendarSession& s : sessions) {
@@ -94,30 +93,53 @@ void SessionsTable::setSessions(const std::vector<CalendarSession>& sessions, bo
               << s.displaySummary() << s.location << QString::number(s.linkCount)
               << QString::number(s.starsWishesPrompted) << QString::number(s.starsWishesCount);
     }
-    if (shown == m_shown)
+    if (shown == m_shown) {
+        // The same sessions: only rows still left out may be asked for.
+        if (limit > std::size_t(m_rows.size()))
+            makeRows(limit);
         return;
-    m_shown = shown;
-    QList<AdminTableRow> rows;
-    for (std::size_t i = 0; i < sessions.size(); ++i) {
-        const CalendarSession& session = sessions[i];
-        BodyCell::Options muted;
-        muted.muted = true;
-        BodyCell::Options emphasized;
-        emphasized.emphasized = true;
-        const QString summary = session.displaySummary();
-        const QString location = session.location.trimmed();
-        BodyCell::Options locationStyle;
-        locationStyle.muted = location.isEmpty();
-        auto* notes = appButton(QStringLiteral("Notes"), {.size = ButtonSize::Small});
-        notes->setObjectName(QStringLiteral("sessionNotes"));
-        connect(notes, &QPushButton::clicked, this, [this, session] { m_onNotes(session); });
-        rows.append({{new BodyCell(whenFmt(session.startsAt), muted), new BodyCell(session.title, emphasized),
-                      new BodyCell(dash(summary), muted), new BodyCell(dash(location), locationStyle),
-                      starsCell(session, isOwner), new BodyCell(QString::number(session.linkCount)),
-                      new RowActions({notes})},
-                     i + 1 < sessions.size()});
     }
-    m_table->setRows(rows);
+    m_shown = shown;
+    m_sessions = sessions;
+    m_isOwner = isOwner;
+    m_rows.clear();
+    makeRows(limit);
+}
+
+bool SessionsTable::showMore(std::size_t count)
+{
+    makeRows(std::size_t(m_rows.size()) + count);
+    return partial();
+}
+
+void SessionsTable::makeRows(std::size_t limit)
+{
+    const std::size_t upTo = qMin(limit, m_sessions.size());
+    for (std::size_t i = std::size_t(m_rows.size()); i < upTo; ++i)
+        m_rows.append(makeRow(i));
+    // The rows made before are given again and stay as they are; only the new ones are placed.
+    m_table->setRows(m_rows);
+}
+
+AdminTableRow SessionsTable::makeRow(std::size_t index)
+{
+    const CalendarSession& session = m_sessions[index];
+    BodyCell::Options muted;
+    muted.muted = true;
+    BodyCell::Options emphasized;
+    emphasized.emphasized = true;
+    const QString summary = session.displaySummary();
+    const QString location = session.location.trimmed();
+    BodyCell::Options locationStyle;
+    locationStyle.muted = location.isEmpty();
+    auto* notes = appButton(QStringLiteral("Notes"), {.size = ButtonSize::Small});
+    notes->setObjectName(QStringLiteral("sessionNotes"));
+    connect(notes, &QPushButton::clicked, this, [this, session] { m_onNotes(session); });
+    return {{new BodyCell(whenFmt(session.startsAt), muted), new BodyCell(session.title, emphasized),
+             new BodyCell(dash(summary), muted), new BodyCell(dash(location), locationStyle),
+             starsCell(session, m_isOwner), new BodyCell(QString::number(session.linkCount)),
+             new RowActions({notes})},
+            index + 1 < m_sessions.size()};
 }
 
 } // namespace rurevuru
