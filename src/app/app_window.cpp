@@ -2,12 +2,14 @@
 
 #include "app/ico_file.h"
 
+#include <QBackingStore>
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 
@@ -131,6 +133,30 @@ QString setWindowIcon(QWidget* window, const QString& workingDir, const QString&
     if (!file.isEmpty())
         window->setWindowIcon(iconOfIcoFile(file));
     return file;
+}
+
+void prepareBackingStore(QWidget* window, int part, int parts)
+{
+    if (window->isVisible() || parts <= 0 || part < 0 || part >= parts)
+        return;
+    window->winId();
+    QBackingStore* store = window->backingStore();
+    if (store == nullptr)
+        return;
+    // The size the first paint asks for: the store is then kept as it is.
+    const QSize size = window->size();
+    if (store->size() != size)
+        store->resize(size);
+    const int top = size.height() * part / parts;
+    const QRect rows(0, top, size.width(), size.height() * (part + 1) / parts - top);
+    if (rows.isEmpty())
+        return;
+    store->beginPaint(rows);
+    if (QPaintDevice* device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.fillRect(rows, window->palette().color(QPalette::Window));
+    }
+    store->endPaint();
 }
 
 void showAndFocus(QWidget* window)

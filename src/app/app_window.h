@@ -39,6 +39,11 @@ QScreen* screenUnderPointer();
 void prepareWindow(QWidget* window);
 // Sets the icon from the first candidate; does nothing when none exists. Returns the file used.
 QString setWindowIcon(QWidget* window, const QString& workingDir, const QString& executableDir);
+// Makes the window's native window and backing store before it is shown, and fills the
+// backing store's rows of part `part` of `parts` (from the top), so that the first paint does
+// not meet all of its memory fresh (a page fault for every page of a full-window picture,
+// in one turn). The first paint still paints every pixel. Does nothing for a window shown.
+void prepareBackingStore(QWidget* window, int part, int parts);
 // Shows the window (restoring it first when minimised), raises it and gives it the focus.
 void showAndFocus(QWidget* window);
 

@@ -123,13 +123,20 @@ void RouterHost::applyOnce()
             m_shell = new AppShell(m_container, m_navigationShell, m_views);
             m_views->addWidget(m_shell);
             if (restored || signedIn) {
-                // Styled as it is made. The rows its sidebar fills in as it is styled are styled
-                // in the next turn, alone; the frame's other parts come in the turns after.
-                m_shell->ensurePolished();
+                // Styled in the next turn: made and styled together, the frame and its sidebar
+                // took a frame's time.
+                m_shellPolishPending = true;
                 m_firstPageAhead = true;
-                showNextTurn(2);
+                showNextTurn(1);
                 return;
             }
+        }
+        if (std::exchange(m_shellPolishPending, false)) {
+            // The rows the sidebar fills in as it is styled are styled in the next turn, alone;
+            // the frame's other parts come in the turns after.
+            m_shell->ensurePolished();
+            showNextTurn(2);
+            return;
         }
         // The frame's other parts come one a turn, each styled as it is made.
         if (m_firstPageAhead && m_shell->makeNextPart()) {
@@ -224,6 +231,7 @@ void RouterHost::dropViewsExcept(const QWidget* keep)
         m_shell = nullptr;
         m_navigationShell = nullptr;
         m_firstPageAhead = false;
+        m_shellPolishPending = false;
     }
     if (m_outside != nullptr && m_outside != keep) {
         drop(m_outside);

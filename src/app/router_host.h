@@ -78,6 +78,8 @@ private:
     int m_shellSteps = 0;
     // The shell was just made in steps: its first page is made ahead of its show.
     bool m_firstPageAhead = false;
+    // The shell made out of sight is styled in the turn after it is made.
+    bool m_shellPolishPending = false;
     // The shell's next step is on its way to a later turn.
     bool m_stepScheduled = false;
     std::unique_ptr<ControllerTimer> m_restoreTimer;

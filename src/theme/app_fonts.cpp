@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFutureWatcher>
 #include <QStringList>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 // The resources live in a static library, so they must be registered by hand; this has to
 // happen outside any namespace.
@@ -36,29 +39,95 @@ bool loadEmojiFont()
     return false;
 }
 
+struct Registered
+{
+    bool ok = false;
+    bool emoji = false;
+};
+
+// The font database's own calls are safe from any thread; this runs on a worker at start.
+Registered registerFiles()
+{
+    const QStringList files{
+        QStringLiteral(":/fonts/inter-latin-400-normal.ttf"),
+        QStringLiteral(":/fonts/inter-latin-500-normal.ttf"),
+        QStringLiteral(":/fonts/inter-latin-600-normal.ttf"),
+        QStringLiteral(":/fonts/inter-latin-700-normal.ttf"),
+        QStringLiteral(":/fonts/playfair-display-latin-700-normal.ttf"),
+        QStringLiteral(":/fonts/lucide.ttf"),
+        QStringLiteral(":/fonts/noto-sans-devanagari.ttf"),
+        QStringLiteral(":/fonts/noto-sans-devanagari-bold.ttf"),
+        QStringLiteral(":/fonts/noto-sans-thai.ttf"),
+        QStringLiteral(":/fonts/noto-sans-thai-bold.ttf"),
+        QStringLiteral(":/fonts/noto-sans-cjk-sc-ui-regular.otf"),
+        QStringLiteral(":/fonts/noto-sans-cjk-sc-ui-bold.otf"),
+    };
+    Registered registered;
+    registered.ok = true;
+    for (const QString& file : files)
+        registered.ok = QFontDatabase::addApplicationFont(file) >= 0 && registered.ok;
+    registered.emoji = loadEmojiFont();
+    return registered;
+}
+
+// Set by the interface thread alone: when the worker starts, or when the files are registered
+// without one.
+QFuture<Registered>& loading()
+{
+    static QFuture<Registered> future;
+    return future;
+}
+
 } // namespace
+
+void ensureAppFontResources()
+{
+    static const bool registered = [] {
+        initFontResources();
+        return true;
+    }();
+    (void)registered;
+}
+
+void startLoadingAppFonts()
+{
+    if (loading().isValid())
+        return;
+    ensureAppFontResources();
+    loading() = QtConcurrent::run(registerFiles);
+}
+
+void waitForAppFontsLoad()
+{
+    if (loading().isValid())
+        loading().waitForFinished();
+}
+
+void whenAppFontsRegistered(QObject* context, std::function<void()> done)
+{
+    startLoadingAppFonts();
+    if (loading().isFinished()) {
+        QTimer::singleShot(0, context, std::move(done));
+        return;
+    }
+    auto* watcher = new QFutureWatcher<Registered>(context);
+    QObject::connect(watcher, &QFutureWatcher<Registered>::finished, context,
+                     [watcher, done = std::move(done)] {
+                         watcher->deleteLater();
+                         done();
+                     });
+    watcher->setFuture(loading());
+}
 
 bool loadAppFonts()
 {
     static const bool loaded = [] {
-        initFontResources();
-        const QStringList files{
-            QStringLiteral(":/fonts/inter-latin-400-normal.ttf"),
-            QStringLiteral(":/fonts/inter-latin-500-normal.ttf"),
-            QStringLiteral(":/fonts/inter-latin-600-normal.ttf"),
-            QStringLiteral(":/fonts/inter-latin-700-normal.ttf"),
-            QStringLiteral(":/fonts/playfair-display-latin-700-normal.ttf"),
-            QStringLiteral(":/fonts/lucide.ttf"),
-            QStringLiteral(":/fonts/noto-sans-devanagari.ttf"),
-            QStringLiteral(":/fonts/noto-sans-devanagari-bold.ttf"),
-            QStringLiteral(":/fonts/noto-sans-thai.ttf"),
-            QStringLiteral(":/fonts/noto-sans-thai-bold.ttf"),
-            QStringLiteral(":/fonts/noto-sans-cjk-sc-ui-regular.otf"),
-            QStringLiteral(":/fonts/noto-sans-cjk-sc-ui-bold.otf"),
-        };
-        bool ok = true;
-        for (const QString& file : files)
-            ok = QFontDatabase::addApplicationFont(file) >= 0 && ok;
+        ensureAppFontResources();
+        // Without a load already on its way, the files are registered here: a worker would
+        // only be waited for.
+        if (!loading().isValid())
+            loading() = QtFuture::makeReadyFuture(registerFiles());
+        const Registered registered = loading().result();
         // Inter and Playfair Display cover Latin only. Hindi, Thai and Chinese, which the
         // language menu offers, take their glyphs from these before any system font, so
         // they read the same on a machine that has no font for those scripts. The Chinese
@@ -68,11 +137,12 @@ bool loadAppFonts()
                                  QStringLiteral("Noto Sans CJK SC")};
         // Names often carry emoji. The colour emoji face is a system font (too large to
         // vendor, installed by scripts/setup); without it an emoji shows as an empty box.
-        if (loadEmojiFont())
+        if (registered.emoji)
             otherScripts.append(kEmojiFamily);
+        // The substitution table is not guarded for threads: the interface thread sets it.
         for (const QString& family : {QStringLiteral("Inter"), QStringLiteral("Playfair Display")})
             QFont::insertSubstitutions(family, otherScripts);
-        return ok;
+        return registered.ok;
     }();
     return loaded;
 }

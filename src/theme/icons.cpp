@@ -21,7 +21,8 @@ constexpr int kToolkitIconGap = 4;
 const QHash<QString, char32_t>& codepointMap()
 {
     static const QHash<QString, char32_t> map = [] {
-        loadAppFonts();
+        // Only the name table, which the start reads while the typefaces are still loading.
+        ensureAppFontResources();
         QHash<QString, char32_t> result;
         QFile file(QStringLiteral(":/fonts/lucide-codepoints.json"));
         if (!file.open(QIODevice::ReadOnly))

@@ -43,9 +43,12 @@ QFont warmFont(int index)
     return appFont(11.2, 700, -0.2, kPlayfairFamily);
 }
 constexpr int kWarmFonts = 12;
-// The fonts, two steps each, then the icon font, then the icons asked for.
+// The sizes of the icon font that the navigation, rows, buttons and cards use.
+constexpr int kIconSizes[] = {14, 16, 18, 20, 28};
+constexpr int kIconSizeSteps = int(std::size(kIconSizes));
+// The fonts, two steps each, then the icon font a size a step, then the icons asked for.
 constexpr int kFontSteps = 2 * kWarmFonts;
-constexpr int kWarmSteps = kFontSteps + 2;
+constexpr int kWarmSteps = kFontSteps + kIconSizeSteps + 1;
 
 // Paints one step of the warm-up where a window's paint would. The raster engine keeps a
 // widget's glyphs apart from those drawn on an image (another glyph format), so glyphs
@@ -86,7 +89,7 @@ struct WarmState
     QList<IconId> icons;
 };
 
-// Step `index` of the warm-up: a font, the icon font, or the icons asked for.
+// Step `index` of the warm-up: a font, a size of the icon font, or the icons asked for.
 void warmStep(const WarmState& state, int index)
 {
     // Made for the step and gone with it: no widget outlives the turn, whatever ends first.
@@ -102,14 +105,12 @@ void warmStep(const WarmState& state, int index)
         });
         return;
     }
-    if (index == kFontSteps) {
-        // The icon font at the sizes the navigation, rows, buttons and cards use, with icons
-        // every signed-in frame shows.
-        canvas.paintStep([](QPainter& painter) {
-            for (const int size : {14, 16, 18, 20, 28}) {
-                for (const char* name : {"search", "chevron-right", "chevron-up", "pin", "star", "plus"})
-                    Icons::paint(painter, QRectF(0, 0, size, size), IconId(name), Qt::black, size);
-            }
+    if (index < kFontSteps + kIconSizeSteps) {
+        // The icon font with icons every signed-in frame shows, a size a step: the first also
+        // reads the font's face, and each size is a font of its own to set up.
+        canvas.paintStep([size = kIconSizes[index - kFontSteps]](QPainter& painter) {
+            for (const char* name : {"search", "chevron-right", "chevron-up", "pin", "star", "plus"})
+                Icons::paint(painter, QRectF(0, 0, size, size), IconId(name), Qt::black, size);
         });
         return;
     }

@@ -10,6 +10,7 @@
 #include "support/ui/screenshot.h"
 #include "ui/route_page.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -141,7 +142,13 @@ TEST_F(AppRootTest, StartupShowsTheSignInPageAndTheStoreOpensWithTheThemeMode)
     {
         AppStartup startup(*container, QDir::currentPath(), QStringLiteral("/nonexistent"));
         startup.start();
-        // The root is built before the window is shown.
+        // Made over a few turns, one at a time: the root is built before the window is shown.
+        QDeadlineTimer deadline(10000);
+        while (startup.root() == nullptr && !deadline.hasExpired()) {
+            EXPECT_FALSE(startup.window().isVisible());
+            QCoreApplication::processEvents();
+        }
+        ASSERT_NE(startup.root(), nullptr);
         EXPECT_FALSE(startup.window().isVisible());
         EXPECT_TRUE(container->contains(themeModeProvider));
         EXPECT_TRUE(container->contains(databaseProvider));
@@ -154,6 +161,23 @@ TEST_F(AppRootTest, StartupShowsTheSignInPageAndTheStoreOpensWithTheThemeMode)
         EXPECT_EQ(startup.root()->routerHost()->currentPage()->objectName(), QStringLiteral("LoginScreen"));
     }
     settle();
+}
+
+// The program may end in any turn of its start (a window closed at once): whatever step is
+// on its way is dropped with the window, and nothing of it runs later.
+TEST_F(AppRootTest, StartupEndedInAnyTurnLeavesNothingToRun)
+{
+    for (const int turns : {0, 1, 3, 6}) {
+        SCOPED_TRACE(turns);
+        auto startup =
+            std::make_unique<AppStartup>(*container, QDir::currentPath(), QStringLiteral("/nonexistent"));
+        startup->start();
+        for (int turn = 0; turn < turns; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(startup->root(), nullptr);
+        startup.reset();
+        settle();
+    }
 }
 
 TEST_F(AppRootTest, ThemeFollowsModeAndAccentWithTheTwoHundredMillisecondChange)

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QTest>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -55,6 +56,28 @@ TEST(AppFonts, HindiThaiAndChineseDrawWithTheVendoredFontsBehindTheInterfaceFami
             EXPECT_FALSE(missing) << c.text << " draws a missing-glyph box";
         }
     }
+}
+
+// At start the typefaces are registered on a worker: the call that waits for them comes in a
+// later turn, with every family in, and never for a receiver that has gone.
+TEST(AppFonts, RegisteredOnAWorkerTheyAreAllThereWhenTheCallComes)
+{
+    startLoadingAppFonts();
+    bool called = false;
+    QObject context;
+    whenAppFontsRegistered(&context, [&called] { called = true; });
+    bool gone = false;
+    {
+        QObject leaving;
+        whenAppFontsRegistered(&leaving, [&gone] { gone = true; });
+    }
+    EXPECT_FALSE(called) << "never inside the call";
+    ASSERT_TRUE(QTest::qWaitFor([&called] { return called; }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(gone);
+    for (const char* family : {"Inter", "Playfair Display", "lucide", "Noto Sans CJK SC"})
+        EXPECT_TRUE(QFontDatabase::hasFamily(QString::fromLatin1(family))) << family;
+    EXPECT_TRUE(loadAppFonts());
 }
 
 // Names carry emoji; they draw from the colour emoji face behind every interface family,

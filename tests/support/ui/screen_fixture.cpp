@@ -136,6 +136,8 @@ void ScreenFixture::startWindow()
     // The window fits the screen it starts on, and the offscreen screen is smaller than a
     // desktop's: every test starts at the program's start size instead.
     window().resize(kStartWindowSize);
+    // The root is made a few turns into the start, once the typefaces are registered.
+    ASSERT_TRUE(test::waitUntil([this] { return m_startup->root() != nullptr; }, 10000));
     settleEvents();
     AuthController& session = auth();
     ASSERT_TRUE(test::waitUntil([&session] { return !session.isRestoring(); }, 10000));
