@@ -12,10 +12,11 @@
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_reference_table
 
 #include "bench_container.h"
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
+#include "data/store/app_database.h"
 #include "features/reference/catalog_table_page.h"
 #include "features/reference/reference_screen.h"
+#include "page_opening.h"
 #include "screen_bench_main.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -23,7 +24,6 @@
 #include "theme/app_theme.h"
 #include "theme/theme_controller.h"
 #include "ui/list_row_view.h"
-#include "page_opening.h"
 #include "widgets/app_text_field.h"
 
 #include <QApplication>

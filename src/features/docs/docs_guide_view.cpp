@@ -65,8 +65,6 @@ DocsGuideView::DocsGuideView(StateContainer& container, std::function<void(const
       m_row(new QBoxLayout(QBoxLayout::TopToBottom, this))
 {
     setObjectName(QStringLiteral("docsGuideView"));
-    // Cards come below the screen one by one: growing repaints only what is new.
-    setAttribute(Qt::WA_StaticContents);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(space::xl);
 
@@ -93,7 +91,6 @@ DocsGuideView::DocsGuideView(StateContainer& container, std::function<void(const
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("docsGuideContent"));
-    content->setAttribute(Qt::WA_StaticContents);
     m_content = new QVBoxLayout(content);
     m_content->setContentsMargins(0, 0, 0, 0);
     m_content->setSpacing(space::xl);
@@ -165,6 +162,12 @@ bool DocsGuideView::event(QEvent* event)
     // a page made out of sight is laid out before it shows.
     if (event->type() == QEvent::ParentChange)
         applyWidth();
+    // Styled in a turn before its page shows (a page made out of sight), the first card
+    // shapes its texts then: the turn that shows the page only breaks them into lines.
+    if (event->type() == QEvent::Polish && !isVisible()) {
+        if (QWidget* first = m_cards.value(docsGuideSections().first().id))
+            first->heightForWidth(width());
+    }
     return QWidget::event(event);
 }
 

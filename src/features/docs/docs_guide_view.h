@@ -49,10 +49,10 @@ public:
                   std::optional<Leading> leading = std::nullopt, QWidget* parent = nullptr);
     ~DocsGuideView() override;
 
-    // The cards below the first screen come after the guide first paints, each in two turns:
-    // one makes and measures it, the next places it.
-    // The room kept for each card still to come: more than the tallest card at any width a
-    // window leaves the guide.
+    // The cards below the first screen come after the guide first paints, each in two turns
+    // (one makes and measures it, the next places it), in room kept for them: for each card
+    // still to come, more than a card takes at the widths a desktop window leaves the guide.
+    // Where the room runs out, a card makes the column taller.
     static constexpr int kRoomPerCard = 700;
 
     void setScrollArea(QScrollArea* scroll);

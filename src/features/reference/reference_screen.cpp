@@ -176,9 +176,9 @@ QWidget* ReferenceScreen::bodyFor(ReferenceMode mode)
         return m_table;
     case ReferenceMode::List:
         if (m_list == nullptr) {
-            m_list = addBody(new CatalogList(
-                [this](const QString& uuid, bool favored) { toggleFavorite(uuid, favored); },
-                m_bodies->parentWidget()));
+            m_list = addBody(
+                new CatalogList([this](const QString& uuid, bool favored) { toggleFavorite(uuid, favored); },
+                                m_bodies->parentWidget()));
         }
         return m_list;
     }
