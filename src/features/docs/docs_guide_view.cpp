@@ -65,6 +65,8 @@ DocsGuideView::DocsGuideView(StateContainer& container, std::function<void(const
       m_row(new QBoxLayout(QBoxLayout::TopToBottom, this))
 {
     setObjectName(QStringLiteral("docsGuideView"));
+    // Growing or giving up the room kept for its cards repaints only what changed.
+    setAttribute(Qt::WA_StaticContents);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(space::xl);
 
@@ -91,6 +93,7 @@ DocsGuideView::DocsGuideView(StateContainer& container, std::function<void(const
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("docsGuideContent"));
+    content->setAttribute(Qt::WA_StaticContents);
     m_content = new QVBoxLayout(content);
     m_content->setContentsMargins(0, 0, 0, 0);
     m_content->setSpacing(space::xl);

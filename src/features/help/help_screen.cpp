@@ -37,6 +37,9 @@ HelpScreen::HelpScreen(StateContainer& container, PageRoute route, QWidget* pare
 
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
+    // The guide below the screen changes its height as its cards come: what is on screen
+    // stays painted.
+    content->setAttribute(Qt::WA_StaticContents);
     // Put in before it is filled: a scroll area given a full widget measures and styles it
     // at once, which the page's first layout does again anyway.
     m_scroll->setWidget(content);
