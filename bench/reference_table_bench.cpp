@@ -5,14 +5,18 @@
 // "Keystroke" is one character typed into the table's filter (filter, sort and a page of
 // 50 drawn) and "KeystrokeBack" the one that brings every row back; "Star" is one
 // toggleCatalogFavorite as the row's star makes it with every update it causes. Each must stay
-// within a frame (16 ms). Run by hand:
+// within a frame (16 ms). "OpenCatalog" opens the catalog hub as the sidebar's click does, on
+// the account the real program is measured on: the CPU until the page has settled (the
+// benchmark's time), the longest single turn in it (turn_ms, median of the iterations, and
+// turn_max_ms; the bound is 6.5 ms here) and the click's own turn (click_ms). Run by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_reference_table
 
 #include "bench_container.h"
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
+#include "data/store/app_database.h"
 #include "features/reference/catalog_table_page.h"
 #include "features/reference/reference_screen.h"
+#include "page_opening.h"
 #include "screen_bench_main.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -155,8 +159,17 @@ void BM_Star(benchmark::State& state)
     state.counters["starred"] = double(scene.table->state().favorites().size());
 }
 
+void BM_OpenCatalog(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    bench::fillReferenceAccount(fakes.container.read(databaseProvider).get());
+    bench::PageOpening opening(fakes.container, {PageComponent::ReferenceScreen});
+    bench::timeOpenings(state, opening, QStringLiteral("/reference"));
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenCatalog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByColumn)->Unit(benchmark::kMillisecond);

@@ -21,10 +21,12 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace rurevuru {
@@ -63,6 +65,8 @@ DocsGuideView::DocsGuideView(StateContainer& container, std::function<void(const
       m_row(new QBoxLayout(QBoxLayout::TopToBottom, this))
 {
     setObjectName(QStringLiteral("docsGuideView"));
+    // Growing or giving up the room kept for its cards repaints only what changed.
+    setAttribute(Qt::WA_StaticContents);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(space::xl);
 
@@ -89,6 +93,7 @@ DocsGuideView::DocsGuideView(StateContainer& container, std::function<void(const
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("docsGuideContent"));
+    content->setAttribute(Qt::WA_StaticContents);
     m_content = new QVBoxLayout(content);
     m_content->setContentsMargins(0, 0, 0, 0);
     m_content->setSpacing(space::xl);
@@ -109,6 +114,15 @@ DocsGuideView::DocsGuideView(StateContainer& container, std::function<void(const
             m_lastFocusable = controls.back();
     }
     makeNextCard();
+    // Room for the cards still to come, given up as each comes: a card taking room the
+    // column already has lays out only itself, where one making the column taller would
+    // first be laid out in the room of the cards before it, squeezing and moving every card
+    // on screen before the page grows, and the whole screen would be painted again.
+    m_roomLeft = kRoomPerCard * int(docsGuideSections().size() - m_nextSection);
+    m_room = new QSpacerItem(0, m_roomLeft, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_content->addItem(m_room);
+    // Room left over when the last card came goes to this, not to the cards.
+    m_content->addStretch(1);
     content->installEventFilter(this);
     m_jumpTimer = container.read(sessionSeamsProvider).timers().periodic();
     applyWidth();
@@ -145,6 +159,21 @@ void DocsGuideView::showEvent(QShowEvent* event)
     applyWidth();
 }
 
+bool DocsGuideView::event(QEvent* event)
+{
+    // Put in its page, the guide takes the layout of its window before it is first laid out:
+    // a page made out of sight is laid out before it shows.
+    if (event->type() == QEvent::ParentChange)
+        applyWidth();
+    // Styled in a turn before its page shows (a page made out of sight), the first card
+    // shapes its texts then: the turn that shows the page only breaks them into lines.
+    if (event->type() == QEvent::Polish && !isVisible()) {
+        if (QWidget* first = m_cards.value(docsGuideSections().first().id))
+            first->heightForWidth(width());
+    }
+    return QWidget::event(event);
+}
+
 bool DocsGuideView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && watched == m_content->parentWidget()) {
@@ -175,7 +204,7 @@ void DocsGuideView::applyWidth()
 
 bool DocsGuideView::complete() const
 {
-    return m_nextSection >= docsGuideSections().size();
+    return m_nextSection >= docsGuideSections().size() && m_coming == nullptr;
 }
 
 void DocsGuideView::setScrollArea(QScrollArea* scroll)
@@ -196,13 +225,38 @@ void DocsGuideView::setScrollArea(QScrollArea* scroll)
 
 bool DocsGuideView::makeNextCard()
 {
+    if (m_coming == nullptr && !prepareNextCard())
+        return false;
+    placeComing();
+    return true;
+}
+
+// Made as a hidden child out of the layout, styled, and measured at the column's width,
+// which shapes its texts: most of a card's cost, in a turn of its own before it is placed.
+bool DocsGuideView::prepareNextCard()
+{
     const auto& sections = docsGuideSections();
     if (m_nextSection >= sections.size())
         return false;
     const DocsGuideSection& section = sections[m_nextSection++];
-    auto* card = new DocsGuideSectionCard(section, m_container, m_go);
-    m_content->addWidget(card);
+    QWidget* column = m_content->parentWidget();
+    auto* card = new DocsGuideSectionCard(section, m_container, m_go, column);
     m_cards.insert(section.id, card);
+    // Before the guide is laid out (its first card) the width is not known yet.
+    if (isVisible()) {
+        card->ensurePolished();
+        card->heightForWidth(column->width());
+    }
+    m_coming = card;
+    return true;
+}
+
+void DocsGuideView::placeComing()
+{
+    QWidget* card = std::exchange(m_coming, nullptr);
+    // Above the room kept for the cards still to come.
+    m_content->insertWidget(m_content->indexOf(m_room), card);
+    keepRoomFor(card);
     // A card made after the view joined its window joins the end of the window's focus
     // chain: Tab goes on to it from the last control of the guide made before.
     for (QWidget* next : tabStopsWithin(card)) {
@@ -212,16 +266,27 @@ bool DocsGuideView::makeNextCard()
     }
     if (isVisible())
         card->show();
-    return true;
+}
+
+void DocsGuideView::keepRoomFor(QWidget* card)
+{
+    if (m_room == nullptr)
+        return;
+    const int width = m_content->parentWidget()->width();
+    card->ensurePolished();
+    const int taken = card->heightForWidth(width) + m_content->spacing();
+    m_roomLeft = std::max(0, m_roomLeft - taken);
+    m_room->changeSize(0, m_roomLeft, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_content->invalidate();
 }
 
 void DocsGuideView::makeMore()
 {
-    for (int made = 0; made < kCardsPerTurn; ++made) {
-        if (!makeNextCard()) {
-            closeGuide();
-            return;
-        }
+    if (m_coming != nullptr)
+        placeComing();
+    else if (!prepareNextCard()) {
+        closeGuide();
+        return;
     }
     QTimer::singleShot(0, this, &DocsGuideView::makeMore);
 }
@@ -240,6 +305,10 @@ void DocsGuideView::closeGuide()
     if (m_closed)
         return;
     m_closed = true;
+    if (m_room != nullptr) {
+        m_room->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_content->invalidate();
+    }
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (m_scroll == nullptr)
         return;

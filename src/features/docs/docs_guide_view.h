@@ -13,6 +13,7 @@
 
 class QBoxLayout;
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace rurevuru {
@@ -48,8 +49,11 @@ public:
                   std::optional<Leading> leading = std::nullopt, QWidget* parent = nullptr);
     ~DocsGuideView() override;
 
-    // The cards below the first screen come a few a turn after the guide first paints.
-    static constexpr int kCardsPerTurn = 1;
+    // The cards below the first screen come after the guide first paints, each in two turns
+    // (one makes and measures it, the next places it), in room kept for them: for each card
+    // still to come, more than a card takes at the widths a desktop window leaves the guide.
+    // Where the room runs out, a card makes the column taller.
+    static constexpr int kRoomPerCard = 700;
 
     void setScrollArea(QScrollArea* scroll);
 
@@ -68,6 +72,7 @@ public:
     bool isSideBySide() const;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -75,17 +80,25 @@ private:
     void applyWidth();
     void stepJump();
     bool makeNextCard();
+    bool prepareNextCard();
+    void placeComing();
+    // Gives up the room the card takes of the room kept for the cards still to come.
+    void keepRoomFor(QWidget* card);
     void makeMore();
     void closeGuide();
 
     StateContainer& m_container;
     std::function<void(const QString&)> m_go;
     qsizetype m_nextSection = 0;
+    // The card made and measured, to be placed in the next turn.
+    QWidget* m_coming = nullptr;
     QPointer<QWidget> m_lastFocusable;
     bool m_closed = false;
     QBoxLayout* m_row;
     QWidget* m_tocCard;
     QVBoxLayout* m_content;
+    QSpacerItem* m_room = nullptr;
+    int m_roomLeft = 0;
     QList<std::pair<QString, TocLink*>> m_links;
     QHash<QString, QPointer<QWidget>> m_cards;
     QString m_active;

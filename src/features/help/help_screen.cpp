@@ -25,6 +25,8 @@ HelpScreen::HelpScreen(StateContainer& container, PageRoute route, QWidget* pare
     : RoutePage(container, std::move(route), parent), m_scroll(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("HelpScreen"));
+    // Made, styled and laid out in one turn, the page takes more than a frame.
+    openInSteps();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
@@ -35,6 +37,12 @@ HelpScreen::HelpScreen(StateContainer& container, PageRoute route, QWidget* pare
 
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
+    // The guide below the screen changes its height as its cards come: what is on screen
+    // stays painted.
+    content->setAttribute(Qt::WA_StaticContents);
+    // Put in before it is filled: a scroll area given a full widget measures and styles it
+    // at once, which the page's first layout does again anyway.
+    m_scroll->setWidget(content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(0);
@@ -54,7 +62,6 @@ HelpScreen::HelpScreen(StateContainer& container, PageRoute route, QWidget* pare
             {QStringLiteral("feedback"), QStringLiteral("Feedback"), IconId("message-square")}, m_card});
     column->addWidget(m_guide);
     column->addStretch(1);
-    m_scroll->setWidget(content);
     m_guide->setScrollArea(m_scroll);
 }
 

@@ -57,7 +57,18 @@ ReferenceScreen::ReferenceScreen(StateContainer& container, PageRoute route, QWi
     setObjectName(QStringLiteral("ReferenceScreen"));
     // Made, styled and laid out in one turn, the page takes more than a frame.
     openInSteps();
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("referenceScroll"));
+    usePageScrollBars(m_scroll);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    // Put in before it is filled: a scroll area given a full widget measures and styles it
+    // at once, which the page's first layout does again anyway.
     auto* content = new QWidget;
+    m_scroll->setWidget(content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(space::xxl);
@@ -65,15 +76,6 @@ ReferenceScreen::ReferenceScreen(StateContainer& container, PageRoute route, QWi
     column->addWidget(m_headers);
     m_view = new AsyncStateView(buildBodies());
     column->addWidget(m_view, 1);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("referenceScroll"));
-    usePageScrollBars(m_scroll);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidget(content);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
 
     m_favorites.follow(this->container(), catalogFavoritesProvider, this, [this] { requestRender(); });
     this->container().watch(catalogTypeCountsProvider, this, [this] { requestRender(); });
@@ -145,7 +147,9 @@ QWidget* ReferenceScreen::buildBodies()
 }
 
 // Each mode's body is made the first time its mode shows: the catalog hub alone holds a
-// hundred links, and a table or list the user may never open cost as much again. The stack
+// hundred links, and a table or list the user may never open cost as much again. A body is
+// made in its place in the page: made apart and put in, every widget of it would be styled
+// again for the page it joins. The stack
 // is as tall as its tallest body, the hub's frame: the other modes are made beside it so
 // that they keep the page's height.
 QWidget* ReferenceScreen::bodyFor(ReferenceMode mode)
@@ -155,15 +159,15 @@ QWidget* ReferenceScreen::bodyFor(ReferenceMode mode)
     switch (mode) {
     case ReferenceMode::Hub:
         if (m_hub == nullptr)
-            m_hub = addBody(new CatalogHub([this] { homebrew(); }));
+            m_hub = addBody(new CatalogHub([this] { homebrew(); }, m_bodies->parentWidget()));
         return m_hub;
     case ReferenceMode::FavoritesHub:
         if (m_favoritesHub == nullptr)
-            m_favoritesHub = addBody(new FavoritesHub);
+            m_favoritesHub = addBody(new FavoritesHub(m_bodies->parentWidget()));
         return m_favoritesHub;
     case ReferenceMode::Table:
         if (m_table == nullptr) {
-            auto* table = new CatalogTablePage;
+            auto* table = new CatalogTablePage(m_bodies->parentWidget());
             table->setOnToggleFavorite(
                 [this](const QString& uuid, bool favored) { return toggleFavorite(uuid, favored); });
             table->setOnAdd([this] { homebrew(m_address.kind.value_or(QString())); });
@@ -172,8 +176,9 @@ QWidget* ReferenceScreen::bodyFor(ReferenceMode mode)
         return m_table;
     case ReferenceMode::List:
         if (m_list == nullptr) {
-            m_list = addBody(new CatalogList(
-                [this](const QString& uuid, bool favored) { toggleFavorite(uuid, favored); }));
+            m_list = addBody(
+                new CatalogList([this](const QString& uuid, bool favored) { toggleFavorite(uuid, favored); },
+                                m_bodies->parentWidget()));
         }
         return m_list;
     }

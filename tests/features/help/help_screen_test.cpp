@@ -234,10 +234,15 @@ public:
     QRect firstCard;
     QRect feedback;
     int viewportWidth = 0;
+    // How often the cards shown at the first paint moved or changed size after it.
+    int movesAfter = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (painted && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            (watched == m_shown.value(0) || watched == m_shown.value(1)))
+            ++movesAfter;
         if (painted || event->type() != QEvent::Paint ||
             watched->objectName() != QStringLiteral("docsGuideContent"))
             return false;
@@ -246,16 +251,23 @@ protected:
         const QList<DocsGuideSectionCard*> made =
             column->findChildren<DocsGuideSectionCard*>(Qt::FindDirectChildrenOnly);
         cards = int(made.size());
-        if (!made.isEmpty())
+        if (!made.isEmpty()) {
             firstCard = made.first()->geometry();
-        if (auto* card = column->findChild<FeedbackCard*>())
+            m_shown << made.first();
+        }
+        if (auto* card = column->findChild<FeedbackCard*>()) {
             feedback = card->geometry();
+            m_shown << card;
+        }
         for (QWidget* up = column; up != nullptr && viewportWidth == 0; up = up->parentWidget()) {
             if (auto* scroll = qobject_cast<QScrollArea*>(up))
                 viewportWidth = scroll->viewport()->width();
         }
         return false;
     }
+
+private:
+    QList<QPointer<QObject>> m_shown;
 };
 
 TEST_F(HelpPage, TheGuidesCardsBelowTheFirstComeAfterItsFirstPaintInTabOrder)
@@ -277,6 +289,8 @@ TEST_F(HelpPage, TheGuidesCardsBelowTheFirstComeAfterItsFirstPaintInTabOrder)
     ASSERT_EQ(cards.size(), 14);
     EXPECT_EQ(cards.first()->geometry(), first.firstCard);
     EXPECT_EQ(card()->geometry(), first.feedback);
+    // Not even for a moment: each card came in room kept for it.
+    EXPECT_EQ(first.movesAfter, 0);
     EXPECT_EQ(help()->scrollArea()->viewport()->width(), first.viewportWidth);
     // Tab goes from the feedback card through the sections top to bottom.
     QList<QWidget*> order;
