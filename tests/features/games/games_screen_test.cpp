@@ -85,10 +85,8 @@ TEST_F(GamesScreenTest, HubCardDescriptionsReadWholeWithBothRailsOpen)
         int most = 0;
         for (GamesGrid* grid : get<GamesHubScreen>(QStringLiteral("GamesHubScreen"))->grids()) {
             most = std::max(most, grid->columnsAt(grid->width()));
-            for (GameHubCard* card : grid->cards()) {
-                EXPECT_FALSE(card->descriptionLabel()->isCut()) << card->info().id.toStdString();
-                EXPECT_FALSE(card->titleLabel()->isCut()) << card->info().id.toStdString();
-            }
+            for (GameHubCard* card : grid->cards())
+                EXPECT_FALSE(card->cutsText()) << card->info().id.toStdString();
         }
         if (c.width >= 1024) {
             EXPECT_GE(most, 2) << "a wide page keeps its cards side by side";
