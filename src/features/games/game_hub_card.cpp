@@ -9,16 +9,20 @@
 #include "ui/app_navigation.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace rurevuru {
 
@@ -32,6 +36,8 @@ constexpr int kDescriptionLines = 2;
 
 constexpr TypeRole kTitleRole = TypeRole::Strong;
 constexpr TypeRole kDescriptionRole = TypeRole::Caption;
+// Wide enough for any title on one line.
+constexpr int kWholeLine = 1 << 20;
 
 int textWidthAt(int width)
 {
@@ -53,32 +59,97 @@ int blockHeight(const QFont& font, TypeRole role, qsizetype lines)
     return int(std::ceil(qreal(lines - 1) * box + std::max(box, QFontMetricsF(font).height())));
 }
 
-QList<QString> descriptionLines(const GameInfo& info, const QFont& font, int width)
+// A text broken into lines at a width as a wrapping text label breaks it, its glyphs shaped
+// once: the grid asks whether the description reads whole and how tall it is at a few widths,
+// and the card paints the lines at the one it gets, drawing the glyphs shaped for the break.
+// Kept across cards (a hub made again finds its texts laid out), bounded and emptied whole.
+struct LaidOutText
 {
-    return breakTextLines(info.description, font, std::max(1, width), kDescriptionLines);
+    std::shared_ptr<QTextLayout> layout;
+    int lines = 0;
+};
+
+struct LaidOutKey
+{
+    QString text;
+    QFont font;
+    int width = 0;
+
+    bool operator==(const LaidOutKey& other) const
+    {
+        return width == other.width && text == other.text && font == other.font;
+    }
+};
+
+size_t qHash(const LaidOutKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.width);
 }
 
-// The lines the description takes at a width, at most two: counted from its whole break,
-// which the grid asks for at the same widths to know whether it reads whole, so that each
-// width shapes the text once.
-qsizetype descriptionLineCount(const GameInfo& info, const QFont& font, int width)
+constexpr qsizetype kKeptLayouts = 512;
+
+LaidOutText laidOut(const QString& text, const QFont& font, int width)
 {
-    const qsizetype lines = breakTextLines(info.description, font, std::max(1, width)).size();
-    return std::clamp<qsizetype>(lines, 1, kDescriptionLines);
+    static QHash<LaidOutKey, LaidOutText> kept;
+    LaidOutKey key{text, font, width};
+    const auto found = kept.constFind(key);
+    if (found != kept.cend())
+        return *found;
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    while (true) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+    }
+    layout->endLayout();
+    LaidOutText made{layout, std::max(1, layout->lineCount())};
+    if (kept.size() >= kKeptLayouts)
+        kept.clear();
+    kept.insert(std::move(key), made);
+    return made;
 }
 
-// Draws lines from the top of a box as a text label does: a first line's box shorter than the
-// font pushes the glyphs down, so that no accent or descender is cut.
-void drawLines(QPainter& painter, const QPoint& origin, const QFont& font, TypeRole role,
-               const QList<QString>& lines)
+qreal firstBaseline(const QFontMetricsF& metrics, qreal box)
+{
+    const qreal lead = std::max<qreal>(0, (metrics.height() - box) / 2);
+    return lead + (box - metrics.height()) / 2 + metrics.ascent();
+}
+
+// Draws a laid-out line with its top-left corner's baseline where a text label puts it.
+void drawLine(QPainter& painter, const QTextLine& line, const QPointF& baseline)
+{
+    const QPointF offset(baseline.x() - line.x(), baseline.y() - line.y() - line.ascent());
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    for (const QGlyphRun& run : runs)
+        painter.drawGlyphRun(offset, run);
+}
+
+// Paints up to maxLines lines of a laid-out text from the top of a box as a text label does:
+// a first line's box shorter than the font pushes the glyphs down, so that no accent or
+// descender is cut, and the last line kept carries the rest of the text cut with an ellipsis.
+void paintLines(QPainter& painter, const QPoint& origin, const QFont& font, TypeRole role,
+                const LaidOutText& text, int maxLines, int width)
 {
     const QFontMetricsF metrics(font);
     const qreal box = lineBox(font, role);
-    const qreal lead = std::max<qreal>(0, (metrics.height() - box) / 2);
+    const qreal first = firstBaseline(metrics, box);
+    const int shown = std::min(maxLines, text.layout->lineCount());
     painter.setFont(font);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const qreal baseline = lead + qreal(i) * box + (box - metrics.height()) / 2 + metrics.ascent();
-        painter.drawText(QPointF(origin.x(), origin.y() + baseline), lines[i]);
+    for (int i = 0; i < shown; ++i) {
+        const QPointF baseline(origin.x(), origin.y() + first + i * box);
+        const QTextLine line = text.layout->lineAt(i);
+        if (i == maxLines - 1 && text.layout->lineCount() > maxLines) {
+            QString rest = text.layout->text().mid(line.textStart());
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            painter.drawText(baseline, metrics.elidedText(rest, Qt::ElideRight, width));
+        } else {
+            drawLine(painter, line, baseline);
+        }
     }
 }
 
@@ -137,7 +208,7 @@ GameHubCard::GameHubCard(const GameInfo& info, QWidget* parent)
 
 bool GameHubCard::readsWholeAt(int width) const
 {
-    return breakTextLines(m_info.description, m_descriptionFont, textWidthAt(width)).size() <= kDescriptionLines;
+    return laidOut(m_info.description, m_descriptionFont, textWidthAt(width)).lines <= kDescriptionLines;
 }
 
 bool GameHubCard::cutsText() const
@@ -154,7 +225,7 @@ int GameHubCard::heightForWidth(int width) const
 {
     const int text = blockHeight(m_titleFont, kTitleRole, 1) + space::xxs +
                      blockHeight(m_descriptionFont, kDescriptionRole,
-                                 descriptionLineCount(m_info, m_descriptionFont, textWidthAt(width)));
+                                 std::min(kDescriptionLines, laidOut(m_info.description, m_descriptionFont, textWidthAt(width)).lines));
     return 2 * kPadding + std::max(kIconBox, text);
 }
 
@@ -173,7 +244,7 @@ QRect GameHubCard::titleRect() const
     const int textWidth = textWidthAt(width());
     const int titleHeight = blockHeight(m_titleFont, kTitleRole, 1);
     const int descriptionHeight = blockHeight(m_descriptionFont, kDescriptionRole,
-                                              descriptionLineCount(m_info, m_descriptionFont, textWidth));
+                                              std::min(kDescriptionLines, laidOut(m_info.description, m_descriptionFont, textWidth).lines));
     const int textTop = (height() - titleHeight - space::xxs - descriptionHeight) / 2;
     return {kPadding + kIconBox + kGap, textTop, textWidth, titleHeight};
 }
@@ -183,7 +254,7 @@ QRect GameHubCard::descriptionRect() const
     const QRect title = titleRect();
     return {title.x(), title.bottom() + 1 + space::xxs, title.width(),
             blockHeight(m_descriptionFont, kDescriptionRole,
-                        descriptionLineCount(m_info, m_descriptionFont, title.width()))};
+                        std::min(kDescriptionLines, laidOut(m_info.description, m_descriptionFont, title.width()).lines))};
 }
 
 void GameHubCard::resizeEvent(QResizeEvent* event)
@@ -213,12 +284,19 @@ void GameHubCard::paintTexts(QPainter& painter, const AppTokens& tokens)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRect title = titleRect();
     painter.setPen(tokens.foreground);
-    const QString titleLine =
-        QFontMetricsF(m_titleFont).elidedText(m_info.title, Qt::ElideRight, qreal(title.width()));
-    drawLines(painter, title.topLeft(), m_titleFont, kTitleRole, {titleLine});
+    if (titleIsCut()) {
+        const QFontMetricsF metrics(m_titleFont);
+        painter.setFont(m_titleFont);
+        painter.drawText(QPointF(title.x(), title.y() + firstBaseline(metrics, lineBox(m_titleFont, kTitleRole))),
+                         metrics.elidedText(m_info.title, Qt::ElideRight, qreal(title.width())));
+    } else {
+        // A title that fits is one line at every width it fits in.
+        paintLines(painter, title.topLeft(), m_titleFont, kTitleRole, laidOut(m_info.title, m_titleFont, kWholeLine),
+                   1, title.width());
+    }
     painter.setPen(tokens.mutedForeground);
-    drawLines(painter, descriptionRect().topLeft(), m_descriptionFont, kDescriptionRole,
-              descriptionLines(m_info, m_descriptionFont, title.width()));
+    paintLines(painter, descriptionRect().topLeft(), m_descriptionFont, kDescriptionRole,
+               laidOut(m_info.description, m_descriptionFont, title.width()), kDescriptionLines, title.width());
     painter.restore();
 }
 
