@@ -96,6 +96,8 @@ LaidOutText laidOut(const QString& text, const QFont& font, int width)
     if (found != kept.cend())
         return *found;
     auto layout = std::make_shared<QTextLayout>(text, font);
+    // The glyphs stay with the lines, for painting.
+    layout->setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
