@@ -39,10 +39,6 @@ constexpr TypeRole kDescriptionRole = TypeRole::Caption;
 // Wide enough for any title on one line.
 constexpr int kWholeLine = 1 << 20;
 
-int textWidthAt(int width)
-{
-    return std::max(1, width - 2 * kPadding - GameHubCard::kIconBox - kChevron - 2 * kGap);
-}
 
 // A line's box in a role: its size times its line height.
 qreal lineBox(const QFont& font, TypeRole role)
@@ -208,6 +204,11 @@ GameHubCard::GameHubCard(const GameInfo& info, QWidget* parent)
             [this] { goTo(this, QStringLiteral("/games/") + m_info.id); });
 }
 
+int GameHubCard::textWidthAt(int width)
+{
+    return std::max(1, width - 2 * kPadding - kIconBox - kChevron - 2 * kGap);
+}
+
 bool GameHubCard::readsWholeAt(int width) const
 {
     return laidOut(m_info.description, m_descriptionFont, textWidthAt(width)).lines <= kDescriptionLines;
@@ -262,6 +263,8 @@ QRect GameHubCard::descriptionRect() const
 void GameHubCard::resizeEvent(QResizeEvent* event)
 {
     QAbstractButton::resizeEvent(event);
+    // The title is laid out in the layout's turn rather than in the first paint's.
+    laidOut(m_info.title, m_titleFont, kWholeLine);
     update();
 }
 

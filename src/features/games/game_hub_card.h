@@ -23,6 +23,8 @@ public:
     explicit GameHubCard(const GameInfo& info, QWidget* parent = nullptr);
 
     const GameInfo& info() const { return m_info; }
+    // The width the title and the description take on a card this wide.
+    static int textWidthAt(int width);
     // Whether the description reads whole in its two lines on a card this wide.
     bool readsWholeAt(int width) const;
     // Whether the title or the description is cut with an ellipsis at the card's width.
