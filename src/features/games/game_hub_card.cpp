@@ -224,11 +224,21 @@ bool GameHubCard::titleIsCut() const
     return oneLineAdvance(m_info.title, m_titleFont) > textWidthAt(width());
 }
 
+// The grid asks for the cards' heights at widths it never shows (its size hints), and laying
+// a text out at a width shapes it again. A description longer on one line than the width takes
+// two lines or more, which is all a card's height needs to know; only a shorter one is laid out.
+int GameHubCard::descriptionLinesAt(int textWidth) const
+{
+    const qreal oneLine = laidOut(m_info.description, m_descriptionFont, kWholeLine).layout->lineAt(0).naturalTextWidth();
+    if (oneLine > textWidth + 1)
+        return kDescriptionLines;
+    return std::min(kDescriptionLines, laidOut(m_info.description, m_descriptionFont, textWidth).lines);
+}
+
 int GameHubCard::heightForWidth(int width) const
 {
     const int text = blockHeight(m_titleFont, kTitleRole, 1) + space::xxs +
-                     blockHeight(m_descriptionFont, kDescriptionRole,
-                                 std::min(kDescriptionLines, laidOut(m_info.description, m_descriptionFont, textWidthAt(width)).lines));
+                     blockHeight(m_descriptionFont, kDescriptionRole, descriptionLinesAt(textWidthAt(width)));
     return 2 * kPadding + std::max(kIconBox, text);
 }
 
@@ -263,8 +273,9 @@ QRect GameHubCard::descriptionRect() const
 void GameHubCard::resizeEvent(QResizeEvent* event)
 {
     QAbstractButton::resizeEvent(event);
-    // The title is laid out in the layout's turn rather than in the first paint's.
+    // The texts are laid out in the layout's turn rather than in the first paint's.
     laidOut(m_info.title, m_titleFont, kWholeLine);
+    laidOut(m_info.description, m_descriptionFont, textWidthAt(width()));
     update();
 }
 

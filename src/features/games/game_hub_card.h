@@ -47,6 +47,8 @@ private:
     // Where the title and the description stand at the card's size.
     QRect titleRect() const;
     QRect descriptionRect() const;
+    // The lines the description takes at a text width, at most two.
+    int descriptionLinesAt(int textWidth) const;
     bool titleIsCut() const;
     void paintTexts(QPainter& painter, const AppTokens& tokens);
 
