@@ -3,7 +3,6 @@
 #include "theme/focus_ring.h"
 #include "theme/icons.h"
 #include "theme/spacing.h"
-#include "theme/text_lines.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "ui/app_navigation.h"
@@ -36,9 +35,8 @@ constexpr int kDescriptionLines = 2;
 
 constexpr TypeRole kTitleRole = TypeRole::Strong;
 constexpr TypeRole kDescriptionRole = TypeRole::Caption;
-// Wide enough for any title on one line.
+// Wide enough for any of a card's texts on one line.
 constexpr int kWholeLine = 1 << 20;
-
 
 // A line's box in a role: its size times its line height.
 qreal lineBox(const QFont& font, TypeRole role)
@@ -221,7 +219,8 @@ bool GameHubCard::cutsText() const
 
 bool GameHubCard::titleIsCut() const
 {
-    return oneLineAdvance(m_info.title, m_titleFont) > textWidthAt(width());
+    return laidOut(m_info.title, m_titleFont, kWholeLine).layout->lineAt(0).naturalTextWidth() >
+           textWidthAt(width());
 }
 
 // The grid asks for the cards' heights at widths it never shows (its size hints), and laying
@@ -229,7 +228,8 @@ bool GameHubCard::titleIsCut() const
 // two lines or more, which is all a card's height needs to know; only a shorter one is laid out.
 int GameHubCard::descriptionLinesAt(int textWidth) const
 {
-    const qreal oneLine = laidOut(m_info.description, m_descriptionFont, kWholeLine).layout->lineAt(0).naturalTextWidth();
+    const qreal oneLine =
+        laidOut(m_info.description, m_descriptionFont, kWholeLine).layout->lineAt(0).naturalTextWidth();
     if (oneLine > textWidth + 1)
         return kDescriptionLines;
     return std::min(kDescriptionLines, laidOut(m_info.description, m_descriptionFont, textWidth).lines);
@@ -256,8 +256,9 @@ QRect GameHubCard::titleRect() const
 {
     const int textWidth = textWidthAt(width());
     const int titleHeight = blockHeight(m_titleFont, kTitleRole, 1);
-    const int descriptionHeight = blockHeight(m_descriptionFont, kDescriptionRole,
-                                              std::min(kDescriptionLines, laidOut(m_info.description, m_descriptionFont, textWidth).lines));
+    const int descriptionHeight = blockHeight(
+        m_descriptionFont, kDescriptionRole,
+        std::min(kDescriptionLines, laidOut(m_info.description, m_descriptionFont, textWidth).lines));
     const int textTop = (height() - titleHeight - space::xxs - descriptionHeight) / 2;
     return {kPadding + kIconBox + kGap, textTop, textWidth, titleHeight};
 }
@@ -267,7 +268,8 @@ QRect GameHubCard::descriptionRect() const
     const QRect title = titleRect();
     return {title.x(), title.bottom() + 1 + space::xxs, title.width(),
             blockHeight(m_descriptionFont, kDescriptionRole,
-                        std::min(kDescriptionLines, laidOut(m_info.description, m_descriptionFont, title.width()).lines))};
+                        std::min(kDescriptionLines,
+                                 laidOut(m_info.description, m_descriptionFont, title.width()).lines))};
 }
 
 void GameHubCard::resizeEvent(QResizeEvent* event)
@@ -303,16 +305,18 @@ void GameHubCard::paintTexts(QPainter& painter, const AppTokens& tokens)
     if (titleIsCut()) {
         const QFontMetricsF metrics(m_titleFont);
         painter.setFont(m_titleFont);
-        painter.drawText(QPointF(title.x(), title.y() + firstBaseline(metrics, lineBox(m_titleFont, kTitleRole))),
-                         metrics.elidedText(m_info.title, Qt::ElideRight, qreal(title.width())));
+        painter.drawText(
+            QPointF(title.x(), title.y() + firstBaseline(metrics, lineBox(m_titleFont, kTitleRole))),
+            metrics.elidedText(m_info.title, Qt::ElideRight, qreal(title.width())));
     } else {
         // A title that fits is one line at every width it fits in.
-        paintLines(painter, title.topLeft(), m_titleFont, kTitleRole, laidOut(m_info.title, m_titleFont, kWholeLine),
-                   1, title.width());
+        paintLines(painter, title.topLeft(), m_titleFont, kTitleRole,
+                   laidOut(m_info.title, m_titleFont, kWholeLine), 1, title.width());
     }
     painter.setPen(tokens.mutedForeground);
     paintLines(painter, descriptionRect().topLeft(), m_descriptionFont, kDescriptionRole,
-               laidOut(m_info.description, m_descriptionFont, title.width()), kDescriptionLines, title.width());
+               laidOut(m_info.description, m_descriptionFont, title.width()), kDescriptionLines,
+               title.width());
     painter.restore();
 }
 

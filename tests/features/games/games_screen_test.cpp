@@ -21,8 +21,8 @@
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
 #include "theme/text_lines.h"
-#include "theme/type_role.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
 
@@ -111,7 +111,8 @@ TEST(GameHubCardText, HeightsAndWholeReadingFollowTheTextsLines)
         const int oneLine = card.heightForWidth(100000);
         int twoLines = -1;
         for (int width = 120; width <= 1100; width += 3) {
-            const qsizetype lines = breakTextLines(info.description, font, GameHubCard::textWidthAt(width)).size();
+            const qsizetype lines =
+                breakTextLines(info.description, font, GameHubCard::textWidthAt(width)).size();
             ASSERT_EQ(card.readsWholeAt(width), lines <= 2) << info.id.toStdString() << " at " << width;
             if (lines == 1) {
                 ASSERT_EQ(card.heightForWidth(width), oneLine) << info.id.toStdString() << " at " << width;
