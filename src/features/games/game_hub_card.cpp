@@ -3,19 +3,25 @@
 #include "theme/focus_ring.h"
 #include "theme/icons.h"
 #include "theme/spacing.h"
-#include "theme/text_label.h"
-#include "theme/text_lines.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
 #include "ui/app_navigation.h"
 
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QTextLayout>
+#include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace rurevuru {
 
@@ -27,9 +33,120 @@ constexpr int kChevron = 16;
 constexpr char32_t kChevronGlyph = 57455; // chevron-right
 constexpr int kDescriptionLines = 2;
 
-int textWidthAt(int width)
+constexpr TypeRole kTitleRole = TypeRole::Strong;
+constexpr TypeRole kDescriptionRole = TypeRole::Caption;
+// Wide enough for any of a card's texts on one line.
+constexpr int kWholeLine = 1 << 20;
+
+// A line's box in a role: its size times its line height.
+qreal lineBox(const QFont& font, TypeRole role)
 {
-    return std::max(1, width - 2 * kPadding - GameHubCard::kIconBox - kChevron - 2 * kGap);
+    const qreal size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+    return size * typeStyle(role).lineHeight;
+}
+
+// The height of a block of lines, as a text label of the role takes it: the first line at
+// least as tall as the font.
+int blockHeight(const QFont& font, TypeRole role, qsizetype lines)
+{
+    const qreal box = lineBox(font, role);
+    return int(std::ceil(qreal(lines - 1) * box + std::max(box, QFontMetricsF(font).height())));
+}
+
+// A text broken into lines at a width as a wrapping text label breaks it, its glyphs shaped
+// once: the grid asks whether the description reads whole and how tall it is at a few widths,
+// and the card paints the lines at the one it gets, drawing the glyphs shaped for the break.
+// Kept across cards (a hub made again finds its texts laid out), bounded and emptied whole.
+struct LaidOutText
+{
+    std::shared_ptr<QTextLayout> layout;
+    int lines = 0;
+};
+
+struct LaidOutKey
+{
+    QString text;
+    QFont font;
+    int width = 0;
+
+    bool operator==(const LaidOutKey& other) const
+    {
+        return width == other.width && text == other.text && font == other.font;
+    }
+};
+
+size_t qHash(const LaidOutKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.width);
+}
+
+constexpr qsizetype kKeptLayouts = 512;
+
+LaidOutText laidOut(const QString& text, const QFont& font, int width)
+{
+    static QHash<LaidOutKey, LaidOutText> kept;
+    LaidOutKey key{text, font, width};
+    const auto found = kept.constFind(key);
+    if (found != kept.cend())
+        return *found;
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    // The glyphs stay with the lines, for painting.
+    layout->setCacheEnabled(true);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    while (true) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+    }
+    layout->endLayout();
+    LaidOutText made{layout, std::max(1, layout->lineCount())};
+    if (kept.size() >= kKeptLayouts)
+        kept.clear();
+    kept.insert(std::move(key), made);
+    return made;
+}
+
+qreal firstBaseline(const QFontMetricsF& metrics, qreal box)
+{
+    const qreal lead = std::max<qreal>(0, (metrics.height() - box) / 2);
+    return lead + (box - metrics.height()) / 2 + metrics.ascent();
+}
+
+// Draws a laid-out line with its top-left corner's baseline where a text label puts it.
+void drawLine(QPainter& painter, const QTextLine& line, const QPointF& baseline)
+{
+    const QPointF offset(baseline.x() - line.x(), baseline.y() - line.y() - line.ascent());
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    for (const QGlyphRun& run : runs)
+        painter.drawGlyphRun(offset, run);
+}
+
+// Paints up to maxLines lines of a laid-out text from the top of a box as a text label does:
+// a first line's box shorter than the font pushes the glyphs down, so that no accent or
+// descender is cut, and the last line kept carries the rest of the text cut with an ellipsis.
+void paintLines(QPainter& painter, const QPoint& origin, const QFont& font, TypeRole role,
+                const LaidOutText& text, int maxLines, int width)
+{
+    const QFontMetricsF metrics(font);
+    const qreal box = lineBox(font, role);
+    const qreal first = firstBaseline(metrics, box);
+    const int shown = std::min(maxLines, text.layout->lineCount());
+    painter.setFont(font);
+    for (int i = 0; i < shown; ++i) {
+        const QPointF baseline(origin.x(), origin.y() + first + i * box);
+        const QTextLine line = text.layout->lineAt(i);
+        if (i == maxLines - 1 && text.layout->lineCount() > maxLines) {
+            QString rest = text.layout->text().mid(line.textStart());
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            painter.drawText(baseline, metrics.elidedText(rest, Qt::ElideRight, width));
+        } else {
+            drawLine(painter, line, baseline);
+        }
+    }
 }
 
 // The card's box and its icon's tile. The cards of a grid share one size, and stroking the
@@ -70,7 +187,8 @@ QPixmap boxPicture(const QSize& size, qreal ratio, const QColor& fill, const QCo
 } // namespace
 
 GameHubCard::GameHubCard(const GameInfo& info, QWidget* parent)
-    : QAbstractButton(parent), m_info(info), m_title(new TextLabel(this)), m_description(new TextLabel(this))
+    : QAbstractButton(parent), m_info(info), m_titleFont(roleFont(kTitleRole)),
+      m_descriptionFont(roleFont(kDescriptionRole))
 {
     setObjectName(QStringLiteral("game-card-") + info.id);
     setCursor(Qt::PointingHandCursor);
@@ -80,31 +198,47 @@ GameHubCard::GameHubCard(const GameInfo& info, QWidget* parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-
-    m_title->setText(info.title);
-    applyRole(m_title, TypeRole::Strong);
-    m_title->setToolTipWhenCut(true);
-    m_description->setText(info.description);
-    applyRole(m_description, TypeRole::Caption);
-    m_description->setColorToken(&AppTokens::mutedForeground);
-    m_description->setWordWrap(true);
-    m_description->setMaxLines(kDescriptionLines);
-    for (TextLabel* label : {m_title, m_description})
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(this, &QAbstractButton::clicked, this,
             [this] { goTo(this, QStringLiteral("/games/") + m_info.id); });
 }
 
+int GameHubCard::textWidthAt(int width)
+{
+    return std::max(1, width - 2 * kPadding - kIconBox - kChevron - 2 * kGap);
+}
+
 bool GameHubCard::readsWholeAt(int width) const
 {
-    return breakTextLines(m_info.description, m_description->textFont(), textWidthAt(width)).size() <=
-           kDescriptionLines;
+    return laidOut(m_info.description, m_descriptionFont, textWidthAt(width)).lines <= kDescriptionLines;
+}
+
+bool GameHubCard::cutsText() const
+{
+    return titleIsCut() || !readsWholeAt(width());
+}
+
+bool GameHubCard::titleIsCut() const
+{
+    return laidOut(m_info.title, m_titleFont, kWholeLine).layout->lineAt(0).naturalTextWidth() >
+           textWidthAt(width());
+}
+
+// The grid asks for the cards' heights at widths it never shows (its size hints), and laying
+// a text out at a width shapes it again. A description longer on one line than the width takes
+// two lines or more, which is all a card's height needs to know; only a shorter one is laid out.
+int GameHubCard::descriptionLinesAt(int textWidth) const
+{
+    const qreal oneLine =
+        laidOut(m_info.description, m_descriptionFont, kWholeLine).layout->lineAt(0).naturalTextWidth();
+    if (oneLine > textWidth + 1)
+        return kDescriptionLines;
+    return std::min(kDescriptionLines, laidOut(m_info.description, m_descriptionFont, textWidth).lines);
 }
 
 int GameHubCard::heightForWidth(int width) const
 {
-    const int text =
-        m_title->sizeHint().height() + space::xxs + m_description->heightForWidth(textWidthAt(width));
+    const int text = blockHeight(m_titleFont, kTitleRole, 1) + space::xxs +
+                     blockHeight(m_descriptionFont, kDescriptionRole, descriptionLinesAt(textWidthAt(width)));
     return 2 * kPadding + std::max(kIconBox, text);
 }
 
@@ -118,16 +252,72 @@ QSize GameHubCard::minimumSizeHint() const
     return {2 * kPadding + kIconBox + kChevron + 2 * kGap + 40, heightForWidth(160)};
 }
 
+QRect GameHubCard::titleRect() const
+{
+    const int textWidth = textWidthAt(width());
+    const int titleHeight = blockHeight(m_titleFont, kTitleRole, 1);
+    const int descriptionHeight = blockHeight(
+        m_descriptionFont, kDescriptionRole,
+        std::min(kDescriptionLines, laidOut(m_info.description, m_descriptionFont, textWidth).lines));
+    const int textTop = (height() - titleHeight - space::xxs - descriptionHeight) / 2;
+    return {kPadding + kIconBox + kGap, textTop, textWidth, titleHeight};
+}
+
+QRect GameHubCard::descriptionRect() const
+{
+    const QRect title = titleRect();
+    return {title.x(), title.bottom() + 1 + space::xxs, title.width(),
+            blockHeight(m_descriptionFont, kDescriptionRole,
+                        std::min(kDescriptionLines,
+                                 laidOut(m_info.description, m_descriptionFont, title.width()).lines))};
+}
+
 void GameHubCard::resizeEvent(QResizeEvent* event)
 {
     QAbstractButton::resizeEvent(event);
-    const int textX = kPadding + kIconBox + kGap;
-    const int textWidth = textWidthAt(width());
-    const int titleHeight = m_title->sizeHint().height();
-    const int descriptionHeight = m_description->heightForWidth(textWidth);
-    const int textTop = (height() - titleHeight - space::xxs - descriptionHeight) / 2;
-    m_title->setGeometry(textX, textTop, textWidth, titleHeight);
-    m_description->setGeometry(textX, textTop + titleHeight + space::xxs, textWidth, descriptionHeight);
+    // The texts are laid out in the layout's turn rather than in the first paint's.
+    laidOut(m_info.title, m_titleFont, kWholeLine);
+    laidOut(m_info.description, m_descriptionFont, textWidthAt(width()));
+    update();
+}
+
+bool GameHubCard::event(QEvent* event)
+{
+    // A title cut at a narrow width reads whole in a tooltip over it.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (titleIsCut() && titleRect().contains(help->pos()))
+            QToolTip::showText(help->globalPos(), m_info.title, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
+void GameHubCard::paintTexts(QPainter& painter, const AppTokens& tokens)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRect title = titleRect();
+    painter.setPen(tokens.foreground);
+    if (titleIsCut()) {
+        const QFontMetricsF metrics(m_titleFont);
+        painter.setFont(m_titleFont);
+        painter.drawText(
+            QPointF(title.x(), title.y() + firstBaseline(metrics, lineBox(m_titleFont, kTitleRole))),
+            metrics.elidedText(m_info.title, Qt::ElideRight, qreal(title.width())));
+    } else {
+        // A title that fits is one line at every width it fits in.
+        paintLines(painter, title.topLeft(), m_titleFont, kTitleRole,
+                   laidOut(m_info.title, m_titleFont, kWholeLine), 1, title.width());
+    }
+    painter.setPen(tokens.mutedForeground);
+    paintLines(painter, descriptionRect().topLeft(), m_descriptionFont, kDescriptionRole,
+               laidOut(m_info.description, m_descriptionFont, title.width()), kDescriptionLines,
+               title.width());
+    painter.restore();
 }
 
 void GameHubCard::paintEvent(QPaintEvent*)
@@ -147,6 +337,7 @@ void GameHubCard::paintEvent(QPaintEvent*)
     Icons::paint(painter, iconBox, IconId(m_info.icon), tokens.foreground, 18);
     const QRectF chevron(width() - kPadding - kChevron, (height() - kChevron) / 2.0, kChevron, kChevron);
     Icons::paint(painter, chevron, IconId(kChevronGlyph), tokens.mutedForeground, kChevron);
+    paintTexts(painter, tokens);
 }
 
 void GameHubCard::keyPressEvent(QKeyEvent* event)

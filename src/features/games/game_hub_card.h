@@ -2,14 +2,16 @@
 
 #include "features/games/game_catalog.h"
 
+#include "theme/app_tokens.h"
+
 #include <QAbstractButton>
+#include <QFont>
 
 namespace rurevuru {
 
-class TextLabel;
-
 // One game on the hub: its icon, title and description, and a chevron. The whole card is
-// one control: a click, Enter or Space opens the game.
+// one control: a click, Enter or Space opens the game. Its texts are painted by the card
+// itself: a hub of many cards styles one widget per card rather than three.
 class GameHubCard : public QAbstractButton
 {
     Q_OBJECT
@@ -21,11 +23,12 @@ public:
     explicit GameHubCard(const GameInfo& info, QWidget* parent = nullptr);
 
     const GameInfo& info() const { return m_info; }
-    TextLabel* titleLabel() const { return m_title; }
-    TextLabel* descriptionLabel() const { return m_description; }
-
+    // The width the title and the description take on a card this wide.
+    static int textWidthAt(int width);
     // Whether the description reads whole in its two lines on a card this wide.
     bool readsWholeAt(int width) const;
+    // Whether the title or the description is cut with an ellipsis at the card's width.
+    bool cutsText() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -33,6 +36,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -40,9 +44,17 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Where the title and the description stand at the card's size.
+    QRect titleRect() const;
+    QRect descriptionRect() const;
+    // The lines the description takes at a text width, at most two.
+    int descriptionLinesAt(int textWidth) const;
+    bool titleIsCut() const;
+    void paintTexts(QPainter& painter, const AppTokens& tokens);
+
     GameInfo m_info;
-    TextLabel* m_title;
-    TextLabel* m_description;
+    QFont m_titleFont;
+    QFont m_descriptionFont;
     bool m_hovered = false;
 };
 

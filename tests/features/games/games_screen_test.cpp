@@ -20,7 +20,9 @@
 #include "state/state_container.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
+#include "theme/text_lines.h"
 #include "theme/theme_controller.h"
+#include "theme/type_role.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
 
@@ -85,10 +87,8 @@ TEST_F(GamesScreenTest, HubCardDescriptionsReadWholeWithBothRailsOpen)
         int most = 0;
         for (GamesGrid* grid : get<GamesHubScreen>(QStringLiteral("GamesHubScreen"))->grids()) {
             most = std::max(most, grid->columnsAt(grid->width()));
-            for (GameHubCard* card : grid->cards()) {
-                EXPECT_FALSE(card->descriptionLabel()->isCut()) << card->info().id.toStdString();
-                EXPECT_FALSE(card->titleLabel()->isCut()) << card->info().id.toStdString();
-            }
+            for (GameHubCard* card : grid->cards())
+                EXPECT_FALSE(card->cutsText()) << card->info().id.toStdString();
         }
         if (c.width >= 1024) {
             EXPECT_GE(most, 2) << "a wide page keeps its cards side by side";
@@ -97,6 +97,32 @@ TEST_F(GamesScreenTest, HubCardDescriptionsReadWholeWithBothRailsOpen)
             grabThemes(QStringLiteral("games_hub_1440_both_rails"));
         if (c.width == 1024)
             grabThemes(QStringLiteral("games_hub_1024"));
+    }
+}
+
+// A card answers its height and whether its description reads whole without laying the
+// text out where its length on one line settles it: the answers are the ones the text's
+// lines give, at every width from the narrowest column to the widest.
+TEST(GameHubCardText, HeightsAndWholeReadingFollowTheTextsLines)
+{
+    const QFont font = roleFont(TypeRole::Caption);
+    for (const GameInfo& info : gameCatalog()) {
+        const GameHubCard card(info);
+        const int oneLine = card.heightForWidth(100000);
+        int twoLines = -1;
+        for (int width = 120; width <= 1100; width += 3) {
+            const qsizetype lines =
+                breakTextLines(info.description, font, GameHubCard::textWidthAt(width)).size();
+            ASSERT_EQ(card.readsWholeAt(width), lines <= 2) << info.id.toStdString() << " at " << width;
+            if (lines == 1) {
+                ASSERT_EQ(card.heightForWidth(width), oneLine) << info.id.toStdString() << " at " << width;
+            } else {
+                if (twoLines < 0)
+                    twoLines = card.heightForWidth(width);
+                ASSERT_EQ(card.heightForWidth(width), twoLines) << info.id.toStdString() << " at " << width;
+            }
+        }
+        EXPECT_GT(twoLines, oneLine) << info.id.toStdString();
     }
 }
 

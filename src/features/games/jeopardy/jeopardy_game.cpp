@@ -32,6 +32,20 @@ namespace {
 constexpr int kHeaderSideBySideFrom = 720;
 constexpr int kPlayersSideBySideFrom = 700;
 
+// Shows or hides a part of the game. A part that is to show and was never hidden shows with
+// its parent once that shows: shown explicitly while the game is still being made, out of
+// sight, it and all it holds would be styled at once, in the turn that makes the game.
+void setPartShown(QWidget* part, bool shown)
+{
+    if (shown == !part->isHidden())
+        return;
+    const bool showsWithParent = !part->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+                                 part->parentWidget() != nullptr && !part->parentWidget()->isVisible();
+    if (shown && showsWithParent)
+        return;
+    part->setVisible(shown);
+}
+
 } // namespace
 
 JeopardyGame::JeopardyGame(RandomSource& random, QWidget* parent)
@@ -179,10 +193,10 @@ void JeopardyGame::refresh()
         m_players[p]->setHighlighted(p == m_state.turn() && !clueOpen && !final);
     }
     if (m_clue != nullptr) {
-        m_finalCard->setVisible(final);
-        m_clueCard->setVisible(!final && clueOpen);
+        setPartShown(m_finalCard, final);
+        setPartShown(m_clueCard, !final && clueOpen);
     }
-    m_boardCard->setVisible(!final && !clueOpen);
+    setPartShown(m_boardCard, !final && !clueOpen);
     if (final)
         m_final->showState(m_state);
     else if (clueOpen)
