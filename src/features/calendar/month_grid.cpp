@@ -110,45 +110,6 @@ MonthGrid::Control invalidControl()
     return {};
 }
 
-// A rounded box as the theme paints one (a fill and a border ring that does not cover the
-// fill twice), with the ring's outline cut once per size: cutting the inner shape out of the
-// outer one is the costly part, and a month has few sizes of cell.
-void paintCellBox(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill, const QColor& border)
-{
-    struct Key
-    {
-        qreal x, y, width, height, radius;
-        bool operator==(const Key&) const = default;
-    };
-    static std::vector<std::pair<Key, QPainterPath>> rings;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    if (fill.alpha() > 0) {
-        painter.setBrush(fill);
-        painter.drawRoundedRect(box, radius, radius);
-    }
-    if (border.alpha() > 0) {
-        const Key key{box.x(), box.y(), box.width(), box.height(), radius};
-        auto found = std::find_if(rings.begin(), rings.end(), [&](const auto& ring) { return ring.first == key; });
-        if (found == rings.end()) {
-            QPainterPath outer;
-            outer.addRoundedRect(box, radius, radius);
-            const qreal inner = qMax<qreal>(0, radius - 1);
-            QPainterPath hole;
-            hole.addRoundedRect(box.adjusted(1, 1, -1, -1), inner, inner);
-            // A window resized again and again makes many sizes: the oldest go.
-            if (rings.size() >= 64)
-                rings.erase(rings.begin());
-            rings.emplace_back(key, outer.subtracted(hole));
-            found = rings.end() - 1;
-        }
-        painter.setBrush(border);
-        painter.drawPath(found->second);
-    }
-    painter.restore();
-}
-
 } // namespace
 
 // ---- Accessibility: the grid and each of its controls -------------------------------------
@@ -828,9 +789,9 @@ void MonthGrid::paintCell(QPainter& painter, int day, const QRect& clip)
     // The today ring sits outside the border, in the cell's own margin.
     const QRectF box = QRectF(0, 0, cell.width(), cell.height()).adjusted(1, 1, -1, -1);
     const QColor fill = data.inMonth ? tokens.card : lerpColor(tokens.card, tokens.muted, 0.55);
-    paintCellBox(painter, box, kRadius, fill, tokens.border);
+    paintRoundedBox(painter, box, kRadius, fill, tokens.border);
     if (data.isToday)
-        paintCellBox(painter, QRectF(0, 0, cell.width(), cell.height()), kRadius + 1, Qt::transparent,
+        paintRoundedBox(painter, QRectF(0, 0, cell.width(), cell.height()), kRadius + 1, Qt::transparent,
                      withOpacity(tokens.primary, 0.55));
 
     const QRectF number(kPadding, kPadding + (kAddSize - kNumberSize) / 2.0, kNumberSize, kNumberSize);
