@@ -94,7 +94,7 @@ PageStack* NavigationShell::makeBranch(int index)
 {
     auto* stack = new PageStack(m_container, m_maker);
     stack->setObjectName(QStringLiteral("branch-%1").arg(index));
-    m_stacks->addWidget(stack);
+    insertBeneath(*m_stacks, -1, stack);
     m_branches[size_t(index)] = stack;
     return stack;
 }

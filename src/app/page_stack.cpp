@@ -6,6 +6,17 @@
 
 namespace rurevuru {
 
+int insertBeneath(QStackedWidget& stack, int index, QWidget* widget)
+{
+    const QRect kept = widget->geometry();
+    widget->setGeometry(QRect(kept.topLeft(), QSize(0, 0)));
+    const int at = stack.insertWidget(index, widget);
+    // The first widget of a stack shows, and the stack's layout gives it its place.
+    if (stack.currentWidget() != widget)
+        widget->setGeometry(kept);
+    return at;
+}
+
 namespace {
 
 // How often a page still to be made beneath looks whether the top page is done making itself.
@@ -110,7 +121,7 @@ void PageStack::makeFrom(qsizetype index, const QList<PageEntry>& entries, const
         if (page == nullptr)
             break;
         if (place)
-            addWidget(page);
+            insertBeneath(*this, -1, page);
         else
             // Out of sight until it is put in the stack.
             page->hide();
@@ -130,7 +141,7 @@ bool PageStack::makeHeld(qsizetype index)
     m_held[index].page = page;
     const auto below = std::count_if(m_held.cbegin(), m_held.cbegin() + index,
                                      [](const Held& held) { return held.page != nullptr; });
-    insertWidget(int(below), page);
+    insertBeneath(*this, int(below), page);
     return true;
 }
 
@@ -181,7 +192,7 @@ void PageStack::placePages()
     for (; m_placed < m_held.size(); ++m_placed) {
         // A page still to be made beneath joins the stack as it is made.
         if (m_held[m_placed].page != nullptr)
-            addWidget(m_held[m_placed].page);
+            insertBeneath(*this, -1, m_held[m_placed].page);
     }
     setCurrentWidget(m_held.last().page);
     if (makingBeneath()) {

@@ -11,6 +11,11 @@ namespace rurevuru {
 
 class RoutePage;
 
+// Puts a widget into a stack beneath the one it shows, as insertWidget does, without
+// repainting what is on screen: Qt repaints whatever covers the rectangle a widget stood in
+// when it is put beneath, hidden or not, so it joins with no size and gets its own back.
+int insertBeneath(QStackedWidget& stack, int index, QWidget* widget);
+
 // One stack of pages, bottom first; only the top page is shown. Showing a new list of
 // pages keeps each page whose component and key are unchanged at its place in the stack
 // (it is handed the new parameters) and makes fresh pages from the first difference on.

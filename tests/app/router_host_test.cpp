@@ -497,6 +497,58 @@ TEST_F(RouterHostTest, APageOpeningInStepsOverAFreshPageShowsFirstAndThePageBene
     EXPECT_EQ(pageName(), QStringLiteral("NpcsScreen"));
 }
 
+// Counts the paints a widget gets.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A branch made for a visit and the pages made beneath a page on screen join their stacks
+// beneath what shows: the page on screen is not painted again for them.
+TEST_F(RouterHostTest, BranchesAndPagesMadeBeneathThePageOnScreenRepaintNothingOfIt)
+{
+    makeHost(SessionStatus::signedIn, steppedOneShot(PageComponent::NpcDetailScreen));
+    go(QStringLiteral("/"));
+    RoutePage* dashboard = host->currentPage();
+    ASSERT_NE(dashboard, nullptr);
+    PaintCount onDashboard(dashboard);
+    ASSERT_TRUE(test::waitUntil([&] {
+        dashboard->update();
+        return onDashboard.paints > 0;
+    }));
+    settle();
+    onDashboard.paints = 0;
+
+    host->router().go(QStringLiteral("/npcs/n1"));
+    PageStack* stack = host->navigationShell()->branch(5);
+    ASSERT_NE(stack, nullptr);
+    auto* page = dynamic_cast<SteppedPage*>(stack->top());
+    ASSERT_NE(page, nullptr);
+    PaintCount onPage(page);
+    while (!page->isVisible()) {
+        ASSERT_TRUE(dashboard->isVisible());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(onDashboard.paints, 0);
+
+    ASSERT_TRUE(test::waitUntil([&] { return onPage.paints > 0; }));
+    onPage.paints = 0;
+    ASSERT_TRUE(test::waitUntil([stack] { return !stack->makingBeneath(); }));
+    settle();
+    EXPECT_EQ(stack->count(), 2);
+    EXPECT_EQ(onPage.paints, 0);
+}
+
 TEST_F(RouterHostTest, ANewerVisitWinsOverAPageStillOpeningInSteps)
 {
     // Whatever step the opening is at when the user goes elsewhere: back to the page on
