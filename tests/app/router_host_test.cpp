@@ -7,6 +7,7 @@
 #include "features/shell/app_shell.h"
 #include "probe_page.h"
 #include "state/router_state.h"
+#include "support/ui/paint_count.h"
 #include "support/ui/widget_driver.h"
 #include "ui/app_navigation.h"
 
@@ -497,22 +498,6 @@ TEST_F(RouterHostTest, APageOpeningInStepsOverAFreshPageShowsFirstAndThePageBene
     EXPECT_EQ(pageName(), QStringLiteral("NpcsScreen"));
 }
 
-// Counts the paints a widget gets.
-class PaintCount : public QObject
-{
-public:
-    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // A branch made for a visit and the pages made beneath a page on screen join their stacks
 // beneath what shows: the page on screen is not painted again for them.
 TEST_F(RouterHostTest, BranchesAndPagesMadeBeneathThePageOnScreenRepaintNothingOfIt)
@@ -521,7 +506,7 @@ TEST_F(RouterHostTest, BranchesAndPagesMadeBeneathThePageOnScreenRepaintNothingO
     go(QStringLiteral("/"));
     RoutePage* dashboard = host->currentPage();
     ASSERT_NE(dashboard, nullptr);
-    PaintCount onDashboard(dashboard);
+    test::PaintCount onDashboard(dashboard);
     ASSERT_TRUE(test::waitUntil([&] {
         dashboard->update();
         return onDashboard.paints > 0;
@@ -534,7 +519,7 @@ TEST_F(RouterHostTest, BranchesAndPagesMadeBeneathThePageOnScreenRepaintNothingO
     ASSERT_NE(stack, nullptr);
     auto* page = dynamic_cast<SteppedPage*>(stack->top());
     ASSERT_NE(page, nullptr);
-    PaintCount onPage(page);
+    test::PaintCount onPage(page);
     while (!page->isVisible()) {
         ASSERT_TRUE(dashboard->isVisible());
         QCoreApplication::processEvents();

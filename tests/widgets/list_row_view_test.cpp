@@ -1,3 +1,4 @@
+#include "support/ui/paint_count.h"
 #include "support/ui/screenshot.h"
 #include "support/ui/widget_driver.h"
 #include "theme/app_theme.h"
@@ -523,28 +524,13 @@ INSTANTIATE_TEST_SUITE_P(Themes, ListRowViewScreenshots,
 namespace rurevuru {
 namespace {
 
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // A row sorted to the top (a star) is drawn where it now stands in one repaint, the current
 // row going with it: laid out after its repaint, the list would draw every row twice.
 TEST_F(ListRowViewTest, ARowMovedToTheTopRepaintsTheListOnce)
 {
     std::vector<Entry> entries = dozen();
     view->setCurrentIndex(model.index(7));
-    PaintCounter counter;
-    view->viewport()->installEventFilter(&counter);
+    test::PaintCount counter(view->viewport());
     std::rotate(entries.begin(), entries.begin() + 7, entries.begin() + 8);
     model.apply(entries);
     test::settleEvents();

@@ -1,4 +1,5 @@
 #include "overlay_test_support.h"
+#include "support/ui/paint_count.h"
 
 #include "theme/icon_view.h"
 #include "theme/text_label.h"
@@ -232,22 +233,6 @@ TEST_F(PageLayoutTest, AdminTableMeasuresAgainWhenACellOrTheRowsChange)
     EXPECT_GT(table->heightForWidth(400), before);
 }
 
-// Counts the paints one widget gets.
-class PaintCount : public QObject
-{
-public:
-    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
-
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
 TEST_F(PageLayoutTest, AdminTablePaintsItsLinesAgainOnlyWhenOneMoved)
 {
     makeWindow(900, 600);
@@ -261,7 +246,7 @@ TEST_F(PageLayoutTest, AdminTablePaintsItsLinesAgainOnlyWhenOneMoved)
     layout->addStretch(1);
     showWindow();
     settle();
-    PaintCount grid(table->grid());
+    test::PaintCount grid(table->grid());
 
     // Laid out again with nothing moved (the page around it growing): the rows stay as drawn.
     QCoreApplication::postEvent(table->grid(), new QEvent(QEvent::LayoutRequest));

@@ -12,6 +12,7 @@
 #include "features/settings/settings_sections.h"
 #include "features/settings/settings_toc.h"
 #include "state/router_state.h"
+#include "support/ui/paint_count.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_header.h"
 #include "widgets/toc_link.h"
@@ -197,22 +198,6 @@ TEST_F(SettingsFrame, AnotherSectionDropsThePanelAndWhatWasTypedInIt)
     EXPECT_EQ(panel()->objectName(), QStringLiteral("ArchivePage"));
 }
 
-// Counts the drawings of one widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // A section change draws the panels once, laid out at their new height: never first half
 // laid out and then again.
 TEST_F(SettingsFrame, ASectionChangeDrawsThePanelsOnce)
@@ -221,7 +206,7 @@ TEST_F(SettingsFrame, ASectionChangeDrawsThePanelsOnce)
     open(QStringLiteral("/settings/account"));
     for (const char* section : {"mobile", "account", "appearance", "about"}) {
         SCOPED_TRACE(section);
-        PaintCounter counter(frame()->panelScrollArea()->widget());
+        test::PaintCount counter(frame()->panelScrollArea()->widget());
         click(QStringLiteral("settings-toc-") + QString::fromLatin1(section));
         settle();
         EXPECT_EQ(panel()->objectName(), settingsPanelsFor(QString::fromLatin1(section)).front().name);
