@@ -75,7 +75,8 @@ struct LineBox
 const LineBox& weekdayLine()
 {
     // The weekday names keep a body label's line height in the bold caption font.
-    static const LineBox line(roleFont(TypeRole::CaptionBold), AppTheme::textLineHeight(TextRole::BodyMedium));
+    static const LineBox line(roleFont(TypeRole::CaptionBold),
+                              AppTheme::textLineHeight(TextRole::BodyMedium));
     return line;
 }
 
@@ -163,7 +164,8 @@ public:
     }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
     }
 
     QStringList actionNames() const override { return {pressAction()}; }
@@ -792,7 +794,7 @@ void MonthGrid::paintCell(QPainter& painter, int day, const QRect& clip)
     paintRoundedBox(painter, box, kRadius, fill, tokens.border);
     if (data.isToday)
         paintRoundedBox(painter, QRectF(0, 0, cell.width(), cell.height()), kRadius + 1, Qt::transparent,
-                     withOpacity(tokens.primary, 0.55));
+                        withOpacity(tokens.primary, 0.55));
 
     const QRectF number(kPadding, kPadding + (kAddSize - kNumberSize) / 2.0, kNumberSize, kNumberSize);
     if (data.isToday) {
