@@ -2,6 +2,7 @@
 
 #include "theme/app_tokens.h"
 #include "theme/focus_ring.h"
+#include "widgets/pointer_left.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -79,33 +80,9 @@ void PaintedButton::setHovered(bool hovered)
 
 bool PaintedButton::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_hovered && watched != this) {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::Enter: {
-            const auto* pointer = dynamic_cast<const QSinglePointEvent*>(event);
-            if (pointer != nullptr && !pointerOver(pointer->globalPosition().toPoint()))
-                setHovered(false);
-            break;
-        }
-        case QEvent::Leave:
-            if (watched == window())
-                setHovered(false);
-            break;
-        default:
-            break;
-        }
-    }
+    if (m_hovered && pointerLeft(*this, watched, event))
+        setHovered(false);
     return QAbstractButton::eventFilter(watched, event);
-}
-
-bool PaintedButton::pointerOver(const QPoint& global) const
-{
-    QWidget* top = window();
-    const QWidget* under = top->childAt(top->mapFromGlobal(global));
-    return under == this || isAncestorOf(under);
 }
 
 } // namespace rurevuru

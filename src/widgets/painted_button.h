@@ -35,9 +35,6 @@ protected:
 
 private:
     void setHovered(bool hovered);
-    // Whether the pointer at a point of the screen is on this button rather than on anything
-    // shown over it.
-    bool pointerOver(const QPoint& global) const;
 
     bool m_hovered = false;
 };

@@ -76,6 +76,8 @@ set(sources
   picker_overlay.h
   pin_toggle_button.cpp
   pin_toggle_button.h
+  pointer_left.cpp
+  pointer_left.h
   rounded_outline.cpp
   rounded_outline.h
   row_stack_layout.cpp

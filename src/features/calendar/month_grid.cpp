@@ -7,6 +7,7 @@
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
+#include "widgets/pointer_left.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -548,29 +549,8 @@ void MonthGrid::setCurrent(Control control)
 
 bool MonthGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_hovered.isValid() && watched != this) {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::Enter: {
-            const auto* pointer = dynamic_cast<const QSinglePointEvent*>(event);
-            if (pointer != nullptr) {
-                QWidget* top = window();
-                const QPoint global = pointer->globalPosition().toPoint();
-                if (top->childAt(top->mapFromGlobal(global)) != this)
-                    setHovered(invalidControl());
-            }
-            break;
-        }
-        case QEvent::Leave:
-            if (watched == window())
-                setHovered(invalidControl());
-            break;
-        default:
-            break;
-        }
-    }
+    if (m_hovered.isValid() && pointerLeft(*this, watched, event))
+        setHovered(invalidControl());
     return QWidget::eventFilter(watched, event);
 }
 
@@ -768,7 +748,7 @@ void MonthGrid::paintEvent(QPaintEvent* event)
     }
     // The ring of the control the keyboard is on lies over everything, as the application's
     // ring does around a control of its own.
-    if (hasFocus() && showsFocus(m_current)) {
+    if (showsFocus(m_current)) {
         const QRect ring = controlRect(m_current).adjusted(-kRingReach, -kRingReach, kRingReach, kRingReach);
         const qreal half = FocusRing::kWidth / 2.0;
         painter.setRenderHint(QPainter::Antialiasing);
