@@ -1,17 +1,23 @@
 #include "app/app_startup.h"
 
 #include "app/app_window.h"
+#include "app/router_host.h"
 #include "app/rurevuru_app.h"
 #include "app/system_url_opener.h"
 #include "app/widget_file_dialogs.h"
 #include "app/widget_printing.h"
+#include "features/auth/login_screen.h"
 #include "state/preference_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/url_opener_provider.h"
 #include "theme/app_fonts.h"
+#include "theme/app_theme.h"
 #include "theme/icons.h"
 
+#include <QDir>
+#include <QFontMetricsF>
+#include <QImageWriter>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtNetwork/qtnetworkglobal.h>
@@ -32,6 +38,7 @@ AppStartup::~AppStartup()
     // The workers use the application object, which goes after this.
     waitForAppFontsLoad();
     m_tlsReady.waitForFinished();
+    m_imagePlugins.waitForFinished();
 }
 
 void AppStartup::start()
@@ -48,6 +55,12 @@ void AppStartup::start()
     // TLS library: a worker does that meanwhile (Qt guards it for threads).
     m_tlsReady = QtConcurrent::run([] { (void)QSslConfiguration::defaultConfiguration(); });
 #endif
+    // On the first start the theme draws the style sheet's pictures and writes them as PNG,
+    // and finding the PNG writer loads every image plugin with the libraries they need: a
+    // worker loads them meanwhile (the loader is guarded for threads, and hands the plugins
+    // to this thread). Later starts find the pictures and load no plugin.
+    if (!QDir(RurevuruApp::themeImageFolder(m_container)).exists())
+        m_imagePlugins = QtConcurrent::run([] { (void)QImageWriter::supportedImageFormats(); });
     prepareLater(0);
 }
 
@@ -84,14 +97,68 @@ void AppStartup::prepareLater(int step)
         if (prepare(step))
             prepareLater(step + 1);
         else
-            whenAppFontsRegistered(&m_window, [this] { makeRoot(); });
+            whenAppFontsRegistered(&m_window, [this] { loadFaceLater(0); });
+    });
+}
+
+namespace {
+
+// The faces the sign-in page and the dashboard both draw with: the icons, the text in its
+// four weights and the brand's serif. The first use of a face reads and sets it up, a
+// millisecond or two each; the engines of other sizes share it.
+QList<QFont> firstPageFaces()
+{
+    return {Icons::font(16),      appFont(14, 400), appFont(14, 500), appFont(14, 600),
+            appFont(14, 700),     appFont(28, 700, 0, kPlayfairFamily)};
+}
+
+} // namespace
+
+void AppStartup::loadFaceLater(int face)
+{
+    QTimer::singleShot(0, &m_window, [this, face] {
+        const QList<QFont> faces = firstPageFaces();
+        if (face >= faces.size()) {
+            makeRoot();
+            return;
+        }
+        (void)QFontMetricsF(faces[face]).height();
+        loadFaceLater(face + 1);
     });
 }
 
 void AppStartup::makeRoot()
 {
-    m_root = std::make_unique<RurevuruApp>(m_container, m_window);
-    QTimer::singleShot(0, &m_window, [this] { showAndFocus(&m_window); });
+    // The sign-in page the window shows first is made a part a turn before it shows; any
+    // page made once the window shows is made at once.
+    PageMaker maker = [this](PageComponent component, StateContainer& container, const PageRoute& route,
+                             QWidget* parent) -> RoutePage* {
+        if (component == PageComponent::LoginScreen && !m_shown)
+            return new LoginScreen(container, route, parent, LoginScreen::Making::inParts);
+        return createPage(component, container, route, parent);
+    };
+    m_root = std::make_unique<RurevuruApp>(m_container, m_window, std::move(maker));
+    finishLater();
+}
+
+bool AppStartup::finish()
+{
+    // Whatever page shows by now: the router may have replaced the one made with the root.
+    if (auto* login = qobject_cast<LoginScreen*>(m_root->routerHost()->currentPage()))
+        return login->makeNextPart();
+    return false;
+}
+
+void AppStartup::finishLater()
+{
+    QTimer::singleShot(0, &m_window, [this] {
+        if (finish()) {
+            finishLater();
+            return;
+        }
+        m_shown = true;
+        showAndFocus(&m_window);
+    });
 }
 
 void useSystemSeams(StateContainer& container)

@@ -12,8 +12,9 @@ class StateContainer;
 
 // The program's start: prepares the main window, then over the next turns, one step a turn,
 // opens the store, gives the window its icon and readies its native window, and makes the
-// root once the typefaces are registered; in the turn after that it shows the window and
-// gives it the focus. The root is made before the window is visible.
+// root once the typefaces are registered and their faces loaded. A sign-in page the root shows first is made in the
+// turns after that, a part a turn; then the window shows and takes the focus. The root and its
+// first page are made before the window is visible.
 class AppStartup
 {
 public:
@@ -34,7 +35,14 @@ private:
     // Runs step `step` of what comes before the root; false once there is none left.
     bool prepare(int step);
     void prepareLater(int step);
+    // Loads typeface `face` of those every first page draws with, a turn from now, then the
+    // next; the root once none is left.
+    void loadFaceLater(int face);
     void makeRoot();
+    // Runs the next step of what comes between the root and the window's show; false once
+    // there is none left.
+    bool finish();
+    void finishLater();
 
     StateContainer& m_container;
     QString m_workingDir;
@@ -42,6 +50,8 @@ private:
     QMainWindow m_window;
     std::unique_ptr<RurevuruApp> m_root;
     QFuture<void> m_tlsReady;
+    QFuture<void> m_imagePlugins;
+    bool m_shown = false;
 };
 
 // Hands the system's own seams to the container.

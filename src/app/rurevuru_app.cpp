@@ -59,8 +59,8 @@ RurevuruApp::RurevuruApp(StateContainer& container, QMainWindow& window, PageMak
     attachStateContainer(&window, container);
     OverlayHost::of(&window)->setTimers(container.read(sessionSeamsProvider).timers());
     // The style sheet's pictures are drawn once per look, not on every start.
-    if (const QString base = container.read(platformProvider).folder().path(); !base.isEmpty())
-        m_theme.setImageFolder(QDir(base).filePath(QStringLiteral("rurevuru/cache/theme")));
+    if (const QString folder = themeImageFolder(container); !folder.isEmpty())
+        m_theme.setImageFolder(folder);
 
     m_mode = &container.watch(themeModeProvider, this, [this] { applyTheme(true); });
     m_color = &container.watch(themeColorProvider, this, [this] { applyTheme(true); });
@@ -84,6 +84,12 @@ RurevuruApp::RurevuruApp(StateContainer& container, QMainWindow& window, PageMak
 }
 
 RurevuruApp::~RurevuruApp() = default;
+
+QString RurevuruApp::themeImageFolder(StateContainer& container)
+{
+    const QString base = container.read(platformProvider).folder().path();
+    return base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("rurevuru/cache/theme"));
+}
 
 ThemeData RurevuruApp::wantedTheme() const
 {

@@ -31,6 +31,9 @@ public:
                 QObject* parent = nullptr);
     ~RurevuruApp() override;
 
+    // Where the style sheet's pictures are kept between runs; empty without a data folder.
+    static QString themeImageFolder(StateContainer& container);
+
     RouterHost* routerHost() const { return m_host; }
     ThemeController& themeController() { return m_theme; }
     // The theme the mode and accent give now.

@@ -3,15 +3,19 @@
 #include "app/app_startup.h"
 #include "app/app_window.h"
 #include "app/router_host.h"
+#include "features/auth/auth_text_field.h"
+#include "features/auth/login_screen.h"
 #include "state/preference_providers.h"
 #include "state/router_state.h"
 #include "state/session_providers.h"
 #include "state/store_providers.h"
 #include "support/ui/screenshot.h"
 #include "ui/route_page.h"
+#include "widgets/tab_chain.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,8 +157,8 @@ TEST_F(AppRootTest, StartupShowsTheSignInPageAndTheStoreOpensWithTheThemeMode)
         EXPECT_TRUE(container->contains(themeModeProvider));
         EXPECT_TRUE(container->contains(databaseProvider));
         EXPECT_TRUE(container->contains(routerProvider));
-        settle();
-        EXPECT_TRUE(startup.window().isVisible());
+        // Its first page is made in the turns after it.
+        EXPECT_TRUE(QTest::qWaitFor([&startup] { return startup.window().isVisible(); }, 10000));
         EXPECT_EQ(startup.window().windowTitle(), QStringLiteral("Rurevuru"));
         ASSERT_NE(startup.root(), nullptr);
         EXPECT_EQ(startup.root()->routerHost()->router().location().path, QStringLiteral("/login"));
@@ -178,6 +182,92 @@ TEST_F(AppRootTest, StartupEndedInAnyTurnLeavesNothingToRun)
         startup.reset();
         settle();
     }
+    // And in any turn after the root, while its sign-in page is made: no part of the page is
+    // left behind as a window of its own.
+    const int windows = int(QApplication::topLevelWidgets().size());
+    for (int turns = 0;; ++turns) {
+        SCOPED_TRACE(turns);
+        auto startup =
+            std::make_unique<AppStartup>(*container, QDir::currentPath(), QStringLiteral("/nonexistent"));
+        startup->start();
+        ASSERT_TRUE(QTest::qWaitFor([&startup] { return startup->root() != nullptr; }, 10000));
+        for (int turn = 0; turn < turns; ++turn)
+            QCoreApplication::processEvents();
+        const bool shown = startup->window().isVisible();
+        startup.reset();
+        settle();
+        EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windows);
+        if (shown)
+            break;
+    }
+}
+
+// What Tab reaches in a window, by name, in order.
+QStringList tabOrderOf(QWidget* root)
+{
+    QStringList names;
+    for (QWidget* stop : tabStopsWithin(root))
+        names.append(QString::fromLatin1(stop->metaObject()->className()) + QLatin1Char('/') + stop->objectName());
+    return names;
+}
+
+// The sign-in page the start shows is made in parts, a turn each, before the window shows:
+// shown, it is whole, in the tab order of the page made at once, with the focus in the e-mail
+// field, ready for typing.
+TEST_F(AppRootTest, StartupMakesTheSignInPageInPartsAndShowsItWhole)
+{
+    QStringList atOnce;
+    {
+        startRoot(1440, 900);
+        auto* page = qobject_cast<LoginScreen*>(root->routerHost()->currentPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->opening());
+        atOnce = tabOrderOf(window.get());
+        root.reset();
+        window.reset();
+        settle();
+    }
+    // The page's scroll areas, the form, the links under the card, then the corner controls.
+    const QStringList names = {QString(),
+                               QStringLiteral("auth-form-pane"),
+                               QStringLiteral("login-field"),
+                               QStringLiteral("login-forgot-link"),
+                               QStringLiteral("password-field"),
+                               QStringLiteral("login-button"),
+                               QStringLiteral("login-waitlist-link"),
+                               QStringLiteral("auth-link-apps"),
+                               QStringLiteral("auth-link-docs"),
+                               QStringLiteral("auth-link-terms"),
+                               QStringLiteral("auth-link-privacy"),
+                               QStringLiteral("locale-switcher"),
+                               QStringLiteral("theme-toggle")};
+    ASSERT_EQ(atOnce.size(), names.size()) << atOnce.join(QLatin1Char(' ')).toStdString();
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_TRUE(atOnce[i].endsWith(QLatin1Char('/') + names[i])) << atOnce[i].toStdString();
+
+    AppStartup startup(*container, QDir::currentPath(), QStringLiteral("/nonexistent"));
+    startup.start();
+    ASSERT_TRUE(QTest::qWaitFor([&startup] { return startup.root() != nullptr; }, 10000));
+    auto* page = qobject_cast<LoginScreen*>(startup.root()->routerHost()->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->opening());
+    EXPECT_EQ(page->loginField(), nullptr);
+    int turns = 0;
+    while (!startup.window().isVisible() && turns < 100) {
+        QCoreApplication::processEvents();
+        ++turns;
+    }
+    ASSERT_TRUE(startup.window().isVisible());
+    EXPECT_GT(turns, 4) << "a part a turn";
+    ASSERT_EQ(startup.root()->routerHost()->currentPage(), page);
+    EXPECT_FALSE(page->opening());
+    ASSERT_NE(page->loginField(), nullptr);
+    EXPECT_TRUE(page->loginField()->isVisible());
+    EXPECT_EQ(tabOrderOf(&startup.window()), atOnce);
+    ASSERT_TRUE(QTest::qWaitFor([&startup] { return QApplication::activeWindow() == &startup.window(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->loginField()->hasFocus(); }, 10000));
+    QTest::keyClicks(QApplication::focusWidget(), "gm@example.com");
+    EXPECT_EQ(page->loginField()->text(), QStringLiteral("gm@example.com"));
 }
 
 TEST_F(AppRootTest, ThemeFollowsModeAndAccentWithTheTwoHundredMillisecondChange)

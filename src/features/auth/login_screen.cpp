@@ -15,6 +15,7 @@
 #include "state/state_container.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
+#include "widgets/tab_chain.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,22 +30,87 @@ const QString kServerInvalidCredentials = QStringLiteral("Invalid email or passw
 
 } // namespace
 
-LoginScreen::LoginScreen(StateContainer& container, PageRoute route, QWidget* parent)
-    : RoutePage(container, std::move(route), parent)
+LoginScreen::LoginScreen(StateContainer& container, PageRoute route, QWidget* parent, Making making)
+    : RoutePage(container, std::move(route), parent), m_making(making)
 {
     setObjectName(QStringLiteral("LoginScreen"));
-    m_split = new AuthSplitPage(container, buildForm());
-    m_chrome = new AuthChrome(container, m_split);
-    authform::fillPage(this, m_chrome);
-    container.watch(authL10nProvider, this, [this] { retranslate(); });
-    // The restore may end the session after the page was built.
-    container.watch(authProvider, this, [this] { showBackupNotice(); });
-    retranslate();
+    if (making == Making::atOnce) {
+        while (makeNextPart()) {
+        }
+    }
 }
 
-QWidget* LoginScreen::buildForm()
+LoginScreen::~LoginScreen()
 {
-    auto* form = new QWidget;
+    // A page ended before its frame joined it: the frame holds whatever else was made.
+    if (m_chrome != nullptr && m_chrome->parent() == nullptr)
+        delete m_chrome;
+    else if (m_chrome == nullptr && m_split != nullptr)
+        delete m_split;
+}
+
+bool LoginScreen::makeNextPart()
+{
+    // The card and the frame first, with the form's column still empty, then the whole in the
+    // page, and the form made in its place there: each widget is styled once, as it joins
+    // the window, where a form made first would be styled again at every level it was put
+    // into. Together, the page took several frames' time in the turn that made it.
+    StateContainer& state = container();
+    switch (m_parts) {
+    case 0:
+        m_form = new QWidget;
+        m_split = new AuthSplitPage(state, m_form);
+        break;
+    case 1:
+        m_chrome = new AuthChrome(state, m_split);
+        break;
+    case 2:
+        authform::fillPage(this, m_chrome);
+        break;
+    case 3:
+        buildForm(m_form);
+        chainFormFirst();
+        break;
+    case 4:
+        state.watch(authL10nProvider, this, [this] { retranslate(); });
+        // The restore may end the session after the page was built.
+        state.watch(authProvider, this, [this] { showBackupNotice(); });
+        retranslate();
+        // The start's page is the window's first: typing goes to the e-mail field as soon
+        // as the window shows, before anything else has the focus.
+        if (m_making == Making::inParts)
+            m_login->setFocus(Qt::OtherFocusReason);
+        break;
+    default: {
+        // Made at once, the page is styled as it shows. Made in parts, the parts are styled
+        // a turn each, inmost first: a widget already styled is passed over.
+        if (m_making == Making::atOnce || m_parts >= kMadeParts + kStyledParts)
+            return false;
+        QWidget* const styled[kStyledParts] = {m_form, m_split, m_chrome};
+        styled[m_parts - kMadeParts]->ensurePolished();
+        break;
+    }
+    }
+    ++m_parts;
+    return true;
+}
+
+// Made after the card's links and the frame's corner controls, the form's controls went to
+// the end of Tab's order: they come first again, in their own order, after the pane that
+// holds them.
+void LoginScreen::chainFormFirst()
+{
+    QWidget* last = m_split->formPane();
+    for (QWidget* stop : tabStopsWithin(window())) {
+        if (m_form->isAncestorOf(stop)) {
+            QWidget::setTabOrder(last, stop);
+            last = stop;
+        }
+    }
+}
+
+void LoginScreen::buildForm(QWidget* form)
+{
     QVBoxLayout* layout = authform::formColumn(form, QStringLiteral("login-form"));
 
     m_title = new TextLabel(QString(), TextRole::HeadlineLarge);
@@ -99,7 +165,6 @@ QWidget* LoginScreen::buildForm()
     connect(m_button, &QAbstractButton::clicked, this, &LoginScreen::submit);
     connect(m_login, &AuthTextField::submitted, this, &LoginScreen::submit);
     connect(m_password, &AuthTextField::submitted, this, &LoginScreen::submit);
-    return form;
 }
 
 void LoginScreen::retranslate()

@@ -24,7 +24,20 @@ class LoginScreen : public RoutePage
     Q_OBJECT
 
 public:
-    LoginScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
+    // Made at once, or a part at a time by makeNextPart(): the start's page, made before its
+    // window shows, in turns of its own.
+    enum class Making { atOnce, inParts };
+
+    LoginScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr,
+                Making making = Making::atOnce);
+    ~LoginScreen() override;
+
+    // Makes the next part of a page made in parts; false once the page is whole and styled.
+    // The parts are the card around an empty form, the frame with its corner controls, the
+    // two put into the page, the form made in its place, its texts, and then the form, the
+    // card and the frame styled, each in a turn of its own.
+    bool makeNextPart();
+    bool opening() const override { return m_parts < kMadeParts; }
 
     // Checks the fields and signs in; Enter in either field runs it too, busy or not.
     void submit();
@@ -39,7 +52,11 @@ public:
     AuthInfoBanner* errorBanner() const { return m_errorBanner; }
 
 private:
-    QWidget* buildForm();
+    static constexpr int kMadeParts = 5;
+    static constexpr int kStyledParts = 3;
+
+    void buildForm(QWidget* form);
+    void chainFormFirst();
     void retranslate();
     void showBackupNotice();
     void setError(std::optional<QString> error);
@@ -47,6 +64,9 @@ private:
     void failed(const AuthL10n& texts, const std::exception_ptr& failure);
     void tellOtherAccountsBackup(const QFuture<void>& signedIn, const AuthL10n& texts);
 
+    Making m_making;
+    int m_parts = 0;
+    QWidget* m_form = nullptr;
     AuthChrome* m_chrome = nullptr;
     AuthSplitPage* m_split = nullptr;
     TextLabel* m_title = nullptr;

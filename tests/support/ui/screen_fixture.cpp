@@ -138,6 +138,8 @@ void ScreenFixture::startWindow()
     window().resize(kStartWindowSize);
     // The root is made a few turns into the start, once the typefaces are registered.
     ASSERT_TRUE(test::waitUntil([this] { return m_startup->root() != nullptr; }, 10000));
+    // Its first page (the sign-in page is made in parts) is whole once the window shows.
+    ASSERT_TRUE(test::waitUntil([this] { return window().isVisible(); }, 10000));
     settleEvents();
     AuthController& session = auth();
     ASSERT_TRUE(test::waitUntil([&session] { return !session.isRestoring(); }, 10000));
