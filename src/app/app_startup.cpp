@@ -144,8 +144,26 @@ void AppStartup::makeRoot()
 bool AppStartup::finish()
 {
     // Whatever page shows by now: the router may have replaced the one made with the root.
-    if (auto* login = qobject_cast<LoginScreen*>(m_root->routerHost()->currentPage()))
-        return login->makeNextPart();
+    if (auto* login = qobject_cast<LoginScreen*>(m_root->routerHost()->currentPage());
+        login != nullptr && login->makeNextPart()) {
+        m_pageInParts = true;
+        return true;
+    }
+    if (!m_pageInParts)
+        return false;
+    // A page made in parts was laid out at the sizes it was made with: the window is laid
+    // out at its own twice, the second time for what the first changed (the card's split);
+    // then it is painted ahead a band a turn, and its first paint, all of it at once, only
+    // draws.
+    const int step = m_afterParts++;
+    if (step < 2) {
+        layOutBeforeShow(&m_window);
+        return true;
+    }
+    if (step - 2 < kPaintAheadBands) {
+        paintBandAhead(&m_window, step - 2, kPaintAheadBands);
+        return true;
+    }
     return false;
 }
 

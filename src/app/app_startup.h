@@ -31,6 +31,8 @@ public:
 private:
     // The window's memory for its first picture is filled in over this many turns.
     static constexpr int kBackingStoreParts = 4;
+    // A first page made in parts is painted ahead in this many bands, a turn each.
+    static constexpr int kPaintAheadBands = 3;
 
     // Runs step `step` of what comes before the root; false once there is none left.
     bool prepare(int step);
@@ -52,6 +54,9 @@ private:
     QFuture<void> m_tlsReady;
     QFuture<void> m_imagePlugins;
     bool m_shown = false;
+    // Whether the first page was made in parts, and the steps taken since.
+    bool m_pageInParts = false;
+    int m_afterParts = 0;
 };
 
 // Hands the system's own seams to the container.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -157,6 +158,30 @@ void prepareBackingStore(QWidget* window, int part, int parts)
         painter.fillRect(rows, window->palette().color(QPalette::Window));
     }
     store->endPaint();
+}
+
+void layOutBeforeShow(QWidget* window)
+{
+    if (window->isVisible())
+        return;
+    // Rendering a hidden window lays it out first, its widgets given their sizes as if shown;
+    // a pixel of it costs next to nothing beyond that.
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    window->render(&pixel, QPoint(), QRegion(0, 0, 1, 1));
+}
+
+void paintBandAhead(QWidget* window, int part, int parts)
+{
+    if (window->isVisible() || parts <= 0 || part < 0 || part >= parts)
+        return;
+    const QSize size = window->size();
+    const int top = size.height() * part / parts;
+    const QRect band(0, top, size.width(), size.height() * (part + 1) / parts - top);
+    if (band.isEmpty())
+        return;
+    // The format of the window's own memory: the glyphs drawn here are those its paint uses.
+    QImage picture(band.size(), QImage::Format_ARGB32_Premultiplied);
+    window->render(&picture, QPoint(), QRegion(band));
 }
 
 void showAndFocus(QWidget* window)

@@ -44,6 +44,17 @@ QString setWindowIcon(QWidget* window, const QString& workingDir, const QString&
 // not meet all of its memory fresh (a page fault for every page of a full-window picture,
 // in one turn). The first paint still paints every pixel. Does nothing for a window shown.
 void prepareBackingStore(QWidget* window, int part, int parts);
+// Lays a window out that is not shown yet as it will show: styled, sized, and its layouts and
+// those within run with their widgets at their sizes, so that a page whose parts follow their
+// width (a card that splits when wide) has followed it by then. A change that this sets off
+// is laid out by the next call. The show then paints the page as it stays, not a frame of it
+// at the sizes its widgets were made with. Does nothing for a window shown.
+void layOutBeforeShow(QWidget* window);
+// Paints band `part` of `parts` (from the top) of a window not shown yet into a picture that
+// is thrown away, so that its first paint finds the glyphs of its texts rasterised and what
+// its widgets keep between paints (shadows, icons) made: that paint is then the window's
+// pixels alone. Does nothing for a window shown.
+void paintBandAhead(QWidget* window, int part, int parts);
 // Shows the window (restoring it first when minimised), raises it and gives it the focus.
 void showAndFocus(QWidget* window);
 

@@ -18,9 +18,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLocale>
 #include <QMainWindow>
 #include <QPalette>
+
+#include <functional>
 
 namespace rurevuru {
 
@@ -48,6 +51,33 @@ QList<IconId> firstFrameIcons()
     return icons;
 }
 
+// Runs `shown` once, when the window first shows, unless `owner` has gone by then.
+class ShownWatch final : public QObject
+{
+public:
+    ShownWatch(QWidget* window, QObject* owner, std::function<void()> shown)
+        : QObject(owner), m_window(window), m_shown(std::move(shown))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show) {
+            m_window->removeEventFilter(this);
+            const std::function<void()> shown = std::move(m_shown);
+            deleteLater();
+            shown();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_shown;
+};
+
 } // namespace
 
 RurevuruApp::RurevuruApp(StateContainer& container, QMainWindow& window, PageMaker maker, QObject* parent)
@@ -67,8 +97,12 @@ RurevuruApp::RurevuruApp(StateContainer& container, QMainWindow& window, PageMak
     applyTheme(false);
     // Before the first page's first paint, whichever page it is: that turn then draws
     // without loading fonts or rasterising glyphs. In steps once the window shows, while
-    // the session is restored or the user signs in, not in the turn before it shows.
-    warmTextCachesInSteps(this, firstFrameIcons());
+    // the session is restored or the user signs in, not in the turns before it shows, which
+    // make the window's first page.
+    if (window.isVisible())
+        warmTextCachesInSteps(this, firstFrameIcons());
+    else
+        new ShownWatch(&window, this, [this] { warmTextCachesInSteps(this, firstFrameIcons()); });
 
     // Inside the window from the start: the first route is shown while the host is made, and
     // the shell picks its frame by the window's width, so a host outside it would first build

@@ -38,6 +38,9 @@ public:
     QScrollArea* scrollArea() const { return m_scroll; }
     TextLabel* tagline() const { return m_tagline; }
     QList<AuthInlineLink*> footerLinks() const { return m_links; }
+    // Gives the form its natural height again; beside the brand pane, at least the card's own.
+    // For a form filled after the card was made: the card then fits it before it first shows.
+    void fitForm();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -48,7 +51,6 @@ private:
     QWidget* buildLinks();
     void retranslate();
     void applyWidth();
-    void fitForm();
 
     StateContainer& m_container;
     QScrollArea* m_scroll;

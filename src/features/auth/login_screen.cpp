@@ -76,6 +76,9 @@ bool LoginScreen::makeNextPart()
         // The restore may end the session after the page was built.
         state.watch(authProvider, this, [this] { showBackupNotice(); });
         retranslate();
+        // The card was made around the empty form: it fits the form and its texts now, not
+        // once the window shows, which would first draw it at the empty form's height.
+        m_split->fitForm();
         // The start's page is the window's first: typing goes to the e-mail field as soon
         // as the window shows, before anything else has the focus.
         if (m_making == Making::inParts)
