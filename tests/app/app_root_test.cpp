@@ -3,6 +3,7 @@
 #include "app/app_startup.h"
 #include "app/app_window.h"
 #include "app/router_host.h"
+#include "features/auth/auth_split_page.h"
 #include "features/auth/auth_text_field.h"
 #include "features/auth/login_screen.h"
 #include "state/preference_providers.h"
@@ -247,6 +248,8 @@ TEST_F(AppRootTest, StartupMakesTheSignInPageInPartsAndShowsItWhole)
 
     AppStartup startup(*container, QDir::currentPath(), QStringLiteral("/nonexistent"));
     startup.start();
+    // The offscreen screen is smaller than a desktop's.
+    startup.window().resize(1440, 900);
     ASSERT_TRUE(QTest::qWaitFor([&startup] { return startup.root() != nullptr; }, 10000));
     auto* page = qobject_cast<LoginScreen*>(startup.root()->routerHost()->currentPage());
     ASSERT_NE(page, nullptr);
@@ -263,6 +266,16 @@ TEST_F(AppRootTest, StartupMakesTheSignInPageInPartsAndShowsItWhole)
     EXPECT_FALSE(page->opening());
     ASSERT_NE(page->loginField(), nullptr);
     EXPECT_TRUE(page->loginField()->isVisible());
+    // Its first frame is the page as it stays: the card split beside the brand at its height,
+    // the form in it at its place.
+    AuthSplitPage* split = page->splitPage();
+    EXPECT_TRUE(split->isSplit());
+    EXPECT_EQ(split->cardBox().height(), AuthSplitPage::kCardHeight);
+    const QRect card = split->cardBox();
+    const QPoint field = page->loginField()->mapTo(&startup.window(), QPoint());
+    settle();
+    EXPECT_EQ(split->cardBox(), card);
+    EXPECT_EQ(page->loginField()->mapTo(&startup.window(), QPoint()), field);
     EXPECT_EQ(tabOrderOf(&startup.window()), atOnce);
     ASSERT_TRUE(QTest::qWaitFor([&startup] { return QApplication::activeWindow() == &startup.window(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([page] { return page->loginField()->hasFocus(); }, 10000));
