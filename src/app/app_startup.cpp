@@ -105,11 +105,12 @@ namespace {
 
 // The faces the sign-in page and the dashboard both draw with: the icons, the text in its
 // four weights and the brand's serif. The first use of a face reads and sets it up, a
-// millisecond or two each; the engines of other sizes share it.
+// millisecond or two each; the engines of other sizes share it. The bold and the serif are
+// loaded at the sizes of the sign-in page's wordmark, which its card measures as it is made.
 QList<QFont> firstPageFaces()
 {
-    return {Icons::font(16),      appFont(14, 400), appFont(14, 500), appFont(14, 600),
-            appFont(14, 700),     appFont(28, 700, 0, kPlayfairFamily)};
+    return {Icons::font(16),  appFont(14, 400), appFont(14, 500),
+            appFont(14, 600), appFont(28, 700), appFont(37.6, 700, 0, kPlayfairFamily)};
 }
 
 } // namespace

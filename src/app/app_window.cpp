@@ -179,9 +179,18 @@ void paintBandAhead(QWidget* window, int part, int parts)
     const QRect band(0, top, size.width(), size.height() * (part + 1) / parts - top);
     if (band.isEmpty())
         return;
-    // The format of the window's own memory: the glyphs drawn here are those its paint uses.
-    QImage picture(band.size(), QImage::Format_ARGB32_Premultiplied);
-    window->render(&picture, QPoint(), QRegion(band));
+    // Into the window's own memory, as its paint will: the glyphs drawn are those that paint
+    // uses, and no picture of the band's size is added to what the start holds.
+    window->winId();
+    QBackingStore* store = window->backingStore();
+    if (store == nullptr)
+        return;
+    if (store->size() != size)
+        store->resize(size);
+    store->beginPaint(band);
+    if (QPaintDevice* device = store->paintDevice())
+        window->render(device, band.topLeft(), QRegion(band));
+    store->endPaint();
 }
 
 void showAndFocus(QWidget* window)

@@ -50,10 +50,10 @@ void prepareBackingStore(QWidget* window, int part, int parts);
 // is laid out by the next call. The show then paints the page as it stays, not a frame of it
 // at the sizes its widgets were made with. Does nothing for a window shown.
 void layOutBeforeShow(QWidget* window);
-// Paints band `part` of `parts` (from the top) of a window not shown yet into a picture that
-// is thrown away, so that its first paint finds the glyphs of its texts rasterised and what
-// its widgets keep between paints (shadows, icons) made: that paint is then the window's
-// pixels alone. Does nothing for a window shown.
+// Paints band `part` of `parts` (from the top) of a window not shown yet into its backing
+// store, so that its first paint, which paints every pixel again, finds the glyphs of its
+// texts rasterised and what its widgets keep between paints (shadows, icons) made: that paint
+// is then the window's pixels alone. Does nothing for a window shown.
 void paintBandAhead(QWidget* window, int part, int parts);
 // Shows the window (restoring it first when minimised), raises it and gives it the focus.
 void showAndFocus(QWidget* window);

@@ -79,10 +79,6 @@ bool LoginScreen::makeNextPart()
         // The card was made around the empty form: it fits the form and its texts now, not
         // once the window shows, which would first draw it at the empty form's height.
         m_split->fitForm();
-        // The start's page is the window's first: typing goes to the e-mail field as soon
-        // as the window shows, before anything else has the focus.
-        if (m_making == Making::inParts)
-            m_login->setFocus(Qt::OtherFocusReason);
         break;
     default: {
         // Made at once, the page is styled as it shows. Made in parts, the parts are styled
