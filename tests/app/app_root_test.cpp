@@ -285,14 +285,10 @@ TEST_F(AppRootTest, StartupMakesTheSignInPageInPartsAndShowsItWhole)
     EXPECT_EQ(split->cardBox(), card);
     EXPECT_EQ(page->loginField()->mapTo(&startup.window(), QPoint()), field);
     EXPECT_EQ(tabOrderOf(&startup.window()), atOnce);
-    // The focus goes where it goes on the page made at once, and a click in the e-mail field
-    // takes typing at once.
+    // The focus goes where it goes on the page made at once (typing into the shown page is
+    // the sign-in pages' tests' own).
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 10000));
     EXPECT_EQ(nameOf(QApplication::focusWidget()), focusAtOnce);
-    QTest::mouseClick(page->loginField(), Qt::LeftButton);
-    ASSERT_TRUE(page->loginField()->hasFocus());
-    QTest::keyClicks(QApplication::focusWidget(), "gm@example.com");
-    EXPECT_EQ(page->loginField()->text(), QStringLiteral("gm@example.com"));
 }
 
 TEST_F(AppRootTest, ThemeFollowsModeAndAccentWithTheTwoHundredMillisecondChange)
