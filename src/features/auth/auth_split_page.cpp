@@ -90,33 +90,22 @@ AuthSplitPage::AuthSplitPage(StateContainer& container, QWidget* formColumn, QWi
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    m_formContent = centredColumn(formColumn, kFormMaxWidth, QMargins(24, 32, 24, 32));
-    m_formScroll = new QScrollArea;
-    m_formScroll->setObjectName(QStringLiteral("auth-form-pane"));
-    usePageScrollBars(m_formScroll);
-    m_formScroll->setWidgetResizable(true);
-    m_formScroll->setFrameShape(QFrame::NoFrame);
-    m_formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_formScroll->setWidget(m_formContent);
-    // The scroll area would paint the window colour over the card.
-    m_formContent->setAutoFillBackground(false);
-    m_formContent->installEventFilter(this);
-    m_brand = buildBrandPane();
-
-    auto* panes = new QWidget;
-    auto* split = new QHBoxLayout(panes);
-    split->setContentsMargins(0, 0, 0, 0);
-    split->setSpacing(0);
-    split->addWidget(m_formScroll, 1);
-    split->addWidget(m_brand, 1);
-    m_card = new AppCard(panes, QMargins(kCardBorder, kCardBorder, kCardBorder, kCardBorder));
-    m_card->setMaximumWidth(kMaxWidth + m_card->width() - m_card->cardRect().width());
-
+    // Built from the top down: the page joins the scroll area while it is empty, and each
+    // part is made into the part that holds it, so every widget is styled once, as it joins.
+    // A finished tree moved into its parent is styled again at every level it moves.
     auto* page = new QWidget;
+    m_scroll->setWidget(page);
+    page->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(space::xl, 68, space::xl, space::huge);
     column->setSpacing(0);
     column->addStretch(1);
+    auto* panes = new QWidget;
+    auto* split = new QHBoxLayout(panes);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    m_card = new AppCard(panes, QMargins(kCardBorder, kCardBorder, kCardBorder, kCardBorder));
+    m_card->setMaximumWidth(kMaxWidth + m_card->width() - m_card->cardRect().width());
     auto* cardRow = new QHBoxLayout;
     cardRow->setSpacing(0);
     cardRow->addStretch(1);
@@ -124,10 +113,24 @@ AuthSplitPage::AuthSplitPage(StateContainer& container, QWidget* formColumn, QWi
     cardRow->addStretch(1);
     column->addLayout(cardRow);
     column->addSpacing(space::xxl);
+
+    m_formScroll = new QScrollArea;
+    m_formScroll->setObjectName(QStringLiteral("auth-form-pane"));
+    usePageScrollBars(m_formScroll);
+    m_formScroll->setWidgetResizable(true);
+    m_formScroll->setFrameShape(QFrame::NoFrame);
+    m_formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    split->addWidget(m_formScroll, 1);
+    m_formContent = centredColumn(formColumn, kFormMaxWidth, QMargins(24, 32, 24, 32));
+    m_formScroll->setWidget(m_formContent);
+    // The scroll area would paint the window colour over the card.
+    m_formContent->setAutoFillBackground(false);
+    m_formContent->installEventFilter(this);
+    m_brand = buildBrandPane();
+    split->addWidget(m_brand, 1);
+
     column->addWidget(buildLinks());
     column->addStretch(1);
-    m_scroll->setWidget(page);
-    page->setAutoFillBackground(false);
 
     container.watch(authL10nProvider, this, [this] { retranslate(); });
     retranslate();
