@@ -36,4 +36,9 @@ public:
 void paintRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill,
                      const QColor& border, qreal borderWidth = 1.0);
 
+// Fills the antialiased rounded rectangle `box` in `fill` (the painter's pen and brush are
+// left as they were): pixel for pixel what drawRoundedRect fills, for a fraction of the
+// work on a large box.
+void fillRoundedRect(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill);
+
 } // namespace rurevuru

@@ -1,5 +1,6 @@
 #include "widgets/rounded_outline.h"
 
+#include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
 
 #include <QPainter>
@@ -111,10 +112,7 @@ int roundedOutlineInset(qreal radius)
 void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill)
 {
     QPainter painter(widget);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(widget->rect()), radius, radius);
+    fillRoundedRect(painter, QRectF(widget->rect()), radius, fill);
 }
 
 } // namespace rurevuru
