@@ -231,6 +231,16 @@ template <typename Draw> void paintCorners(QPainter& painter, const QRect& box, 
     painter.setClipping(false);
 }
 
+// Fills `rect` plainly, in bands of a few dozen rows: painting where the clip is not one
+// rectangle, Qt hands a fill of a hundred rows and more to its thread pool in pieces, and
+// waking the pool's threads cost the interface thread more than filling the rows itself.
+void fillInBands(QPainter& painter, const QRect& rect, const QColor& colour)
+{
+    constexpr int kBand = 64;
+    for (int top = rect.top(); top <= rect.bottom(); top += kBand)
+        painter.fillRect(QRect(rect.left(), top, rect.width(), qMin(kBand, rect.bottom() + 1 - top)), colour);
+}
+
 } // namespace
 
 void fillRoundedRect(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill)
@@ -250,8 +260,8 @@ void fillRoundedRect(QPainter& painter, const QRectF& box, qreal radius, const Q
                  [&](const QRectF& small) { painter.drawRoundedRect(small, radius, radius); });
     // Between the corners every pixel is covered whole: plain fills, one pixel each.
     painter.fillRect(QRect(whole.left() + corner, whole.top(), whole.width() - 2 * corner, corner), fill);
-    painter.fillRect(QRect(whole.left(), whole.top() + corner, whole.width(), whole.height() - 2 * corner),
-                     fill);
+    fillInBands(painter,
+                QRect(whole.left(), whole.top() + corner, whole.width(), whole.height() - 2 * corner), fill);
     painter.fillRect(
         QRect(whole.left() + corner, whole.bottom() - corner + 1, whole.width() - 2 * corner, corner), fill);
     painter.restore();
@@ -296,8 +306,8 @@ void paintRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const Q
     const int down = whole.height() - 2 * corner;
     painter.fillRect(QRect(whole.left() + corner, whole.top(), across, line), border);
     painter.fillRect(QRect(whole.left() + corner, whole.bottom() - line + 1, across, line), border);
-    painter.fillRect(QRect(whole.left(), whole.top() + corner, line, down), border);
-    painter.fillRect(QRect(whole.right() - line + 1, whole.top() + corner, line, down), border);
+    fillInBands(painter, QRect(whole.left(), whole.top() + corner, line, down), border);
+    fillInBands(painter, QRect(whole.right() - line + 1, whole.top() + corner, line, down), border);
 }
 
 } // namespace rurevuru
