@@ -231,17 +231,14 @@ template <typename Draw> void paintCorners(QPainter& painter, const QRect& box, 
     painter.setClipping(false);
 }
 
-// Fills `rect` plainly, in bands of a few dozen rows: painting where the clip is not one
-// rectangle, Qt hands a fill of a hundred rows and more to its thread pool in pieces, and
-// waking the pool's threads cost the interface thread more than filling the rows itself.
+} // namespace
+
 void fillInBands(QPainter& painter, const QRect& rect, const QColor& colour)
 {
     constexpr int kBand = 64;
     for (int top = rect.top(); top <= rect.bottom(); top += kBand)
         painter.fillRect(QRect(rect.left(), top, rect.width(), qMin(kBand, rect.bottom() + 1 - top)), colour);
 }
-
-} // namespace
 
 void fillRoundedRect(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill)
 {

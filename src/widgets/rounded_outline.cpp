@@ -103,8 +103,8 @@ void strokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, co
     const int down = rect.height() - 2 * corner;
     painter.fillRect(QRect(rect.left() + corner, rect.top(), across, 1), colour);
     painter.fillRect(QRect(rect.left() + corner, rect.bottom(), across, 1), colour);
-    painter.fillRect(QRect(rect.left(), rect.top() + corner, 1, down), colour);
-    painter.fillRect(QRect(rect.right(), rect.top() + corner, 1, down), colour);
+    fillInBands(painter, QRect(rect.left(), rect.top() + corner, 1, down), colour);
+    fillInBands(painter, QRect(rect.right(), rect.top() + corner, 1, down), colour);
 }
 
 int roundedOutlineInset(qreal radius)
