@@ -66,8 +66,8 @@ FeedbackCard::FeedbackCard(QWidget* parent)
 {
     setObjectName(QStringLiteral("feedbackCard"));
     wire();
-    // The card and its header paint with the page's first frame; the form's fields, the
-    // most of its painting, follow a turn later in the room they hold meanwhile.
+    // The card and its header paint with the page's first frame; the form's fields, most of
+    // its painting, follow a turn later in the room they hold meanwhile.
     QSizePolicy held = body()->sizePolicy();
     held.setRetainSizeWhenHidden(true);
     body()->setSizePolicy(held);
