@@ -189,30 +189,122 @@ std::vector<BoxShadow> BoxShadowPainter::elevationShadows(qreal elevation, const
     return {{key, QPointF(0, elevation / 2), elevation * 1.5, 0}, {ambient, QPointF(0, 0), elevation / 2, 0}};
 }
 
-void paintRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill,
-                     const QColor& border, qreal borderWidth)
+namespace {
+
+// Whether `box`, as the painter maps it, lies on whole device pixels and is wider and taller
+// than two corner squares of `corner` pixels: the straight runs of an antialiased shape
+// between its corners then cover whole pixels.
+bool onWholePixels(const QPainter& painter, const QRectF& box, int corner)
+{
+    const QTransform& transform = painter.worldTransform();
+    const qreal scale = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const auto whole = [](qreal v) { return v == std::round(v); };
+    return transform.type() <= QTransform::TxTranslate && whole(transform.dx()) && whole(transform.dy()) &&
+           whole(scale) && whole(box.x()) && whole(box.y()) && whole(box.width()) && whole(box.height()) &&
+           !painter.hasClipping() && box.width() > 2 * corner && box.height() > 2 * corner;
+}
+
+// Paints the four corner squares of `box`, each `corner` pixels wide, as `shape` (drawn
+// with the painter's pen and brush, given the box to draw in) paints them: each from the
+// shape drawn in a box of two corners a side at that corner, clipped to its square. An
+// antialiased shape costs work on every row it spans, clipped or not; a corner's pixels
+// depend only on the corner's own curve, which the small box has at the same place.
+template <typename Draw> void paintCorners(QPainter& painter, const QRect& box, int corner, Draw shape)
+{
+    const int side = 2 * corner;
+    const QPoint origins[] = {
+        box.topLeft(),
+        QPoint(box.right() + 1 - side, box.top()),
+        QPoint(box.left(), box.bottom() + 1 - side),
+        QPoint(box.right() + 1 - side, box.bottom() + 1 - side),
+    };
+    const QRect squares[] = {
+        QRect(box.left(), box.top(), corner, corner),
+        QRect(box.right() - corner + 1, box.top(), corner, corner),
+        QRect(box.left(), box.bottom() - corner + 1, corner, corner),
+        QRect(box.right() - corner + 1, box.bottom() - corner + 1, corner, corner),
+    };
+    for (int i = 0; i < 4; ++i) {
+        painter.setClipRect(squares[i]);
+        shape(QRectF(QRect(origins[i], QSize(side, side))));
+    }
+    painter.setClipping(false);
+}
+
+} // namespace
+
+void fillInBands(QPainter& painter, const QRect& rect, const QColor& colour)
+{
+    constexpr int kBand = 64;
+    for (int top = rect.top(); top <= rect.bottom(); top += kBand)
+        painter.fillRect(QRect(rect.left(), top, rect.width(), qMin(kBand, rect.bottom() + 1 - top)), colour);
+}
+
+void fillRoundedRect(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    if (fill.alpha() > 0) {
-        painter.setBrush(fill);
+    painter.setBrush(fill);
+    const int corner = int(std::ceil(radius)) + 1;
+    if (!onWholePixels(painter, box, corner)) {
         painter.drawRoundedRect(box, radius, radius);
+        painter.restore();
+        return;
     }
-    if (border.alpha() > 0 && borderWidth > 0) {
-        // The border is a ring between the outer shape and the inset shape, so that a
-        // see-through border colour is not drawn twice where the fill lies under it. The
-        // even-odd rule leaves the inset shape out: a path subtraction cost more than the
-        // drawing itself, and a page paints dozens of these boxes.
-        QPainterPath ring;
-        ring.setFillRule(Qt::OddEvenFill);
-        ring.addRoundedRect(box, radius, radius);
-        const qreal inner = qMax<qreal>(0, radius - borderWidth);
-        ring.addRoundedRect(box.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth), inner, inner);
-        painter.setBrush(border);
-        painter.drawPath(ring);
-    }
+    const QRect whole = box.toRect();
+    paintCorners(painter, whole, corner,
+                 [&](const QRectF& small) { painter.drawRoundedRect(small, radius, radius); });
+    // Between the corners every pixel is covered whole: plain fills, one pixel each.
+    painter.fillRect(QRect(whole.left() + corner, whole.top(), whole.width() - 2 * corner, corner), fill);
+    fillInBands(painter,
+                QRect(whole.left(), whole.top() + corner, whole.width(), whole.height() - 2 * corner), fill);
+    painter.fillRect(
+        QRect(whole.left() + corner, whole.bottom() - corner + 1, whole.width() - 2 * corner, corner), fill);
     painter.restore();
+}
+
+void paintRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill,
+                     const QColor& border, qreal borderWidth)
+{
+    if (fill.alpha() > 0)
+        fillRoundedRect(painter, box, radius, fill);
+    if (border.alpha() <= 0 || borderWidth <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    // The border is a ring between the outer shape and the inset shape, so that a
+    // see-through border colour is not drawn twice where the fill lies under it. The
+    // even-odd rule leaves the inset shape out: a path subtraction cost more than the
+    // drawing itself, and a page paints dozens of these boxes.
+    const auto ring = [radius, borderWidth](const QRectF& outer) {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addRoundedRect(outer, radius, radius);
+        const qreal inner = qMax<qreal>(0, radius - borderWidth);
+        path.addRoundedRect(outer.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth), inner,
+                            inner);
+        return path;
+    };
+    painter.setBrush(border);
+    const int corner = int(std::ceil(qMax(radius, borderWidth))) + 1;
+    if (borderWidth != std::round(borderWidth) || !onWholePixels(painter, box, corner)) {
+        painter.drawPath(ring(box));
+        painter.restore();
+        return;
+    }
+    const QRect whole = box.toRect();
+    paintCorners(painter, whole, corner, [&](const QRectF& small) { painter.drawPath(ring(small)); });
+    painter.restore();
+    // Its straight runs, between the corners, cover whole pixels.
+    const int line = int(borderWidth);
+    const int across = whole.width() - 2 * corner;
+    const int down = whole.height() - 2 * corner;
+    painter.fillRect(QRect(whole.left() + corner, whole.top(), across, line), border);
+    painter.fillRect(QRect(whole.left() + corner, whole.bottom() - line + 1, across, line), border);
+    fillInBands(painter, QRect(whole.left(), whole.top() + corner, line, down), border);
+    fillInBands(painter, QRect(whole.right() - line + 1, whole.top() + corner, line, down), border);
 }
 
 } // namespace rurevuru

@@ -36,4 +36,14 @@ public:
 void paintRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill,
                      const QColor& border, qreal borderWidth = 1.0);
 
+// Fills the antialiased rounded rectangle `box` in `fill` (the painter's pen and brush are
+// left as they were): pixel for pixel what drawRoundedRect fills, for a fraction of the
+// work on a large box.
+void fillRoundedRect(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill);
+
+// Fills `rect` plainly, in bands of a few dozen rows: painting where the clip is not one
+// rectangle, Qt hands a fill of a hundred rows and more to its thread pool in pieces, and
+// waking the pool's threads cost the interface thread more than filling the rows itself.
+void fillInBands(QPainter& painter, const QRect& rect, const QColor& colour);
+
 } // namespace rurevuru

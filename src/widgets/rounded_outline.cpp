@@ -1,5 +1,6 @@
 #include "widgets/rounded_outline.h"
 
+#include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
 
 #include <QPainter>
@@ -64,8 +65,10 @@ void strokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, co
     painter.setBrush(Qt::NoBrush);
     // An antialiased stroke costs a blend call for every pixel it covers, which on a page of
     // cards is much of a first paint. Its straight runs cover whole pixels on a whole-pixel
-    // grid, so they are filled as such, and only the corners are stroked, clipped to their
-    // squares: the same pixels for a fraction of the work.
+    // grid, so they are filled as such, and only the corners are stroked, each as the corner
+    // of an outline two corners a side, clipped to its square: the same pixels (a corner's
+    // depend only on its own curve) for a fraction of the work, as a stroke clipped still
+    // costs work on every row it spans.
     const int corner = int(std::ceil(radius)) + 1;
     const QTransform& transform = painter.worldTransform();
     const qreal scale = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
@@ -83,17 +86,25 @@ void strokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, co
         QRect(rect.left(), rect.bottom() - corner + 1, corner, corner),
         QRect(rect.right() - corner + 1, rect.bottom() - corner + 1, corner, corner),
     };
-    for (const QRect& square : corners) {
-        painter.setClipRect(square);
-        painter.drawRoundedRect(box, radius - 0.5, radius - 0.5);
+    const int side = 2 * corner;
+    const QPoint origins[] = {
+        rect.topLeft(),
+        QPoint(rect.right() + 1 - side, rect.top()),
+        QPoint(rect.left(), rect.bottom() + 1 - side),
+        QPoint(rect.right() + 1 - side, rect.bottom() + 1 - side),
+    };
+    for (int i = 0; i < 4; ++i) {
+        painter.setClipRect(corners[i]);
+        painter.drawRoundedRect(QRectF(QRect(origins[i], QSize(side, side))).adjusted(0.5, 0.5, -0.5, -0.5),
+                                radius - 0.5, radius - 0.5);
     }
     painter.restore();
     const int across = rect.width() - 2 * corner;
     const int down = rect.height() - 2 * corner;
     painter.fillRect(QRect(rect.left() + corner, rect.top(), across, 1), colour);
     painter.fillRect(QRect(rect.left() + corner, rect.bottom(), across, 1), colour);
-    painter.fillRect(QRect(rect.left(), rect.top() + corner, 1, down), colour);
-    painter.fillRect(QRect(rect.right(), rect.top() + corner, 1, down), colour);
+    fillInBands(painter, QRect(rect.left(), rect.top() + corner, 1, down), colour);
+    fillInBands(painter, QRect(rect.right(), rect.top() + corner, 1, down), colour);
 }
 
 int roundedOutlineInset(qreal radius)
@@ -111,10 +122,7 @@ int roundedOutlineInset(qreal radius)
 void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill)
 {
     QPainter painter(widget);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(widget->rect()), radius, radius);
+    fillRoundedRect(painter, QRectF(widget->rect()), radius, fill);
 }
 
 } // namespace rurevuru

@@ -1,6 +1,7 @@
 #include "widgets/toc_link.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_lines.h"
 #include "theme/theme_controller.h"
 
 #include <QFontMetricsF>
@@ -44,7 +45,7 @@ void TocLink::setSelected(bool selected)
 QSize TocLink::sizeHint() const
 {
     const QFontMetricsF metrics(linkFont());
-    const int textWidth = int(std::ceil(metrics.horizontalAdvance(text())));
+    const int textWidth = int(std::ceil(oneLineAdvance(text(), linkFont())));
     const int line = qMax(kIcon, int(std::ceil(metrics.height())));
     return {kPadX + kIcon + kGap + textWidth + kGap + kIcon + kPadX, kPadY + line + kPadY};
 }
@@ -75,8 +76,11 @@ void TocLink::paintEvent(QPaintEvent*)
                          inner.height());
     painter.setFont(font);
     painter.setPen(tokens.foreground);
+    // A label that fits, as nearly all do, is drawn as it is: cutting it would shape it once
+    // more at every paint, for fifteen links at once when a contents card first shows.
+    const bool fits = oneLineAdvance(text(), font) < textBox.width() - 1;
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(text(), Qt::ElideRight, textBox.width()));
+                     fits ? text() : metrics.elidedText(text(), Qt::ElideRight, textBox.width()));
 }
 
 } // namespace rurevuru

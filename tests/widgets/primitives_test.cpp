@@ -1,5 +1,6 @@
 #include "support/ui/screenshot.h"
 #include "support/ui/widget_driver.h"
+#include "theme/box_shadow_painter.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/ability_score_card.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -179,6 +181,68 @@ TEST(RoundedOutline, PiecesAreTheWholeStroke)
                 }
                 EXPECT_TRUE(pieces == whole);
             }
+}
+
+// A rounded surface, and a box with its border ring, painted as plain runs and clipped
+// corners are the one antialiased shape, pixel for pixel: see-through colours, whole and
+// double pixel ratios, boxes placed off the origin, and thick borders included.
+TEST(RoundedOutline, SurfacesAndBoxesInPiecesAreTheWholeShape)
+{
+    const QColor fill(30, 120, 200, 180);
+    const QColor border(200, 100, 50, 140);
+    for (const qreal ratio : {1.0, 2.0})
+        for (const qreal radius : {3.0, 7.5, 14.0})
+            for (const QRect box :
+                 {QRect(0, 0, 1400, 500), QRect(3, 5, 220, 580), QRect(1, 0, 31, 29), QRect(0, 0, 18, 18)})
+                for (const qreal width : {1.0, 2.0}) {
+                    SCOPED_TRACE(QStringLiteral("%1 at %2x%3+%4, radius %5, border %6")
+                                     .arg(ratio)
+                                     .arg(box.width())
+                                     .arg(box.height())
+                                     .arg(box.x())
+                                     .arg(radius)
+                                     .arg(width)
+                                     .toStdString());
+                    QImage whole(QSize(1410, 590) * ratio, QImage::Format_ARGB32_Premultiplied);
+                    whole.setDevicePixelRatio(ratio);
+                    whole.fill(Qt::transparent);
+                    QImage surface = whole;
+                    QImage boxed = whole;
+                    QImage wholeSurface = whole;
+                    {
+                        QPainter painter(&wholeSurface);
+                        painter.setRenderHint(QPainter::Antialiasing);
+                        painter.setPen(Qt::NoPen);
+                        painter.setBrush(fill);
+                        painter.setOpacity(0.5);
+                        painter.drawRoundedRect(QRectF(box), radius, radius);
+                    }
+                    {
+                        QPainter painter(&surface);
+                        painter.setOpacity(0.5);
+                        fillRoundedRect(painter, QRectF(box), radius, fill);
+                    }
+                    EXPECT_TRUE(surface == wholeSurface);
+                    {
+                        QPainter painter(&whole);
+                        painter.setRenderHint(QPainter::Antialiasing);
+                        painter.setPen(Qt::NoPen);
+                        painter.setBrush(fill);
+                        painter.drawRoundedRect(QRectF(box), radius, radius);
+                        QPainterPath ring;
+                        ring.setFillRule(Qt::OddEvenFill);
+                        ring.addRoundedRect(QRectF(box), radius, radius);
+                        const qreal inner = qMax<qreal>(0, radius - width);
+                        ring.addRoundedRect(QRectF(box).adjusted(width, width, -width, -width), inner, inner);
+                        painter.setBrush(border);
+                        painter.drawPath(ring);
+                    }
+                    {
+                        QPainter painter(&boxed);
+                        paintRoundedBox(painter, QRectF(box), radius, fill, border, width);
+                    }
+                    EXPECT_TRUE(boxed == whole);
+                }
 }
 
 // A field made before it has its place is styled only once placed, and its caption, mark

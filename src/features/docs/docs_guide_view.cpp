@@ -11,12 +11,14 @@
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "widgets/page_scroll_bar.h"
+#include "widgets/section_card.h"
 #include "widgets/tab_chain.h"
 #include "widgets/toc_link.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEasingCurve>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -113,7 +115,9 @@ DocsGuideView::DocsGuideView(StateContainer& container, std::function<void(const
         if (const std::vector<QWidget*> controls = tabStopsWithin(part); !controls.empty())
             m_lastFocusable = controls.back();
     }
-    makeNextCard();
+    // Without a leading card the first section is the first screen, made with the guide.
+    if (!leading)
+        makeNextCard();
     // Room for the cards still to come, given up as each comes: a card taking room the
     // column already has lays out only itself, where one making the column taller would
     // first be laid out in the room of the cards before it, squeezing and moving every card
@@ -231,29 +235,82 @@ bool DocsGuideView::makeNextCard()
     return true;
 }
 
-// Made as a hidden child out of the layout, styled, and measured at the column's width,
-// which shapes its texts: most of a card's cost, in a turn of its own before it is placed.
+// Made as a hidden child out of the layout; placing it styles and measures it, unless the
+// steps before did.
 bool DocsGuideView::prepareNextCard()
 {
     const auto& sections = docsGuideSections();
     if (m_nextSection >= sections.size())
         return false;
     const DocsGuideSection& section = sections[m_nextSection++];
-    QWidget* column = m_content->parentWidget();
-    auto* card = new DocsGuideSectionCard(section, m_container, m_go, column);
+    auto* card = new DocsGuideSectionCard(section, m_container, m_go, m_content->parentWidget());
     m_cards.insert(section.id, card);
-    // Before the guide is laid out (its first card) the width is not known yet.
-    if (isVisible()) {
-        card->ensurePolished();
-        card->heightForWidth(column->width());
-    }
     m_coming = card;
+    m_comingPolished = false;
+    m_unshapedRows.clear();
     return true;
+}
+
+// Making, styling and measuring a card at the column's width (which shapes its texts) took
+// a frame for the longer cards: each is a step of its own, and the texts are shaped a row at
+// a time, so that the layout that places the card finds every height known.
+bool DocsGuideView::stepComing()
+{
+    if (m_coming == nullptr)
+        return prepareNextCard();
+    if (!m_comingPolished) {
+        m_coming->ensurePolished();
+        m_comingPolished = true;
+        auto* card = static_cast<SectionCard*>(m_coming);
+        m_unshapedRows = {card->header()};
+        QLayout* rows = card->body()->layout();
+        for (int i = 0; i < rows->count(); ++i) {
+            if (QWidget* row = rows->itemAt(i)->widget())
+                m_unshapedRows.append(row);
+        }
+        return true;
+    }
+    if (!m_unshapedRows.isEmpty()) {
+        shapeNextRow();
+        if (m_unshapedRows.isEmpty())
+            sizeComing();
+        return true;
+    }
+    placeComing();
+    return true;
+}
+
+// At the size the column gives it: shown, a card lays itself out at its own size first,
+// which for a card never laid out is Qt's default, narrow enough to break every text into
+// many more lines.
+void DocsGuideView::sizeComing()
+{
+    const int width = m_content->parentWidget()->width();
+    m_coming->sizeHint();
+    m_coming->resize(width, m_coming->heightForWidth(width));
+}
+
+void DocsGuideView::shapeNextRow()
+{
+    QWidget* row = m_unshapedRows.takeFirst();
+    if (row == nullptr)
+        return;
+    auto* card = static_cast<SectionCard*>(m_coming);
+    int width = m_content->parentWidget()->width();
+    if (row != card->header()) {
+        const QMargins margins = card->body()->layout()->contentsMargins();
+        width -= margins.left() + margins.right();
+    }
+    // The layouts ask a row's height at its hint's width as well as at the width it gets.
+    row->sizeHint();
+    if (row->hasHeightForWidth())
+        row->heightForWidth(width);
 }
 
 void DocsGuideView::placeComing()
 {
     QWidget* card = std::exchange(m_coming, nullptr);
+    m_unshapedRows.clear();
     // Above the room kept for the cards still to come.
     m_content->insertWidget(m_content->indexOf(m_room), card);
     keepRoomFor(card);
@@ -282,11 +339,18 @@ void DocsGuideView::keepRoomFor(QWidget* card)
 
 void DocsGuideView::makeMore()
 {
-    if (m_coming != nullptr)
-        placeComing();
-    else if (!prepareNextCard()) {
-        closeGuide();
-        return;
+    QElapsedTimer spent;
+    spent.start();
+    for (;;) {
+        // Making a card, styling it and placing it each end the turn: the styling Qt does of
+        // its own for a card made, and the layout and paint of one placed, follow in the next.
+        const bool shaping = m_coming != nullptr && m_comingPolished && !m_unshapedRows.isEmpty();
+        if (!stepComing()) {
+            closeGuide();
+            return;
+        }
+        if (!shaping || spent.hasExpired(kStepBudgetMs))
+            break;
     }
     QTimer::singleShot(0, this, &DocsGuideView::makeMore);
 }

@@ -49,11 +49,15 @@ public:
                   std::optional<Leading> leading = std::nullopt, QWidget* parent = nullptr);
     ~DocsGuideView() override;
 
-    // The cards below the first screen come after the guide first paints, each in two turns
-    // (one makes and measures it, the next places it), in room kept for them: for each card
-    // still to come, more than a card takes at the widths a desktop window leaves the guide.
-    // Where the room runs out, a card makes the column taller.
+    // The cards below the first screen come after the guide first paints, each in a few
+    // short steps (made, styled, its texts shaped a few rows at a time, placed), in room kept
+    // for them: for each card still to come, more than a card takes at the widths a desktop
+    // window leaves the guide. Where the room runs out, a card makes the column taller. A
+    // guide with a leading card shows that card first and every section after it: the
+    // leading card fills most of the first screen.
     static constexpr int kRoomPerCard = 700;
+    // How long one turn goes on with the cards' steps before it hands back to the loop.
+    static constexpr int kStepBudgetMs = 2;
 
     void setScrollArea(QScrollArea* scroll);
 
@@ -81,6 +85,12 @@ private:
     void stepJump();
     bool makeNextCard();
     bool prepareNextCard();
+    // Takes the card to come one step further (made, styled, some of its rows shaped,
+    // placed); false when every card is placed.
+    bool stepComing();
+    // Shapes the texts of the coming card's next row at the width it will have.
+    void shapeNextRow();
+    void sizeComing();
     void placeComing();
     // Gives up the room the card takes of the room kept for the cards still to come.
     void keepRoomFor(QWidget* card);
@@ -90,8 +100,11 @@ private:
     StateContainer& m_container;
     std::function<void(const QString&)> m_go;
     qsizetype m_nextSection = 0;
-    // The card made and measured, to be placed in the next turn.
+    // The card being made, out of the layout until it is placed.
     QWidget* m_coming = nullptr;
+    bool m_comingPolished = false;
+    // Its body's rows whose texts are still to be shaped, top first.
+    QList<QPointer<QWidget>> m_unshapedRows;
     QPointer<QWidget> m_lastFocusable;
     bool m_closed = false;
     QBoxLayout* m_row;

@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace rurevuru {
@@ -65,6 +66,21 @@ FeedbackCard::FeedbackCard(QWidget* parent)
 {
     setObjectName(QStringLiteral("feedbackCard"));
     wire();
+    // The card and its header paint with the page's first frame; the form's fields, most of
+    // its painting, follow a turn later in the room they hold meanwhile.
+    QSizePolicy held = body()->sizePolicy();
+    held.setRetainSizeWhenHidden(true);
+    body()->setSizePolicy(held);
+    body()->hide();
+    installEventFilter(this);
+}
+
+void FeedbackCard::showForm()
+{
+    if (!m_formHeld)
+        return;
+    m_formHeld = false;
+    body()->show();
 }
 
 QWidget* FeedbackCard::buildBody()
@@ -248,6 +264,10 @@ bool FeedbackCard::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_send && event->type() == QEvent::Resize)
         placeSpinner();
+    if (watched == this && event->type() == QEvent::Paint) {
+        removeEventFilter(this);
+        QTimer::singleShot(0, this, &FeedbackCard::showForm);
+    }
     return SectionCard::eventFilter(watched, event);
 }
 

@@ -53,6 +53,7 @@ private:
     void keepWithinLimit();
     void placeSpinner();
     void applySendIcon();
+    void showForm();
 
     QString m_type = QStringLiteral("question");
     bool m_sending = false;
@@ -64,6 +65,8 @@ private:
     AppTextField* m_page = nullptr;
     QPushButton* m_send = nullptr;
     AppSpinner* m_spinner = nullptr;
+    // Whether the form's fields wait for the card's first paint.
+    bool m_formHeld = true;
 };
 
 } // namespace rurevuru

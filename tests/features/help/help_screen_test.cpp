@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -223,7 +224,7 @@ TEST_F(HelpPage, FifteenEntriesFeedbackFirstAndStackedBelow960)
     EXPECT_FALSE(links.first()->isSelected());
 }
 
-// What the guide held when its column first painted.
+// What the guide held when its column first painted, and what moved once painted.
 class GuideFirstPaint : public QObject
 {
 public:
@@ -231,33 +232,31 @@ public:
 
     bool painted = false;
     int cards = 0;
-    QRect firstCard;
     QRect feedback;
     int viewportWidth = 0;
-    // How often the cards shown at the first paint moved or changed size after it.
+    // Whether the feedback form's fields showed in that first paint.
+    bool formShown = false;
+    // How often a card, or a field of the form, moved or changed size after it first painted.
     int movesAfter = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (painted && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-            (watched == m_shown.value(0) || watched == m_shown.value(1)))
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_painted.contains(watched))
             ++movesAfter;
-        if (painted || event->type() != QEvent::Paint ||
-            watched->objectName() != QStringLiteral("docsGuideContent"))
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (qobject_cast<DocsGuideSectionCard*>(watched) || qobject_cast<FeedbackCard*>(watched) ||
+            watched->objectName().startsWith(QStringLiteral("feedback")))
+            m_painted.insert(watched);
+        if (painted || watched->objectName() != QStringLiteral("docsGuideContent"))
             return false;
         painted = true;
         auto* column = static_cast<QWidget*>(watched);
-        const QList<DocsGuideSectionCard*> made =
-            column->findChildren<DocsGuideSectionCard*>(Qt::FindDirectChildrenOnly);
-        cards = int(made.size());
-        if (!made.isEmpty()) {
-            firstCard = made.first()->geometry();
-            m_shown << made.first();
-        }
+        cards = int(column->findChildren<DocsGuideSectionCard*>(Qt::FindDirectChildrenOnly).size());
         if (auto* card = column->findChild<FeedbackCard*>()) {
             feedback = card->geometry();
-            m_shown << card;
+            formShown = card->messageField()->isVisible();
         }
         for (QWidget* up = column; up != nullptr && viewportWidth == 0; up = up->parentWidget()) {
             if (auto* scroll = qobject_cast<QScrollArea*>(up))
@@ -267,7 +266,7 @@ protected:
     }
 
 private:
-    QList<QPointer<QObject>> m_shown;
+    QSet<QObject*> m_painted;
 };
 
 TEST_F(HelpPage, TheGuidesCardsBelowTheFirstComeAfterItsFirstPaintInTabOrder)
@@ -280,16 +279,18 @@ TEST_F(HelpPage, TheGuidesCardsBelowTheFirstComeAfterItsFirstPaintInTabOrder)
     DocsGuideView* guide = help()->guide();
     ASSERT_TRUE(waitFor([guide] { return guide->complete(); }));
     ASSERT_TRUE(first.painted);
-    // The first screen shows the feedback card and the first section; the rest came after,
-    // below them, without moving them or narrowing what was shown.
-    EXPECT_EQ(first.cards, 1);
+    // The first screen shows the feedback card, its form a turn later in the room it held;
+    // the sections came after, below it, without moving it or narrowing what was shown.
+    EXPECT_EQ(first.cards, 0);
+    EXPECT_FALSE(first.formShown);
+    EXPECT_TRUE(card()->messageField()->isVisible());
     QWidget* column = guide->findChild<QWidget*>(QStringLiteral("docsGuideContent"));
     const QList<DocsGuideSectionCard*> cards =
         column->findChildren<DocsGuideSectionCard*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(cards.size(), 14);
-    EXPECT_EQ(cards.first()->geometry(), first.firstCard);
     EXPECT_EQ(card()->geometry(), first.feedback);
-    // Not even for a moment: each card came in room kept for it.
+    // Not even for a moment: the form and each card came in room kept for them, and nothing
+    // painted moved when the next came.
     EXPECT_EQ(first.movesAfter, 0);
     EXPECT_EQ(help()->scrollArea()->viewport()->width(), first.viewportWidth);
     // Tab goes from the feedback card through the sections top to bottom.
@@ -309,6 +310,26 @@ TEST_F(HelpPage, TheGuidesCardsBelowTheFirstComeAfterItsFirstPaintInTabOrder)
     }
     std::sort(expected.begin() + 1, expected.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
     EXPECT_EQ(order, expected);
+}
+
+// What is written in the form while the guide's cards still come stays, in the same field,
+// and the form answers as soon as it shows.
+TEST_F(HelpPage, TextWrittenWhileTheGuideComesIsKept)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    go(QStringLiteral("/help"));
+    ASSERT_NE(help(), nullptr);
+    ASSERT_TRUE(waitUntil([this] { return card()->messageField()->isVisible(); }));
+    ASSERT_FALSE(help()->guide()->complete());
+    QPointer<QPlainTextEdit> field = message();
+    field->insertPlainText(QStringLiteral("The map does not load."));
+    EXPECT_EQ(card()->counter()->text(), QStringLiteral("22/4000"));
+    ASSERT_TRUE(waitFor([this] { return help()->guide()->complete(); }));
+    ASSERT_FALSE(field.isNull());
+    EXPECT_EQ(field, message());
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("The map does not load."));
+    EXPECT_EQ(card()->counter()->text(), QStringLiteral("22/4000"));
 }
 
 } // namespace
