@@ -40,9 +40,10 @@ public:
     static constexpr int kWideWindow = 1100;
     static constexpr int kSideWidth = 288;
     // The legend rows made with the page; the rest, below the first screen when there are
-    // more, come in the turns after its first paint, so many a turn.
+    // more, come in the turns after its first paint, so many a turn (a row is three widgets
+    // to make, style and lay out: thirty took a whole frame).
     static constexpr int kLegendFirst = 12;
-    static constexpr int kLegendPerTurn = 30;
+    static constexpr int kLegendPerTurn = 15;
 
     explicit CalendarScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
     ~CalendarScreen() override;
