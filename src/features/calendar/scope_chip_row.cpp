@@ -190,7 +190,8 @@ public:
     QSize maximumSize() const override { return shrunk(QWidgetItem::maximumSize()); }
     int heightForWidth(int width) const override
     {
-        return QWidgetItem::heightForWidth(width + 2 * ScopeChipRow::kReach) - 2 * ScopeChipRow::kReach;
+        const int height = QWidgetItem::heightForWidth(width + 2 * ScopeChipRow::kReach);
+        return height < 0 ? height : qMax(0, height - 2 * ScopeChipRow::kReach);
     }
     void setGeometry(const QRect& box) override
     {
