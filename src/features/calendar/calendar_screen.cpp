@@ -184,8 +184,8 @@ QWidget* CalendarScreen::buildSideColumn()
     legendColumn->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     legendColumn->addWidget(new LegendRow(tone(std::nullopt), QStringLiteral("Personal (only you)")));
     QBoxLayout* rows = nullptr;
-    auto* rowsBox = column(space::md, &rows);
-    legendColumn->addWidget(rowsBox);
+    m_legendBox = column(space::md, &rows);
+    legendColumn->addWidget(m_legendBox);
     // Holds the place of the legend rows still to come, so that their coming changes nothing
     // above or beside them: the page is not laid out and painted again for each part.
     m_legendRest = new QWidget;
@@ -331,7 +331,11 @@ void CalendarScreen::growLegend()
     // Caught up: from now on a new campaign comes at once, as with a short legend.
     if (campaigns.size() <= m_legendRows)
         m_legendRows = std::numeric_limits<std::size_t>::max();
+    // Rows put into a box on screen show one by one a moment later, and each showing lays the
+    // whole page out again: the box takes them hidden and shows with all of them at once.
+    m_legendBox->hide();
     renderLegend(campaigns);
+    m_legendBox->show();
 }
 
 bool CalendarScreen::legendPending() const

@@ -41,9 +41,9 @@ public:
     static constexpr int kSideWidth = 288;
     // The legend rows made with the page; the rest, below the first screen when there are
     // more, come in the turns after its first paint, so many a turn (a row is three widgets
-    // to make, style and lay out: thirty took a whole frame).
+    // to make and style, a third of a millisecond: thirty took a whole frame).
     static constexpr int kLegendFirst = 12;
-    static constexpr int kLegendPerTurn = 15;
+    static constexpr int kLegendPerTurn = 10;
 
     explicit CalendarScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
     ~CalendarScreen() override;
@@ -111,6 +111,7 @@ private:
     // How many campaigns the legend shows so far; every one once it has caught up.
     std::size_t m_legendRows = kLegendFirst;
     QWidget* m_legendRest = nullptr;
+    QWidget* m_legendBox = nullptr;
     bool m_legendScheduled = false;
     bool m_painted = false;
     QWidget* m_content = nullptr;
