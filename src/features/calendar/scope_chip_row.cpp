@@ -256,8 +256,11 @@ void ScopeChipRow::setChips(std::vector<ScopeChip> chips)
         m_current >= 0 && m_current < count() ? m_chips[std::size_t(m_current)].scope : QString();
     // Shaping a label is the dear part: a label already measured keeps its width.
     QHash<QString, qreal> measured;
-    for (std::size_t i = 0; i < m_chips.size(); ++i)
+    QHash<QString, int> places;
+    for (std::size_t i = 0; i < m_chips.size(); ++i) {
         measured.insert(m_chips[i].label, m_textWidths[i]);
+        places.insert(m_chips[i].scope, int(i));
+    }
     const QFontMetricsF metrics(chipFont());
     std::vector<qreal> widths(chips.size());
     std::vector<qreal> shownWidths(chips.size(), -1);
@@ -265,7 +268,7 @@ void ScopeChipRow::setChips(std::vector<ScopeChip> chips)
     for (std::size_t i = 0; i < chips.size(); ++i) {
         const auto found = measured.constFind(chips[i].label);
         widths[i] = found != measured.cend() ? *found : std::ceil(metrics.horizontalAdvance(chips[i].label));
-        const int before = indexOf(chips[i].scope);
+        const int before = places.value(chips[i].scope, -1);
         if (before >= 0 && m_chips[std::size_t(before)].label == chips[i].label) {
             shownWidths[i] = m_shownWidths[std::size_t(before)];
             texts[i] = m_texts[std::size_t(before)];
