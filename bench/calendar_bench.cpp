@@ -1,7 +1,8 @@
 // The calendar beneath an open session page, as a session log's edit reaches it: one
 // updateSession with every update it causes, against the same write with sessionsProvider
-// watched by a bare listener; and one month step of the calendar on screen. 2,000 events
-// over three years, 50 campaigns, the program's theme.
+// watched by a bare listener; one month step of the calendar on screen, and one choice of a scope
+// chip (a campaign's, then All again). 2,000 events over three years, 50 campaigns, the
+// program's theme.
 //
 // "OpenFromSidebar" opens the calendar as a click in the sidebar does, over the account the real
 // program is measured on (1,000 sessions in 100 campaigns), its lists held as the dashboard
@@ -51,6 +52,7 @@ public:
         std::vector<Campaign> campaigns;
         for (int i = 0; i < kCampaigns; ++i)
             campaigns.push_back(db->createCampaign(QStringLiteral("Campaign %1").arg(i), QString()));
+        campaignUuid = campaigns[1].uuid;
         // Three years around the fake clock's 1 January 2025, about one event a day at 19:00.
         const QDate first(2024, 1, 1);
         for (int i = 0; i < kEvents; ++i) {
@@ -120,9 +122,17 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // A click on a scope chip: a campaign's, then All's.
+    void toggleScope()
+    {
+        calendar->setScope(++m_toggles % 2 ? campaignUuid : QStringLiteral("all"));
+        QCoreApplication::processEvents();
+    }
+
     bench::BenchContainer fakes;
     AppDatabase* db;
     CalendarSession target;
+    QString campaignUuid;
     std::unique_ptr<QObject> listener;
     std::unique_ptr<QStackedWidget> stack;
     CalendarScreen* calendar = nullptr;
@@ -130,6 +140,7 @@ public:
 private:
     int m_edits = 0;
     int m_steps = 0;
+    int m_toggles = 0;
 };
 
 void BM_WriteWithBareListener(benchmark::State& state)
@@ -151,6 +162,13 @@ void BM_MonthStep(benchmark::State& state)
     Scene scene(Page::shown);
     for (auto _ : state)
         scene.stepMonth();
+}
+
+void BM_ScopeToggle(benchmark::State& state)
+{
+    Scene scene(Page::shown);
+    for (auto _ : state)
+        scene.toggleScope();
 }
 
 void BM_OpenFromSidebar(benchmark::State& state)
@@ -175,6 +193,7 @@ BENCHMARK(BM_OpenFromSidebar)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 BENCHMARK(BM_WriteWithBareListener)->Unit(benchmark::kMicrosecond)->Iterations(kEdits);
 BENCHMARK(BM_WriteWithCalendarBeneathSession)->Unit(benchmark::kMicrosecond)->Iterations(kEdits);
 BENCHMARK(BM_MonthStep)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_ScopeToggle)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 int main(int argc, char** argv)
 {

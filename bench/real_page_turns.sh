@@ -8,7 +8,8 @@
 # clear seats the server does not keep); hub-empty is that campaign without sessions, hub-notes
 # with 200 long shared notes and long personal notes. PAGE pages opens the navigation's pages
 # one after another as a user does, 1.5 s apart (the names in VISITS, all unless set: npcs,
-# npc (the register's first row), calendar, contacts, shared, catalog, characters, sheet (the
+# npc (the register's first row), calendar (then calendar-chip: a campaign's scope chip, and
+# calendar-month: the next month's arrow, both on the calendar), contacts, shared, catalog, characters, sheet (the
 # list's first row), games, party (its party games), settings, help), each with a .mark.NAME,
 # and prints each page's longest turn in the second after its click. Each program signs in
 # once; each round starts
@@ -66,6 +67,8 @@ visit() { # window name markfile
     npcs) click_at $win 120 296 $3 ;;
     npc) click_at $win ${NPC_ROW_XY:-977 610} $3 ;;
     calendar) click_at $win 120 331 $3 ;;
+    calendar-chip) click_at $win ${CHIP_XY:-502 154} $3 ;;
+    calendar-month) click_at $win ${MONTH_XY:-816 846} $3 ;;
     contacts) click_at $win 120 228 $3 ;;
     shared) click_at $win 120 262 $3 ;;
     catalog) click_at $win 120 500 $3 ;;

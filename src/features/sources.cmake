@@ -51,12 +51,12 @@ set(sources
   calendar/event_form_dialog.h
   calendar/event_form_state.cpp
   calendar/event_form_state.h
-  calendar/filter_chip.cpp
-  calendar/filter_chip.h
   calendar/legend_row.cpp
   calendar/legend_row.h
   calendar/month_grid.cpp
   calendar/month_grid.h
+  calendar/scope_chip_row.cpp
+  calendar/scope_chip_row.h
   calendar/tone_dot.cpp
   calendar/tone_dot.h
   calendar/upcoming_item.cpp

@@ -2,9 +2,9 @@
 
 #include "data/store/app_database.h"
 #include "features/calendar/event_form_dialog.h"
-#include "features/calendar/filter_chip.h"
 #include "features/calendar/legend_row.h"
 #include "features/calendar/month_grid.h"
+#include "features/calendar/scope_chip_row.h"
 #include "platform/clock.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
@@ -25,7 +25,6 @@
 #include "widgets/page_scroll_bar.h"
 #include "widgets/section_card.h"
 #include "widgets/tab_chain.h"
-#include "widgets/wrap_layout.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -125,47 +124,17 @@ void CalendarScreen::buildBody(QBoxLayout* layout)
     auto* header = new PageHeader(
         QStringLiteral("Keep personal plans separate from shared campaign party sessions."), newButton);
 
-    auto* chips = new QWidget;
-    chips->setObjectName(QStringLiteral("calendarChips"));
-    // Each paint of the chips (their first, and the one that shows the latest of them) starts
-    // the next part of the page still to come.
-    chips->installEventFilter(this);
-    m_chipBox = chips;
-    auto* wrap = new WrapLayout(chips, space::md, space::md);
-    m_allChip = new FilterChip(QStringLiteral("All"), QColor());
-    m_allChip->setObjectName(QStringLiteral("chip-all"));
-    m_allChip->setToken(&AppTokens::mutedForeground);
-    m_personalChip = new FilterChip(QStringLiteral("Personal"), tone(std::nullopt));
-    m_personalChip->setObjectName(QStringLiteral("chip-personal"));
-    wrap->addWidget(m_allChip);
-    wrap->addWidget(m_personalChip);
-    connect(m_allChip, &QAbstractButton::clicked, this, [this] { setScope(QStringLiteral("all")); });
-    connect(m_personalChip, &QAbstractButton::clicked, this,
-            [this] { setScope(QStringLiteral("personal")); });
-    m_chips = std::make_unique<KeyedRowList<Campaign, FilterChip>>(
-        wrap,
-        KeyedRowList<Campaign, FilterChip>::Recipe{
-            .key = [](const Campaign& campaign) { return campaign.uuid; },
-            .make =
-                [this](const Campaign& campaign, int) {
-                    auto* chip = new FilterChip(campaign.name, tone(campaign.uuid));
-                    chip->setObjectName(QStringLiteral("chip-") + campaign.uuid);
-                    // A chip still to show keeps its place, so that its showing moves nothing.
-                    QSizePolicy policy = chip->sizePolicy();
-                    policy.setRetainSizeWhenHidden(true);
-                    chip->setSizePolicy(policy);
-                    const QString uuid = campaign.uuid;
-                    connect(chip, &QAbstractButton::clicked, this, [this, uuid] { setScope(uuid); });
-                    return chip;
-                },
-            .update = [](FilterChip* chip, const Campaign& campaign) { chip->setLabel(campaign.name); },
-            .leave = {},
-            .same = [](const Campaign& a, const Campaign& b) { return a.name == b.name; }},
-        2);
+    // All the chips are one painted widget: as a hundred buttons they took frames to make and
+    // style. Its chips lie where the page's margins put them, the keyboard's ring beyond.
+    m_chips = new ScopeChipRow;
+    m_chips->setObjectName(QStringLiteral("calendarChips"));
+    connect(m_chips, &ScopeChipRow::chosen, this, &CalendarScreen::setScope);
 
     page->addWidget(header);
     page->addSpacing(space::xl);
-    page->addWidget(chips);
+    // Joined after the header, so that Tab reaches the chips after its button.
+    m_chips->setParent(content);
+    page->addItem(m_chips->layoutItem());
     page->addSpacing(space::xl);
     auto* mainRow = new QWidget;
     m_mainRow = new QBoxLayout(QBoxLayout::TopToBottom, mainRow);
@@ -215,8 +184,8 @@ QWidget* CalendarScreen::buildSideColumn()
     legendColumn->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     legendColumn->addWidget(new LegendRow(tone(std::nullopt), QStringLiteral("Personal (only you)")));
     QBoxLayout* rows = nullptr;
-    auto* rowsBox = column(space::md, &rows);
-    legendColumn->addWidget(rowsBox);
+    m_legendBox = column(space::md, &rows);
+    legendColumn->addWidget(m_legendBox);
     // Holds the place of the legend rows still to come, so that their coming changes nothing
     // above or beside them: the page is not laid out and painted again for each part.
     m_legendRest = new QWidget;
@@ -317,56 +286,22 @@ void CalendarScreen::render()
 
 void CalendarScreen::renderChips(const std::vector<Campaign>& campaigns)
 {
-    const QList<FilterChip*> before = m_chips->rows();
-    m_chips->apply(campaigns);
-    m_allChip->setSelected(m_state.scope == QLatin1String("all"));
-    m_personalChip->setSelected(m_state.scope == QLatin1String("personal"));
-    const QList<FilterChip*> rows = m_chips->rows();
-    // Chips made after the page joined its window would come last for Tab: from the first
-    // that is new or moved, each goes after the one before it.
-    qsizetype first = 0;
-    while (first < rows.size() && first < before.size() && rows[first] == before[first])
-        ++first;
-    QWidget* last = first == 0 ? static_cast<QWidget*>(m_personalChip) : rows[first - 1];
-    for (qsizetype index = first; index < rows.size(); ++index)
-        last = chainTabStops(last, rows[index]);
-    for (int index = 0; index < rows.size(); ++index) {
-        FilterChip* chip = rows[index];
-        chip->setSelected(chip->objectName() == QStringLiteral("chip-") + m_state.scope);
-        // Painting a hundred chips takes more than a frame: the first come with the page and
-        // the others in the turns after its first paint.
-        const bool shown = std::size_t(index) < m_chipsShown;
-        if (chip->isHidden() == shown)
-            chip->setVisible(shown);
-    }
-}
-
-void CalendarScreen::growChips()
-{
-    m_chipsScheduled = false;
-    m_chipsShown += kChipsPerTurn;
-    // Caught up: from now on a new campaign's chip shows at once.
-    if (listOf(m_campaigns).size() <= m_chipsShown)
-        m_chipsShown = std::numeric_limits<std::size_t>::max();
-    renderChips(listOf(m_campaigns));
-}
-
-bool CalendarScreen::chipsPending() const
-{
-    return listOf(m_campaigns).size() > m_chipsShown;
+    std::vector<ScopeChip> chips;
+    chips.reserve(campaigns.size() + 2);
+    chips.push_back({QStringLiteral("all"), QStringLiteral("All"), QColor(), &AppTokens::mutedForeground});
+    chips.push_back({QStringLiteral("personal"), QStringLiteral("Personal"), tone(std::nullopt)});
+    for (const Campaign& campaign : campaigns)
+        chips.push_back({campaign.uuid, campaign.name, tone(campaign.uuid)});
+    m_chips->setChips(std::move(chips));
+    m_chips->setSelected(m_state.scope);
 }
 
 void CalendarScreen::scheduleNextPart()
 {
-    if (!m_painted || m_chipsScheduled || m_legendScheduled)
+    if (!m_painted || m_legendScheduled || !legendPending())
         return;
-    if (chipsPending()) {
-        m_chipsScheduled = true;
-        QTimer::singleShot(0, this, &CalendarScreen::growChips);
-    } else if (legendPending()) {
-        m_legendScheduled = true;
-        QTimer::singleShot(0, this, &CalendarScreen::growLegend);
-    }
+    m_legendScheduled = true;
+    QTimer::singleShot(0, this, &CalendarScreen::growLegend);
 }
 
 void CalendarScreen::renderLegend(const std::vector<Campaign>& campaigns)
@@ -385,9 +320,7 @@ void CalendarScreen::renderLegend(const std::vector<Campaign>& campaigns)
     m_legendRest->setFixedHeight(
         std::max(0, int(campaigns.size() - m_legendRows) * (rowHeight + space::md) - space::md));
     m_legendRest->show();
-    // While chips are still to show, their paints start the legend's next rows.
-    if (!chipsPending())
-        scheduleNextPart();
+    scheduleNextPart();
 }
 
 void CalendarScreen::growLegend()
@@ -398,7 +331,11 @@ void CalendarScreen::growLegend()
     // Caught up: from now on a new campaign comes at once, as with a short legend.
     if (campaigns.size() <= m_legendRows)
         m_legendRows = std::numeric_limits<std::size_t>::max();
+    // Rows put into a box on screen show one by one a moment later, and each showing lays the
+    // whole page out again: the box takes them hidden and shows with all of them at once.
+    m_legendBox->hide();
     renderLegend(campaigns);
+    m_legendBox->show();
 }
 
 bool CalendarScreen::legendPending() const
@@ -413,8 +350,6 @@ bool CalendarScreen::eventFilter(QObject* watched, QEvent* event)
         m_painted = true;
         scheduleNextPart();
     }
-    if (watched == m_chipBox && event->type() == QEvent::Paint)
-        scheduleNextPart();
     return RoutePage::eventFilter(watched, event);
 }
 

@@ -22,9 +22,9 @@ namespace rurevuru {
 
 class AdminEmpty;
 class AppIconButton;
-class FilterChip;
 class LegendRow;
 class MonthGrid;
+class ScopeChipRow;
 class SectionCard;
 class TextLabel;
 
@@ -40,13 +40,10 @@ public:
     static constexpr int kWideWindow = 1100;
     static constexpr int kSideWidth = 288;
     // The legend rows made with the page; the rest, below the first screen when there are
-    // more, come in the turns after its first paint, so many a turn.
+    // more, come in the turns after its first paint, so many a turn (a row is three widgets
+    // to make and style, a third of a millisecond: thirty took a whole frame).
     static constexpr int kLegendFirst = 12;
-    static constexpr int kLegendPerTurn = 30;
-    // The campaigns' scope chips painted with the page; the rest hold their places and show
-    // in the turns after its first paint, so many a turn, before the legend's rows come.
-    static constexpr int kChipsFirst = 16;
-    static constexpr int kChipsPerTurn = 24;
+    static constexpr int kLegendPerTurn = 10;
 
     explicit CalendarScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
     ~CalendarScreen() override;
@@ -67,9 +64,8 @@ public:
     SectionCard* legendCard() const { return m_legendCard; }
     SectionCard* upcomingCard() const { return m_upcomingCard; }
     MonthGrid* monthGrid() const { return m_grid; }
-    FilterChip* allChip() const { return m_allChip; }
-    FilterChip* personalChip() const { return m_personalChip; }
-    QList<FilterChip*> campaignChips() const { return m_chips->rows(); }
+    // The scope chips: All, Personal, then each campaign.
+    ScopeChipRow* scopeChips() const { return m_chips; }
     QList<LegendRow*> legendRows() const { return m_legend->rows(); }
     QList<UpcomingItem*> upcomingItems() const { return m_upcoming->rows(); }
     AdminEmpty* upcomingEmpty() const { return m_upcomingEmpty; }
@@ -78,8 +74,6 @@ public:
     bool sideBeside() const { return m_beside; }
     // Whether legend rows are still to be made in the coming turns.
     bool legendPending() const;
-    // Whether scope chips are still to show in the coming turns.
-    bool chipsPending() const;
 
 protected:
     void render() override;
@@ -94,8 +88,7 @@ private:
     void renderChips(const std::vector<Campaign>& campaigns);
     void renderLegend(const std::vector<Campaign>& campaigns);
     void growLegend();
-    void growChips();
-    // Schedules the next part of the page still to come: the chips first, then the legend.
+    // Schedules the next rows of the legend still to come.
     void scheduleNextPart();
     void renderGrid(const std::vector<CalendarSession>& sessions, QDate today);
     void renderUpcoming(const std::vector<CalendarSession>& sessions, const std::vector<Campaign>& campaigns,
@@ -110,9 +103,7 @@ private:
     WatchMember<StreamValue<std::vector<Campaign>>> m_campaigns;
     WatchMember<StreamValue<std::vector<EntityPin>>> m_pins;
 
-    FilterChip* m_allChip = nullptr;
-    FilterChip* m_personalChip = nullptr;
-    std::unique_ptr<KeyedRowList<Campaign, FilterChip>> m_chips;
+    ScopeChipRow* m_chips = nullptr;
     SectionCard* m_monthCard = nullptr;
     MonthGrid* m_grid = nullptr;
     SectionCard* m_legendCard = nullptr;
@@ -120,11 +111,8 @@ private:
     // How many campaigns the legend shows so far; every one once it has caught up.
     std::size_t m_legendRows = kLegendFirst;
     QWidget* m_legendRest = nullptr;
+    QWidget* m_legendBox = nullptr;
     bool m_legendScheduled = false;
-    QWidget* m_chipBox = nullptr;
-    // How many campaign chips show so far; every one once they have caught up.
-    std::size_t m_chipsShown = kChipsFirst;
-    bool m_chipsScheduled = false;
     bool m_painted = false;
     QWidget* m_content = nullptr;
     TextLabel* m_legendHint = nullptr;

@@ -1,9 +1,9 @@
 #include "data/store/app_database.h"
 #include "features/calendar/calendar_screen.h"
 #include "features/calendar/event_form_dialog.h"
-#include "features/calendar/filter_chip.h"
 #include "features/calendar/legend_row.h"
 #include "features/calendar/month_grid.h"
+#include "features/calendar/scope_chip_row.h"
 #include "features/calendar/upcoming_item.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
@@ -66,6 +66,29 @@ protected:
         return true;
     }
 
+    // A click on the scope's chip, where the pointer would press it.
+    static bool clickChip(CalendarScreen* page, const QString& scope)
+    {
+        ScopeChipRow* row = page->scopeChips();
+        const QRect box = row->chipRect(row->indexOf(scope));
+        if (box.isEmpty() || !row->isVisible()) {
+            ADD_FAILURE() << "No chip " << scope.toStdString();
+            return false;
+        }
+        QTest::mouseClick(row, Qt::LeftButton, {}, box.center());
+        test::settleEvents();
+        return true;
+    }
+
+    // The chips' labels after All and Personal.
+    static QStringList campaignChips(CalendarScreen* page)
+    {
+        QStringList labels;
+        for (int index = 2; index < page->scopeChips()->count(); ++index)
+            labels << page->scopeChips()->chip(index).label;
+        return labels;
+    }
+
     static void press(int key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
@@ -85,11 +108,12 @@ TEST_F(CalendarScreenTest, ChipsNarrowTheViewWithoutTouchingTheAddress)
     CalendarScreen* page = open();
     ASSERT_NE(page, nullptr);
 
-    QStringList chips;
-    for (FilterChip* chip : page->campaignChips())
-        chips << chip->label();
-    EXPECT_EQ(chips, (QStringList{QStringLiteral("Drowned Vale"), QStringLiteral("Tomb of Ash")}));
-    EXPECT_TRUE(page->allChip()->isSelected());
+    ScopeChipRow* row = page->scopeChips();
+    EXPECT_EQ(row->chip(0).label, QStringLiteral("All"));
+    EXPECT_EQ(row->chip(1).label, QStringLiteral("Personal"));
+    EXPECT_EQ(campaignChips(page),
+              (QStringList{QStringLiteral("Drowned Vale"), QStringLiteral("Tomb of Ash")}));
+    EXPECT_TRUE(row->isSelected(0));
     EXPECT_EQ(page->monthCard()->titleLabel()->text(), QStringLiteral("December 2025"));
     EXPECT_EQ(page->monthCard()->descriptionLabel()->text(), QStringLiteral("All events"));
     EXPECT_EQ(cellOf(page, QDate(2025, 12, 16)).tiles.size(), 2u);
@@ -103,17 +127,18 @@ TEST_F(CalendarScreenTest, ChipsNarrowTheViewWithoutTouchingTheAddress)
         QStringList titles;
     };
     const Case cases[] = {
-        {QStringLiteral("chip-personal"), QStringLiteral("Personal events"), {QStringLiteral("Dentist")}},
-        {QStringLiteral("chip-") + ash.uuid, QStringLiteral("Tomb of Ash"), {QStringLiteral("Ash night")}},
-        {QStringLiteral("chip-") + vale.uuid, QStringLiteral("Drowned Vale"), {}},
-        {QStringLiteral("chip-all"),
+        {QStringLiteral("personal"), QStringLiteral("Personal events"), {QStringLiteral("Dentist")}},
+        {ash.uuid, QStringLiteral("Tomb of Ash"), {QStringLiteral("Ash night")}},
+        {vale.uuid, QStringLiteral("Drowned Vale"), {}},
+        {QStringLiteral("all"),
          QStringLiteral("All events"),
          {QStringLiteral("Dentist"), QStringLiteral("Ash night")}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(click(c.chip)) << c.chip.toStdString();
+        ASSERT_TRUE(clickChip(page, c.chip)) << c.chip.toStdString();
         settle();
-        EXPECT_TRUE(get<FilterChip>(c.chip)->isSelected());
+        EXPECT_EQ(row->selectedScope(), c.chip);
+        EXPECT_TRUE(row->isSelected(row->indexOf(c.chip)));
         EXPECT_EQ(page->monthCard()->descriptionLabel()->text(), c.label);
         EXPECT_EQ(page->upcomingCard()->descriptionLabel()->text(), c.label);
         QStringList titles;
@@ -136,10 +161,8 @@ TEST_F(CalendarScreenTest, AStaleScopeShowsNothingUnderAllEvents)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->effectiveScope(), QStringLiteral("gone-campaign"));
     EXPECT_EQ(page->monthCard()->descriptionLabel()->text(), QStringLiteral("All events"));
-    EXPECT_FALSE(page->allChip()->isSelected());
-    EXPECT_FALSE(page->personalChip()->isSelected());
-    for (FilterChip* chip : page->campaignChips())
-        EXPECT_FALSE(chip->isSelected());
+    for (int index = 0; index < page->scopeChips()->count(); ++index)
+        EXPECT_FALSE(page->scopeChips()->isSelected(index));
     for (int day = 0; day < MonthGrid::kDays; ++day)
         EXPECT_TRUE(page->monthGrid()->day(day).tiles.empty());
     EXPECT_TRUE(page->upcomingEmpty()->isVisible());
@@ -158,7 +181,7 @@ TEST_F(CalendarScreenTest, FailedListsCountAsEmpty)
     ASSERT_NE(page, nullptr);
     for (int day = 0; day < MonthGrid::kDays; ++day)
         EXPECT_TRUE(page->monthGrid()->day(day).tiles.empty());
-    EXPECT_TRUE(page->campaignChips().isEmpty());
+    EXPECT_TRUE(campaignChips(page).isEmpty());
     EXPECT_TRUE(page->legendRows().isEmpty());
     EXPECT_TRUE(page->legendHint()->isVisible());
     EXPECT_TRUE(page->upcomingEmpty()->isVisible());
@@ -265,54 +288,63 @@ TEST_F(CalendarScreenTest, ADayWithManyEventsShowsThreeTilesAndTheRest)
     EXPECT_EQ(page->upcomingItems().size(), 10);
 }
 
-// A legend longer than the first screen is made, and many scope chips are shown, in the turns
-// after the page's first paint: both end with every campaign in the list's order, a campaign
-// added meanwhile among them. A day's tiles come after its "+" for Tab.
-TEST_F(CalendarScreenTest, ALongLegendAndLateTilesEndCompleteInOrder)
+// A legend longer than the first screen is made in the turns after the page's first paint: it
+// ends with every campaign in the list's order, a campaign added meanwhile among them, and a
+// scope chosen while it comes is kept. The chips hold every campaign, and Tab stops at each in
+// their order between the header's button and the month. A day's tiles come after its "+".
+TEST_F(CalendarScreenTest, ALongLegendEndsCompleteInOrderAndKeepsAChoiceMadeMeanwhile)
 {
     startSignedIn();
     QStringList names;
+    std::vector<Campaign> campaigns;
     for (int i = 0; i < 2 * CalendarScreen::kLegendPerTurn; ++i) {
         names << QStringLiteral("Campaign %1").arg(i, 2, 10, QLatin1Char('0'));
-        db().createCampaign(names.back(), QString());
+        campaigns.push_back(db().createCampaign(names.back(), QString()));
     }
     const CalendarSession night =
-        addEvent(QStringLiteral("Ash night"), QStringLiteral("2025-12-16T19:00:00"));
+        addEvent(QStringLiteral("Ash night"), QStringLiteral("2025-12-16T19:00:00"), campaigns[1].uuid);
     go(QStringLiteral("/calendar"));
     db().createCampaign(QStringLiteral("Zeta"), QString());
     names << QStringLiteral("Zeta");
     CalendarScreen* page = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         page = qobject_cast<CalendarScreen*>(currentPage());
-        return page != nullptr && page->isVisible() && page->campaignChips().size() >= 2;
+        return page != nullptr && page->isVisible() && page->scopeChips()->count() >= 3;
     }));
-    // The chips still to show hold their places: nothing below them moves as they come.
+    // Nothing above or beside the legend moves as its rows come.
     const int monthTop = page->monthCard()->mapTo(page, QPoint(0, 0)).y();
-    ASSERT_TRUE(waitUntil([&] {
-        return !page->chipsPending() && !page->legendPending() && page->legendRows().size() == names.size();
-    }));
+    const QString chosen = campaigns[1].uuid;
+    ASSERT_TRUE(clickChip(page, chosen));
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->legendPending() && page->legendRows().size() == names.size(); }));
+    settle();
     QStringList legend;
     for (LegendRow* row : page->legendRows())
         legend << row->label();
     EXPECT_EQ(legend, names);
     EXPECT_FALSE(page->legendHint()->isVisible());
-    QStringList chips;
-    for (FilterChip* chip : page->campaignChips()) {
-        EXPECT_TRUE(chip->isVisible()) << chip->label().toStdString();
-        chips << chip->label();
-    }
-    EXPECT_EQ(chips, names);
-    settle();
+    EXPECT_EQ(campaignChips(page), names);
+    EXPECT_EQ(page->scopeChips()->selectedScope(), chosen);
+    EXPECT_EQ(page->monthCard()->descriptionLabel()->text(), names[1]);
     EXPECT_EQ(page->monthCard()->mapTo(page, QPoint(0, 0)).y(), monthTop);
-    // Tab goes through the chips in their order, shown early or late, before the month.
+
+    ScopeChipRow* row = page->scopeChips();
     const std::vector<QWidget*> stops = tabStopsWithin(page);
-    const auto at = [&](QWidget* widget) { return std::find(stops.begin(), stops.end(), widget) - stops.begin(); };
-    QWidget* previous = page->personalChip();
-    for (FilterChip* chip : page->campaignChips()) {
-        EXPECT_EQ(at(chip), at(previous) + 1) << chip->label().toStdString();
-        previous = chip;
+    const auto at = [&](QWidget* widget) {
+        return std::find(stops.begin(), stops.end(), widget) - stops.begin();
+    };
+    EXPECT_LT(at(get(QStringLiteral("newEventButton"))), at(row));
+    EXPECT_LT(at(row), at(get(QStringLiteral("previousMonth"))));
+    get(QStringLiteral("newEventButton"))->setFocus(Qt::TabFocusReason);
+    QStringList chipOrder;
+    for (int index = 0; index < row->count(); ++index) {
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), row) << index;
+        chipOrder << row->chip(row->current()).label;
     }
-    EXPECT_LT(at(previous), at(get(QStringLiteral("previousMonth"))));
+    EXPECT_EQ(chipOrder, QStringList({QStringLiteral("All"), QStringLiteral("Personal")}) + names);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), get(QStringLiteral("previousMonth")));
 
     MonthGrid* grid = page->monthGrid();
     const std::vector<MonthGrid::Control> order = grid->controls();
@@ -423,7 +455,8 @@ TEST_F(CalendarScreenTest, TheKeyboardWalksTheGridAndOpensAnEvent)
 
     // Enter on a tile opens its event.
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return currentPath() == QStringLiteral("/calendar/sessions/") + night.uuid; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return currentPath() == QStringLiteral("/calendar/sessions/") + night.uuid; }));
     open();
 
     // The last day's "+" is the last control: Tab leaves the grid from there.
@@ -506,13 +539,146 @@ TEST_F(CalendarScreenTest, AWriteUpdatesTheFocusedGridInPlace)
         names << table->child(i)->text(QAccessible::Name);
     const qsizetype add = names.indexOf(QStringLiteral("Add event on 2025-12-16"));
     ASSERT_GE(add, 0);
-    EXPECT_EQ(names.mid(add, 3), (QStringList{QStringLiteral("Add event on 2025-12-16"),
-                                              QStringLiteral("9:00 AM, Vale morning"),
-                                              QStringLiteral("7:00 PM, Ash night")}));
+    EXPECT_EQ(names.mid(add, 3),
+              (QStringList{QStringLiteral("Add event on 2025-12-16"), QStringLiteral("9:00 AM, Vale morning"),
+                           QStringLiteral("7:00 PM, Ash night")}));
     QAccessibleInterface* tile = table->child(int(add) + 2);
     EXPECT_EQ(tile->role(), QAccessible::Button);
     EXPECT_TRUE(tile->state().focused);
     EXPECT_EQ(table->focusChild(), tile);
+}
+
+// The chips as a keyboard user meets them: Tab comes in from the header's button on All and
+// stops at each chip in turn, the arrow keys go to the chip before or after, Space and Enter
+// choose, Tab goes on from the last chip to the month and Shift+Tab comes back to it. A write
+// that adds a campaign before the focused chip and removes another reaches the row in place:
+// the focus stays on its chip. Screen readers find each chip by name, checked while chosen.
+TEST_F(CalendarScreenTest, TheKeyboardChoosesChipsAndAWriteKeepsTheFocusedChip)
+{
+    startSignedIn();
+    const Campaign ash = db().createCampaign(QStringLiteral("Tomb of Ash"), QString());
+    const Campaign vale = db().createCampaign(QStringLiteral("Drowned Vale"), QString());
+    addEvent(QStringLiteral("Ash night"), QStringLiteral("2025-12-16T19:00:00"), ash.uuid);
+    CalendarScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    ScopeChipRow* row = page->scopeChips();
+    get(QStringLiteral("newEventButton"))->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), row);
+    EXPECT_EQ(row->current(), 0);
+    EXPECT_TRUE(row->showsFocus(0));
+
+    struct Step
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int then;
+        QString selected;
+    };
+    const QString all = QStringLiteral("all");
+    const Step steps[] = {
+        {Qt::Key_Tab, {}, 1, all},
+        {Qt::Key_Right, {}, 2, all},
+        {Qt::Key_Down, {}, 3, all},
+        {Qt::Key_Left, {}, 2, all},
+        {Qt::Key_Up, {}, 1, all},
+        {Qt::Key_Space, {}, 1, QStringLiteral("personal")},
+        {Qt::Key_Tab, {}, 2, QStringLiteral("personal")},
+        {Qt::Key_Tab, {}, 3, QStringLiteral("personal")},
+        {Qt::Key_Return, {}, 3, ash.uuid},
+        {Qt::Key_Tab, Qt::ShiftModifier, 2, ash.uuid},
+        {Qt::Key_Enter, {}, 2, vale.uuid},
+        {Qt::Key_Tab, {}, 3, vale.uuid},
+    };
+    for (const Step& step : steps) {
+        press(step.key, step.modifiers);
+        ASSERT_EQ(QApplication::focusWidget(), row) << step.key;
+        EXPECT_EQ(row->current(), step.then) << step.key;
+        EXPECT_EQ(row->selectedScope(), step.selected) << step.key;
+    }
+    EXPECT_EQ(page->monthCard()->descriptionLabel()->text(), QStringLiteral("Drowned Vale"));
+    EXPECT_TRUE(cellOf(page, QDate(2025, 12, 16)).tiles.empty());
+    EXPECT_EQ(row->chip(row->current()).label, QStringLiteral("Tomb of Ash"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), get(QStringLiteral("previousMonth")));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), row);
+    EXPECT_EQ(row->current(), 3);
+
+    db().createCampaign(QStringLiteral("Bells of Eastmarch"), QString());
+    db().deleteCampaign(vale.uuid);
+    settle();
+    EXPECT_EQ(page->scopeChips(), row);
+    EXPECT_EQ(QApplication::focusWidget(), row);
+    EXPECT_EQ(campaignChips(page),
+              (QStringList{QStringLiteral("Bells of Eastmarch"), QStringLiteral("Tomb of Ash")}));
+    EXPECT_EQ(row->chip(row->current()).scope, ash.uuid);
+    EXPECT_TRUE(row->showsFocus(row->current()));
+
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->childCount(), 4);
+    QStringList names;
+    for (int i = 0; i < group->childCount(); ++i) {
+        EXPECT_EQ(group->child(i)->role(), QAccessible::Button);
+        EXPECT_TRUE(group->child(i)->state().checkable);
+        names << group->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("All"), QStringLiteral("Personal"),
+                                  QStringLiteral("Bells of Eastmarch"), QStringLiteral("Tomb of Ash")}));
+    QAccessibleInterface* focused = group->child(3);
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_EQ(group->focusChild(), focused);
+    // The chosen campaign is gone: no chip is checked until another is chosen.
+    for (int i = 0; i < group->childCount(); ++i)
+        EXPECT_FALSE(group->child(i)->state().checked) << i;
+    press(Qt::Key_Space);
+    EXPECT_TRUE(focused->state().checked);
+    EXPECT_EQ(cellOf(page, QDate(2025, 12, 16)).tiles.size(), 1u);
+}
+
+// The pointer on the chips: a chip shows the pointing hand and a click chooses it without taking
+// the focus; a label too long for the widest chip is cut and shown whole as the chip's tooltip;
+// at a narrow window the chips wrap onto more lines and the month moves down to make room.
+TEST_F(CalendarScreenTest, ThePointerFindsEachChipAndTheRowWraps)
+{
+    startSignedIn();
+    const QString longName = QStringLiteral("The Long Winter of the Eastmarch Vale and its Drowned Bells");
+    const Campaign vale = db().createCampaign(longName, QString());
+    for (int i = 0; i < 12; ++i)
+        db().createCampaign(QStringLiteral("Campaign %1").arg(i, 2, 10, QLatin1Char('0')), QString());
+    resizeWindow(1280, 800);
+    CalendarScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    ScopeChipRow* row = page->scopeChips();
+    const int longChip = row->indexOf(vale.uuid);
+    ASSERT_GE(longChip, 0);
+    EXPECT_EQ(row->chipRect(longChip).width(), ScopeChipRow::kMaxWidth);
+    EXPECT_EQ(row->toolTipOf(longChip), longName);
+    EXPECT_TRUE(row->toolTipOf(0).isEmpty());
+    // The first chip lies where the page's margin puts it, its neighbour a gap further on.
+    EXPECT_EQ(row->mapTo(page, row->chipRect(0).topLeft()).x(),
+              page->monthCard()->mapTo(page, QPoint(0, 0)).x());
+    EXPECT_EQ(row->chipRect(1).left() - row->chipRect(0).right() - 1, 8);
+
+    const QRect personal = row->chipRect(1);
+    QTest::mouseMove(row, personal.center());
+    EXPECT_EQ(row->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(row, QPoint(personal.right() + 4, personal.center().y()));
+    EXPECT_NE(row->cursor().shape(), Qt::PointingHandCursor);
+    get(QStringLiteral("newEventButton"))->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(clickChip(page, QStringLiteral("personal")));
+    EXPECT_EQ(row->selectedScope(), QStringLiteral("personal"));
+    EXPECT_NE(QApplication::focusWidget(), row);
+
+    const int lines = row->chipRect(row->count() - 1).top();
+    const int monthTop = page->monthCard()->mapTo(page, QPoint(0, 0)).y();
+    resizeWindow(700, 800);
+    settle();
+    EXPECT_GT(row->chipRect(row->count() - 1).top(), lines);
+    EXPECT_GT(page->monthCard()->mapTo(page, QPoint(0, 0)).y(), monthTop);
+    for (int index = 0; index < row->count(); ++index)
+        EXPECT_LE(row->chipRect(index).right(), row->width() - 1 - ScopeChipRow::kReach) << index;
 }
 
 } // namespace
