@@ -76,6 +76,15 @@ QWidget* tabStopBefore(QWidget* widget)
     return nullptr;
 }
 
+QString groupSubtitle(const CatalogGroup& group, bool homebrew)
+{
+    if (homebrew)
+        return QStringLiteral("Homebrew");
+    const qsizetype resources = qsizetype(group.resources.size());
+    return QString::number(resources) +
+           (resources == 1 ? QStringLiteral(" catalog") : QStringLiteral(" catalogs"));
+}
+
 qsizetype groupCount()
 {
     return qsizetype(catalogGroups().size());
@@ -174,27 +183,18 @@ void CatalogHub::makeRooms()
 
 CatalogHub::Slot CatalogHub::groupSlot(const CatalogGroup& group, bool homebrew)
 {
-    const qsizetype resources = qsizetype(group.resources.size());
     Slot slot;
-    slot.shape.subtitle = homebrew
-                              ? QStringLiteral("Homebrew")
-                              : QString::number(resources) + (resources == 1 ? QStringLiteral(" catalog")
-                                                                             : QStringLiteral(" catalogs"));
+    slot.shape.subtitle = groupSubtitle(group, homebrew);
     if (!homebrew)
         slot.shape.footer = {{QStringLiteral("View group")}};
-    slot.shape.links = int(resources);
+    slot.shape.links = int(group.resources.size());
     slot.make = [this, &group, homebrew] { return groupCard(group, homebrew); };
     return slot;
 }
 
 HubCard* CatalogHub::groupCard(const CatalogGroup& group, bool homebrew)
 {
-    const qsizetype resources = qsizetype(group.resources.size());
-    const QString subtitle =
-        homebrew ? QStringLiteral("Homebrew")
-                 : QString::number(resources) +
-                       (resources == 1 ? QStringLiteral(" catalog") : QStringLiteral(" catalogs"));
-    auto* card = new HubCard(IconId(group.icon), group.title, subtitle, m_columns);
+    auto* card = new HubCard(IconId(group.icon), group.title, groupSubtitle(group, homebrew), m_columns);
     card->setObjectName((homebrew ? QStringLiteral("hubHomebrewGroup_") : QStringLiteral("hubSrdGroup_")) +
                         group.key);
     if (!homebrew) {
@@ -275,6 +275,9 @@ void CatalogHub::update(const std::vector<CatalogEntry>& entries, const QSet<QSt
         setLinks(kFirstHomebrewGroup + groupCount() + 1 + qsizetype(g), srdLinks);
     }
     m_updated = true;
+    // The cards start coming with the hub's next paint, which a hub already shown needs asked for.
+    if (!m_started)
+        QWidget::update();
 }
 
 bool CatalogHub::event(QEvent* event)
@@ -282,7 +285,7 @@ bool CatalogHub::event(QEvent* event)
     if (event->type() == QEvent::Show)
         makeRooms();
     // The cards come once the hub has painted with their rooms.
-    if (event->type() == QEvent::Paint && m_updated && !m_started) {
+    if (event->type() == QEvent::Paint && m_updated && !m_started && !complete()) {
         m_started = true;
         QTimer::singleShot(0, this, &CatalogHub::makeNext);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
