@@ -8,7 +8,9 @@
 // within a frame (16 ms). "OpenCatalog" opens the catalog hub as the sidebar's click does, on
 // the account the real program is measured on: the CPU until the page has settled (the
 // benchmark's time), the longest single turn in it (turn_ms, median of the iterations, and
-// turn_max_ms; the bound is 6.5 ms here) and the click's own turn (click_ms). Run by hand:
+// turn_max_ms; the bound is 6.5 ms here) and the click's own turn (click_ms).
+// "OpenTableFromHub" opens a catalog's table from the hub as a card's link does, and
+// "BackToHub" the hub from a table, timed the same way. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_reference_table
 
 #include "bench_container.h"
@@ -167,9 +169,31 @@ void BM_OpenCatalog(benchmark::State& state)
     bench::timeOpenings(state, opening, QStringLiteral("/reference"));
 }
 
+// A card's link on the hub opens a catalog's table in the same page; its back button (or the
+// sidebar) brings the hub back.
+void BM_OpenTableFromHub(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    bench::fillReferenceAccount(fakes.container.read(databaseProvider).get());
+    bench::PageOpening opening(fakes.container, {PageComponent::ReferenceScreen});
+    bench::timeOpenings(state, opening, QStringLiteral("/reference?filter=srd&kind=spell"),
+                        QStringLiteral("/reference"));
+}
+
+void BM_BackToHub(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    bench::fillReferenceAccount(fakes.container.read(databaseProvider).get());
+    bench::PageOpening opening(fakes.container, {PageComponent::ReferenceScreen});
+    bench::timeOpenings(state, opening, QStringLiteral("/reference"),
+                        QStringLiteral("/reference?filter=srd&kind=spell"));
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenCatalog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenTableFromHub)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BackToHub)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByColumn)->Unit(benchmark::kMillisecond);

@@ -82,22 +82,25 @@ CatalogTablePage::CatalogTablePage(QWidget* parent)
     column->setSpacing(space::xxl);
     column->addWidget(buildHeader());
 
-    auto* cardBody = new QWidget;
+    // The card and its frame are made in the page, each part made apart joining them once:
+    // a part moved in is styled again with every widget it holds, once per move.
+    auto* card = new AppCard(nullptr, QMargins(), this);
+    card->setObjectName(QStringLiteral("catalogTableCard"));
+    column->addWidget(card);
+    column->addStretch(1);
+    auto* cardBody = new QWidget(card);
+    card->setChild(cardBody);
     auto* cardColumn = new QVBoxLayout(cardBody);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(0);
     cardColumn->addWidget(buildToolbar());
-    auto* faces = new QWidget;
+    auto* faces = new QWidget(cardBody);
+    cardColumn->addWidget(faces);
     m_faces = new QStackedLayout(faces);
     buildEmptyStates();
     m_faces->addWidget(buildTable());
     m_faces->addWidget(m_noRows);
     m_faces->addWidget(m_noMatch);
-    cardColumn->addWidget(faces);
-    auto* card = new AppCard(cardBody, QMargins());
-    card->setObjectName(QStringLiteral("catalogTableCard"));
-    column->addWidget(card);
-    column->addStretch(1);
     refresh();
 }
 
@@ -166,7 +169,7 @@ QWidget* CatalogTablePage::buildToolbar()
 
 QWidget* CatalogTablePage::buildTable()
 {
-    m_table = new QWidget;
+    m_table = new QWidget(m_faces->parentWidget());
     m_table->setObjectName(QStringLiteral("catalogTable"));
     auto* tableColumn = new QVBoxLayout(m_table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
@@ -203,7 +206,7 @@ QWidget* CatalogTablePage::buildTable()
     });
     connect(m_delegate, &CatalogTableDelegate::starClicked, this, &CatalogTablePage::toggleFavorite);
     connect(m_delegate, &CatalogTableDelegate::menuClicked, this, &CatalogTablePage::openMenuOf);
-    m_sideways = new SidewaysScrollArea(m_columnsBox);
+    m_sideways = new SidewaysScrollArea(m_columnsBox, m_table);
     m_sideways->setObjectName(QStringLiteral("catalogTableScroll"));
     tableColumn->addWidget(m_sideways);
     tableColumn->addWidget(buildFooter());

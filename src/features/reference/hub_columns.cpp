@@ -30,6 +30,27 @@ void HubColumns::setCards(const QList<QWidget*>& cards)
     deal(width() >= kTwoColumnWidth ? 2 : 1);
 }
 
+void HubColumns::replaceCard(QWidget* stand, QWidget* card)
+{
+    const qsizetype at = m_cards.indexOf(stand);
+    if (at < 0)
+        return;
+    m_cards[at] = card;
+    const bool shown = !stand->isHidden();
+    for (QVBoxLayout* column : {m_left, m_right}) {
+        const int index = column->indexOf(stand);
+        if (index < 0)
+            continue;
+        delete column->takeAt(index);
+        column->insertWidget(index, card);
+    }
+    // Where the layout puts it: shown elsewhere first, it would be painted there in between.
+    card->setGeometry(stand->geometry());
+    stand->hide();
+    stand->deleteLater();
+    card->setVisible(shown);
+}
+
 int HubColumns::columnOf(const QWidget* card) const
 {
     if (m_left->indexOf(card) >= 0)

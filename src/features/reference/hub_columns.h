@@ -23,6 +23,9 @@ public:
 
     // The cards in order; the widget takes them over.
     void setCards(const QList<QWidget*>& cards);
+    // Puts `card` where `stand` stands, in its column and in the order, shown as `stand` was;
+    // `stand` goes.
+    void replaceCard(QWidget* stand, QWidget* card);
     int columnCount() const { return m_columns; }
     // The column a card sits in (0 or 1), -1 when it is not one of the cards.
     int columnOf(const QWidget* card) const;

@@ -36,11 +36,15 @@ void HubLink::setEntry(const HubLinkEntry& entry)
     update();
 }
 
+int HubLink::rowHeight()
+{
+    return QFontMetrics(roleFont(TypeRole::Label)).height() + space::xxs +
+           QFontMetrics(roleFont(TypeRole::Caption)).height() + 2 * space::md;
+}
+
 QSize HubLink::sizeHint() const
 {
-    const int lines = QFontMetrics(roleFont(TypeRole::Label)).height() + space::xxs +
-                      QFontMetrics(roleFont(TypeRole::Caption)).height();
-    return {240, lines + 2 * space::md};
+    return {240, rowHeight()};
 }
 
 QSize HubLink::minimumSizeHint() const

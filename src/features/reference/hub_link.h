@@ -34,6 +34,9 @@ public:
     void setEntry(const HubLinkEntry& entry);
     const HubLinkEntry& entry() const { return m_entry; }
 
+    // Every row's height, whatever its texts.
+    static int rowHeight();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -77,6 +77,12 @@ ReferenceScreen::ReferenceScreen(StateContainer& container, PageRoute route, QWi
     m_view = new AsyncStateView(buildBodies());
     column->addWidget(m_view, 1);
 
+    // Whatever the user scrolls to is there when reached.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_hub != nullptr && !m_hub->isHidden())
+            m_hub->finish();
+    });
+
     m_favorites.follow(this->container(), catalogFavoritesProvider, this, [this] { requestRender(); });
     this->container().watch(catalogTypeCountsProvider, this, [this] { requestRender(); });
     readAddress();

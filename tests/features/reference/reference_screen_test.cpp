@@ -30,6 +30,7 @@
 #include "widgets/sort_head.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -175,6 +176,79 @@ TEST(HubColumnsLayout, TwoColumnsFrom900Wide)
     for (QWidget* card : cards)
         EXPECT_EQ(columns.columnOf(card), 0);
 }
+
+// Where each card of the catalog hub stood when it first painted, and the hub's height then.
+class HubFirstPaints : public QObject
+{
+public:
+    HubFirstPaints() { qApp->installEventFilter(this); }
+    ~HubFirstPaints() override { qApp->removeEventFilter(this); }
+
+    QHash<QWidget*, QRect> cards;
+    int hubHeight = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (auto* hub = qobject_cast<CatalogHub*>(watched); hub != nullptr && hubHeight < 0)
+            hubHeight = hub->height();
+        auto* card = qobject_cast<HubCard*>(watched);
+        auto* hub =
+            card != nullptr ? qobject_cast<CatalogHub*>(card->parentWidget()->parentWidget()) : nullptr;
+        if (hub != nullptr && !cards.contains(card))
+            cards.insert(card, QRect(card->mapTo(hub, QPoint(0, 0)), card->size()));
+        return false;
+    }
+};
+
+// The hub paints first with room for its cards, which come after it, each in its room: none
+// moves once painted and the hub keeps its height, in two columns and in one. Whole, Tab goes
+// through every card's actions and links in the cards' order.
+class HubOpeningTest : public ReferenceScreenTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(HubOpeningTest, CardsComeInTheirRoomsAndTabGoesThroughThemInOrder)
+{
+    const int width = GetParam();
+    db().toggleCatalogFavorite(QStringLiteral("srd-spell-4"), false);
+    resizeWindow(width, 900);
+    HubFirstPaints painted;
+    go(QStringLiteral("/reference"));
+    ASSERT_TRUE(waitUntil([this] { return screen() && screen()->hub() && screen()->hub()->complete(); }));
+    settle();
+    CatalogHub* hub = screen()->hub();
+    EXPECT_EQ(hub->columns()->columnCount(), width >= 1800 ? 2 : 1) << hub->columns()->width();
+    EXPECT_EQ(painted.hubHeight, hub->height());
+    EXPECT_FALSE(painted.cards.isEmpty());
+    const QList<HubCard*> cards = hub->cards();
+    ASSERT_EQ(cards.size(), 13);
+    QList<QWidget*> order;
+    for (HubCard* card : cards) {
+        if (painted.cards.contains(card)) {
+            EXPECT_EQ(painted.cards.value(card), QRect(card->mapTo(hub, QPoint(0, 0)), card->size()))
+                << card->objectName().toStdString() << " moved after it painted";
+        }
+        if (card->isHidden())
+            continue;
+        order += card->footerActions();
+        for (HubLink* link : card->links())
+            order.append(link);
+    }
+    EXPECT_TRUE(cards.first()->isVisible()) << "the favourites card shows the starred entry";
+    ASSERT_GT(order.size(), 50);
+    order.first()->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), order[i])
+            << "after " << order[i - 1]->objectName().toStdString() << " expected "
+            << order[i]->objectName().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, HubOpeningTest, ::testing::Values(1800, 1440));
 
 TEST_F(ReferenceScreenTest, TheListSearchIsKeptAcrossModesAndStarsAnEntry)
 {
