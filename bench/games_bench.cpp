@@ -44,7 +44,9 @@ public:
     {
         game->resize(1440, 900);
         game->show();
-        settle();
+        // The board shows a turn after the rest of the game, and the clue's card once it painted.
+        while (game->clueCard() == nullptr)
+            settle();
         field = game->findChild<QLineEdit*>(QStringLiteral("jeopardy-name-input-1"));
         field->setFocus();
         field->end(false);

@@ -57,7 +57,13 @@ protected:
         return label ? label->text() : QStringLiteral("<none>");
     }
     int score(int player) const { return text(QStringLiteral("jeopardy-score-%1").arg(player)).toInt(); }
-    void clickCell(int column, int row) { click(QStringLiteral("jeopardy-cell-%1-%2").arg(column).arg(row)); }
+    // The board shows a turn after the rest of the game.
+    void clickCell(int column, int row)
+    {
+        const QString name = QStringLiteral("jeopardy-cell-%1-%2").arg(column).arg(row);
+        ASSERT_TRUE(waitUntil([&] { return get(name)->isVisible(); }));
+        click(name);
+    }
     void openAndAward(int column, int row, bool correct, int player)
     {
         clickCell(column, row);
@@ -168,8 +174,9 @@ TEST_F(GamesScreenTest, HubCardsOpenGamesAndTheBackArrowReturns)
 }
 
 // A card's game is made out of sight while the hub stays on screen, and takes its place a
-// few turns later. The quiz board's cards for an open clue and the final round come once the
-// board has painted, chained in Tab order after its cells; a clue opened before then shows.
+// few turns later, its board a turn after the rest of it. The quiz board's cards for an open
+// clue and the final round come once the board has painted, chained in Tab order after its
+// cells; a clue opened before then shows.
 TEST_F(GamesScreenTest, AGameOpensInStepsAndEndsWholeInTabOrder)
 {
     for (const bool clueAtOnce : {true, false}) {
@@ -185,7 +192,8 @@ TEST_F(GamesScreenTest, AGameOpensInStepsAndEndsWholeInTabOrder)
         EXPECT_TRUE(hub->isVisible());
         ASSERT_TRUE(waitUntil([made] { return made->isVisible(); }));
         EXPECT_EQ(host()->showing(), QStringLiteral("GamePlayScreen"));
-        EXPECT_TRUE(made->board()->isVisible());
+        // The board comes once the rest of the game has painted.
+        ASSERT_TRUE(waitUntil([made] { return made->board()->isVisible(); }));
         if (clueAtOnce) {
             // Before the board has painted.
             made->board()->cell(1, 2)->setFocus();
