@@ -156,9 +156,9 @@ protected:
         QColor fill = GameColors::boardBlue();
         if (underMouse() || isDown())
             fill = fill.lighter(125);
-        painter.drawPixmap(0, 0,
-                           cellFace(size(), devicePixelRatioF(), text(), m_large ? 20 : 16, fill,
-                                    showsKeyboardFocus(this)));
+        painter.drawPixmap(
+            0, 0,
+            cellFace(size(), devicePixelRatioF(), text(), m_large ? 20 : 16, fill, showsKeyboardFocus(this)));
     }
     void enterEvent(QEnterEvent* event) override
     {
