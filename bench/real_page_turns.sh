@@ -11,7 +11,7 @@
 # npc (the register's first row), calendar, contacts, shared, catalog, characters, sheet (the
 # list's first row), games, party (its party games), settings, help; and clue, answer and scored
 # after party: a quiz board's first cell, its answer shown, the first player scored, which brings
-# the board back), each with a .mark.NAME,
+# the board back; theme, the top bar's theme switch), each with a .mark.NAME,
 # and prints each page's longest turn in the second after its click. Each program signs in
 # once; each round starts
 # every program in turn, writing OUTDIR/p<N>_<PAGE>_<round>.txt (the turn logger's log, with
@@ -75,6 +75,7 @@ visit() { # window name markfile
     sheet) click_at $win ${SHEET_ROW_XY:-977 491} $3 ;;
     games) click_at $win 120 432 /dev/null; sleep 0.5; click_at $win 140 534 $3 ;;
     party) click_at $win ${PARTY_XY:-420 236} $3 ;;
+    theme) click_at $win ${THEME_XY:-1144 31} $3 ;;
     clue) click_at $win ${CLUE_XY:-364 476} $3 ;;
     answer) click_at $win ${ANSWER_XY:-362 523} $3 ;;
     scored) click_at $win ${SCORED_XY:-1096 547} $3 ;;
