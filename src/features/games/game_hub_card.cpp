@@ -312,7 +312,16 @@ void GameHubCard::resizeEvent(QResizeEvent* event)
     // The texts are laid out in the layout's turn rather than in the first paint's.
     laidOut(m_info.title, m_titleFont, kWholeLine);
     laidOut(m_info.description, m_descriptionFont, textWidthAt(width()));
+    // And so is the box, in its look at rest.
+    box(tokensFor(this), false, false);
     update();
+}
+
+QPixmap GameHubCard::box(const AppTokens& tokens, bool lit, bool focused) const
+{
+    const QColor fill = lit ? lerpColor(tokens.card, tokens.accent, 0.35) : tokens.card;
+    return boxPicture(size(), devicePixelRatioF(), fill, focused ? tokens.ring : tokens.border,
+                      focused ? 2.0 : 1.0, withOpacity(tokens.muted, 0.55));
 }
 
 bool GameHubCard::event(QEvent* event)
@@ -359,13 +368,7 @@ void GameHubCard::paintEvent(QPaintEvent*)
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = tokens.card;
-    if (isEnabled() && (m_hovered || isDown()))
-        fill = lerpColor(tokens.card, tokens.accent, 0.35);
-    const bool focused = showsKeyboardFocus(this);
-    painter.drawPixmap(0, 0,
-                       boxPicture(size(), devicePixelRatioF(), fill, focused ? tokens.ring : tokens.border,
-                                  focused ? 2.0 : 1.0, withOpacity(tokens.muted, 0.55)));
+    painter.drawPixmap(0, 0, box(tokens, isEnabled() && (m_hovered || isDown()), showsKeyboardFocus(this)));
 
     const QRectF iconBox(kPadding, (height() - kIconBox) / 2.0, kIconBox, kIconBox);
     Icons::paint(painter, iconBox, IconId(m_info.icon), tokens.foreground, 18);

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QFont>
+#include <QPixmap>
 
 namespace rurevuru {
 
@@ -56,6 +57,8 @@ private:
     qreal descriptionLineWidth() const;
     bool titleIsCut() const;
     void paintTexts(QPainter& painter, const AppTokens& tokens);
+    // The card's box and icon tile at its size, under the pointer or not, ringed or not.
+    QPixmap box(const AppTokens& tokens, bool lit, bool focused) const;
 
     GameInfo m_info;
     QFont m_titleFont;
