@@ -26,6 +26,7 @@
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -458,6 +459,29 @@ TEST_F(GamesScreenTest, JeopardyPartsFollowTheirOwnWidths)
         QScrollArea* scroll = game<JeopardyGame>()->scrollArea();
         EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << windowWidth;
     }
+}
+
+// The board's open cells copy faces drawn once per value, size and look: each shows its own
+// value, and the keyboard's ring while Tab has brought it there, and not after.
+TEST_F(GamesScreenTest, BoardCellsShowTheirOwnValueAndRing)
+{
+    go(QStringLiteral("/games/jeopardy"));
+    JeopardyBoard* board = game<JeopardyGame>()->board();
+    ASSERT_TRUE(waitUntil([board] { return board->isVisible(); }));
+    settle();
+    QWidget* first = board->cell(0, 0);
+    const QImage plain = first->grab().toImage();
+    EXPECT_NE(board->cell(0, 1)->grab().toImage(), plain);
+    EXPECT_EQ(board->cell(0, 1)->size(), first->size());
+
+    QWidget* name = get(QStringLiteral("jeopardy-name-input-2"));
+    name->setFocus(Qt::TabFocusReason);
+    for (int tab = 0; tab < 6 && QApplication::focusWidget() != first; ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    EXPECT_NE(first->grab().toImage(), plain);
+    name->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(first->grab().toImage(), plain);
 }
 
 TEST_F(GamesScreenTest, LongAndForeignNamesNeverWidenThePage)
