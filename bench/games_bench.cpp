@@ -8,7 +8,9 @@
 // the hub from another branch (the sidebar's Games), page:1 the quiz board from the hub (its
 // card): the interface thread's CPU until the page has settled (the benchmark's time), the
 // longest single turn in it (turn_ms, median of the iterations, and turn_max_ms; the bound
-// is 6.5 ms here) and the click's own turn (click_ms). Run it by hand:
+// is 6.5 ms here) and the click's own turn (click_ms). "PlayClue" plays one clue on the board
+// (a cell picked, its answer shown, back to the board) and gives each step's longest turn. Run
+// it by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_games --benchmark_repetitions=6
 //   --benchmark_enable_random_interleaving=true
 
@@ -19,6 +21,7 @@
 
 #include "bench_container.h"
 #include "page_opening.h"
+#include "thread_clock.h"
 
 #include "screen_bench_main.h"
 #include "support/fake_seams.h"
@@ -28,8 +31,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,7 +51,9 @@ public:
     {
         game->resize(1440, 900);
         game->show();
-        settle();
+        // The board shows a turn after the rest of the game, and the clue's card once it painted.
+        while (game->clueCard() == nullptr)
+            settle();
         field = game->findChild<QLineEdit*>(QStringLiteral("jeopardy-name-input-1"));
         field->setFocus();
         field->end(false);
@@ -97,6 +106,65 @@ void BM_FullRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+// The longest turn of the interface thread from an action until the window has settled: the
+// action's own and each after it, until a stretch of 100 ms did nothing worth counting.
+double longestTurnAfter(const std::function<void()>& act)
+{
+    double start = bench::threadSeconds();
+    act();
+    double longest = bench::threadSeconds() - start;
+    auto quietSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(100)) {
+        start = bench::threadSeconds();
+        QCoreApplication::processEvents();
+        const double spent = bench::threadSeconds() - start;
+        longest = std::max(longest, spent);
+        if (spent > 0.0003)
+            quietSince = std::chrono::steady_clock::now();
+        else
+            QThread::msleep(1);
+    }
+    return longest;
+}
+
+// One clue played on the board as a user plays it: a cell picked (the clue's card replaces
+// the board), its answer shown, a player scored (back to the board). Each step's longest
+// turn (pick_ms, reveal_ms, back_ms: medians; the bound is 6.5 ms), beside the longest of all.
+void BM_PlayClue(benchmark::State& state)
+{
+    Scene scene;
+    const auto button = [&scene](const QString& name) {
+        return scene.game->findChild<QAbstractButton*>(name);
+    };
+    std::vector<double> pick, reveal, back;
+    int next = 0;
+    for (auto _ : state) {
+        if (next == JeopardyGameState::kColumns * JeopardyGameState::kRows) {
+            state.PauseTiming();
+            button(QStringLiteral("jeopardy-new-game"))->click();
+            Scene::settle();
+            next = 0;
+            state.ResumeTiming();
+        }
+        const int column = next / JeopardyGameState::kRows;
+        const int row = next % JeopardyGameState::kRows;
+        ++next;
+        pick.push_back(longestTurnAfter(
+            [&] { button(QStringLiteral("jeopardy-cell-%1-%2").arg(column).arg(row))->click(); }));
+        reveal.push_back(longestTurnAfter([&] { button(QStringLiteral("jeopardy-reveal"))->click(); }));
+        back.push_back(longestTurnAfter([&] { button(QStringLiteral("jeopardy-correct-0"))->click(); }));
+        state.SetIterationTime(std::max({pick.back(), reveal.back(), back.back()}));
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : 1000 * values[values.size() / 2];
+    };
+    state.counters["pick_ms"] = median(pick);
+    state.counters["reveal_ms"] = median(reveal);
+    state.counters["back_ms"] = median(back);
+}
+BENCHMARK(BM_PlayClue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // Hands out a fixed cycle of values, each taken modulo the bound.
 class CyclingRandom final : public RandomSource

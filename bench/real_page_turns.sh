@@ -9,8 +9,10 @@
 # with 200 long shared notes and long personal notes. PAGE pages opens the navigation's pages
 # one after another as a user does, 1.5 s apart (the names in VISITS, all unless set: npcs,
 # npc (the register's first row), calendar (then calendar-chip: a campaign's scope chip, and
-# calendar-month: the next month's arrow, both on the calendar), contacts, shared, catalog, characters, sheet (the
-# list's first row), games, party (its party games), settings, help), each with a .mark.NAME,
+# calendar-month: the next month's arrow, both on the calendar), contacts, shared, catalog, characters,
+# sheet (the list's first row), games, party (its party games), settings, help; and clue, answer and
+# scored after party: a quiz board's first cell, its answer shown, the first player scored, which
+# brings the board back; theme, the top bar's theme switch), each with a .mark.NAME,
 # and prints each page's longest turn in the second after its click. Each program signs in
 # once; each round starts
 # every program in turn, writing OUTDIR/p<N>_<PAGE>_<round>.txt (the turn logger's log, with
@@ -76,6 +78,10 @@ visit() { # window name markfile
     sheet) click_at $win ${SHEET_ROW_XY:-977 491} $3 ;;
     games) click_at $win 120 432 /dev/null; sleep 0.5; click_at $win 140 534 $3 ;;
     party) click_at $win ${PARTY_XY:-420 236} $3 ;;
+    theme) click_at $win ${THEME_XY:-1144 31} $3 ;;
+    clue) click_at $win ${CLUE_XY:-364 476} $3 ;;
+    answer) click_at $win ${ANSWER_XY:-362 523} $3 ;;
+    scored) click_at $win ${SCORED_XY:-1096 547} $3 ;;
     settings) now_ms > $3; xdotool key ctrl+comma ;;
     help) click_at $win 120 92 /dev/null; sleep 1.2; click_at $win ${HELP_XY:-767 97} $3 ;;
   esac

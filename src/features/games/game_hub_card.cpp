@@ -32,6 +32,9 @@ constexpr int kGap = space::lg;
 constexpr int kChevron = 16;
 constexpr char32_t kChevronGlyph = 57455; // chevron-right
 constexpr int kDescriptionLines = 2;
+// How far a line's fit may stray from its natural width (a glyph's bearing at its end), in
+// pixels: within it, whether a text fits a width is asked of a layout at that width.
+constexpr qreal kBreakSlack = 2;
 
 constexpr TypeRole kTitleRole = TypeRole::Strong;
 constexpr TypeRole kDescriptionRole = TypeRole::Caption;
@@ -209,7 +212,23 @@ int GameHubCard::textWidthAt(int width)
 
 bool GameHubCard::readsWholeAt(int width) const
 {
-    return laidOut(m_info.description, m_descriptionFont, textWidthAt(width)).lines <= kDescriptionLines;
+    // The grid asks at the widths of every column count it tries, its size hints' among them.
+    // A description shorter on one line than the width reads on one; one longer than two
+    // widths and the spaces the two breaks drop needs a third line. Only between the two is it
+    // laid out.
+    const int textWidth = textWidthAt(width);
+    const qreal oneLine = descriptionLineWidth();
+    if (oneLine + kBreakSlack <= textWidth)
+        return true;
+    const qreal dropped = 2 * QFontMetricsF(m_descriptionFont).horizontalAdvance(QLatin1Char(' '));
+    if (oneLine > kDescriptionLines * textWidth + dropped + kBreakSlack)
+        return false;
+    return laidOut(m_info.description, m_descriptionFont, textWidth).lines <= kDescriptionLines;
+}
+
+qreal GameHubCard::descriptionLineWidth() const
+{
+    return laidOut(m_info.description, m_descriptionFont, kWholeLine).layout->lineAt(0).naturalTextWidth();
 }
 
 bool GameHubCard::cutsText() const
@@ -228,18 +247,33 @@ bool GameHubCard::titleIsCut() const
 // two lines or more, which is all a card's height needs to know; only a shorter one is laid out.
 int GameHubCard::descriptionLinesAt(int textWidth) const
 {
-    const qreal oneLine =
-        laidOut(m_info.description, m_descriptionFont, kWholeLine).layout->lineAt(0).naturalTextWidth();
+    const qreal oneLine = descriptionLineWidth();
     if (oneLine > textWidth + 1)
         return kDescriptionLines;
+    if (oneLine + kBreakSlack <= textWidth)
+        return 1;
     return std::min(kDescriptionLines, laidOut(m_info.description, m_descriptionFont, textWidth).lines);
+}
+
+namespace {
+
+int cardHeight(const QFont& titleFont, const QFont& descriptionFont, int descriptionLines)
+{
+    const int text = blockHeight(titleFont, kTitleRole, 1) + space::xxs +
+                     blockHeight(descriptionFont, kDescriptionRole, descriptionLines);
+    return 2 * kPadding + std::max(GameHubCard::kIconBox, text);
+}
+
+} // namespace
+
+int GameHubCard::tallestHeight() const
+{
+    return cardHeight(m_titleFont, m_descriptionFont, kDescriptionLines);
 }
 
 int GameHubCard::heightForWidth(int width) const
 {
-    const int text = blockHeight(m_titleFont, kTitleRole, 1) + space::xxs +
-                     blockHeight(m_descriptionFont, kDescriptionRole, descriptionLinesAt(textWidthAt(width)));
-    return 2 * kPadding + std::max(kIconBox, text);
+    return cardHeight(m_titleFont, m_descriptionFont, descriptionLinesAt(textWidthAt(width)));
 }
 
 QSize GameHubCard::sizeHint() const
@@ -278,7 +312,16 @@ void GameHubCard::resizeEvent(QResizeEvent* event)
     // The texts are laid out in the layout's turn rather than in the first paint's.
     laidOut(m_info.title, m_titleFont, kWholeLine);
     laidOut(m_info.description, m_descriptionFont, textWidthAt(width()));
+    // And so is the box, in its look at rest.
+    box(tokensFor(this), false, false);
     update();
+}
+
+QPixmap GameHubCard::box(const AppTokens& tokens, bool lit, bool focused) const
+{
+    const QColor fill = lit ? lerpColor(tokens.card, tokens.accent, 0.35) : tokens.card;
+    return boxPicture(size(), devicePixelRatioF(), fill, focused ? tokens.ring : tokens.border,
+                      focused ? 2.0 : 1.0, withOpacity(tokens.muted, 0.55));
 }
 
 bool GameHubCard::event(QEvent* event)
@@ -325,13 +368,7 @@ void GameHubCard::paintEvent(QPaintEvent*)
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = tokens.card;
-    if (isEnabled() && (m_hovered || isDown()))
-        fill = lerpColor(tokens.card, tokens.accent, 0.35);
-    const bool focused = showsKeyboardFocus(this);
-    painter.drawPixmap(0, 0,
-                       boxPicture(size(), devicePixelRatioF(), fill, focused ? tokens.ring : tokens.border,
-                                  focused ? 2.0 : 1.0, withOpacity(tokens.muted, 0.55)));
+    painter.drawPixmap(0, 0, box(tokens, isEnabled() && (m_hovered || isDown()), showsKeyboardFocus(this)));
 
     const QRectF iconBox(kPadding, (height() - kIconBox) / 2.0, kIconBox, kIconBox);
     Icons::paint(painter, iconBox, IconId(m_info.icon), tokens.foreground, 18);

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QFont>
+#include <QPixmap>
 
 namespace rurevuru {
 
@@ -30,6 +31,9 @@ public:
     // Whether the title or the description is cut with an ellipsis at the card's width.
     bool cutsText() const;
 
+    // The height of a card whose description takes both its lines: the tallest a card gets.
+    int tallestHeight() const;
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -49,8 +53,12 @@ private:
     QRect descriptionRect() const;
     // The lines the description takes at a text width, at most two.
     int descriptionLinesAt(int textWidth) const;
+    // The description's width on one line.
+    qreal descriptionLineWidth() const;
     bool titleIsCut() const;
     void paintTexts(QPainter& painter, const AppTokens& tokens);
+    // The card's box and icon tile at its size, under the pointer or not, ringed or not.
+    QPixmap box(const AppTokens& tokens, bool lit, bool focused) const;
 
     GameInfo m_info;
     QFont m_titleFont;

@@ -84,14 +84,26 @@ int GamesGrid::arrange(int width, bool apply) const
     return rows * cardHeight + (rows - 1) * kGap;
 }
 
+// The most columns the width takes, each card as tall as two lines of description make it,
+// without laying a text out: the hints are asked for while the page is made, at widths it is
+// never shown at, and laying every description out there took longer than the real widths.
+int GamesGrid::hintHeight(int width) const
+{
+    if (m_cards.isEmpty())
+        return 0;
+    const int columns = columnsFor(width);
+    const int rows = int((m_cards.size() + columns - 1) / columns);
+    return rows * m_cards.first()->tallestHeight() + (rows - 1) * kGap;
+}
+
 QSize GamesGrid::sizeHint() const
 {
-    return {1100, heightForWidth(1100)};
+    return {1100, hintHeight(1100)};
 }
 
 QSize GamesGrid::minimumSizeHint() const
 {
-    return {160, heightForWidth(160)};
+    return {160, hintHeight(160)};
 }
 
 void GamesGrid::resizeEvent(QResizeEvent* event)

@@ -41,6 +41,8 @@ protected:
 
 private:
     int arrange(int width, bool apply) const;
+    // The height hinted at a width the grid is not laid out at.
+    int hintHeight(int width) const;
 
     QList<GameHubCard*> m_cards;
     // Columns by width: a layout pass asks at a few widths again and again.

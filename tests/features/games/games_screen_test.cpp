@@ -26,6 +26,7 @@
 #include "widgets/app_text_field.h"
 #include "widgets/page_helpers.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -57,7 +58,13 @@ protected:
         return label ? label->text() : QStringLiteral("<none>");
     }
     int score(int player) const { return text(QStringLiteral("jeopardy-score-%1").arg(player)).toInt(); }
-    void clickCell(int column, int row) { click(QStringLiteral("jeopardy-cell-%1-%2").arg(column).arg(row)); }
+    // The board shows a turn after the rest of the game.
+    void clickCell(int column, int row)
+    {
+        const QString name = QStringLiteral("jeopardy-cell-%1-%2").arg(column).arg(row);
+        ASSERT_TRUE(waitUntil([&] { return get(name)->isVisible(); }));
+        click(name);
+    }
     void openAndAward(int column, int row, bool correct, int player)
     {
         clickCell(column, row);
@@ -168,8 +175,9 @@ TEST_F(GamesScreenTest, HubCardsOpenGamesAndTheBackArrowReturns)
 }
 
 // A card's game is made out of sight while the hub stays on screen, and takes its place a
-// few turns later. The quiz board's cards for an open clue and the final round come once the
-// board has painted, chained in Tab order after its cells; a clue opened before then shows.
+// few turns later, its board a turn after the rest of it. The quiz board's cards for an open
+// clue and the final round come once the board has painted, chained in Tab order after its
+// cells; a clue opened before then shows.
 TEST_F(GamesScreenTest, AGameOpensInStepsAndEndsWholeInTabOrder)
 {
     for (const bool clueAtOnce : {true, false}) {
@@ -185,7 +193,8 @@ TEST_F(GamesScreenTest, AGameOpensInStepsAndEndsWholeInTabOrder)
         EXPECT_TRUE(hub->isVisible());
         ASSERT_TRUE(waitUntil([made] { return made->isVisible(); }));
         EXPECT_EQ(host()->showing(), QStringLiteral("GamePlayScreen"));
-        EXPECT_TRUE(made->board()->isVisible());
+        // The board comes once the rest of the game has painted.
+        ASSERT_TRUE(waitUntil([made] { return made->board()->isVisible(); }));
         if (clueAtOnce) {
             // Before the board has painted.
             made->board()->cell(1, 2)->setFocus();
@@ -450,6 +459,29 @@ TEST_F(GamesScreenTest, JeopardyPartsFollowTheirOwnWidths)
         QScrollArea* scroll = game<JeopardyGame>()->scrollArea();
         EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << windowWidth;
     }
+}
+
+// The board's open cells copy faces drawn once per value, size and look: each shows its own
+// value, and the keyboard's ring while Tab has brought it there, and not after.
+TEST_F(GamesScreenTest, BoardCellsShowTheirOwnValueAndRing)
+{
+    go(QStringLiteral("/games/jeopardy"));
+    JeopardyBoard* board = game<JeopardyGame>()->board();
+    ASSERT_TRUE(waitUntil([board] { return board->isVisible(); }));
+    settle();
+    QWidget* first = board->cell(0, 0);
+    const QImage plain = first->grab().toImage();
+    EXPECT_NE(board->cell(0, 1)->grab().toImage(), plain);
+    EXPECT_EQ(board->cell(0, 1)->size(), first->size());
+
+    QWidget* name = get(QStringLiteral("jeopardy-name-input-2"));
+    name->setFocus(Qt::TabFocusReason);
+    for (int tab = 0; tab < 6 && QApplication::focusWidget() != first; ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    EXPECT_NE(first->grab().toImage(), plain);
+    name->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(first->grab().toImage(), plain);
 }
 
 TEST_F(GamesScreenTest, LongAndForeignNamesNeverWidenThePage)

@@ -31,6 +31,10 @@ protected:
             go(QStringLiteral("/"));
             go(location); // each visit starts the game afresh
             settle();
+            // The quiz board shows a turn after the rest of its game.
+            if (auto* board = find<QWidget>(QStringLiteral("jeopardy-board"))) {
+                ASSERT_TRUE(waitUntil([board] { return board->isVisible(); }));
+            }
             if (arrange)
                 arrange();
             test::finishAnimations(&window());

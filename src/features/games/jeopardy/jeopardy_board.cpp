@@ -13,6 +13,8 @@
 
 #include <QAbstractButton>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -71,6 +73,40 @@ private:
     TextLabel* m_label;
 };
 
+// An open cell's face: its value in amber on blue, ringed in amber while the keyboard is on it.
+// Thirty cells show five values at one size, and shaping a value's text is most of what
+// painting a cell costs: each face is drawn once and copied.
+QPixmap cellFace(const QSize& size, qreal ratio, const QString& text, int pixelSize, const QColor& fill,
+                 bool ring)
+{
+    const QString key = QStringLiteral("board-cell:%1x%2@%3:%4:%5:%6:%7")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio)
+                            .arg(text)
+                            .arg(pixelSize)
+                            .arg(fill.rgba())
+                            .arg(ring ? 1 : 0);
+    QPixmap face;
+    if (QPixmapCache::find(key, &face))
+        return face;
+    face = QPixmap(size * ratio);
+    face.setDevicePixelRatio(ratio);
+    face.fill(Qt::transparent);
+    QPainter painter(&face);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(QPointF(0, 0), QSizeF(size));
+    painter.setPen(ring ? QPen(GameColors::boardAmber(), 2.0) : QPen(Qt::NoPen));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);
+    painter.setFont(boardFont(pixelSize));
+    painter.setPen(GameColors::boardAmber());
+    painter.drawText(box, Qt::AlignCenter, text);
+    painter.end();
+    QPixmapCache::insert(key, face);
+    return face;
+}
+
 // A value cell: "$400" on blue while open, an empty muted tile once scored.
 class ValueCell : public QAbstractButton
 {
@@ -98,28 +134,31 @@ public:
         setAccessibleName(scored ? QString() : text());
         update();
     }
+    // Draws the face the cell shows at its size, unless it is drawn already: in the layout's
+    // turn, the first paint then copies faces only.
+    void prepareFace() const
+    {
+        if (isEnabled())
+            cellFace(size(), devicePixelRatioF(), text(), m_large ? 20 : 16, GameColors::boardBlue(), false);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(rect());
         if (!isEnabled()) {
+            painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
             painter.setBrush(withOpacity(tokensFor(this).muted, 0.25));
-            painter.drawRoundedRect(box, 8, 8);
+            painter.drawRoundedRect(QRectF(rect()), 8, 8);
             return;
         }
         QColor fill = GameColors::boardBlue();
         if (underMouse() || isDown())
             fill = fill.lighter(125);
-        painter.setPen(showsKeyboardFocus(this) ? QPen(GameColors::boardAmber(), 2.0) : QPen(Qt::NoPen));
-        painter.setBrush(fill);
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);
-        painter.setFont(boardFont(m_large ? 20 : 16));
-        painter.setPen(GameColors::boardAmber());
-        painter.drawText(box, Qt::AlignCenter, text());
+        painter.drawPixmap(
+            0, 0,
+            cellFace(size(), devicePixelRatioF(), text(), m_large ? 20 : 16, fill, showsKeyboardFocus(this)));
     }
     void enterEvent(QEnterEvent* event) override
     {
@@ -179,6 +218,7 @@ protected:
                 const int y = JeopardyBoard::kCategoryHeight + JeopardyBoard::kGap +
                               row * (cellHeight + JeopardyBoard::kGap);
                 cell->setGeometry(x, y, right(column) - x, cellHeight);
+                cell->prepareFace();
             }
         }
     }

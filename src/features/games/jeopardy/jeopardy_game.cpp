@@ -77,9 +77,13 @@ JeopardyGame::JeopardyGame(RandomSource& random, QWidget* parent)
     column->addWidget(m_boardCard);
     column->addStretch(1);
     m_column = column;
-    // The open clue's and the final round's cards show only after a click: they are made
-    // once the board has painted, a turn later.
+    // The board's card paints in a turn of its own, after the header and the players: painted
+    // with them, the first frame took longer than a frame. It stands last in the column, so
+    // nothing moves when it comes. The open clue's and the final round's cards show only after
+    // a click: they are made once the board has painted, a turn later.
+    m_boardCard->hide();
     content->installEventFilter(this);
+    m_boardCard->installEventFilter(this);
     refresh();
 }
 
@@ -87,9 +91,21 @@ bool JeopardyGame::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && watched == m_column->parentWidget()) {
         watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, &JeopardyGame::showBoard);
+    } else if (event->type() == QEvent::Paint && watched == m_boardCard) {
+        watched->removeEventFilter(this);
         QTimer::singleShot(0, this, &JeopardyGame::makeHiddenCards);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void JeopardyGame::showBoard()
+{
+    if (!m_boardHeld)
+        return;
+    m_boardHeld = false;
+    // A clue or the final round opened meanwhile keeps the board hidden, and made the cards.
+    refresh();
 }
 
 void JeopardyGame::makeHiddenCards()
@@ -196,7 +212,7 @@ void JeopardyGame::refresh()
         setPartShown(m_finalCard, final);
         setPartShown(m_clueCard, !final && clueOpen);
     }
-    setPartShown(m_boardCard, !final && !clueOpen);
+    setPartShown(m_boardCard, !m_boardHeld && !final && !clueOpen);
     if (final)
         m_final->showState(m_state);
     else if (clueOpen)

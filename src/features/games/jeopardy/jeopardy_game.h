@@ -39,6 +39,8 @@ protected:
 
 private:
     QWidget* buildHeader();
+    // Shows the board once the rest of the game has painted.
+    void showBoard();
     // The cards of the open clue and of the final round, hidden; made once.
     void makeHiddenCards();
     QWidget* buildPlayers();
@@ -62,6 +64,8 @@ private:
     QWidget* m_boardCard = nullptr;
     QWidget* m_clueCard = nullptr;
     QWidget* m_finalCard = nullptr;
+    // Until the game's first paint: the board's card waits for a turn of its own.
+    bool m_boardHeld = true;
 };
 
 } // namespace rurevuru
