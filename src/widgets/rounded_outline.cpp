@@ -111,10 +111,31 @@ int roundedOutlineInset(qreal radius)
 void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill)
 {
     QPainter painter(widget);
+    const QRect rect = widget->rect();
+    // Only the bands of the rounded corners need the antialiased path, and each its own short
+    // one: the whole card's path was rasterised along its full height (thousands of pixels on
+    // a long list) however little of it a paint showed. Between the bands every pixel is
+    // covered whole, as a plain fill covers it.
+    const int band = int(std::ceil(radius));
+    if (rect.height() <= 4 * band + 4) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect), radius, radius);
+        return;
+    }
+    painter.fillRect(QRect(rect.left(), rect.top() + band, rect.width(), rect.height() - 2 * band), fill);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(widget->rect()), radius, radius);
+    const qreal tall = 2 * band + 2;
+    painter.save();
+    painter.setClipRect(QRect(rect.left(), rect.top(), rect.width(), band), Qt::IntersectClip);
+    painter.drawRoundedRect(QRectF(rect.left(), rect.top(), rect.width(), tall), radius, radius);
+    painter.restore();
+    painter.setClipRect(QRect(rect.left(), rect.bottom() + 1 - band, rect.width(), band), Qt::IntersectClip);
+    painter.drawRoundedRect(QRectF(rect.left(), rect.bottom() + 1 - tall, rect.width(), tall), radius,
+                            radius);
 }
 
 } // namespace rurevuru
