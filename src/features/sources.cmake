@@ -905,6 +905,7 @@ set(sources
   settings/settings_muted_list.h
   settings/settings_pages.cpp
   settings/settings_pages.h
+  settings/settings_panel_parts.h
   settings/settings_screen.cpp
   settings/settings_screen.h
   settings/settings_sections.cpp

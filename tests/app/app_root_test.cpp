@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 #include <chrono>
 
 namespace rurevuru {
@@ -354,6 +356,14 @@ TEST_F(AppRootTest, ScreenshotsMatchTheirReferences)
         const QString suffix = mode == ThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
         // A page whose content does not depend on stored data, inside the whole shell.
         router.go(QStringLiteral("/settings/about"));
+        // The settings frame shows first; its panel comes a few turns after it paints.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                const QList<QWidget*> panels = window->findChildren<QWidget*>(QStringLiteral("AboutPage"));
+                return std::any_of(panels.cbegin(), panels.cend(),
+                                   [](QWidget* panel) { return panel->isVisible(); });
+            },
+            10000));
         settle();
         EXPECT_TRUE(test::matchesReference(window.get(), QStringLiteral("app"),
                                            QStringLiteral("app_shell_") + suffix));

@@ -164,6 +164,7 @@ set(sources
   settings/import_page_test.cpp
   settings/settings_editors_screenshots_test.cpp
   settings/settings_frame_test.cpp
+  settings/settings_panel_wait.h
   settings/settings_panels_test.cpp
   settings/settings_screenshots_test.cpp
   settings/sheet_layout_page_test.cpp

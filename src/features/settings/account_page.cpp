@@ -68,21 +68,32 @@ AccountPage::AccountPage(StateContainer& container, QWidget* parent) : QWidget(p
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(space::xl);
     column->addWidget(buildAccountCard());
-    column->addWidget(buildAlertsCard());
-    column->addWidget(buildDeleteCard());
 
     const std::optional<LocalUser> current = user();
     m_username->setText(current ? current->username : QString());
     m_email->setText(current ? current->email : QString());
-    try {
-        m_emailAlerts =
-            m_container.read(databaseProvider).get().getSetting(kSettingKey, QStringLiteral("true")) !=
-            QLatin1String("false");
-    } catch (...) {
-        m_emailAlerts = true; // an unreadable store leaves the box as it starts: ticked
-    }
-    m_alertsBox->setValue(m_emailAlerts);
     m_container.watch(authProvider, this, [this] { fillFromUser(); });
+}
+
+QWidget* AccountPage::makeNextPart()
+{
+    QWidget* part = nullptr;
+    if (m_alertsBox == nullptr) {
+        part = buildAlertsCard();
+        try {
+            m_emailAlerts =
+                m_container.read(databaseProvider).get().getSetting(kSettingKey, QStringLiteral("true")) !=
+                QLatin1String("false");
+        } catch (...) {
+            m_emailAlerts = true; // an unreadable store leaves the box as it starts: ticked
+        }
+        m_alertsBox->setValue(m_emailAlerts);
+    } else if (m_confirmUsername == nullptr) {
+        part = buildDeleteCard();
+    } else {
+        return nullptr;
+    }
+    return part;
 }
 
 std::optional<LocalUser> AccountPage::user() const
@@ -181,7 +192,8 @@ void AccountPage::fillFromUser()
     const std::optional<LocalUser> current = user();
     if (!current)
         return;
-    m_confirmUsername->lineEdit()->setPlaceholderText(current->username);
+    if (m_confirmUsername != nullptr)
+        m_confirmUsername->lineEdit()->setPlaceholderText(current->username);
     // Whatever the user typed meanwhile stays.
     if (m_username->text().isEmpty())
         m_username->setText(current->username);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/store/models.h"
+#include "features/settings/settings_panel_parts.h"
 
 #include <QString>
 #include <QWidget>
@@ -30,8 +31,9 @@ struct AccountChecks
 // The account section: the account's username and e-mail (changed on the website, so the
 // panel only checks them), the e-mail alert choice kept on this device, and the account's
 // deletion (also on the website). Fields fill from the signed-in account when the panel is
-// made, and again whenever an account arrives, but only where they are empty.
-class AccountPage : public QWidget
+// made, and again whenever an account arrives, but only where they are empty. The account
+// card comes with the panel, the alerts and deletion cards as its later parts.
+class AccountPage : public QWidget, public SettingsPanelParts
 {
     Q_OBJECT
 
@@ -43,6 +45,8 @@ public:
     bool emailAlerts() const { return m_emailAlerts; }
     AppAlert* accountError() const { return m_accountError; }
     AppAlert* deleteError() const { return m_deleteError; }
+
+    QWidget* makeNextPart() override;
 
 private:
     QWidget* buildAccountCard();

@@ -82,8 +82,10 @@ void ExportCheckDelegate::paintContent(QPainter& painter, const QRect& rect, con
 {
     const ExportItem& item = m_model.item(index.row());
     const AppTokens& tokens = tokensFor(qobject_cast<const QWidget*>(parent()));
-    const QRectF box(rect.left(), rect.center().y() - kBox / 2.0 + 0.5, kBox, kBox);
-    paintCheckBox(painter, box, item.checked, tokens, 1.5);
+    // The box stands half a pixel down from the row's middle: drawn once into a picture at that
+    // offset and placed on whole pixels, it looks the same as drawn in place.
+    painter.drawPixmap(QPoint(rect.left(), rect.center().y() - kBox / 2),
+                       checkBoxPicture(item.checked, tokens, painter.device()->devicePixelRatioF()));
 
     const int left = rect.left() + kBox + kGap;
     const int width = std::max(1, rect.right() + 1 - left);
@@ -104,6 +106,27 @@ void ExportCheckDelegate::paintContent(QPainter& painter, const QRect& rect, con
     painter.setFont(metaFont);
     painter.setPen(colors.muted);
     painter.drawStaticText(QPointF(left, top), shapedLine(item.meta, true, width, metaFont));
+}
+
+const QPixmap& ExportCheckDelegate::checkBoxPicture(bool checked, const AppTokens& tokens, qreal ratio) const
+{
+    // Antialiased, with the check's glyph, the box was most of what a row cost to paint, and a
+    // page shows dozens of them, all alike.
+    const QRgb colors[] = {tokens.primary.rgba(), tokens.input.rgba(), tokens.primaryForeground.rgba()};
+    CheckBoxPicture& kept = m_checkBoxes[checked];
+    if (kept.picture.isNull() || kept.ratio != ratio ||
+        !std::equal(std::begin(colors), std::end(colors), kept.colors)) {
+        QPixmap picture(QSize(kBox + 1, kBox + 1) * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paintCheckBox(painter, QRectF(0, 0.5, kBox, kBox), checked, tokens, 1.5);
+        painter.end();
+        kept.picture = picture;
+        kept.ratio = ratio;
+        std::copy(std::begin(colors), std::end(colors), kept.colors);
+    }
+    return kept.picture;
 }
 
 const QStaticText& ExportCheckDelegate::shapedLine(const QString& text, bool meta, int width,

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QFont>
 #include <QHash>
+#include <QPixmap>
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
@@ -16,6 +17,7 @@ class QPushButton;
 
 namespace rurevuru {
 
+struct AppTokens;
 class ListRowView;
 class TextLabel;
 
@@ -54,6 +56,8 @@ private:
     // A row's line cut to a width and shaped: a page repaints its rows whenever anything above
     // or beside them moves, and shaping their texts again was most of each repaint.
     const QStaticText& shapedLine(const QString& text, bool meta, int width, const QFont& font) const;
+    // The check box, ticked or not, drawn once for the colours and pixel ratio it is shown at.
+    const QPixmap& checkBoxPicture(bool checked, const AppTokens& tokens, qreal ratio) const;
     struct ShapedKey
     {
         QString text;
@@ -66,7 +70,15 @@ private:
         return qHashMulti(seed, key.text, key.width, key.meta);
     }
 
+    struct CheckBoxPicture
+    {
+        QPixmap picture;
+        qreal ratio = 0;
+        QRgb colors[3] = {};
+    };
+
     const LiveListModel<ExportItem>& m_model;
+    mutable CheckBoxPicture m_checkBoxes[2];
     mutable QFont m_shapedFonts[2];
     mutable QHash<ShapedKey, QStaticText> m_shaped;
 };

@@ -139,8 +139,10 @@ void ExportPage::addJsonCard()
 {
     if (m_jsonCard != nullptr)
         return;
-    // The last widget Tab reaches above the card, found before the card joins the chain.
-    QWidget* before = lastFocusable();
+    // The last control Tab reaches above the card. Its place in the chain is known, not found
+    // by walking from the page: the frame that holds the page may have moved the page's
+    // controls in the chain, away from the page's other widgets.
+    QWidget* before = m_downloadSelectedCampaigns;
     m_jsonCard = buildJsonCard();
     m_jsonCard->hide();
     layout()->addWidget(m_jsonCard);
@@ -149,16 +151,6 @@ void ExportPage::addJsonCard()
     // last control above the card into it instead.
     chainTabStops(before, m_jsonCard);
     QTimer::singleShot(0, m_jsonCard, &QWidget::show);
-}
-
-QWidget* ExportPage::lastFocusable() const
-{
-    QWidget* last = nullptr;
-    for (QWidget* next = nextInFocusChain(); isAncestorOf(next); next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
-            last = next;
-    }
-    return last;
 }
 
 QWidget* ExportPage::buildObsidianCard()

@@ -56,7 +56,6 @@ protected:
 
 private:
     void addJsonCard();
-    QWidget* lastFocusable() const;
     QWidget* buildObsidianCard();
     QWidget* buildJsonCard();
     QWidget* buildJsonBody(QWidget* parent);

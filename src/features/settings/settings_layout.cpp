@@ -1,17 +1,21 @@
 #include "features/settings/settings_layout.h"
 
 #include "features/settings/settings_pages.h"
+#include "features/settings/settings_panel_parts.h"
 #include "features/settings/settings_sections.h"
 #include "features/settings/settings_toc.h"
 #include "theme/spacing.h"
+#include "theme/text_label.h"
 #include "widgets/page_header.h"
 #include "widgets/page_scroll_bar.h"
+#include "widgets/tab_chain.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace rurevuru {
@@ -29,6 +33,18 @@ QScrollArea* scrollArea(QWidget* content, const QString& name)
     area->setWidget(content);
     content->setAutoFillBackground(false);
     return area;
+}
+
+// Puts the controls of `piece` right after `last` in Tab's order, as chainTabStops does, with
+// the piece itself just before them: whatever walks the chain from a panel to its controls
+// (the panel's own code, its tests) finds them right after it.
+QWidget* chainPiece(QWidget* last, QWidget* piece)
+{
+    const Qt::FocusPolicy policy = piece->focusPolicy();
+    piece->setFocusPolicy(Qt::TabFocus);
+    QWidget* end = chainTabStops(last, piece);
+    piece->setFocusPolicy(policy);
+    return end == piece ? last : end;
 }
 
 } // namespace
@@ -77,7 +93,9 @@ SettingsLayout::SettingsLayout(StateContainer& container, const QString& section
     m_bodyRow->addWidget(m_panelScroll, 1);
     m_body->installEventFilter(this);
 
-    showSection(section);
+    // Made, styled, laid out and painted with the frame in one go, the panel made each of
+    // those turns last longer than a frame: it comes once the frame is on screen.
+    m_step = Step::waitForPaint;
 }
 
 SettingsLayout::~SettingsLayout() = default;
@@ -96,8 +114,30 @@ void SettingsLayout::showSection(const QString& section)
     m_section = section;
     m_header->setDescription(settingsSectionById(section).description);
     m_toc->setCurrent(section);
+    dropMade();
+    if (m_step == Step::waitForPaint)
+        return;
+    // The panel shown stays until the new one is ready to take its place, so the column is
+    // drawn once, with the new panel laid out.
+    m_step = Step::make;
+    m_panelMade = false;
+    runStep();
+}
+
+void SettingsLayout::dropPanels()
+{
+    dropMade();
     // A panel's own button may have led here: it goes once control is back in the loop.
-    for (const QPointer<QWidget>& old : m_panels) {
+    dropShown();
+    m_panelMade = false;
+    m_step = Step::waitForPaint;
+    m_panelScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void SettingsLayout::dropShown()
+{
+    // A panel's own button may have led here: it goes once control is back in the loop.
+    for (const QPointer<QWidget>& old : m_panels + m_parts) {
         if (!old)
             continue;
         old->hide();
@@ -105,32 +145,168 @@ void SettingsLayout::showSection(const QString& section)
         old->deleteLater();
     }
     m_panels.clear();
-    const int first = m_panelColumn->indexOf(m_toc) + 1;
+    m_parts.clear();
+}
+
+void SettingsLayout::dropMade()
+{
+    for (const QPointer<QWidget>& made : std::as_const(m_made)) {
+        if (!made)
+            continue;
+        m_panelColumn->removeWidget(made);
+        made->deleteLater();
+    }
+    m_made.clear();
+}
+
+void SettingsLayout::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (m_step == Step::waitForPaint) {
+        m_step = Step::make;
+        nextStep();
+    }
+}
+
+void SettingsLayout::nextStep(int turns)
+{
+    if (m_stepQueued)
+        return;
+    m_stepQueued = true;
+    QTimer::singleShot(0, this, [this, turns] {
+        m_stepQueued = false;
+        if (turns > 1)
+            nextStep(turns - 1);
+        else
+            runStep();
+    });
+}
+
+void SettingsLayout::runStep()
+{
+    switch (m_step) {
+    case Step::idle:
+    case Step::waitForPaint:
+        return;
+    case Step::make:
+        if (m_panelMade)
+            makePart();
+        else
+            makePanel();
+        return;
+    case Step::style:
+        // Qt styled what was made as this turn began; measuring a text shapes it, and each
+        // text keeps its measure, so the turn that shows it only places it.
+        for (const QPointer<QWidget>& made : std::as_const(m_made)) {
+            if (made)
+                layOutHidden(made);
+        }
+        m_step = Step::show;
+        nextStep();
+        return;
+    case Step::show:
+        showMade();
+        return;
+    }
+}
+
+void SettingsLayout::layOutHidden(QWidget* made)
+{
+    made->ensurePolished();
+    for (TextLabel* label : made->findChildren<TextLabel*>())
+        label->sizeHint();
+    // Laid out at the column's width while hidden, its texts broken there: the turn that shows
+    // it then only places it, at the size it already has.
+    const int width = m_panelColumn->parentWidget()->width();
+    if (width <= 0 || made->layout() == nullptr)
+        return;
+    made->resize(width, made->hasHeightForWidth() ? made->heightForWidth(width) : made->sizeHint().height());
+    made->layout()->activate();
+}
+
+void SettingsLayout::makePanel()
+{
+    m_panelMade = true;
+    const int first = m_panelColumn->indexOf(m_toc) + 1 + int(m_panels.size());
     // Made inside their column: a panel made on its own and moved in afterwards would be
     // styled twice, once as a window and again in the page.
     QWidget* column = m_panelColumn->parentWidget();
-    for (const SettingsPanel& panel : settingsPanelsFor(section)) {
+    // Widgets made after the frame joined the window (the trail above the page, other pages)
+    // come before the panel in its focus chain: Tab goes from the frame into the panel, as
+    // when the panel was made with it.
+    const std::vector<QWidget*> frameStops = tabStopsWithin(m_body);
+    QWidget* last = frameStops.empty() ? nullptr : frameStops.back();
+    for (const SettingsPanel& panel : settingsPanelsFor(m_section)) {
         if (!panel.make)
             continue;
         QWidget* made = panel.make(m_container, column);
         made->setObjectName(panel.name);
-        m_panelColumn->insertWidget(first + int(m_panels.size()), made);
-        m_panels.append(made);
+        made->hide();
+        m_panelColumn->insertWidget(first + int(m_made.size()), made);
+        m_made.append(made);
+        last = chainPiece(last, made);
     }
-    m_panelScroll->verticalScrollBar()->setValue(0);
-    // The layout shows the new panels once control is back in the loop; laying them out then
-    // asks for more layout passes, each posted behind the window's pending repaint. Laid out
-    // to the end right after they show, the page is drawn once, as it settles, rather than
-    // once half laid out and again.
-    QMetaObject::invokeMethod(
-        this,
-        [] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            // Every widget shown asks to be drawn in an event of its own, also queued behind
-            // the repaint: taken now, they join it.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-        },
-        Qt::QueuedConnection);
+    m_lastStop = last;
+    m_madeIsPart = false;
+    m_step = Step::style;
+    nextStep();
+}
+
+void SettingsLayout::makePart()
+{
+    auto* parts = m_panels.isEmpty() ? nullptr : dynamic_cast<SettingsPanelParts*>(m_panels.last().data());
+    QWidget* part = parts != nullptr ? parts->makeNextPart() : nullptr;
+    if (part == nullptr) {
+        m_step = Step::idle;
+        settlePageScrollBar(m_panelScroll);
+        return;
+    }
+    part->hide();
+    // Below the panel and the parts before it, in the column, which grows before it places
+    // them and keeps what it drew: a panel growing as a part joins it was drawn again whole.
+    QWidget* above = m_parts.isEmpty() ? m_panels.last().data() : m_parts.last().data();
+    m_panelColumn->insertWidget(m_panelColumn->indexOf(above) + 1, part);
+    // Widgets made after the panel joined the window go to the end of its focus chain: Tab
+    // goes on from the panel's last control into the part instead.
+    m_lastStop = chainPiece(m_lastStop, part);
+    m_made = {part};
+    m_madeIsPart = true;
+    m_step = Step::style;
+    nextStep();
+}
+
+void SettingsLayout::showMade()
+{
+    if (m_madeIsPart) {
+        m_parts += m_made;
+    } else {
+        dropShown();
+        m_panels = m_made;
+        m_panelScroll->verticalScrollBar()->setValue(0);
+        // The parts still to come may make the column taller than the window: the bar is
+        // there from the panel's first frame, so their coming never narrows what is on screen.
+        m_panelScroll->setVerticalScrollBarPolicy(hasParts() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    }
+    for (const QPointer<QWidget>& made : std::as_const(m_made))
+        if (made)
+            made->show();
+    m_made.clear();
+    // Laid out to the end now, the column is drawn once, as it settles, rather than once half
+    // laid out and again: laying it out later asks for more passes, each posted behind the
+    // window's pending repaint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // Every widget shown asks to be drawn in an event of its own, also queued behind the
+    // repaint: taken now, they join it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    m_step = hasParts() ? Step::make : Step::idle;
+    // The turn after this one paints what showed; the next part is made in the one after.
+    if (m_step == Step::make)
+        nextStep(2);
+}
+
+bool SettingsLayout::hasParts() const
+{
+    return !m_panels.isEmpty() && dynamic_cast<SettingsPanelParts*>(m_panels.last().data()) != nullptr;
 }
 
 bool SettingsLayout::eventFilter(QObject* watched, QEvent* event)

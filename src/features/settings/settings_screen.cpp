@@ -34,11 +34,10 @@ bool SettingsScreen::isSettingsPath(const QString& path)
 
 void SettingsScreen::dropPanel()
 {
-    if (m_layout == nullptr)
-        return;
-    m_layout->hide();
-    m_layout->deleteLater();
-    m_layout = nullptr;
+    // The frame stays, styled and laid out: made again on a later visit, with its panel, the
+    // turn that shows the page would make, style, lay out and paint all of it.
+    if (m_layout != nullptr)
+        m_layout->dropPanels();
 }
 
 QString SettingsScreen::section() const
@@ -64,6 +63,11 @@ void SettingsScreen::render()
     }
     if (m_layout->section() != section())
         m_layout->showSection(section());
+}
+
+bool SettingsScreen::opening() const
+{
+    return m_layout != nullptr && m_layout->makingPanel() && isVisible();
 }
 
 bool SettingsScreen::outOfItsStack() const

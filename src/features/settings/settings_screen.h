@@ -7,9 +7,9 @@ namespace rurevuru {
 class SettingsLayout;
 
 // The settings page at /settings/:section: the frame with the section the route names.
-// The page at /settings lies beneath the section's page; a page builds its frame and panel
-// only once it shows (or, opened from another branch, out of sight just before), and a new
-// section always gets a fresh panel.
+// The page at /settings lies beneath the section's page; a page builds its frame only once it
+// shows (or, opened from another branch, out of sight just before), and its panel once the
+// frame has painted. A new section, and a later visit, always get a fresh panel.
 class SettingsScreen : public RoutePage
 {
     Q_OBJECT
@@ -19,9 +19,12 @@ public:
 
     // The section id the route gives ("account" when it gives none).
     QString section() const;
-    // Null until the page has shown, and again once the route has left the settings.
+    // Null until the page has shown; kept, without its panel, once the route has left the
+    // settings.
     SettingsLayout* layoutFrame() const { return m_layout; }
     static bool isSettingsPath(const QString& path);
+    // While its panel comes, a step a turn, the page beneath waits.
+    bool opening() const override;
 
 protected:
     void render() override;

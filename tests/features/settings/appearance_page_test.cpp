@@ -10,6 +10,7 @@
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
 #include "widgets/overlay_host.h"
+#include "features/settings/settings_panel_wait.h"
 
 #include <QLineEdit>
 #include <QSlider>
@@ -124,7 +125,7 @@ protected:
     {
         startSignedIn();
         go(QStringLiteral("/settings/appearance"));
-        settle();
+        test::waitForSettingsPanel();
     }
     QString accent() { return state().read(themeColorProvider).get(); }
     QString field() { return get<AppTextField>(QStringLiteral("settings-accent-hex"))->text(); }

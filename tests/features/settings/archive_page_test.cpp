@@ -8,6 +8,7 @@
 #include "widgets/admin_empty.h"
 #include "widgets/admin_table_cells.h"
 #include "widgets/app_alert.h"
+#include "features/settings/settings_panel_wait.h"
 
 #include <QPushButton>
 
@@ -54,7 +55,7 @@ protected:
     ArchivePage* open()
     {
         go(QStringLiteral("/settings/archive"));
-        settle();
+        test::waitForSettingsPanel();
         return get<ArchivePage>(QStringLiteral("ArchivePage"));
     }
     Character archivedSheet(const QString& name, bool npc)

@@ -8,6 +8,7 @@
 #include "state/unsent_changes_backup.h"
 #include "theme/text_label.h"
 #include "widgets/app_icon_button.h"
+#include "features/settings/settings_panel_wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,7 @@ TEST_F(BackupImportTest, TheImportPageAsksAndACancelChangesNothing)
     startSignedIn();
     const QString path = backUpAnNpc(QStringLiteral("Made offline"));
     go(QStringLiteral("/settings/import"));
-    settle();
+    test::waitForSettingsPanel();
     fileDialogs.openAnswer = path;
     ASSERT_TRUE(click(QStringLiteral("settings-import-file")));
     settle();
@@ -191,7 +192,7 @@ TEST_F(BackupImportTest, AnUnverifiedBackupAsksBeforeItsCopies)
         file.write(QByteArray::fromStdString(json::dumpPretty(bundle)));
     }
     go(QStringLiteral("/settings/import"));
-    settle();
+    test::waitForSettingsPanel();
     fileDialogs.openAnswer = path;
     ASSERT_TRUE(click(QStringLiteral("settings-import-file")));
     settle();

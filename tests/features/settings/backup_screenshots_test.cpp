@@ -5,6 +5,7 @@
 #include "features/settings/settings_layout.h"
 #include "features/settings/settings_screen.h"
 #include "support/ui/screenshot.h"
+#include "features/settings/settings_panel_wait.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -36,7 +37,7 @@ protected:
         for (int width : {1440, 600}) {
             resizeWindow(width, 900);
             go(QStringLiteral("/settings/") + section);
-            settle();
+            test::waitForSettingsPanel();
             grab(QStringLiteral("settings-%1-%2-%3").arg(name).arg(width).arg(theme()));
             scrollToBottom();
             grab(QStringLiteral("settings-%1-%2-end-%3").arg(name).arg(width).arg(theme()));
@@ -89,7 +90,7 @@ TEST_P(BackupGallery, ArchiveExportAndImport)
     backup.close();
     fileDialogs.openAnswer = file;
     go(QStringLiteral("/settings/import"));
-    settle();
+    test::waitForSettingsPanel();
     click(QStringLiteral("settings-import-file"));
     settle();
     grab(QStringLiteral("settings-import-chosen-1440-") + theme());

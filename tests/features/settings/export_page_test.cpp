@@ -165,10 +165,15 @@ TEST(ExportSelection, TheOutcomeNamesWhatWentWrong)
 class ExportPageTest : public test::ScreenRig
 {
 protected:
+    // The page once whole: the settings frame makes its panel a few turns after the frame
+    // paints, and the page its JSON card a few after its own first paint.
     ExportPage* open()
     {
         go(QStringLiteral("/settings/export"));
-        settle();
+        waitFor([this] {
+            QWidget* tab = find<QWidget>(QStringLiteral("export-tab-characters"));
+            return tab != nullptr && tab->isVisible();
+        });
         return get<ExportPage>(QStringLiteral("ExportPage"));
     }
     Character addCharacter(const QString& name, const QString& sheetJson = QStringLiteral("{}"))

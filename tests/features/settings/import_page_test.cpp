@@ -6,6 +6,7 @@
 #include "widgets/app_alert.h"
 #include "widgets/app_file_field.h"
 #include "widgets/text_runs_label.h"
+#include "features/settings/settings_panel_wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@ protected:
     ImportPage* open()
     {
         go(QStringLiteral("/settings/import"));
-        settle();
+        test::waitForSettingsPanel();
         return get<ImportPage>(QStringLiteral("ImportPage"));
     }
     QString write(const QString& name, const QByteArray& bytes)

@@ -5,6 +5,7 @@
 #include "features/settings/sidebar_page.h"
 #include "state/preference_controllers.h"
 #include "state/preference_providers.h"
+#include "features/settings/settings_panel_wait.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -31,7 +32,7 @@ protected:
     {
         resizeWindow(width, 900);
         go(QStringLiteral("/settings/") + section);
-        settle();
+        test::waitForSettingsPanel();
         ASSERT_EQ(path(), QStringLiteral("/settings/") + section);
     }
 };

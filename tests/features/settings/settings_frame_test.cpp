@@ -8,14 +8,19 @@
 #include "features/settings/settings_field_grid.h"
 #include "features/settings/settings_layout.h"
 #include "features/settings/settings_pages.h"
+#include "features/settings/settings_panel_parts.h"
 #include "features/settings/settings_screen.h"
 #include "features/settings/settings_sections.h"
 #include "features/settings/settings_toc.h"
 #include "state/router_state.h"
 #include "support/ui/paint_count.h"
+#include "theme/text_label.h"
+#include "widgets/app_check_item.h"
 #include "widgets/app_text_field.h"
 #include "widgets/page_header.h"
+#include "widgets/section_card.h"
 #include "widgets/toc_link.h"
+#include "features/settings/settings_panel_wait.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -70,7 +75,10 @@ protected:
     void open(const QString& location)
     {
         go(location);
-        settle();
+        if (location.startsWith(QStringLiteral("/settings")))
+            test::waitForSettingsPanel();
+        else
+            settle();
     }
     SettingsScreen* screen() const { return page<SettingsScreen>(); }
     SettingsLayout* frame() const { return screen() ? screen()->layoutFrame() : nullptr; }
@@ -129,9 +137,19 @@ TEST_F(SettingsFrame, OpenedFromAnotherPageItShowsInStepsAndEndsWhole)
     EXPECT_FALSE(opening->isVisible());
     EXPECT_TRUE(before->isVisible());
 
-    ASSERT_TRUE(waitFor([opening] { return opening->isVisible(); }));
+    ASSERT_TRUE(waitUntil([opening] { return opening->isVisible(); }));
     EXPECT_EQ(screen(), opening);
     EXPECT_EQ(highlighted(), QStringLiteral("account"));
+    // The frame shows first, the panel once the frame has painted, its cards a step a turn;
+    // the page beneath waits for them.
+    SettingsLayout* layout = opening->layoutFrame();
+    EXPECT_TRUE(layout->makingPanel());
+    EXPECT_TRUE(opening->opening());
+    // Focus the user put in the frame meanwhile stays where it is.
+    TocLink* link = layout->toc()->links().at(1);
+    link->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([layout] { return !layout->makingPanel(); }));
+    EXPECT_EQ(QApplication::focusWidget(), link);
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel()->objectName(), QStringLiteral("AccountPage"));
     EXPECT_EQ(get<AppTextField>(QStringLiteral("settings-username"))->text(), QString::fromLatin1(kUsername));
@@ -141,12 +159,56 @@ TEST_F(SettingsFrame, OpenedFromAnotherPageItShowsInStepsAndEndsWhole)
     EXPECT_EQ(beneath->layoutFrame(), nullptr);
     EXPECT_EQ(stack->currentWidget(), opening);
 
-    QWidget* username = get<AppTextField>(QStringLiteral("settings-username"))->lineEdit();
-    username->setFocus(Qt::TabFocusReason);
-    for (const char* next : {"settings-email", "settings-account-password"}) {
+    // Whole, every card shows, and Tab goes from the contents through the panels' list into
+    // the cards, top to bottom.
+    for (const char* name : {"settings-username", "settings-email-alerts", "settings-delete-confirm"})
+        EXPECT_TRUE(get<QWidget>(QString::fromLatin1(name))->isVisible()) << name;
+    layout->toc()->links().constLast()->setFocus(Qt::TabFocusReason);
+    for (const char* next :
+         {"settings-panel-scroll", "settings-username", "settings-email", "settings-account-password",
+          "settings-save-account", "settings-email-alerts", "settings-save-alerts", "settings-delete-confirm",
+          "settings-delete-password", "settings-delete-account", "settings-export-first"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), get<AppTextField>(QString::fromLatin1(next))->lineEdit()) << next;
+        QWidget* expected = get<QWidget>(QString::fromLatin1(next));
+        if (auto* field = qobject_cast<AppTextField*>(expected))
+            expected = field->lineEdit();
+        EXPECT_EQ(QApplication::focusWidget(), expected) << next;
     }
+}
+
+// What the user types or ticks in the cards on screen while the panel's later cards come is
+// kept as they join; the account arriving meanwhile fills only what is still empty.
+TEST_F(SettingsFrame, WhatIsSetWhileThePanelComesIsKept)
+{
+    startSignedIn();
+    open(QStringLiteral("/characters"));
+    state().read(routerProvider).go(QStringLiteral("/settings/account"));
+    const auto turnUntil = [](const std::function<bool()>& done) {
+        for (int turn = 0; turn < 200 && !done(); ++turn)
+            QCoreApplication::processEvents();
+        return done();
+    };
+    const auto shown = [this](const char* name) {
+        QWidget* widget = find<QWidget>(QString::fromLatin1(name));
+        return widget != nullptr && widget->isVisible();
+    };
+    ASSERT_TRUE(turnUntil([&] { return shown("settings-username"); }));
+    EXPECT_FALSE(shown("settings-email-alerts"));
+    auto* username = get<AppTextField>(QStringLiteral("settings-username"));
+    username->setText(QString());
+    username->lineEdit()->insert(QStringLiteral("typed"));
+
+    ASSERT_TRUE(turnUntil([&] { return shown("settings-email-alerts"); }));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("settings-delete-confirm")), nullptr);
+    auto* alerts = get<AppCheckItem>(QStringLiteral("settings-email-alerts"));
+    ASSERT_TRUE(alerts->value());
+    QTest::mouseClick(alerts, Qt::LeftButton, {}, alerts->rect().center());
+    EXPECT_FALSE(alerts->value());
+
+    ASSERT_TRUE(waitFor([this] { return frame() != nullptr && !frame()->makingPanel(); }));
+    EXPECT_TRUE(shown("settings-delete-confirm"));
+    EXPECT_EQ(username->text(), QStringLiteral("typed"));
+    EXPECT_FALSE(alerts->value());
 }
 
 TEST_F(SettingsFrame, AnIdThatNamesNoSectionShowsTheAccountHeaderHighlightAndPanel)
@@ -198,19 +260,47 @@ TEST_F(SettingsFrame, AnotherSectionDropsThePanelAndWhatWasTypedInIt)
     EXPECT_EQ(panel()->objectName(), QStringLiteral("ArchivePage"));
 }
 
-// A section change draws the panels once, laid out at their new height: never first half
-// laid out and then again.
+// Counts the paints of every section card, whether made yet or not.
+class CardPaints : public QObject
+{
+public:
+    CardPaints() { qApp->installEventFilter(this); }
+    ~CardPaints() override { qApp->removeEventFilter(this); }
+
+    QHash<const QObject*, int> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<SectionCard*>(watched) != nullptr)
+            ++paints[watched];
+        return false;
+    }
+};
+
+// A section change draws the panel once, laid out at its new height: never first half laid
+// out and then again. A panel with later parts draws each once as it joins, below what is
+// already drawn, which stays as it is.
 TEST_F(SettingsFrame, ASectionChangeDrawsThePanelsOnce)
 {
     startSignedIn();
     open(QStringLiteral("/settings/account"));
+    ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
     for (const char* section : {"mobile", "account", "appearance", "about"}) {
         SCOPED_TRACE(section);
         test::PaintCount counter(frame()->panelScrollArea()->widget());
+        CardPaints cards;
         click(QStringLiteral("settings-toc-") + QString::fromLatin1(section));
-        settle();
+        ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
         EXPECT_EQ(panel()->objectName(), settingsPanelsFor(QString::fromLatin1(section)).front().name);
-        EXPECT_EQ(counter.paints, 1);
+        // A panel's later parts stand in the column below it.
+        QWidget* column = frame()->panelScrollArea()->widget();
+        const QList<SectionCard*> parts = column->findChildren<SectionCard*>(Qt::FindDirectChildrenOnly);
+        EXPECT_EQ(!parts.isEmpty(), dynamic_cast<SettingsPanelParts*>(panel()) != nullptr);
+        EXPECT_EQ(counter.paints, 1 + int(parts.size()));
+        // Below the window, a card is not drawn yet.
+        for (SectionCard* card : column->findChildren<SectionCard*>())
+            EXPECT_LE(cards.paints.value(card), 1) << card->titleLabel()->text().toStdString();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "widgets/app_alert.h"
 #include "widgets/app_check_item.h"
 #include "widgets/app_text_field.h"
+#include "features/settings/settings_panel_wait.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
@@ -104,7 +105,7 @@ protected:
     void open(const QString& section)
     {
         go(QStringLiteral("/settings/") + section);
-        settle();
+        test::waitForSettingsPanel();
     }
     QString text(const QString& name) { return get<AppTextField>(name)->text(); }
     bool alertShows(const QString& name, const QString& message)
@@ -134,6 +135,9 @@ TEST_F(SettingsPanels, AnAccountArrivingFillsOnlyTheFieldsThatAreEmpty)
 {
     startSignedOut();
     AccountPage page(state());
+    // Whole, as the settings frame makes it: its later cards below it.
+    while (QWidget* part = page.makeNextPart())
+        page.layout()->addWidget(part);
     page.show();
     settle();
     auto* username = page.findChild<AppTextField*>(QStringLiteral("settings-username"));

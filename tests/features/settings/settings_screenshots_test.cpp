@@ -2,6 +2,7 @@
 #include "features/screen_rig.h"
 #include "features/settings/settings_layout.h"
 #include "features/settings/settings_screen.h"
+#include "features/settings/settings_panel_wait.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -27,7 +28,7 @@ protected:
     {
         resizeWindow(1440, 900);
         go(QStringLiteral("/settings/") + section);
-        settle();
+        test::waitForSettingsPanel();
         grab(QStringLiteral("settings-%1-1440-%2").arg(section, theme()));
         resizeWindow(600, 900);
         settle();
@@ -49,11 +50,13 @@ TEST_P(SettingsGallery, EverySectionWideAndNarrow)
         shoot(section);
     // The swipe controls dimmed while gestures are off.
     go(QStringLiteral("/settings/mobile"));
+    test::waitForSettingsPanel();
     scrollToBottom();
     grab(QStringLiteral("settings-mobile-swipe-1440-") + theme());
     // The account's checks failing, and the delete card's list.
     resizeWindow(1440, 900);
     go(QStringLiteral("/settings/account"));
+    test::waitForSettingsPanel();
     clear(QStringLiteral("settings-username"));
     click(QStringLiteral("settings-save-account"));
     click(QStringLiteral("settings-delete-account"));

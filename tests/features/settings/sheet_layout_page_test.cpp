@@ -6,6 +6,7 @@
 #include "state/preference_controllers.h"
 #include "state/preference_providers.h"
 #include "state/sheet_layout_order.h"
+#include "features/settings/settings_panel_wait.h"
 
 #include <QTest>
 
@@ -48,7 +49,7 @@ protected:
     void open()
     {
         go(QStringLiteral("/settings/sheet-layout"));
-        settle();
+        test::waitForSettingsPanel();
     }
     SheetLayoutPage* page() { return get<SheetLayoutPage>(QStringLiteral("SheetLayoutPage")); }
     QStringList shown() { return get<ArrangeSectionsList>(QStringLiteral("sheetLayoutList"))->order(); }
@@ -140,7 +141,7 @@ TEST_F(SheetLayoutPageTest, LeavingDropsTheUnsavedOrderAndASavedOrderReachesTheS
     open();
     click(QStringLiteral("arrangeUp_1"));
     go(QStringLiteral("/settings/about"));
-    settle();
+    test::waitForSettingsPanel();
     EXPECT_EQ(storedOrder(), defaultSheetLayoutOrder());
     open();
     EXPECT_EQ(shown(), defaultSheetLayoutOrder());

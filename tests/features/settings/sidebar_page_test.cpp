@@ -10,6 +10,7 @@
 #include "widgets/app_check_item.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_text_field.h"
+#include "features/settings/settings_panel_wait.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
@@ -100,7 +101,7 @@ protected:
     void open()
     {
         go(QStringLiteral("/settings/sidebar"));
-        settle();
+        test::waitForSettingsPanel();
     }
     SidebarPage* page() { return get<SidebarPage>(QStringLiteral("SidebarPage")); }
     SidebarLayout stored() { return state().read(sidebarLayoutProvider).get(); }
@@ -247,7 +248,7 @@ TEST_F(SidebarPageTest, LeavingDropsTheCopyAndReopeningShowsTheStoredNames)
     typeName(QStringLiteral("calendar"), QStringLiteral(" more"));
     click(QStringLiteral("sidebarHideAll"));
     go(QStringLiteral("/settings/about"));
-    settle();
+    test::waitForSettingsPanel();
     EXPECT_EQ(stored(), saved);
     open();
     EXPECT_EQ(row(QStringLiteral("calendar"))->nameField()->text(), QStringLiteral("Lore"));
