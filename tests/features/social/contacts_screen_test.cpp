@@ -59,7 +59,7 @@ protected:
     static QStringList names(ContactsScreen* page)
     {
         QStringList result;
-        if (!page->table()->isVisible())
+        if (page->table() == nullptr || !page->table()->isVisible())
             return result;
         for (int i = 0; i < page->listed().rowCount(); ++i)
             result << page->listed().item(i).username;
@@ -175,7 +175,8 @@ TEST_F(ContactsScreenTest, TabGoesThroughThePageTopDown)
     startSignedIn();
     seed(fiveContacts());
     ContactsScreen* page = openPage();
-    ASSERT_TRUE(waitUntil([page] { return page->isVisible() && page->table()->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([page] { return page->isVisible() && page->table() && page->table()->isVisible(); }));
     QStringList order;
     for (QWidget* stop : tabStopsWithin(page)) {
         if (stop->isVisible() && (qobject_cast<QPushButton*>(stop) || qobject_cast<QLineEdit*>(stop) ||

@@ -45,7 +45,7 @@ protected:
     static QStringList names(SharedScreen* page)
     {
         QStringList result;
-        if (!page->table()->isVisible())
+        if (page->table() == nullptr || !page->table()->isVisible())
             return result;
         for (int i = 0; i < page->listed().rowCount(); ++i)
             result << page->listed().item(i).name;
