@@ -189,6 +189,17 @@ std::vector<BoxShadow> BoxShadowPainter::elevationShadows(qreal elevation, const
     return {{key, QPointF(0, elevation / 2), elevation * 1.5, 0}, {ambient, QPointF(0, 0), elevation / 2, 0}};
 }
 
+QRectF roundedBoxPart(const QRectF& box, qreal radius, const QRect& painted, qreal reach)
+{
+    if (painted.isEmpty())
+        return box;
+    // Whole pixels, so that a cut box draws its straight edges as the whole one does.
+    const int margin = int(std::ceil(radius + reach)) + 2;
+    const QRectF around = QRectF(painted.adjusted(-margin, -margin, margin, margin));
+    const QRectF part = box.intersected(around);
+    return part.isEmpty() ? box : part;
+}
+
 void paintRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill,
                      const QColor& border, qreal borderWidth)
 {

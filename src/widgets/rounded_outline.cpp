@@ -1,5 +1,6 @@
 #include "widgets/rounded_outline.h"
 
+#include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
 
 #include <QPainter>
@@ -83,9 +84,14 @@ void strokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, co
         QRect(rect.left(), rect.bottom() - corner + 1, corner, corner),
         QRect(rect.right() - corner + 1, rect.bottom() - corner + 1, corner, corner),
     };
+    // Each corner is stroked as the corner of a small box: inside its square the path is the
+    // same, and a box as tall as a long list costs what a small one does.
+    const int small = 2 * corner + 2;
     for (const QRect& square : corners) {
+        const qreal x = square.left() == rect.left() ? box.left() : box.right() - small;
+        const qreal y = square.top() == rect.top() ? box.top() : box.bottom() - small;
         painter.setClipRect(square);
-        painter.drawRoundedRect(box, radius - 0.5, radius - 0.5);
+        painter.drawRoundedRect(QRectF(x, y, small, small), radius - 0.5, radius - 0.5);
     }
     painter.restore();
     const int across = rect.width() - 2 * corner;
@@ -108,13 +114,13 @@ int roundedOutlineInset(qreal radius)
     return qMax(1, int(std::ceil(corner)));
 }
 
-void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill)
+void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill, const QRect& painted)
 {
     QPainter painter(widget);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(widget->rect()), radius, radius);
+    painter.drawRoundedRect(roundedBoxPart(QRectF(widget->rect()), radius, painted), radius, radius);
 }
 
 } // namespace rurevuru

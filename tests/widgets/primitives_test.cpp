@@ -14,6 +14,7 @@
 #include "widgets/brand_mark.h"
 #include "widgets/meta_stat_card.h"
 #include "widgets/rounded_outline.h"
+#include "widgets/section_card.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -26,6 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace rurevuru {
 namespace {
@@ -179,6 +183,33 @@ TEST(RoundedOutline, PiecesAreTheWholeStroke)
                 }
                 EXPECT_TRUE(pieces == whole);
             }
+}
+
+// A card as tall as a long list paints only around what is asked of it, and what it paints
+// there is what painting the whole card gives: at its top, in its middle and at its bottom.
+TEST_F(PrimitivesTest, TallCardsPaintedInPartMatchTheWholeCard)
+{
+    const QSize size(420, 3000);
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> cards = {
+        {"card", [] { return new AppCard(new QWidget); }},
+        {"section card",
+         [] { return new SectionCard(QStringLiteral("Title"), QStringLiteral("About it"), new QWidget); }},
+    };
+    for (const auto& [name, make] : cards) {
+        std::unique_ptr<QWidget> card(make());
+        card->resize(size);
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        card->render(&whole);
+        for (const QRect band : {QRect(0, 0, 420, 90), QRect(0, 1400, 420, 120), QRect(0, 2950, 420, 50),
+                                 QRect(30, 700, 60, 3)}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QLatin1String(name)).arg(band.top()).toStdString());
+            QImage part(size, QImage::Format_ARGB32_Premultiplied);
+            part.fill(Qt::transparent);
+            card->render(&part, band.topLeft(), QRegion(band));
+            EXPECT_TRUE(part.copy(band) == whole.copy(band));
+        }
+    }
 }
 
 // A field made before it has its place is styled only once placed, and its caption, mark
