@@ -109,7 +109,7 @@ int cornerZone(QSizeF boxSize, qreal radius, qreal blur)
 // The picture is the same as blurring the whole box, at a cost that does not grow with
 // the box, so a first frame full of cards and panels blurs a few small masks only.
 bool paintSliced(QPainter& painter, QPointF imageTopLeft, QSizeF boxSize, qreal radius,
-                 const BoxShadow& shadow)
+                 const BoxShadow& shadow, const QRectF& covered)
 {
     const int zone = cornerZone(boxSize, radius, shadow.blur);
     const int width = int(boxSize.width());
@@ -130,8 +130,12 @@ bool paintSliced(QPainter& painter, QPointF imageTopLeft, QSizeF boxSize, qreal 
         int sourceX = 0;
         qreal targetX = imageTopLeft.x();
         for (int column = 0; column < 3; ++column) {
-            painter.drawImage(QRectF(targetX, targetY, targetWidths[column], targetHeights[row]), image,
-                              QRectF(sourceX, sourceY, sourceLengths[column], sourceLengths[row]));
+            const QRectF target(targetX, targetY, targetWidths[column], targetHeights[row]);
+            // The middle, one colour stretched over most of the box, is left out where the
+            // box is drawn opaque over it: on a large card it cost as much as the card.
+            if (row != 1 || column != 1 || !covered.contains(target))
+                painter.drawImage(target, image,
+                                  QRectF(sourceX, sourceY, sourceLengths[column], sourceLengths[row]));
             sourceX += sourceLengths[column];
             targetX += targetWidths[column];
         }
@@ -144,8 +148,10 @@ bool paintSliced(QPainter& painter, QPointF imageTopLeft, QSizeF boxSize, qreal 
 } // namespace
 
 void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
-                             const std::vector<BoxShadow>& shadows)
+                             const std::vector<BoxShadow>& shadows, bool opaqueBox)
 {
+    // What an opaque box drawn over its shadows hides of them: its inside, corners left out.
+    const QRectF covered = opaqueBox ? box.adjusted(radius, radius, -radius, -radius) : QRectF();
     // Later shadows lie under earlier ones, as in a style sheet's list.
     for (auto it = shadows.rbegin(); it != shadows.rend(); ++it) {
         const BoxShadow& shadow = *it;
@@ -154,7 +160,7 @@ void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
         const QRectF spread = box.adjusted(-shadow.spread, -shadow.spread, shadow.spread, shadow.spread);
         const qreal margin = std::ceil(shadow.blur);
         const QPointF imageTopLeft = spread.topLeft() + shadow.offset - QPointF(margin, margin);
-        if (!paintSliced(painter, imageTopLeft, spread.size(), radius + shadow.spread, shadow))
+        if (!paintSliced(painter, imageTopLeft, spread.size(), radius + shadow.spread, shadow, covered))
             painter.drawImage(imageTopLeft, tintedShadow(spread.size(), radius + shadow.spread, shadow));
     }
 }
@@ -200,16 +206,49 @@ QRectF roundedBoxPart(const QRectF& box, qreal radius, const QRect& painted, qre
     return part.isEmpty() ? box : part;
 }
 
-void paintRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill,
-                     const QColor& border, qreal borderWidth)
+void fillRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    if (fill.alpha() > 0) {
-        painter.setBrush(fill);
+    painter.setBrush(fill);
+    // A tall box on whole pixels is filled as its two rounded ends (each the end of a short
+    // box, clipped to its strip: the same shape there) and a plain middle, whose pixels an
+    // antialiased fill covers whole: the same pixels, without rasterizing the whole shape.
+    const QRect whole = box.toRect();
+    const int end = int(std::ceil(radius)) + 1;
+    const QTransform& transform = painter.worldTransform();
+    const qreal scale = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const bool wholePixels = QRectF(whole) == box && transform.type() <= QTransform::TxTranslate &&
+                             transform.dx() == std::round(transform.dx()) &&
+                             transform.dy() == std::round(transform.dy()) && scale == std::round(scale);
+    if (!wholePixels || whole.height() < 4 * end || whole.width() < 2 * end) {
         painter.drawRoundedRect(box, radius, radius);
+        painter.restore();
+        return;
     }
+    const qreal shortHeight = 2 * end + 2;
+    painter.save();
+    painter.setClipRect(QRect(whole.left(), whole.top(), whole.width(), end), Qt::IntersectClip);
+    painter.drawRoundedRect(QRectF(box.left(), box.top(), box.width(), shortHeight), radius, radius);
+    painter.restore();
+    painter.save();
+    painter.setClipRect(QRect(whole.left(), whole.bottom() - end + 1, whole.width(), end), Qt::IntersectClip);
+    painter.drawRoundedRect(QRectF(box.left(), box.bottom() - shortHeight, box.width(), shortHeight), radius,
+                            radius);
+    painter.restore();
+    painter.fillRect(QRect(whole.left(), whole.top() + end, whole.width(), whole.height() - 2 * end), fill);
+    painter.restore();
+}
+
+void paintRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill,
+                     const QColor& border, qreal borderWidth)
+{
+    if (fill.alpha() > 0)
+        fillRoundedBox(painter, box, radius, fill);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
     if (border.alpha() > 0 && borderWidth > 0) {
         // The border is a ring between the outer shape and the inset shape, so that a
         // see-through border colour is not drawn twice where the fill lies under it. The

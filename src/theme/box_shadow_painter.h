@@ -17,8 +17,9 @@ namespace rurevuru {
 class BoxShadowPainter
 {
 public:
+    // `opaqueBox`: the box is then drawn opaque over its shadows, which leaves out what it hides.
     static void paint(QPainter& painter, const QRectF& box, qreal radius,
-                      const std::vector<BoxShadow>& shadows);
+                      const std::vector<BoxShadow>& shadows, bool opaqueBox = false);
 
     // One shadow of a box of this size, blurred whole: the image paint() gives for it,
     // with ceil(blur) of room on every side.
@@ -36,6 +37,9 @@ public:
 // that the cut's own corners, border and shadow (which reaches `reach`) all fall outside what
 // shows. The box itself when `painted` is empty or the cut would leave all of it.
 QRectF roundedBoxPart(const QRectF& box, qreal radius, const QRect& painted, qreal reach = 0);
+
+// Fills a rounded box (antialiased, as drawRoundedRect does) in one colour.
+void fillRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill);
 
 // Fills a rounded box and draws its border inside the box's edge (no border when the
 // colour is fully transparent).

@@ -63,7 +63,7 @@ void AppCard::paintEvent(QPaintEvent* event)
     const QRectF box = roundedBoxPart(
         QRectF(cardRect()), 14, event->rect(),
         std::max({reach.left(), reach.top(), reach.right(), reach.bottom()}));
-    BoxShadowPainter::paint(painter, box, 14, shadows);
+    BoxShadowPainter::paint(painter, box, 14, shadows, tokens.card.alpha() == 255);
     paintRoundedBox(painter, box, 14, tokens.card, tokens.border);
 }
 

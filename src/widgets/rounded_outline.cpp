@@ -117,10 +117,7 @@ int roundedOutlineInset(qreal radius)
 void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill, const QRect& painted)
 {
     QPainter painter(widget);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(roundedBoxPart(QRectF(widget->rect()), radius, painted), radius, radius);
+    fillRoundedBox(painter, roundedBoxPart(QRectF(widget->rect()), radius, painted), radius, fill);
 }
 
 } // namespace rurevuru

@@ -1,5 +1,6 @@
 #include "support/ui/screenshot.h"
 #include "support/ui/widget_driver.h"
+#include "theme/box_shadow_painter.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 #include "widgets/ability_score_card.h"
@@ -183,6 +184,46 @@ TEST(RoundedOutline, PiecesAreTheWholeStroke)
                 }
                 EXPECT_TRUE(pieces == whole);
             }
+}
+
+// A rounded box filled as two rounded ends and a plain middle is the one antialiased shape,
+// pixel for pixel, opaque or see-through, and so is an opaque box over shadows that leave
+// out what it hides.
+TEST(RoundedBox, PiecesAreTheWholeShape)
+{
+    for (const QColor fill : {QColor(40, 44, 52), QColor(200, 100, 50, 120)})
+        for (const qreal ratio : {1.0, 2.0})
+            for (const qreal radius : {6.0, 7.5, 14.0})
+                for (const QRectF box : {QRectF(3, 4, 600, 900), QRectF(0, 0, 300, 61), QRectF(2, 2, 80, 30),
+                                         QRectF(1.5, 2, 200, 300)}) {
+                    SCOPED_TRACE(QStringLiteral("%1 at %2, radius %3, %4x%5 alpha %6")
+                                     .arg(ratio)
+                                     .arg(box.left())
+                                     .arg(radius)
+                                     .arg(box.width())
+                                     .arg(box.height())
+                                     .arg(fill.alpha())
+                                     .toStdString());
+                    QImage whole(QSize(610, 910) * ratio, QImage::Format_ARGB32_Premultiplied);
+                    whole.setDevicePixelRatio(ratio);
+                    whole.fill(QColor(250, 250, 250));
+                    QImage pieces = whole;
+                    const std::vector<BoxShadow> shadows = AppTokens::shadowXs(Qt::black);
+                    {
+                        QPainter painter(&whole);
+                        BoxShadowPainter::paint(painter, box, radius, shadows);
+                        painter.setRenderHint(QPainter::Antialiasing);
+                        painter.setPen(Qt::NoPen);
+                        painter.setBrush(fill);
+                        painter.drawRoundedRect(box, radius, radius);
+                    }
+                    {
+                        QPainter painter(&pieces);
+                        BoxShadowPainter::paint(painter, box, radius, shadows, fill.alpha() == 255);
+                        fillRoundedBox(painter, box, radius, fill);
+                    }
+                    EXPECT_TRUE(pieces == whole);
+                }
 }
 
 // A card as tall as a long list paints only around what is asked of it, and what it paints
