@@ -6,6 +6,8 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace rurevuru {
@@ -206,15 +208,13 @@ QRectF roundedBoxPart(const QRectF& box, qreal radius, const QRect& painted, qre
     return part.isEmpty() ? box : part;
 }
 
-void fillRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill)
+namespace {
+
+// A rounded box on whole pixels, tall enough to be drawn in pieces: its two rounded ends
+// (each the end of a short box, clipped to its strip: the same shape there) and a middle whose
+// pixels an antialiased shape covers whole or not at all. Null where it must be drawn whole.
+std::optional<QRect> piecewiseBox(const QPainter& painter, const QRectF& box, qreal radius)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    // A tall box on whole pixels is filled as its two rounded ends (each the end of a short
-    // box, clipped to its strip: the same shape there) and a plain middle, whose pixels an
-    // antialiased fill covers whole: the same pixels, without rasterizing the whole shape.
     const QRect whole = box.toRect();
     const int end = int(std::ceil(radius)) + 1;
     const QTransform& transform = painter.worldTransform();
@@ -222,22 +222,47 @@ void fillRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const QC
     const bool wholePixels = QRectF(whole) == box && transform.type() <= QTransform::TxTranslate &&
                              transform.dx() == std::round(transform.dx()) &&
                              transform.dy() == std::round(transform.dy()) && scale == std::round(scale);
-    if (!wholePixels || whole.height() < 4 * end || whole.width() < 2 * end) {
+    if (!wholePixels || whole.height() < 4 * end || whole.width() < 2 * end)
+        return std::nullopt;
+    return whole;
+}
+
+// Draws `shape` (made for a box) at each rounded end of `whole`, clipped to that end's strip,
+// from a short box with the same ends; returns how tall each end's strip is.
+int drawRoundedEnds(QPainter& painter, const QRect& whole, qreal radius,
+                    const std::function<void(const QRectF&)>& shape)
+{
+    const int end = int(std::ceil(radius)) + 1;
+    const int shortHeight = 2 * end + 2;
+    painter.save();
+    painter.setClipRect(QRect(whole.left(), whole.top(), whole.width(), end), Qt::IntersectClip);
+    shape(QRectF(whole.left(), whole.top(), whole.width(), shortHeight));
+    painter.restore();
+    painter.save();
+    painter.setClipRect(QRect(whole.left(), whole.bottom() - end + 1, whole.width(), end), Qt::IntersectClip);
+    shape(QRectF(whole.left(), whole.bottom() + 1 - shortHeight, whole.width(), shortHeight));
+    painter.restore();
+    return end;
+}
+
+} // namespace
+
+void fillRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    // A tall box is filled in pieces: the same pixels, without rasterizing the whole shape.
+    const std::optional<QRect> whole = piecewiseBox(painter, box, radius);
+    if (!whole) {
         painter.drawRoundedRect(box, radius, radius);
         painter.restore();
         return;
     }
-    const qreal shortHeight = 2 * end + 2;
-    painter.save();
-    painter.setClipRect(QRect(whole.left(), whole.top(), whole.width(), end), Qt::IntersectClip);
-    painter.drawRoundedRect(QRectF(box.left(), box.top(), box.width(), shortHeight), radius, radius);
-    painter.restore();
-    painter.save();
-    painter.setClipRect(QRect(whole.left(), whole.bottom() - end + 1, whole.width(), end), Qt::IntersectClip);
-    painter.drawRoundedRect(QRectF(box.left(), box.bottom() - shortHeight, box.width(), shortHeight), radius,
-                            radius);
-    painter.restore();
-    painter.fillRect(QRect(whole.left(), whole.top() + end, whole.width(), whole.height() - 2 * end), fill);
+    const int end = drawRoundedEnds(painter, *whole, radius,
+                                    [&](const QRectF& part) { painter.drawRoundedRect(part, radius, radius); });
+    painter.fillRect(QRect(whole->left(), whole->top() + end, whole->width(), whole->height() - 2 * end), fill);
     painter.restore();
 }
 
@@ -254,13 +279,28 @@ void paintRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const Q
         // see-through border colour is not drawn twice where the fill lies under it. The
         // even-odd rule leaves the inset shape out: a path subtraction cost more than the
         // drawing itself, and a page paints dozens of these boxes.
-        QPainterPath ring;
-        ring.setFillRule(Qt::OddEvenFill);
-        ring.addRoundedRect(box, radius, radius);
         const qreal inner = qMax<qreal>(0, radius - borderWidth);
-        ring.addRoundedRect(box.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth), inner, inner);
+        const auto drawRing = [&](const QRectF& outer) {
+            QPainterPath ring;
+            ring.setFillRule(Qt::OddEvenFill);
+            ring.addRoundedRect(outer, radius, radius);
+            ring.addRoundedRect(outer.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth), inner,
+                                inner);
+            painter.drawPath(ring);
+        };
         painter.setBrush(border);
-        painter.drawPath(ring);
+        // A tall ring of whole pixels is drawn in pieces too: its ends, and its sides as plain
+        // columns.
+        const std::optional<QRect> whole = piecewiseBox(painter, box, radius);
+        const int width = int(borderWidth);
+        if (whole && width == borderWidth && radius >= borderWidth) {
+            const int end = drawRoundedEnds(painter, *whole, radius, drawRing);
+            const int height = whole->height() - 2 * end;
+            painter.fillRect(QRect(whole->left(), whole->top() + end, width, height), border);
+            painter.fillRect(QRect(whole->right() - width + 1, whole->top() + end, width, height), border);
+        } else {
+            drawRing(box);
+        }
     }
     painter.restore();
 }

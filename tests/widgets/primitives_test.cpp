@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -186,9 +187,9 @@ TEST(RoundedOutline, PiecesAreTheWholeStroke)
             }
 }
 
-// A rounded box filled as two rounded ends and a plain middle is the one antialiased shape,
-// pixel for pixel, opaque or see-through, and so is an opaque box over shadows that leave
-// out what it hides.
+// A rounded box filled and outlined as two rounded ends and a plain middle is the one
+// antialiased shape and ring, pixel for pixel, opaque or see-through, and so is an opaque box
+// over shadows that leave out what it hides.
 TEST(RoundedBox, PiecesAreTheWholeShape)
 {
     for (const QColor fill : {QColor(40, 44, 52), QColor(200, 100, 50, 120)})
@@ -209,6 +210,7 @@ TEST(RoundedBox, PiecesAreTheWholeShape)
                     whole.fill(QColor(250, 250, 250));
                     QImage pieces = whole;
                     const std::vector<BoxShadow> shadows = AppTokens::shadowXs(Qt::black);
+                    const QColor border(90, 160, 220, 200);
                     {
                         QPainter painter(&whole);
                         BoxShadowPainter::paint(painter, box, radius, shadows);
@@ -216,11 +218,17 @@ TEST(RoundedBox, PiecesAreTheWholeShape)
                         painter.setPen(Qt::NoPen);
                         painter.setBrush(fill);
                         painter.drawRoundedRect(box, radius, radius);
+                        QPainterPath ring;
+                        ring.setFillRule(Qt::OddEvenFill);
+                        ring.addRoundedRect(box, radius, radius);
+                        ring.addRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+                        painter.setBrush(border);
+                        painter.drawPath(ring);
                     }
                     {
                         QPainter painter(&pieces);
                         BoxShadowPainter::paint(painter, box, radius, shadows, fill.alpha() == 255);
-                        fillRoundedBox(painter, box, radius, fill);
+                        paintRoundedBox(painter, box, radius, fill, border);
                     }
                     EXPECT_TRUE(pieces == whole);
                 }
