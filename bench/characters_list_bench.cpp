@@ -9,12 +9,15 @@
 
 #include "bench_sheets.h"
 #include "bench_container.h"
+#include "page_opening.h"
 #include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "screen_bench_main.h"
 #include "state/character_providers.h"
+#include "state/shell_providers.h"
+#include "state/social_providers.h"
 #include "state/object_value.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -149,8 +152,34 @@ void BM_SaveWithListShown(benchmark::State& state)
         scene.save();
 }
 
+// The list opened from the sidebar over the account the real program is measured on, its
+// lists held and summarised as a moment after sign-in, but the page not yet made ahead of
+// the visit: the click makes it. Reports the longest turn of the opening (turn_ms).
+void BM_OpenFromSidebar(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    bench::fillReferenceAccount(fakes.container.read(databaseProvider).get());
+    QObject holder;
+    const auto nothing = [] {};
+    fakes.container.watch(pinsProvider, &holder, nothing);
+    fakes.container.watch(charactersProvider, &holder, nothing);
+    fakes.container.watch(sharedItemsProvider, &holder, nothing);
+    bench::PageOpening::settle();
+    while (!CharactersScreen::prepareSummaries(fakes.container))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (fakes.container.read(characterSummariesProvider).cache().busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    {
+        bench::PageOpening opening(fakes.container, {PageComponent::CharactersScreen});
+        bench::timeOpenings(state, opening, QStringLiteral("/characters"));
+    }
+    QCoreApplication::processEvents();
+    fakes.container.teardown();
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenFromSidebar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SaveWithBareListener)->Unit(benchmark::kMicrosecond)->Iterations(kSaves);
 BENCHMARK(BM_SaveWithListBeneathSheet)->Unit(benchmark::kMicrosecond)->Iterations(kSaves);
 BENCHMARK(BM_SaveWithSheetAlone)->Unit(benchmark::kMicrosecond)->Iterations(kSaves);

@@ -109,7 +109,7 @@ int cornerZone(QSizeF boxSize, qreal radius, qreal blur)
 // The picture is the same as blurring the whole box, at a cost that does not grow with
 // the box, so a first frame full of cards and panels blurs a few small masks only.
 bool paintSliced(QPainter& painter, QPointF imageTopLeft, QSizeF boxSize, qreal radius,
-                 const BoxShadow& shadow)
+                 const BoxShadow& shadow, const QRectF& covered)
 {
     const int zone = cornerZone(boxSize, radius, shadow.blur);
     const int width = int(boxSize.width());
@@ -130,8 +130,12 @@ bool paintSliced(QPainter& painter, QPointF imageTopLeft, QSizeF boxSize, qreal 
         int sourceX = 0;
         qreal targetX = imageTopLeft.x();
         for (int column = 0; column < 3; ++column) {
-            painter.drawImage(QRectF(targetX, targetY, targetWidths[column], targetHeights[row]), image,
-                              QRectF(sourceX, sourceY, sourceLengths[column], sourceLengths[row]));
+            const QRectF target(targetX, targetY, targetWidths[column], targetHeights[row]);
+            // The middle, one colour stretched over most of the box, is left out where the
+            // box is drawn opaque over it: on a large card it cost as much as the card.
+            if (row != 1 || column != 1 || !covered.contains(target))
+                painter.drawImage(target, image,
+                                  QRectF(sourceX, sourceY, sourceLengths[column], sourceLengths[row]));
             sourceX += sourceLengths[column];
             targetX += targetWidths[column];
         }
@@ -144,8 +148,10 @@ bool paintSliced(QPainter& painter, QPointF imageTopLeft, QSizeF boxSize, qreal 
 } // namespace
 
 void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
-                             const std::vector<BoxShadow>& shadows)
+                             const std::vector<BoxShadow>& shadows, bool opaqueBox)
 {
+    // What an opaque box drawn over its shadows hides of them: its inside, corners left out.
+    const QRectF covered = opaqueBox ? box.adjusted(radius, radius, -radius, -radius) : QRectF();
     // Later shadows lie under earlier ones, as in a style sheet's list.
     for (auto it = shadows.rbegin(); it != shadows.rend(); ++it) {
         const BoxShadow& shadow = *it;
@@ -154,7 +160,7 @@ void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
         const QRectF spread = box.adjusted(-shadow.spread, -shadow.spread, shadow.spread, shadow.spread);
         const qreal margin = std::ceil(shadow.blur);
         const QPointF imageTopLeft = spread.topLeft() + shadow.offset - QPointF(margin, margin);
-        if (!paintSliced(painter, imageTopLeft, spread.size(), radius + shadow.spread, shadow))
+        if (!paintSliced(painter, imageTopLeft, spread.size(), radius + shadow.spread, shadow, covered))
             painter.drawImage(imageTopLeft, tintedShadow(spread.size(), radius + shadow.spread, shadow));
     }
 }
@@ -187,6 +193,17 @@ std::vector<BoxShadow> BoxShadowPainter::elevationShadows(qreal elevation, const
     QColor ambient = color;
     ambient.setAlphaF(color.alphaF() * 0.3f);
     return {{key, QPointF(0, elevation / 2), elevation * 1.5, 0}, {ambient, QPointF(0, 0), elevation / 2, 0}};
+}
+
+QRectF roundedBoxPart(const QRectF& box, qreal radius, const QRect& painted, qreal reach)
+{
+    if (painted.isEmpty())
+        return box;
+    // Whole pixels, so that a cut box draws its straight edges as the whole one does.
+    const int margin = int(std::ceil(radius + reach)) + 2;
+    const QRectF around = QRectF(painted.adjusted(-margin, -margin, margin, margin));
+    const QRectF part = box.intersected(around);
+    return part.isEmpty() ? box : part;
 }
 
 namespace {

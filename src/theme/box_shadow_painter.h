@@ -17,8 +17,9 @@ namespace rurevuru {
 class BoxShadowPainter
 {
 public:
+    // `opaqueBox`: the box is then drawn opaque over its shadows, which leaves out what it hides.
     static void paint(QPainter& painter, const QRectF& box, qreal radius,
-                      const std::vector<BoxShadow>& shadows);
+                      const std::vector<BoxShadow>& shadows, bool opaqueBox = false);
 
     // One shadow of a box of this size, blurred whole: the image paint() gives for it,
     // with ceil(blur) of room on every side.
@@ -30,6 +31,12 @@ public:
     // A material-like shadow for an elevation (dialogs 12, menus 6) in the given colour.
     static std::vector<BoxShadow> elevationShadows(qreal elevation, const QColor& color);
 };
+
+// The part of a rounded box worth drawing when only `painted` shows of it (a card as tall as
+// a long list, mostly scrolled away): the box cut `reach` plus its radius beyond `painted`, so
+// that the cut's own corners, border and shadow (which reaches `reach`) all fall outside what
+// shows. The box itself when `painted` is empty or the cut would leave all of it.
+QRectF roundedBoxPart(const QRectF& box, qreal radius, const QRect& painted, qreal reach = 0);
 
 // Fills a rounded box and draws its border inside the box's edge (no border when the
 // colour is fully transparent).

@@ -1,7 +1,9 @@
 #include "theme/icon_view.h"
 
+#include "theme/icons.h"
 #include "theme/theme_controller.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace rurevuru {
@@ -11,6 +13,10 @@ IconView::IconView(IconId icon, int size, TokenRef token, QWidget* parent)
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The icon font at a size not drawn before is found and loaded on first use, most of a
+    // millisecond: here, with the page being made, rather than in its first paint, which
+    // already holds the rest of the page.
+    QFontMetricsF(Icons::font(size)).height();
 }
 
 void IconView::setIcon(IconId icon)

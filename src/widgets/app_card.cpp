@@ -3,9 +3,11 @@
 #include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rurevuru {
@@ -50,12 +52,18 @@ QRect AppCard::cardRect() const
     return rect().marginsRemoved(shadowMargins());
 }
 
-void AppCard::paintEvent(QPaintEvent*)
+void AppCard::paintEvent(QPaintEvent* event)
 {
     const AppTokens& tokens = tokensFor(this);
     QPainter painter(this);
-    const QRectF box = QRectF(cardRect());
-    BoxShadowPainter::paint(painter, box, 14, AppTokens::shadowXs(tokens.foreground));
+    const std::vector<BoxShadow> shadows = AppTokens::shadowXs(tokens.foreground);
+    const QMarginsF reach = BoxShadowPainter::shadowExtent(shadows);
+    // A card around a long list is mostly scrolled away: filling and outlining the whole of
+    // it cost more than the rows that show.
+    const QRectF box = roundedBoxPart(
+        QRectF(cardRect()), 14, event->rect(),
+        std::max({reach.left(), reach.top(), reach.right(), reach.bottom()}));
+    BoxShadowPainter::paint(painter, box, 14, shadows, tokens.card.alpha() == 255);
     paintRoundedBox(painter, box, 14, tokens.card, tokens.border);
 }
 

@@ -119,10 +119,10 @@ int roundedOutlineInset(qreal radius)
     return qMax(1, int(std::ceil(corner)));
 }
 
-void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill)
+void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill, const QRect& painted)
 {
     QPainter painter(widget);
-    fillRoundedRect(painter, QRectF(widget->rect()), radius, fill);
+    fillRoundedRect(painter, roundedBoxPart(QRectF(widget->rect()), radius, painted), radius, fill);
 }
 
 } // namespace rurevuru

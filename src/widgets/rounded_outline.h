@@ -38,8 +38,9 @@ void strokeRoundedOutline(QPainter& painter, const QRect& rect, qreal radius, co
 // The inner space children need to stay clear of that outline, rounded corners included.
 int roundedOutlineInset(qreal radius);
 
-// Fills a rounded surface of the widget's size.
-void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill);
+// Fills a rounded surface of the widget's size; given the rectangle being painted, only the
+// part of it around that (see roundedBoxPart), for a surface as tall as a long list.
+void paintRoundedSurface(QWidget* widget, qreal radius, const QColor& fill, const QRect& painted = QRect());
 
 // For a widget with Qt::WA_StaticContents whose rounded corners follow its size: on a
 // resize Qt repaints only the newly uncovered area, so this repaints the strip that held

@@ -7,6 +7,7 @@
 #include "widgets/rounded_outline.h"
 
 #include <QBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace rurevuru {
@@ -96,9 +97,9 @@ void SectionCard::setDescription(const QString& description)
         m_description->setVisible(!description.isEmpty());
 }
 
-void SectionCard::paintEvent(QPaintEvent*)
+void SectionCard::paintEvent(QPaintEvent* event)
 {
-    paintRoundedSurface(this, kRadius, tokensFor(this).card);
+    paintRoundedSurface(this, kRadius, tokensFor(this).card, event->rect());
 }
 
 void SectionCard::resizeEvent(QResizeEvent* event)

@@ -15,6 +15,7 @@
 #include "widgets/brand_mark.h"
 #include "widgets/meta_stat_card.h"
 #include "widgets/rounded_outline.h"
+#include "widgets/section_card.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -28,6 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace rurevuru {
 namespace {
@@ -243,6 +247,80 @@ TEST(RoundedOutline, SurfacesAndBoxesInPiecesAreTheWholeShape)
                     }
                     EXPECT_TRUE(boxed == whole);
                 }
+}
+
+// A rounded box filled and outlined as two rounded ends and a plain middle is the one
+// antialiased shape and ring, pixel for pixel, opaque or see-through, and so is an opaque box
+// over shadows that leave out what it hides.
+TEST(RoundedBox, PiecesAreTheWholeShape)
+{
+    for (const QColor fill : {QColor(40, 44, 52), QColor(200, 100, 50, 120)})
+        for (const qreal ratio : {1.0, 2.0})
+            for (const qreal radius : {6.0, 7.5, 14.0})
+                for (const QRectF box : {QRectF(3, 4, 600, 900), QRectF(0, 0, 300, 61), QRectF(2, 2, 80, 30),
+                                         QRectF(1.5, 2, 200, 300)}) {
+                    SCOPED_TRACE(QStringLiteral("%1 at %2, radius %3, %4x%5 alpha %6")
+                                     .arg(ratio)
+                                     .arg(box.left())
+                                     .arg(radius)
+                                     .arg(box.width())
+                                     .arg(box.height())
+                                     .arg(fill.alpha())
+                                     .toStdString());
+                    QImage whole(QSize(610, 910) * ratio, QImage::Format_ARGB32_Premultiplied);
+                    whole.setDevicePixelRatio(ratio);
+                    whole.fill(QColor(250, 250, 250));
+                    QImage pieces = whole;
+                    const std::vector<BoxShadow> shadows = AppTokens::shadowXs(Qt::black);
+                    const QColor border(90, 160, 220, 200);
+                    {
+                        QPainter painter(&whole);
+                        BoxShadowPainter::paint(painter, box, radius, shadows);
+                        painter.setRenderHint(QPainter::Antialiasing);
+                        painter.setPen(Qt::NoPen);
+                        painter.setBrush(fill);
+                        painter.drawRoundedRect(box, radius, radius);
+                        QPainterPath ring;
+                        ring.setFillRule(Qt::OddEvenFill);
+                        ring.addRoundedRect(box, radius, radius);
+                        ring.addRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+                        painter.setBrush(border);
+                        painter.drawPath(ring);
+                    }
+                    {
+                        QPainter painter(&pieces);
+                        BoxShadowPainter::paint(painter, box, radius, shadows, fill.alpha() == 255);
+                        paintRoundedBox(painter, box, radius, fill, border);
+                    }
+                    EXPECT_TRUE(pieces == whole);
+                }
+}
+
+// A card as tall as a long list paints only around what is asked of it, and what it paints
+// there is what painting the whole card gives: at its top, in its middle and at its bottom.
+TEST_F(PrimitivesTest, TallCardsPaintedInPartMatchTheWholeCard)
+{
+    const QSize size(420, 3000);
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> cards = {
+        {"card", [] { return new AppCard(new QWidget); }},
+        {"section card",
+         [] { return new SectionCard(QStringLiteral("Title"), QStringLiteral("About it"), new QWidget); }},
+    };
+    for (const auto& [name, make] : cards) {
+        std::unique_ptr<QWidget> card(make());
+        card->resize(size);
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        card->render(&whole);
+        for (const QRect band : {QRect(0, 0, 420, 90), QRect(0, 1400, 420, 120), QRect(0, 2950, 420, 50),
+                                 QRect(30, 700, 60, 3)}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QLatin1String(name)).arg(band.top()).toStdString());
+            QImage part(size, QImage::Format_ARGB32_Premultiplied);
+            part.fill(Qt::transparent);
+            card->render(&part, band.topLeft(), QRegion(band));
+            EXPECT_TRUE(part.copy(band) == whole.copy(band));
+        }
+    }
 }
 
 // A field made before it has its place is styled only once placed, and its caption, mark

@@ -50,8 +50,17 @@ ContactListDelegate::ContactListDelegate(const LiveListModel<Contact>& model, QO
 
 int ContactListDelegate::actionsWidth()
 {
-    const QFontMetrics metrics(roleFont(TypeRole::Label));
-    return kStarBox + kActionGap + metrics.horizontalAdvance(removeText()) + 2 * kRemovePadding;
+    // Every row's layout and paint asks for the columns: "Remove" is shaped once per font,
+    // not once per row (a first layout of hundreds of rows spent most of its time here).
+    static QFont measured;
+    static int width = -1;
+    const QFont font = roleFont(TypeRole::Label);
+    if (width < 0 || font != measured) {
+        measured = font;
+        width = kStarBox + kActionGap + QFontMetrics(font).horizontalAdvance(removeText()) +
+                2 * kRemovePadding;
+    }
+    return width;
 }
 
 ContactListDelegate::Columns ContactListDelegate::columns(int contentWidth)

@@ -29,6 +29,7 @@
 #include "widgets/page_helpers.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/snack_bar.h"
+#include "widgets/tab_chain.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -155,26 +156,30 @@ QWidget* ContactsScreen::buildCard()
     m_spinner->setObjectName(QStringLiteral("contactsSpinner"));
     spinnerRow->addWidget(m_spinner, 0, Qt::AlignCenter);
 
-    buildTable();
-
-    auto* cardBody = new QWidget;
-    m_cardColumn = new QVBoxLayout(cardBody);
+    m_cardBody = new QWidget;
+    m_cardColumn = new QVBoxLayout(m_cardBody);
     m_cardColumn->setContentsMargins(0, 0, 0, 0);
     m_cardColumn->setSpacing(0);
     m_cardColumn->addWidget(tools);
-    for (QWidget* body : {m_spinnerBox, static_cast<QWidget*>(m_table)}) {
-        body->hide();
-        m_cardColumn->addWidget(body);
-    }
-    auto* card = new AppCard(cardBody, QMargins());
+    m_spinnerBox->hide();
+    m_cardColumn->addWidget(m_spinnerBox);
+    // The table is made when the page first lists a contact, and each empty state when it
+    // first shows: a visit shows one of them, and the table alone took a good part of the
+    // turn that makes the page.
+    auto* card = new AppCard(m_cardBody, QMargins());
     card->setObjectName(QStringLiteral("contactsCard"));
     return card;
 }
 
-void ContactsScreen::buildTable()
+void ContactsScreen::makeTable()
 {
-    m_table = new QWidget;
+    if (m_table != nullptr)
+        return;
+    m_table = new QWidget(m_cardBody);
     m_table->setObjectName(QStringLiteral("contactsTable"));
+    m_table->hide();
+    // Below the spinner, above the empty states.
+    m_cardColumn->insertWidget(m_cardColumn->indexOf(m_spinnerBox) + 1, m_table);
     auto* tableColumn = new QVBoxLayout(m_table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(0);
@@ -184,10 +189,11 @@ void ContactsScreen::buildTable()
                             [](int width) {
                                 const ContactListDelegate::Columns c = ContactListDelegate::columns(width);
                                 return QList<int>{c.number, c.player, c.connection, c.actions};
-                            }));
+                            },
+                            m_table));
     // The rows are painted: a list of thousands makes no widget per contact. The list is as
     // tall as its rows, so the page scrolls as one.
-    m_list = new ListRowView;
+    m_list = new ListRowView(m_table);
     m_list->setObjectName(QStringLiteral("contactsList"));
     m_delegate = new ContactListDelegate(m_model);
     m_list->setRowDelegate(m_delegate);
@@ -210,6 +216,12 @@ void ContactsScreen::buildTable()
         if (const Contact* shown = latest(uuid))
             confirmRemove(*shown);
     });
+    // Tab reaches the list after the card's tools, and the empty states' buttons after it.
+    QWidget* last = chainTabStops(m_switch, m_table);
+    for (AdminEmpty* empty : {m_noContacts, m_noFavorites, m_noMatch}) {
+        if (empty != nullptr)
+            last = chainTabStops(last, empty);
+    }
 }
 
 AdminEmpty* ContactsScreen::emptyStateFor(ContactsFilter::Empty reason)
@@ -217,12 +229,13 @@ AdminEmpty* ContactsScreen::emptyStateFor(ContactsFilter::Empty reason)
     // Made when first shown: most visits show the table and none of them.
     if (m_noContacts == nullptr) {
         buildEmptyStates();
+        // After the list for Tab (or the card's tools, before it is made), where they stood
+        // had they come with the page.
+        QWidget* last = m_list != nullptr ? static_cast<QWidget*>(m_list) : m_switch;
         for (AdminEmpty* empty : {m_noContacts, m_noFavorites, m_noMatch}) {
             empty->hide();
             m_cardColumn->addWidget(empty);
-            // After the list for Tab, where they stood had they come with the page.
-            if (QPushButton* action = empty->findChild<QPushButton*>())
-                QWidget::setTabOrder(m_list, action);
+            last = chainTabStops(last, empty);
         }
     }
     switch (reason) {
@@ -322,7 +335,8 @@ void ContactsScreen::render()
     const std::vector<Contact>& contacts = state.hasError() || !state.latest() ? none : *state.latest();
     m_spinnerBox->setVisible(waiting);
     if (waiting) {
-        m_table->hide();
+        if (m_table != nullptr)
+            m_table->hide();
         hideEmptyStates();
         return;
     }
@@ -348,7 +362,10 @@ void ContactsScreen::renderContacts(const std::vector<Contact>& contacts)
     }
     m_model.apply(listed);
     const bool empty = listed.empty();
-    m_table->setVisible(!empty);
+    if (!empty)
+        makeTable();
+    if (m_table != nullptr)
+        m_table->setVisible(!empty);
     if (!empty) {
         hideEmptyStates();
         return;

@@ -36,7 +36,8 @@ public:
     AppTextField* filterField() const { return m_filter; }
     QPushButton* favoritesSwitch() const { return m_switch; }
     bool favoritesOnly() const { return m_favoritesOnly; }
-    // The table: its header row and the list of contacts listed, painted row by row.
+    // The table: its header row and the list of contacts listed, painted row by row; null
+    // until the page first lists a contact.
     QWidget* table() const { return m_table; }
     ListRowView* list() const { return m_list; }
     const LiveListModel<Contact>& listed() const { return m_model; }
@@ -55,7 +56,7 @@ protected:
 private:
     void buildBody(QScrollArea* scroll);
     QWidget* buildCard();
-    void buildTable();
+    void makeTable();
     void buildEmptyStates();
     // The empty state told by the reason, made with the others when first needed.
     AdminEmpty* emptyStateFor(ContactsFilter::Empty reason);
@@ -72,6 +73,7 @@ private:
 
     AppTextField* m_filter = nullptr;
     QPushButton* m_switch = nullptr;
+    QWidget* m_cardBody = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
     QWidget* m_spinnerBox = nullptr;
     AppSpinner* m_spinner = nullptr;

@@ -84,17 +84,54 @@ SharedListDelegate::SharedListDelegate(const LiveListModel<SharedItem>& model, Q
     : ListRowDelegate(parent), m_model(model)
 {}
 
+namespace {
+
+// The widths of the columns that are as wide as their texts, which every row's layout and
+// paint asks for: shaped once per pair of fonts, not once per row.
+struct FixedWidths
+{
+    int type = 0;
+    int updated = 0;
+    int actions = 0;
+    // Each action's button, by its Action value.
+    int buttons[3] = {};
+};
+
+const FixedWidths& fixedWidths()
+{
+    static QFont measuredBody;
+    static QFont measuredButton;
+    static FixedWidths widths;
+    static bool measured = false;
+    const QFont body = bodyFont();
+    const QFont button = buttonFont();
+    if (!measured || body != measuredBody || button != measuredButton) {
+        const QFontMetrics metrics(body);
+        widths.type = std::max(metrics.horizontalAdvance(QStringLiteral("Campaign \u00B7 joined")),
+                               metrics.horizontalAdvance(QStringLiteral("Campaign \u00B7 owned")));
+        widths.updated = metrics.horizontalAdvance(QStringLiteral("2025-03-07")) + 2;
+        using Action = SharedListDelegate::Action;
+        for (const Action action : {Action::open, Action::unshare, Action::leave})
+            widths.buttons[int(action)] = buttonWidth(actionText(action));
+        widths.actions =
+            widths.buttons[int(Action::open)] + SharedListDelegate::kButtonGap + widths.buttons[int(Action::unshare)];
+        measuredBody = body;
+        measuredButton = button;
+        measured = true;
+    }
+    return widths;
+}
+
+} // namespace
+
 SharedListDelegate::Columns SharedListDelegate::columns(int contentWidth)
 {
-    const QFontMetrics body(bodyFont());
+    const FixedWidths& fixed = fixedWidths();
     Columns c;
     // Type and date are as wide as their texts; the name and details share the rest.
-    c.typeWidth = std::max(body.horizontalAdvance(QStringLiteral("Campaign \u00B7 joined")),
-                           body.horizontalAdvance(QStringLiteral("Campaign \u00B7 owned")));
-    c.updatedWidth = body.horizontalAdvance(QStringLiteral("2025-03-07")) + 2;
-    const int actionsWidth =
-        buttonWidth(actionText(Action::open)) + kButtonGap + buttonWidth(actionText(Action::unshare));
-    c.actions = std::max(0, contentWidth - actionsWidth);
+    c.typeWidth = fixed.type;
+    c.updatedWidth = fixed.updated;
+    c.actions = std::max(0, contentWidth - fixed.actions);
     const int shared = std::max(0, c.actions - c.typeWidth - c.updatedWidth - 4 * kColumnGap);
     c.nameWidth = int(shared * 1.6 / 3.4);
     c.detailsWidth = shared - c.nameWidth;
@@ -121,7 +158,7 @@ QRect SharedListDelegate::actionRect(const QRect& rowRect, const SharedItem& ite
     for (const Action each : {Action::open, Action::unshare, Action::leave}) {
         if (!hasAction(item, each))
             continue;
-        const int width = buttonWidth(actionText(each));
+        const int width = fixedWidths().buttons[int(each)];
         if (each == action)
             return {x, content.center().y() - kButtonHeight / 2 + 1, width, kButtonHeight};
         x += width + kButtonGap;

@@ -17,6 +17,7 @@
 #include "widgets/page_header.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 #include "widgets/wrap_layout.h"
 
 #include <QPointer>
@@ -118,15 +119,32 @@ QWidget* SharedScreen::buildFilters()
 
 QWidget* SharedScreen::buildCardBody()
 {
-    m_spinnerBox = new QWidget;
+    m_cardBody = new QWidget;
+    m_cardColumn = new QVBoxLayout(m_cardBody);
+    m_cardColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardColumn->setSpacing(0);
+    m_spinnerBox = new QWidget(m_cardBody);
     auto* spinnerRow = new QHBoxLayout(m_spinnerBox);
     spinnerRow->setContentsMargins(space::xxxl, space::xxxl, space::xxxl, space::xxxl);
     auto* spinner = new AppSpinner;
     spinner->setObjectName(QStringLiteral("sharedSpinner"));
     spinnerRow->addWidget(spinner, 0, Qt::AlignCenter);
+    m_spinnerBox->hide();
+    m_cardColumn->addWidget(m_spinnerBox);
+    // The table and the empty state are made when first shown: a visit shows one of them,
+    // and making both took a good part of the turn that makes the page.
+    return m_cardBody;
+}
 
-    m_table = new QWidget;
+void SharedScreen::makeTable()
+{
+    if (m_table != nullptr)
+        return;
+    m_table = new QWidget(m_cardBody);
     m_table->setObjectName(QStringLiteral("sharedTable"));
+    m_table->hide();
+    // Between the spinner and the empty state.
+    m_cardColumn->insertWidget(m_cardColumn->indexOf(m_spinnerBox) + 1, m_table);
     auto* tableColumn = new QVBoxLayout(m_table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(0);
@@ -136,10 +154,11 @@ QWidget* SharedScreen::buildCardBody()
                             [](int width) {
                                 const SharedListDelegate::Columns c = SharedListDelegate::columns(width);
                                 return QList<int>{c.name, c.type, c.details, c.updated, c.actions};
-                            }));
+                            },
+                            m_table));
     // The rows are painted: a long list makes no widget per item. The list is as tall as its
     // rows, so the page scrolls as one.
-    m_list = new ListRowView;
+    m_list = new ListRowView(m_table);
     m_list->setObjectName(QStringLiteral("sharedList"));
     auto* delegate = new SharedListDelegate(m_model);
     m_list->setRowDelegate(delegate);
@@ -151,7 +170,16 @@ QWidget* SharedScreen::buildCardBody()
     m_list->setProperty("inCard", true);
     tableColumn->addWidget(m_list);
     connect(delegate, &SharedListDelegate::actionClicked, this, &SharedScreen::act);
+    // Tab reaches the list after the filters, and the empty state's buttons after it.
+    QWidget* last = chainTabStops(m_filterButtons.last(), m_table);
+    if (m_empty != nullptr)
+        chainTabStops(last, m_empty);
+}
 
+void SharedScreen::makeEmpty()
+{
+    if (m_empty != nullptr)
+        return;
     auto* characters =
         appButton(QStringLiteral("Open characters"), {.name = QStringLiteral("sharedOpenCharacters")});
     connect(characters, &QPushButton::clicked, this, [this] { go(QStringLiteral("/characters")); });
@@ -173,16 +201,9 @@ QWidget* SharedScreen::buildCardBody()
                                       "players to a campaign, it will show up here after sync."),
                        actions);
     m_empty->setObjectName(QStringLiteral("sharedEmpty"));
-
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (QWidget* part : {m_spinnerBox, static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_empty)}) {
-        part->hide();
-        column->addWidget(part);
-    }
-    return body;
+    m_empty->hide();
+    m_cardColumn->addWidget(m_empty);
+    chainTabStops(m_list != nullptr ? static_cast<QWidget*>(m_list) : m_filterButtons.last(), m_empty);
 }
 
 void SharedScreen::act(const SharedItem& item, SharedListDelegate::Action action)
@@ -225,8 +246,10 @@ void SharedScreen::render()
     const bool waiting = state.isLoading() && !state.latest();
     m_spinnerBox->setVisible(waiting);
     if (waiting) {
-        m_table->hide();
-        m_empty->hide();
+        for (QWidget* part : {m_table, static_cast<QWidget*>(m_empty)}) {
+            if (part != nullptr)
+                part->hide();
+        }
         m_card->setDescription(QString());
         return;
     }
@@ -243,8 +266,14 @@ void SharedScreen::renderItems(const std::vector<SharedItem>& items)
     }
     m_model.apply(listed);
     m_card->setDescription(SharedItemView::description(m_filter, int(listed.size())));
-    m_table->setVisible(!listed.empty());
-    m_empty->setVisible(listed.empty());
+    if (listed.empty())
+        makeEmpty();
+    else
+        makeTable();
+    if (m_table != nullptr)
+        m_table->setVisible(!listed.empty());
+    if (m_empty != nullptr)
+        m_empty->setVisible(listed.empty());
 }
 
 void SharedScreen::unshare(const SharedItem& item)

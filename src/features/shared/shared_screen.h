@@ -12,6 +12,7 @@
 #include <vector>
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace rurevuru {
 
@@ -33,10 +34,12 @@ public:
     SharedItemView::Filter filter() const { return m_filter; }
     void setFilter(SharedItemView::Filter filter);
     SectionCard* card() const { return m_card; }
-    // The table: its header row and the items listed, painted row by row.
+    // The table: its header row and the items listed, painted row by row; null until the
+    // page first lists an item.
     QWidget* table() const { return m_table; }
     ListRowView* list() const { return m_list; }
     const LiveListModel<SharedItem>& listed() const { return m_model; }
+    // Null until the page first lists nothing.
     AdminEmpty* emptyState() const { return m_empty; }
     QWidget* spinnerBox() const { return m_spinnerBox; }
 
@@ -48,6 +51,8 @@ private:
     QWidget* buildFilters();
     void paintFilters();
     QWidget* buildCardBody();
+    void makeTable();
+    void makeEmpty();
     void act(const SharedItem& item, SharedListDelegate::Action action);
     void renderItems(const std::vector<SharedItem>& items);
     void unshare(const SharedItem& item);
@@ -58,6 +63,8 @@ private:
 
     QList<QPushButton*> m_filterButtons;
     SectionCard* m_card = nullptr;
+    QWidget* m_cardBody = nullptr;
+    QVBoxLayout* m_cardColumn = nullptr;
     QWidget* m_spinnerBox = nullptr;
     LiveListModel<SharedItem> m_model;
     QWidget* m_table = nullptr;

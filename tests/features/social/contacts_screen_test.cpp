@@ -22,6 +22,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 namespace rurevuru {
 namespace {
 
@@ -59,7 +63,7 @@ protected:
     static QStringList names(ContactsScreen* page)
     {
         QStringList result;
-        if (!page->table()->isVisible())
+        if (page->table() == nullptr || !page->table()->isVisible())
             return result;
         for (int i = 0; i < page->listed().rowCount(); ++i)
             result << page->listed().item(i).username;
@@ -169,22 +173,49 @@ TEST_F(ContactsScreenTest, FiltersByNameAndFavouritesKeepingTheFieldAsTyped)
     EXPECT_EQ(names(page), (QStringList{"alice", "Cora"}));
 }
 
+// The visible controls Tab reaches on the page, in order.
+QStringList tabOrder(ContactsScreen* page)
+{
+    QStringList order;
+    for (QWidget* stop : tabStopsWithin(page)) {
+        if (stop->isVisibleTo(page) && (qobject_cast<QPushButton*>(stop) || qobject_cast<QLineEdit*>(stop) ||
+                                        qobject_cast<ListRowView*>(stop)))
+            order << (qobject_cast<QLineEdit*>(stop) ? QStringLiteral("filter") : stop->objectName());
+    }
+    return order;
+}
+
+const QStringList kTopDown{QStringLiteral("addContactButton"), QStringLiteral("filter"),
+                           QStringLiteral("contactsFavoritesSwitch"), QStringLiteral("contactsList")};
+
 // Tab goes through the page top down: the header's action, the card's tools, then the list.
 TEST_F(ContactsScreenTest, TabGoesThroughThePageTopDown)
 {
     startSignedIn();
     seed(fiveContacts());
     ContactsScreen* page = openPage();
-    ASSERT_TRUE(waitUntil([page] { return page->isVisible() && page->table()->isVisible(); }));
-    QStringList order;
-    for (QWidget* stop : tabStopsWithin(page)) {
-        if (stop->isVisible() && (qobject_cast<QPushButton*>(stop) || qobject_cast<QLineEdit*>(stop) ||
-                                  qobject_cast<ListRowView*>(stop)))
-            order << (qobject_cast<QLineEdit*>(stop) ? QStringLiteral("filter") : stop->objectName());
-    }
-    EXPECT_EQ(order,
-              (QStringList{QStringLiteral("addContactButton"), QStringLiteral("filter"),
-                           QStringLiteral("contactsFavoritesSwitch"), QStringLiteral("contactsList")}));
+    ASSERT_TRUE(
+        waitUntil([page] { return page->isVisible() && page->table() && page->table()->isVisible(); }));
+    EXPECT_EQ(tabOrder(page), kTopDown);
+}
+
+// A page that first showed its empty state makes its list once rows arrive: Tab reaches the
+// list in its place, and the empty state's button after it.
+TEST_F(ContactsScreenTest, AListMadeAfterTheEmptyStateTakesItsPlaceForTab)
+{
+    startSignedIn();
+    ContactsScreen* page = openPage();
+    ASSERT_TRUE(waitUntil([page] { return page->isVisible() && page->shownEmptyState() != nullptr; }));
+    EXPECT_EQ(page->table(), nullptr) << "made only once there are rows";
+    seed(fiveContacts());
+    ASSERT_TRUE(waitUntil([page] { return page->table() && page->table()->isVisible(); }));
+    EXPECT_EQ(tabOrder(page), kTopDown);
+    const std::vector<QWidget*> stops = tabStopsWithin(page);
+    const auto at = [&stops](const QWidget* widget) {
+        return std::find(stops.begin(), stops.end(), widget) - stops.begin();
+    };
+    EXPECT_LT(at(page->list()), at(get(QStringLiteral("contactsEmptyAdd"))));
+    EXPECT_LT(at(get(QStringLiteral("contactsEmptyAdd"))), std::ptrdiff_t(stops.size()));
 }
 
 TEST_F(ContactsScreenTest, EmptyStatesAndShowAll)

@@ -11,11 +11,15 @@
 #include "widgets/admin_empty.h"
 #include "widgets/overlay_host.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace rurevuru {
 namespace {
@@ -45,7 +49,7 @@ protected:
     static QStringList names(SharedScreen* page)
     {
         QStringList result;
-        if (!page->table()->isVisible())
+        if (page->table() == nullptr || !page->table()->isVisible())
             return result;
         for (int i = 0; i < page->listed().rowCount(); ++i)
             result << page->listed().item(i).name;
@@ -192,6 +196,31 @@ TEST_F(SharedScreenTest, FiltersTitlesDescriptionsAndWhatEachKindOffers)
     EXPECT_FALSE(page->spinnerBox()->isVisible());
     click(QStringLiteral("sharedOpenCampaigns"));
     ASSERT_TRUE(waitUntil([&] { return currentPath() == QStringLiteral("/campaigns"); }));
+}
+
+// The table and the empty state are made when first shown, each in its place for Tab: the
+// filters, then the list, then the empty state's buttons, whichever came first.
+TEST_F(SharedScreenTest, TableAndEmptyStateMadeWhenFirstShownKeepTheirTabPlaces)
+{
+    test::FakeStreamSource<std::vector<SharedItem>> source;
+    useSource(source);
+    startSignedIn();
+    SharedScreen* page = openPage();
+    source.push({});
+    ASSERT_TRUE(waitUntil([page] { return page->emptyState() && page->emptyState()->isVisible(); }));
+    EXPECT_EQ(page->table(), nullptr);
+    source.push({item("sheet_in", "c1", "Ann")});
+    ASSERT_TRUE(waitUntil([page] { return page->table() && page->table()->isVisible(); }));
+    EXPECT_FALSE(page->emptyState()->isVisible());
+    const std::vector<QWidget*> stops = tabStopsWithin(page);
+    const auto at = [&stops](const QWidget* widget) {
+        return std::find(stops.begin(), stops.end(), widget) - stops.begin();
+    };
+    EXPECT_LT(at(get(QStringLiteral("sharedFilterOut"))), at(page->list()));
+    EXPECT_LT(at(page->list()), at(get(QStringLiteral("sharedOpenCharacters"))));
+    EXPECT_LT(at(get(QStringLiteral("sharedOpenCharacters"))), at(get(QStringLiteral("sharedOpenCampaigns"))));
+    EXPECT_LT(at(get(QStringLiteral("sharedOpenCampaigns"))), std::ptrdiff_t(stops.size()));
+    EXPECT_EQ(names(page), QStringList{"Ann"});
 }
 
 TEST_F(SharedScreenTest, OpensSheetsAndCampaignsByTheirIdentifiers)

@@ -6,6 +6,7 @@
 #include "theme/type_role.h"
 #include "widgets/rounded_outline.h"
 
+#include <QPaintEvent>
 #include <QVBoxLayout>
 
 namespace rurevuru::characterlist {
@@ -38,9 +39,9 @@ void SectionCard::setDescription(const QString& description)
     m_description->setText(description);
 }
 
-void SectionCard::paintEvent(QPaintEvent*)
+void SectionCard::paintEvent(QPaintEvent* event)
 {
-    paintRoundedSurface(this, kRadius, tokensFor(this).card);
+    paintRoundedSurface(this, kRadius, tokensFor(this).card, event->rect());
 }
 
 void SectionCard::resizeEvent(QResizeEvent* event)
