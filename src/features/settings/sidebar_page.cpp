@@ -16,12 +16,14 @@
 #include "widgets/app_text_field.h"
 #include "widgets/hairline.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 #include "widgets/wrap_layout.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace rurevuru {
@@ -29,6 +31,10 @@ namespace rurevuru {
 namespace {
 
 constexpr int kDropLine = 2;
+// Rows that come with the page, and about how many more each later turn makes (a group comes
+// with its children): a row is some ten widgets, all made, styled and laid out in that turn.
+constexpr int kFirstRows = 3;
+constexpr int kRowsPerTurn = 3;
 
 // The rows' column; while a row is dragged, a line marks where it would land.
 class DropColumn : public QWidget
@@ -82,6 +88,9 @@ SidebarPage::SidebarPage(StateContainer& container, QWidget* parent) : QWidget(p
     connect(save, &QPushButton::clicked, this, &SidebarPage::save);
     connect(reset, &QPushButton::clicked, this, &SidebarPage::reset);
 
+    m_hideAll = hideAll;
+    m_save = save;
+    m_reset = reset;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new SectionCard(
@@ -91,7 +100,41 @@ SidebarPage::SidebarPage(StateContainer& container, QWidget* parent) : QWidget(p
             "use the default. Dashboard stays visible."),
         new SettingsCardBody({buttonRow({showAll, hideAll}), buildList(), buttonRow({save, reset})})));
     m_container.watch(sidebarLayoutProvider, this, [this] { render(); });
+    m_rowsToMake = kFirstRows;
     render();
+}
+
+void SidebarPage::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The rest of the rows come once the first ones are on screen, and each few in a turn of
+    // their own: the turn after one makes them lays them out and paints them.
+    if (!m_whole && !m_rowsQueued) {
+        m_rowsQueued = true;
+        QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &SidebarPage::makeMoreRows); });
+    }
+}
+
+void SidebarPage::makeMoreRows()
+{
+    m_rowsQueued = false;
+    const SidebarLayout shown = layout();
+    for (qsizetype rows = 0; m_rowsToMake < shown.order.size() && rows < kRowsPerTurn; ++m_rowsToMake)
+        rows += 1 + shown.childrenOf(shown.order[m_rowsToMake]).size();
+    render();
+}
+
+void SidebarPage::chainRows()
+{
+    // Rows made after the page joined its window stand at the end of its focus chain: Tab goes
+    // from the buttons above the list through the rows, top down, to the buttons below it.
+    QWidget* last = m_lastRowStop != nullptr ? m_lastRowStop : m_hideAll;
+    for (QWidget* box : std::as_const(m_newBoxes))
+        last = chainTabStops(last, box);
+    m_newBoxes.clear();
+    m_lastRowStop = last;
+    QWidget::setTabOrder(last, m_save);
+    QWidget::setTabOrder(m_save, m_reset);
 }
 
 QWidget* SidebarPage::buildList()
@@ -159,6 +202,7 @@ SidebarPage::Item& SidebarPage::itemFor(const QString& id)
     indent->addLayout(item.childColumn, 1);
     box->addWidget(item.children);
     m_column->addWidget(item.box);
+    m_newBoxes.append(item.box);
     return *m_items.insert(id, item);
 }
 
@@ -185,7 +229,8 @@ void SidebarPage::placeChildren(const QString& group, const SidebarLayout& shown
 void SidebarPage::render()
 {
     const SidebarLayout shown = layout();
-    for (int i = 0; i < shown.order.size(); ++i) {
+    const int made = int(qMin<qsizetype>(shown.order.size(), m_rowsToMake));
+    for (int i = 0; i < made; ++i) {
         const QString& id = shown.order[i];
         Item& item = itemFor(id);
         if (m_column->indexOf(item.box) != i) {
@@ -201,10 +246,14 @@ void SidebarPage::render()
         row->setCanMove(i > 0, i < shown.order.size() - 1);
         placeChildren(id, shown);
     }
+    m_shownOrder = shown.order.mid(0, made);
+    // Entries not in the layout, and those not yet come while the rest are made, stand hidden.
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
-        if (!shown.order.contains(it.key()))
+        if (!m_shownOrder.contains(it.key()))
             it->box->setVisible(false);
-    m_shownOrder = shown.order;
+    m_whole = made == shown.order.size();
+    if (!m_newBoxes.isEmpty())
+        chainRows();
 }
 
 void SidebarPage::edit(const SidebarLayout& next)

@@ -31,8 +31,12 @@ public:
     bool hasPendingLayout() const { return m_pending.has_value(); }
     // The row of an entry, top-level or child; null before its first showing.
     SidebarLayoutRow* rowFor(const QString& id) const { return m_rows.value(id); }
-    // Top-level ids in the order their rows stand.
+    // Top-level ids in the order their rows stand; while the page is still coming, only those
+    // whose rows are made.
     const QStringList& shownOrder() const { return m_shownOrder; }
+    // Whether every entry's row is made: the page makes the first screen's rows with itself and
+    // the rest a few a turn, so that no turn makes, styles and lays out all of them.
+    bool whole() const { return m_whole; }
     // The y of the line drawn where a dragged row would land, in the list's coordinates; -1 when no
     // drag is under way.
     int dropLineY() const { return m_dropLineY; }
@@ -43,6 +47,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // One top-level entry: its row and, for a group, the indented block of its children.
@@ -59,6 +64,8 @@ private:
     void placeChildren(const QString& group, const SidebarLayout& layout);
     void edit(const SidebarLayout& next);
     void render();
+    void makeMoreRows();
+    void chainRows();
     int dropIndexAt(int y) const;
     void endDrag();
 
@@ -69,6 +76,15 @@ private:
     QHash<QString, Item> m_items;
     QHash<QString, SidebarLayoutRow*> m_rows;
     QStringList m_shownOrder;
+    QWidget* m_hideAll = nullptr;
+    QWidget* m_save = nullptr;
+    QWidget* m_reset = nullptr;
+    // Rows' boxes made since Tab's order was last set, and the last control it reaches in rows.
+    QList<QWidget*> m_newBoxes;
+    QWidget* m_lastRowStop = nullptr;
+    int m_rowsToMake = 0;
+    bool m_whole = false;
+    bool m_rowsQueued = false;
     int m_dragFrom = -1;
     int m_dropLineY = -1;
 };

@@ -10,9 +10,12 @@
 #include "widgets/app_check_item.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_text_field.h"
+#include "widgets/tab_chain.h"
 #include "features/settings/settings_panel_wait.h"
 
 #include <QGraphicsOpacityEffect>
+
+#include <algorithm>
 #include <QLineEdit>
 
 namespace rurevuru {
@@ -102,6 +105,7 @@ protected:
     {
         go(QStringLiteral("/settings/sidebar"));
         test::waitForSettingsPanel();
+        ASSERT_TRUE(test::waitUntil([this] { return page()->whole(); }));
     }
     SidebarPage* page() { return get<SidebarPage>(QStringLiteral("SidebarPage")); }
     SidebarLayout stored() { return state().read(sidebarLayoutProvider).get(); }
@@ -133,6 +137,41 @@ protected:
         settle();
     }
 };
+
+TEST_F(SidebarPageTest, RowsComeAFewATurnAndEndWholeInTabOrderWithWhatWasTypedKept)
+{
+    startSignedIn();
+    go(QStringLiteral("/settings/sidebar"));
+    ASSERT_TRUE(test::waitUntil([this] { return find<SidebarPage>(QStringLiteral("SidebarPage")) != nullptr; }));
+    const QStringList order = stored().order;
+    ASSERT_FALSE(page()->whole()) << "the rows past the first screen come in later turns";
+    ASSERT_LT(page()->shownOrder().size(), order.size());
+    ASSERT_EQ(page()->shownOrder(), order.mid(0, page()->shownOrder().size()));
+
+    // A name typed into a row that came first stays while the rest come.
+    QLineEdit* edit = row(order.first())->nameField()->lineEdit();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("Home"));
+    ASSERT_TRUE(test::waitUntil([this] { return page()->whole(); }));
+    settle();
+    EXPECT_EQ(page()->shownOrder(), order);
+    EXPECT_EQ(edit->text(), QStringLiteral("Home"));
+    EXPECT_TRUE(edit->hasFocus());
+
+    // Tab goes from the buttons above the list through every row, top down, to those below.
+    const std::vector<QWidget*> stops = tabStopsWithin(page());
+    const auto at = [&stops](QWidget* w) { return std::find(stops.begin(), stops.end(), w) - stops.begin(); };
+    const auto hideAll = at(get<QWidget>(QStringLiteral("sidebarHideAll")));
+    const auto save = at(get<QWidget>(QStringLiteral("sidebarSave")));
+    std::ptrdiff_t previous = hideAll;
+    for (const QString& id : order) {
+        const auto field = at(row(id)->nameField()->lineEdit());
+        EXPECT_GT(field, previous) << id.toStdString();
+        previous = field;
+    }
+    EXPECT_GT(save, previous);
+    EXPECT_LT(save, std::ptrdiff_t(stops.size()));
+}
 
 TEST_F(SidebarPageTest, HideAllArrowsAndTheGripEditACopyThatReachesTheSidebarOnlyOnSave)
 {
