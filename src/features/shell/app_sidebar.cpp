@@ -179,7 +179,7 @@ void AppSidebar::rebuild()
     m_brand->setNarrow(m_narrow);
     m_list->parentWidget()->layout()->setContentsMargins(m_narrow ? space::xs : space::md, space::xs,
                                                          m_narrow ? space::xs : space::md, space::md);
-    m_list->setRows(buildOrderedNav(in));
+    m_list->setRows(buildOrderedNav(in, &m_trees));
     m_footer->setCollapsed(m_narrow);
 }
 
