@@ -108,7 +108,12 @@ TEST_F(ShellRepaint, AClickInTheSidebarRepaintsTheTwoRowsWhoseMarkMovedAndTheCru
         paintPending();
         auto* link = qobject_cast<NavLink*>(navRow(QString::fromLatin1(step.click)));
         ASSERT_NE(link, nullptr);
-        QTest::mouseClick(link, Qt::LeftButton);
+        // Neither the press nor the release paints the row out of turn: it is painted with
+        // the rest of the change.
+        test::PaintCount onLink(link);
+        QTest::mousePress(link, Qt::LeftButton);
+        QTest::mouseRelease(link, Qt::LeftButton);
+        EXPECT_EQ(onLink.paints, 0);
         EXPECT_EQ(currentPath(), QString::fromLatin1(step.path));
         EXPECT_TRUE(link->fields().active);
         EXPECT_FALSE(qobject_cast<NavLink*>(navRow(QString::fromLatin1(step.left)))->fields().active);
@@ -154,7 +159,8 @@ TEST_F(ShellRepaint, APageChangeMovesThePinsMarkAndARenameRetitlesItsPin)
     db().saveCharacter(ilsa, SheetData::decode(QStringLiteral(R"({"overview": {"name": "Ilsa the Bold"}})")));
     ASSERT_TRUE(waitUntil([&] { return pinRow(QStringLiteral("Ilsa the Bold")) != nullptr; }));
     EXPECT_TRUE(pinRow(QStringLiteral("Ilsa the Bold"))->isActive());
-    ASSERT_TRUE(waitUntil([&] { return trail()->trail().value(2).label == QStringLiteral("Ilsa the Bold"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return trail()->trail().value(2).label == QStringLiteral("Ilsa the Bold"); }));
 
     // Leaving the sheet takes the mark away again.
     go(QStringLiteral("/"));

@@ -169,8 +169,8 @@ NavRow catalogTree(const QString& source, const QString& prefix, const QString& 
     return tree;
 }
 
-NavRow CatalogTreeMemo::tree(const QString& source, const QString& prefix, const QString& label, char32_t icon,
-                             int total, const NavInputs& in)
+NavRow CatalogTreeMemo::tree(const QString& source, const QString& prefix, const QString& label,
+                             char32_t icon, int total, const NavInputs& in)
 {
     // Away from this source's lists the location's kind and category mark nothing in it.
     const bool here = in.filter == source;
@@ -232,10 +232,11 @@ std::vector<NavRow> buildOrderedNav(const NavInputs& in, CatalogTreeMemo* memo)
             if (std::optional<NavRow> group = experimentalGroup(*item, label, in))
                 rows.push_back(std::move(*group));
         } else if (id == QLatin1String("homebrew")) {
-            rows.push_back(
-                tree(QStringLiteral("homebrew"), QStringLiteral("hb"), label, item->icon, in.counts.homebrew));
+            rows.push_back(tree(QStringLiteral("homebrew"), QStringLiteral("hb"), label, item->icon,
+                                in.counts.homebrew));
         } else if (id == QLatin1String("fifth_edition")) {
-            rows.push_back(tree(QStringLiteral("srd"), QStringLiteral("srd"), label, item->icon, in.counts.srd));
+            rows.push_back(
+                tree(QStringLiteral("srd"), QStringLiteral("srd"), label, item->icon, in.counts.srd));
         } else {
             rows.push_back(entryRow(*item, label, in));
         }
