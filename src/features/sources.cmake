@@ -980,6 +980,8 @@ set(sources
   shell/profile_dropdown_panel.h
   shell/profile_footer.cpp
   shell/profile_footer.h
+  shell/quiet_scroll_area.cpp
+  shell/quiet_scroll_area.h
   shell/shell_strip.cpp
   shell/shell_strip.h
   shell/sidebar_nav_model.cpp

@@ -208,5 +208,48 @@ TEST(SidebarNav, CountsAndTrees)
     EXPECT_EQ(find(rows, "reference")->count, 0) << "all catalogs always shows its count";
 }
 
+// A build that keeps its catalog trees for the next one gives what a build from nothing
+// gives, whichever input changed in between.
+TEST(SidebarNav, KeptCatalogTreesFollowEveryChangeOfTheirInputs)
+{
+    struct Step
+    {
+        const char* path;
+        std::optional<QString> filter;
+        std::optional<QString> kind;
+        std::optional<QString> category;
+        bool narrow;
+        int spells;
+        int homebrew;
+    };
+    const Step steps[] = {
+        {"/", {}, {}, {}, false, 5, 7},
+        {"/npcs", {}, {}, {}, false, 5, 7},
+        {"/reference", "homebrew", {}, {}, false, 5, 7},
+        {"/reference", "homebrew", "spells", {}, false, 5, 7},
+        {"/reference", "homebrew", "spells", "cantrips", false, 5, 7},
+        {"/reference", "srd", "spells", {}, false, 5, 7},
+        {"/reference", "srd", "spells", {}, true, 5, 7},
+        {"/calendar", {}, {}, {}, true, 6, 7},
+        {"/calendar", {}, {}, {}, false, 6, 8},
+        {"/reference", "favorites", {}, {}, false, 6, 8},
+    };
+    CatalogTreeMemo memo;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.path << " " << step.filter.value_or("-").toStdString() << " "
+                                        << step.kind.value_or("-").toStdString() << " "
+                                        << step.category.value_or("-").toStdString() << " " << step.narrow);
+        NavInputs in;
+        in.path = QString::fromLatin1(step.path);
+        in.filter = step.filter;
+        in.kind = step.kind;
+        in.category = step.category;
+        in.narrow = step.narrow;
+        in.counts.homebrew = step.homebrew;
+        in.typeCounts.insert("hb:spells", step.spells);
+        EXPECT_TRUE(buildOrderedNav(in, &memo) == buildOrderedNav(in));
+    }
+}
+
 } // namespace
 } // namespace rurevuru

@@ -171,6 +171,7 @@ set(sources
   settings/sidebar_page_test.cpp
 
   shell_frame_test.cpp
+  shell_repaint_test.cpp
   shell_screenshots_test.cpp
   shell_shortcuts_test.cpp
   shell_test_support.cpp

@@ -3,6 +3,7 @@
 #include "features/characters/character_creator_dialog.h"
 #include "features/shell/nav_row_list.h"
 #include "features/shell/profile_footer.h"
+#include "features/shell/quiet_scroll_area.h"
 #include "state/catalog_providers.h"
 #include "state/catalog_type_counts.h"
 #include "state/preference_providers.h"
@@ -52,6 +53,9 @@ public:
 
     void setNarrow(bool narrow)
     {
+        if (m_formSet && narrow == m_narrow)
+            return;
+        m_formSet = true;
         m_narrow = narrow;
         m_mark->setCollapsed(narrow);
         m_chevron->setVisible(!narrow);
@@ -81,12 +85,13 @@ private:
     QWidget* m_chevron;
     QHBoxLayout* m_row;
     bool m_narrow = false;
+    bool m_formSet = false;
 };
 
 AppSidebar::AppSidebar(StateContainer& container, bool collapsed, std::function<void()> onToggle,
                        QWidget* parent)
     : QWidget(parent), m_container(container), m_collapsed(collapsed), m_onToggle(std::move(onToggle)),
-      m_brand(new SidebarBrand), m_scroll(new QScrollArea),
+      m_brand(new SidebarBrand), m_scroll(new QuietScrollArea),
       m_list(new NavRowList([this] { createCharacter(); })), m_footer(new ProfileFooter(container, false)),
       m_width(new QVariantAnimation(this))
 {
@@ -169,10 +174,12 @@ void AppSidebar::rebuild()
     in.typeCounts = m_container.read(catalogTypeCountsProvider).get();
     in.unread = m_container.read(notificationsUnreadProvider).get();
     m_inputs = in;
+    // A change of page flips the current mark of two rows: the brand, the margins and the
+    // footer stay as they are, and the list touches only the rows whose state changed.
     m_brand->setNarrow(m_narrow);
     m_list->parentWidget()->layout()->setContentsMargins(m_narrow ? space::xs : space::md, space::xs,
                                                          m_narrow ? space::xs : space::md, space::md);
-    m_list->setRows(buildOrderedNav(in));
+    m_list->setRows(buildOrderedNav(in, &m_trees));
     m_footer->setCollapsed(m_narrow);
 }
 

@@ -63,6 +63,7 @@ private:
     ProfileFooter* m_footer;
     QVariantAnimation* m_width;
     NavInputs m_inputs;
+    CatalogTreeMemo m_trees;
 };
 
 } // namespace rurevuru

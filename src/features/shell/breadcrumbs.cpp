@@ -1,5 +1,6 @@
 #include "features/shell/breadcrumbs.h"
 
+#include "features/shell/quiet_scroll_area.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
 #include "state/catalog_providers.h"
@@ -35,7 +36,7 @@ template <typename T> const T* latestOf(const AsyncValue<T>& value)
 } // namespace
 
 Breadcrumbs::Breadcrumbs(StateContainer& container, QWidget* parent)
-    : QWidget(parent), m_container(container), m_scroll(new QScrollArea(this))
+    : QWidget(parent), m_container(container), m_scroll(new QuietScrollArea(this))
 {
     setObjectName(QStringLiteral("breadcrumbs"));
     auto* content = new QWidget;
@@ -155,7 +156,13 @@ BreadcrumbLookups Breadcrumbs::lookups() const
 
 void Breadcrumbs::refresh()
 {
-    m_trail = breadcrumbTrail(m_location, lookups(), m_compact);
+    QList<Crumb> trail = breadcrumbTrail(m_location, lookups(), m_compact);
+    // Most changes of page or of a watched list leave the trail as it was: then nothing of
+    // the row is touched, laid out or painted again.
+    if (m_shown && trail == m_trail)
+        return;
+    m_shown = true;
+    m_trail = std::move(trail);
     // Crumbs are reused in place; only the count changes the row.
     while (m_buttons.size() < m_trail.size()) {
         auto* chevron = new IconView(IconId(IconName::chevronRight), kChevron, &AppTokens::mutedForeground);
@@ -268,6 +275,8 @@ CrumbButton::CrumbButton(QWidget* parent) : QAbstractButton(parent)
 
 void CrumbButton::setCrumb(const Crumb& crumb, bool last)
 {
+    if (crumb == m_crumb && last == m_last && !text().isNull())
+        return;
     m_crumb = crumb;
     m_last = last;
     setObjectName(QStringLiteral("crumb:") + crumb.label);

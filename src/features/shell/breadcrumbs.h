@@ -51,6 +51,7 @@ private:
     Location m_location;
     bool m_compact = false;
     bool m_watching = false;
+    bool m_shown = false;
     BreadcrumbNeeds m_needs;
     std::vector<WatchHandle> m_watches;
     std::vector<QMetaObject::Connection> m_connections;

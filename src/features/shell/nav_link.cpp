@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QToolTip>
 #include <QVariantAnimation>
 
@@ -132,6 +133,28 @@ void NavLink::leaveEvent(QEvent* event)
         QToolTip::hideText();
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+// A button paints itself at once, out of turn, as it is pressed and again as it is let go of,
+// for a sunken look that a row does not have: the press would paint and flush the window in
+// its own turn, and the release again in the turn that opens the page. The row is painted
+// with the rest of its turn instead.
+void NavLink::mousePressEvent(QMouseEvent* event)
+{
+    QPointer<NavLink> self(this);
+    setUpdatesEnabled(false);
+    QAbstractButton::mousePressEvent(event);
+    if (self)
+        setUpdatesEnabled(true);
+}
+
+void NavLink::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPointer<NavLink> self(this);
+    setUpdatesEnabled(false);
+    QAbstractButton::mouseReleaseEvent(event);
+    if (self)
+        setUpdatesEnabled(true);
 }
 
 void NavLink::showTip()

@@ -3,6 +3,7 @@
 #include "data/store/app_database.h"
 #include "features/shell/pin_row.h"
 #include "features/shell/pins_timer_block.h"
+#include "features/shell/quiet_scroll_area.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
 #include "state/catalog_providers.h"
@@ -104,7 +105,7 @@ bool PinsRail::readLists(StateContainer& container, int part)
 
 PinsRail::PinsRail(StateContainer& container, QWidget* parent, bool timerLater)
     : QWidget(parent), m_container(container), m_count(new TextLabel), m_empty(new TextLabel),
-      m_hint(new TextLabel), m_scroll(new QScrollArea), m_list(new QWidget),
+      m_hint(new TextLabel), m_scroll(new QuietScrollArea), m_list(new QWidget),
       m_listLayout(new QVBoxLayout(m_list)), m_column(new QVBoxLayout(this)),
       m_renders(new RenderScheduler(this, [this] { refresh(); }))
 {
@@ -119,7 +120,9 @@ PinsRail::PinsRail(StateContainer& container, QWidget* parent, bool timerLater)
     container.watch(campaignMembersProvider, this, onChange);
     container.watch(encountersProvider, this, onChange);
     container.watch(sessionsProvider, this, onChange);
-    container.watch(routerProvider, this, onChange);
+    // A change of page moves the current mark and nothing else: the pins' texts, read from
+    // the lists, stay as they are.
+    container.watch(routerProvider, this, [this] { markCurrent(); });
 
     auto* title = new TextLabel(QStringLiteral("Pinned"), TextRole::TitleSmall);
     title->setTextFont(roleFont(TypeRole::Strong));
@@ -252,11 +255,11 @@ void PinsRail::refresh()
     const PinLists pinLists = lists();
     const QString path = m_container.read(routerProvider).location().path;
 
-    std::vector<ShownPin> shown;
-    shown.reserve(m_pins.size());
+    m_shown.clear();
+    m_shown.reserve(m_pins.size());
     for (const EntityPin& pin : m_pins)
-        shown.push_back({pin.id, pinView(pin, pinLists), isPinActive(pin, path)});
-    m_rows->apply(shown);
+        m_shown.push_back({pin.id, pinView(pin, pinLists), isPinActive(pin, path)});
+    m_rows->apply(m_shown);
 
     const int count = m_rows->size();
     m_count->setText(itemCount(count));
@@ -264,6 +267,22 @@ void PinsRail::refresh()
     m_hint->setVisible(count > 1);
     if (m_timer != nullptr)
         m_timer->refresh();
+}
+
+void PinsRail::markCurrent()
+{
+    // A refresh on its way or a drag under way brings the marks up to date itself.
+    if (m_renders->isPending() || m_drag.row)
+        return;
+    const QString path = m_container.read(routerProvider).location().path;
+    bool changed = false;
+    for (std::size_t i = 0; i < m_shown.size() && i < m_pins.size(); ++i) {
+        const bool active = isPinActive(m_pins[i], path);
+        changed = changed || active != m_shown[i].active;
+        m_shown[i].active = active;
+    }
+    if (changed)
+        m_rows->apply(m_shown);
 }
 
 void PinsRail::openPin(const PinView& view)

@@ -61,6 +61,8 @@ protected:
 
 private:
     void refresh();
+    // Follows a change of page: only the current mark moves.
+    void markCurrent();
     PinLists lists();
     PinRow* makeRow(std::int64_t id);
     void unpin(const EntityPin& pin);
@@ -80,6 +82,8 @@ private:
     };
 
     std::vector<EntityPin> m_pins;
+    // What the rows show, as the latest refresh made it.
+    std::vector<ShownPin> m_shown;
     TextLabel* m_count;
     TextLabel* m_empty;
     TextLabel* m_hint;

@@ -169,8 +169,40 @@ NavRow catalogTree(const QString& source, const QString& prefix, const QString& 
     return tree;
 }
 
-std::vector<NavRow> buildOrderedNav(const NavInputs& in)
+NavRow CatalogTreeMemo::tree(const QString& source, const QString& prefix, const QString& label,
+                             char32_t icon, int total, const NavInputs& in)
 {
+    // Away from this source's lists the location's kind and category mark nothing in it.
+    const bool here = in.filter == source;
+    Key key{source,
+            label,
+            icon,
+            total,
+            in.narrow,
+            here ? in.filter : std::nullopt,
+            here ? in.kind : std::nullopt,
+            here ? in.category : std::nullopt,
+            in.typeCounts};
+    for (auto& [kept, tree] : m_trees) {
+        if (kept.source != source)
+            continue;
+        if (!(kept == key)) {
+            tree = catalogTree(source, prefix, label, icon, total, in);
+            kept = std::move(key);
+        }
+        return tree;
+    }
+    m_trees.emplace_back(std::move(key), catalogTree(source, prefix, label, icon, total, in));
+    return m_trees.back().second;
+}
+
+std::vector<NavRow> buildOrderedNav(const NavInputs& in, CatalogTreeMemo* memo)
+{
+    const auto tree = [&](const QString& source, const QString& prefix, const QString& label, char32_t icon,
+                          int total) {
+        return memo != nullptr ? memo->tree(source, prefix, label, icon, total, in)
+                               : catalogTree(source, prefix, label, icon, total, in);
+    };
     std::vector<NavRow> rows;
     std::optional<QString> previousGroup;
     int captions = 0;
@@ -200,11 +232,11 @@ std::vector<NavRow> buildOrderedNav(const NavInputs& in)
             if (std::optional<NavRow> group = experimentalGroup(*item, label, in))
                 rows.push_back(std::move(*group));
         } else if (id == QLatin1String("homebrew")) {
-            rows.push_back(catalogTree(QStringLiteral("homebrew"), QStringLiteral("hb"), label, item->icon,
-                                       in.counts.homebrew, in));
+            rows.push_back(tree(QStringLiteral("homebrew"), QStringLiteral("hb"), label, item->icon,
+                                in.counts.homebrew));
         } else if (id == QLatin1String("fifth_edition")) {
-            rows.push_back(catalogTree(QStringLiteral("srd"), QStringLiteral("srd"), label, item->icon,
-                                       in.counts.srd, in));
+            rows.push_back(
+                tree(QStringLiteral("srd"), QStringLiteral("srd"), label, item->icon, in.counts.srd));
         } else {
             rows.push_back(entryRow(*item, label, in));
         }

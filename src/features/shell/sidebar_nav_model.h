@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace rurevuru {
@@ -53,7 +54,34 @@ int groupCount(const CatalogTypeCounts& typeCounts, const CatalogGroup& group, b
 NavRow catalogTree(const QString& source, const QString& prefix, const QString& label, char32_t icon,
                    int total, const NavInputs& in);
 
-// The rows of the list, in display order, from the user's layout.
-std::vector<NavRow> buildOrderedNav(const NavInputs& in);
+// The catalog trees of the latest build, each kept with what it was built from. A tree is
+// a hundred rows of links built from the catalog's groups; most changes of page leave both
+// as they were, and the next build takes them from here instead of building them again.
+class CatalogTreeMemo
+{
+public:
+    NavRow tree(const QString& source, const QString& prefix, const QString& label, char32_t icon, int total,
+                const NavInputs& in);
+
+private:
+    struct Key
+    {
+        QString source;
+        QString label;
+        char32_t icon = 0;
+        int total = 0;
+        bool narrow = false;
+        std::optional<QString> filter;
+        std::optional<QString> kind;
+        std::optional<QString> category;
+        CatalogTypeCounts typeCounts;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<std::pair<Key, NavRow>> m_trees;
+};
+
+// The rows of the list, in display order, from the user's layout; with a memo, catalog trees
+// whose inputs did not change are taken from it.
+std::vector<NavRow> buildOrderedNav(const NavInputs& in, CatalogTreeMemo* memo = nullptr);
 
 } // namespace rurevuru

@@ -120,7 +120,10 @@ TopBar::TopBar(StateContainer& container, AppShellState& shell, bool mobile, QWi
     container.watch(pinsProvider, this, [this] { refresh(); });
     container.watch(mobileSidebarOpenProvider, this, [this] { refresh(); });
     container.watch(mobilePinsOpenProvider, this, [this] { refresh(); });
-    container.watch(routerProvider, this, [this] { refresh(); });
+    // A change of page changes the trail alone.
+    container.watch(routerProvider, this, [this] {
+        m_breadcrumbs->setLocation(m_container.read(routerProvider).location(), m_compact);
+    });
     refresh();
     applyWidth();
 }

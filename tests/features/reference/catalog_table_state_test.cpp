@@ -5,7 +5,7 @@
 namespace rurevuru {
 namespace {
 
-CatalogEntry entry(const QString& uuid, const QString& kind, const QString& name, const QString& data)
+CatalogEntry stateEntry(const QString& uuid, const QString& kind, const QString& name, const QString& data)
 {
     return {uuid, kind, name, QStringLiteral("SRD"), data, false};
 }
@@ -14,8 +14,9 @@ std::vector<CatalogEntry> numbered(int count)
 {
     std::vector<CatalogEntry> rows;
     for (int i = 1; i <= count; ++i)
-        rows.push_back(entry(QString::number(i), QStringLiteral("monster"),
-                             QStringLiteral("Beast %1").arg(i, 3, 10, QChar('0')), QStringLiteral("{}")));
+        rows.push_back(stateEntry(QString::number(i), QStringLiteral("monster"),
+                                  QStringLiteral("Beast %1").arg(i, 3, 10, QChar('0')),
+                                  QStringLiteral("{}")));
     return rows;
 }
 
@@ -76,10 +77,11 @@ TEST(CatalogTableState, SortsTextByCodeUnitAndKeepsNameOrderForTies)
 {
     CatalogTableState state;
     state.setKind(QStringLiteral("monster"));
-    state.setRows({entry("1", "monster", "Ape", R"({"ac": 12})"),
-                   entry("2", "monster", "Bat", R"({"ac": 9})"),
-                   entry("3", "monster", "Cat", R"({"ac": "12"})"),
-                   entry("4", "monster", "Dog", R"({"ac": 10})"), entry("5", "monster", "Eel", "not json")});
+    state.setRows({stateEntry("1", "monster", "Ape", R"({"ac": 12})"),
+                   stateEntry("2", "monster", "Bat", R"({"ac": 9})"),
+                   stateEntry("3", "monster", "Cat", R"({"ac": "12"})"),
+                   stateEntry("4", "monster", "Dog", R"({"ac": 10})"),
+                   stateEntry("5", "monster", "Eel", "not json")});
     state.toggleSort(QStringLiteral("ac"));
     EXPECT_TRUE(state.ascending());
     EXPECT_EQ(names(state), (QStringList{"Eel", "Dog", "Ape", "Cat", "Bat"}));
@@ -95,9 +97,9 @@ TEST(CatalogTableState, FilterSearchesHiddenColumnsAndFavoritesNarrow)
 {
     CatalogTableState state;
     state.setKind(QStringLiteral("spell"));
-    state.setRows({entry("1", "spell", "Fireball", R"({"school": "Evocation"})"),
-                   entry("2", "spell", "Sleep", R"({"school": "Enchantment", "notes": "Fire-free"})"),
-                   entry("3", "spell", "Shield", R"({"school": "Abjuration"})")});
+    state.setRows({stateEntry("1", "spell", "Fireball", R"({"school": "Evocation"})"),
+                   stateEntry("2", "spell", "Sleep", R"({"school": "Enchantment", "notes": "Fire-free"})"),
+                   stateEntry("3", "spell", "Shield", R"({"school": "Abjuration"})")});
     state.toggleHidden(QStringLiteral("school"));
     ASSERT_TRUE(state.hidden().contains(QStringLiteral("school")));
     state.setFilter(QStringLiteral("  EVOCATION "));
