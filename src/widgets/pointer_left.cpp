@@ -1,5 +1,6 @@
 #include "widgets/pointer_left.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -26,6 +27,21 @@ bool pointerLeft(const QWidget& widget, const QObject* watched, const QEvent* ev
     default:
         return false;
     }
+}
+
+void followHover(QWidget& widget, bool controlHovered, bool& watching)
+{
+    if (controlHovered)
+        widget.setCursor(Qt::PointingHandCursor);
+    else
+        widget.unsetCursor();
+    if (controlHovered == watching)
+        return;
+    watching = controlHovered;
+    if (watching)
+        qApp->installEventFilter(&widget);
+    else
+        qApp->removeEventFilter(&widget);
 }
 
 } // namespace rurevuru

@@ -12,4 +12,9 @@ namespace rurevuru {
 // pointer is no longer over `widget`.
 bool pointerLeft(const QWidget& widget, const QObject* watched, const QEvent* event);
 
+// For a painted widget of several controls, as the control under the pointer changes: the
+// hand over a control, the arrow between them, and the application's events watched (for
+// pointerLeft) only while one is hovered. `watching` is the widget's own note of that.
+void followHover(QWidget& widget, bool controlHovered, bool& watching);
+
 } // namespace rurevuru

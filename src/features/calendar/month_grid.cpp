@@ -513,20 +513,7 @@ void MonthGrid::setHovered(Control control)
     updateControl(m_hovered);
     m_hovered = control;
     updateControl(m_hovered);
-    if (control.isValid())
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
-    // Nothing tells the grid when a drawer or a dialog opens over it and the pointer goes on
-    // over that: while a control is hovered, every move of the pointer is checked.
-    const bool filtering = control.isValid();
-    if (filtering != m_filtering) {
-        m_filtering = filtering;
-        if (filtering)
-            qApp->installEventFilter(this);
-        else
-            qApp->removeEventFilter(this);
-    }
+    followHover(*this, control.isValid(), m_filtering);
 }
 
 void MonthGrid::setCurrent(Control control)

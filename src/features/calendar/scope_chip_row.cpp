@@ -433,20 +433,7 @@ void ScopeChipRow::setHovered(int index)
     updateChip(m_hovered);
     m_hovered = index;
     updateChip(m_hovered);
-    if (index >= 0)
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
-    // Nothing tells the row when a drawer or a dialog opens over it and the pointer goes on
-    // over that: while a chip is hovered, every move of the pointer is checked.
-    const bool filtering = index >= 0;
-    if (filtering != m_filtering) {
-        m_filtering = filtering;
-        if (filtering)
-            qApp->installEventFilter(this);
-        else
-            qApp->removeEventFilter(this);
-    }
+    followHover(*this, index >= 0, m_filtering);
 }
 
 void ScopeChipRow::setCurrent(int index)
