@@ -133,7 +133,8 @@ namespace {
 
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("rurevuru::PaintedControls") && object != nullptr && object->isWidgetType())
+    if (className == QLatin1String("rurevuru::PaintedControls") && object != nullptr &&
+        object->isWidgetType())
         return new PaintedControlsAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
