@@ -71,6 +71,8 @@ set(sources
   page_scroll_bar.h
   painted_button.cpp
   painted_button.h
+  painted_controls.cpp
+  painted_controls.h
   picker_field.cpp
   picker_field.h
   picker_overlay.h

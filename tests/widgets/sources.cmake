@@ -12,6 +12,7 @@ set(sources
   overlay_test_support.h
   page_layout_test.cpp
   page_scroll_bar_test.cpp
+  painted_controls_test.cpp
   primitives_test.cpp
   summary_cache_test.cpp
   table_row_delegate_test.cpp

@@ -2,23 +2,15 @@
 
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
-#include "theme/focus_ring.h"
 #include "theme/icons.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
-#include "widgets/pointer_left.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
-#include <QApplication>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +29,6 @@ constexpr int kTileRadius = 6;
 constexpr int kTileEdge = 3;
 // The first tile's top within its cell: under the number row and a small gap.
 constexpr int kTilesTop = kPadding + kAddSize + space::xs;
-// The focus mark around a control: as wide and as far out as the application's ring.
-constexpr int kRingReach = FocusRing::kGap + FocusRing::kWidth;
 
 const QStringList& weekdayNames()
 {
@@ -107,185 +97,25 @@ void splitEvenly(int length, int gap, std::array<int, 7>& starts, std::array<int
     }
 }
 
-MonthGrid::Control invalidControl()
-{
-    return {};
-}
-
-} // namespace
-
-// ---- Accessibility: the grid and each of its controls -------------------------------------
-
-namespace {
-
-class ControlAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
-{
-public:
-    ControlAccessible(MonthGrid* grid, MonthGrid::Control control) : m_grid(grid), m_control(control) {}
-
-    bool isValid() const override { return m_grid && m_grid->hasControl(m_control); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_grid); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text kind) const override
-    {
-        if (!isValid())
-            return {};
-        if (kind == QAccessible::Name)
-            return m_grid->accessibleNameOf(m_control);
-        if (kind == QAccessible::Description)
-            return m_grid->toolTipOf(m_control);
-        return {};
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect box = m_grid->controlRect(m_control);
-        return {m_grid->mapToGlobal(box.topLeft()), box.size()};
-    }
-    QAccessible::Role role() const override { return QAccessible::Button; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.focusable = true;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        state.focused = m_grid->hasFocus() && m_grid->current() == m_control;
-        state.invisible = !m_grid->isVisible();
-        return state;
-    }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction() && isValid())
-            m_grid->activate(m_control);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-    MonthGrid::Control control() const { return m_control; }
-
-private:
-    QPointer<MonthGrid> m_grid;
-    MonthGrid::Control m_control;
-};
-
-// Each control's interface is made once and kept with its grid, so that a screen reader
-// holding one finds it again.
-QHash<const MonthGrid*, QHash<int, QAccessible::Id>>& controlIds()
-{
-    static QHash<const MonthGrid*, QHash<int, QAccessible::Id>> ids;
-    return ids;
-}
-
-int keyOf(MonthGrid::Control control)
-{
-    return control.day * (MonthGrid::kMaxTiles + 1) + control.slot + 1;
-}
-
-QAccessibleInterface* accessibleOf(MonthGrid* grid, MonthGrid::Control control)
-{
-    QHash<int, QAccessible::Id>& ids = controlIds()[grid];
-    const int key = keyOf(control);
-    const auto found = ids.constFind(key);
-    if (found != ids.cend())
-        return QAccessible::accessibleInterface(*found);
-    auto* made = new ControlAccessible(grid, control);
-    ids.insert(key, QAccessible::registerAccessibleInterface(made));
-    return made;
-}
-
-class GridAccessible final : public QAccessibleWidget
-{
-public:
-    explicit GridAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Grouping) {}
-
-    int childCount() const override { return int(grid()->controls().size()); }
-    QAccessibleInterface* child(int index) const override
-    {
-        const std::vector<MonthGrid::Control> controls = grid()->controls();
-        if (index < 0 || index >= int(controls.size()))
-            return nullptr;
-        return accessibleOf(grid(), controls[std::size_t(index)]);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        const auto* control = dynamic_cast<const ControlAccessible*>(child);
-        if (control == nullptr)
-            return -1;
-        const std::vector<MonthGrid::Control> controls = grid()->controls();
-        const auto at = std::find(controls.begin(), controls.end(), control->control());
-        return at == controls.end() ? -1 : int(at - controls.begin());
-    }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        const MonthGrid::Control control = grid()->controlAt(grid()->mapFromGlobal(QPoint(x, y)));
-        return control.isValid() ? accessibleOf(grid(), control) : nullptr;
-    }
-    QAccessibleInterface* focusChild() const override
-    {
-        return grid()->hasFocus() && grid()->hasControl(grid()->current())
-                   ? accessibleOf(grid(), grid()->current())
-                   : nullptr;
-    }
-
-private:
-    MonthGrid* grid() const { return static_cast<MonthGrid*>(widget()); }
-};
-
-QAccessibleInterface* gridAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("rurevuru::MonthGrid") && object != nullptr && object->isWidgetType())
-        return new GridAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 // ---- The grid ---------------------------------------------------------------------------------
 
-MonthGrid::MonthGrid(QWidget* parent) : QWidget(parent)
+MonthGrid::MonthGrid(QWidget* parent) : PaintedControls(parent)
 {
-    static const bool factory = [] {
-        QAccessible::installFactory(gridAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factory);
     setObjectName(QStringLiteral("monthGrid"));
-    // The grid marks the control the keyboard is on, not its whole box.
-    setProperty("focusRing", false);
-    // As the day's buttons did: Tab reaches them, a click does not move the focus.
-    setFocusPolicy(Qt::TabFocus);
-    setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_cutWidth.fill(-1);
-}
-
-MonthGrid::~MonthGrid()
-{
-    const QHash<int, QAccessible::Id> ids = controlIds().take(this);
-    for (const QAccessible::Id id : ids)
-        QAccessible::deleteAccessibleInterface(id);
-    if (m_filtering)
-        qApp->removeEventFilter(this);
+    numberItems();
 }
 
 int MonthGrid::setDays(const std::vector<DayCellData>& days)
 {
+    // Where the keyboard, the pointer and a press are, by control: their places in Tab's
+    // order move with the tiles before them.
+    const Control current = this->current();
+    const Control hovered = controlOf(hoveredItem());
+    const Control pressed = controlOf(pressedItem());
     int changed = 0;
     bool rowsChanged = false;
     for (int index = 0; index < kDays && std::size_t(index) < days.size(); ++index) {
@@ -308,16 +138,54 @@ int MonthGrid::setDays(const std::vector<DayCellData>& days)
         update();
     }
     if (changed > 0) {
+        numberItems();
         // The keyboard stays on the same day, on the nearest control it still has.
-        const Control kept = nearestOn(m_current.day, m_current.slot);
-        if (kept != m_current)
-            setCurrent(kept);
-        if (m_hovered.isValid() && !hasControl(m_hovered))
-            setHovered(invalidControl());
-        if (m_pressed.isValid() && !hasControl(m_pressed))
-            m_pressed = invalidControl();
+        const Control kept = nearestOn(current.day, current.slot);
+        keepItems(kept == current ? itemOf(kept) : -1, itemOf(hovered), itemOf(pressed));
+        if (kept != current)
+            setCurrentItem(itemOf(kept));
     }
     return changed;
+}
+
+void MonthGrid::numberItems()
+{
+    int item = 0;
+    for (int day = 0; day < kDays; ++day) {
+        m_firstItem[std::size_t(day)] = item;
+        item += 1 + int(m_days[std::size_t(day)].tiles.size());
+    }
+    m_firstItem[kDays] = item;
+}
+
+int MonthGrid::itemOf(Control control) const
+{
+    return hasControl(control) ? m_firstItem[std::size_t(control.day)] + 1 + control.slot : -1;
+}
+
+MonthGrid::Control MonthGrid::controlOf(int item) const
+{
+    if (!hasItem(item))
+        return {};
+    const auto after = std::upper_bound(m_firstItem.begin(), m_firstItem.end(), item);
+    const int day = int(after - m_firstItem.begin()) - 1;
+    return {day, item - m_firstItem[std::size_t(day)] - 1};
+}
+
+// A control is known by its day and slot, whatever event its tile shows.
+QString MonthGrid::itemKey(int item) const
+{
+    const Control control = controlOf(item);
+    return QString::number(control.day * (kMaxTiles + 1) + control.slot + 1);
+}
+
+int MonthGrid::itemOfKey(const QString& key) const
+{
+    bool number = false;
+    const int value = key.toInt(&number);
+    if (!number || value < 0)
+        return -1;
+    return itemOf({value / (kMaxTiles + 1), value % (kMaxTiles + 1) - 1});
 }
 
 int MonthGrid::dayOf(QDate date) const
@@ -471,11 +339,6 @@ std::vector<MonthGrid::Control> MonthGrid::controls() const
     return all;
 }
 
-bool MonthGrid::showsFocus(Control control) const
-{
-    return control.isValid() && control == m_current && showsKeyboardFocus(this);
-}
-
 void MonthGrid::activate(Control control)
 {
     if (!hasControl(control))
@@ -495,64 +358,15 @@ MonthGrid::Control MonthGrid::nearestOn(int day, int slot) const
     return {day, qMin(slot, tiles - 1)};
 }
 
-void MonthGrid::updateControl(Control control)
+bool MonthGrid::isHeld(Control control) const
 {
-    if (control.isValid())
-        update(controlRect(control).adjusted(-kRingReach, -kRingReach, kRingReach, kRingReach));
+    const int item = itemOf(control);
+    return item >= 0 && (item == hoveredItem() || item == pressedItem());
 }
 
 void MonthGrid::updateCell(int day)
 {
     update(cellRect(day));
-}
-
-void MonthGrid::setHovered(Control control)
-{
-    if (control == m_hovered)
-        return;
-    updateControl(m_hovered);
-    m_hovered = control;
-    updateControl(m_hovered);
-    followHover(*this, control.isValid(), m_filtering);
-}
-
-void MonthGrid::setCurrent(Control control)
-{
-    if (control == m_current)
-        return;
-    updateControl(m_current);
-    m_current = control;
-    updateControl(m_current);
-    if (hasFocus() && QAccessible::isActive()) {
-        const std::vector<Control> all = controls();
-        const auto at = std::find(all.begin(), all.end(), m_current);
-        if (at != all.end()) {
-            QAccessibleEvent focus(this, QAccessible::Focus);
-            focus.setChild(int(at - all.begin()));
-            QAccessible::updateAccessibility(&focus);
-        }
-    }
-}
-
-bool MonthGrid::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_hovered.isValid() && pointerLeft(*this, watched, event))
-        setHovered(invalidControl());
-    return QWidget::eventFilter(watched, event);
-}
-
-bool MonthGrid::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const Control control = controlAt(help->pos());
-        if (control.isValid())
-            QToolTip::showText(help->globalPos(), toolTipOf(control), this, controlRect(control));
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 void MonthGrid::resizeEvent(QResizeEvent* event)
@@ -561,68 +375,11 @@ void MonthGrid::resizeEvent(QResizeEvent* event)
     layOut();
 }
 
-void MonthGrid::changeEvent(QEvent* event)
+bool MonthGrid::walkByKey(const QKeyEvent& event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        setHovered(invalidControl());
-}
-
-void MonthGrid::mouseMoveEvent(QMouseEvent* event)
-{
-    setHovered(controlAt(event->position().toPoint()));
-    QWidget::mouseMoveEvent(event);
-}
-
-void MonthGrid::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    const Control control = controlAt(event->position().toPoint());
-    setHovered(control);
-    m_pressed = control;
-    updateControl(control);
-    if (control.isValid())
-        event->accept();
-    else
-        QWidget::mousePressEvent(event);
-}
-
-void MonthGrid::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed.isValid()) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    const Control pressed = m_pressed;
-    m_pressed = invalidControl();
-    updateControl(pressed);
-    event->accept();
-    // A click: released on the control it pressed.
-    if (controlAt(event->position().toPoint()) == pressed)
-        activate(pressed);
-}
-
-void MonthGrid::leaveEvent(QEvent* event)
-{
-    setHovered(invalidControl());
-    QWidget::leaveEvent(event);
-}
-
-void MonthGrid::hideEvent(QHideEvent* event)
-{
-    setHovered(invalidControl());
-    m_pressed = invalidControl();
-    QWidget::hideEvent(event);
-}
-
-void MonthGrid::keyPressEvent(QKeyEvent* event)
-{
-    const Control current = hasControl(m_current) ? m_current : Control{0, kAddSlot};
+    const Control current = hasControl(this->current()) ? this->current() : Control{0, kAddSlot};
     int day = -1;
-    switch (event->key()) {
+    switch (event.key()) {
     case Qt::Key_Left:
         day = current.day - 1;
         break;
@@ -641,70 +398,12 @@ void MonthGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_End:
         day = kDays - 1;
         break;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Select:
-        if (!event->isAutoRepeat())
-            activate(current);
-        event->accept();
-        return;
     default:
-        QWidget::keyPressEvent(event);
-        return;
+        return false;
     }
-    event->accept();
     if (day >= 0 && day < kDays)
-        setCurrent(nearestOn(day, current.slot));
-}
-
-void MonthGrid::focusInEvent(QFocusEvent* event)
-{
-    // Tab comes in at the first control, Shift+Tab at the last; otherwise the keyboard is
-    // back where it was.
-    if (event->reason() == Qt::TabFocusReason)
-        setCurrent({0, kAddSlot});
-    else if (event->reason() == Qt::BacktabFocusReason)
-        setCurrent(controls().back());
-    else if (!hasControl(m_current))
-        setCurrent(nearestOn(m_current.day, m_current.slot));
-    updateControl(m_current);
-    QWidget::focusInEvent(event);
-    if (QAccessible::isActive()) {
-        const std::vector<Control> all = controls();
-        const auto at = std::find(all.begin(), all.end(), m_current);
-        if (at != all.end()) {
-            QAccessibleEvent focus(this, QAccessible::Focus);
-            focus.setChild(int(at - all.begin()));
-            QAccessible::updateAccessibility(&focus);
-        }
-    }
-}
-
-void MonthGrid::focusOutEvent(QFocusEvent* event)
-{
-    updateControl(m_current);
-    QWidget::focusOutEvent(event);
-}
-
-bool MonthGrid::focusNextPrevChild(bool next)
-{
-    // Tab goes on through the grid's own controls, and out of the grid after the last.
-    if (hasFocus()) {
-        const std::vector<Control> all = controls();
-        const auto at = std::find(all.begin(), all.end(), m_current);
-        if (at != all.end()) {
-            if (next && at + 1 != all.end()) {
-                setCurrent(*(at + 1));
-                return true;
-            }
-            if (!next && at != all.begin()) {
-                setCurrent(*(at - 1));
-                return true;
-            }
-        }
-    }
-    return QWidget::focusNextPrevChild(next);
+        setCurrentItem(itemOf(nearestOn(day, current.slot)));
+    return true;
 }
 
 void MonthGrid::paintEvent(QPaintEvent* event)
@@ -733,17 +432,7 @@ void MonthGrid::paintEvent(QPaintEvent* event)
         if (cellRect(day).intersects(dirty))
             paintCell(painter, day, dirty);
     }
-    // The ring of the control the keyboard is on lies over everything, as the application's
-    // ring does around a control of its own.
-    if (showsFocus(m_current)) {
-        const QRect ring = controlRect(m_current).adjusted(-kRingReach, -kRingReach, kRingReach, kRingReach);
-        const qreal half = FocusRing::kWidth / 2.0;
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(tokens.ring, FocusRing::kWidth));
-        painter.setBrush(Qt::NoBrush);
-        const qreal radius = 8 + FocusRing::kGap;
-        painter.drawRoundedRect(QRectF(ring).adjusted(half, half, -half, -half), radius, radius);
-    }
+    paintFocusRing(painter);
 }
 
 void MonthGrid::paintCell(QPainter& painter, int day, const QRect& clip)
@@ -779,7 +468,7 @@ void MonthGrid::paintCell(QPainter& painter, int day, const QRect& clip)
     const QRect addBox = controlRect(add).translated(-cell.topLeft());
     if (isEnabled()) {
         QColor addFill = Qt::transparent;
-        if (m_hovered == add || m_pressed == add)
+        if (isHeld(add))
             addFill = tokens.accent;
         else if (showsFocus(add))
             addFill = withOpacity(tokens.ring, 0.35);
@@ -817,7 +506,7 @@ void MonthGrid::paintCell(QPainter& painter, int day, const QRect& clip)
         painter.translate(tileBox.topLeft() - cell.topLeft());
         const QColor tone = QColor::fromRgba(tile.tone);
         const QRectF tileRect(0, 0, tileBox.width(), tileBox.height());
-        const bool active = isEnabled() && (m_hovered == control || m_pressed == control);
+        const bool active = isEnabled() && isHeld(control);
         QPainterPath path;
         path.addRoundedRect(tileRect, kTileRadius, kTileRadius);
         painter.save();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "widgets/painted_controls.h"
+
 #include <QColor>
 #include <QDate>
-#include <QPointer>
 #include <QRect>
-#include <QWidget>
 
 #include <array>
 #include <vector>
@@ -41,12 +41,12 @@ struct DayCellData
 // A month holds some 150 of those controls; as widgets they took more than a frame to make,
 // and as long again to lay out and paint when shown. Here the places of all of them are
 // worked out once per size and per change of the days, and the controls live in that one
-// widget: the pointer's hover, press and tooltip, and the keyboard's focus go to the control
-// under them. Tab goes through every day's "+" and tiles in reading order and leaves the grid
-// after the last; the arrow keys move between days (left and right a day, up and down a
-// week, Home and End to the first and last), Enter or Space does what a click does; each
-// control is an accessible button with its name.
-class MonthGrid : public QWidget
+// widget, as painted controls: the pointer's hover, press and tooltip, and the keyboard's
+// focus go to the control under them. Tab goes through every day's "+" and tiles in reading
+// order and leaves the grid after the last; the arrow keys move between days (left and right
+// a day, up and down a week, Home and End to the first and last), Enter or Space does what a
+// click does; each control is an accessible button with its name.
+class MonthGrid : public PaintedControls
 {
     Q_OBJECT
 
@@ -68,7 +68,6 @@ public:
     };
 
     explicit MonthGrid(QWidget* parent = nullptr);
-    ~MonthGrid() override;
 
     // Hands the grid what its days show; only the days that changed are laid out and
     // painted again. Returns how many changed.
@@ -91,11 +90,20 @@ public:
     std::vector<Control> controls() const;
     bool hasControl(Control control) const;
     // The control the keyboard is on (when the grid holds the focus), or where it will be.
-    Control current() const { return m_current; }
+    Control current() const { return controlOf(currentItem()); }
     // Whether a control shows the keyboard's focus now.
-    bool showsFocus(Control control) const;
+    bool showsFocus(Control control) const { return itemShowsFocus(itemOf(control)); }
     // Does what a click on the control does.
     void activate(Control control);
+
+    int itemCount() const override { return m_firstItem[kDays]; }
+    QRect itemRect(int item) const override { return controlRect(controlOf(item)); }
+    int itemAt(const QPoint& point) const override { return itemOf(controlAt(point)); }
+    QString itemName(int item) const override { return accessibleNameOf(controlOf(item)); }
+    QString itemToolTip(int item) const override { return toolTipOf(controlOf(item)); }
+    QString itemKey(int item) const override;
+    int itemOfKey(const QString& key) const override;
+    void activateItem(int item) override { activate(controlOf(item)); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -105,28 +113,20 @@ signals:
     void openRequested(const QString& uuid);
 
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool walkByKey(const QKeyEvent& event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void layOut();
     int rowHeightOf(int day) const;
     int headerHeight() const;
-    void setHovered(Control control);
-    void setCurrent(Control control);
-    void updateControl(Control control);
+    // A control's place in Tab's order, -1 for one the days do not have; and back.
+    int itemOf(Control control) const;
+    Control controlOf(int item) const;
+    void numberItems();
+    // Whether the pointer is over the control or holds it down.
+    bool isHeld(Control control) const;
     void updateCell(int day);
     // The control nearest to the wanted one that the day has.
     Control nearestOn(int day, int slot) const;
@@ -143,10 +143,8 @@ private:
     // The cut texts of each day's tiles for the width they were cut to.
     std::array<std::array<QString, 2 * kMaxTiles>, kDays> m_cut;
     std::array<int, kDays> m_cutWidth{};
-    Control m_hovered;
-    Control m_pressed;
-    Control m_current{0, kAddSlot};
-    bool m_filtering = false;
+    // Each day's "+" in Tab's order, the day's tiles after it; the count of controls last.
+    std::array<int, kDays + 1> m_firstItem{};
 };
 
 } // namespace rurevuru

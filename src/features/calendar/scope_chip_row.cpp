@@ -3,23 +3,15 @@
 #include "features/calendar/tone_dot.h"
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
-#include "theme/focus_ring.h"
 #include "theme/spacing.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
-#include "widgets/pointer_left.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLayoutItem>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QStaticText>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -34,7 +26,6 @@ constexpr int kSpacing = space::md;
 // A 13-pixel label's line at 1.3 times its size, rounded up.
 constexpr int kLabelLine = 17;
 constexpr int kChipHeight = kLabelLine + 2 * kPadY + 2;
-static_assert(ScopeChipRow::kReach == FocusRing::kGap + FocusRing::kWidth);
 
 QFont chipFont()
 {
@@ -45,136 +36,6 @@ QFont chipFont()
 qreal labelWidth(int chipWidth)
 {
     return chipWidth - 2 * kPadX - ToneDot::kSize - kGap - 2;
-}
-
-// ---- Accessibility: the row and each of its chips ---------------------------------------------
-
-class ChipAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
-{
-public:
-    ChipAccessible(ScopeChipRow* row, QString scope) : m_row(row), m_scope(std::move(scope)) {}
-
-    bool isValid() const override { return m_row && m_row->indexOf(m_scope) >= 0; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_row ? m_row->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_row); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text kind) const override
-    {
-        if (!isValid())
-            return {};
-        const int index = m_row->indexOf(m_scope);
-        if (kind == QAccessible::Name)
-            return m_row->chip(index).label;
-        if (kind == QAccessible::Description)
-            return m_row->toolTipOf(index);
-        return {};
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect box = m_row->chipRect(m_row->indexOf(m_scope));
-        return {m_row->mapToGlobal(box.topLeft()), box.size()};
-    }
-    QAccessible::Role role() const override { return QAccessible::Button; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.focusable = true;
-        state.checkable = true;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        const int index = m_row->indexOf(m_scope);
-        state.checked = m_row->isSelected(index);
-        state.focused = m_row->hasFocus() && m_row->current() == index;
-        state.invisible = !m_row->isVisible();
-        return state;
-    }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
-    void doAction(const QString& name) override
-    {
-        if ((name == pressAction() || name == toggleAction()) && isValid())
-            m_row->activate(m_row->indexOf(m_scope));
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-    const QString& scope() const { return m_scope; }
-
-private:
-    QPointer<ScopeChipRow> m_row;
-    QString m_scope;
-};
-
-// Each chip's interface is made once and kept with its row, so that a screen reader holding
-// one finds it again.
-QHash<const ScopeChipRow*, QHash<QString, QAccessible::Id>>& chipIds()
-{
-    static QHash<const ScopeChipRow*, QHash<QString, QAccessible::Id>> ids;
-    return ids;
-}
-
-QAccessibleInterface* accessibleOf(ScopeChipRow* row, int index)
-{
-    QHash<QString, QAccessible::Id>& ids = chipIds()[row];
-    const QString& scope = row->chip(index).scope;
-    const auto found = ids.constFind(scope);
-    if (found != ids.cend())
-        return QAccessible::accessibleInterface(*found);
-    auto* made = new ChipAccessible(row, scope);
-    ids.insert(scope, QAccessible::registerAccessibleInterface(made));
-    return made;
-}
-
-class RowAccessible final : public QAccessibleWidget
-{
-public:
-    explicit RowAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Grouping) {}
-
-    int childCount() const override { return row()->count(); }
-    QAccessibleInterface* child(int index) const override
-    {
-        return index >= 0 && index < row()->count() ? accessibleOf(row(), index) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        const auto* chip = dynamic_cast<const ChipAccessible*>(child);
-        return chip == nullptr ? -1 : row()->indexOf(chip->scope());
-    }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        const int index = row()->chipAt(row()->mapFromGlobal(QPoint(x, y)));
-        return index >= 0 ? accessibleOf(row(), index) : nullptr;
-    }
-    QAccessibleInterface* focusChild() const override
-    {
-        const int current = row()->current();
-        return row()->hasFocus() && current >= 0 && current < row()->count() ? accessibleOf(row(), current)
-                                                                             : nullptr;
-    }
-
-private:
-    ScopeChipRow* row() const { return static_cast<ScopeChipRow*>(widget()); }
-};
-
-QAccessibleInterface* rowAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("rurevuru::ScopeChipRow") && object != nullptr && object->isWidgetType())
-        return new RowAccessible(static_cast<QWidget*>(object));
-    return nullptr;
 }
 
 } // namespace
@@ -215,18 +76,9 @@ private:
 
 // ---- The row ----------------------------------------------------------------------------------
 
-ScopeChipRow::ScopeChipRow(QWidget* parent) : QWidget(parent)
+ScopeChipRow::ScopeChipRow(QWidget* parent) : PaintedControls(parent)
 {
-    static const bool factory = [] {
-        QAccessible::installFactory(rowAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factory);
-    // The row marks the chip the keyboard is on, not its whole box.
-    setProperty("focusRing", false);
-    // As the chips' buttons did: Tab reaches them, a click does not move the focus.
-    setFocusPolicy(Qt::TabFocus);
-    setMouseTracking(true);
+    setItemsCheckable(true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -237,23 +89,13 @@ QLayoutItem* ScopeChipRow::layoutItem()
     return new ReachingItem(this);
 }
 
-ScopeChipRow::~ScopeChipRow()
-{
-    const QHash<QString, QAccessible::Id> ids = chipIds().take(this);
-    for (const QAccessible::Id id : ids)
-        QAccessible::deleteAccessibleInterface(id);
-    if (m_filtering)
-        qApp->removeEventFilter(this);
-}
-
 void ScopeChipRow::setChips(std::vector<ScopeChip> chips)
 {
     if (chips == m_chips)
         return;
-    const QString hovered = m_hovered >= 0 ? m_chips[std::size_t(m_hovered)].scope : QString();
-    const QString pressed = m_pressed >= 0 ? m_chips[std::size_t(m_pressed)].scope : QString();
-    const QString current =
-        m_current >= 0 && m_current < count() ? m_chips[std::size_t(m_current)].scope : QString();
+    const QString hovered = hoveredItem() >= 0 ? m_chips[std::size_t(hoveredItem())].scope : QString();
+    const QString pressed = pressedItem() >= 0 ? m_chips[std::size_t(pressedItem())].scope : QString();
+    const QString current = hasItem(currentItem()) ? m_chips[std::size_t(currentItem())].scope : QString();
     // Shaping a label is the dear part: a label already measured keeps its width.
     QHash<QString, qreal> measured;
     QHash<QString, int> places;
@@ -280,13 +122,10 @@ void ScopeChipRow::setChips(std::vector<ScopeChip> chips)
     m_texts = std::move(texts);
     m_laidOutWidth = -1;
     m_hfwWidth = -1;
-    m_hovered = hovered.isNull() ? -1 : indexOf(hovered);
-    m_pressed = pressed.isNull() ? -1 : indexOf(pressed);
-    if (m_hovered < 0)
-        setHovered(-1);
     // The keyboard stays on its chip, or on the one now in its place.
     const int kept = current.isNull() ? -1 : indexOf(current);
-    m_current = kept >= 0 ? kept : qBound(0, m_current, qMax(0, count() - 1));
+    keepItems(kept >= 0 ? kept : qBound(0, currentItem(), qMax(0, count() - 1)),
+              hovered.isNull() ? -1 : indexOf(hovered), pressed.isNull() ? -1 : indexOf(pressed));
     updateGeometry();
     update();
 }
@@ -295,9 +134,9 @@ void ScopeChipRow::setSelected(const QString& scope)
 {
     if (scope == m_selected)
         return;
-    updateChip(indexOf(m_selected));
+    updateItem(indexOf(m_selected));
     m_selected = scope;
-    updateChip(indexOf(m_selected));
+    updateItem(indexOf(m_selected));
 }
 
 int ScopeChipRow::indexOf(const QString& scope) const
@@ -409,58 +248,10 @@ QString ScopeChipRow::toolTipOf(int index) const
     return chipWidth(index) >= kMaxWidth ? m_chips[std::size_t(index)].label : QString();
 }
 
-bool ScopeChipRow::showsFocus(int index) const
-{
-    return index >= 0 && index == m_current && index < count() && showsKeyboardFocus(this);
-}
-
 void ScopeChipRow::activate(int index)
 {
     if (index >= 0 && index < count())
         emit chosen(m_chips[std::size_t(index)].scope);
-}
-
-void ScopeChipRow::updateChip(int index)
-{
-    if (index >= 0 && index < count())
-        update(chipRect(index).adjusted(-kReach, -kReach, kReach, kReach));
-}
-
-void ScopeChipRow::setHovered(int index)
-{
-    if (index == m_hovered && (index >= 0) == m_filtering)
-        return;
-    updateChip(m_hovered);
-    m_hovered = index;
-    updateChip(m_hovered);
-    followHover(*this, index >= 0, m_filtering);
-}
-
-void ScopeChipRow::setCurrent(int index)
-{
-    if (index == m_current)
-        return;
-    updateChip(m_current);
-    m_current = index;
-    updateChip(m_current);
-    if (hasFocus())
-        tellFocus();
-}
-
-void ScopeChipRow::tellFocus()
-{
-    if (!QAccessible::isActive() || m_current < 0 || m_current >= count())
-        return;
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(m_current);
-    QAccessible::updateAccessibility(&focus);
-}
-
-bool ScopeChipRow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_hovered >= 0 && pointerLeft(*this, watched, event))
-        setHovered(-1);
-    return QWidget::eventFilter(watched, event);
 }
 
 bool ScopeChipRow::event(QEvent* event)
@@ -469,17 +260,7 @@ bool ScopeChipRow::event(QEvent* event)
     // the whole page to paint.
     if (event->type() == QEvent::Show)
         prepareLabels();
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const int index = chipAt(help->pos());
-        const QString tip = toolTipOf(index);
-        if (!tip.isEmpty())
-            QToolTip::showText(help->globalPos(), tip, this, chipRect(index));
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
+    return PaintedControls::event(event);
 }
 
 void ScopeChipRow::resizeEvent(QResizeEvent* event)
@@ -488,110 +269,19 @@ void ScopeChipRow::resizeEvent(QResizeEvent* event)
     layOut();
 }
 
-void ScopeChipRow::mouseMoveEvent(QMouseEvent* event)
+bool ScopeChipRow::walkByKey(const QKeyEvent& event)
 {
-    setHovered(chipAt(event->position().toPoint()));
-    QWidget::mouseMoveEvent(event);
-}
-
-void ScopeChipRow::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    const int index = chipAt(event->position().toPoint());
-    setHovered(index);
-    m_pressed = index;
-    updateChip(index);
-    if (index >= 0)
-        event->accept();
-    else
-        QWidget::mousePressEvent(event);
-}
-
-void ScopeChipRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || m_pressed < 0) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    const int pressed = m_pressed;
-    m_pressed = -1;
-    updateChip(pressed);
-    event->accept();
-    // A click: released on the chip it pressed.
-    if (chipAt(event->position().toPoint()) == pressed)
-        activate(pressed);
-}
-
-void ScopeChipRow::leaveEvent(QEvent* event)
-{
-    setHovered(-1);
-    QWidget::leaveEvent(event);
-}
-
-void ScopeChipRow::hideEvent(QHideEvent* event)
-{
-    setHovered(-1);
-    m_pressed = -1;
-    QWidget::hideEvent(event);
-}
-
-void ScopeChipRow::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
+    switch (event.key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down:
         // As from one chip's button to the next: on through the row, and out of it at its ends.
-        event->accept();
-        focusNextPrevChild(event->key() == Qt::Key_Right || event->key() == Qt::Key_Down);
-        return;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Select:
-        if (!event->isAutoRepeat())
-            activate(m_current);
-        event->accept();
-        return;
+        focusNextPrevChild(event.key() == Qt::Key_Right || event.key() == Qt::Key_Down);
+        return true;
     default:
-        QWidget::keyPressEvent(event);
+        return false;
     }
-}
-
-void ScopeChipRow::focusInEvent(QFocusEvent* event)
-{
-    // Tab comes in at the first chip, Shift+Tab at the last; otherwise the keyboard is back
-    // where it was.
-    if (event->reason() == Qt::TabFocusReason)
-        setCurrent(0);
-    else if (event->reason() == Qt::BacktabFocusReason)
-        setCurrent(count() - 1);
-    updateChip(m_current);
-    QWidget::focusInEvent(event);
-    tellFocus();
-}
-
-void ScopeChipRow::focusOutEvent(QFocusEvent* event)
-{
-    updateChip(m_current);
-    QWidget::focusOutEvent(event);
-}
-
-bool ScopeChipRow::focusNextPrevChild(bool next)
-{
-    // Tab goes on through the row's own chips, and out of the row after the last.
-    if (hasFocus() && m_current >= 0 && m_current < count()) {
-        const int to = m_current + (next ? 1 : -1);
-        if (to >= 0 && to < count()) {
-            setCurrent(to);
-            return true;
-        }
-    }
-    return QWidget::focusNextPrevChild(next);
 }
 
 void ScopeChipRow::paintEvent(QPaintEvent* event)
@@ -604,15 +294,7 @@ void ScopeChipRow::paintEvent(QPaintEvent* event)
         if (m_rects[std::size_t(index)].adjusted(-kReach, -kReach, kReach, kReach).intersects(dirty))
             paintChip(painter, index);
     }
-    // The ring of the chip the keyboard is on, as the application's ring lies around a control.
-    if (showsFocus(m_current)) {
-        const QRect ring = chipRect(m_current).adjusted(-kReach, -kReach, kReach, kReach);
-        const qreal half = FocusRing::kWidth / 2.0;
-        painter.setPen(QPen(tokensFor(this).ring, FocusRing::kWidth));
-        painter.setBrush(Qt::NoBrush);
-        const qreal radius = 8 + FocusRing::kGap;
-        painter.drawRoundedRect(QRectF(ring).adjusted(half, half, -half, -half), radius, radius);
-    }
+    paintFocusRing(painter);
 }
 
 const QPixmap& ScopeChipRow::cornersOf(const QColor& fill, const QColor& border) const
@@ -689,7 +371,7 @@ void ScopeChipRow::paintChip(QPainter& painter, int index)
     painter.save();
     painter.translate(box.topLeft());
     QColor fill = selected ? lerpColor(tokens.card, tokens.primary, 0.12) : tokens.card;
-    if (!selected && isEnabled() && (m_hovered == index || m_pressed == index))
+    if (!selected && isEnabled() && (hoveredItem() == index || pressedItem() == index))
         fill = tokens.accent;
     QColor border = selected ? lerpColor(tokens.border, tokens.primary, 0.45) : tokens.border;
     if (showsFocus(index))

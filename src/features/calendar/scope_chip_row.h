@@ -1,13 +1,13 @@
 #pragma once
 
 #include "theme/app_tokens.h"
+#include "widgets/painted_controls.h"
 
 #include <QColor>
 #include <QHash>
 #include <QPixmap>
 #include <QRect>
 #include <QStaticText>
-#include <QWidget>
 
 class QLayoutItem;
 
@@ -32,24 +32,23 @@ struct ScopeChip
 // A long label is cut and shown whole on hover.
 //
 // A hundred campaigns made a hundred button widgets, and making and styling them took more
-// than a frame. Here each chip is still a control of its own: the pointer's hover, press and
-// tooltip go to the chip under it; Tab stops at each chip in turn and leaves the row after the
+// than a frame. Here each chip is still a control of its own, painted: the pointer's hover,
+// press and tooltip go to the chip under it; Tab stops at each chip in turn and leaves the row after the
 // last, the arrow keys go to the chip before or after (and on out of the row at its ends, as
 // Tab does), Space or Enter chooses the chip; each is an accessible button named by its label,
 // checked while selected.
 //
 // The row reaches kReach beyond its chips on every side, where the keyboard's ring is drawn;
 // layoutItem() places it that far out of the box a layout gives it, so its chips fill the box.
-class ScopeChipRow : public QWidget
+class ScopeChipRow : public PaintedControls
 {
     Q_OBJECT
 
 public:
     static constexpr int kMaxWidth = 260;
-    static constexpr int kReach = 4;
+    static constexpr int kReach = kRingReach;
 
     explicit ScopeChipRow(QWidget* parent = nullptr);
-    ~ScopeChipRow() override;
 
     // The row's item for a layout of its parent: sized by the chips alone, the ring's reach
     // lying beyond the box the layout gives it.
@@ -73,10 +72,20 @@ public:
     // The whole label of a chip whose label is cut at the widest a chip gets, otherwise empty.
     QString toolTipOf(int index) const;
     // The chip the keyboard is on (when the row holds the focus), or where it will be.
-    int current() const { return m_current; }
-    bool showsFocus(int index) const;
+    int current() const { return currentItem(); }
+    bool showsFocus(int index) const { return itemShowsFocus(index); }
     // Does what a click on the chip does.
     void activate(int index);
+
+    int itemCount() const override { return count(); }
+    QRect itemRect(int item) const override { return chipRect(item); }
+    int itemAt(const QPoint& point) const override { return chipAt(point); }
+    QString itemName(int item) const override { return chip(item).label; }
+    QString itemToolTip(int item) const override { return toolTipOf(item); }
+    QString itemKey(int item) const override { return chip(item).scope; }
+    int itemOfKey(const QString& key) const override { return indexOf(key); }
+    void activateItem(int item) override { activate(item); }
+    bool itemChecked(int item) const override { return isSelected(item); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -87,29 +96,16 @@ signals:
     void chosen(const QString& scope);
 
 protected:
+    bool walkByKey(const QKeyEvent& event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     int chipWidth(int index) const;
     // Places the chips in lines within the width; the height they take.
     int place(int width, std::vector<QRect>* rects) const;
     void layOut() const;
-    void setHovered(int index);
-    void setCurrent(int index);
-    void updateChip(int index);
-    void tellFocus();
     void paintChip(QPainter& painter, int index);
     const QStaticText& labelOf(int index, qreal width) const;
     void prepareLabels() const;
@@ -128,10 +124,6 @@ private:
     mutable int m_hfwWidth = -1;
     mutable int m_hfwHeight = 0;
     QString m_selected;
-    int m_hovered = -1;
-    int m_pressed = -1;
-    int m_current = 0;
-    bool m_filtering = false;
     mutable QHash<QPair<QRgb, QRgb>, QPixmap> m_corners;
     mutable QHash<QRgb, QPixmap> m_dots;
     mutable qreal m_cachedRatio = 0;

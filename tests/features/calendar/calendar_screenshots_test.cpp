@@ -1,6 +1,8 @@
 #include "data/store/app_database.h"
 #include "features/calendar/calendar_screen.h"
 #include "features/calendar/event_form_dialog.h"
+#include "features/calendar/month_grid.h"
+#include "features/calendar/scope_chip_row.h"
 #include "support/scoped_time_zone.h"
 #include "support/test_helpers.h"
 #include "support/ui/screen_fixture.h"
@@ -73,6 +75,48 @@ TEST_F(CalendarGallery, MonthAtThreeWidths)
         resizeWindow(width, 1000);
         grabBoth(QStringLiteral("month_") + QString::number(width));
     }
+}
+
+// The marks the keyboard and the pointer leave on the painted controls: the ring on a tile of
+// the focused grid while a day's "+" is under the pointer, then the ring on a chip of the
+// focused row while another chip is under the pointer.
+TEST_F(CalendarGallery, KeyboardAndPointerMarks)
+{
+    startSignedIn();
+    fill();
+    resizeWindow(1280, 1000);
+    go(QStringLiteral("/calendar"));
+    settle();
+    auto* page = qobject_cast<CalendarScreen*>(currentPage());
+    ASSERT_NE(page, nullptr);
+    MonthGrid* grid = page->monthGrid();
+    ScopeChipRow* row = page->scopeChips();
+    const auto press = [](int key) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        test::settleEvents();
+    };
+
+    get(QStringLiteral("nextMonth"))->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    const int friday = grid->dayOf(QDate(2025, 12, 5));
+    for (int day = 0; day < friday; ++day)
+        press(Qt::Key_Right);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(grid->current(), (MonthGrid::Control{friday, 0}));
+    QTest::mouseMove(grid,
+                     grid->controlRect({grid->dayOf(QDate(2025, 12, 9)), MonthGrid::kAddSlot}).center());
+    test::settleEvents();
+    grabBoth(QStringLiteral("marks_grid"));
+
+    get(QStringLiteral("newEventButton"))->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), row);
+    ASSERT_EQ(row->current(), 1);
+    QTest::mouseMove(row, row->chipRect(3).center());
+    test::settleEvents();
+    grabBoth(QStringLiteral("marks_chips"));
 }
 
 TEST_F(CalendarGallery, EventFormAndPickers)
