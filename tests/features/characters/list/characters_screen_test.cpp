@@ -45,8 +45,11 @@ protected:
         settle();
         auto* page = get<CharactersScreen>(QStringLiteral("CharactersScreen"));
         // A long list is summarised on workers; the page shows it once they are in, its
-        // rows in the turns after its frame.
-        EXPECT_TRUE(waitUntil([page] { return !page->summarising() && !page->fillingRows(); }));
+        // rows in the turns after its frame, and the shared card a turn or two after them.
+        EXPECT_TRUE(waitUntil([page] {
+            return !page->summarising() && !page->fillingRows() &&
+                   (page->stateView()->face() != AsyncStateView::Face::body || !page->opening());
+        }));
         settle();
         return page;
     }
@@ -127,6 +130,7 @@ TEST_F(CharactersScreenTest, SpinnerThenErrorWithoutHeaderThenThePage)
 
     source.push({});
     settle();
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
     EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::body);
     EXPECT_TRUE(page->header()->isVisible());
     EXPECT_EQ(page->charactersCard()->descriptionLabel()->text(),
@@ -460,7 +464,8 @@ TEST_F(CharactersScreenTest, AListMadeAgainOverHeldListsShowsEveryRowWithoutWork
         // The frame shows at once, the rows in the turns after it, with no worker between.
         EXPECT_TRUE(again.fillingRows());
         EXPECT_FALSE(again.table()->isVisible());
-        EXPECT_FALSE(again.emptyState()->isVisible()) << "never the empty state of a list with rows";
+        EXPECT_TRUE(again.emptyState() == nullptr || !again.emptyState()->isVisible())
+            << "never the empty state of a list with rows";
         ASSERT_TRUE(waitUntil([&again] { return !again.fillingRows(); }));
         EXPECT_FALSE(again.summarising());
         EXPECT_TRUE(again.table()->isVisible());
