@@ -36,7 +36,6 @@
 #include "widgets/page_helpers.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/snack_bar.h"
-#include "widgets/tab_chain.h"
 #include "widgets/wrap_layout.h"
 
 #include <QPointer>
@@ -235,7 +234,10 @@ void CharactersScreen::makeEmptyState()
     m_empty->hide();
     m_cardColumn->addWidget(m_empty);
     // Right after the list in Tab's order, before the shared card when that is made already.
-    chainTabStops(m_list, m_empty);
+    QWidget::setTabOrder(m_list, explore);
+    QWidget::setTabOrder(explore, import);
+    QWidget::setTabOrder(import, create);
+    m_lastEmptyStop = create;
 }
 
 void CharactersScreen::makeSharedCard()
@@ -290,18 +292,11 @@ void CharactersScreen::makeSharedCard()
     renderShared();
     // Styled and laid out in this turn, not left to the layout's show in the next.
     card->show();
-    // After everything of the characters card in Tab's order.
-    chainTabStops(lastCardStop(), card);
 }
 
 QWidget* CharactersScreen::lastCardStop() const
 {
-    if (m_empty != nullptr) {
-        const std::vector<QWidget*> stops = tabStopsWithin(m_empty);
-        if (!stops.empty())
-            return stops.back();
-    }
-    return m_list;
+    return m_lastEmptyStop != nullptr ? m_lastEmptyStop : static_cast<QWidget*>(m_list);
 }
 
 bool CharactersScreen::outOfItsStack() const
@@ -447,6 +442,14 @@ void CharactersScreen::renderShared()
     }
     m_sharedCard->setDescription(sheetsText(count) + QStringLiteral(" from other players."));
     m_sharedRows->apply(incoming);
+    // Lines made now join the end of the window's Tab order: they go after the list, in
+    // their own order, before View all.
+    QWidget* last = lastCardStop();
+    for (SharedSheetLine* line : m_sharedRows->rows()) {
+        QWidget::setTabOrder(last, line);
+        last = line;
+    }
+    QWidget::setTabOrder(last, m_viewAll);
     m_viewAll->setText(QStringLiteral("View all %1").arg(count));
     m_viewAll->setVisible(count > kSharedLines);
     m_sharedEmpty->setVisible(count == 0);

@@ -125,6 +125,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
     bool m_sharedQueued = false;
+    QWidget* m_lastEmptyStop = nullptr;
     // Until the turn that made the page is over.
     bool m_madeThisTurn = true;
     bool m_renderQueued = false;
