@@ -294,6 +294,19 @@ void CharactersScreen::makeSharedCard()
     card->show();
 }
 
+void CharactersScreen::chainShared()
+{
+    // Lines made now join the end of the window's Tab order: they go after the list, in
+    // their own order, before View all.
+    QWidget* last = lastCardStop();
+    for (SharedSheetLine* line : m_sharedRows->rows()) {
+        QWidget::setTabOrder(last, line);
+        last = line;
+    }
+    QWidget::setTabOrder(last, m_viewAll);
+    m_sharedChained = true;
+}
+
 QWidget* CharactersScreen::lastCardStop() const
 {
     return m_lastEmptyStop != nullptr ? m_lastEmptyStop : static_cast<QWidget*>(m_list);
@@ -441,15 +454,10 @@ void CharactersScreen::renderShared()
         }
     }
     m_sharedCard->setDescription(sheetsText(count) + QStringLiteral(" from other players."));
+    const QList<SharedSheetLine*> before = m_sharedRows->rows();
     m_sharedRows->apply(incoming);
-    // Lines made now join the end of the window's Tab order: they go after the list, in
-    // their own order, before View all.
-    QWidget* last = lastCardStop();
-    for (SharedSheetLine* line : m_sharedRows->rows()) {
-        QWidget::setTabOrder(last, line);
-        last = line;
-    }
-    QWidget::setTabOrder(last, m_viewAll);
+    if (m_sharedRows->rows() != before || !m_sharedChained)
+        chainShared();
     m_viewAll->setText(QStringLiteral("View all %1").arg(count));
     m_viewAll->setVisible(count > kSharedLines);
     m_sharedEmpty->setVisible(count == 0);

@@ -106,6 +106,8 @@ private:
     void makeSharedCard();
     // The characters card's last control in Tab's order.
     QWidget* lastCardStop() const;
+    // Puts the shared sheets and View all after it.
+    void chainShared();
     void renderData(const std::vector<const Character*>& sorted);
     void renderRows(const std::vector<const Character*>& sorted);
     void renderHeatmap();
@@ -126,6 +128,7 @@ private:
     QVBoxLayout* m_cardColumn = nullptr;
     bool m_sharedQueued = false;
     QWidget* m_lastEmptyStop = nullptr;
+    bool m_sharedChained = false;
     // Until the turn that made the page is over.
     bool m_madeThisTurn = true;
     bool m_renderQueued = false;
