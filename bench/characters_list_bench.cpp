@@ -177,8 +177,45 @@ void BM_OpenFromSidebar(benchmark::State& state)
     fakes.container.teardown();
 }
 
+// As above, with the page made ahead by the warm-up's first step and nothing more: the
+// click finds it made and styled, not yet put in its stack nor laid out.
+void BM_OpenHalfMadeFromSidebar(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    bench::fillReferenceAccount(fakes.container.read(databaseProvider).get());
+    QObject holder;
+    const auto nothing = [] {};
+    fakes.container.watch(pinsProvider, &holder, nothing);
+    fakes.container.watch(charactersProvider, &holder, nothing);
+    fakes.container.watch(sharedItemsProvider, &holder, nothing);
+    bench::PageOpening::settle();
+    while (!CharactersScreen::prepareSummaries(fakes.container))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (fakes.container.read(characterSummariesProvider).cache().busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    {
+        bench::PageOpening opening(fakes.container, {PageComponent::CharactersScreen});
+        const QString location = QStringLiteral("/characters");
+        opening.makeShell();
+        opening.open(location);
+        std::vector<bench::PageOpening::Turns> runs;
+        for (auto _ : state) {
+            state.PauseTiming();
+            opening.makeShell();
+            opening.prepare(location);
+            state.ResumeTiming();
+            runs.push_back(opening.open(location));
+            state.SetIterationTime(runs.back().cpu);
+        }
+        bench::reportOpenings(state, std::move(runs));
+    }
+    QCoreApplication::processEvents();
+    fakes.container.teardown();
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenHalfMadeFromSidebar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OpenFromSidebar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SaveWithBareListener)->Unit(benchmark::kMicrosecond)->Iterations(kSaves);
 BENCHMARK(BM_SaveWithListBeneathSheet)->Unit(benchmark::kMicrosecond)->Iterations(kSaves);

@@ -141,6 +141,15 @@ public:
         return turns;
     }
 
+    // Makes a location's page out of sight, as the list pages' warm-up starts, and lets the
+    // turn after it (its styling) run: a visit then finds it made but not in its stack.
+    void prepare(const QString& location)
+    {
+        const RouteResult route = resolve(location, SessionStatus::signedIn);
+        m_shell->prepareBranch(*route.branch, route.pages, route.location);
+        QCoreApplication::processEvents();
+    }
+
     RoutePage* currentPage() const { return m_shell != nullptr ? m_shell->currentPage() : nullptr; }
 
 private:

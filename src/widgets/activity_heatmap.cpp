@@ -159,9 +159,10 @@ protected:
         return QWidget::event(event);
     }
 
+public:
     // A year of rounded cells is drawn once into a pixmap; a repaint (a return to the page,
     // a scroll) copies it until the grid, the size or the theme's colours change.
-    void paintEvent(QPaintEvent*) override
+    void ensureCache()
     {
         const AppTokens& tokens = tokensFor(this);
         const qreal ratio = devicePixelRatioF();
@@ -170,27 +171,33 @@ protected:
         for (int level = 0; level <= 4; ++level)
             colors.append(ActivityHeatmap::cellColor(level, tokens).rgba());
         colors.append(tokens.foreground.rgba());
-        if (m_cache.isNull() || m_cache.size() != size() * ratio || m_cacheColors != colors) {
-            // A page made again shows the same year as the one before it: the grid drawn
-            // last is kept across views and taken when it is the very same picture.
-            static struct
-            {
-                QByteArray signature;
-                QPixmap pixmap;
-            } lastDrawn;
-            const QByteArray drawn = signature(colors, ratio);
-            if (drawn == lastDrawn.signature) {
-                m_cache = lastDrawn.pixmap;
-            } else {
-                m_cache = QPixmap(size() * ratio);
-                m_cache.setDevicePixelRatio(ratio);
-                m_cache.fill(Qt::transparent);
-                QPainter cachePainter(&m_cache);
-                paintGrid(cachePainter, tokens);
-                lastDrawn = {drawn, m_cache};
-            }
-            m_cacheColors = colors;
+        if (!m_cache.isNull() && m_cache.size() == size() * ratio && m_cacheColors == colors)
+            return;
+        // A page made again shows the same year as the one before it: the grid drawn last is
+        // kept across views and taken when it is the very same picture.
+        static struct
+        {
+            QByteArray signature;
+            QPixmap pixmap;
+        } lastDrawn;
+        const QByteArray drawn = signature(colors, ratio);
+        if (drawn == lastDrawn.signature) {
+            m_cache = lastDrawn.pixmap;
+        } else {
+            m_cache = QPixmap(size() * ratio);
+            m_cache.setDevicePixelRatio(ratio);
+            m_cache.fill(Qt::transparent);
+            QPainter cachePainter(&m_cache);
+            paintGrid(cachePainter, tokens);
+            lastDrawn = {drawn, m_cache};
         }
+        m_cacheColors = colors;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ensureCache();
         QPainter painter(this);
         painter.drawPixmap(0, 0, m_cache);
     }
@@ -413,6 +420,9 @@ void ActivityHeatmap::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     watchWindow();
     updateWeekdays();
+    // Drawn as it shows, at the size it shows at, the grid is only copied by the first
+    // paint, which has the rest of the page to draw.
+    m_view->ensureCache();
 }
 
 void ActivityHeatmap::watchWindow()

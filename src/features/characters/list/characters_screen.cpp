@@ -42,6 +42,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -109,6 +111,7 @@ CharactersScreen::CharactersScreen(StateContainer& container, PageRoute route, Q
     m_summaries = &state.watch(characterSummariesProvider, this, [this] { requestRender(); });
     m_summaries->keepWhile(*m_characters);
     renderWhenShown();
+    QTimer::singleShot(0, this, [this] { m_madeThisTurn = false; });
 }
 
 CharactersScreen::~CharactersScreen() = default;
@@ -152,21 +155,20 @@ void CharactersScreen::buildBody(QScrollArea* scroll)
     connect(newButton, &QPushButton::clicked, this, &CharactersScreen::newCharacter);
 
     // Handed to the scroll area while empty, so that filling it moves nothing.
-    auto* content = new QWidget;
+    m_content = new QWidget;
     scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
+    scroll->setWidget(m_content);
     m_header = new PageHeader(
         QStringLiteral("Browse and open character sheets you own or that have been shared with you."),
-        buttonRow({importButton, exploreButton, guildButton, newButton}, Qt::AlignRight), content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
-    column->setSpacing(0);
-    column->addWidget(m_header);
-    column->addSpacing(space::xxl);
-    column->addWidget(buildCharactersCard(content));
-    column->addSpacing(space::xxl);
-    column->addWidget(buildSharedCard(content));
-    column->addStretch(1);
+        buttonRow({importButton, exploreButton, guildButton, newButton}, Qt::AlignRight), m_content);
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    m_column->setSpacing(0);
+    m_column->addWidget(m_header);
+    m_column->addSpacing(space::xxl);
+    m_column->addWidget(buildCharactersCard(m_content));
+    // The shared card joins above the stretch once the list has shown.
+    m_column->addStretch(1);
 }
 
 QWidget* CharactersScreen::buildCharactersCard(QWidget* parent)
@@ -174,14 +176,14 @@ QWidget* CharactersScreen::buildCharactersCard(QWidget* parent)
     auto* body = new QWidget;
     m_card = new characterlist::SectionCard(QStringLiteral("My characters"), QString(), body, parent);
     m_card->setObjectName(QStringLiteral("myCharactersCard"));
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    m_cardColumn = new QVBoxLayout(body);
+    m_cardColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardColumn->setSpacing(0);
     m_heatmap =
         new ActivityHeatmap({}, QStringLiteral("sheet edit"), QStringLiteral("sheet edits"), QDate(), body);
     m_heatmap->setSingularTotal(true);
     m_heatmap->setObjectName(QStringLiteral("charactersHeatmap"));
-    column->addWidget(m_heatmap);
+    m_cardColumn->addWidget(m_heatmap);
     m_table = new QWidget(body);
     m_table->setObjectName(QStringLiteral("charactersTable"));
     auto* tableColumn = new QVBoxLayout(m_table);
@@ -206,8 +208,13 @@ QWidget* CharactersScreen::buildCharactersCard(QWidget* parent)
         this, [this] { render(); }, [this] { showTable(); });
     m_steps->follow(m_delegate);
     tableColumn->addWidget(m_list);
-    column->addWidget(m_table);
+    m_cardColumn->addWidget(m_table);
+    // The empty state is made when the list is first empty: a list with rows never needs it.
+    return m_card;
+}
 
+void CharactersScreen::makeEmptyState()
+{
     auto* explore = appButton(QStringLiteral("Explore options"), {.icon = IconId("compass")});
     explore->setObjectName(QStringLiteral("emptyExploreButton"));
     auto* import = appButton(QStringLiteral("Import JSON"), {.icon = IconId("upload")});
@@ -222,17 +229,24 @@ QWidget* CharactersScreen::buildCharactersCard(QWidget* parent)
         new AdminEmpty(IconId("users"), QStringLiteral("No characters yet"),
                        QStringLiteral("Create your first sheet to start playing, explore options on the "
                                       "builder map, or import a Fifth Edition Character Sheet JSON."),
-                       buttonRow({explore, import, create}, Qt::AlignHCenter), body);
+                       buttonRow({explore, import, create}, Qt::AlignHCenter), m_table->parentWidget());
     m_empty->setObjectName(QStringLiteral("charactersEmpty"));
-    column->addWidget(m_empty);
-    return m_card;
+    m_empty->hide();
+    m_cardColumn->addWidget(m_empty);
+    // Right after the list in Tab's order, before the shared card when that is made already.
+    QWidget::setTabOrder(m_list, explore);
+    QWidget::setTabOrder(explore, import);
+    QWidget::setTabOrder(import, create);
+    m_lastEmptyStop = create;
 }
 
-QWidget* CharactersScreen::buildSharedCard(QWidget* parent)
+void CharactersScreen::makeSharedCard()
 {
+    if (m_sharedCard != nullptr)
+        return;
     auto* body = new QWidget;
-    m_sharedCard = new characterlist::SectionCard(QStringLiteral("Shared with me"), QString(), body, parent);
-    m_sharedCard->setObjectName(QStringLiteral("sharedCard"));
+    auto* card = new characterlist::SectionCard(QStringLiteral("Shared with me"), QString(), body, m_content);
+    card->setObjectName(QStringLiteral("sharedCard"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(space::md, 0, space::md, space::xl);
     column->setSpacing(0);
@@ -270,13 +284,56 @@ QWidget* CharactersScreen::buildSharedCard(QWidget* parent)
     empty->setAlignment(Qt::AlignHCenter);
     m_sharedEmpty = empty;
     column->addWidget(empty);
-    return m_sharedCard;
+    // Above the stretch, below the characters card.
+    const int at = m_column->count() - 1;
+    m_column->insertSpacing(at, space::xxl);
+    m_column->insertWidget(at + 1, card);
+    m_sharedCard = card;
+    renderShared();
+    // Styled and laid out in this turn, not left to the layout's show in the next.
+    card->show();
+}
+
+void CharactersScreen::chainShared()
+{
+    // Lines made now join the end of the window's Tab order: they go after the list, in
+    // their own order, before View all.
+    QWidget* last = lastCardStop();
+    for (SharedSheetLine* line : m_sharedRows->rows()) {
+        QWidget::setTabOrder(last, line);
+        last = line;
+    }
+    QWidget::setTabOrder(last, m_viewAll);
+    m_sharedChained = true;
+}
+
+QWidget* CharactersScreen::lastCardStop() const
+{
+    return m_lastEmptyStop != nullptr ? m_lastEmptyStop : static_cast<QWidget*>(m_list);
+}
+
+bool CharactersScreen::outOfItsStack() const
+{
+    const auto* stack = qobject_cast<const QStackedWidget*>(parentWidget());
+    return stack != nullptr && stack->indexOf(const_cast<CharactersScreen*>(this)) < 0;
 }
 
 void CharactersScreen::render()
 {
     if (!m_characters)
         return;
+    if (m_madeThisTurn && outOfItsStack()) {
+        // Made out of sight by a click: showing the body styles and lays out the whole page,
+        // which the turn that made it has no room left for. It shows a turn or two later.
+        if (!m_renderQueued) {
+            m_renderQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_renderQueued = false;
+                render();
+            });
+        }
+        return;
+    }
     const AsyncState<std::vector<Character>>& state = m_characters->state();
     std::vector<const Character*> sorted;
     if (!state.hasError() && state.latest()) {
@@ -319,15 +376,26 @@ bool CharactersScreen::fillingRows() const
 
 void CharactersScreen::showTable()
 {
-    m_table->setVisible(m_model.rowCount() > 0);
-    m_empty->setVisible(m_model.rowCount() == 0);
+    const bool empty = m_model.rowCount() == 0;
+    if (empty && m_empty == nullptr)
+        makeEmptyState();
+    m_table->setVisible(!empty);
+    if (m_empty != nullptr)
+        m_empty->setVisible(empty);
+    if (m_sharedCard == nullptr && !m_sharedQueued) {
+        m_sharedQueued = true;
+        // Below a long list, out of the first view: made two turns on, after the turn that
+        // paints the list, so that neither turn does both.
+        QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { makeSharedCard(); }); });
+    }
 }
 
 void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
 {
     if (m_steps->rowsWait(sorted.size())) {
         m_table->hide();
-        m_empty->hide();
+        if (m_empty != nullptr)
+            m_empty->hide();
         return;
     }
     QSet<QString> pinned;
@@ -373,6 +441,8 @@ void CharactersScreen::renderRows(const std::vector<const Character*>& sorted)
 
 void CharactersScreen::renderShared()
 {
+    if (m_sharedCard == nullptr)
+        return;
     std::vector<SharedItem> incoming;
     int count = 0;
     if (m_shared->state().latest()) {
@@ -384,7 +454,10 @@ void CharactersScreen::renderShared()
         }
     }
     m_sharedCard->setDescription(sheetsText(count) + QStringLiteral(" from other players."));
+    const QList<SharedSheetLine*> before = m_sharedRows->rows();
     m_sharedRows->apply(incoming);
+    if (m_sharedRows->rows() != before || !m_sharedChained)
+        chainShared();
     m_viewAll->setText(QStringLiteral("View all %1").arg(count));
     m_viewAll->setVisible(count > kSharedLines);
     m_sharedEmpty->setVisible(count == 0);

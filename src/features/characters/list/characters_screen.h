@@ -64,6 +64,7 @@ public:
     AsyncStateView* stateView() const { return m_view; }
     PageHeader* header() const { return m_header; }
     characterlist::SectionCard* charactersCard() const { return m_card; }
+    // Made a couple of turns after the list first shows its rows (or its empty state).
     characterlist::SectionCard* sharedCard() const { return m_sharedCard; }
     ActivityHeatmap* heatmap() const { return m_heatmap; }
     // The table: its header row and the painted rows.
@@ -71,6 +72,7 @@ public:
     ListRowView* rowsView() const { return m_list; }
     CharactersTableDelegate* rowDelegate() const { return m_delegate; }
     const LiveListModel<CharacterTableRow>& rows() const { return m_model; }
+    // Made when the list is first empty; null until then.
     AdminEmpty* emptyState() const { return m_empty; }
     // Whether workers are reading many sheets; the page shows them when they are in.
     bool summarising() const { return m_summaries->cache().busy(); }
@@ -78,7 +80,12 @@ public:
     // that makes the page, the rows are filled in the next one, and the table shows once
     // they are measured (a hundred a turn), as a page made ahead of its visit is made.
     bool fillingRows() const;
-    QList<characterlist::SharedSheetLine*> sharedLines() const { return m_sharedRows->rows(); }
+    QList<characterlist::SharedSheetLine*> sharedLines() const
+    {
+        return m_sharedRows ? m_sharedRows->rows() : QList<characterlist::SharedSheetLine*>();
+    }
+    // Whether a part of the page is still to be made in a later turn.
+    bool opening() const override { return m_sharedCard == nullptr; }
 
     // The page's actions, as its buttons run them.
     void newCharacter();
@@ -90,10 +97,17 @@ protected:
 
 private:
     void buildBody(QScrollArea* scroll);
+    // Made ahead of its visit and not put in its page stack yet.
+    bool outOfItsStack() const;
     // The table, or the empty state when there are no rows.
     void showTable();
     QWidget* buildCharactersCard(QWidget* parent);
-    QWidget* buildSharedCard(QWidget* parent);
+    void makeEmptyState();
+    void makeSharedCard();
+    // The characters card's last control in Tab's order.
+    QWidget* lastCardStop() const;
+    // Puts the shared sheets and View all after it.
+    void chainShared();
     void renderData(const std::vector<const Character*>& sorted);
     void renderRows(const std::vector<const Character*>& sorted);
     void renderHeatmap();
@@ -109,6 +123,15 @@ private:
     WatchMember<StreamValue<std::vector<SharedItem>>> m_shared;
 
     AsyncStateView* m_view = nullptr;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QVBoxLayout* m_cardColumn = nullptr;
+    bool m_sharedQueued = false;
+    QWidget* m_lastEmptyStop = nullptr;
+    bool m_sharedChained = false;
+    // Until the turn that made the page is over.
+    bool m_madeThisTurn = true;
+    bool m_renderQueued = false;
     PageHeader* m_header = nullptr;
     characterlist::SectionCard* m_card = nullptr;
     characterlist::SectionCard* m_sharedCard = nullptr;

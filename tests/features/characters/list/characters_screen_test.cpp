@@ -45,8 +45,11 @@ protected:
         settle();
         auto* page = get<CharactersScreen>(QStringLiteral("CharactersScreen"));
         // A long list is summarised on workers; the page shows it once they are in, its
-        // rows in the turns after its frame.
-        EXPECT_TRUE(waitUntil([page] { return !page->summarising() && !page->fillingRows(); }));
+        // rows in the turns after its frame, and the shared card a turn or two after them.
+        EXPECT_TRUE(waitUntil([page] {
+            return !page->summarising() && !page->fillingRows() &&
+                   (page->stateView()->face() != AsyncStateView::Face::body || !page->opening());
+        }));
         settle();
         return page;
     }
@@ -127,6 +130,7 @@ TEST_F(CharactersScreenTest, SpinnerThenErrorWithoutHeaderThenThePage)
 
     source.push({});
     settle();
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
     EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::body);
     EXPECT_TRUE(page->header()->isVisible());
     EXPECT_EQ(page->charactersCard()->descriptionLabel()->text(),
@@ -320,6 +324,94 @@ TEST_F(CharactersScreenTest, SharedSheetsListEightAndOfferTheRest)
     EXPECT_EQ(currentPath(), QStringLiteral("/shared"));
 }
 
+// The page's controls in Tab's order from its first header button, those that show.
+QStringList tabOrderOf(CharactersScreen* page)
+{
+    QStringList names;
+    QWidget* first = page->findChild<QWidget*>(QStringLiteral("importJsonButton"));
+    QWidget* next = first;
+    do {
+        // Scroll areas (the page's, the heat map's) take focus only to scroll.
+        if (page->isAncestorOf(next) && next->isVisible() && (next->focusPolicy() & Qt::TabFocus) &&
+            qobject_cast<QScrollArea*>(next) == nullptr)
+            names << next->objectName();
+        next = next->nextInFocusChain();
+    } while (next != first && names.size() < 100);
+    return names;
+}
+
+QStringList sharedLineNames(int lines)
+{
+    QStringList names;
+    for (int i = 0; i < lines; ++i)
+        names << QStringLiteral("sharedSheet-%1").arg(i);
+    return names;
+}
+
+const QStringList kHeaderStops = {QStringLiteral("importJsonButton"), QStringLiteral("exploreOptionsButton"),
+                                  QStringLiteral("actionGuildButton"), QStringLiteral("newCharacterButton")};
+const QStringList kEmptyStops = {QStringLiteral("emptyExploreButton"), QStringLiteral("emptyImportButton"),
+                                 QStringLiteral("createCharacterButton")};
+const QStringList kListStops = {QStringLiteral("charactersList")};
+
+struct TabCase
+{
+    const char* name;
+    int characters;
+    bool archiveAll; // every row archived once the page shows: the empty state comes late
+    int sharedFirst;
+    int sharedLater; // shared sheets that arrive once the page shows
+    QStringList expected;
+};
+
+class CharactersTabOrderTest : public CharactersScreenTest, public ::testing::WithParamInterface<TabCase>
+{
+};
+
+// The empty state and the shared card are made after the page (the shared card a turn or
+// two after the rows show, the empty state when the list is first empty), and each lands
+// where Tab expects it: the header's buttons, the list or its empty state, the shared sheets
+// in their order, View all.
+TEST_P(CharactersTabOrderTest, TabRunsThroughThePartsInTheirPlaceHoweverLateTheyAreMade)
+{
+    const TabCase& c = GetParam();
+    startSignedIn();
+    for (int i = 0; i < c.characters; ++i)
+        create(QStringLiteral("Hero %1").arg(i));
+    for (int i = 0; i < c.sharedFirst; ++i)
+        insertShared(QStringLiteral("sheet_in"), QStringLiteral("in-%1").arg(i),
+                     QStringLiteral("Shared %1").arg(i));
+    db().notify();
+    CharactersScreen* page = openList();
+    ASSERT_NE(page->sharedCard(), nullptr);
+    characterlist::SectionCard* card = page->sharedCard();
+    if (c.archiveAll) {
+        while (rowCount(page) > 0) {
+            db().archiveCharacter(*db().characterByUuid(page->rows().item(0).uuid));
+            settle();
+        }
+        ASSERT_NE(page->emptyState(), nullptr);
+    }
+    for (int i = 0; i < c.sharedLater; ++i)
+        insertShared(QStringLiteral("sheet_in"), QStringLiteral("late-%1").arg(i),
+                     QStringLiteral("Zed late %1").arg(i));
+    db().notify();
+    settle();
+    EXPECT_EQ(page->sharedCard(), card) << "the card is made once and kept";
+    EXPECT_EQ(tabOrderOf(page), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, CharactersTabOrderTest,
+    ::testing::Values(TabCase{"Rows", 3, false, 2, 0, kHeaderStops + kListStops + sharedLineNames(2)},
+                      TabCase{"NoRows", 0, false, 2, 0, kHeaderStops + kEmptyStops + sharedLineNames(2)},
+                      TabCase{"Emptied", 2, true, 1, 0, kHeaderStops + kEmptyStops + sharedLineNames(1)},
+                      TabCase{"SharedLater", 3, false, 1, 1, kHeaderStops + kListStops + sharedLineNames(2)},
+                      TabCase{"PastEight", 3, false, 9, 0,
+                              kHeaderStops + kListStops + sharedLineNames(8) +
+                                  QStringList{QStringLiteral("viewAllShared")}}),
+    [](const ::testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
+
 TEST_F(CharactersScreenTest, EachButtonGoesWhereItSays)
 {
     startSignedIn();
@@ -460,7 +552,8 @@ TEST_F(CharactersScreenTest, AListMadeAgainOverHeldListsShowsEveryRowWithoutWork
         // The frame shows at once, the rows in the turns after it, with no worker between.
         EXPECT_TRUE(again.fillingRows());
         EXPECT_FALSE(again.table()->isVisible());
-        EXPECT_FALSE(again.emptyState()->isVisible()) << "never the empty state of a list with rows";
+        EXPECT_TRUE(again.emptyState() == nullptr || !again.emptyState()->isVisible())
+            << "never the empty state of a list with rows";
         ASSERT_TRUE(waitUntil([&again] { return !again.fillingRows(); }));
         EXPECT_FALSE(again.summarising());
         EXPECT_TRUE(again.table()->isVisible());
