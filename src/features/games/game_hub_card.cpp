@@ -176,8 +176,12 @@ QPixmap boxPicture(const QSize& size, qreal ratio, const GameHubCard::BoxLook& l
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF whole(QPointF(0, 0), QSizeF(size));
     if (look.pen == 1) {
-        // In pieces: stroking the whole outline cost most of what a card's first paint took.
-        paintRoundedBox(painter, whole, GameHubCard::kRadius, QColor::fromRgba(look.fill),
+        // The outline in pieces: stroking it whole cost most of what a card's first paint took.
+        // The ring is the stroke's own band, and the fill stops half-way under it as the
+        // stroke's did, which a see-through outline shows.
+        fillRoundedRect(painter, whole.adjusted(0.5, 0.5, -0.5, -0.5), GameHubCard::kRadius,
+                        QColor::fromRgba(look.fill));
+        paintRoundedBox(painter, whole, GameHubCard::kRadius + 0.5, Qt::transparent,
                         QColor::fromRgba(look.outline));
     } else {
         painter.setPen(QPen(QColor::fromRgba(look.outline), look.pen));
