@@ -79,8 +79,20 @@ void TocLink::paintEvent(QPaintEvent*)
     // A label that fits, as nearly all do, is drawn as it is: cutting it would shape it once
     // more at every paint, for fifteen links at once when a contents card first shows.
     const bool fits = oneLineAdvance(text(), font) < textBox.width() - 1;
-    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     fits ? text() : metrics.elidedText(text(), Qt::ElideRight, textBox.width()));
+    if (!fits) {
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(text(), Qt::ElideRight, textBox.width()));
+        return;
+    }
+    if (m_labelText != text() || m_label.text().isEmpty()) {
+        m_labelText = text();
+        m_label.setText(m_labelText);
+        m_label.setTextFormat(Qt::PlainText);
+        m_label.prepare(QTransform(), font);
+    }
+    // Where a label centred in the box stands: its line's top half the spare height down.
+    painter.drawStaticText(QPointF(textBox.left(), textBox.top() + (textBox.height() - metrics.height()) / 2),
+                           m_label);
 }
 
 } // namespace rurevuru

@@ -3,6 +3,8 @@
 #include "theme/icons.h"
 #include "widgets/painted_button.h"
 
+#include <QStaticText>
+
 namespace rurevuru {
 
 // One link of a table of contents: icon and label, filled and marked with a chevron while
@@ -26,6 +28,9 @@ protected:
 private:
     IconId m_icon;
     bool m_selected;
+    // The label laid out once: a contents card paints fifteen links in its first frame.
+    QStaticText m_label;
+    QString m_labelText;
 };
 
 } // namespace rurevuru

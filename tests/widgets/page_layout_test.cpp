@@ -471,6 +471,38 @@ TEST_F(PageLayoutTest, PinAndTocLinksReactToClicks)
     EXPECT_EQ(linkClicks.count(), 1);
 }
 
+// A link keeps its label laid out between paints: renamed, it paints the new label as a link
+// made with it does; a label too long for the link is cut as before.
+TEST_F(PageLayoutTest, TocLinksPaintTheirLabelAsItIsNow)
+{
+    makeWindow(400, 300);
+    struct Case
+    {
+        QString label;
+        QString renamed;
+    };
+    const QString longLabel =
+        QStringLiteral("A label far too long to stand whole in a contents card of this width");
+    for (const Case& c :
+         {Case{QStringLiteral("Appearance"), QStringLiteral("Accounts")},
+          Case{QStringLiteral("Appearance"), longLabel}, Case{longLabel, QStringLiteral("Sync")}}) {
+        SCOPED_TRACE(c.renamed.toStdString());
+        auto* link = new TocLink(IconId("settings"), c.label);
+        auto* fresh = new TocLink(IconId("settings"), c.renamed);
+        link->setFixedWidth(220);
+        fresh->setFixedWidth(220);
+        layout->addWidget(link);
+        layout->addWidget(fresh);
+        showWindow();
+        const QImage before = link->grab().toImage();
+        link->setText(c.renamed);
+        EXPECT_NE(link->grab().toImage(), before);
+        EXPECT_EQ(link->grab().toImage(), fresh->grab().toImage());
+        delete link;
+        delete fresh;
+    }
+}
+
 TEST_F(PageLayoutTest, HeatmapWeekdayLabelsFollowTheWindowWidth)
 {
     makeWindow(640, 400);

@@ -30,7 +30,6 @@ DocsScreen::DocsScreen(StateContainer& container, PageRoute route, QWidget* pare
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     m_column->setSpacing(0);
@@ -41,6 +40,8 @@ DocsScreen::DocsScreen(StateContainer& container, PageRoute route, QWidget* pare
     m_column->addWidget(m_guide);
     m_column->addStretch(1);
     m_scroll->setWidget(content);
+    // After it is put in, which fills it: the viewport behind it fills the page already.
+    content->setAutoFillBackground(false);
     m_guide->setScrollArea(m_scroll);
 
     container.watch(authProvider, this, [this] { applySession(); });

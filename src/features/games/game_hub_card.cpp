@@ -1,5 +1,6 @@
 #include "features/games/game_hub_card.h"
 
+#include "theme/box_shadow_painter.h"
 #include "theme/focus_ring.h"
 #include "theme/icons.h"
 #include "theme/spacing.h"
@@ -152,19 +153,19 @@ void paintLines(QPainter& painter, const QPoint& origin, const QFont& font, Type
     }
 }
 
-// The card's box and its icon's tile. The cards of a grid share one size, and stroking the
-// rounded outline is most of what painting a card costs: each look is drawn once and copied.
-QPixmap boxPicture(const QSize& size, qreal ratio, const QColor& fill, const QColor& outline, qreal pen,
-                   const QColor& tile)
+// The card's box, its icon's tile and its chevron: all that a card's look at a size shares with
+// the other cards. The cards of a grid share one size, so each look is drawn once and copied.
+QPixmap boxPicture(const QSize& size, qreal ratio, const GameHubCard::BoxLook& look)
 {
-    const QString key = QStringLiteral("game-card:%1x%2@%3:%4:%5:%6:%7")
+    const QString key = QStringLiteral("game-card:%1x%2@%3:%4:%5:%6:%7:%8")
                             .arg(size.width())
                             .arg(size.height())
                             .arg(ratio)
-                            .arg(fill.rgba())
-                            .arg(outline.rgba())
-                            .arg(pen)
-                            .arg(tile.rgba());
+                            .arg(look.fill)
+                            .arg(look.outline)
+                            .arg(look.pen)
+                            .arg(look.tile)
+                            .arg(look.chevron);
     QPixmap picture;
     if (QPixmapCache::find(key, &picture))
         return picture;
@@ -173,15 +174,29 @@ QPixmap boxPicture(const QSize& size, qreal ratio, const QColor& fill, const QCo
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(outline, pen));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5),
-                            GameHubCard::kRadius, GameHubCard::kRadius);
+    const QRectF whole(QPointF(0, 0), QSizeF(size));
+    if (look.pen == 1) {
+        // The outline in pieces: stroking it whole cost most of what a card's first paint took.
+        // The ring is the stroke's own band, and the fill stops half-way under it as the
+        // stroke's did, which a see-through outline shows.
+        fillRoundedRect(painter, whole.adjusted(0.5, 0.5, -0.5, -0.5), GameHubCard::kRadius,
+                        QColor::fromRgba(look.fill));
+        paintRoundedBox(painter, whole, GameHubCard::kRadius + 0.5, Qt::transparent,
+                        QColor::fromRgba(look.outline));
+    } else {
+        painter.setPen(QPen(QColor::fromRgba(look.outline), look.pen));
+        painter.setBrush(QColor::fromRgba(look.fill));
+        painter.drawRoundedRect(whole.adjusted(0.5, 0.5, -0.5, -0.5), GameHubCard::kRadius,
+                                GameHubCard::kRadius);
+    }
     const QRectF iconBox(kPadding, (size.height() - GameHubCard::kIconBox) / 2.0, GameHubCard::kIconBox,
                          GameHubCard::kIconBox);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(tile);
+    painter.setBrush(QColor::fromRgba(look.tile));
     painter.drawRoundedRect(iconBox, 8, 8);
+    const QRectF chevron(size.width() - kPadding - kChevron, (size.height() - kChevron) / 2.0, kChevron,
+                         kChevron);
+    Icons::paint(painter, chevron, IconId(kChevronGlyph), QColor::fromRgba(look.chevron), kChevron);
     painter.end();
     QPixmapCache::insert(key, picture);
     return picture;
@@ -229,6 +244,12 @@ bool GameHubCard::readsWholeAt(int width) const
 qreal GameHubCard::descriptionLineWidth() const
 {
     return laidOut(m_info.description, m_descriptionFont, kWholeLine).layout->lineAt(0).naturalTextWidth();
+}
+
+void GameHubCard::shapeTexts() const
+{
+    laidOut(m_info.title, m_titleFont, kWholeLine);
+    descriptionLineWidth();
 }
 
 bool GameHubCard::cutsText() const
@@ -317,11 +338,21 @@ void GameHubCard::resizeEvent(QResizeEvent* event)
     update();
 }
 
-QPixmap GameHubCard::box(const AppTokens& tokens, bool lit, bool focused) const
+QPixmap GameHubCard::box(const AppTokens& tokens, bool lit, bool focused)
 {
-    const QColor fill = lit ? lerpColor(tokens.card, tokens.accent, 0.35) : tokens.card;
-    return boxPicture(size(), devicePixelRatioF(), fill, focused ? tokens.ring : tokens.border,
-                      focused ? 2.0 : 1.0, withOpacity(tokens.muted, 0.55));
+    const BoxLook look{(lit ? lerpColor(tokens.card, tokens.accent, 0.35) : tokens.card).rgba(),
+                       (focused ? tokens.ring : tokens.border).rgba(), withOpacity(tokens.muted, 0.55).rgba(),
+                       tokens.mutedForeground.rgba(), focused ? 2 : 1};
+    // The picture last used, kept by the card: looking one up by its name in the shared cache
+    // builds the name each paint.
+    const qreal ratio = devicePixelRatioF();
+    if (m_box.isNull() || !(look == m_boxLook) || m_boxSize != size() || m_boxRatio != ratio) {
+        m_box = boxPicture(size(), ratio, look);
+        m_boxLook = look;
+        m_boxSize = size();
+        m_boxRatio = ratio;
+    }
+    return m_box;
 }
 
 bool GameHubCard::event(QEvent* event)
@@ -372,8 +403,6 @@ void GameHubCard::paintEvent(QPaintEvent*)
 
     const QRectF iconBox(kPadding, (height() - kIconBox) / 2.0, kIconBox, kIconBox);
     Icons::paint(painter, iconBox, IconId(m_info.icon), tokens.foreground, 18);
-    const QRectF chevron(width() - kPadding - kChevron, (height() - kChevron) / 2.0, kChevron, kChevron);
-    Icons::paint(painter, chevron, IconId(kChevronGlyph), tokens.mutedForeground, kChevron);
     paintTexts(painter, tokens);
 }
 

@@ -21,6 +21,18 @@ public:
     static constexpr int kRadius = 10;
     static constexpr int kIconBox = 36;
 
+    // What a card's box looks like: its colours, and the outline's width.
+    struct BoxLook
+    {
+        QRgb fill = 0;
+        QRgb outline = 0;
+        QRgb tile = 0;
+        QRgb chevron = 0;
+        int pen = 1;
+
+        bool operator==(const BoxLook&) const = default;
+    };
+
     explicit GameHubCard(const GameInfo& info, QWidget* parent = nullptr);
 
     const GameInfo& info() const { return m_info; }
@@ -30,6 +42,11 @@ public:
     bool readsWholeAt(int width) const;
     // Whether the title or the description is cut with an ellipsis at the card's width.
     bool cutsText() const;
+
+    // Shapes the title and the description on one line, as the grid's first layout and the
+    // first paint need them: a hub shapes its texts in the turn that makes it, a turn lighter
+    // than the ones that style, lay out and paint it.
+    void shapeTexts() const;
 
     // The height of a card whose description takes both its lines: the tallest a card gets.
     int tallestHeight() const;
@@ -57,13 +74,17 @@ private:
     qreal descriptionLineWidth() const;
     bool titleIsCut() const;
     void paintTexts(QPainter& painter, const AppTokens& tokens);
-    // The card's box and icon tile at its size, under the pointer or not, ringed or not.
-    QPixmap box(const AppTokens& tokens, bool lit, bool focused) const;
+    // The card's box, icon tile and chevron at its size, under the pointer or not, ringed or not.
+    QPixmap box(const AppTokens& tokens, bool lit, bool focused);
 
     GameInfo m_info;
     QFont m_titleFont;
     QFont m_descriptionFont;
     bool m_hovered = false;
+    QPixmap m_box;
+    BoxLook m_boxLook;
+    QSize m_boxSize;
+    qreal m_boxRatio = 0;
 };
 
 } // namespace rurevuru

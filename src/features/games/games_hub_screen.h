@@ -20,6 +20,9 @@ public:
     const QList<GamesGrid*>& grids() const { return m_grids; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QScrollArea* m_scroll;
     QList<GamesGrid*> m_grids;

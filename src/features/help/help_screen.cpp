@@ -36,13 +36,14 @@ HelpScreen::HelpScreen(StateContainer& container, PageRoute route, QWidget* pare
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     // The guide below the screen changes its height as its cards come: what is on screen
     // stays painted.
     content->setAttribute(Qt::WA_StaticContents);
     // Put in before it is filled: a scroll area given a full widget measures and styles it
     // at once, which the page's first layout does again anyway.
     m_scroll->setWidget(content);
+    // After it is put in, which fills it: the viewport behind it fills the page already.
+    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
     column->setSpacing(0);

@@ -27,9 +27,11 @@
 #include "widgets/page_helpers.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -174,6 +176,95 @@ TEST_F(GamesScreenTest, HubCardsOpenGamesAndTheBackArrowReturns)
     ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/games/two-truths"); }));
 }
 
+// The hub is laid out once, at the width its scroll bar leaves: a card gets one size as the
+// page opens, not a first without the bar and a second with it. Once painted, the bar stays
+// where the page is taller than the window and goes where it is not.
+TEST_F(GamesScreenTest, TheHubLaysItsCardsOutOnceAndItsBarSettles)
+{
+    struct Case
+    {
+        int height;
+        bool bar;
+    };
+    for (const Case c : {Case{900, true}, Case{2400, false}}) {
+        SCOPED_TRACE(c.height);
+        resizeWindow(1440, c.height);
+        go(QStringLiteral("/"));
+        settle();
+        // Counts the sizes the first card is given, from the turn that makes it on.
+        struct Sizes : QObject
+        {
+            QList<QSize> seen;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Resize &&
+                    watched->objectName() == QStringLiteral("game-card-jeopardy"))
+                    seen.append(static_cast<QResizeEvent*>(event)->size());
+                return false;
+            }
+        } sizes;
+        qApp->installEventFilter(&sizes);
+        go(QStringLiteral("/games"));
+        auto* hub = find<GamesHubScreen>(QStringLiteral("GamesHubScreen"));
+        ASSERT_NE(hub, nullptr);
+        QScrollArea* scroll = hub->scrollArea();
+        ASSERT_TRUE(
+            waitUntil([scroll] { return scroll->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded; }));
+        settle();
+        qApp->removeEventFilter(&sizes);
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.bar);
+        if (c.bar) {
+            EXPECT_EQ(sizes.seen.size(), 1) << "a card laid out again as the bar came";
+        }
+        const auto* card = get<GameHubCard>(QStringLiteral("game-card-jeopardy"));
+        ASSERT_FALSE(sizes.seen.isEmpty());
+        EXPECT_EQ(sizes.seen.last(), card->size());
+        EXPECT_FALSE(card->cutsText());
+    }
+    resizeWindow(1440, 900);
+}
+
+// A card at rest, under the pointer and ringed by the keyboard, in both themes: each look is its
+// own, and a card the pointer leaves or the focus goes from looks as it did at rest.
+TEST_F(GamesScreenTest, HubCardLooksFollowThePointerTheFocusAndTheTheme)
+{
+    go(QStringLiteral("/games"));
+    settle();
+    QImage lightRest;
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        SCOPED_TRACE(int(mode));
+        setTheme(mode);
+        settle();
+        auto* card = get<GameHubCard>(QStringLiteral("game-card-oracle"));
+        const auto look = [card] { return card->grab().toImage(); };
+        const QImage rest = look();
+        if (mode == ThemeMode::light)
+            lightRest = rest;
+        else
+            EXPECT_NE(rest, lightRest) << "the dark card kept the light one's box";
+
+        QEnterEvent enter(QPointF(10, 10), card->mapToGlobal(QPointF(10, 10)),
+                          card->mapToGlobal(QPointF(10, 10)));
+        QCoreApplication::sendEvent(card, &enter);
+        EXPECT_NE(look(), rest) << "hover";
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(card, &leave);
+        EXPECT_EQ(look(), rest) << "after hover";
+
+        // Tab from the card before it: a ring is for the keyboard's focus alone.
+        auto* before = get<GameHubCard>(QStringLiteral("game-card-pick-card"));
+        before->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(waitUntil([card] { return card->hasFocus(); }));
+        settle();
+        EXPECT_NE(look(), rest) << "keyboard focus";
+        card->clearFocus();
+        settle();
+        EXPECT_EQ(look(), rest) << "after focus";
+    }
+    setTheme(ThemeMode::light);
+}
+
 // A card's game is made out of sight while the hub stays on screen, and takes its place a
 // few turns later, its board a turn after the rest of it. The quiz board's cards for an open
 // clue and the final round come once the board has painted, chained in Tab order after its
@@ -208,7 +299,8 @@ TEST_F(GamesScreenTest, AGameOpensInStepsAndEndsWholeInTabOrder)
             EXPECT_GT(score(0), 0);
             EXPECT_TRUE(made->board()->isVisible());
         }
-        ASSERT_TRUE(waitUntil([made] { return made->clueCard() != nullptr && made->finalCard() != nullptr; }));
+        ASSERT_TRUE(
+            waitUntil([made] { return made->clueCard() != nullptr && made->finalCard() != nullptr; }));
         settle();
         EXPECT_TRUE(hub.isNull());
 
@@ -219,10 +311,13 @@ TEST_F(GamesScreenTest, AGameOpensInStepsAndEndsWholeInTabOrder)
             if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
                 chain.append(next);
         }
-        const auto at = [&chain](const QWidget* widget) { return chain.indexOf(const_cast<QWidget*>(widget)); };
+        const auto at = [&chain](const QWidget* widget) {
+            return chain.indexOf(const_cast<QWidget*>(widget));
+        };
         int last = 0;
-        for (QWidget* part : {static_cast<QWidget*>(made->playerCard(0)), static_cast<QWidget*>(made->board()),
-                              static_cast<QWidget*>(made->clueCard()), static_cast<QWidget*>(made->finalCard())}) {
+        for (QWidget* part :
+             {static_cast<QWidget*>(made->playerCard(0)), static_cast<QWidget*>(made->board()),
+              static_cast<QWidget*>(made->clueCard()), static_cast<QWidget*>(made->finalCard())}) {
             QList<int> places;
             for (QWidget* widget : chain) {
                 if (part->isAncestorOf(widget))
