@@ -43,8 +43,9 @@ Json sharedSnapshot(int count)
     Json in = Json::array(), out = Json::array(), joined = Json::array(), owned = Json::array();
     for (int i = 0; i < count; ++i) {
         const std::string n = std::to_string(i);
-        const std::string name =
-            i % 8 == 5 ? "The Long and Winding Road to the Sunken Crown of Vell, part " + n : "Shared thing " + n;
+        const std::string name = i % 8 == 5
+                                     ? "The Long and Winding Road to the Sunken Crown of Vell, part " + n
+                                     : "Shared thing " + n;
         const Json item{{"uuid", "s" + n},
                         {"name", name},
                         {"class_name", "Wizard"},
@@ -207,8 +208,18 @@ BENCHMARK(BM_SharedOpenFromSidebar)
     ->Arg(0)
     ->Arg(150)
     ->Arg(1000);
-BENCHMARK(BM_SharedScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(150)->Arg(1000);
-BENCHMARK(BM_SharedFilter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(150)->Arg(1000);
+BENCHMARK(BM_SharedScroll)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Arg(150)
+    ->Arg(1000);
+BENCHMARK(BM_SharedFilter)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Arg(150)
+    ->Arg(1000);
 BENCHMARK(BM_SharedSyncAddRemove)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

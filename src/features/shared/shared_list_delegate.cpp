@@ -3,9 +3,8 @@
 #include "features/shared/shared_item_view.h"
 #include "theme/theme_controller.h"
 #include "theme/type_role.h"
-#include "ui/wrapped_text.h"
-
 #include "ui/list_row_roles.h"
+#include "ui/wrapped_text.h"
 
 #include <QAbstractItemView>
 #include <QCursor>
@@ -18,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace rurevuru {
 
@@ -203,7 +203,7 @@ SharedListDelegate::RowTexts& SharedListDelegate::textsOf(int row) const
                      .updatedAt = item.updatedAt,
                      .type = SharedItemView::typeLabel(item),
                      .details = SharedItemView::details(item),
-                     .updated = SharedItemView::updatedText(item),
+                     .updated = QString(),
                      .opens = !SharedItemView::route(item).isEmpty(),
                      .made = true};
     return texts;
@@ -275,13 +275,17 @@ void SharedListDelegate::endTurn()
 
 bool SharedListDelegate::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view && event->type() == QEvent::Show && m_waiting) {
+    // The list itself is no editor: what the base makes of an editor's keys and focus (Tab
+    // closing it, a focus out committing it) must not reach it.
+    if (watched != m_view)
+        return ListRowDelegate::eventFilter(watched, event);
+    if (event->type() == QEvent::Show && m_waiting) {
         QTimer::singleShot(0, this, [this] {
             if (m_waiting)
                 measureWaiting();
         });
     }
-    return ListRowDelegate::eventFilter(watched, event);
+    return false;
 }
 
 void SharedListDelegate::measureWaiting()
@@ -298,11 +302,14 @@ void SharedListDelegate::measureWaiting()
     m_waiting = false;
     const int guess = guessedHeight();
     bool taller = false;
-    for (int row = 0; row < m_model.rowCount(); ++row) {
+    int row = std::max(0, m_firstGuessed);
+    m_firstGuessed = std::numeric_limits<int>::max();
+    for (; row < m_model.rowCount(); ++row) {
         if (measuredTexts(row) != nullptr)
             continue;
         if (!mayMeasure()) {
             m_waiting = true;
+            m_firstGuessed = row;
             break;
         }
         taller = measure(textsOf(row), m_width) != guess || taller;
@@ -337,6 +344,7 @@ QSize SharedListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     else {
         height = guessedHeight();
         m_waiting = true;
+        m_firstGuessed = std::min(m_firstGuessed, index.row());
     }
     return {rowWidth, height + 2 * (kPaddingY + kInsetY)};
 }
@@ -398,7 +406,8 @@ void SharedListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
-const SharedListDelegate::ShapedRow& SharedListDelegate::shapedOf(int row, const RowTexts& texts, int width) const
+const SharedListDelegate::ShapedRow& SharedListDelegate::shapedOf(int row, const RowTexts& texts,
+                                                                  int width) const
 {
     const QString key = keyOf(row);
     auto at = m_shaped.find(key);
@@ -410,8 +419,10 @@ const SharedListDelegate::ShapedRow& SharedListDelegate::shapedOf(int row, const
         at = m_shaped.insert(key, ShapedRow());
     }
     const Columns c = columns(width);
-    const std::array<std::pair<const TextFit*, const QString*>, 4> parts{
-        {{&m_nameFit, &texts.name}, {&m_bodyFit, &texts.type}, {&m_bodyFit, &texts.details}, {&m_bodyFit, &texts.updated}}};
+    const std::array<std::pair<const TextFit*, const QString*>, 4> parts{{{&m_nameFit, &texts.name},
+                                                                          {&m_bodyFit, &texts.type},
+                                                                          {&m_bodyFit, &texts.details},
+                                                                          {&m_bodyFit, &texts.updated}}};
     const std::array<int, 4> widths{c.nameWidth, c.typeWidth, c.detailsWidth, c.updatedWidth};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         auto layout = std::make_shared<QTextLayout>(*parts[i].second, parts[i].first->font());
@@ -427,7 +438,10 @@ const SharedListDelegate::ShapedRow& SharedListDelegate::shapedOf(int row, const
 void SharedListDelegate::paintContent(QPainter& painter, const QRect& rect, const QModelIndex& index,
                                       const RowColors& colors) const
 {
-    const RowTexts& texts = textsOf(index.row());
+    RowTexts& texts = textsOf(index.row());
+    // The date only shows: rows laid out but never painted do not turn their times local.
+    if (texts.updated.isNull())
+        texts.updated = SharedItemView::updatedText(m_model.item(index.row()));
     const ShapedRow& shaped = shapedOf(index.row(), texts, rect.width());
     const Columns c = columns(rect.width());
     const int middle = rect.center().y();

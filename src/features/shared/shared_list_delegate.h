@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <array>
+#include <limits>
 #include <memory>
 
 class QTextLayout;
@@ -132,6 +133,8 @@ private:
     mutable int m_width = -1;
     mutable bool m_inTurn = false;
     mutable bool m_waiting = false;
+    // The first row laid out at the guessed height since the rows were last measured.
+    mutable int m_firstGuessed = std::numeric_limits<int>::max();
     mutable int m_measuredThisTurn = 0;
     mutable QElapsedTimer m_turnClock;
 };

@@ -47,8 +47,8 @@ std::optional<qreal> TextFit::plainWidth(const QString& text) const
         qreal& advance = m_advances[code];
         if (std::isnan(advance)) {
             // Shaped alone, the character's advance carries the font's letter and word spacing.
-            advance = isPlainCharacter(code) && m_metrics.inFont(c) ? m_metrics.horizontalAdvance(QString(c))
-                                                                    : -1;
+            advance =
+                isPlainCharacter(code) && m_metrics.inFont(c) ? m_metrics.horizontalAdvance(QString(c)) : -1;
         }
         if (advance < 0)
             return std::nullopt;
@@ -60,7 +60,8 @@ std::optional<qreal> TextFit::plainWidth(const QString& text) const
 int TextFit::height(const QString& text, int width) const
 {
     if (!text.isEmpty()) {
-        if (const std::optional<qreal> plain = plainWidth(text); plain && *plain + kerningSlack(*plain) <= width)
+        if (const std::optional<qreal> plain = plainWidth(text);
+            plain && *plain + kerningSlack(*plain) <= width)
             return lineHeight();
     }
     return wrappedTextHeight(m_font, text, width);
