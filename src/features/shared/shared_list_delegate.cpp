@@ -24,9 +24,9 @@ namespace rurevuru {
 namespace {
 
 constexpr int kButtonPadding = 12;
-// Rows a turn measures whatever the time, more than a first view shows, and the time it
-// measures more in.
-constexpr int kRowsEachTurn = 40;
+// Rows a layout measures, more than a first view shows even on a tall screen, and the time a
+// slice after it measures for.
+constexpr int kRowsEachTurn = 64;
 constexpr qint64 kMeasureNanosEachTurn = 2'000'000;
 constexpr int kFallbackWidth = 320;
 // Painted rows whose shaped texts are kept: a few screens of them.
@@ -239,7 +239,7 @@ int SharedListDelegate::guessedHeight() const
     return std::max({kButtonHeight, m_nameFit.lineHeight(), m_bodyFit.lineHeight()});
 }
 
-bool SharedListDelegate::mayMeasure() const
+bool SharedListDelegate::mayMeasure(bool slice) const
 {
     if (!m_inTurn) {
         m_inTurn = true;
@@ -255,7 +255,10 @@ bool SharedListDelegate::mayMeasure() const
         }
         QTimer::singleShot(0, const_cast<SharedListDelegate*>(this), &SharedListDelegate::endTurn);
     }
-    return m_measuredThisTurn < kRowsEachTurn || m_turnClock.nsecsElapsed() < kMeasureNanosEachTurn;
+    // A layout measures the rows a first view needs and leaves the rest to the slices after
+    // it, which measure for a while each turn.
+    return m_measuredThisTurn < kRowsEachTurn ||
+           (slice && m_turnClock.nsecsElapsed() < kMeasureNanosEachTurn);
 }
 
 void SharedListDelegate::endTurn()
@@ -307,7 +310,7 @@ void SharedListDelegate::measureWaiting()
     for (; row < m_model.rowCount(); ++row) {
         if (measuredTexts(row) != nullptr)
             continue;
-        if (!mayMeasure()) {
+        if (!mayMeasure(true)) {
             m_waiting = true;
             m_firstGuessed = row;
             break;
@@ -339,7 +342,7 @@ QSize SharedListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
         height = measured->height;
     // A list out of sight is laid out at whatever width it has; its rows are measured when
     // it shows.
-    else if ((view == nullptr || view->isVisible()) && mayMeasure())
+    else if ((view == nullptr || view->isVisible()) && mayMeasure(false))
         height = contentHeight(index, width);
     else {
         height = guessedHeight();

@@ -115,8 +115,9 @@ private:
     // out at; null otherwise.
     const RowTexts* measuredTexts(int row) const;
     int measure(RowTexts& texts, int width) const;
-    // Whether this turn may still measure a row; the first ask of a turn starts its clock.
-    bool mayMeasure() const;
+    // Whether this turn may still measure a row, in a layout or in a slice after it; the first
+    // ask of a turn starts its clock.
+    bool mayMeasure(bool slice) const;
     void endTurn();
     void measureWaiting();
     int guessedHeight() const;
