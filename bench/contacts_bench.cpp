@@ -8,9 +8,8 @@
 // them back; each must stay within a frame (16 ms). "OpenFromSidebar" opens the page as a click
 // in the sidebar does, over the account the real program is measured on (150 contacts): the
 // longest single turn of the opening (turn_ms; the bound is 6.5 ms here), the click's own turn
-// and the interface thread's CPU for the whole opening. "SharedOpenFromSidebar" opens the
-// shared page the same way, over that account with nothing shared (as the real program is
-// measured) and with 150 shared sheets and campaigns. Run by hand:
+// and the interface thread's CPU for the whole opening (the shared page's openings are in
+// bench_shared_page). Run by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_contacts
 
 #include "bench_container.h"
@@ -178,51 +177,8 @@ void BM_OpenFromSidebar(benchmark::State& state)
     fakes.container.teardown();
 }
 
-// `count` items shared, of every kind, each with what its row shows.
-Json sharedSnapshot(int count)
-{
-    Json in = Json::array(), out = Json::array(), joined = Json::array(), owned = Json::array();
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        const Json item{{"uuid", "s" + n},
-                        {"name", "Shared thing " + n},
-                        {"class_name", "Wizard"},
-                        {"level", i % 20 + 1},
-                        {"owner_username", "player" + n},
-                        {"shared_with_uuid", "u" + n},
-                        {"shared_with_username", "player" + n},
-                        {"updated_at", "2025-03-07T12:00:00.000Z"}};
-        (i % 4 == 0 ? in : i % 4 == 1 ? out : i % 4 == 2 ? joined : owned).push_back(item);
-    }
-    return Json{{"shared", Json{{"incoming_sheets", in},
-                                {"outgoing_sheets", out},
-                                {"joined_campaigns", joined},
-                                {"owned_campaigns", owned}}}};
-}
-
-void BM_SharedOpenFromSidebar(benchmark::State& state)
-{
-    bench::BenchContainer fakes;
-    AppDatabase& db = fakes.container.read(databaseProvider).get();
-    bench::fillReferenceAccount(db);
-    if (state.range(0) > 0)
-        db.applyRemotePull(sharedSnapshot(int(state.range(0))));
-    {
-        bench::PageOpening opening(fakes.container, {PageComponent::SharedScreen});
-        bench::timeOpenings(state, opening, QStringLiteral("/shared"));
-    }
-    QCoreApplication::processEvents();
-    fakes.container.teardown();
-}
-
 } // namespace
 
-BENCHMARK(BM_SharedOpenFromSidebar)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Arg(0)
-    ->Arg(150);
 BENCHMARK(BM_OpenFromSidebar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StarWithBareListener)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_StarWithPage)->Unit(benchmark::kMicrosecond)->Iterations(200);

@@ -22,7 +22,8 @@ real_env_begin() {
   mkdir -p $work/server
   pw=$($B/server/rurevuru-server add-account bench@localhost bench --data $work/server | sed -n 's/.*shown only now: \(\S*\).*/\1/p')
   start_server
-  $B/bench/bench_server_account http://127.0.0.1:47815/rurevuru bench "$pw" || { echo seed failed; kill $spid $xpid; exit 1; }
+  # SHARES=N: the account also shares N of its sheets (the shared page's list).
+  $B/bench/bench_server_account http://127.0.0.1:47815/rurevuru bench "$pw" ${SHARES:-} || { echo seed failed; kill $spid $xpid; exit 1; }
   echo "password $pw"
 }
 

@@ -3,9 +3,11 @@
 // with hubs and encounters, 1,000 sessions, 150 contacts), so that the program itself can be
 // timed signing in to it and starting on it (the turn logger of the interface thread, or
 // anything else that watches the real program).
-//   bench_server_account SITE_ROOT LOGIN PASSWORD
-// SITE_ROOT is the server's "http://127.0.0.1:PORT/rurevuru"; the account is made first with
-// the server program's own "add-account" command, which prints its password.
+//   bench_server_account SITE_ROOT LOGIN PASSWORD [SHARES]
+// With SHARES, the account also shares that many of its sheets, each with a player of its own
+// (the shared page's list). SITE_ROOT is the server's "http://127.0.0.1:PORT/rurevuru"; the
+// account is made first with the server program's own "add-account" command, which prints its
+// password.
 //   bench_server_account --choose-local
 // chooses the local server in the store of the application-support folder the environment
 // points at (HOME, XDG_DATA_HOME), as a user would on the sign-in page before signing in.
@@ -29,6 +31,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFutureWatcher>
+#include <algorithm>
 #include <cstdio>
 
 using namespace rurevuru;
@@ -46,8 +49,8 @@ int main(int argc, char** argv)
         db.close();
         return 0;
     }
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s SITE_ROOT LOGIN PASSWORD\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s SITE_ROOT LOGIN PASSWORD [SHARES]\n", argv[0]);
         return 2;
     }
     const QString siteRoot = QString::fromLocal8Bit(argv[1]);
@@ -70,11 +73,21 @@ int main(int argc, char** argv)
     sources.siteRoots.local = siteRoot;
     SyncController sync(store.db, store.folder, sources, log, timers);
     await(sync.flush());
+    const int shares = argc == 5 ? std::max(0, QByteArray(argv[4]).toInt()) : 0;
+    const Json& characters = data["characters"];
+    for (int i = 0; i < shares && std::size_t(i) < characters.size(); ++i) {
+        store.db.queueShareSheet(
+            QString::fromStdString(characters[std::size_t(i)]["uuid"].get<std::string>()),
+            QStringLiteral("friend%1@example.test").arg(i),
+            i % 3 == 0 ? QStringLiteral("edit") : QStringLiteral("view"));
+    }
+    if (shares > 0)
+        await(sync.flush());
     if (store.outboxCount() != 0) {
         std::fprintf(stderr, "the server left %d changes unsent\n", int(store.outboxCount()));
         return 1;
     }
-    std::printf("characters=%zu npcs=%zu campaigns=%zu\n", data["characters"].size(), data["npcs"].size(),
-                data["campaigns"].size());
+    std::printf("characters=%zu npcs=%zu campaigns=%zu shares=%d\n", data["characters"].size(),
+                data["npcs"].size(), data["campaigns"].size(), shares);
     return 0;
 }

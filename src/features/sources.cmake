@@ -931,6 +931,8 @@ set(sources
   shared/shared_list_delegate.h
   shared/shared_screen.cpp
   shared/shared_screen.h
+  shared/text_fit.cpp
+  shared/text_fit.h
 
   shell/app_shell.cpp
   shell/app_shell.h

@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -253,8 +254,23 @@ template <typename Draw> void paintCorners(QPainter& painter, const QRect& box, 
 void fillInBands(QPainter& painter, const QRect& rect, const QColor& colour)
 {
     constexpr int kBand = 64;
-    for (int top = rect.top(); top <= rect.bottom(); top += kBand)
-        painter.fillRect(QRect(rect.left(), top, rect.width(), qMin(kBand, rect.bottom() + 1 - top)), colour);
+    // Only the rows a paint can reach: a card as tall as a long list is painted a screen of it
+    // at a time, and every band past the clip cost a fill all the same.
+    QRect reach = rect;
+    if (const QPaintEngine* engine = painter.paintEngine();
+        engine != nullptr && !engine->systemClip().isEmpty()) {
+        bool invertible = false;
+        const QTransform toLogical = painter.deviceTransform().inverted(&invertible);
+        if (invertible)
+            reach &= toLogical.mapRect(QRectF(engine->systemClip().boundingRect()))
+                         .toAlignedRect()
+                         .adjusted(-1, -1, 1, 1);
+    }
+    if (painter.hasClipping())
+        reach &= painter.clipBoundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    for (int top = reach.top(); top <= reach.bottom(); top += kBand)
+        painter.fillRect(QRect(reach.left(), top, reach.width(), qMin(kBand, reach.bottom() + 1 - top)),
+                         colour);
 }
 
 void fillRoundedRect(QPainter& painter, const QRectF& box, qreal radius, const QColor& fill)

@@ -35,6 +35,11 @@ int wrappedTextHeight(const QFont& font, const QString& text, int width)
     return int(std::ceil(layOut(layout, width)));
 }
 
+int layOutWrapped(QTextLayout& layout, int width)
+{
+    return int(std::ceil(layOut(layout, width)));
+}
+
 void drawWrappedText(QPainter& painter, const QFont& font, const QRect& rect, const QString& text)
 {
     QTextLayout layout(text, font);

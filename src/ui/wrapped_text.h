@@ -5,6 +5,7 @@
 #include <QString>
 
 class QPainter;
+class QTextLayout;
 
 namespace rurevuru {
 
@@ -14,5 +15,8 @@ int wrappedTextHeight(const QFont& font, const QString& text, int width);
 // Draws the text from the rectangle's top left, wrapped as wrappedTextHeight measures it,
 // in the painter's pen and the given font.
 void drawWrappedText(QPainter& painter, const QFont& font, const QRect& rect, const QString& text);
+// Lays out a layout of a text and font in lines as wrappedTextHeight measures them, for a row
+// that keeps it to draw again unshaped (QTextLayout::draw); returns the height of its lines.
+int layOutWrapped(QTextLayout& layout, int width);
 
 } // namespace rurevuru

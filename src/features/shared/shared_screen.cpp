@@ -22,6 +22,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -74,6 +75,7 @@ QWidget* SharedScreen::buildBody()
     // The scroll area takes its content while that is empty: handed a finished tree, it would
     // style every widget of it at once, in the turn that makes the page.
     auto* scroll = new QScrollArea;
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("sharedScroll"));
     usePageScrollBars(scroll);
     scroll->setWidgetResizable(true);
@@ -264,6 +266,7 @@ void SharedScreen::renderItems(const std::vector<SharedItem>& items)
         if (SharedItemView::keeps(m_filter, item))
             listed.push_back(item);
     }
+    keepScrollBarFor(listed.size());
     m_model.apply(listed);
     m_card->setDescription(SharedItemView::description(m_filter, int(listed.size())));
     if (listed.empty())
@@ -274,6 +277,20 @@ void SharedScreen::renderItems(const std::vector<SharedItem>& items)
         m_table->setVisible(!listed.empty());
     if (m_empty != nullptr)
         m_empty->setVisible(listed.empty());
+}
+
+void SharedScreen::keepScrollBarFor(std::size_t rows)
+{
+    // Rows more than the window could show at their least height surely overflow the page: its
+    // bar is there from the start, so the rows are not laid out and painted once more a bar
+    // narrower when it appears. Fewer leave the bar to show as needed.
+    constexpr int kLeastRowHeight =
+        SharedListDelegate::kButtonHeight + 2 * (ListRowDelegate::kPaddingY + ListRowDelegate::kInsetY);
+    int tallest = window()->height();
+    if (const QScreen* shown = screen())
+        tallest = std::max(tallest, shown->availableGeometry().height());
+    const bool overflows = rows > std::size_t(tallest / kLeastRowHeight);
+    m_scroll->setVerticalScrollBarPolicy(overflows ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
 }
 
 void SharedScreen::unshare(const SharedItem& item)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace rurevuru {
@@ -55,12 +56,14 @@ private:
     void makeEmpty();
     void act(const SharedItem& item, SharedListDelegate::Action action);
     void renderItems(const std::vector<SharedItem>& items);
+    void keepScrollBarFor(std::size_t rows);
     void unshare(const SharedItem& item);
     void leave(const SharedItem& item);
 
     WatchMember<StreamValue<std::vector<SharedItem>>> m_items;
     SharedItemView::Filter m_filter = SharedItemView::Filter::all;
 
+    QScrollArea* m_scroll = nullptr;
     QList<QPushButton*> m_filterButtons;
     SectionCard* m_card = nullptr;
     QWidget* m_cardBody = nullptr;

@@ -1,19 +1,25 @@
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
+#include "data/store/app_database.h"
 #include "features/shared/shared_screen.h"
+#include "features/shared/text_fit.h"
 #include "state/router_state.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"
 #include "support/fake_stream_source.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
+#include "theme/type_role.h"
 #include "ui/list_row_view.h"
+#include "ui/wrapped_text.h"
 #include "widgets/admin_empty.h"
 #include "widgets/overlay_host.h"
 #include "widgets/section_card.h"
 #include "widgets/tab_chain.h"
 
+#include <QFontMetricsF>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -305,6 +311,147 @@ TEST_F(SharedScreenTest, UnshareAndLeaveAskFirstAndDropTheRow)
     confirm();
     ASSERT_TRUE(waitUntil([&] { return names(page) == QStringList{"Cid"}; }));
     EXPECT_EQ(outboxSize(), 2);
+}
+
+// A text that certainly fits on one line is measured without shaping it; whatever the text and
+// the width, near the edge of fitting or far from it, the height is the one a layout gives.
+TEST_F(SharedScreenTest, TextFitMeasuresAsTheLayoutDoes)
+{
+    startSignedIn();
+    const QString texts[] = {
+        QStringLiteral("Ann"),
+        QStringLiteral("Shared thing 12"),
+        QStringLiteral("Wizard \u00B7 Lv 12 \u00B7 to player12 \u00B7 edit"),
+        QStringLiteral("AVAVAV To Ty Wa LT fi ffl"),
+        QStringLiteral("\u2014"),
+        QStringLiteral("Caf\u00E9 \u0141\u00F3d\u017A \u201Cquoted\u201D \u2026"),
+        QStringLiteral("Averyveryverylongwordwithoutanybreakatall"),
+        QStringLiteral("  spaced   out  "),
+        QStringLiteral("\u6F22\u5B57 mixed with Latin"),
+        QStringLiteral("two\nlines"),
+        QString(),
+    };
+    for (const TypeRole role : {TypeRole::Strong, TypeRole::Body}) {
+        const QFont font = roleFont(role);
+        const TextFit fit(font);
+        for (const QString& text : texts) {
+            const int advance = int(QFontMetricsF(font).horizontalAdvance(text));
+            for (const int width : {1, 20, advance / 2, advance - 2, advance, advance + 1, advance + 3,
+                                    advance + 8, advance + 40, 2000}) {
+                if (width <= 0)
+                    continue;
+                EXPECT_EQ(fit.height(text, width), wrappedTextHeight(font, text, width))
+                    << text.toStdString() << " at " << width;
+            }
+        }
+    }
+}
+
+// A list longer than a turn measures shows its first rows measured, stands the rest at one
+// line and measures them in later turns: settled, every row is as tall as its texts wrapped to
+// its columns, and the list as tall as its rows.
+TEST_F(SharedScreenTest, ManyRowsEndMeasuredAsTheirTextsWrap)
+{
+    test::FakeStreamSource<std::vector<SharedItem>> source;
+    useSource(source);
+    startSignedIn();
+    SharedScreen* page = openPage();
+    std::vector<SharedItem> items;
+    const QByteArray meta = R"({"class_name":"Wizard","level":3,"owner_username":"someone"})";
+    for (int i = 0; i < 600; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray name = i % 7 == 3
+                                    ? "The Long and Winding Road to the Sunken Crown of Vell, part " + n
+                                    : "Shared thing " + n;
+        items.push_back(item("sheet_in", ("c" + n).constData(), name.constData(), meta.constData()));
+    }
+    source.push(items);
+    ASSERT_TRUE(waitUntil([page] { return page->list() != nullptr; }));
+    auto* delegate = qobject_cast<SharedListDelegate*>(page->list()->rowDelegate());
+    ASSERT_NE(delegate, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return page->list()->isVisible() && !delegate->measuring(); }));
+    settle();
+
+    ListRowView* list = page->list();
+    const int width = list->viewport()->width() - 2 * (ListRowDelegate::kInsetX + ListRowDelegate::kPaddingX);
+    const SharedListDelegate::Columns c = SharedListDelegate::columns(width);
+    int total = 0;
+    int taller = 0;
+    for (int row = 0; row < page->listed().rowCount(); ++row) {
+        const SharedItem& shown = page->listed().item(row);
+        const int content = std::max(
+            {SharedListDelegate::kButtonHeight,
+             wrappedTextHeight(roleFont(TypeRole::Strong), shown.name, c.nameWidth),
+             wrappedTextHeight(roleFont(TypeRole::Body), SharedItemView::details(shown), c.detailsWidth)});
+        const int height = list->visualRect(page->listed().index(row)).height();
+        ASSERT_EQ(height, content + 2 * (ListRowDelegate::kPaddingY + ListRowDelegate::kInsetY))
+            << "row " << row;
+        taller += content > SharedListDelegate::kButtonHeight ? 1 : 0;
+        total += height;
+    }
+    EXPECT_GT(taller, 0);
+    EXPECT_EQ(list->height(), total + 2 * list->frameWidth());
+}
+
+// Rows come and go with the filter and a write in place: the current row, the keyboard focus
+// and the page's scroll stay, and a renamed item's row grows to its new name.
+TEST_F(SharedScreenTest, UpdatesInPlaceKeepingFocusAndScroll)
+{
+    test::FakeStreamSource<std::vector<SharedItem>> source;
+    useSource(source);
+    startSignedIn();
+    SharedScreen* page = openPage();
+    std::vector<SharedItem> items;
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        items.push_back(
+            item(i % 2 ? "sheet_in" : "sheet_out", ("c" + n).constData(), ("Shared thing " + n).constData()));
+    }
+    source.push(items);
+    ASSERT_TRUE(waitUntil([page] { return page->list() != nullptr; }));
+    auto* delegate = qobject_cast<SharedListDelegate*>(page->list()->rowDelegate());
+    ASSERT_TRUE(waitUntil([&] { return page->list()->isVisible() && !delegate->measuring(); }));
+    settle();
+    ListRowView* list = page->list();
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(page->listed().index(61));
+    list->scrollTo(list->currentIndex());
+    settle();
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("sharedScroll"));
+    const int scrolled = scroll->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const int oneLine = list->visualRect(page->listed().index(61)).height();
+
+    // A filter that keeps the current row, and back: the rows it hid come back measured.
+    page->setFilter(SharedItemView::Filter::in);
+    settle();
+    page->setFilter(SharedItemView::Filter::all);
+    ASSERT_TRUE(waitUntil([&] { return !delegate->measuring(); }));
+    settle();
+    EXPECT_EQ(page->listed().rowCount(), 200);
+    ASSERT_TRUE(list->currentIndex().isValid());
+    EXPECT_EQ(page->listed().item(list->currentIndex().row()).uuid, QStringLiteral("c61"));
+    EXPECT_TRUE(list->hasFocus());
+
+    // The current item renamed to a name that wraps: its row grows where it stands.
+    const QModelIndex current = list->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    const QString key = page->listed().item(current.row()).uuid;
+    for (SharedItem& each : items) {
+        if (each.uuid == key)
+            each.name = QStringLiteral("A name long enough to wrap over several lines of its narrow column, "
+                                       "and then some more words to be sure of it");
+    }
+    const int before = scroll->verticalScrollBar()->value();
+    source.push(items);
+    ASSERT_TRUE(waitUntil([&] { return list->visualRect(list->currentIndex()).height() > oneLine; }));
+    EXPECT_EQ(page->listed().item(list->currentIndex().row()).uuid, key);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), before);
+
+    // Tab still leaves the list for what follows it.
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_FALSE(list->hasFocus());
 }
 
 } // namespace
