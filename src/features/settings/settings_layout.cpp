@@ -1,5 +1,6 @@
 #include "features/settings/settings_layout.h"
 
+#include "features/settings/language_names_warmup.h"
 #include "features/settings/settings_pages.h"
 #include "features/settings/settings_panel_parts.h"
 #include "features/settings/settings_sections.h"
@@ -96,6 +97,8 @@ SettingsLayout::SettingsLayout(StateContainer& container, const QString& section
     // Made, styled, laid out and painted with the frame in one go, the panel made each of
     // those turns last longer than a frame: it comes once the frame is on screen.
     m_step = Step::waitForPaint;
+    // Done long before a user reaches the language section, as a rule.
+    warmLanguageNames();
 }
 
 SettingsLayout::~SettingsLayout() = default;
@@ -189,6 +192,11 @@ void SettingsLayout::runStep()
     case Step::waitForPaint:
         return;
     case Step::make:
+        // The language names are laid out on a worker first (rarely still under way here).
+        if (!m_panelMade && m_section == QLatin1String("language") && !languageNamesWarm()) {
+            nextStep();
+            return;
+        }
         if (m_panelMade)
             makePart();
         else
