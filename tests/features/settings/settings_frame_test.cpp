@@ -401,7 +401,8 @@ TEST_F(SettingsFrame, ASectionChangeDrawsThePanelsOnce)
         int insideParts; // joining the panel's card
     };
     for (const Case& c : {Case{"mobile", 0, 0}, Case{"account", 2, 0}, Case{"appearance", 0, 3},
-                          Case{"sheet-layout", 0, 2}, Case{"import", 0, 2}, Case{"about", 0, 0}}) {
+                          Case{"sheet-layout", 0, 2}, Case{"archive", 0, 1}, Case{"import", 0, 2},
+                          Case{"about", 0, 0}}) {
         SCOPED_TRACE(c.section);
         test::PaintCount counter(frame()->panelScrollArea()->widget());
         CardPaints cards;
