@@ -309,7 +309,8 @@ void SettingsLayout::showMade()
         // the bar is there from the panel's first frame, so their coming never narrows what is
         // on screen. Parts inside a panel mostly finish what its first screen shows, and a
         // panel that then fits would lose the bar, and widen, once whole.
-        auto* parts = dynamic_cast<SettingsPanelParts*>(m_panels.isEmpty() ? nullptr : m_panels.last().data());
+        auto* parts =
+            dynamic_cast<SettingsPanelParts*>(m_panels.isEmpty() ? nullptr : m_panels.last().data());
         const bool cardsBelow = parts != nullptr && !parts->placesPartsInside();
         m_panelScroll->setVerticalScrollBarPolicy(cardsBelow ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     }

@@ -1,8 +1,8 @@
 #include "app/navigation_shell.h"
-#include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
-#include "features/characters/sheet/sheet_screen_model.h"
 #include "app/page_stack.h"
 #include "app/router_host.h"
+#include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
+#include "features/characters/sheet/sheet_screen_model.h"
 #include "features/screen_rig.h"
 #include "features/settings/account_page.h"
 #include "features/settings/settings_choice_card.h"
@@ -11,6 +11,7 @@
 #include "features/settings/settings_layout.h"
 #include "features/settings/settings_pages.h"
 #include "features/settings/settings_panel_parts.h"
+#include "features/settings/settings_panel_wait.h"
 #include "features/settings/settings_screen.h"
 #include "features/settings/settings_sections.h"
 #include "features/settings/settings_toc.h"
@@ -24,7 +25,6 @@
 #include "widgets/page_header.h"
 #include "widgets/section_card.h"
 #include "widgets/toc_link.h"
-#include "features/settings/settings_panel_wait.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -234,8 +234,8 @@ QList<QWidget*> readingOrder(QWidget* panel)
 }
 
 // Panels whose later parts join their own card (the appearance groups, the sheet layout's rows,
-// the import notes and button, the rows of language cards) end up whole, and Tab goes from the contents through them in
-// reading order, the controls that came later included.
+// the import notes and button, the rows of language cards) end up whole, and Tab goes from the contents
+// through them in reading order, the controls that came later included.
 TEST_F(SettingsFrame, PanelsWithPartsInsideThemEndWholeInReadingOrder)
 {
     startSignedIn();
@@ -249,8 +249,9 @@ TEST_F(SettingsFrame, PanelsWithPartsInsideThemEndWholeInReadingOrder)
     // Appearance: 3 themes, 7 accents, the custom swatch, the hex field, Reset, 2 + 2 cards.
     // Sheet layout: 15 rows of up and down, less the first up and the last down, then Save
     // and Reset. Import: the file and Import. Language: Browser and the six languages.
-    for (const Case& c : {Case{"appearance", "settings-sheet-play", 17}, Case{"sheet-layout", "arrangeDown_13", 30},
-                          Case{"import", "settings-import", 2}, Case{"language", "settings-language-th", 7}}) {
+    for (const Case& c :
+         {Case{"appearance", "settings-sheet-play", 17}, Case{"sheet-layout", "arrangeDown_13", 30},
+          Case{"import", "settings-import", 2}, Case{"language", "settings-language-th", 7}}) {
         SCOPED_TRACE(c.section);
         click(QStringLiteral("settings-toc-") + QString::fromLatin1(c.section));
         ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
@@ -263,7 +264,8 @@ TEST_F(SettingsFrame, PanelsWithPartsInsideThemEndWholeInReadingOrder)
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), next)
-                << next->objectName().toStdString() << " got " << QApplication::focusWidget()->objectName().toStdString();
+                << next->objectName().toStdString() << " got "
+                << QApplication::focusWidget()->objectName().toStdString();
         }
     }
 }
@@ -400,9 +402,9 @@ TEST_F(SettingsFrame, ASectionChangeDrawsThePanelsOnce)
         int columnParts; // cards of their own below the panel
         int insideParts; // joining the panel's card
     };
-    for (const Case& c : {Case{"mobile", 0, 0}, Case{"account", 2, 0}, Case{"appearance", 0, 3},
-                          Case{"sheet-layout", 0, 2}, Case{"archive", 0, 1}, Case{"import", 0, 2},
-                          Case{"language", 0, 2}, Case{"about", 0, 0}}) {
+    for (const Case& c :
+         {Case{"mobile", 0, 0}, Case{"account", 2, 0}, Case{"appearance", 0, 3}, Case{"sheet-layout", 0, 2},
+          Case{"archive", 0, 1}, Case{"import", 0, 2}, Case{"language", 0, 2}, Case{"about", 0, 0}}) {
         SCOPED_TRACE(c.section);
         test::PaintCount counter(frame()->panelScrollArea()->widget());
         CardPaints cards;
