@@ -234,7 +234,7 @@ QList<QWidget*> readingOrder(QWidget* panel)
 }
 
 // Panels whose later parts join their own card (the appearance groups, the sheet layout's rows,
-// the import notes and button, the rows of language cards) end up whole, and Tab goes from the contents
+// the import notes and button, the rows of language cards, the mobile cards) end up whole, and Tab goes from the contents
 // through them in reading order, the controls that came later included.
 TEST_F(SettingsFrame, PanelsWithPartsInsideThemEndWholeInReadingOrder)
 {
@@ -248,10 +248,12 @@ TEST_F(SettingsFrame, PanelsWithPartsInsideThemEndWholeInReadingOrder)
     };
     // Appearance: 3 themes, 7 accents, the custom swatch, the hex field, Reset, 2 + 2 cards.
     // Sheet layout: 15 rows of up and down, less the first up and the last down, then Save
-    // and Reset. Import: the file and Import. Language: Browser and the six languages.
+    // and Reset. Import: the file and Import. Language: Browser and the six languages. Mobile:
+    // 3 orientations, 3 swipe checks, 2 directions, the scroll lock.
     for (const Case& c :
          {Case{"appearance", "settings-sheet-play", 17}, Case{"sheet-layout", "arrangeDown_13", 30},
-          Case{"import", "settings-import", 2}, Case{"language", "settings-language-th", 7}}) {
+          Case{"import", "settings-import", 2}, Case{"language", "settings-language-th", 7},
+          Case{"mobile", "settings-lock-scroll", 9}}) {
         SCOPED_TRACE(c.section);
         click(QStringLiteral("settings-toc-") + QString::fromLatin1(c.section));
         ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
@@ -403,7 +405,7 @@ TEST_F(SettingsFrame, ASectionChangeDrawsThePanelsOnce)
         int insideParts; // joining the panel's card
     };
     for (const Case& c :
-         {Case{"mobile", 0, 0}, Case{"account", 2, 0}, Case{"appearance", 0, 3}, Case{"sheet-layout", 0, 2},
+         {Case{"mobile", 0, 2}, Case{"account", 2, 0}, Case{"appearance", 0, 3}, Case{"sheet-layout", 0, 2},
           Case{"archive", 0, 1}, Case{"import", 0, 2}, Case{"language", 0, 2}, Case{"about", 0, 0}}) {
         SCOPED_TRACE(c.section);
         test::PaintCount counter(frame()->panelScrollArea()->widget());
