@@ -3,7 +3,8 @@
 # on the cached account (1,000 characters, 300 NPCs, 100 campaigns on a local server):
 #   bench/real_page_turns.sh OUTDIR ROUNDS PAGE PROGRAM [PROGRAM ...]
 # PAGE is one-shot or characters (a click in the sidebar), export (Ctrl+, then, 1.2 s later, a
-# click on Export in the settings) or hub (Ctrl+1 on a pinned campaign with MEMBERS seats,
+# click on Export in the settings, or at EXPORT_XY: "X Y", or "X Y,X Y,..." for clicks 1.2 s
+# apart of which the last is timed) or hub (Ctrl+1 on a pinned campaign with MEMBERS seats,
 # 100 unless set, each holding a character; the server is down while it runs, as a pull would
 # clear seats the server does not keep); hub-empty is that campaign without sessions, hub-notes
 # with 200 long shared notes and long personal notes. PAGE pages opens the navigation's pages
@@ -51,7 +52,13 @@ open_page() { # window markfile
     export)
       xdotool key ctrl+comma; sleep 1.2
       [ -n "${SHOT:-}" ] && shot $mark.settings.png
-      click_at $win ${EXPORT_XY:-340 497} $mark ;;
+      # Clicks before the last one, 1.2 s apart, are made and not timed.
+      local xy=${EXPORT_XY:-340 497}
+      while [[ $xy == *,* ]]; do
+        click_at $win ${xy%%,*} /dev/null; sleep 1.2
+        xy=${xy#*,}
+      done
+      click_at $win $xy $mark ;;
     hub*) now_ms > $mark; xdotool key ctrl+1 ;;
     pages)
       for v in $VISITS; do

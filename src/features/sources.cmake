@@ -883,6 +883,8 @@ set(sources
   settings/export_page_state.h
   settings/import_page.cpp
   settings/import_page.h
+  settings/language_names_warmup.cpp
+  settings/language_names_warmup.h
   settings/language_page.cpp
   settings/language_page.h
   settings/mobile_page.cpp

@@ -96,11 +96,10 @@ const QList<AccentPreset>& accentPresets()
 AppearancePage::AppearancePage(StateContainer& container, QWidget* parent)
     : QWidget(parent), m_container(container)
 {
-    auto* body = new SettingsCardBody({buildThemeGroup(), buildColourGroup(), buildSidebarGroup(),
-                                       buildSheetGroup(), new SettingsNote(kAppliesNote)});
+    m_body = new SettingsCardBody({buildThemeGroup()});
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new SectionCard(QStringLiteral("Appearance"), kAppliesNote, body));
+    column->addWidget(new SectionCard(QStringLiteral("Appearance"), kAppliesNote, m_body));
 
     m_container.watch(themeModeProvider, this, [this] { render(); });
     m_container.watch(sidebarCollapsedProvider, this, [this] { render(); });
@@ -109,6 +108,35 @@ AppearancePage::AppearancePage(StateContainer& container, QWidget* parent)
         syncHex();
         render();
     });
+    syncHex();
+    render();
+}
+
+QWidget* AppearancePage::makeNextPart()
+{
+    QWidget* part = nullptr;
+    switch (m_partsMade) {
+    case 0:
+        part = buildColourGroup();
+        break;
+    case 1:
+        part = buildSidebarGroup();
+        break;
+    case 2:
+        // The card's closing note comes with its last group, so that it only ever stands last.
+        part = settingsStack({buildSheetGroup(), new SettingsNote(kAppliesNote)}, SettingsCardBody::kGap);
+        break;
+    default:
+        return nullptr;
+    }
+    ++m_partsMade;
+    return part;
+}
+
+void AppearancePage::placePart(QWidget* part)
+{
+    m_lastStop = m_body->addPart(this, m_lastStop, part);
+    // What was chosen while the group came shows as it joins.
     syncHex();
     render();
 }
@@ -262,6 +290,8 @@ void AppearancePage::applyHex()
 
 void AppearancePage::syncHex()
 {
+    if (m_hex == nullptr)
+        return;
     const std::optional<QString> text =
         syncedHexText(m_hex->text(), m_container.read(themeColorProvider).get());
     if (text)
@@ -289,13 +319,15 @@ void AppearancePage::render()
     const QString accent = m_container.read(themeColorProvider).get();
     for (ThemeSwatch* swatch : std::as_const(m_swatches))
         swatch->setSelected(swatch->hex().isEmpty() ? accent.isEmpty() : accent.toLower() == swatch->hex());
-    static_cast<CustomSwatch*>(m_customSwatch)->setColour(accentColour(accent));
+    if (m_customSwatch != nullptr)
+        static_cast<CustomSwatch*>(m_customSwatch)->setColour(accentColour(accent));
+    // The groups still to come are set as they join.
     const bool collapsed = m_container.read(sidebarCollapsedProvider).get();
-    m_sidebarCards[0]->setSelected(!collapsed);
-    m_sidebarCards[1]->setSelected(collapsed);
+    for (qsizetype i = 0; i < m_sidebarCards.size(); ++i)
+        m_sidebarCards[i]->setSelected(collapsed == (i == 1));
     const bool play = m_container.read(playModeProvider).get();
-    m_sheetCards[0]->setSelected(!play);
-    m_sheetCards[1]->setSelected(play);
+    for (qsizetype i = 0; i < m_sheetCards.size(); ++i)
+        m_sheetCards[i]->setSelected(play == (i == 1));
 }
 
 } // namespace rurevuru

@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include "features/settings/settings_panel_parts.h"
 
 #include <functional>
 #include <optional>
@@ -11,6 +14,7 @@
 namespace rurevuru {
 
 class AppTextField;
+class SettingsCardBody;
 class SettingsChoiceCard;
 class StateContainer;
 class ThemeSwatch;
@@ -26,8 +30,10 @@ struct AccentPreset
 const QList<AccentPreset>& accentPresets();
 
 // Theme, accent, desktop sidebar and sheet mode on one card. Every choice applies at once
-// through its preference's controller, which stores it and sends it to the account.
-class AppearancePage : public QWidget
+// through its preference's controller, which stores it and sends it to the account. The card
+// comes with its theme choices; the accent, sidebar and sheet groups join it below them as the
+// panel's later parts, each styled and laid out in turns of its own.
+class AppearancePage : public QWidget, public SettingsPanelParts
 {
     Q_OBJECT
 
@@ -50,6 +56,10 @@ public:
     // The picker over the window, starting at the current accent.
     void pickCustomColor();
 
+    QWidget* makeNextPart() override;
+    bool placesPartsInside() const override { return true; }
+    void placePart(QWidget* part) override;
+
 private:
     QWidget* buildThemeGroup();
     QWidget* buildColourGroup();
@@ -69,6 +79,10 @@ private:
     QList<ThemeSwatch*> m_swatches;
     QWidget* m_customSwatch = nullptr;
     AppTextField* m_hex = nullptr;
+    SettingsCardBody* m_body = nullptr;
+    int m_partsMade = 0;
+    // The last control Tab reaches in the groups made so far.
+    QPointer<QWidget> m_lastStop;
 };
 
 } // namespace rurevuru

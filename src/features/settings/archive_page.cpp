@@ -14,6 +14,7 @@
 #include "widgets/app_button.h"
 #include "widgets/page_helpers.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -84,7 +85,6 @@ ArchivePage::ArchivePage(StateContainer& container, QWidget* parent)
     m_failure->hide();
     column->addWidget(m_failure);
     column->addWidget(buildSheetsCard());
-    column->addWidget(buildLiteCard());
     m_sheetRows = rowsFor(m_sheetsTable, false);
     m_liteRows = rowsFor(m_liteTable, true);
     for (const auto* provider : {&archivedCharactersProvider, &archivedNpcSheetsProvider})
@@ -94,6 +94,23 @@ ArchivePage::ArchivePage(StateContainer& container, QWidget* parent)
 }
 
 ArchivePage::~ArchivePage() = default;
+
+QWidget* ArchivePage::makeNextPart()
+{
+    if (m_liteCard != nullptr)
+        return nullptr;
+    m_liteCard = buildLiteCard();
+    return m_liteCard;
+}
+
+void ArchivePage::placePart(QWidget* part)
+{
+    const std::vector<QWidget*> stops = tabStopsWithin(this);
+    layout()->addWidget(part);
+    chainTabStops(stops.empty() ? nullptr : stops.back(), part);
+    // Filled with the records as they are now.
+    render();
+}
 
 ArchiveItem ArchivePage::sheetArchiveRow(const Character& character, const QString& type)
 {
@@ -203,9 +220,12 @@ void ArchivePage::render()
         liteItems.push_back(liteArchiveRow(npc));
 
     show(*m_sheetRows, m_sheetsTable, sheetItems);
-    show(*m_liteRows, m_liteTable, liteItems);
     m_sheetsEmpty->setVisible(sheetItems.empty());
     m_sheetsTable->setVisible(!sheetItems.empty());
+    // The lite NPCs' card is filled once it is made.
+    if (m_liteCard == nullptr)
+        return;
+    show(*m_liteRows, m_liteTable, liteItems);
     m_liteEmpty->setVisible(liteItems.empty());
     m_liteTable->setVisible(!liteItems.empty());
 }

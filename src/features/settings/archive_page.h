@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/settings/settings_panel_parts.h"
+
 #include "data/store/models.h"
 #include "widgets/admin_table.h"
 #include "widgets/keyed_row_list.h"
@@ -36,14 +38,19 @@ struct ArchiveRowCells
 };
 
 // Archived characters, NPC sheets and NPC records, each with "Restore": the one place they
-// are listed and brought back. Nothing is deleted here.
-class ArchivePage : public QWidget
+// are listed and brought back. Nothing is deleted here. The sheets' card comes with the panel,
+// the lite NPCs' card below it as the panel's later part.
+class ArchivePage : public QWidget, public SettingsPanelParts
 {
     Q_OBJECT
 
 public:
     explicit ArchivePage(StateContainer& container, QWidget* parent = nullptr);
     ~ArchivePage() override;
+
+    QWidget* makeNextPart() override;
+    bool placesPartsInside() const override { return true; }
+    void placePart(QWidget* part) override;
 
     // The row of an archived sheet: a player character or a full NPC sheet.
     static ArchiveItem sheetArchiveRow(const Character& character, const QString& type);
@@ -77,6 +84,7 @@ private:
     AdminEmpty* m_liteEmpty = nullptr;
     std::unique_ptr<Rows> m_sheetRows;
     std::unique_ptr<Rows> m_liteRows;
+    QWidget* m_liteCard = nullptr;
 };
 
 } // namespace rurevuru

@@ -66,6 +66,37 @@ ImportPage::ImportPage(StateContainer& container, QWidget* parent) : QWidget(par
                      {QStringLiteral(".json"), false, true},
                      {QStringLiteral(" / XML.")}});
 
+    m_body = new SettingsCardBody;
+    m_body->addChild(settingsStack(
+        {new SettingsLabel(QStringLiteral("JSON file")), m_fileRow, m_fileError, m_hint}, space::md));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(
+        new SectionCard(QStringLiteral("Import JSON"),
+                        QStringLiteral("Upload a file from Export or a Fifth Edition Character "
+                                       "Sheet .json. Exports are imported as new copies and never "
+                                       "overwrite existing records; a backup of unsent changes brings "
+                                       "those changes back instead."),
+                        m_body));
+    showChoice();
+}
+
+QWidget* ImportPage::makeNextPart()
+{
+    if (m_notes == nullptr)
+        return buildNotes();
+    if (m_buttons == nullptr)
+        return m_buttons = buildImportButtons();
+    return nullptr;
+}
+
+void ImportPage::placePart(QWidget* part)
+{
+    m_lastStop = m_body->addPart(this, m_lastStop, part, part == m_buttons ? Qt::AlignLeft : Qt::Alignment());
+}
+
+QWidget* ImportPage::buildNotes()
+{
     m_notes = new SettingsMutedList(
         {{{QStringLiteral(
               "Characters restore full sheets and page preferences. Fifth Edition Character "
@@ -86,21 +117,7 @@ ImportPage::ImportPage(StateContainer& container, QWidget* parent) : QWidget(par
     connect(m_notes->itemLabels().front(), &TextRunsLabel::linkActivated, this,
             [this](const QString& location) { goTo(this, location); });
 
-    auto* body = new SettingsCardBody;
-    body->addChild(settingsStack(
-        {new SettingsLabel(QStringLiteral("JSON file")), m_fileRow, m_fileError, m_hint}, space::md));
-    body->addChild(m_notes);
-    body->addChild(buildImportButtons(), Qt::AlignLeft);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(
-        new SectionCard(QStringLiteral("Import JSON"),
-                        QStringLiteral("Upload a file from Export or a Fifth Edition Character "
-                                       "Sheet .json. Exports are imported as new copies and never "
-                                       "overwrite existing records; a backup of unsent changes brings "
-                                       "those changes back instead."),
-                        body));
-    showChoice();
+    return m_notes;
 }
 
 QWidget* ImportPage::buildImportButtons()

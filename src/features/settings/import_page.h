@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/settings/settings_panel_parts.h"
+
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -13,6 +16,7 @@ class AppAlert;
 class AppFileRow;
 class AppSpinner;
 struct ImportReport;
+class SettingsCardBody;
 class SettingsMutedList;
 class StateContainer;
 class TextRunsLabel;
@@ -20,8 +24,9 @@ class TextRunsLabel;
 // Reads a JSON backup into the store as new copies, or brings back a backup of unsent
 // changes after asking (ui/import_flow.h). The page chooses the file, checks that
 // it is there and small enough, and says exactly what the import did: a backup that
-// silently failed is how years of play get lost.
-class ImportPage : public QWidget
+// silently failed is how years of play get lost. The file's choice comes with the panel, the
+// notes (long texts to break into lines) and then the import button as its later parts.
+class ImportPage : public QWidget, public SettingsPanelParts
 {
     Q_OBJECT
 
@@ -44,7 +49,12 @@ public:
     TextRunsLabel* hint() const { return m_hint; }
     SettingsMutedList* notes() const { return m_notes; }
 
+    QWidget* makeNextPart() override;
+    bool placesPartsInside() const override { return true; }
+    void placePart(QWidget* part) override;
+
 private:
+    QWidget* buildNotes();
     QWidget* buildImportButtons();
     void chooseFile();
     void import();
@@ -65,6 +75,9 @@ private:
     QPushButton* m_import = nullptr;
     QPushButton* m_busyButton = nullptr;
     AppSpinner* m_spinner = nullptr;
+    SettingsCardBody* m_body = nullptr;
+    QWidget* m_buttons = nullptr;
+    QPointer<QWidget> m_lastStop;
 };
 
 } // namespace rurevuru

@@ -10,36 +10,33 @@
 #include "theme/spacing.h"
 #include "ui/write_failure.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 
 #include <QVBoxLayout>
 
 namespace rurevuru {
 
+namespace {
+
+// Cards to a row of the grid from 720 pixels on; each later row is a part of the panel.
+constexpr int kColumns = 3;
+
+} // namespace
+
 LanguagePage::LanguagePage(StateContainer& container, QWidget* parent)
     : QWidget(parent), m_container(container)
 {
-    auto* browser = new SettingsChoiceCard(IconId("monitor-smartphone"), QStringLiteral("Browser"),
-                                           QStringLiteral("Match your device language"));
-    browser->setObjectName(QStringLiteral("settings-language-auto"));
-    m_cards.append(browser);
     m_values.append(QStringLiteral("auto"));
-    for (const AppLocale& locale : appLocales()) {
-        auto* card = new SettingsChoiceCard(IconId("languages"), locale.nativeName, subtitleFor(locale));
-        card->setObjectName(QStringLiteral("settings-language-") + locale.code);
-        m_cards.append(card);
+    for (const AppLocale& locale : appLocales())
         m_values.append(locale.code);
-    }
-    for (qsizetype i = 0; i < m_cards.size(); ++i) {
-        const QString value = m_values[i];
-        connect(m_cards[i], &SettingsChoiceCard::clicked, this, [this, value] {
-            runWrite(this, WriteFailure::snackBar(),
-                     [this, &value] { m_container.read(localeProvider).setLocale(value); });
-        });
-    }
 
+    auto* grids = new QWidget;
+    m_grids = new QVBoxLayout(grids);
+    m_grids->setContentsMargins(0, 0, 0, 0);
+    m_grids->setSpacing(SettingsChoiceGrid::kGap);
+    m_grids->addWidget(makeRow());
     auto* body = new SettingsCardBody(
-        {settingsStack({new SettingsLabel(QStringLiteral("Language")), new SettingsChoiceGrid(m_cards, 3)},
-                       space::md),
+        {settingsStack({new SettingsLabel(QStringLiteral("Language")), grids}, space::md),
          new SettingsNote(QStringLiteral("Changing language reloads the page so every menu can update."))});
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -47,6 +44,51 @@ LanguagePage::LanguagePage(StateContainer& container, QWidget* parent)
         new SectionCard(QStringLiteral("Language"),
                         QStringLiteral("Saved to your account. The page reloads when you change it."), body));
     m_container.watch(localeProvider, this, [this] { render(); });
+    render();
+}
+
+QWidget* LanguagePage::makeRow()
+{
+    if (m_cards.size() >= m_values.size())
+        return nullptr;
+    QList<SettingsChoiceCard*> row;
+    while (row.size() < kColumns && m_cards.size() < m_values.size()) {
+        const qsizetype i = m_cards.size();
+        SettingsChoiceCard* card = nullptr;
+        if (i == 0) {
+            card = new SettingsChoiceCard(IconId("monitor-smartphone"), QStringLiteral("Browser"),
+                                          QStringLiteral("Match your device language"));
+            card->setObjectName(QStringLiteral("settings-language-auto"));
+        } else {
+            const AppLocale& locale = appLocales()[std::size_t(i - 1)];
+            card = new SettingsChoiceCard(IconId("languages"), locale.nativeName, subtitleFor(locale));
+            card->setObjectName(QStringLiteral("settings-language-") + locale.code);
+        }
+        const QString value = m_values[i];
+        connect(card, &SettingsChoiceCard::clicked, this, [this, value] {
+            runWrite(this, WriteFailure::snackBar(),
+                     [this, &value] { m_container.read(localeProvider).setLocale(value); });
+        });
+        m_cards.append(card);
+        row.append(card);
+    }
+    return new SettingsChoiceGrid(row, kColumns);
+}
+
+QWidget* LanguagePage::makeNextPart()
+{
+    return makeRow();
+}
+
+void LanguagePage::placePart(QWidget* part)
+{
+    if (!m_lastStop) {
+        const std::vector<QWidget*> stops = tabStopsWithin(this);
+        m_lastStop = stops.empty() ? nullptr : stops.back();
+    }
+    m_grids->addWidget(part);
+    m_lastStop = chainTabStops(m_lastStop, part);
+    // Chosen meanwhile, the preference shows on the cards as they join.
     render();
 }
 

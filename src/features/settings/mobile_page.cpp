@@ -13,6 +13,7 @@
 #include "ui/write_failure.h"
 #include "widgets/app_check_item.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
@@ -35,9 +36,28 @@ MobilePage::MobilePage(StateContainer& container, QWidget* parent) : QWidget(par
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(space::xl);
     column->addWidget(buildSheetCard());
-    column->addWidget(buildSwipeCard());
-    column->addWidget(buildScrollCard());
     m_container.watch(mobilePrefsProvider, this, [this] { render(); });
+    render();
+}
+
+QWidget* MobilePage::makeNextPart()
+{
+    switch (m_cardsMade++) {
+    case 1:
+        return buildSwipeCard();
+    case 2:
+        return buildScrollCard();
+    default:
+        return nullptr;
+    }
+}
+
+void MobilePage::placePart(QWidget* part)
+{
+    const std::vector<QWidget*> stops = tabStopsWithin(this);
+    layout()->addWidget(part);
+    chainTabStops(stops.empty() ? nullptr : stops.back(), part);
+    // What is stored now, whatever changed while the card came.
     render();
 }
 
@@ -168,15 +188,19 @@ void MobilePage::render()
     const QString orientation = MobilePrefs::normalizeOrientation(prefs.sheetOrientation);
     for (qsizetype i = 0; i < m_orientation.size(); ++i)
         m_orientation[i]->setSelected(kOrientations[i] == orientation);
-    m_swipeEnabled->setValue(prefs.swipeEnabled);
-    m_swipeRight->setValue(prefs.swipeRight);
-    m_swipeLeft->setValue(prefs.swipeLeft);
-    m_direction[0]->setSelected(!prefs.swipeReverse);
-    m_direction[1]->setSelected(prefs.swipeReverse);
-    m_lockScroll->setValue(prefs.lockScroll);
-    // Off, the swipe controls keep showing what is stored but take no input.
-    m_swipeBlock->setEnabled(prefs.swipeEnabled);
-    m_dimming->setEnabled(!prefs.swipeEnabled);
+    // The cards still to come are set as they join.
+    if (m_swipeBlock != nullptr) {
+        m_swipeEnabled->setValue(prefs.swipeEnabled);
+        m_swipeRight->setValue(prefs.swipeRight);
+        m_swipeLeft->setValue(prefs.swipeLeft);
+        m_direction[0]->setSelected(!prefs.swipeReverse);
+        m_direction[1]->setSelected(prefs.swipeReverse);
+        // Off, the swipe controls keep showing what is stored but take no input.
+        m_swipeBlock->setEnabled(prefs.swipeEnabled);
+        m_dimming->setEnabled(!prefs.swipeEnabled);
+    }
+    if (m_lockScroll != nullptr)
+        m_lockScroll->setValue(prefs.lockScroll);
 }
 
 } // namespace rurevuru

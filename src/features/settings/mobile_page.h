@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/settings/settings_panel_parts.h"
+
 #include "data/sync/mobile_prefs.h"
 
 #include <QList>
@@ -18,7 +20,7 @@ class StateContainer;
 // The narrow-layout preferences: sheet orientation, swipe navigation and background scroll.
 // Every control hands one edit to the preference, which stores all of it and sends it to
 // the account; the panel shows the stored value and follows it when it changes.
-class MobilePage : public QWidget
+class MobilePage : public QWidget, public SettingsPanelParts
 {
     Q_OBJECT
 
@@ -30,6 +32,10 @@ public:
     // The swipe controls that only work while swipe gestures are on.
     QWidget* swipeBlock() const { return m_swipeBlock; }
     QGraphicsOpacityEffect* swipeDimming() const { return m_dimming; }
+
+    QWidget* makeNextPart() override;
+    bool placesPartsInside() const override { return true; }
+    void placePart(QWidget* part) override;
 
 private:
     QWidget* buildSheetCard();
@@ -52,6 +58,7 @@ private:
     QList<SettingsChoiceCard*> m_direction;
     QWidget* m_swipeBlock = nullptr;
     QGraphicsOpacityEffect* m_dimming = nullptr;
+    int m_cardsMade = 1;
 };
 
 } // namespace rurevuru

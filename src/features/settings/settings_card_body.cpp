@@ -1,6 +1,7 @@
 #include "features/settings/settings_card_body.h"
 
 #include "theme/spacing.h"
+#include "widgets/tab_chain.h"
 
 #include <QVBoxLayout>
 
@@ -18,6 +19,18 @@ SettingsCardBody::SettingsCardBody(const QList<QWidget*>& children, QWidget* par
 void SettingsCardBody::addChild(QWidget* child, Qt::Alignment alignment)
 {
     m_column->addWidget(child, 0, alignment);
+}
+
+QWidget* SettingsCardBody::addPart(QWidget* panel, QWidget* after, QWidget* part, Qt::Alignment alignment)
+{
+    if (after == nullptr) {
+        const std::vector<QWidget*> stops = tabStopsWithin(panel);
+        after = stops.empty() ? nullptr : stops.back();
+    }
+    addChild(part, alignment);
+    // Made after the panel joined its window, the part's controls would stand at the end of
+    // the window's focus chain.
+    return chainTabStops(after, part);
 }
 
 QWidget* settingsStack(const QList<QWidget*>& children, int gap)

@@ -23,6 +23,10 @@ public:
 
     // No alignment: the child takes the column's width; Qt::AlignLeft keeps a button's own.
     void addChild(QWidget* child, Qt::Alignment alignment = {});
+    // Adds a panel's later part (SettingsPanelParts::placePart) at the end, as it is (hidden),
+    // with its controls in Tab's order after `after`, or after the last control in `panel` when
+    // `after` is null; returns the last control Tab now reaches in the panel's parts.
+    QWidget* addPart(QWidget* panel, QWidget* after, QWidget* part, Qt::Alignment alignment = {});
     QVBoxLayout* column() const { return m_column; }
 
 private:

@@ -1,5 +1,6 @@
 #include "features/settings/settings_layout.h"
 
+#include "features/settings/language_names_warmup.h"
 #include "features/settings/settings_pages.h"
 #include "features/settings/settings_panel_parts.h"
 #include "features/settings/settings_sections.h"
@@ -96,6 +97,8 @@ SettingsLayout::SettingsLayout(StateContainer& container, const QString& section
     // Made, styled, laid out and painted with the frame in one go, the panel made each of
     // those turns last longer than a frame: it comes once the frame is on screen.
     m_step = Step::waitForPaint;
+    // Done long before a user reaches the language section, as a rule.
+    warmLanguageNames();
 }
 
 SettingsLayout::~SettingsLayout() = default;
@@ -189,6 +192,11 @@ void SettingsLayout::runStep()
     case Step::waitForPaint:
         return;
     case Step::make:
+        // The language names are laid out on a worker first (rarely still under way here).
+        if (!m_panelMade && m_section == QLatin1String("language") && !languageNamesWarm()) {
+            nextStep();
+            return;
+        }
         if (m_panelMade)
             makePart();
         else
@@ -215,9 +223,19 @@ void SettingsLayout::layOutHidden(QWidget* made)
     made->ensurePolished();
     for (TextLabel* label : made->findChildren<TextLabel*>())
         label->sizeHint();
-    // Laid out at the column's width while hidden, its texts broken there: the turn that shows
-    // it then only places it, at the size it already has.
-    const int width = m_panelColumn->parentWidget()->width();
+    // Laid out at the width it will have while hidden, its texts broken there: the turn that
+    // shows it then only places it, at the size it already has. A part inside its panel gets
+    // the room its holder's column leaves.
+    QWidget* holder = made->parentWidget();
+    QLayout* holderLayout = holder != nullptr ? holder->layout() : nullptr;
+    int width = m_panelColumn->parentWidget()->width();
+    if (holderLayout != nullptr && holder != m_panelColumn->parentWidget()) {
+        width = holderLayout->contentsRect().width();
+        // Aligned to one side, it keeps its own width.
+        const int at = holderLayout->indexOf(made);
+        if (at >= 0 && (holderLayout->itemAt(at)->alignment() & Qt::AlignHorizontal_Mask))
+            width = qMin(width, made->sizeHint().width());
+    }
     if (width <= 0 || made->layout() == nullptr)
         return;
     made->resize(width, made->hasHeightForWidth() ? made->heightForWidth(width) : made->sizeHint().height());
@@ -262,13 +280,17 @@ void SettingsLayout::makePart()
         return;
     }
     part->hide();
-    // Below the panel and the parts before it, in the column, which grows before it places
-    // them and keeps what it drew: a panel growing as a part joins it was drawn again whole.
-    QWidget* above = m_parts.isEmpty() ? m_panels.last().data() : m_parts.last().data();
-    m_panelColumn->insertWidget(m_panelColumn->indexOf(above) + 1, part);
-    // Widgets made after the panel joined the window go to the end of its focus chain: Tab
-    // goes on from the panel's last control into the part instead.
-    m_lastStop = chainPiece(m_lastStop, part);
+    if (parts->placesPartsInside()) {
+        parts->placePart(part);
+    } else {
+        // Below the panel and the parts before it, in the column, which grows before it places
+        // them and keeps what it drew: a panel growing as a part joins it was drawn again whole.
+        QWidget* above = m_parts.isEmpty() ? m_panels.last().data() : m_parts.last().data();
+        m_panelColumn->insertWidget(m_panelColumn->indexOf(above) + 1, part);
+        // Widgets made after the panel joined the window go to the end of its focus chain: Tab
+        // goes on from the panel's last control into the part instead.
+        m_lastStop = chainPiece(m_lastStop, part);
+    }
     m_made = {part};
     m_madeIsPart = true;
     m_step = Step::style;
@@ -283,9 +305,14 @@ void SettingsLayout::showMade()
         dropShown();
         m_panels = m_made;
         m_panelScroll->verticalScrollBar()->setValue(0);
-        // The parts still to come may make the column taller than the window: the bar is
-        // there from the panel's first frame, so their coming never narrows what is on screen.
-        m_panelScroll->setVerticalScrollBarPolicy(hasParts() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        // The cards still to come below the panel may make the column taller than the window:
+        // the bar is there from the panel's first frame, so their coming never narrows what is
+        // on screen. Parts inside a panel mostly finish what its first screen shows, and a
+        // panel that then fits would lose the bar, and widen, once whole.
+        auto* parts =
+            dynamic_cast<SettingsPanelParts*>(m_panels.isEmpty() ? nullptr : m_panels.last().data());
+        const bool cardsBelow = parts != nullptr && !parts->placesPartsInside();
+        m_panelScroll->setVerticalScrollBarPolicy(cardsBelow ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     }
     for (const QPointer<QWidget>& made : std::as_const(m_made))
         if (made)

@@ -22,7 +22,8 @@ class StateContainer;
 // The frame is made, styled and painted without a panel. The section's panel comes after the
 // frame first paints (at once on a later change of section), in steps a turn each: made
 // hidden, styled and its texts measured, then shown in place of the panel before it; a panel
-// with parts (SettingsPanelParts) makes, styles and shows each later part the same way.
+// with parts (SettingsPanelParts) makes, styles and shows each later part the same way, below
+// it in the column or inside it where the panel places it.
 class SettingsLayout : public QWidget
 {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "widgets/app_button.h"
 #include "widgets/app_confirm.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 #include "widgets/wrap_layout.h"
 
 #include <QPointer>
@@ -18,10 +19,19 @@
 
 namespace rurevuru {
 
+namespace {
+
+// Rows made with the panel, about what the window shows of it, and in each later block: a row
+// is some ten widgets to make, style, lay out and draw.
+constexpr int kFirstRows = 5;
+constexpr int kRowsPerPart = 5;
+
+} // namespace
+
 SheetLayoutPage::SheetLayoutPage(StateContainer& container, QWidget* parent)
     : QWidget(parent), m_container(container)
 {
-    m_list = new ArrangeSectionsList(m_container.read(sheetLayoutOrderProvider).get());
+    m_list = new ArrangeSectionsList(m_container.read(sheetLayoutOrderProvider).get(), nullptr, kFirstRows);
     m_list->setObjectName(QStringLiteral("sheetLayoutList"));
     m_list->setRowFill(&AppTokens::card);
     connect(m_list, &ArrangeSectionsList::moved, this,
@@ -36,6 +46,8 @@ SheetLayoutPage::SheetLayoutPage(StateContainer& container, QWidget* parent)
         appButton(QStringLiteral("Reset default"), {.name = QStringLiteral("sheetLayoutReset")});
     wrap->addWidget(save);
     wrap->addWidget(reset);
+    m_save = save;
+    m_reset = reset;
     connect(save, &QPushButton::clicked, this, &SheetLayoutPage::save);
     connect(reset, &QPushButton::clicked, this, &SheetLayoutPage::reset);
 
@@ -47,6 +59,28 @@ SheetLayoutPage::SheetLayoutPage(StateContainer& container, QWidget* parent)
                        "log and campaign achievements. Saved to your account."),
         new SettingsCardBody({m_list, buttons})));
     m_container.watch(sheetLayoutOrderProvider, this, [this] { render(); });
+}
+
+QWidget* SheetLayoutPage::makeNextPart()
+{
+    return m_list->makeRows(kRowsPerPart);
+}
+
+void SheetLayoutPage::placePart(QWidget* part)
+{
+    if (!m_lastRowStop) {
+        // Walked from the panel, which the frame put right before its controls: the list's
+        // rows need not follow the list itself in the chain.
+        for (QWidget* stop : tabStopsWithin(this))
+            if (m_list->isAncestorOf(stop))
+                m_lastRowStop = stop;
+    }
+    m_list->placeRows(part);
+    // Tab goes through the rows, top down, then to the buttons below the list.
+    m_lastRowStop = chainTabStops(m_lastRowStop, part);
+    if (m_lastRowStop)
+        QWidget::setTabOrder(m_lastRowStop, m_save);
+    QWidget::setTabOrder(m_save, m_reset);
 }
 
 QStringList SheetLayoutPage::order() const

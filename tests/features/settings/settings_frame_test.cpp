@@ -1,6 +1,8 @@
 #include "app/navigation_shell.h"
 #include "app/page_stack.h"
 #include "app/router_host.h"
+#include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
+#include "features/characters/sheet/sheet_screen_model.h"
 #include "features/screen_rig.h"
 #include "features/settings/account_page.h"
 #include "features/settings/settings_choice_card.h"
@@ -9,9 +11,12 @@
 #include "features/settings/settings_layout.h"
 #include "features/settings/settings_pages.h"
 #include "features/settings/settings_panel_parts.h"
+#include "features/settings/settings_panel_wait.h"
 #include "features/settings/settings_screen.h"
 #include "features/settings/settings_sections.h"
 #include "features/settings/settings_toc.h"
+#include "state/preference_controllers.h"
+#include "state/preference_providers.h"
 #include "state/router_state.h"
 #include "support/ui/paint_count.h"
 #include "theme/text_label.h"
@@ -20,7 +25,6 @@
 #include "widgets/page_header.h"
 #include "widgets/section_card.h"
 #include "widgets/toc_link.h"
-#include "features/settings/settings_panel_wait.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -211,6 +215,113 @@ TEST_F(SettingsFrame, WhatIsSetWhileThePanelComesIsKept)
     EXPECT_FALSE(alerts->value());
 }
 
+// The controls Tab should reach in a panel: every one that takes Tab, is shown and enabled,
+// in reading order (top down, then left to right).
+QList<QWidget*> readingOrder(QWidget* panel)
+{
+    QList<QWidget*> stops;
+    for (QWidget* widget : panel->findChildren<QWidget*>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->focusProxy() == nullptr &&
+            widget->isVisibleTo(panel) && widget->isEnabled())
+            stops.append(widget);
+    }
+    std::stable_sort(stops.begin(), stops.end(), [panel](QWidget* a, QWidget* b) {
+        const QPoint pa = a->mapTo(panel, a->rect().center());
+        const QPoint pb = b->mapTo(panel, b->rect().center());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return stops;
+}
+
+// Panels whose later parts join their own card (the appearance groups, the sheet layout's rows,
+// the import notes and button, the rows of language cards, the mobile cards) end up whole, and Tab goes from the contents
+// through them in reading order, the controls that came later included.
+TEST_F(SettingsFrame, PanelsWithPartsInsideThemEndWholeInReadingOrder)
+{
+    startSignedIn();
+    open(QStringLiteral("/settings/account"));
+    struct Case
+    {
+        const char* section;
+        const char* lastMade; // a control of the panel's last part
+        int stops;
+    };
+    // Appearance: 3 themes, 7 accents, the custom swatch, the hex field, Reset, 2 + 2 cards.
+    // Sheet layout: 15 rows of up and down, less the first up and the last down, then Save
+    // and Reset. Import: the file and Import. Language: Browser and the six languages. Mobile:
+    // 3 orientations, 3 swipe checks, 2 directions, the scroll lock.
+    for (const Case& c :
+         {Case{"appearance", "settings-sheet-play", 17}, Case{"sheet-layout", "arrangeDown_13", 30},
+          Case{"import", "settings-import", 2}, Case{"language", "settings-language-th", 7},
+          Case{"mobile", "settings-lock-scroll", 9}}) {
+        SCOPED_TRACE(c.section);
+        click(QStringLiteral("settings-toc-") + QString::fromLatin1(c.section));
+        ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
+        ASSERT_NE(find<QWidget>(QString::fromLatin1(c.lastMade)), nullptr);
+        const QList<QWidget*> expected = readingOrder(panel());
+        EXPECT_EQ(expected.size(), c.stops);
+        frame()->toc()->links().constLast()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), frame()->panelScrollArea());
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), next)
+                << next->objectName().toStdString() << " got "
+                << QApplication::focusWidget()->objectName().toStdString();
+        }
+    }
+}
+
+// What changes while a panel's inside parts come shows in them as they join: a preference set
+// elsewhere, a row moved before the rows below it are made.
+TEST_F(SettingsFrame, WhatChangesWhileInsidePartsComeShowsInThem)
+{
+    startSignedIn();
+    open(QStringLiteral("/settings/account"));
+    const auto turnUntil = [](const std::function<bool()>& done) {
+        for (int turn = 0; turn < 200 && !done(); ++turn)
+            QCoreApplication::processEvents();
+        return done();
+    };
+    const auto shown = [this](const char* name) {
+        QWidget* widget = find<QWidget>(QString::fromLatin1(name));
+        return widget != nullptr && widget->isVisible();
+    };
+
+    click(QStringLiteral("settings-toc-appearance"));
+    ASSERT_TRUE(turnUntil([&] { return shown("settings-theme-dark"); }));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("settings-sidebar-collapsed")), nullptr);
+    click(QStringLiteral("settings-theme-dark"));
+    state().read(sidebarCollapsedProvider).setCollapsed(true);
+    state().read(playModeProvider).setEnabled(true);
+    ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
+    EXPECT_TRUE(get<SettingsChoiceCard>(QStringLiteral("settings-theme-dark"))->isSelected());
+    EXPECT_TRUE(get<SettingsChoiceCard>(QStringLiteral("settings-sidebar-collapsed"))->isSelected());
+    EXPECT_FALSE(get<SettingsChoiceCard>(QStringLiteral("settings-sidebar-expanded"))->isSelected());
+    EXPECT_TRUE(get<SettingsChoiceCard>(QStringLiteral("settings-sheet-play"))->isSelected());
+
+    click(QStringLiteral("settings-toc-sheet-layout"));
+    ASSERT_TRUE(turnUntil([&] { return shown("arrangeDown_4"); }));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("arrangeRow_5")), nullptr);
+    auto* list = get<ArrangeSectionsList>(QStringLiteral("sheetLayoutList"));
+    const QStringList before = list->order();
+    click(QStringLiteral("arrangeDown_4"));
+    ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
+    ASSERT_TRUE(list->whole());
+    EXPECT_EQ(list->order().at(5), before.at(4));
+    const auto labelOf = [](const QString& id) {
+        for (const SheetSectionLabel& row : sheetSectionLabels())
+            if (row.id == id)
+                return row.label;
+        return id;
+    };
+    for (int i : {4, 5, 14}) {
+        QWidget* row = get<QWidget>(QStringLiteral("arrangeRow_%1").arg(i));
+        EXPECT_EQ(row->findChildren<TextLabel*>().front()->text(), labelOf(list->order().at(i))) << i;
+    }
+    EXPECT_FALSE(get<QWidget>(QStringLiteral("arrangeDown_14"))->isEnabled());
+}
+
 TEST_F(SettingsFrame, AnIdThatNamesNoSectionShowsTheAccountHeaderHighlightAndPanel)
 {
     startSignedIn();
@@ -280,27 +391,38 @@ protected:
 
 // A section change draws the panel once, laid out at its new height: never first half laid
 // out and then again. A panel with later parts draws each once as it joins, below what is
-// already drawn, which stays as it is.
+// already drawn, which stays as it is; a part that joins inside the panel's own card draws
+// the card again, grown, and nothing else.
 TEST_F(SettingsFrame, ASectionChangeDrawsThePanelsOnce)
 {
     startSignedIn();
     open(QStringLiteral("/settings/account"));
     ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
-    for (const char* section : {"mobile", "account", "appearance", "about"}) {
-        SCOPED_TRACE(section);
+    struct Case
+    {
+        const char* section;
+        int columnParts; // cards of their own below the panel
+        int insideParts; // joining the panel's card
+    };
+    for (const Case& c :
+         {Case{"mobile", 0, 2}, Case{"account", 2, 0}, Case{"appearance", 0, 3}, Case{"sheet-layout", 0, 2},
+          Case{"archive", 0, 1}, Case{"import", 0, 2}, Case{"language", 0, 2}, Case{"about", 0, 0}}) {
+        SCOPED_TRACE(c.section);
         test::PaintCount counter(frame()->panelScrollArea()->widget());
         CardPaints cards;
-        click(QStringLiteral("settings-toc-") + QString::fromLatin1(section));
+        click(QStringLiteral("settings-toc-") + QString::fromLatin1(c.section));
         ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
-        EXPECT_EQ(panel()->objectName(), settingsPanelsFor(QString::fromLatin1(section)).front().name);
-        // A panel's later parts stand in the column below it.
+        EXPECT_EQ(panel()->objectName(), settingsPanelsFor(QString::fromLatin1(c.section)).front().name);
+        EXPECT_EQ(c.columnParts + c.insideParts > 0, dynamic_cast<SettingsPanelParts*>(panel()) != nullptr);
         QWidget* column = frame()->panelScrollArea()->widget();
         const QList<SectionCard*> parts = column->findChildren<SectionCard*>(Qt::FindDirectChildrenOnly);
-        EXPECT_EQ(!parts.isEmpty(), dynamic_cast<SettingsPanelParts*>(panel()) != nullptr);
-        EXPECT_EQ(counter.paints, 1 + int(parts.size()));
+        EXPECT_EQ(parts.size(), c.columnParts);
+        EXPECT_EQ(counter.paints, 1 + c.columnParts + c.insideParts);
         // Below the window, a card is not drawn yet.
-        for (SectionCard* card : column->findChildren<SectionCard*>())
-            EXPECT_LE(cards.paints.value(card), 1) << card->titleLabel()->text().toStdString();
+        for (SectionCard* card : column->findChildren<SectionCard*>()) {
+            const int joined = panel()->isAncestorOf(card) ? c.insideParts : 0;
+            EXPECT_LE(cards.paints.value(card), 1 + joined) << card->titleLabel()->text().toStdString();
+        }
     }
 }
 

@@ -66,19 +66,46 @@ constexpr int kDropLine = 2;
 
 } // namespace
 
-ArrangeSectionsList::ArrangeSectionsList(const QStringList& order, QWidget* parent)
+ArrangeSectionsList::ArrangeSectionsList(const QStringList& order, QWidget* parent, int firstRows)
     : QWidget(parent), m_order(order)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(space::md);
     column->addStretch(1);
-    for (int i = 0; i < m_order.size(); ++i)
-        addRow();
+    const qsizetype made = firstRows < 0 ? m_order.size() : qMin<qsizetype>(firstRows, m_order.size());
+    for (qsizetype i = 0; i < made; ++i)
+        addRow(column);
+    m_inBlocks = !whole();
     refresh();
 }
 
-void ArrangeSectionsList::addRow()
+QWidget* ArrangeSectionsList::makeRows(int count)
+{
+    if (whole()) {
+        m_inBlocks = false;
+        return nullptr;
+    }
+    // Rows of a block stand as far apart as the blocks, so the list looks the same whichever
+    // way its rows came.
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(space::md);
+    for (int i = 0; i < count && !whole(); ++i)
+        addRow(column);
+    refresh();
+    return block;
+}
+
+void ArrangeSectionsList::placeRows(QWidget* block)
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    // Before the closing stretch.
+    column->insertWidget(column->count() - 1, block);
+}
+
+void ArrangeSectionsList::addRow(QBoxLayout* into)
 {
     const int i = int(m_rows.size());
     auto* row = new ArrangeRow(&m_fill);
@@ -112,8 +139,8 @@ void ArrangeSectionsList::addRow()
     line->addLayout(texts, 1);
     line->addWidget(up, 0, Qt::AlignVCenter);
     line->addWidget(down, 0, Qt::AlignVCenter);
-    // Before the closing stretch.
-    static_cast<QVBoxLayout*>(layout())->insertWidget(i, row);
+    // Before the list's closing stretch, or at the end of a block.
+    into->insertWidget(into == layout() ? into->count() - 1 : into->count(), row);
     m_rows.append(row);
     m_grips.append(grip);
     m_labels.append(label);
@@ -128,8 +155,9 @@ void ArrangeSectionsList::setOrder(const QStringList& order)
         return;
     endDrag();
     m_order = order;
-    while (m_rows.size() < m_order.size())
-        addRow();
+    // While the rows come in blocks, the blocks still to come make the rest.
+    while (!m_inBlocks && m_rows.size() < m_order.size())
+        addRow(static_cast<QVBoxLayout*>(layout()));
     while (m_rows.size() > m_order.size()) {
         // Deleted later: the row may be in the middle of delivering an event.
         m_rows.takeLast()->deleteLater();
@@ -151,7 +179,7 @@ void ArrangeSectionsList::setRowFill(TokenRef fill)
 
 void ArrangeSectionsList::refresh()
 {
-    for (int i = 0; i < m_order.size(); ++i) {
+    for (int i = 0; i < m_order.size() && i < m_rows.size(); ++i) {
         const SheetSectionLabel* row = labelRow(m_order.at(i));
         m_labels.at(i)->setText(row ? row->label : m_order.at(i));
         m_descriptions.at(i)->setText(row ? row->description : QString());
@@ -184,10 +212,17 @@ void ArrangeSectionsList::step(int index, int by)
     emit moved(m_order);
 }
 
+QRect ArrangeSectionsList::rowBox(int index) const
+{
+    // A row may stand in a block of its own rows, not right in the list.
+    const QWidget* row = m_rows.at(index);
+    return {row->mapTo(this, QPoint(0, 0)), row->size()};
+}
+
 int ArrangeSectionsList::dropIndexAt(int y) const
 {
     for (int i = 0; i < m_rows.size(); ++i) {
-        const QRect box = m_rows.at(i)->geometry();
+        const QRect box = rowBox(i);
         if (y < box.center().y())
             return i;
     }
@@ -210,8 +245,8 @@ void ArrangeSectionsList::paintEvent(QPaintEvent*)
     if (m_dropAt < 0 || m_rows.isEmpty())
         return;
     // The line sits in the gap before the row at the drop index, or under the last row.
-    const int y = m_dropAt < m_rows.size() ? m_rows.at(m_dropAt)->geometry().top() - space::md / 2
-                                           : m_rows.last()->geometry().bottom() + space::md / 2;
+    const int y = m_dropAt < m_rows.size() ? rowBox(m_dropAt).top() - space::md / 2
+                                           : rowBox(int(m_rows.size()) - 1).bottom() + space::md / 2;
     QPainter painter(this);
     painter.fillRect(QRect(0, y - kDropLine / 2, width(), kDropLine), tokensFor(this).primary);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QBoxLayout;
 
 namespace rurevuru {
 
@@ -24,7 +25,16 @@ class ArrangeSectionsList : public QWidget
     Q_OBJECT
 
 public:
-    explicit ArrangeSectionsList(const QStringList& order, QWidget* parent = nullptr);
+    // With firstRows, only the rows of that many ids are made with the list, and the others
+    // come from makeRows, a block at a time, as its owner asks.
+    explicit ArrangeSectionsList(const QStringList& order, QWidget* parent = nullptr, int firstRows = -1);
+
+    // Whether every id has its row.
+    bool whole() const { return m_rows.size() >= m_order.size(); }
+    // Makes the rows of up to `count` more ids in a block of their own, without a parent, for
+    // placeRows to put below the rows before them; null once every id has its row.
+    QWidget* makeRows(int count);
+    void placeRows(QWidget* block);
 
     QStringList order() const { return m_order; }
     // Shows another order, adding or removing rows at the end when its length differs; a drag
@@ -48,12 +58,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void addRow();
+    void addRow(QBoxLayout* into);
     void refresh();
+    QRect rowBox(int index) const;
     int dropIndexAt(int y) const;
     void endDrag();
 
     QStringList m_order;
+    // Rows come from makeRows until every id has one.
+    bool m_inBlocks = false;
     TokenRef m_fill = &AppTokens::background;
     QList<QWidget*> m_rows;
     QList<QWidget*> m_grips;
