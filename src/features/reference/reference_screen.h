@@ -65,6 +65,10 @@ private:
     void readAddress();
     void followCatalog();
     void showMode();
+    bool tableComesInSteps();
+    CatalogTablePage* makeTable();
+    void styleTable();
+    void showTable();
     void renderBody(const std::vector<CatalogEntry>& entries);
     QSet<QString> favorites() const;
     bool toggleFavorite(const QString& uuid, bool favored);
@@ -91,6 +95,14 @@ private:
     CatalogHub* m_hub = nullptr;
     FavoritesHub* m_favoritesHub = nullptr;
     CatalogTablePage* m_table = nullptr;
+    // The table's first showing on a page on screen: made and filled out of sight in the turn
+    // that asks for it, styled in the next, put in the stack and shown in the one after, what
+    // showed before staying meanwhile. Made, styled, laid out and painted in one turn, with
+    // the sidebar opening its groups beside it, it took more than a frame.
+    enum class TableStep { NotMade, Made, Styled, InStack };
+    TableStep m_tableStep = TableStep::NotMade;
+    // The address asked for the page's top while the table was still coming.
+    bool m_topWhenTableShows = false;
     CatalogList* m_list = nullptr;
 };
 

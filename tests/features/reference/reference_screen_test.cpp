@@ -84,7 +84,10 @@ protected:
     void openTable(const QString& location)
     {
         go(location);
-        ASSERT_TRUE(waitUntil([this] { return screen() && screen()->mode() == ReferenceMode::Table; }));
+        // The table's first showing comes a few turns after the address.
+        ASSERT_TRUE(waitUntil([this] {
+            return screen() && screen()->mode() == ReferenceMode::Table && table() && table()->isVisible();
+        }));
         settle();
     }
 
