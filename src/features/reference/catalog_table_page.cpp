@@ -99,7 +99,7 @@ CatalogTablePage::CatalogTablePage(QWidget* parent)
     cardColumn->addWidget(faces);
     m_faces = new QStackedLayout(faces);
     m_faces->addWidget(buildTable());
-    refresh();
+    // The first inputs fill it: the page shows only once it has them.
 }
 
 QWidget* CatalogTablePage::buildHeader()

@@ -208,14 +208,28 @@ bool ReferenceScreen::tableComesInSteps()
 {
     if (m_tableStep == TableStep::InStack)
         return false;
-    if (m_table == nullptr) {
+    if (m_tableStep == TableStep::NotMade) {
         // A page not shown yet is made out of sight anyway: its table comes with it.
         if (!isVisible())
             return false;
-        makeTable();
-        QTimer::singleShot(0, this, &ReferenceScreen::styleTable);
+        m_tableStep = TableStep::Asked;
+        QTimer::singleShot(0, this, &ReferenceScreen::makeTableAside);
     }
     return true;
+}
+
+void ReferenceScreen::makeTableAside()
+{
+    if (m_tableStep != TableStep::Asked)
+        return;
+    // Asked for and left again before it came.
+    if (m_address.mode() != ReferenceMode::Table) {
+        m_tableStep = TableStep::NotMade;
+        return;
+    }
+    makeTable();
+    renderNow();
+    QTimer::singleShot(0, this, &ReferenceScreen::styleTable);
 }
 
 void ReferenceScreen::styleTable()
@@ -339,7 +353,8 @@ QSet<QString> ReferenceScreen::favorites() const
 
 void ReferenceScreen::render()
 {
-    if (!m_catalog)
+    // What shows stays until the table asked for is made.
+    if (!m_catalog || (m_address.mode() == ReferenceMode::Table && m_table == nullptr))
         return;
     m_view->show(m_catalog->state(), [this](const std::vector<CatalogEntry>& entries) {
         renderBody(entries);

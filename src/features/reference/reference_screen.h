@@ -67,6 +67,7 @@ private:
     void showMode();
     bool tableComesInSteps();
     CatalogTablePage* makeTable();
+    void makeTableAside();
     void styleTable();
     void showTable();
     void renderBody(const std::vector<CatalogEntry>& entries);
@@ -96,10 +97,10 @@ private:
     FavoritesHub* m_favoritesHub = nullptr;
     CatalogTablePage* m_table = nullptr;
     // The table's first showing on a page on screen: made and filled out of sight in the turn
-    // that asks for it, styled in the next, put in the stack and shown in the one after, what
-    // showed before staying meanwhile. Made, styled, laid out and painted in one turn, with
-    // the sidebar opening its groups beside it, it took more than a frame.
-    enum class TableStep { NotMade, Made, Styled, InStack };
+    // after the one that asks for it (where the sidebar opens its groups), styled in the next,
+    // put in the stack and shown in the one after, what showed before staying meanwhile. Made,
+    // styled, laid out and painted in the click's turn, it took more than a frame.
+    enum class TableStep { NotMade, Asked, Made, Styled, InStack };
     TableStep m_tableStep = TableStep::NotMade;
     // The address asked for the page's top while the table was still coming.
     bool m_topWhenTableShows = false;
