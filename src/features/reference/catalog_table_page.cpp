@@ -413,6 +413,11 @@ void CatalogTablePage::refreshHeads()
             m_heads.insert(key, head);
         }
         m_headOrder = order;
+        // Heads made after the page joined its window would come last in Tab's order: they
+        // follow the toolbar, in column order, before the rows.
+        QWidget* last = m_columns;
+        for (const QString& key : order)
+            last = chainTabStops(last, m_heads.value(key));
         const bool lastIsDescription = !shown.empty() && shown.back().key == QLatin1String("description");
         QStringList shownLabels;
         for (const CatalogColumn& column : shown)

@@ -228,7 +228,6 @@ void ReferenceScreen::makeTableAside()
         return;
     }
     makeTable();
-    renderNow();
     QTimer::singleShot(0, this, &ReferenceScreen::styleTable);
 }
 
@@ -236,6 +235,8 @@ void ReferenceScreen::styleTable()
 {
     if (m_tableStep != TableStep::Made)
         return;
+    // Filled before it is styled: the texts set now are measured once, styled.
+    renderNow();
     m_table->ensurePolished();
     m_tableStep = TableStep::Styled;
     QTimer::singleShot(0, this, &ReferenceScreen::showTable);

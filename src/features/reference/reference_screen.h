@@ -96,8 +96,8 @@ private:
     CatalogHub* m_hub = nullptr;
     FavoritesHub* m_favoritesHub = nullptr;
     CatalogTablePage* m_table = nullptr;
-    // The table's first showing on a page on screen: made and filled out of sight in the turn
-    // after the one that asks for it (where the sidebar opens its groups), styled in the next,
+    // The table's first showing on a page on screen: made out of sight in the turn after the
+    // one that asks for it (where the sidebar opens its groups), filled and styled in the next,
     // put in the stack and shown in the one after, what showed before staying meanwhile. Made,
     // styled, laid out and painted in the click's turn, it took more than a frame.
     enum class TableStep { NotMade, Asked, Made, Styled, InStack };

@@ -759,16 +759,18 @@ TEST_F(ReferenceScreenTest, ATableOpenedFromTheHubShowsWholeOnceMadeTheHubStayin
     settle();
     EXPECT_EQ(table()->titleLabel()->text(), QStringLiteral("Spells"));
 
-    // Tab goes from the page's tools through the table's in their order; the empty states,
-    // made the first time one shows, stand in for the table's controls.
+    // Tab goes through the table's tools and the heads of the kind shown now (made after the
+    // page joined its window) in their order; the empty states, made the first time one
+    // shows, stand in for the table's controls.
     EXPECT_EQ(table()->findChildren<AdminEmpty*>().size(), 0) << "no empty state before one shows";
     table()->filterField()->lineEdit()->setFocus(Qt::TabFocusReason);
     QStringList order;
-    for (int stop = 0; stop < 4; ++stop) {
+    for (int stop = 0; stop < 6; ++stop) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(order.mid(1, 2), (QStringList{"catalogTableFavorites", "catalogTableColumns"}));
+    EXPECT_EQ(order.mid(1), (QStringList{"catalogTableFavorites", "catalogTableColumns", "catalogSort_name",
+                                         "catalogSort_level", "catalogSort_school"}));
     ASSERT_TRUE(clear(QStringLiteral("catalogTableFilter")));
     ASSERT_TRUE(type(QStringLiteral("catalogTableFilter"), QStringLiteral("no such spell")));
     ASSERT_TRUE(table()->noMatchFace()->isVisible());
