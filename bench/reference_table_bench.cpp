@@ -10,7 +10,10 @@
 // benchmark's time), the longest single turn in it (turn_ms, median of the iterations, and
 // turn_max_ms; the bound is 6.5 ms here) and the click's own turn (click_ms).
 // "OpenTableFromHub" opens a catalog's table from the hub as a card's link does, and
-// "BackToHub" the hub from a table, timed the same way. Run by hand:
+// "BackToHub" the hub from a table, timed the same way; "OpenOtherTableFromHub" opens another
+// catalog's table from the hub after a first one was shown (the table is made once and kept),
+// and "OpenEntryPage" an entry's page from its table, as the row menu's "Open page" does. Run
+// by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_reference_table
 
 #include "bench_container.h"
@@ -189,11 +192,49 @@ void BM_BackToHub(benchmark::State& state)
                         QStringLiteral("/reference?filter=srd&kind=spell"));
 }
 
+void BM_OpenOtherTableFromHub(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    bench::fillReferenceAccount(fakes.container.read(databaseProvider).get());
+    bench::PageOpening opening(fakes.container, {PageComponent::ReferenceScreen});
+    const QString first = QStringLiteral("/reference?filter=srd&kind=monster");
+    const QString other = QStringLiteral("/reference?filter=srd&kind=spell");
+    std::vector<bench::PageOpening::Turns> runs;
+    for (int warm = 0, n = int(state.max_iterations) + 1; warm < n; ++warm) {
+        opening.makeShell(first);
+        opening.show(QStringLiteral("/reference"));
+        bench::PageOpening::settle();
+        runs.push_back(opening.open(other));
+    }
+    // The first opening pays for what the program has warm by then.
+    runs.erase(runs.begin());
+    std::size_t run = 0;
+    for (auto _ : state)
+        state.SetIterationTime(runs[run++ % runs.size()].cpu);
+    bench::reportOpenings(state, std::move(runs));
+}
+
+void BM_OpenEntryPage(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    AppDatabase& db = fakes.container.read(databaseProvider).get();
+    bench::fillReferenceAccount(db);
+    auto spells = db.watchCatalog(QStringLiteral("spell"), QString());
+    spells->start();
+    const QString uuid = spells->result().at(0).uuid;
+    bench::PageOpening opening(fakes.container,
+                               {PageComponent::ReferenceScreen, PageComponent::CatalogEntryRoutePage});
+    bench::timeOpenings(state, opening, QStringLiteral("/reference/entry/") + uuid + QStringLiteral("?filter=srd&kind=spell"),
+                        QStringLiteral("/reference?filter=srd&kind=spell"));
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenCatalog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_OpenTableFromHub)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_BackToHub)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenOtherTableFromHub)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenEntryPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByColumn)->Unit(benchmark::kMillisecond);

@@ -24,54 +24,57 @@ namespace rurevuru {
 CatalogEntryPage::CatalogEntryPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("catalogEntryPage"));
-    auto* content = new QWidget();
-    content->setObjectName(QStringLiteral("catalogEntryPageContent"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
-    column->setSpacing(space::xl);
-    column->addWidget(buildHeader());
-    m_card = new AppCard(nullptr, QMargins(space::xl, space::xl, space::xl, space::xl));
-    m_card->setObjectName(QStringLiteral("catalogEntryCard"));
-    column->addWidget(m_card);
-    column->addStretch(1);
-
-    m_scroll = new QScrollArea();
+    // Made from the top down, each part in its place before it is filled; the scroll area is
+    // handed its content while that is still empty.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setWidget(content);
     usePageScrollBars(m_scroll);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
+    auto* content = new QWidget();
+    content->setObjectName(QStringLiteral("catalogEntryPageContent"));
+    m_scroll->setWidget(content);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    column->setSpacing(space::xl);
+    column->addWidget(buildHeader(content));
+    m_card = new AppCard(nullptr, QMargins(space::xl, space::xl, space::xl, space::xl), content);
+    m_card->setObjectName(QStringLiteral("catalogEntryCard"));
+    column->addWidget(m_card);
+    column->addStretch(1);
 }
 
-QWidget* CatalogEntryPage::buildHeader()
+QWidget* CatalogEntryPage::buildHeader(QWidget* parent)
 {
-    m_kindLabel = new TextLabel();
+    m_header = new QWidget(parent);
+    m_header->setObjectName(QStringLiteral("catalogEntryHeader"));
+    m_kindLabel = new TextLabel(m_header);
     applyRole(m_kindLabel, TypeRole::Body);
     m_kindLabel->setLineHeight(1.4);
     m_kindLabel->setColorToken(&AppTokens::mutedForeground);
     m_kindLabel->setObjectName(QStringLiteral("catalogEntryKind"));
-    m_title = new TextLabel();
+    m_title = new TextLabel(m_header);
     applyRole(m_title, TypeRole::Display);
     m_title->setLineHeight(1.2);
     m_title->setWordWrap(true);
     m_title->setObjectName(QStringLiteral("catalogEntryTitle"));
-    auto* titles = new QWidget();
+    auto* titles = new QWidget(m_header);
     auto* titleColumn = new QVBoxLayout(titles);
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(space::xs);
     titleColumn->addWidget(m_kindLabel);
     titleColumn->addWidget(m_title);
 
-    m_star = new CatalogStarButton(18);
+    m_actions = new QWidget(m_header);
+    m_star = new CatalogStarButton(18, m_actions);
     connect(m_star, &QAbstractButton::clicked, this, &CatalogEntryPage::toggleFavorite);
     m_back = appButton(QString(), {.variant = ButtonVariant::Outlined,
                                    .size = ButtonSize::Small,
                                    .name = QStringLiteral("catalogEntryBack")});
     connect(m_back, &QAbstractButton::clicked, this, [this] { goTo(this, listPath()); });
-    m_actions = new QWidget();
     auto* actions = new WrapLayout(m_actions, space::md, space::md);
     actions->setLineAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     actions->addWidget(m_star);
@@ -80,8 +83,6 @@ QWidget* CatalogEntryPage::buildHeader()
     actionsPolicy.setHeightForWidth(true);
     m_actions->setSizePolicy(actionsPolicy);
 
-    m_header = new QWidget();
-    m_header->setObjectName(QStringLiteral("catalogEntryHeader"));
     m_headerLayout = new QBoxLayout(QBoxLayout::LeftToRight, m_header);
     m_headerLayout->setContentsMargins(0, 0, 0, 0);
     m_headerLayout->setSpacing(space::xl);

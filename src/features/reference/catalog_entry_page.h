@@ -58,7 +58,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildHeader();
+    QWidget* buildHeader(QWidget* parent);
     void arrangeHeader(int width);
     void toggleFavorite();
 

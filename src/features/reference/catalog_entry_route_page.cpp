@@ -20,12 +20,14 @@ CatalogEntryRoutePage::CatalogEntryRoutePage(StateContainer& container, PageRout
     : RoutePage(container, std::move(route), parent)
 {
     setObjectName(QStringLiteral("CatalogEntryRoutePage"));
-    m_view = new AsyncStateView(buildBody());
-    m_view->errorLabel()->setAlignment(Qt::AlignCenter);
-    m_view->errorLabel()->setWordWrap(true);
+    // Made from the top down, each part in its place before it is filled: a part made apart
+    // and moved in is styled again, widget by widget, at every level it moves.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    m_view = new AsyncStateView([this](QWidget* parent) { return buildBody(parent); }, this);
     column->addWidget(m_view);
+    m_view->errorLabel()->setAlignment(Qt::AlignCenter);
+    m_view->errorLabel()->setWordWrap(true);
     m_page->setOnToggleFavorite([this](bool favoredBefore) {
         return m_entry && catalogFavoriteToggle(this, m_entry->uuid)(favoredBefore);
     });
@@ -34,11 +36,13 @@ CatalogEntryRoutePage::CatalogEntryRoutePage(StateContainer& container, PageRout
     renderNow();
 }
 
-QWidget* CatalogEntryRoutePage::buildBody()
+QWidget* CatalogEntryRoutePage::buildBody(QWidget* parent)
 {
-    m_notFound = new QWidget();
+    auto* body = new QWidget(parent);
+    m_faces = new QStackedLayout(body);
+    m_notFound = new QWidget(body);
     m_notFound->setObjectName(QStringLiteral("catalogEntryNotFound"));
-    auto* text = new TextLabel(QStringLiteral("Entry not found."), TextRole::BodyMedium);
+    auto* text = new TextLabel(QStringLiteral("Entry not found."), TextRole::BodyMedium, m_notFound);
     text->setAlignment(Qt::AlignCenter);
     auto* back = appButton(
         QStringLiteral("Back to reference"),
@@ -51,10 +55,8 @@ QWidget* CatalogEntryRoutePage::buildBody()
     notFound->addWidget(back, 0, Qt::AlignHCenter);
     notFound->addStretch(1);
 
-    m_page = new CatalogEntryPage();
-    auto* body = new QWidget();
-    m_faces = new QStackedLayout(body);
     m_faces->addWidget(m_notFound);
+    m_page = new CatalogEntryPage(body);
     m_faces->addWidget(m_page);
     return body;
 }

@@ -44,7 +44,7 @@ protected:
     void routeChanged() override;
 
 private:
-    QWidget* buildBody();
+    QWidget* buildBody(QWidget* parent);
     void followEntry();
 
     QString m_uuid;

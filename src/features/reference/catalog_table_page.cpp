@@ -21,6 +21,7 @@
 #include "widgets/page_helpers.h"
 #include "widgets/sideways_scroll_area.h"
 #include "widgets/sort_head.h"
+#include "widgets/tab_chain.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -97,11 +98,8 @@ CatalogTablePage::CatalogTablePage(QWidget* parent)
     auto* faces = new QWidget(cardBody);
     cardColumn->addWidget(faces);
     m_faces = new QStackedLayout(faces);
-    buildEmptyStates();
     m_faces->addWidget(buildTable());
-    m_faces->addWidget(m_noRows);
-    m_faces->addWidget(m_noMatch);
-    refresh();
+    // The first inputs fill it: the page shows only once it has them.
 }
 
 QWidget* CatalogTablePage::buildHeader()
@@ -262,21 +260,42 @@ QWidget* CatalogTablePage::buildFooter()
     return holder;
 }
 
-void CatalogTablePage::buildEmptyStates()
+// The empty states are made the first time either shows: most tables never show one.
+void CatalogTablePage::makeEmptyStates()
 {
+    if (m_noRows != nullptr)
+        return;
+    QWidget* faces = m_faces->parentWidget();
     m_createFirst = appButton(QStringLiteral("Create the first one"),
                               {.size = ButtonSize::Small, .name = QStringLiteral("catalogTableCreateFirst")});
     connect(m_createFirst, &QPushButton::clicked, this, [this] {
         if (m_onAdd)
             m_onAdd();
     });
-    m_noRows = new AdminEmpty(IconId(), QString(), QString(), centred(m_createFirst));
+    m_noRows = new AdminEmpty(IconId(), QString(), QString(), centred(m_createFirst), faces);
     m_noRows->setObjectName(QStringLiteral("catalogTableNoRows"));
     auto* clear = appButton(QStringLiteral("Clear filter"),
                             {.size = ButtonSize::Small, .name = QStringLiteral("catalogTableClearFilter")});
     connect(clear, &QPushButton::clicked, this, &CatalogTablePage::clearFilter);
-    m_noMatch = new AdminEmpty(IconId(), QString(), QString(), centred(clear));
+    m_noMatch = new AdminEmpty(IconId(), QString(), QString(), centred(clear), faces);
     m_noMatch->setObjectName(QStringLiteral("catalogTableNoMatch"));
+    m_faces->addWidget(m_noRows);
+    m_faces->addWidget(m_noMatch);
+    // Tab reaches them after the table's controls, which they stand in for.
+    QWidget* last = chainTabStops(m_next, m_noRows);
+    chainTabStops(last, m_noMatch);
+}
+
+AdminEmpty* CatalogTablePage::noRowsFace()
+{
+    makeEmptyStates();
+    return m_noRows;
+}
+
+AdminEmpty* CatalogTablePage::noMatchFace()
+{
+    makeEmptyStates();
+    return m_noMatch;
 }
 
 void CatalogTablePage::setInputs(const CatalogTableInputs& inputs, const QSet<QString>& favorites)
@@ -332,10 +351,12 @@ void CatalogTablePage::refresh()
 
     const auto& filtered = m_state.filtered();
     if (m_inputs.rows.empty()) {
+        makeEmptyStates();
         m_noRows->messageLabel()->setText(m_inputs.emptyText);
         m_createFirst->setVisible(m_inputs.canAdd);
         m_faces->setCurrentWidget(m_noRows);
     } else if (filtered.empty()) {
+        makeEmptyStates();
         const QString text = m_state.trimmedFilter();
         m_noMatch->messageLabel()->setText(
             m_state.favoritesOnly() && text.isEmpty()
@@ -392,6 +413,11 @@ void CatalogTablePage::refreshHeads()
             m_heads.insert(key, head);
         }
         m_headOrder = order;
+        // Heads made after the page joined its window would come last in Tab's order: they
+        // follow the toolbar, in column order, before the rows.
+        QWidget* last = m_columns;
+        for (const QString& key : order)
+            last = chainTabStops(last, m_heads.value(key));
         const bool lastIsDescription = !shown.empty() && shown.back().key == QLatin1String("description");
         QStringList shownLabels;
         for (const CatalogColumn& column : shown)
@@ -433,6 +459,14 @@ bool CatalogTablePage::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_headRow && event->type() == QEvent::Resize)
         placeHeads();
     return QWidget::eventFilter(watched, event);
+}
+
+void CatalogTablePage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Filled out of sight, the table opens the address's entry once it shows.
+    if (m_active)
+        scheduleOpen();
 }
 
 void CatalogTablePage::paintFavoritesButton()

@@ -76,8 +76,9 @@ public:
     QWidget* tableFace() const { return m_table; }
     // Moves the heads and rows sideways when their columns are wider than the card.
     SidewaysScrollArea* sidewaysScroll() const { return m_sideways; }
-    AdminEmpty* noRowsFace() const { return m_noRows; }
-    AdminEmpty* noMatchFace() const { return m_noMatch; }
+    // The empty states, made first if they are still to come.
+    AdminEmpty* noRowsFace();
+    AdminEmpty* noMatchFace();
     TextLabel* footerLabel() const { return m_footer; }
     AppSelect* pageSizeSelect() const { return m_pageSize; }
     QPushButton* previousButton() const { return m_previous; }
@@ -88,13 +89,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildHeader();
     QWidget* buildToolbar();
     QWidget* buildTable();
     QWidget* buildFooter();
-    void buildEmptyStates();
+    void makeEmptyStates();
     void refresh();
     void refreshHeads();
     void placeHeads();

@@ -32,7 +32,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include <vector>
 
@@ -172,12 +175,11 @@ QWidget* ReferenceScreen::bodyFor(ReferenceMode mode)
             m_favoritesHub = addBody(new FavoritesHub(m_bodies->parentWidget()));
         return m_favoritesHub;
     case ReferenceMode::Table:
-        if (m_table == nullptr) {
-            auto* table = new CatalogTablePage(m_bodies->parentWidget());
-            table->setOnToggleFavorite(
-                [this](const QString& uuid, bool favored) { return toggleFavorite(uuid, favored); });
-            table->setOnAdd([this] { homebrew(m_address.kind.value_or(QString())); });
-            m_table = addBody(table);
+        if (m_table == nullptr)
+            makeTable();
+        if (m_tableStep != TableStep::InStack) {
+            m_tableStep = TableStep::InStack;
+            addBody(m_table);
         }
         return m_table;
     case ReferenceMode::List:
@@ -189,6 +191,69 @@ QWidget* ReferenceScreen::bodyFor(ReferenceMode mode)
         return m_list;
     }
     return nullptr;
+}
+
+CatalogTablePage* ReferenceScreen::makeTable()
+{
+    // Made in its place, hidden until the stack shows it.
+    m_table = new CatalogTablePage(m_bodies->parentWidget());
+    m_table->setOnToggleFavorite([this](const QString& uuid, bool favored) { return toggleFavorite(uuid, favored); });
+    m_table->setOnAdd([this] { homebrew(m_address.kind.value_or(QString())); });
+    m_tableStep = TableStep::Made;
+    return m_table;
+}
+
+// Whether the table is still coming, started now if the page shows and the table is not made.
+bool ReferenceScreen::tableComesInSteps()
+{
+    if (m_tableStep == TableStep::InStack)
+        return false;
+    if (m_tableStep == TableStep::NotMade) {
+        // A page not shown yet is made out of sight anyway: its table comes with it.
+        if (!isVisible())
+            return false;
+        m_tableStep = TableStep::Asked;
+        QTimer::singleShot(0, this, &ReferenceScreen::makeTableAside);
+    }
+    return true;
+}
+
+void ReferenceScreen::makeTableAside()
+{
+    if (m_tableStep != TableStep::Asked)
+        return;
+    // Asked for and left again before it came.
+    if (m_address.mode() != ReferenceMode::Table) {
+        m_tableStep = TableStep::NotMade;
+        return;
+    }
+    makeTable();
+    QTimer::singleShot(0, this, &ReferenceScreen::styleTable);
+}
+
+void ReferenceScreen::styleTable()
+{
+    if (m_tableStep != TableStep::Made)
+        return;
+    // Filled before it is styled: the texts set now are measured once, styled.
+    renderNow();
+    m_table->ensurePolished();
+    m_tableStep = TableStep::Styled;
+    QTimer::singleShot(0, this, &ReferenceScreen::showTable);
+}
+
+void ReferenceScreen::showTable()
+{
+    if (m_tableStep != TableStep::Styled)
+        return;
+    const bool top = std::exchange(m_topWhenTableShows, false);
+    bodyFor(ReferenceMode::Table);
+    // Another mode asked for since: the table waits in the stack for its turn.
+    if (m_address.mode() != ReferenceMode::Table)
+        return;
+    showMode();
+    if (top)
+        m_scroll->verticalScrollBar()->setValue(0);
 }
 
 template <typename Body> Body* ReferenceScreen::addBody(Body* body)
@@ -224,9 +289,14 @@ void ReferenceScreen::routeChanged()
         return;
     const ReferenceAddress before = m_address;
     readAddress();
-    // Another list starts at its top; the same list coming back keeps where it was read.
-    if (!sameList(before, m_address))
-        m_scroll->verticalScrollBar()->setValue(0);
+    // Another list starts at its top; the same list coming back keeps where it was read. A
+    // table still coming goes to the top as it shows: what shows meanwhile stays where it is.
+    if (!sameList(before, m_address)) {
+        if (m_address.mode() == ReferenceMode::Table && m_tableStep != TableStep::InStack)
+            m_topWhenTableShows = true;
+        else
+            m_scroll->verticalScrollBar()->setValue(0);
+    }
     renderNow();
 }
 
@@ -261,12 +331,14 @@ void ReferenceScreen::followCatalog()
 void ReferenceScreen::showMode()
 {
     const ReferenceMode mode = m_address.mode();
+    if (m_table != nullptr)
+        m_table->setActive(mode == ReferenceMode::Table);
+    if (mode == ReferenceMode::Table && tableComesInSteps())
+        return;
     m_hubHeader->setVisible(mode == ReferenceMode::Hub);
     m_favoritesHeader->setVisible(mode == ReferenceMode::FavoritesHub);
     m_listHeader->setVisible(mode == ReferenceMode::List);
     m_searchRow->setVisible(mode == ReferenceMode::List);
-    if (m_table != nullptr)
-        m_table->setActive(mode == ReferenceMode::Table);
     m_bodies->setCurrentWidget(bodyFor(mode));
 }
 
@@ -282,7 +354,8 @@ QSet<QString> ReferenceScreen::favorites() const
 
 void ReferenceScreen::render()
 {
-    if (!m_catalog)
+    // What shows stays until the table asked for is made.
+    if (!m_catalog || (m_address.mode() == ReferenceMode::Table && m_table == nullptr))
         return;
     m_view->show(m_catalog->state(), [this](const std::vector<CatalogEntry>& entries) {
         renderBody(entries);

@@ -65,6 +65,11 @@ private:
     void readAddress();
     void followCatalog();
     void showMode();
+    bool tableComesInSteps();
+    CatalogTablePage* makeTable();
+    void makeTableAside();
+    void styleTable();
+    void showTable();
     void renderBody(const std::vector<CatalogEntry>& entries);
     QSet<QString> favorites() const;
     bool toggleFavorite(const QString& uuid, bool favored);
@@ -91,6 +96,14 @@ private:
     CatalogHub* m_hub = nullptr;
     FavoritesHub* m_favoritesHub = nullptr;
     CatalogTablePage* m_table = nullptr;
+    // The table's first showing on a page on screen: made out of sight in the turn after the
+    // one that asks for it (where the sidebar opens its groups), filled and styled in the next,
+    // put in the stack and shown in the one after, what showed before staying meanwhile. Made,
+    // styled, laid out and painted in the click's turn, it took more than a frame.
+    enum class TableStep { NotMade, Asked, Made, Styled, InStack };
+    TableStep m_tableStep = TableStep::NotMade;
+    // The address asked for the page's top while the table was still coming.
+    bool m_topWhenTableShows = false;
     CatalogList* m_list = nullptr;
 };
 

@@ -84,7 +84,10 @@ protected:
     void openTable(const QString& location)
     {
         go(location);
-        ASSERT_TRUE(waitUntil([this] { return screen() && screen()->mode() == ReferenceMode::Table; }));
+        // The table's first showing comes a few turns after the address.
+        ASSERT_TRUE(waitUntil([this] {
+            return screen() && screen()->mode() == ReferenceMode::Table && table() && table()->isVisible();
+        }));
         settle();
     }
 
@@ -700,6 +703,80 @@ TEST_F(ReferenceScreenTest, AnEntryPageLeadsBackToTheListItCameFrom)
             EXPECT_EQ(address(), QString::fromLatin1(c.list));
         }
     }
+}
+
+// A card's link on the hub on screen makes its table out of sight over a few turns: the hub
+// stays, where it was scrolled to, until the table shows whole, at the page's top, in the
+// page's Tab order. Left before it shows, the table waits in the stack and the hub stays.
+TEST_F(ReferenceScreenTest, ATableOpenedFromTheHubShowsWholeOnceMadeTheHubStayingMeanwhile)
+{
+    resizeWindow(1440, 700);
+    go(QStringLiteral("/reference"));
+    ASSERT_TRUE(waitUntil([this] { return screen() && screen()->hub() && screen()->hub()->isVisible(); }));
+    settle();
+    ASSERT_FALSE(screen()->hub()->cards().isEmpty());
+    settle();
+    QScrollBar* bar = screen()->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    auto* hubHeader = get(QStringLiteral("referenceHubHeader"));
+
+    // The click alone, without the turns after it.
+    const auto clickLink = [this](const QString& name) {
+        QWidget* link = get(name);
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    };
+    for (const bool leaveFirst : {true, false}) {
+        SCOPED_TRACE(leaveFirst ? "left before it shows" : "waited for");
+        bar->setValue(200);
+        clickLink(QStringLiteral("hubSrdLink_monsters"));
+        ASSERT_EQ(screen()->mode(), ReferenceMode::Table);
+        EXPECT_TRUE(screen()->hub()->isVisible()) << "the hub stays while the table is made";
+        EXPECT_TRUE(hubHeader->isVisible());
+        EXPECT_EQ(bar->value(), 200) << "the hub stays where it was read";
+        if (leaveFirst) {
+            go(QStringLiteral("/reference"));
+            settle();
+            settle();
+            EXPECT_TRUE(screen()->hub()->isVisible());
+            EXPECT_TRUE(hubHeader->isVisible());
+            EXPECT_TRUE(table() == nullptr || !table()->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([this] { return table() && table()->isVisible(); }));
+        EXPECT_FALSE(screen()->hub()->isVisible());
+        EXPECT_FALSE(hubHeader->isVisible());
+        EXPECT_EQ(bar->value(), 0) << "another list opens at its top";
+        EXPECT_EQ(table()->titleLabel()->text(), QStringLiteral("Monsters"));
+        EXPECT_EQ(table()->shownRows().rowCount(), int(catalog(QStringLiteral("monster")).size()));
+        EXPECT_TRUE(get(QStringLiteral("catalogSort_ac"))->isVisible());
+        EXPECT_TRUE(table()->pageSizeSelect()->isVisible());
+    }
+    // Made already, the table shows in the turn that asks for it.
+    go(QStringLiteral("/reference"));
+    settle();
+    clickLink(QStringLiteral("hubSrdLink_spells"));
+    EXPECT_TRUE(table()->isVisible());
+    settle();
+    EXPECT_EQ(table()->titleLabel()->text(), QStringLiteral("Spells"));
+
+    // Tab goes through the table's tools and the heads of the kind shown now (made after the
+    // page joined its window) in their order; the empty states, made the first time one
+    // shows, stand in for the table's controls.
+    EXPECT_EQ(table()->findChildren<AdminEmpty*>().size(), 0) << "no empty state before one shows";
+    table()->filterField()->lineEdit()->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int stop = 0; stop < 6; ++stop) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order.mid(1), (QStringList{"catalogTableFavorites", "catalogTableColumns", "catalogSort_name",
+                                         "catalogSort_level", "catalogSort_school"}));
+    ASSERT_TRUE(clear(QStringLiteral("catalogTableFilter")));
+    ASSERT_TRUE(type(QStringLiteral("catalogTableFilter"), QStringLiteral("no such spell")));
+    ASSERT_TRUE(table()->noMatchFace()->isVisible());
+    table()->columnsButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table()->columnsButton(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), get(QStringLiteral("catalogTableClearFilter")));
 }
 
 // Another list opens at its top, whatever the list before it was scrolled to; the same list
