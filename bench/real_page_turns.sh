@@ -84,6 +84,19 @@ visit() { # window name markfile
     scored) click_at $win ${SCORED_XY:-1096 547} $3 ;;
     settings) now_ms > $3; xdotool key ctrl+comma ;;
     help) click_at $win 120 92 /dev/null; sleep 1.2; click_at $win ${HELP_XY:-767 97} $3 ;;
+    dashboard) click_at $win 120 92 $3 ;;
+    campaigns) click_at $win 120 160 $3 ;;
+    campaign) click_at $win ${CAMPAIGN_OPEN_XY:-1109 450} $3 ;;
+    notifications) click_at $win 120 365 $3 ;;
+    search) now_ms > $3; xdotool key ctrl+k ;;
+    search-type) now_ms > $3; xdotool type --delay 60 "${SEARCH_TEXT:-hero}" ;;
+    search-close) now_ms > $3; xdotool key Escape ;;
+    session) click_at $win ${SESSION_NOTES_XY:-1107 295} $3 ;;
+    hub-scroll) xdotool mousemove --window $win 700 600; for _ in $(seq ${HUB_WHEEL:-10}); do xdotool click 5; sleep 0.05; done; now_ms > $3 ;;
+    hub-maps|hub-maps-close) click_at $win ${MAPS_XY:-336 583} $3 ;;
+    hub-travel) click_at $win ${TRAVEL_XY:-363 791} $3 ;;
+    combat) click_at $win ${COMBAT_XY:-1101 95} $3 ;;
+    combat-start) click_at $win ${START_XY:-368 338} $3 ;;
   esac
 }
 
