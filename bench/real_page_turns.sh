@@ -17,7 +17,7 @@
 # session's Notes; scroll, ten wheel steps down the page; hub-maps (hub-maps-close) and
 # hub-travel, the Maps and Where are we sections after a scroll of the hub; combat, the
 # session's Combat button, then combat-start (Start encounter), combat-party (Add party
-# roster), combat-add (a foe named in Add combatant, its Add button), combat-next (Next turn); search
+# roster), combat-add (a foe named in Add combatant, Enter), combat-next (Next turn); search
 # (Ctrl+K), search-type (a query, SEARCH_TEXT, typed into the palette), search-close (Escape)),
 # each with a .mark.NAME,
 # and prints each page's longest turn in the second after its click. Each program signs in
@@ -106,8 +106,7 @@ visit() { # window name markfile
     combat-party) click_at $win ${PARTY_ROSTER_XY:-1055 203} $3 ;;
     combat-add)
       click_at $win ${FOE_NAME_XY:-711 814} /dev/null; sleep 0.3
-      xdotool type --delay 40 Goblin; xdotool key --delay 80 Tab Tab Tab Tab Tab; sleep 0.5
-      now_ms > $3; xdotool key space ;;
+      xdotool type --delay 40 Goblin; sleep 0.5; now_ms > $3; xdotool key Return ;;
     combat-next) click_at $win ${NEXT_TURN_XY:-964 95} $3 ;;
     scroll) xdotool mousemove --window $win 700 600; for _ in $(seq ${WHEEL:-10}); do xdotool click 5; sleep 0.05; done; now_ms > $3 ;;
   esac

@@ -13,34 +13,31 @@
 #include <QVBoxLayout>
 
 namespace rurevuru {
+namespace {
+
+// The rows' own layout, so that the card's list measures one row per change.
+QWidget* rosterBody(QWidget*& rowsHost, TextLabel*& empty)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    column->setSpacing(0);
+    empty = mutedText(QStringLiteral("No combatants yet. Add the party roster or a custom foe."),
+                      TypeRole::Body, QStringLiteral("rosterEmpty"));
+    column->addWidget(empty);
+    rowsHost = new QWidget;
+    rowsHost->setObjectName(QStringLiteral("rosterRows"));
+    column->addWidget(rowsHost);
+    return body;
+}
+
+} // namespace
 
 EncounterMain::EncounterMain(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("encounterMain"));
-    // Made top down, each part inside its final parent: a part moved in after it was made is
-    // styled again at every level it moves, and a combatant's card is many widgets.
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_addParty =
-        appButton(QStringLiteral("Add party roster"), {.size = ButtonSize::Small, .icon = IconId("users")});
-    m_addParty->setObjectName(QStringLiteral("addPartyRoster"));
-    connect(m_addParty, &QPushButton::clicked, this, &EncounterMain::addPartyRequested);
-    auto* body = new QWidget;
-    m_card = new SectionCard(QString(), QString(), body, m_addParty, this);
-    m_card->setObjectName(QStringLiteral("rosterCard"));
-    column->addWidget(m_card);
-    column->addStretch(1);
-
-    auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
-    bodyColumn->setSpacing(0);
-    m_empty = mutedText(QStringLiteral("No combatants yet. Add the party roster or a custom foe."),
-                        TypeRole::Body, QStringLiteral("rosterEmpty"));
-    bodyColumn->addWidget(m_empty);
-    // The rows' own layout, so that the card's list measures one row per change.
-    auto* rowsHost = new QWidget(body);
-    rowsHost->setObjectName(QStringLiteral("rosterRows"));
-    bodyColumn->addWidget(rowsHost);
+    QWidget* rowsHost = nullptr;
+    QWidget* body = rosterBody(rowsHost, m_empty);
     auto* stack = new RowStackLayout(rowsHost);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(space::mdLg);
@@ -49,14 +46,24 @@ EncounterMain::EncounterMain(QWidget* parent) : QWidget(parent)
         stack, KeyedRowList<Combatant, CombatantCard>::Recipe{
                    .key = {},
                    .make =
-                       [this, rowsHost](const Combatant&, int) {
-                           auto* card = new CombatantCard(rowsHost);
+                       [this](const Combatant&, int) {
+                           auto* card = new CombatantCard;
                            card->setContainer(m_container);
                            return card;
                        },
                    .update = {},
                    .leave = {},
                    .same = [](const Combatant&, const Combatant&) { return true; }});
+    m_addParty =
+        appButton(QStringLiteral("Add party roster"), {.size = ButtonSize::Small, .icon = IconId("users")});
+    m_addParty->setObjectName(QStringLiteral("addPartyRoster"));
+    connect(m_addParty, &QPushButton::clicked, this, &EncounterMain::addPartyRequested);
+    m_card = new SectionCard(QString(), QString(), body, m_addParty);
+    m_card->setObjectName(QStringLiteral("rosterCard"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_card);
+    column->addStretch(1);
 }
 
 EncounterMain::~EncounterMain() = default;
