@@ -92,11 +92,9 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
 {
     setObjectName(QStringLiteral("CombatScreen"));
     setFocusPolicy(Qt::StrongFocus);
-    // Made top down, each part inside its final parent: a part moved in after it was made is
-    // styled again at every level it moves.
+    m_view = new AsyncStateView(buildBody());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new AsyncStateView([this](QWidget* parent) { return buildBody(parent); }, this);
     layout->addWidget(m_view);
     connectActions();
     // Space reaches whichever control has focus; the page looks at every key on its way.
@@ -118,29 +116,30 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
 
 CombatScreen::~CombatScreen() = default;
 
-QWidget* CombatScreen::buildBody(QWidget* parent)
+QWidget* CombatScreen::buildBody()
 {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setObjectName(QStringLiteral("combatScroll"));
-    usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    m_header = new CombatHeader;
+    m_start = new NoActiveEncounter;
+    m_main = new EncounterMain;
+    m_main->setContainer(&container());
+    m_sidebar = new CombatSidebar;
+    m_area = new EncounterArea(m_main, m_sidebar);
+
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("combatContent"));
-    scroll->setWidget(content); // while it is empty
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(space::xl, space::xl, space::xl, kPageBottom);
     column->setSpacing(space::xl);
-    m_header = new CombatHeader(content);
-    m_start = new NoActiveEncounter(content);
-    m_area = new EncounterArea(content);
-    m_main = m_area->main();
-    m_main->setContainer(&container());
-    m_sidebar = m_area->sidebar();
     column->addWidget(m_header);
     column->addWidget(m_start);
     column->addWidget(m_area);
     column->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("combatScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
     return scroll;
 }
 

@@ -9,8 +9,8 @@
 
 namespace rurevuru {
 
-EncounterArea::EncounterArea(QWidget* parent)
-    : QWidget(parent), m_main(new EncounterMain(this)), m_sidebar(new CombatSidebar(this))
+EncounterArea::EncounterArea(EncounterMain* main, CombatSidebar* sidebar, QWidget* parent)
+    : QWidget(parent), m_main(main), m_sidebar(sidebar)
 {
     setObjectName(QStringLiteral("encounterArea"));
     m_box = new QBoxLayout(QBoxLayout::LeftToRight, this);

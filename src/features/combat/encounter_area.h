@@ -18,12 +18,7 @@ class EncounterArea : public QWidget
 public:
     static constexpr int kSideBySideMinWidth = 960;
 
-    // Makes the roster and the sidebar inside itself: made apart and moved in, each widget of
-    // both would be styled again at every level it moved.
-    explicit EncounterArea(QWidget* parent);
-
-    EncounterMain* main() const { return m_main; }
-    CombatSidebar* sidebar() const { return m_sidebar; }
+    EncounterArea(EncounterMain* main, CombatSidebar* sidebar, QWidget* parent = nullptr);
 
     bool isSideBySide() const { return m_sideBySide; }
 

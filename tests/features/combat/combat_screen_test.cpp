@@ -670,9 +670,9 @@ TEST_F(CombatScreenTest, ALogLineWithoutARoundFollowsTheEncountersRound)
 
 TEST_F(CombatScreenTest, TheEncounterAreaSplitsAt960)
 {
-    EncounterArea area(nullptr);
-    EncounterMain* main = area.main();
-    CombatSidebar* sidebar = area.sidebar();
+    auto* main = new EncounterMain;
+    auto* sidebar = new CombatSidebar;
+    EncounterArea area(main, sidebar);
     for (const auto& [width, sideBySide] :
          std::vector<std::pair<int, bool>>{{959, false}, {960, true}, {1400, true}}) {
         area.resize(width, 900);

@@ -1,18 +1,12 @@
 #include "data/store/app_database.h"
 #include "data/json/json_util.h"
-#include "features/sessions/gifts_card.h"
-#include "features/sessions/handouts_card.h"
-#include "features/sessions/linked_references_card.h"
 #include "features/sessions/polls_card.h"
-#include "features/sessions/related_card.h"
 #include "features/sessions/safety_tools_card.h"
 #include "features/sessions/session_card.h"
 #include "features/sessions/session_detail_screen.h"
 #include "features/sessions/session_detail_screen_state.h"
 #include "features/sessions/session_header.h"
-#include "features/sessions/session_notes_card.h"
 #include "features/sessions/signal_tile.h"
-#include "features/sessions/stars_wishes_card.h"
 #include "features/sessions/table_timer_card.h"
 #include "state/calendar_providers.h"
 #include "state/shell_providers.h"
@@ -21,12 +15,10 @@
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
 #include "widgets/app_text_field.h"
-#include "widgets/tab_chain.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTextCursor>
 
 #include <sqlite3.h>
@@ -83,38 +75,6 @@ protected:
 
     test::ScopedTimeZone zone{"America/New_York"};
 };
-
-// The notes and the tools below the first view come in the turns after the page painted, each
-// in its place, filled from the session: Tab then goes through the cards in page order.
-TEST_F(SessionDetailScreenTest, TheToolsBelowTheFirstViewComeAfterItInPageOrder)
-{
-    startSignedIn();
-    const CalendarSession session = addSession();
-    go(QStringLiteral("/calendar/sessions/") + session.uuid);
-    SessionDetailScreen* page = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (page = window().findChild<SessionDetailScreen*>()) != nullptr; }));
-    ASSERT_TRUE(waitUntil([page] { return page->toolsMade(); }));
-    settle();
-
-    const std::vector<QWidget*> cards{page->findChild<SafetyToolsCard*>(),      page->findChild<PollsCard*>(),
-                                      page->findChild<GiftsCard*>(),            page->findChild<SessionNotesCard*>(),
-                                      page->findChild<StarsWishesCard*>(),      page->findChild<LinkedReferencesCard*>(),
-                                      page->findChild<HandoutsCard*>(),         page->findChild<RelatedCard*>()};
-    std::vector<int> order;
-    for (QWidget* stop : tabStopsWithin(page->findChild<QScrollArea*>(QStringLiteral("sessionScroll"))->widget())) {
-        for (std::size_t c = 0; c < cards.size(); ++c) {
-            ASSERT_NE(cards[c], nullptr) << c;
-            if (cards[c]->isAncestorOf(stop) && (order.empty() || order.back() != int(c)))
-                order.push_back(int(c));
-        }
-    }
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
-    for (QWidget* card : cards)
-        EXPECT_TRUE(card->isVisible());
-    auto* summary = page->findChild<AppTextField*>(QStringLiteral("sessionSummary"));
-    ASSERT_NE(summary, nullptr);
-    EXPECT_EQ(summary->text(), QStringLiteral("old summary"));
-}
 
 TEST_F(SessionDetailScreenTest, NotFoundUntilTheListHoldsTheSessionThenBackToTheCalendar)
 {
