@@ -11,6 +11,10 @@
 // and the list beneath are made and a few turns find nothing to do; turn_ms is the longest
 // single turn in it (median of the opens; the bound is 6.5 ms), page_ms the shortcut's own turn.
 //
+// "ListOpenFromSidebar" opens the campaign list as a click in the sidebar does, over the same
+// account the real program is measured on (100 campaigns): turn_ms is the opening's longest
+// turn (the bound is 6.5 ms), click_ms the click's own turn.
+//
 // Run it by hand:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_campaign_hub
 
@@ -21,6 +25,7 @@
 #include "data/sheet/sheet_data.h"
 #include "features/campaigns/list/campaigns_screen.h"
 #include "hub_bench_scene.h"
+#include "page_opening.h"
 #include "router/redirect.h"
 #include "state/calendar_providers.h"
 #include "state/campaign_providers.h"
@@ -258,8 +263,21 @@ void BM_OpenHub(benchmark::State& state)
     state.counters["page_ms"] = 1000 * median(page);
 }
 
+void BM_ListOpenFromSidebar(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    bench::fillReferenceAccount(fakes.container.read(databaseProvider).get());
+    {
+        bench::PageOpening opening(fakes.container, {PageComponent::CampaignsScreen});
+        bench::timeOpenings(state, opening, QStringLiteral("/campaigns"));
+    }
+    QCoreApplication::processEvents();
+    fakes.container.teardown();
+}
+
 } // namespace
 
+BENCHMARK(BM_ListOpenFromSidebar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OpenHub)
     ->DenseRange(0, 2)
     ->ArgNames({"kind"})

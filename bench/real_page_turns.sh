@@ -13,7 +13,14 @@
 # calendar-month: the next month's arrow, both on the calendar), contacts, shared, catalog (then catalog-table: a card's catalog, the hub scrolled to its end), characters,
 # sheet (the list's first row), games, party (its party games), settings, help; and clue, answer and
 # scored after party: a quiz board's first cell, its answer shown, the first player scored, which
-# brings the board back; theme, the top bar's theme switch), each with a .mark.NAME,
+# brings the board back; theme, the top bar's theme switch; dashboard, campaigns and
+# notifications in the sidebar; campaign, the list's first Open; session, that hub's first
+# session's Notes; scroll, ten wheel steps down the page; hub-maps (hub-maps-close) and
+# hub-travel, the Maps and Where are we sections after a scroll of the hub; combat, the
+# session's Combat button, then combat-start (Start encounter), combat-party (Add party
+# roster), combat-add (a foe named in Add combatant, its Add button), combat-next (Next turn); search
+# (Ctrl+K), search-type (a query, SEARCH_TEXT, typed into the palette), search-close (Escape)),
+# each with a .mark.NAME,
 # and prints each page's longest turn in the second after its click. Each program signs in
 # once; each round starts
 # every program in turn, writing OUTDIR/p<N>_<PAGE>_<round>.txt (the turn logger's log, with
@@ -92,6 +99,25 @@ visit() { # window name markfile
     scored) click_at $win ${SCORED_XY:-1096 547} $3 ;;
     settings) now_ms > $3; xdotool key ctrl+comma ;;
     help) click_at $win 120 92 /dev/null; sleep 1.2; click_at $win ${HELP_XY:-767 97} $3 ;;
+    dashboard) click_at $win 120 92 $3 ;;
+    campaigns) click_at $win 120 160 $3 ;;
+    campaign) click_at $win ${CAMPAIGN_OPEN_XY:-1109 450} $3 ;;
+    notifications) click_at $win 120 365 $3 ;;
+    search) now_ms > $3; xdotool key ctrl+k ;;
+    search-type) now_ms > $3; xdotool type --delay 60 "${SEARCH_TEXT:-hero}" ;;
+    search-close) now_ms > $3; xdotool key Escape ;;
+    session) click_at $win ${SESSION_NOTES_XY:-1107 295} $3 ;;
+    hub-maps|hub-maps-close) click_at $win ${MAPS_XY:-336 583} $3 ;;
+    hub-travel) click_at $win ${TRAVEL_XY:-363 791} $3 ;;
+    combat) click_at $win ${COMBAT_XY:-1101 95} $3 ;;
+    combat-start) click_at $win ${START_XY:-368 338} $3 ;;
+    combat-party) click_at $win ${PARTY_ROSTER_XY:-1055 203} $3 ;;
+    combat-add)
+      click_at $win ${FOE_NAME_XY:-711 814} /dev/null; sleep 0.3
+      xdotool type --delay 40 Goblin; xdotool key --delay 80 Tab Tab Tab Tab Tab; sleep 0.5
+      now_ms > $3; xdotool key space ;;
+    combat-next) click_at $win ${NEXT_TURN_XY:-964 95} $3 ;;
+    scroll) xdotool mousemove --window $win 700 600; for _ in $(seq ${WHEEL:-10}); do xdotool click 5; sleep 0.05; done; now_ms > $3 ;;
   esac
 }
 

@@ -4,11 +4,16 @@
 // A session document of about 100 KB (200 safety messages, 100 polls, 100 gifts, 50 links),
 // the calendar with 2,000 events beneath the page, the program's theme.
 //
+// "OpenFromHub" opens a session of the account the real program is measured on as its Notes
+// button in a campaign's sessions does: turn_ms is the opening's longest turn (the bound is
+// 6.5 ms), click_ms the click's own turn.
+//
 // Run it by hand, reading the medians:
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_session_page --benchmark_repetitions=6
 //       --benchmark_enable_random_interleaving=true   (on one line)
 
 #include "bench_container.h"
+#include "page_opening.h"
 #include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "data/documents/session_hub_meta.h"
@@ -186,8 +191,23 @@ void BM_RunningTimerRepaint(benchmark::State& state)
         scene.repaintTimer();
 }
 
+void BM_OpenFromHub(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    bench::fillReferenceAccount(fakes.container.read(databaseProvider).get());
+    {
+        bench::PageOpening opening(fakes.container, {PageComponent::SessionDetailScreen});
+        bench::timeOpenings(state, opening,
+                            QStringLiteral("/calendar/sessions/") + QString::fromStdString(bench::id("ssssssss", 83)),
+                            QStringLiteral("/campaigns"));
+    }
+    QCoreApplication::processEvents();
+    fakes.container.teardown();
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenFromHub)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_UpdateWithBareListener)->Unit(benchmark::kMicrosecond)->Iterations(kSends);
 BENCHMARK(BM_SendPrivateNote)->Unit(benchmark::kMicrosecond)->Iterations(kSends);
 BENCHMARK(BM_RunningTimerRepaint)->Unit(benchmark::kMicrosecond)->Iterations(400);

@@ -44,7 +44,7 @@ NotificationsScreen::NotificationsScreen(StateContainer& container, PageRoute ro
     setObjectName(QStringLiteral("NotificationsScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildBody());
+    layout->addWidget(buildBody(this));
     StateContainer& state = this->container();
     m_notifications.follow(state, notificationsProvider, this, [this] { requestRender(); });
     m_unread.follow(state, notificationsUnreadProvider, this, [this] { requestRender(); });
@@ -65,8 +65,21 @@ QString NotificationsScreen::inboxDescription(int unread)
                       : QStringLiteral("In-app alerts from the table.");
 }
 
-QWidget* NotificationsScreen::buildBody()
+QWidget* NotificationsScreen::buildBody(QWidget* parent)
 {
+    // Made top down, each part inside its final parent: a part moved in after it was made is
+    // styled again at every level it moves.
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("notificationsScroll"));
+    usePageScrollBars(scroll);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    scroll->setWidget(content); // while it is empty
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    column->setSpacing(0);
+
     m_markAll = appButton(QStringLiteral("Mark all read"),
                           {.icon = IconId("check-check"), .name = QStringLiteral("notificationsMarkAll")});
     m_markAll->hide();
@@ -77,23 +90,39 @@ QWidget* NotificationsScreen::buildBody()
     auto* header =
         new PageHeader(QStringLiteral("Campaign invites, sheet shares, upcoming sessions, Stars & Wishes, "
                                       "and private safety messages."),
-                       m_markAll);
+                       m_markAll, content);
     header->setObjectName(QStringLiteral("notificationsHeader"));
+    column->addWidget(header);
+    column->addSpacing(space::xxl);
 
-    m_spinnerBox = new QWidget;
+    // The card joins the page while its body is still empty; the body's parts are made in it.
+    auto* body = new QWidget;
+    m_card = new SectionCard(QStringLiteral("Inbox"), inboxDescription(0), body, nullptr, content);
+    m_card->setObjectName(QStringLiteral("notificationsCard"));
+    column->addWidget(m_card);
+    column->addStretch(1);
+
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(0);
+    m_spinnerBox = new QWidget(body);
     auto* spinnerRow = new QHBoxLayout(m_spinnerBox);
     spinnerRow->setContentsMargins(space::xxxl, space::xxxl, space::xxxl, space::xxxl);
-    auto* spinner = new AppSpinner;
+    auto* spinner = new AppSpinner(20, m_spinnerBox);
     spinner->setObjectName(QStringLiteral("notificationsSpinner"));
     spinnerRow->addWidget(spinner, 0, Qt::AlignCenter);
+    bodyColumn->addWidget(m_spinnerBox);
     m_empty = new AdminEmpty(
         IconId("bell-off"), QString(),
         QStringLiteral("No notifications yet. Invites, shares, scheduled sessions, and Stars & "
-                       "Wishes will appear here after sync."));
+                       "Wishes will appear here after sync."),
+        nullptr, body);
     m_empty->setObjectName(QStringLiteral("notificationsEmpty"));
+    m_empty->hide();
+    bodyColumn->addWidget(m_empty);
     // The entries are painted: an inbox of thousands makes no widget per notification. The
     // list is as tall as its rows, so the page scrolls as one.
-    m_list = new ListRowView;
+    m_list = new ListRowView(body);
     m_list->setObjectName(QStringLiteral("notificationsList"));
     m_delegate = new NotificationListDelegate(m_model);
     m_list->setRowDelegate(m_delegate);
@@ -104,34 +133,9 @@ QWidget* NotificationsScreen::buildBody()
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setProperty("inCard", true);
     m_list->hide();
+    bodyColumn->addWidget(m_list);
     connect(m_delegate, &NotificationListDelegate::tapped, this, &NotificationsScreen::markRead);
     connect(m_delegate, &NotificationListDelegate::deleteClicked, this, &NotificationsScreen::remove);
-
-    auto* body = new QWidget;
-    auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(0, 0, 0, 0);
-    bodyColumn->setSpacing(0);
-    bodyColumn->addWidget(m_spinnerBox);
-    bodyColumn->addWidget(m_empty);
-    bodyColumn->addWidget(m_list);
-    m_empty->hide();
-    m_card = new SectionCard(QStringLiteral("Inbox"), inboxDescription(0), body);
-    m_card->setObjectName(QStringLiteral("notificationsCard"));
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
-    column->setSpacing(0);
-    column->addWidget(header);
-    column->addSpacing(space::xxl);
-    column->addWidget(m_card);
-    column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("notificationsScroll"));
-    usePageScrollBars(scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
     return scroll;
 }
 

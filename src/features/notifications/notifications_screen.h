@@ -49,7 +49,7 @@ protected:
     void render() override;
 
 private:
-    QWidget* buildBody();
+    QWidget* buildBody(QWidget* parent);
     void markRead(std::int64_t id);
     void remove(std::int64_t id);
     const AppNotification* latest(std::int64_t id) const;

@@ -32,11 +32,15 @@
 #include "ui/write_failure.h"
 #include "widgets/app_button.h"
 #include "widgets/page_scroll_bar.h"
+#include "widgets/tab_chain.h"
 
 #include <QBoxLayout>
 #include <QLocale>
+#include <QEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 
 namespace rurevuru {
@@ -72,7 +76,10 @@ SessionDetailScreen::SessionDetailScreen(StateContainer& container, PageRoute ro
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildNotFound());
     layout->addWidget(buildBody());
-    buildTools();
+    // The tools stand below the first view: they are made once it has painted.
+    m_scroll->widget()->installEventFilter(this);
+    // Whatever the user scrolls to is there when reached.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { finishTools(); });
 
     m_sessions.follow(state, sessionsProvider, this, [this] { requestRender(); });
     m_campaigns.follow(state, campaignsProvider, this, [this] { requestRender(); });
@@ -148,12 +155,16 @@ QWidget* SessionDetailScreen::buildBody()
     m_timerCard = new TableTimerCard(*m_timer, m_state);
     m_safetyCard = new SafetyToolsCard(*this);
     m_toolCards.push_back(m_safetyCard);
-    m_notesCard = new SessionNotesCard(*this);
 
     auto* notesBlock = new QWidget;
     notesBlock->setObjectName(QStringLiteral("sessionNotesBlock"));
     auto* columns = new SheetColumnsLayout(kNotesBesideFrom, 3, 2, notesBlock);
-    columns->addWidget(m_notesCard);
+    // The notes card comes with the tools, below the first view.
+    m_notesSlot = new QWidget;
+    m_notesSlot->setObjectName(QStringLiteral("sessionNotesSlot"));
+    (new QVBoxLayout(m_notesSlot))->setContentsMargins(0, 0, 0, 0);
+    m_notesSlot->hide();
+    columns->addWidget(m_notesSlot);
     columns->addWidget(slotWidget(SessionToolSlot::starsWishes));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -189,32 +200,108 @@ QWidget* SessionDetailScreen::buildBody()
 
 void SessionDetailScreen::placeToolCard(SessionToolSlot slot, QWidget* card)
 {
+    placeCard(slot, card);
+    requestRender();
+}
+
+void SessionDetailScreen::placeCard(SessionToolSlot slot, QWidget* card)
+{
     QWidget* box = m_slots[std::size_t(slot)];
     box->layout()->addWidget(card);
     box->show();
     if (auto* tool = dynamic_cast<SessionToolCard*>(card))
         m_toolCards.push_back(tool);
-    requestRender();
 }
 
-void SessionDetailScreen::buildTools()
+bool SessionDetailScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    const Platform& platform = container().read(platformProvider);
-    m_pollsCard = new PollsCard(*this);
-    m_giftsCard = new GiftsCard(*this);
-    m_starsCard = new StarsWishesCard(*this, [this] { return author(); });
-    m_linksCard = new LinkedReferencesCard(*this);
-    m_handoutsCard = new HandoutsCard(
-        *this, {[this]() -> FileDialogs& { return container().read(fileDialogsProvider).get(); },
-                platform.folder(), platform.clock()});
-    m_relatedCard = new RelatedCard(*this);
-    placeToolCard(SessionToolSlot::polls, m_pollsCard);
-    placeToolCard(SessionToolSlot::gifts, m_giftsCard);
-    placeToolCard(SessionToolSlot::starsWishes, m_starsCard);
-    placeToolCard(SessionToolSlot::links, m_linksCard);
-    placeToolCard(SessionToolSlot::handouts, m_handoutsCard);
-    placeToolCard(SessionToolSlot::related, m_relatedCard);
-    joinSearchRows(m_giftsCard->searchRow(), m_linksCard->searchRow());
+    if (event->type() == QEvent::Paint && watched == m_scroll->widget()) {
+        watched->removeEventFilter(this);
+        makeToolsLater();
+    }
+    return RoutePage::eventFilter(watched, event);
+}
+
+void SessionDetailScreen::makeToolsLater()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (makeNextTool())
+            makeToolsLater();
+    });
+}
+
+bool SessionDetailScreen::makeNextTool()
+{
+    if (toolsMade())
+        return false;
+    QWidget* made = nullptr;
+    switch (m_nextTool++) {
+    case 0:
+        made = m_pollsCard = new PollsCard(*this, toolSlot(SessionToolSlot::polls));
+        placeCard(SessionToolSlot::polls, m_pollsCard);
+        break;
+    case 1:
+        made = m_giftsCard = new GiftsCard(*this, toolSlot(SessionToolSlot::gifts));
+        placeCard(SessionToolSlot::gifts, m_giftsCard);
+        break;
+    case 2:
+        m_notesCard = new SessionNotesCard(*this, m_notesSlot);
+        m_notesSlot->layout()->addWidget(m_notesCard);
+        m_notesSlot->show();
+        return true;
+    case 3:
+        made = m_starsCard =
+            new StarsWishesCard(*this, [this] { return author(); }, toolSlot(SessionToolSlot::starsWishes));
+        placeCard(SessionToolSlot::starsWishes, m_starsCard);
+        break;
+    case 4:
+        made = m_linksCard = new LinkedReferencesCard(*this, toolSlot(SessionToolSlot::links));
+        placeCard(SessionToolSlot::links, m_linksCard);
+        joinSearchRows(m_giftsCard->searchRow(), m_linksCard->searchRow());
+        break;
+    case 5: {
+        const Platform& platform = container().read(platformProvider);
+        made = m_handoutsCard = new HandoutsCard(
+            *this,
+            {[this]() -> FileDialogs& { return container().read(fileDialogsProvider).get(); }, platform.folder(),
+             platform.clock()},
+            toolSlot(SessionToolSlot::handouts));
+        placeCard(SessionToolSlot::handouts, m_handoutsCard);
+        break;
+    }
+    default:
+        made = m_relatedCard = new RelatedCard(*this, toolSlot(SessionToolSlot::related));
+        placeCard(SessionToolSlot::related, m_relatedCard);
+        break;
+    }
+    // Drawn now, with the page's last render: the cards made before it are up to date.
+    if (m_session && m_toolCards.back() == dynamic_cast<SessionToolCard*>(made)) {
+        const std::vector<Character> party =
+            SessionDetailScreenState::partyOf(*m_session, listOf(m_members), listOf(m_characters));
+        std::optional<Campaign> campaign = campaignOf(*m_session);
+        m_toolCards.back()->render(SessionView{*m_session, campaign, party, listOf(m_npcs), m_meta});
+    }
+    if (toolsMade())
+        chainTools();
+    return !toolsMade();
+}
+
+void SessionDetailScreen::finishTools()
+{
+    if (toolsMade())
+        return;
+    m_scroll->widget()->removeEventFilter(this);
+    while (makeNextTool()) {
+    }
+}
+
+void SessionDetailScreen::chainTools()
+{
+    const std::vector<QWidget*> before = tabStopsWithin(m_safetyCard);
+    QWidget* last = before.empty() ? nullptr : before.back();
+    for (QWidget* part : std::initializer_list<QWidget*>{m_pollsCard, m_giftsCard, m_notesCard, m_starsCard,
+                                                          m_linksCard, m_handoutsCard, m_relatedCard})
+        last = chainTabStops(last, part);
 }
 
 void SessionDetailScreen::joinSearchRows(CatalogSearchRow* first, CatalogSearchRow* second)
@@ -280,17 +367,20 @@ void SessionDetailScreen::render()
     ensureRepaintTimer();
 }
 
-void SessionDetailScreen::renderSession(const CalendarSession& session)
+std::optional<Campaign> SessionDetailScreen::campaignOf(const CalendarSession& session) const
 {
-    std::optional<Campaign> campaign;
     if (session.campaignUuid) {
         for (const Campaign& each : listOf(m_campaigns)) {
-            if (each.uuid == *session.campaignUuid) {
-                campaign = each;
-                break;
-            }
+            if (each.uuid == *session.campaignUuid)
+                return each;
         }
     }
+    return std::nullopt;
+}
+
+void SessionDetailScreen::renderSession(const CalendarSession& session)
+{
+    const std::optional<Campaign> campaign = campaignOf(session);
     const QLocale locale = usLocale();
     const QDateTime start = localStart(session);
     m_header->setContent(locale.toString(start, QStringLiteral("ddd, MMM d, yyyy · h:mm AP")),

@@ -66,28 +66,41 @@ public:
     SessionHeader* header() const { return m_header; }
     TableTimerCard* timerCard() const { return m_timerCard; }
     SafetyToolsCard* safetyCard() const { return m_safetyCard; }
-    SessionNotesCard* notesCard() const { return m_notesCard; }
     TextLabel* closingLine() const { return m_closing; }
-    PollsCard* pollsCard() const { return m_pollsCard; }
-    GiftsCard* giftsCard() const { return m_giftsCard; }
-    StarsWishesCard* starsWishesCard() const { return m_starsCard; }
-    LinkedReferencesCard* linksCard() const { return m_linksCard; }
-    HandoutsCard* handoutsCard() const { return m_handoutsCard; }
-    RelatedCard* relatedCard() const { return m_relatedCard; }
+    // The tools below the first view are made a card a turn once the page has painted; each
+    // of these makes whatever is still to come first.
+    SessionNotesCard* notesCard() { return finishTools(), m_notesCard; }
+    PollsCard* pollsCard() { return finishTools(), m_pollsCard; }
+    GiftsCard* giftsCard() { return finishTools(), m_giftsCard; }
+    StarsWishesCard* starsWishesCard() { return finishTools(), m_starsCard; }
+    LinkedReferencesCard* linksCard() { return finishTools(), m_linksCard; }
+    HandoutsCard* handoutsCard() { return finishTools(), m_handoutsCard; }
+    RelatedCard* relatedCard() { return finishTools(), m_relatedCard; }
+    // Whether every tool's card is made.
+    bool toolsMade() const { return m_nextTool >= kTools; }
 
 protected:
     void render() override;
     void routeChanged() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildNotFound();
     QWidget* buildBody();
     QWidget* slotWidget(SessionToolSlot slot);
-    void buildTools();
+    static constexpr int kTools = 7;
+    // Makes the next tool's card in its slot and draws it; false once every card is made.
+    bool makeNextTool();
+    void makeToolsLater();
+    void finishTools();
+    // Puts the cards made after the page in Tab's order, in page order, after the safety tools.
+    void chainTools();
     // The two catalog search rows share one kind and one query.
     void joinSearchRows(CatalogSearchRow* first, CatalogSearchRow* second);
     QString author() const;
     void renderSession(const CalendarSession& session);
+    std::optional<Campaign> campaignOf(const CalendarSession& session) const;
+    void placeCard(SessionToolSlot slot, QWidget* card);
     void ensureRepaintTimer();
     void onTimerChanged();
 
@@ -118,6 +131,7 @@ private:
     TableTimerCard* m_timerCard = nullptr;
     SafetyToolsCard* m_safetyCard = nullptr;
     SessionNotesCard* m_notesCard = nullptr;
+    QWidget* m_notesSlot = nullptr;
     TextLabel* m_closing = nullptr;
     PollsCard* m_pollsCard = nullptr;
     GiftsCard* m_giftsCard = nullptr;
@@ -127,6 +141,7 @@ private:
     RelatedCard* m_relatedCard = nullptr;
     std::array<QWidget*, 6> m_slots{};
     std::vector<SessionToolCard*> m_toolCards;
+    int m_nextTool = 0;
 };
 
 } // namespace rurevuru

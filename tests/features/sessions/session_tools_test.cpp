@@ -176,6 +176,8 @@ protected:
         settle();
         auto* page = qobject_cast<SessionDetailScreen*>(currentPage());
         EXPECT_NE(page, nullptr);
+        // The tools below the first view come in the turns after it painted.
+        EXPECT_TRUE(page != nullptr && waitUntil([page] { return page->toolsMade(); }));
         return page;
     }
 

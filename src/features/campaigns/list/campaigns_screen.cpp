@@ -26,15 +26,19 @@
 #include "widgets/page_scroll_bar.h"
 #include "widgets/pin_toggle_button.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace rurevuru {
 
@@ -197,6 +201,10 @@ QWidget* CampaignsScreen::buildBody(QWidget* parent)
                        cardBody);
     m_table->setObjectName(QStringLiteral("campaignsTable"));
     cardColumn->addWidget(m_table);
+    // The rows past the first view are made once the first view has painted.
+    m_table->grid()->installEventFilter(this);
+    // Whatever the user scrolls to is there when reached.
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { makeEveryRow(); });
     auto* createButton = appButton(QStringLiteral("Create campaign"),
                                    {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
     createButton->setObjectName(QStringLiteral("createCampaignButton"));
@@ -227,6 +235,53 @@ void CampaignsScreen::renderBeneath()
     // shows again; the one-shot repair waits for the edits made there to pause.
     if (m_campaigns && m_campaigns->state().hasData())
         scheduleRepair();
+}
+
+bool CampaignsScreen::rowsWaiting() const
+{
+    return m_campaignCount > m_rowLimit;
+}
+
+bool CampaignsScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == m_table->grid() && rowsWaiting() && !m_rowsScheduled) {
+        m_rowsScheduled = true;
+        QTimer::singleShot(0, this, &CampaignsScreen::makeMoreRows);
+    }
+    return RoutePage::eventFilter(watched, event);
+}
+
+void CampaignsScreen::makeMoreRows()
+{
+    m_rowsScheduled = false;
+    // Out of sight (a hub opened meanwhile), the rest waits for the list's next paint.
+    if (!rowsWaiting() || !isVisible())
+        return;
+    m_rowLimit += kRowsPerTurn;
+    if (!rowsWaiting())
+        m_rowLimit = std::numeric_limits<int>::max();
+    render();
+    if (rowsWaiting()) {
+        m_rowsScheduled = true;
+        QTimer::singleShot(0, this, &CampaignsScreen::makeMoreRows);
+    }
+}
+
+void CampaignsScreen::makeEveryRow()
+{
+    if (!rowsWaiting())
+        return;
+    m_rowLimit = std::numeric_limits<int>::max();
+    render();
+}
+
+void CampaignsScreen::chainNewRows(int from)
+{
+    const QList<CampaignListRow*> rows = m_rows.rows();
+    for (int i = from; i < rows.size(); ++i) {
+        for (QWidget* cell : rows[i]->cells)
+            m_lastRowStop = chainTabStops(m_lastRowStop, cell);
+    }
 }
 
 QString CampaignsScreen::ownerText() const
@@ -271,9 +326,12 @@ void CampaignsScreen::renderData(const std::vector<Campaign>& campaigns)
         m_heatmap->setDates(dates, today);
     }
 
+    m_campaignCount = count;
+    const int shown = std::min(count, m_rowLimit);
     QStringList uuids;
-    for (const Campaign& campaign : sorted)
-        uuids << campaign.uuid;
+    for (int i = 0; i < shown; ++i)
+        uuids << sorted[std::size_t(i)].uuid;
+    const int made = int(m_rows.rows().size());
     m_rows.apply(uuids);
     const QList<CampaignListRow*> rows = m_rows.rows();
     QList<AdminTableRow> tableRows;
@@ -307,9 +365,18 @@ void CampaignsScreen::renderData(const std::vector<Campaign>& campaigns)
         tableRows.append({row->cells, i + 1 < rows.size()});
     }
     m_table->setRows(tableRows);
-    if (m_memos.size() > uuids.size()) {
+    if (shown > made && made > 0 && m_lastRowStop != nullptr)
+        chainNewRows(made);
+    else if (!rows.isEmpty()) {
+        const std::vector<QWidget*> stops = tabStopsWithin(rows.last()->cells.last());
+        m_lastRowStop = stops.empty() ? nullptr : stops.back();
+    }
+    if (m_memos.size() > count) {
+        QSet<QString> listed;
+        for (const Campaign& campaign : sorted)
+            listed.insert(campaign.uuid);
         for (auto it = m_memos.begin(); it != m_memos.end();)
-            it = uuids.contains(it.key()) ? std::next(it) : m_memos.erase(it);
+            it = listed.contains(it.key()) ? std::next(it) : m_memos.erase(it);
     }
     m_table->setVisible(count > 0);
     m_empty->setVisible(count == 0);

@@ -53,10 +53,17 @@ public:
 
     // How long edits made on a page above the list must pause before it looks for repairs.
     static constexpr std::chrono::milliseconds kHiddenRepairPause{500};
+    // A long list makes the rows of its first view with the page and the rest this many a
+    // turn once the page has painted: a hundred rows of widgets took a tenth of a second.
+    static constexpr int kRowsWithTheFrame = 12;
+    static constexpr int kRowsPerTurn = 4;
+    // Whether rows of the list are still to be made in later turns.
+    bool rowsWaiting() const;
 
 protected:
     void render() override;
     void renderBeneath() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildBody(QWidget* parent);
@@ -64,6 +71,10 @@ private:
     void scheduleRepair();
     void runRepairPass();
     QString ownerText() const;
+    void makeMoreRows();
+    void makeEveryRow();
+    // Puts the Tab stops of rows made after the first ones right after the rows before them.
+    void chainNewRows(int from);
 
     // What was worked out from a campaign's texts and times, so that a delivery only reads
     // the documents and converts the times that changed.
@@ -100,6 +111,11 @@ private:
     // The repair pass of a list beneath another page, once edits there pause.
     std::unique_ptr<ControllerTimer> m_hiddenRepair;
     QHash<QString, CampaignMemo> m_memos;
+    // How many rows the table holds at most; unlimited once every row was made.
+    int m_rowLimit = kRowsWithTheFrame;
+    int m_campaignCount = 0;
+    bool m_rowsScheduled = false;
+    QWidget* m_lastRowStop = nullptr;
     std::vector<std::int64_t> m_heatmapMicros;
     QDate m_heatmapToday;
 };

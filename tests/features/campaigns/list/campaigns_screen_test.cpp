@@ -19,10 +19,13 @@
 #include "widgets/app_text_field.h"
 #include "widgets/pin_toggle_button.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -61,6 +64,73 @@ TEST_F(CampaignsScreenTest, MadeBeneathAHubEachWidgetIsStyledAboutOnce)
     // Made part by part inside its final parent, not apart and moved in level by level,
     // which styles every widget again at each level it moves.
     EXPECT_LE(changes.mostTakenBy(list), 2);
+}
+
+// A long list makes the rows of its first view with the page and the rest in the turns after it
+// painted: it ends up whole, newest first, with Tab going down the rows in order, and a later
+// change updates the row it touches in place.
+TEST_F(CampaignsScreenTest, ALongListComesInStepsAndEndsWholeInOrder)
+{
+    startSignedIn();
+    constexpr int kCount = 3 * CampaignsScreen::kRowsWithTheFrame + 5;
+    std::vector<Campaign> made;
+    for (int i = 0; i < kCount; ++i) {
+        made.push_back(db().createCampaign(QStringLiteral("Campaign %1").arg(i), QString()));
+        clock.advanceMillis(1000);
+    }
+    go(QStringLiteral("/campaigns"));
+    CampaignsScreen* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        page = window().findChild<CampaignsScreen*>();
+        return page != nullptr && page->table()->rowCount() > 0;
+    }));
+    EXPECT_LE(page->table()->rowCount(), CampaignsScreen::kRowsWithTheFrame);
+    ASSERT_TRUE(waitUntil([page] { return !page->rowsWaiting(); }));
+    ASSERT_EQ(page->table()->rowCount(), kCount);
+    for (int row = 0; row < kCount; ++row) {
+        EXPECT_EQ(cellText(page, row, 0), QString::number(row + 1));
+        EXPECT_EQ(cellText(page, row, 1), QStringLiteral("Campaign %1").arg(kCount - 1 - row));
+    }
+
+    // Each row's pin and Open, row after row, whichever turn made the row.
+    std::vector<QWidget*> expected;
+    for (int row = 0; row < kCount; ++row) {
+        const QString uuid = made[std::size_t(kCount - 1 - row)].uuid;
+        expected.push_back(page->findChild<QWidget*>(QStringLiteral("pin-") + uuid));
+        expected.push_back(page->findChild<QWidget*>(QStringLiteral("open-") + uuid));
+    }
+    std::vector<QWidget*> reached;
+    for (QWidget* stop = expected.front(); reached.size() < expected.size(); stop = stop->nextInFocusChain()) {
+        if (std::find(expected.begin(), expected.end(), stop) != expected.end())
+            reached.push_back(stop);
+        if (stop->nextInFocusChain() == expected.front())
+            break;
+    }
+    EXPECT_EQ(reached, expected);
+
+    // A member joining the oldest campaign changes its row, the last, in the widget already there.
+    QWidget* cell = page->table()->cellAt(kCount - 1, 5);
+    db().addMember(made.front().uuid, QStringLiteral("Ada"));
+    ASSERT_TRUE(waitUntil([&] { return cellText(page, kCount - 1, 5) == QStringLiteral("2"); }));
+    EXPECT_EQ(page->table()->cellAt(kCount - 1, 5), cell);
+    EXPECT_EQ(page->table()->rowCount(), kCount);
+}
+
+TEST_F(CampaignsScreenTest, ScrollingALongListMakesEveryRowAtOnce)
+{
+    startSignedIn();
+    constexpr int kCount = 4 * CampaignsScreen::kRowsWithTheFrame;
+    for (int i = 0; i < kCount; ++i)
+        db().createCampaign(QStringLiteral("Campaign %1").arg(i), QString());
+    CampaignsScreen* page = openList();
+    ASSERT_NE(page, nullptr);
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("campaignsScroll"));
+    ASSERT_TRUE(waitUntil([&] { return page->table()->rowCount() > 0 && scroll->verticalScrollBar()->maximum() > 0; }));
+    if (page->rowsWaiting()) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        EXPECT_FALSE(page->rowsWaiting());
+    }
+    EXPECT_EQ(page->table()->rowCount(), kCount);
 }
 
 TEST_F(CampaignsScreenTest, SpinnerThenErrorTextThenThePage)
