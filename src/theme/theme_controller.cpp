@@ -8,19 +8,30 @@
 #include "theme/return_presses_button.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace rurevuru {
 
-// A picture of a window in its old look, laid over the window and fading out.
+// A picture of a window in its old look, laid over the window and fading out. It covers the
+// window whole, so what lies beneath is not painted again for every frame of the fade: it
+// draws the window's new look beneath the old one from a picture of its own, made a band a
+// turn just after the change. Once faded, it uncovers the window a band a turn, so that the
+// window's first paint in its new look is spread over turns too.
 class ThemeFadeOverlay : public QWidget
 {
 public:
+    static constexpr int kBand = 160;
+
     ThemeFadeOverlay(QWidget* window, QPixmap picture) : QWidget(window), m_picture(std::move(picture))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
         setGeometry(window->rect());
         raise();
@@ -33,16 +44,67 @@ public:
         update();
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override
+    // Paints the next band of the window beneath into the picture of its new look; true once
+    // the picture is whole.
+    bool drawNextBand()
     {
+        QWidget* window = parentWidget();
+        if (m_drawn >= window->height())
+            return true;
+        if (m_drawn == 0) {
+            const qreal ratio = m_picture.devicePixelRatio();
+            m_newLook = QImage(window->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            m_newLook.setDevicePixelRatio(ratio);
+        }
+        const QRect band(0, m_drawn, window->width(), std::min(kBand, window->height() - m_drawn));
+        // Leaves itself out of the picture: the window is drawn as it is beneath.
+        m_leftOut = true;
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        window->render(&m_newLook, band.topLeft(), QRegion(band));
+        setAttribute(Qt::WA_OpaquePaintEvent, true);
+        m_leftOut = false;
+        m_drawn += band.height();
+        if (m_drawn >= window->height())
+            update();
+        return m_drawn >= window->height();
+    }
+
+    bool hasNewLook() const { return m_drawn > 0 && m_drawn >= parentWidget()->height(); }
+
+    // Uncovers the next band of the window; true once nothing is covered.
+    bool uncoverNextBand()
+    {
+        m_opacity = 0.0;
+        const int top = y() + kBand;
+        if (top >= parentWidget()->height())
+            return true;
+        setGeometry(0, top, width(), parentWidget()->height() - top);
+        return false;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (m_leftOut)
+            return;
         QPainter painter(this);
-        painter.setOpacity(m_opacity);
-        painter.drawPixmap(0, 0, m_picture);
+        painter.setClipRegion(event->region());
+        if (!hasNewLook()) {
+            painter.drawPixmap(0, -y(), m_picture);
+            return;
+        }
+        painter.drawImage(0, -y(), m_newLook);
+        if (m_opacity > 0.0) {
+            painter.setOpacity(m_opacity);
+            painter.drawPixmap(0, -y(), m_picture);
+        }
     }
 
 private:
     QPixmap m_picture;
+    QImage m_newLook;
+    int m_drawn = 0;
+    bool m_leftOut = false;
     qreal m_opacity = 1.0;
 };
 
@@ -73,7 +135,7 @@ TimerSource& systemTimers()
 ThemeController::ThemeController(QObject* parent) : ThemeController(systemClock(), systemTimers(), parent) {}
 
 ThemeController::ThemeController(const Clock& clock, TimerSource& timers, QObject* parent)
-    : QObject(parent), m_clock(clock), m_frames(timers.periodic())
+    : QObject(parent), m_clock(clock), m_frames(timers.periodic()), m_bands(timers.oneShot())
 {
     m_theme = AppTheme::light();
     m_fromTokens = m_theme.tokens;
@@ -130,8 +192,38 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
     if (animate && changed) {
         m_startedMs = m_clock.wallMillis();
         m_frames->start(std::chrono::milliseconds(kFrameMs), [this] { step(); });
+        if (!m_overlays.isEmpty())
+            m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
     }
     emit tokensChanged();
+}
+
+void ThemeController::drawNewLooks()
+{
+    bool whole = true;
+    for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays) {
+        if (overlay && !overlay->drawNextBand())
+            whole = false;
+    }
+    if (!whole)
+        m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
+}
+
+void ThemeController::uncoverWindows()
+{
+    bool done = true;
+    for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays) {
+        if (!overlay)
+            continue;
+        if (overlay->uncoverNextBand())
+            delete overlay.data();
+        else
+            done = false;
+    }
+    if (done)
+        m_overlays.clear();
+    else
+        m_bands->start(std::chrono::milliseconds(0), [this] { uncoverWindows(); });
 }
 
 void ThemeController::step()
@@ -144,7 +236,17 @@ void ThemeController::step()
     if (t >= 1.0) {
         m_frames->stop();
         m_fromTokens = m_theme.tokens;
-        dropOverlays();
+        // An overlay that has the window's new look uncovers it in bands; one still drawing
+        // it (a change faster than its bands) goes at once.
+        bool drawn = !m_overlays.isEmpty();
+        for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays) {
+            if (overlay && !overlay->hasNewLook())
+                drawn = false;
+        }
+        if (drawn)
+            m_bands->start(std::chrono::milliseconds(0), [this] { uncoverWindows(); });
+        else
+            dropOverlays();
     }
     emit tokensChanged();
 }
@@ -163,6 +265,7 @@ void ThemeController::coverWindows()
 
 void ThemeController::dropOverlays()
 {
+    m_bands->stop();
     for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays) {
         if (overlay)
             delete overlay.data();
@@ -187,7 +290,14 @@ void ThemeController::apply()
     QString folder = imageFolder();
     if (!folder.isEmpty() && !AppTheme::writeSheetImages(m_theme, folder))
         folder.clear();
-    app->setStyleSheet(AppTheme::styleSheet(m_theme, folder));
+    const QString sheet = AppTheme::styleSheet(m_theme, folder);
+    // Putting one sheet in place of another restyles each widget once for every styled
+    // widget above it as well (a page's labels a dozen times over: 120 ms for 300 widgets);
+    // taking the old sheet off and putting the new one on restyles each widget twice and
+    // leaves the application as a start in that theme leaves it.
+    if (!app->styleSheet().isEmpty() && app->styleSheet() != sheet)
+        app->setStyleSheet(QString());
+    app->setStyleSheet(sheet);
 }
 
 QString ThemeController::imageFolder()

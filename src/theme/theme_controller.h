@@ -74,6 +74,8 @@ private:
     void step();
     void apply();
     void coverWindows();
+    void drawNewLooks();
+    void uncoverWindows();
     void dropOverlays();
     double progress() const;
 
@@ -81,6 +83,8 @@ private:
     AppTokens m_fromTokens;
     const Clock& m_clock;
     std::unique_ptr<ControllerTimer> m_frames;
+    // Draws the windows' new looks and then uncovers them, a band a turn.
+    std::unique_ptr<ControllerTimer> m_bands;
     std::int64_t m_startedMs = 0;
     bool m_applyToApp = true;
     QList<QPointer<ThemeFadeOverlay>> m_overlays;

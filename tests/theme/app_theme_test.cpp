@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -19,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace rurevuru {
 namespace {
@@ -184,7 +188,8 @@ TEST_F(ThemeControllerTest, ChangeMovesTheColoursOver200Milliseconds)
     EXPECT_EQ(controller.tokens(), AppTokens::dark());
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), AppTokens::dark().background);
     EXPECT_EQ(window.findChildren<QWidget*>().size(), 1); // the fading picture of the old look
-    EXPECT_EQ(timers.pendingIntervals(), std::vector<std::int64_t>{ThemeController::kFrameMs});
+    // The frames, and the new look drawn beneath the old one a band a turn.
+    EXPECT_EQ(timers.pendingIntervals(), (std::vector<std::int64_t>{0, ThemeController::kFrameMs}));
     timers.advance(std::chrono::milliseconds(90));
     const AppTokens midway = controller.displayedTokens();
     EXPECT_NE(midway, AppTokens::light());
@@ -203,6 +208,73 @@ TEST_F(ThemeControllerTest, ChangeMovesTheColoursOver200Milliseconds)
     EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
     EXPECT_TRUE(timers.pendingDelays().empty());
     EXPECT_GE(changes, 3);
+}
+
+// The fade covers the window whole and draws the new look itself, so nothing beneath is
+// painted for each frame; what it shows at its end is what the window paints in the new
+// look, and it uncovers a tall window a band a turn.
+TEST_F(ThemeControllerTest, TheFadeShowsTheWindowsOwnNewLookAndUncoversItInBands)
+{
+    controller.setTheme(AppTheme::light(), false);
+    QWidget window;
+    window.resize(320, 520);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Session notes")));
+    layout->addWidget(new QLineEdit(QStringLiteral("The ferryman owes a favour")));
+    auto* button = new QPushButton(QStringLiteral("Save"));
+    button->setProperty("variant", QStringLiteral("filled"));
+    layout->addWidget(button);
+    layout->addStretch();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QImage oldLook = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    controller.setTheme(AppTheme::dark(), true);
+    ASSERT_EQ(window.findChildren<QWidget*>().size(), 4);
+    QWidget* overlay = nullptr;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->metaObject() == &QWidget::staticMetaObject) // the picture, a plain widget
+            overlay = child;
+    }
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(overlay->geometry(), window.rect());
+
+    // Just before the end the old look is all but gone: the window shows the overlay's
+    // picture of the new look under what is left of the old one.
+    timers.advance(std::chrono::milliseconds(ThemeController::kTransitionMs - 1));
+    ASSERT_TRUE(controller.isAnimating());
+    const QImage covered = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(overlay->isHidden());
+
+    // The last frame starts the uncovering; the overlay goes once it has uncovered all.
+    QPointer<QWidget> watched(overlay);
+    int uncovering = 0;
+    while (watched && uncovering < 10) {
+        timers.advance(std::chrono::milliseconds(ThemeController::kFrameMs));
+        ++uncovering;
+    }
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_FALSE(controller.isAnimating());
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(covered.size(), shown.size());
+    // The last frame drawn before the end left the old look at this weight.
+    const int lastFrame = (ThemeController::kTransitionMs - 1) / ThemeController::kFrameMs *
+                          ThemeController::kFrameMs;
+    const double left = 1.0 - double(lastFrame) / ThemeController::kTransitionMs;
+    auto mix = [left](int fresh, int old) { return fresh * (1.0 - left) + old * left; };
+    double worst = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = covered.pixel(x, y), b = shown.pixel(x, y), o = oldLook.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - mix(qRed(b), qRed(o))),
+                              std::abs(qGreen(a) - mix(qGreen(b), qGreen(o))),
+                              std::abs(qBlue(a) - mix(qBlue(b), qBlue(o)))});
+        }
+    }
+    EXPECT_LE(worst, 2.0);
+    EXPECT_NE(shown.pixel(2, 2), QColor(AppTokens::light().background).rgb());
+    EXPECT_TRUE(timers.pendingDelays().empty());
 }
 
 // A change made while another one runs starts from the colours on screen, not from
