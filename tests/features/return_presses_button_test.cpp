@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "features/characters/character_creator_dialog.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "features/shared/shared_screen.h"
 #include "state/router_state.h"

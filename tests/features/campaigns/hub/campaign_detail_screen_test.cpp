@@ -1,6 +1,5 @@
 #include "data/documents/campaign_hub.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
 #include "features/campaigns/hub/danger_zone.h"
 #include "features/campaigns/hub/hub_sheet_header.h"
