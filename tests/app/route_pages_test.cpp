@@ -2,6 +2,7 @@
 
 #include "app/page_factory.h"
 #include "app/router_host.h"
+#include "data/store/app_database.h"
 #include "features/calendar/calendar_screen.h"
 #include "features/characters/guild/action_guild_screen.h"
 #include "features/characters/character_creator_route_page.h"

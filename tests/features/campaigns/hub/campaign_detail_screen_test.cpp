@@ -19,6 +19,7 @@
 #include "support/ui/style_changes.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
+#include "widgets/admin_empty.h"
 #include "widgets/admin_table.h"
 #include "widgets/admin_table_cells.h"
 #include "widgets/app_dialog.h"
