@@ -4,7 +4,6 @@
 #include "app/page_stack.h"
 #include "app/router_host.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "features/characters/list/character_summary_store.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/npcs/npc_row_summaries.h"

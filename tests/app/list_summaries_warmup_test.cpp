@@ -1,5 +1,4 @@
 #include "app/list_summaries_warmup.h"
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/list/character_summary_store.h"
 #include "features/characters/list/characters_screen.h"

@@ -1,6 +1,5 @@
 #include "shell_test_support.h"
 
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/search/command_palette.h"
 #include "features/search/result_row.h"

@@ -1,6 +1,5 @@
 #include "shell_test_support.h"
 
-#include "data/store/app_database.h"
 #include "features/shell/top_bar_icon_button.h"
 #include "support/ui/widget_driver.h"
 #include "theme/focus_ring.h"

@@ -1,5 +1,4 @@
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "support/test_helpers.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/focus_ring.h"

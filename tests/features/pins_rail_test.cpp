@@ -1,6 +1,5 @@
 #include "shell_test_support.h"
 
-#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "data/documents/pins_timer_state.h"
 #include "data/sync/sync_controller.h"

@@ -1,6 +1,5 @@
 #include "shell_test_support.h"
 
-#include "data/store/app_database.h"
 
 #include "features/shell/app_shell.h"
 #include "features/shell/app_sidebar.h"

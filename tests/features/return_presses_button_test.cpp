@@ -1,7 +1,7 @@
-#include "data/store/app_database.h"
 #include "features/characters/character_creator_dialog.h"
 #include "support/ui/screen_fixture.h"
 #include "theme/text_label.h"
+#include "ui/route_page.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_text_field.h"
 #include "widgets/overlay_host.h"

@@ -1,7 +1,6 @@
 #include "shell_test_support.h"
 
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/app_sidebar.h"
 #include "features/shell/breadcrumbs.h"

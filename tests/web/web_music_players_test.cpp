@@ -1,5 +1,4 @@
 #include "app/web_music_players.h"
-#include "data/store/app_database.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
 #include "features/campaigns/hub/music/music_embed.h"
 #include "features/campaigns/list/campaign_accordion.h"

@@ -1,5 +1,4 @@
 #include "app/rurevuru_app.h"
-#include "data/store/app_database.h"
 #include "features/auth/api_env_switcher.h"
 #include "features/auth/auth_chrome.h"
 #include "features/auth/auth_split_page.h"

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "features/auth/auth_info_banner.h"
 #include "features/auth/auth_primary_button.h"
 #include "features/auth/auth_split_page.h"

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "features/calendar/calendar_screen.h"
 #include "features/calendar/event_form_dialog.h"
 #include "features/calendar/legend_row.h"

@@ -1,5 +1,4 @@
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "features/dashboard/dash_empty.h"
 #include "features/dashboard/dash_list_row.h"

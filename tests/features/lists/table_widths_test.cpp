@@ -1,6 +1,5 @@
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "features/campaigns/list/campaigns_screen.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/npcs/npcs_screen.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "support/ui/screen_fixture.h"
 #include "support/ui/table_rows.h"

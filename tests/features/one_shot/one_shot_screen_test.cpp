@@ -2,7 +2,6 @@
 #include "app/page_stack.h"
 #include "app/router_host.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "features/characters/list/character_row_summary.h"
 #include "features/characters/list/character_summary_store.h"
 #include "features/one_shot/date_field.h"

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "features/reference/catalog_entry_dialog.h"
 #include "features/reference/catalog_favorite_toggle.h"

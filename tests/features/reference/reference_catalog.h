@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
+#include "support/ui/window_store.h"
 
 #include <QString>
 
@@ -83,7 +83,7 @@ inline Json sampleCatalog()
     return reply;
 }
 
-inline void loadSampleCatalog(AppDatabase& db)
+inline void loadSampleCatalog(const WindowStore& db)
 {
     db.applyCatalogPull(sampleCatalog());
 }

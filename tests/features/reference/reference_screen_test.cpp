@@ -1,5 +1,4 @@
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
 #include "features/reference/catalog_entry_dialog.h"
 #include "features/reference/catalog_entry_page.h"
 #include "features/reference/catalog_entry_route_page.h"

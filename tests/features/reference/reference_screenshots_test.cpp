@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "features/reference/catalog_table_page.h"
 #include "features/reference/reference_screen.h"
 #include "reference_catalog.h"

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "features/sessions/safety_tools_card.h"
 #include "features/sessions/session_detail_screen.h"
 #include "features/sessions/signal_tile.h"

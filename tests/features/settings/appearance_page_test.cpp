@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "features/screen_rig.h"
 #include "features/settings/appearance_page.h"
 #include "features/settings/custom_color_picker.h"

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/screen_rig.h"
 #include "features/settings/archive_page.h"

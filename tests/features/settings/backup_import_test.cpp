@@ -1,5 +1,4 @@
 #include "data/backup/unsent_changes.h"
-#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "features/screen_rig.h"
 #include "features/settings/import_page.h"

@@ -1,7 +1,6 @@
 #include "data/formats/json_io.h"
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "features/characters/list/character_row_summary.h"
 #include "features/characters/list/character_summary_store.h"
 #include "features/screen_rig.h"

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "features/screen_rig.h"
 #include "features/settings/import_page.h"

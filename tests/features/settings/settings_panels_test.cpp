@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/remote/app_update.h"
 #include "data/store/models.h"
 #include "features/screen_rig.h"

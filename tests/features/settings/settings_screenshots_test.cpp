@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "features/screen_rig.h"
 #include "features/settings/settings_layout.h"
 #include "features/settings/settings_screen.h"

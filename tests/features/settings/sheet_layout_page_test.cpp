@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
 #include "features/characters/sheet/sheet_screen_fixture.h"

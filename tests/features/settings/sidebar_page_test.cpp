@@ -1,5 +1,4 @@
 #include "data/documents/sidebar_nav_item.h"
-#include "data/store/app_database.h"
 #include "features/screen_rig.h"
 #include "features/settings/sidebar_edits.h"
 #include "features/settings/sidebar_layout_row.h"

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "features/contacts/add_contact_dialog.h"
 #include "features/contacts/contact_connections.h"

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "features/notifications/notification_list_delegate.h"
 #include "features/notifications/notifications_screen.h"

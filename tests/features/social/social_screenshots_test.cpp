@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "features/contacts/contact_list_delegate.h"
 #include "features/contacts/contacts_screen.h"

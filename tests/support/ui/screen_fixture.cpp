@@ -197,9 +197,9 @@ void ScreenFixture::startSignedIn(const FakeUser& user)
     waitForTheShell();
 }
 
-AppDatabase& ScreenFixture::db() const
+WindowStore ScreenFixture::db() const
 {
-    return m_container->read(databaseProvider).get();
+    return WindowStore(m_container->read(databaseProvider).get());
 }
 
 sqlite3* ScreenFixture::connection() const

@@ -18,6 +18,7 @@
 #include "support/fake_timer_source.h"
 #include "support/fake_url_opener.h"
 #include "support/ui/fake_printing.h"
+#include "support/ui/window_store.h"
 #include "support/ui/widget_driver.h"
 
 #include <QMainWindow>
@@ -83,8 +84,8 @@ protected:
 
     StateContainer& state() const { return *m_container; }
     AuthController& auth() const;
-    // The window's store.
-    AppDatabase& db() const;
+    // The window's store (the calls tests make on it; it turns into the store itself).
+    WindowStore db() const;
     // Its open connection, for reading the tables directly.
     sqlite3* connection() const;
 

@@ -14,4 +14,6 @@ set(sources
   table_rows.h
   widget_driver.cpp
   widget_driver.h
+  window_store.cpp
+  window_store.h
 )

@@ -1,5 +1,4 @@
 #include "data/documents/campaign_hub.h"
-#include "data/store/app_database.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
 #include "features/campaigns/hub/campaign_hub_sections.h"
 #include "features/campaigns/hub/hub_section_actions.h"

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/documents/campaign_hub.h"
 #include "data/sheet/sheet_data.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
 #include "features/campaigns/hub/sections/achievements_hub_body.h"
 #include "features/campaigns/hub/sections/astrology_body.h"

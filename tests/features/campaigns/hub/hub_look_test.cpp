@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
 #include "features/campaigns/hub/hub_sheet_header.h"
 #include "features/campaigns/hub/sections/places_hub_body.h"

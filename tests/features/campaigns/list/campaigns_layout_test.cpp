@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "features/campaigns/list/campaigns_screen.h"
 #include "state/shell_providers.h"
 #include "state/state_container.h"

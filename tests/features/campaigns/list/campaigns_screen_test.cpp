@@ -1,5 +1,4 @@
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
 #include "features/campaigns/list/campaigns_screen.h"
 #include "features/campaigns/list/new_campaign_dialog.h"
 #include "state/campaign_providers.h"

@@ -2,7 +2,6 @@
 
 #include "map_fit_check.h"
 
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/builder/builder_header.h"
 #include "features/characters/builder/builder_map.h"

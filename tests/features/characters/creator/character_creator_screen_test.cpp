@@ -2,7 +2,6 @@
 #include "support/ui/screen_fixture.h"
 #include "ui/number_field_check.h"
 
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/characters/character_creator_route_page.h"

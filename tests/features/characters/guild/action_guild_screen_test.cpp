@@ -3,7 +3,6 @@
 #include "../builder/map_fit_check.h"
 
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "features/characters/builder/option_map_page.h"
 #include "features/characters/builder/source_group.h"
 #include "features/characters/guild/action_guild_screen.h"

@@ -1,7 +1,6 @@
 #include "data/formats/json_io.h"
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "features/characters/creator/character_creator_screen.h"
 #include "features/characters/list/archive_message.h"

@@ -1,6 +1,5 @@
 #include "features/characters/sheet/sheet_screen_fixture.h"
 
-#include "data/store/app_database.h"
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "widgets/app_text_field.h"
 

@@ -1,5 +1,4 @@
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "features/characters/sheet/sheet_screen_fixture.h"

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/sync/push_sync.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
 #include "features/campaigns/hub/maps/add_map_dialog.h"

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/documents/campaign_hub.h"
 #include "data/documents/music_resource.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"

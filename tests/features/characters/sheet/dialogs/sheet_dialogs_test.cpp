@@ -1,7 +1,6 @@
 #include "features/characters/sheet/sheet_screen_fixture.h"
 #include "support/ui/screen_fixture.h"
 
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
