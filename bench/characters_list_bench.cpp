@@ -152,14 +152,11 @@ void BM_SaveWithListShown(benchmark::State& state)
         scene.save();
 }
 
-// The list opened from the sidebar over the account the real program is measured on, its
-// lists held and summarised as a moment after sign-in, but the page not yet made ahead of
-// the visit: the click makes it. Reports the longest turn of the opening (turn_ms).
-void BM_OpenFromSidebar(benchmark::State& state)
+// The account the real program is measured on, its lists held (by holder) and summarised as
+// a moment after sign-in.
+void holdSummarisedAccount(bench::BenchContainer& fakes, QObject& holder)
 {
-    bench::BenchContainer fakes;
     bench::fillReferenceAccount(fakes.container.read(databaseProvider).get());
-    QObject holder;
     const auto nothing = [] {};
     fakes.container.watch(pinsProvider, &holder, nothing);
     fakes.container.watch(charactersProvider, &holder, nothing);
@@ -169,6 +166,16 @@ void BM_OpenFromSidebar(benchmark::State& state)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     while (fakes.container.read(characterSummariesProvider).cache().busy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The list opened from the sidebar over the account the real program is measured on, its
+// lists held and summarised as a moment after sign-in, but the page not yet made ahead of
+// the visit: the click makes it. Reports the longest turn of the opening (turn_ms).
+void BM_OpenFromSidebar(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    QObject holder;
+    holdSummarisedAccount(fakes, holder);
     {
         bench::PageOpening opening(fakes.container, {PageComponent::CharactersScreen});
         bench::timeOpenings(state, opening, QStringLiteral("/characters"));
@@ -182,17 +189,8 @@ void BM_OpenFromSidebar(benchmark::State& state)
 void BM_OpenHalfMadeFromSidebar(benchmark::State& state)
 {
     bench::BenchContainer fakes;
-    bench::fillReferenceAccount(fakes.container.read(databaseProvider).get());
     QObject holder;
-    const auto nothing = [] {};
-    fakes.container.watch(pinsProvider, &holder, nothing);
-    fakes.container.watch(charactersProvider, &holder, nothing);
-    fakes.container.watch(sharedItemsProvider, &holder, nothing);
-    bench::PageOpening::settle();
-    while (!CharactersScreen::prepareSummaries(fakes.container))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    while (fakes.container.read(characterSummariesProvider).cache().busy())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    holdSummarisedAccount(fakes, holder);
     {
         bench::PageOpening opening(fakes.container, {PageComponent::CharactersScreen});
         const QString location = QStringLiteral("/characters");
