@@ -85,6 +85,18 @@ protected:
             settle();
     }
     SettingsScreen* screen() const { return page<SettingsScreen>(); }
+    // Turns of the event loop, one at a time, until done holds (at most 200).
+    static bool turnUntil(const std::function<bool()>& done)
+    {
+        for (int turn = 0; turn < 200 && !done(); ++turn)
+            QCoreApplication::processEvents();
+        return done();
+    }
+    bool shown(const char* name)
+    {
+        QWidget* widget = find<QWidget>(QString::fromLatin1(name));
+        return widget != nullptr && widget->isVisible();
+    }
     SettingsLayout* frame() const { return screen() ? screen()->layoutFrame() : nullptr; }
     QWidget* panel() const
     {
@@ -187,15 +199,6 @@ TEST_F(SettingsFrame, WhatIsSetWhileThePanelComesIsKept)
     startSignedIn();
     open(QStringLiteral("/characters"));
     state().read(routerProvider).go(QStringLiteral("/settings/account"));
-    const auto turnUntil = [](const std::function<bool()>& done) {
-        for (int turn = 0; turn < 200 && !done(); ++turn)
-            QCoreApplication::processEvents();
-        return done();
-    };
-    const auto shown = [this](const char* name) {
-        QWidget* widget = find<QWidget>(QString::fromLatin1(name));
-        return widget != nullptr && widget->isVisible();
-    };
     ASSERT_TRUE(turnUntil([&] { return shown("settings-username"); }));
     EXPECT_FALSE(shown("settings-email-alerts"));
     auto* username = get<AppTextField>(QStringLiteral("settings-username"));
@@ -278,15 +281,6 @@ TEST_F(SettingsFrame, WhatChangesWhileInsidePartsComeShowsInThem)
 {
     startSignedIn();
     open(QStringLiteral("/settings/account"));
-    const auto turnUntil = [](const std::function<bool()>& done) {
-        for (int turn = 0; turn < 200 && !done(); ++turn)
-            QCoreApplication::processEvents();
-        return done();
-    };
-    const auto shown = [this](const char* name) {
-        QWidget* widget = find<QWidget>(QString::fromLatin1(name));
-        return widget != nullptr && widget->isVisible();
-    };
 
     click(QStringLiteral("settings-toc-appearance"));
     ASSERT_TRUE(turnUntil([&] { return shown("settings-theme-dark"); }));
