@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 #include <cmath>
 #include <vector>
@@ -338,6 +339,23 @@ void paintRoundedBox(QPainter& painter, const QRectF& box, qreal radius, const Q
     painter.fillRect(QRect(whole.left() + corner, whole.bottom() - line + 1, across, line), border);
     fillInBands(painter, QRect(whole.left(), whole.top() + corner, line, down), border);
     fillInBands(painter, QRect(whole.right() - line + 1, whole.top() + corner, line, down), border);
+}
+
+QPixmap sharedPicture(const QString& key, const QSize& size, qreal ratio,
+                      const std::function<void(QPainter&)>& draw)
+{
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    painter.end();
+    QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 } // namespace rurevuru

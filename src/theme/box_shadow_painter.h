@@ -3,9 +3,11 @@
 #include "theme/app_tokens.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QMarginsF>
 #include <QRectF>
 
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -31,6 +33,12 @@ public:
     // A material-like shadow for an elevation (dialogs 12, menus 6) in the given colour.
     static std::vector<BoxShadow> elevationShadows(qreal elevation, const QColor& color);
 };
+
+// A picture many widgets of one look share (a card's box, a board cell's face): drawn once,
+// anti-aliased on a transparent ground of `size` at `ratio`, and kept in the application's
+// pixmap cache under `key`, which names everything the drawing depends on.
+QPixmap sharedPicture(const QString& key, const QSize& size, qreal ratio,
+                      const std::function<void(QPainter&)>& draw);
 
 // The part of a rounded box worth drawing when only `painted` shows of it (a card as tall as
 // a long list, mostly scrolled away): the box cut `reach` plus its radius beyond `painted`, so

@@ -65,6 +65,8 @@ public:
             return state;
         }
         state.checked = checkable && m_widget->itemChecked(at);
+        // Where the focus is, however it came: screen readers follow it whether a key or the
+        // pointer moved it. The ring, which only a key shows, asks showsKeyboardFocus.
         state.focused = m_widget->hasFocus() && m_widget->currentItem() == at;
         state.invisible = !m_widget->isVisible();
         return state;

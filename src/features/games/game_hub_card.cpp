@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -166,40 +165,31 @@ QPixmap boxPicture(const QSize& size, qreal ratio, const GameHubCard::BoxLook& l
                             .arg(look.pen)
                             .arg(look.tile)
                             .arg(look.chevron);
-    QPixmap picture;
-    if (QPixmapCache::find(key, &picture))
-        return picture;
-    picture = QPixmap(size * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF whole(QPointF(0, 0), QSizeF(size));
-    if (look.pen == 1) {
-        // The outline in pieces: stroking it whole cost most of what a card's first paint took.
-        // The ring is the stroke's own band, and the fill stops half-way under it as the
-        // stroke's did, which a see-through outline shows.
-        fillRoundedRect(painter, whole.adjusted(0.5, 0.5, -0.5, -0.5), GameHubCard::kRadius,
-                        QColor::fromRgba(look.fill));
-        paintRoundedBox(painter, whole, GameHubCard::kRadius + 0.5, Qt::transparent,
-                        QColor::fromRgba(look.outline));
-    } else {
-        painter.setPen(QPen(QColor::fromRgba(look.outline), look.pen));
-        painter.setBrush(QColor::fromRgba(look.fill));
-        painter.drawRoundedRect(whole.adjusted(0.5, 0.5, -0.5, -0.5), GameHubCard::kRadius,
-                                GameHubCard::kRadius);
-    }
-    const QRectF iconBox(kPadding, (size.height() - GameHubCard::kIconBox) / 2.0, GameHubCard::kIconBox,
-                         GameHubCard::kIconBox);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(look.tile));
-    painter.drawRoundedRect(iconBox, 8, 8);
-    const QRectF chevron(size.width() - kPadding - kChevron, (size.height() - kChevron) / 2.0, kChevron,
-                         kChevron);
-    Icons::paint(painter, chevron, IconId(kChevronGlyph), QColor::fromRgba(look.chevron), kChevron);
-    painter.end();
-    QPixmapCache::insert(key, picture);
-    return picture;
+    return sharedPicture(key, size, ratio, [&](QPainter& painter) {
+        const QRectF whole(QPointF(0, 0), QSizeF(size));
+        if (look.pen == 1) {
+            // The outline in pieces: stroking it whole cost most of what a card's first paint took.
+            // The ring is the stroke's own band, and the fill stops half-way under it as the
+            // stroke's did, which a see-through outline shows.
+            fillRoundedRect(painter, whole.adjusted(0.5, 0.5, -0.5, -0.5), GameHubCard::kRadius,
+                            QColor::fromRgba(look.fill));
+            paintRoundedBox(painter, whole, GameHubCard::kRadius + 0.5, Qt::transparent,
+                            QColor::fromRgba(look.outline));
+        } else {
+            painter.setPen(QPen(QColor::fromRgba(look.outline), look.pen));
+            painter.setBrush(QColor::fromRgba(look.fill));
+            painter.drawRoundedRect(whole.adjusted(0.5, 0.5, -0.5, -0.5), GameHubCard::kRadius,
+                                    GameHubCard::kRadius);
+        }
+        const QRectF iconBox(kPadding, (size.height() - GameHubCard::kIconBox) / 2.0, GameHubCard::kIconBox,
+                             GameHubCard::kIconBox);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(look.tile));
+        painter.drawRoundedRect(iconBox, 8, 8);
+        const QRectF chevron(size.width() - kPadding - kChevron, (size.height() - kChevron) / 2.0, kChevron,
+                             kChevron);
+        Icons::paint(painter, chevron, IconId(kChevronGlyph), QColor::fromRgba(look.chevron), kChevron);
+    });
 }
 
 } // namespace

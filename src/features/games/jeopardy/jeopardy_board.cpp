@@ -4,6 +4,7 @@
 #include "features/games/content/jeopardy_categories.h"
 #include "features/games/game_colors.h"
 #include "features/games/jeopardy/jeopardy_game_state.h"
+#include "theme/box_shadow_painter.h"
 #include "theme/focus_ring.h"
 #include "theme/muted_text.h"
 #include "theme/spacing.h"
@@ -14,7 +15,6 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -87,24 +87,15 @@ QPixmap cellFace(const QSize& size, qreal ratio, const QString& text, int pixelS
                             .arg(pixelSize)
                             .arg(fill.rgba())
                             .arg(ring ? 1 : 0);
-    QPixmap face;
-    if (QPixmapCache::find(key, &face))
-        return face;
-    face = QPixmap(size * ratio);
-    face.setDevicePixelRatio(ratio);
-    face.fill(Qt::transparent);
-    QPainter painter(&face);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(QPointF(0, 0), QSizeF(size));
-    painter.setPen(ring ? QPen(GameColors::boardAmber(), 2.0) : QPen(Qt::NoPen));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);
-    painter.setFont(boardFont(pixelSize));
-    painter.setPen(GameColors::boardAmber());
-    painter.drawText(box, Qt::AlignCenter, text);
-    painter.end();
-    QPixmapCache::insert(key, face);
-    return face;
+    return sharedPicture(key, size, ratio, [&](QPainter& painter) {
+        const QRectF box(QPointF(0, 0), QSizeF(size));
+        painter.setPen(ring ? QPen(GameColors::boardAmber(), 2.0) : QPen(Qt::NoPen));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);
+        painter.setFont(boardFont(pixelSize));
+        painter.setPen(GameColors::boardAmber());
+        painter.drawText(box, Qt::AlignCenter, text);
+    });
 }
 
 // A value cell: "$400" on blue while open, an empty muted tile once scored.
