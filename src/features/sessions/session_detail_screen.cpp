@@ -275,12 +275,8 @@ bool SessionDetailScreen::makeNextTool()
         break;
     }
     // Drawn now, with the page's last render: the cards made before it are up to date.
-    if (m_session && m_toolCards.back() == dynamic_cast<SessionToolCard*>(made)) {
-        const std::vector<Character> party =
-            SessionDetailScreenState::partyOf(*m_session, listOf(m_members), listOf(m_characters));
-        std::optional<Campaign> campaign = campaignOf(*m_session);
-        m_toolCards.back()->render(SessionView{*m_session, campaign, party, listOf(m_npcs), m_meta});
-    }
+    if (m_session && m_toolCards.back() == dynamic_cast<SessionToolCard*>(made))
+        renderToolCards(*m_session, campaignOf(*m_session), m_toolCards.size() - 1);
     if (toolsMade())
         chainTools();
     return !toolsMade();
@@ -378,6 +374,18 @@ std::optional<Campaign> SessionDetailScreen::campaignOf(const CalendarSession& s
     return std::nullopt;
 }
 
+void SessionDetailScreen::renderToolCards(const CalendarSession& session,
+                                          const std::optional<Campaign>& campaign, std::size_t from)
+{
+    if (from >= m_toolCards.size())
+        return;
+    const std::vector<Character> party =
+        SessionDetailScreenState::partyOf(session, listOf(m_members), listOf(m_characters));
+    const SessionView view{session, campaign, party, listOf(m_npcs), m_meta};
+    for (std::size_t i = from; i < m_toolCards.size(); ++i)
+        m_toolCards[i]->render(view);
+}
+
 void SessionDetailScreen::renderSession(const CalendarSession& session)
 {
     const std::optional<Campaign> campaign = campaignOf(session);
@@ -386,13 +394,7 @@ void SessionDetailScreen::renderSession(const CalendarSession& session)
     m_header->setContent(locale.toString(start, QStringLiteral("ddd, MMM d, yyyy · h:mm AP")),
                          campaign ? campaign->name : QString(), campaign.has_value());
     m_timerCard->refresh();
-    if (!m_toolCards.empty()) {
-        const std::vector<Character> party =
-            SessionDetailScreenState::partyOf(session, listOf(m_members), listOf(m_characters));
-        const SessionView view{session, campaign, party, listOf(m_npcs), m_meta};
-        for (SessionToolCard* card : m_toolCards)
-            card->render(view);
-    }
+    renderToolCards(session, campaign, 0);
     QString closing =
         QStringLiteral("Scheduled ") + locale.toString(start, QStringLiteral("MMM d, yyyy h:mm AP"));
     if (!session.location.trimmed().isEmpty())

@@ -99,6 +99,9 @@ private:
     void joinSearchRows(CatalogSearchRow* first, CatalogSearchRow* second);
     QString author() const;
     void renderSession(const CalendarSession& session);
+    // Draws the tool cards from `from` on with the session as it stands.
+    void renderToolCards(const CalendarSession& session, const std::optional<Campaign>& campaign,
+                         std::size_t from);
     std::optional<Campaign> campaignOf(const CalendarSession& session) const;
     void placeCard(SessionToolSlot slot, QWidget* card);
     void ensureRepaintTimer();
