@@ -72,6 +72,8 @@ CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWi
                }})
 {
     setObjectName(QStringLiteral("CampaignsScreen"));
+    // Made, filled, styled and laid out in the click's turn, the list took more than a frame.
+    openInSteps();
     // Made top down, each part inside its final parent: a part moved in after it was made is
     // styled again at every level it moves.
     m_view = new AsyncStateView([this](QWidget* parent) { return buildBody(parent); }, this);
@@ -126,10 +128,31 @@ QWidget* CampaignsScreen::buildBody(QWidget* parent)
                                     QDate::currentDate(), cardBody);
     m_heatmap->setObjectName(QStringLiteral("campaignsHeatmap"));
     cardColumn->addWidget(m_heatmap);
+    // The table is made with its first rows (a turn after the frame for a long list).
+    m_cardColumn = cardColumn;
+    auto* createButton = appButton(QStringLiteral("Create campaign"),
+                                   {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
+    createButton->setObjectName(QStringLiteral("createCampaignButton"));
+    connect(createButton, &QPushButton::clicked, this, &CampaignsScreen::create);
+    m_empty = new AdminEmpty({}, QStringLiteral("No campaigns yet"),
+                             QStringLiteral("Create a campaign, invite players, and link character sheets."),
+                             createButton, cardBody);
+    m_empty->setObjectName(QStringLiteral("campaignsEmpty"));
+    cardColumn->addWidget(m_empty);
+    m_steps = new RowsInSteps(
+        this, [this] { render(); }, [this] { showTable(); }, kRowsWithTheFrame);
+    return scroll;
+}
+
+void CampaignsScreen::makeTable()
+{
     // The rows are painted: a list of hundreds of campaigns makes no widget per campaign.
     // The list is as tall as its rows, so the page scrolls as one.
+    QWidget* cardBody = m_cardColumn->parentWidget();
     m_table = new QWidget(cardBody);
     m_table->setObjectName(QStringLiteral("campaignsTable"));
+    // Out of sight until its rows are measured.
+    m_table->hide();
     auto* tableColumn = new QVBoxLayout(m_table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(0);
@@ -147,20 +170,9 @@ QWidget* CampaignsScreen::buildBody(QWidget* parent)
     m_list->setFitsAllRows();
     tableColumn->addWidget(m_list);
     connect(m_delegate, &TableRowDelegate::buttonClicked, this, &CampaignsScreen::buttonClicked);
-    cardColumn->addWidget(m_table);
-    auto* createButton = appButton(QStringLiteral("Create campaign"),
-                                   {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
-    createButton->setObjectName(QStringLiteral("createCampaignButton"));
-    connect(createButton, &QPushButton::clicked, this, &CampaignsScreen::create);
-    m_empty = new AdminEmpty({}, QStringLiteral("No campaigns yet"),
-                             QStringLiteral("Create a campaign, invite players, and link character sheets."),
-                             createButton, cardBody);
-    m_empty->setObjectName(QStringLiteral("campaignsEmpty"));
-    cardColumn->addWidget(m_empty);
-    m_steps = new RowsInSteps(
-        this, [this] { render(); }, [this] { showTable(); });
+    // Between the heatmap and the empty state.
+    m_cardColumn->insertWidget(m_cardColumn->indexOf(m_empty), m_table);
     m_steps->follow(m_delegate);
-    return scroll;
 }
 
 void CampaignsScreen::render()
@@ -180,6 +192,15 @@ void CampaignsScreen::renderBeneath()
     // Beneath another page (a hub opened from this list) the table catches up when the page
     // shows again; the one-shot repair waits for the edits made there to pause.
     if (m_campaigns && m_campaigns->state().hasData())
+        scheduleRepair();
+}
+
+void CampaignsScreen::showEvent(QShowEvent* event)
+{
+    RoutePage::showEvent(event);
+    // A list made out of sight (opened in steps), or shown again before the edits above it
+    // paused, looks for repairs at once rather than after the pause.
+    if (m_hiddenRepair->isActive())
         scheduleRepair();
 }
 
@@ -232,6 +253,14 @@ void CampaignsScreen::renderData(const std::vector<Campaign>& campaigns)
     m_card->descriptionLabel()->setText(countText(count, QStringLiteral("campaign")) +
                                         QStringLiteral(" you own or play in."));
 
+    if (m_steps->rowsWait(sorted.size())) {
+        // The card's frame now; its heatmap and rows a turn later.
+        m_heatmap->hide();
+        m_empty->hide();
+        return;
+    }
+    if (m_table == nullptr)
+        makeTable();
     QList<QDateTime> dates;
     std::vector<std::int64_t> micros;
     for (const Campaign& campaign : sorted) {
@@ -252,11 +281,7 @@ void CampaignsScreen::renderData(const std::vector<Campaign>& campaigns)
         m_heatmap->setDates(dates, today);
     }
 
-    if (m_steps->rowsWait(sorted.size())) {
-        m_table->hide();
-        m_empty->hide();
-        return;
-    }
+    m_heatmap->show();
     // Each campaign's seats and the characters linked to them, counted in one pass.
     QHash<QString, std::pair<int, int>> seats;
     for (const CampaignMember& member : members) {

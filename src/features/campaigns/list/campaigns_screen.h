@@ -16,6 +16,8 @@
 
 #include <vector>
 
+class QVBoxLayout;
+
 namespace rurevuru {
 
 class ActivityHeatmap;
@@ -38,7 +40,7 @@ public:
     ~CampaignsScreen() override;
 
     AsyncStateView* stateView() const { return m_view; }
-    // The table: its header row and the painted rows.
+    // The table: its header row and the painted rows; made with the first rows.
     QWidget* table() const { return m_table; }
     ListRowView* rowsView() const { return m_list; }
     CampaignsTableDelegate* rowsDelegate() const { return m_delegate; }
@@ -55,6 +57,9 @@ public:
 
     // How long edits made on a page above the list must pause before it looks for repairs.
     static constexpr std::chrono::milliseconds kHiddenRepairPause{500};
+    // Past this many campaigns (a first view), the list's first fill waits for the turn
+    // after its frame: each row reads its campaign's document and converts two times.
+    static constexpr std::size_t kRowsWithTheFrame = 12;
     // Whether a long list's first rows are still on their way: the frame shows in the turn
     // that makes the page, the rows are filled in the next one, and the table shows once
     // they are measured, as the other long lists do.
@@ -63,9 +68,11 @@ public:
 protected:
     void render() override;
     void renderBeneath() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildBody(QWidget* parent);
+    void makeTable();
     void renderData(const std::vector<Campaign>& campaigns);
     void scheduleRepair();
     void runRepairPass();
@@ -102,6 +109,7 @@ private:
     AsyncStateView* m_view = nullptr;
     SectionCard* m_card = nullptr;
     ActivityHeatmap* m_heatmap = nullptr;
+    QVBoxLayout* m_cardColumn = nullptr;
     QWidget* m_table = nullptr;
     ListRowView* m_list = nullptr;
     CampaignsTableDelegate* m_delegate = nullptr;

@@ -13,7 +13,6 @@
 #include "ui/async_state_view.h"
 #include "ui/list_row_roles.h"
 #include "ui/list_row_view.h"
-#include "ui/rows_in_steps.h"
 #include "widgets/activity_heatmap.h"
 #include "widgets/admin_empty.h"
 #include "widgets/app_text_field.h"
@@ -97,13 +96,15 @@ TEST_F(CampaignsScreenTest, MadeBeneathAHubEachWidgetIsStyledAboutOnce)
     EXPECT_LE(changes.mostTakenBy(list), 2);
 }
 
-// A list past a hundred campaigns fills its rows in the turn after its frame and ends whole,
+// A list past its first view (here past a hundred campaigns) fills its rows in the turn after
+// its frame and ends whole,
 // newest first. Tab reaches it after the page's button; on it the keyboard walks the rows,
 // Space pins the current one, Enter opens it.
 TEST_F(CampaignsScreenTest, ALongListEndsWholeInOrderAndAnswersTheKeysOnItsRows)
 {
     startSignedIn();
-    constexpr int kCount = RowsInSteps::kRowsWithTheFrame + 30;
+    constexpr int kCount = 130;
+    static_assert(kCount > int(CampaignsScreen::kRowsWithTheFrame));
     std::vector<Campaign> made;
     for (int i = 0; i < kCount; ++i) {
         made.push_back(db().createCampaign(QStringLiteral("Campaign %1").arg(i), QString()));
