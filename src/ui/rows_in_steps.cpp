@@ -10,7 +10,8 @@ namespace rurevuru {
 
 RowsInSteps::RowsInSteps(QObject* parent, std::function<void()> refill, std::function<void()> show,
                          std::size_t rowsWithTheFrame)
-    : QObject(parent), m_refill(std::move(refill)), m_show(std::move(show)), m_rowsWithTheFrame(rowsWithTheFrame)
+    : QObject(parent), m_refill(std::move(refill)), m_show(std::move(show)),
+      m_rowsWithTheFrame(rowsWithTheFrame)
 {}
 
 void RowsInSteps::follow(TableRowDelegate* delegate)

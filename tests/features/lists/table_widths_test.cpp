@@ -247,7 +247,8 @@ TEST_F(TableWidthsTest, TheCampaignListLeavesColumnsOutBeforeItCutsItsTexts)
         EXPECT_EQ(leftOutOf(leftOut, order), firstOf(order, leftOut.size()));
         // The type's badge reads whole wherever the row stands.
         ListRowView* view = page->rowsView();
-        const int content = TableRowDelegate::contentRect(view->visualRect(view->model()->index(0, 0))).width();
+        const int content =
+            TableRowDelegate::contentRect(view->visualRect(view->model()->index(0, 0))).width();
         EXPECT_GE(page->rowsDelegate()->textWidths(content)[C::type],
                   AppBadge::sizeFor(C::typeText(false)).width());
         if (!leftOut.isEmpty()) {

@@ -41,7 +41,8 @@ QList<ItemTableDelegate<CampaignTableRow>::ItemColumn> campaignColumns()
 CampaignsTableDelegate::CampaignsTableDelegate(const LiveListModel<CampaignTableRow>& model, QObject* parent)
     : ItemTableDelegate(model, campaignColumns(), parent)
 {
-    const int widest = std::max(AppBadge::sizeFor(typeText(true)).width(), AppBadge::sizeFor(typeText(false)).width());
+    const int widest =
+        std::max(AppBadge::sizeFor(typeText(true)).width(), AppBadge::sizeFor(typeText(false)).width());
     setContentWidth(type, widest + 2 * kCellPadding);
 }
 
@@ -67,7 +68,8 @@ const QPixmap& CampaignsTableDelegate::badge(bool oneShot, const AppTokens& toke
 {
     const QColor colors[4] = {tokens.primary, tokens.primaryForeground, tokens.secondary,
                               tokens.secondaryForeground};
-    if (m_badgeRatio != ratio || !std::equal(std::begin(colors), std::end(colors), std::begin(m_badgeColors))) {
+    if (m_badgeRatio != ratio ||
+        !std::equal(std::begin(colors), std::end(colors), std::begin(m_badgeColors))) {
         m_badges[0] = m_badges[1] = QPixmap();
         std::copy(std::begin(colors), std::end(colors), std::begin(m_badgeColors));
         m_badgeRatio = ratio;
@@ -84,7 +86,8 @@ const QPixmap& CampaignsTableDelegate::badge(bool oneShot, const AppTokens& toke
         drawn.fill(Qt::transparent);
         QPainter onBadge(&drawn);
         onBadge.setRenderHint(QPainter::Antialiasing);
-        AppBadge::paintBadge(onBadge, QRectF(QPointF(0, 0), QSizeF(size)), text, typeVariant(oneShot), tokens);
+        AppBadge::paintBadge(onBadge, QRectF(QPointF(0, 0), QSizeF(size)), text, typeVariant(oneShot),
+                             tokens);
     }
     return drawn;
 }
@@ -102,13 +105,14 @@ void CampaignsTableDelegate::paintContent(QPainter& painter, const QRect& rect, 
     const QString text = typeText(row->oneShot);
     const QSize size = AppBadge::sizeFor(text);
     const int room = g.widths[type] - 2 * kCellPadding;
-    const QPoint at(rect.left() + g.starts[type] + kCellPadding, rect.top() + (rect.height() - size.height()) / 2);
+    const QPoint at(rect.left() + g.starts[type] + kCellPadding,
+                    rect.top() + (rect.height() - size.height()) / 2);
     // A column narrower than the badge shows it cut as the widget badge cuts its text.
     if (size.width() > room) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        AppBadge::paintBadge(painter, QRectF(at, QSizeF(room, size.height())), text, typeVariant(row->oneShot),
-                             tokens);
+        AppBadge::paintBadge(painter, QRectF(at, QSizeF(room, size.height())), text,
+                             typeVariant(row->oneShot), tokens);
         painter.restore();
         return;
     }

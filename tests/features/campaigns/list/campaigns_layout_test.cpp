@@ -44,7 +44,8 @@ protected:
         const TableRowDelegate::Cell cell =
             page->rowsDelegate()->cell(page->rowsView()->model()->index(row, 0), column);
         const QFontMetrics metrics(roleFont(cell.emphasized ? TypeRole::Label : TypeRole::Body));
-        return metrics.horizontalAdvance(cell.text) <= page->rowsDelegate()->textWidths(contentWidth(page))[column];
+        return metrics.horizontalAdvance(cell.text) <=
+               page->rowsDelegate()->textWidths(contentWidth(page))[column];
     }
 };
 
@@ -76,8 +77,8 @@ TEST_F(CampaignsLayoutTest, HeadersShowWholeAndDatesStayOnOneLine)
     // the table leaving out the columns it has no room for.
     state().read(pinsRailCollapsedProvider).set(false);
     settle();
-    const int badge = std::max(AppBadge::sizeFor(C::typeText(true)).width(),
-                               AppBadge::sizeFor(C::typeText(false)).width());
+    const int badge =
+        std::max(AppBadge::sizeFor(C::typeText(true)).width(), AppBadge::sizeFor(C::typeText(false)).width());
     EXPECT_GE(page->rowsDelegate()->textWidths(contentWidth(page))[C::type], badge);
     int longRow = -1;
     for (int row = 0; row < page->rows().rowCount(); ++row) {

@@ -119,7 +119,8 @@ TEST_F(CampaignsScreenTest, ALongListEndsWholeInOrderAndAnswersTheKeysOnItsRows)
     }));
     for (int row = 0; row < kCount; ++row) {
         EXPECT_EQ(cellText(page, row, CampaignsTableDelegate::position), QString::number(row + 1));
-        EXPECT_EQ(cellText(page, row, CampaignsTableDelegate::name), QStringLiteral("Campaign %1").arg(kCount - 1 - row));
+        EXPECT_EQ(cellText(page, row, CampaignsTableDelegate::name),
+                  QStringLiteral("Campaign %1").arg(kCount - 1 - row));
     }
     EXPECT_EQ(test::tableButtons(page->rowsView(), 0),
               (QStringList{QStringLiteral("Pin to right sidebar"), QStringLiteral("Open")}));
@@ -157,7 +158,8 @@ TEST_F(CampaignsScreenTest, ALongListEndsWholeInOrderAndAnswersTheKeysOnItsRows)
     key(page, Qt::Key_Space);
     EXPECT_TRUE(db().isPinned(QStringLiteral("campaign"), uuid));
     ASSERT_TRUE(waitUntil([&] { return row(page, uuid).pinned; }));
-    EXPECT_EQ(test::tableButtons(page->rowsView(), kCount - 2).value(0), QStringLiteral("Unpin from sidebar"));
+    EXPECT_EQ(test::tableButtons(page->rowsView(), kCount - 2).value(0),
+              QStringLiteral("Unpin from sidebar"));
     key(page, Qt::Key_Space);
     EXPECT_FALSE(db().isPinned(QStringLiteral("campaign"), uuid));
     ASSERT_TRUE(waitUntil([&] { return !row(page, uuid).pinned; }));
@@ -165,7 +167,8 @@ TEST_F(CampaignsScreenTest, ALongListEndsWholeInOrderAndAnswersTheKeysOnItsRows)
 
     // A member joining the oldest campaign changes its row, the last, where it stands.
     db().addMember(made.front().uuid, QStringLiteral("Ada"));
-    ASSERT_TRUE(waitUntil([&] { return cellText(page, kCount - 1, CampaignsTableDelegate::members) == QStringLiteral("2"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return cellText(page, kCount - 1, CampaignsTableDelegate::members) == QStringLiteral("2"); }));
     EXPECT_EQ(rowCount(page), kCount);
     EXPECT_EQ(currentKey(page), uuid);
     EXPECT_TRUE(page->rowsView()->hasFocus());
@@ -207,7 +210,8 @@ TEST_F(CampaignsScreenTest, ADeliveryUpdatesTheRowsInPlace)
     campaigns.erase(campaigns.begin() + 10);
     campaigns.insert(campaigns.begin(), delivered(QStringLiteral("new"), QStringLiteral("Newcomer"), 1));
     source.push(campaigns);
-    ASSERT_TRUE(waitUntil([&] { return cellText(page, 0, CampaignsTableDelegate::name) == QStringLiteral("Newcomer"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return cellText(page, 0, CampaignsTableDelegate::name) == QStringLiteral("Newcomer"); }));
     EXPECT_EQ(rowCount(page), kCount);
     EXPECT_EQ(cellText(page, 6, CampaignsTableDelegate::name), QStringLiteral("Renamed by a pull"));
     EXPECT_EQ(page->rows().rowOf(QStringLiteral("c010")), -1);
