@@ -169,6 +169,8 @@ set(sources
   campaigns/list/campaign_empty_body.h
   campaigns/list/campaigns_screen.cpp
   campaigns/list/campaigns_screen.h
+  campaigns/list/campaigns_table_delegate.cpp
+  campaigns/list/campaigns_table_delegate.h
   campaigns/list/new_campaign_dialog.cpp
   campaigns/list/new_campaign_dialog.h
 

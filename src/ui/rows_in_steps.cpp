@@ -8,8 +8,10 @@
 
 namespace rurevuru {
 
-RowsInSteps::RowsInSteps(QObject* parent, std::function<void()> refill, std::function<void()> show)
-    : QObject(parent), m_refill(std::move(refill)), m_show(std::move(show))
+RowsInSteps::RowsInSteps(QObject* parent, std::function<void()> refill, std::function<void()> show,
+                         std::size_t rowsWithTheFrame)
+    : QObject(parent), m_refill(std::move(refill)), m_show(std::move(show)),
+      m_rowsWithTheFrame(rowsWithTheFrame)
 {}
 
 void RowsInSteps::follow(TableRowDelegate* delegate)
@@ -33,7 +35,7 @@ bool RowsInSteps::rowsWait(std::size_t count)
 {
     switch (m_step) {
     case Step::before:
-        if (count <= kRowsWithTheFrame) {
+        if (count <= m_rowsWithTheFrame) {
             m_step = Step::done;
             return false;
         }

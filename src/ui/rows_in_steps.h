@@ -19,7 +19,10 @@ class RowsInSteps : public QObject
 
 public:
     // `refill` renders the rows again; `show` shows the tables (or their empty states).
-    RowsInSteps(QObject* parent, std::function<void()> refill, std::function<void()> show);
+    // `rowsWithTheFrame`: past this many rows the first fill waits (rows dearer to work out
+    // than most wait sooner).
+    RowsInSteps(QObject* parent, std::function<void()> refill, std::function<void()> show,
+                std::size_t rowsWithTheFrame = kRowsWithTheFrame);
 
     // A table whose rows are measured before the tables show.
     void follow(TableRowDelegate* delegate);
@@ -42,6 +45,7 @@ private:
     std::function<void()> m_refill;
     std::function<void()> m_show;
     QList<TableRowDelegate*> m_delegates;
+    std::size_t m_rowsWithTheFrame;
     Step m_step = Step::before;
 };
 

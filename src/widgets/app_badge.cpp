@@ -44,8 +44,12 @@ void AppBadge::setVariant(AppBadgeVariant variant)
 
 AppBadge::Colors AppBadge::colors() const
 {
-    const AppTokens& t = tokensFor(this);
-    switch (m_variant) {
+    return colorsOf(m_variant, tokensFor(this));
+}
+
+AppBadge::Colors AppBadge::colorsOf(AppBadgeVariant variant, const AppTokens& t)
+{
+    switch (variant) {
     case AppBadgeVariant::outline:
         return {Qt::transparent, t.border, t.foreground};
     case AppBadgeVariant::destructive:
@@ -61,8 +65,13 @@ AppBadge::Colors AppBadge::colors() const
 
 QSize AppBadge::sizeHint() const
 {
-    const qreal text = QFontMetricsF(badgeFont()).horizontalAdvance(m_text);
-    return {int(std::ceil(text)) + 2 * kPaddingX + 2, kHeight};
+    return sizeFor(m_text);
+}
+
+QSize AppBadge::sizeFor(const QString& text)
+{
+    const qreal advance = QFontMetricsF(badgeFont()).horizontalAdvance(text);
+    return {int(std::ceil(advance)) + 2 * kPaddingX + 2, kHeight};
 }
 
 QSize AppBadge::minimumSizeHint() const
@@ -73,16 +82,21 @@ QSize AppBadge::minimumSizeHint() const
 
 void AppBadge::paintEvent(QPaintEvent*)
 {
-    const Colors c = colors();
     QPainter painter(this);
-    const QRectF box = QRectF(rect());
+    paintBadge(painter, QRectF(rect()), m_text, m_variant, tokensFor(this));
+}
+
+void AppBadge::paintBadge(QPainter& painter, const QRectF& box, const QString& text, AppBadgeVariant variant,
+                          const AppTokens& tokens)
+{
+    const Colors c = colorsOf(variant, tokens);
     // A radius of 999 on a 24-high box is a full half circle at each end.
     paintRoundedBox(painter, box, box.height() / 2, c.fill, c.border);
     const QRectF textBox = box.adjusted(kPaddingX + 1, 0, -kPaddingX - 1, 0);
     const QFontMetricsF metrics(badgeFont());
     painter.setFont(badgeFont());
     painter.setPen(c.text);
-    painter.drawText(textBox, Qt::AlignCenter, metrics.elidedText(m_text, Qt::ElideRight, textBox.width()));
+    painter.drawText(textBox, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, textBox.width()));
 }
 
 } // namespace rurevuru

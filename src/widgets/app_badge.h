@@ -2,7 +2,11 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace rurevuru {
+
+struct AppTokens;
 
 enum class AppBadgeVariant { secondary, outline, destructive, primary };
 
@@ -28,6 +32,12 @@ public:
     };
     // The colours of a variant in the active token set.
     Colors colors() const;
+    static Colors colorsOf(AppBadgeVariant variant, const AppTokens& tokens);
+    // The size a badge of `text` takes whole.
+    static QSize sizeFor(const QString& text);
+    // Draws a badge in `box` as the widget draws itself: for rows that paint their badges.
+    static void paintBadge(QPainter& painter, const QRectF& box, const QString& text, AppBadgeVariant variant,
+                           const AppTokens& tokens);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

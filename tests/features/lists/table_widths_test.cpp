@@ -16,8 +16,7 @@
 #include "ui/list_row_roles.h"
 #include "ui/list_row_view.h"
 #include "ui/table_row_delegate.h"
-#include "widgets/admin_table.h"
-#include "widgets/admin_table_cells.h"
+#include "widgets/app_badge.h"
 #include "widgets/app_popup_menu.h"
 #include "widgets/sideways_scroll_area.h"
 
@@ -236,46 +235,27 @@ TEST_F(TableWidthsTest, TheCampaignListLeavesColumnsOutBeforeItCutsItsTexts)
     go(QStringLiteral("/campaigns"));
     settle();
     auto* page = get<CampaignsScreen>(QStringLiteral("CampaignsScreen"));
-    AdminTable* table = page->table();
-    ASSERT_TRUE(waitUntil([table] { return table->rowCount() == 2; }));
+    ASSERT_TRUE(waitUntil([page] { return page->rows().rowCount() == 2 && page->rowsView()->isVisible(); }));
+    using C = CampaignsTableDelegate;
     const QStringList order{QStringLiteral("Role"), QStringLiteral("Owner"), QStringLiteral("Updated"),
                             QStringLiteral("Characters"), QStringLiteral("Members")};
     for (const Window& window : kWindows) {
         SCOPED_TRACE(window.what);
         show(window);
-        EXPECT_LE(table->grid()->width(), table->viewport()->width()) << "the table scrolls sideways";
-        const QList<int> widths = table->currentColumnWidths();
-        QStringList leftOut;
-        const QList<HeadCell*> heads = table->grid()->findChildren<HeadCell*>(Qt::FindDirectChildrenOnly);
-        for (int c = 0; c < heads.size(); ++c) {
-            const QString title = heads[c]->label()->text();
-            if (widths[c] == 0) {
-                leftOut << title;
-                EXPECT_FALSE(heads[c]->isVisible()) << title.toStdString();
-                for (int row = 0; row < table->rowCount(); ++row)
-                    EXPECT_FALSE(table->cellAt(row, c)->isVisible()) << title.toStdString();
-                continue;
-            }
-            EXPECT_FALSE(heads[c]->label()->isCut()) << "the title " << title.toStdString() << " is cut";
-            for (int row = 0; row < table->rowCount(); ++row) {
-                auto* cell = qobject_cast<BodyCell*>(table->cellAt(row, c));
-                if (cell == nullptr || cell->label() == nullptr)
-                    continue;
-                const QString text = cell->label()->text();
-                const QFontMetrics metrics(cell->label()->textFont());
-                const int least = metrics.horizontalAdvance(text.left(kLeast) + QChar(0x2026));
-                EXPECT_GE(cell->label()->width(), std::min(least, metrics.horizontalAdvance(text)))
-                    << title.toStdString() << " of row " << row << " shows a stub of " << text.toStdString();
-            }
-        }
-        EXPECT_FALSE(leftOut.contains(QStringLiteral("Name")));
+        const QStringList leftOut = expectReadable(
+            page->rowsView(), {C::name, C::owner, C::role, C::members, C::characters, C::updated}, C::name);
         EXPECT_EQ(leftOutOf(leftOut, order), firstOf(order, leftOut.size()));
+        // The type's badge reads whole wherever the row stands.
+        ListRowView* view = page->rowsView();
+        const int content =
+            TableRowDelegate::contentRect(view->visualRect(view->model()->index(0, 0))).width();
+        EXPECT_GE(page->rowsDelegate()->textWidths(content)[C::type],
+                  AppBadge::sizeFor(C::typeText(false)).width());
         if (!leftOut.isEmpty()) {
             // What left shows in the row's tooltip.
-            QWidget* strip = table->cellAt(0, 1)->parentWidget();
+            const QString tip = rowTip(view, 0);
             for (const QString& title : leftOut)
-                EXPECT_TRUE(strip->toolTip().contains(title + QStringLiteral(": ")))
-                    << strip->toolTip().toStdString();
+                EXPECT_TRUE(tip.contains(title + QStringLiteral(": "))) << tip.toStdString();
         }
         if (window.width == 800) {
             EXPECT_FALSE(leftOut.isEmpty());
@@ -337,7 +317,7 @@ TEST_F(TableWidthsTest, TheReferenceTableLeavesColumnsOutBeforeItCutsItsTexts)
 
 // A long name beside short values: the columns that may leave go before the name is cut,
 // with both rails open at 1440 as at 1024 (at 800 they had gone already). A lite card's
-// name, a character's, and a campaign's, which wraps onto its two lines beside one-digit
+// name, a character's, and a campaign's, whose first forty characters read beside one-digit
 // counts.
 TEST_F(TableWidthsTest, ALongNameReadsWholeBeforeColumnsThatMayLeave)
 {
@@ -382,14 +362,12 @@ TEST_F(TableWidthsTest, ALongNameReadsWholeBeforeColumnsThatMayLeave)
 
         go(QStringLiteral("/campaigns"));
         settle();
-        AdminTable* table = get<CampaignsScreen>(QStringLiteral("CampaignsScreen"))->table();
-        ASSERT_TRUE(waitUntil([table] { return table->rowCount() == 2; }));
+        auto* campaigns = get<CampaignsScreen>(QStringLiteral("CampaignsScreen"));
+        ASSERT_TRUE(waitUntil([campaigns] { return campaigns->rows().rowCount() == 2; }));
         settle();
-        for (int row = 0; row < table->rowCount(); ++row) {
-            auto* name = qobject_cast<BodyCell*>(table->cellAt(row, 1));
-            ASSERT_NE(name, nullptr);
-            EXPECT_FALSE(name->label()->isCut()) << name->label()->text().toStdString();
-        }
+        // A row is one line: a name past forty characters shows its first forty (the rest on
+        // hover), the columns that may leave having left for it.
+        EXPECT_TRUE(wholeIn(campaigns->rowsView(), CampaignsTableDelegate::name, campaignName.left(40)));
         grabThemes(QStringLiteral("long_names_campaigns_") + size);
     }
 }

@@ -14,48 +14,28 @@
 #include "theme/spacing.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
+#include "ui/list_row_view.h"
+#include "ui/list_table_header.h"
+#include "ui/rows_in_steps.h"
 #include "ui/write_failure.h"
 #include "widgets/activity_heatmap.h"
 #include "widgets/admin_empty.h"
-#include "widgets/admin_table.h"
-#include "widgets/admin_table_cells.h"
-#include "widgets/app_badge.h"
 #include "widgets/app_button.h"
 #include "widgets/page_header.h"
 #include "widgets/page_helpers.h"
 #include "widgets/page_scroll_bar.h"
-#include "widgets/pin_toggle_button.h"
 #include "widgets/section_card.h"
-#include "widgets/tab_chain.h"
 
-#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScrollArea>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 
 namespace rurevuru {
-
-// The widgets of one table row, made once per campaign and updated in place.
-struct CampaignListRow
-{
-    BodyCell* position;
-    BodyCell* name;
-    AppBadge* type;
-    BodyCell* owner;
-    BodyCell* role;
-    BodyCell* members;
-    BodyCell* characters;
-    BodyCell* updated;
-    PinToggleButton* pin;
-    QList<QWidget*> cells;
-};
 
 namespace {
 
@@ -68,16 +48,6 @@ std::vector<Campaign> sortedByChange(std::vector<Campaign> campaigns)
     return campaigns;
 }
 
-QWidget* leftAligned(QWidget* child)
-{
-    auto* box = new QWidget;
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(child);
-    layout->addStretch(1);
-    return box;
-}
-
 QString countText(int count, const QString& noun)
 {
     return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
@@ -87,44 +57,23 @@ QString countText(int count, const QString& noun)
 
 CampaignsScreen::CampaignsScreen(StateContainer& container, PageRoute route, QWidget* parent)
     : RoutePage(container, std::move(route), parent),
-      // The table places the rows' cells.
-      m_rows(nullptr,
-             {.key = [](const QString& uuid) { return uuid; },
-              .make =
-                  [this](const QString& uuid, int) {
-                      auto* row = new CampaignListRow;
-                      using Options = BodyCell::Options;
-                      // Only the name may take a second line; a date or a count broken
-                      // in two reads wrong, so those are cut (and shown whole on hover).
-                      row->position = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
-                      row->name = new BodyCell(QString(), Options{.emphasized = true});
-                      row->type = new AppBadge(QString());
-                      auto* typeCell = new BodyCell(QString(), Options{.child = leftAligned(row->type)});
-                      row->owner = new BodyCell(QString(), Options{.oneLine = true});
-                      row->role = new BodyCell(QStringLiteral("Owner"), Options{.oneLine = true});
-                      row->members = new BodyCell(QString(), Options{.oneLine = true});
-                      row->characters = new BodyCell(QString(), Options{.oneLine = true});
-                      row->updated = new BodyCell(QString(), Options{.muted = true, .oneLine = true});
-                      row->pin = new PinToggleButton(false);
-                      row->pin->setObjectName(QStringLiteral("pin-") + uuid);
-                      auto* open = appButton(QStringLiteral("Open"), {.size = ButtonSize::Small});
-                      open->setObjectName(QStringLiteral("open-") + uuid);
-                      connect(row->pin, &PinToggleButton::clicked, this, [this, uuid] {
-                          AppDatabase& db = this->container().read(databaseProvider).get();
-                          runWrite(this, WriteFailure::snackBar(), [&] { db.togglePin(kPinType, uuid); });
-                      });
-                      connect(open, &QPushButton::clicked, this,
-                              [this, uuid] { go(QStringLiteral("/campaigns/") + uuid); });
-                      row->cells = {row->position,   row->name,    typeCell,
-                                    row->owner,      row->role,    row->members,
-                                    row->characters, row->updated, new RowActions({row->pin, open})};
-                      return row;
-                  },
-              .update = {},
-              .leave = {},
-              .same = {}})
+      m_model({.key = [](const CampaignTableRow& row) { return row.uuid; },
+               .same = {},
+               .data = [](const CampaignTableRow& row, int role) -> QVariant {
+                   if (role == Qt::DisplayRole)
+                       return row.name;
+                   if (role == Qt::AccessibleTextRole)
+                       return QStringList{row.name, CampaignsTableDelegate::typeText(row.oneShot),
+                                          row.members + QStringLiteral(" members"),
+                                          row.characters + QStringLiteral(" characters"),
+                                          QStringLiteral("updated ") + row.updated}
+                           .join(QStringLiteral(", "));
+                   return {};
+               }})
 {
     setObjectName(QStringLiteral("CampaignsScreen"));
+    // Made, filled, styled and laid out in the click's turn, the list took more than a frame.
+    openInSteps();
     // Made top down, each part inside its final parent: a part moved in after it was made is
     // styled again at every level it moves.
     m_view = new AsyncStateView([this](QWidget* parent) { return buildBody(parent); }, this);
@@ -179,32 +128,8 @@ QWidget* CampaignsScreen::buildBody(QWidget* parent)
                                     QDate::currentDate(), cardBody);
     m_heatmap->setObjectName(QStringLiteral("campaignsHeatmap"));
     cardColumn->addWidget(m_heatmap);
-    using W = AdminColumnWidth;
-    m_table =
-        new AdminTable({QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Type"),
-                        QStringLiteral("Owner"), QStringLiteral("Role"), QStringLiteral("Members"),
-                        QStringLiteral("Characters"), QStringLiteral("Updated"), QStringLiteral("Actions")},
-                       {},
-                       // Too narrow for every column, the table leaves out first the role
-                       // (always "Owner"), then the owner (the same on every row), the date of
-                       // the last change, the characters and the members.
-                       {{0, W::fixed(48)},
-                        {1, W::flex(2).keeping(120)}, // the name is what a row is found by
-                        {2, W::intrinsic()},
-                        {3, W::flex(1.2).droppedAt(2)},
-                        {4, W::fixed(88).droppedAt(1)},
-                        {5, W::fixed(88).droppedAt(5)},
-                        {6, W::fixed(104).droppedAt(4)},
-                        // As wide as its dates: a date cut short reads wrong.
-                        {7, W::intrinsic().droppedAt(3)},
-                        {8, W::intrinsic()}},
-                       cardBody);
-    m_table->setObjectName(QStringLiteral("campaignsTable"));
-    cardColumn->addWidget(m_table);
-    // The rows past the first view are made once the first view has painted.
-    m_table->grid()->installEventFilter(this);
-    // Whatever the user scrolls to is there when reached.
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { makeEveryRow(); });
+    // The table is made with its first rows (a turn after the frame for a long list).
+    m_cardColumn = cardColumn;
     auto* createButton = appButton(QStringLiteral("Create campaign"),
                                    {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
     createButton->setObjectName(QStringLiteral("createCampaignButton"));
@@ -214,7 +139,40 @@ QWidget* CampaignsScreen::buildBody(QWidget* parent)
                              createButton, cardBody);
     m_empty->setObjectName(QStringLiteral("campaignsEmpty"));
     cardColumn->addWidget(m_empty);
+    m_steps = new RowsInSteps(
+        this, [this] { render(); }, [this] { showTable(); }, kRowsWithTheFrame);
     return scroll;
+}
+
+void CampaignsScreen::makeTable()
+{
+    // The rows are painted: a list of hundreds of campaigns makes no widget per campaign.
+    // The list is as tall as its rows, so the page scrolls as one.
+    QWidget* cardBody = m_cardColumn->parentWidget();
+    m_table = new QWidget(cardBody);
+    m_table->setObjectName(QStringLiteral("campaignsTable"));
+    // Out of sight until its rows are measured.
+    m_table->hide();
+    auto* tableColumn = new QVBoxLayout(m_table);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(0);
+    m_delegate = new CampaignsTableDelegate(m_model);
+    tableColumn->addWidget(new ListTableHeader(m_delegate, m_table));
+    m_list = new ListRowView(m_table);
+    m_list->setObjectName(QStringLiteral("campaignsList"));
+    m_list->setRowDelegate(m_delegate);
+    m_list->setModel(&m_model);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    // Every row is one line high, so the view lays hundreds out without asking each one.
+    m_list->setUniformItemSizes(true);
+    m_list->setProperty("inCard", true);
+    m_list->setFitsAllRows();
+    tableColumn->addWidget(m_list);
+    connect(m_delegate, &TableRowDelegate::buttonClicked, this, &CampaignsScreen::buttonClicked);
+    // Between the heatmap and the empty state.
+    m_cardColumn->insertWidget(m_cardColumn->indexOf(m_empty), m_table);
+    m_steps->follow(m_delegate);
 }
 
 void CampaignsScreen::render()
@@ -237,50 +195,39 @@ void CampaignsScreen::renderBeneath()
         scheduleRepair();
 }
 
-bool CampaignsScreen::rowsWaiting() const
+void CampaignsScreen::showEvent(QShowEvent* event)
 {
-    return m_campaignCount > m_rowLimit;
+    RoutePage::showEvent(event);
+    // A list made out of sight (opened in steps), or shown again before the edits above it
+    // paused, looks for repairs at once rather than after the pause.
+    if (m_hiddenRepair->isActive())
+        scheduleRepair();
 }
 
-bool CampaignsScreen::eventFilter(QObject* watched, QEvent* event)
+bool CampaignsScreen::fillingRows() const
 {
-    if (event->type() == QEvent::Paint && watched == m_table->grid() && rowsWaiting() && !m_rowsScheduled) {
-        m_rowsScheduled = true;
-        QTimer::singleShot(0, this, &CampaignsScreen::makeMoreRows);
+    return m_steps != nullptr && m_steps->filling();
+}
+
+void CampaignsScreen::showTable()
+{
+    m_table->setVisible(m_model.rowCount() > 0);
+    m_empty->setVisible(m_model.rowCount() == 0);
+}
+
+void CampaignsScreen::buttonClicked(const QString& uuid, int button)
+{
+    switch (button) {
+    case CampaignsTableDelegate::pin: {
+        AppDatabase& db = container().read(databaseProvider).get();
+        runWrite(this, WriteFailure::snackBar(), [&] { db.togglePin(kPinType, uuid); });
+        break;
     }
-    return RoutePage::eventFilter(watched, event);
-}
-
-void CampaignsScreen::makeMoreRows()
-{
-    m_rowsScheduled = false;
-    // Out of sight (a hub opened meanwhile), the rest waits for the list's next paint.
-    if (!rowsWaiting() || !isVisible())
-        return;
-    m_rowLimit += kRowsPerTurn;
-    if (!rowsWaiting())
-        m_rowLimit = std::numeric_limits<int>::max();
-    render();
-    if (rowsWaiting()) {
-        m_rowsScheduled = true;
-        QTimer::singleShot(0, this, &CampaignsScreen::makeMoreRows);
-    }
-}
-
-void CampaignsScreen::makeEveryRow()
-{
-    if (!rowsWaiting())
-        return;
-    m_rowLimit = std::numeric_limits<int>::max();
-    render();
-}
-
-void CampaignsScreen::chainNewRows(int from)
-{
-    const QList<CampaignListRow*> rows = m_rows.rows();
-    for (int i = from; i < rows.size(); ++i) {
-        for (QWidget* cell : rows[i]->cells)
-            m_lastRowStop = chainTabStops(m_lastRowStop, cell);
+    case CampaignsTableDelegate::open:
+        go(QStringLiteral("/campaigns/") + uuid);
+        break;
+    default:
+        break;
     }
 }
 
@@ -306,6 +253,14 @@ void CampaignsScreen::renderData(const std::vector<Campaign>& campaigns)
     m_card->descriptionLabel()->setText(countText(count, QStringLiteral("campaign")) +
                                         QStringLiteral(" you own or play in."));
 
+    if (m_steps->rowsWait(sorted.size())) {
+        // The card's frame now; its heatmap and rows a turn later.
+        m_heatmap->hide();
+        m_empty->hide();
+        return;
+    }
+    if (m_table == nullptr)
+        makeTable();
     QList<QDateTime> dates;
     std::vector<std::int64_t> micros;
     for (const Campaign& campaign : sorted) {
@@ -326,51 +281,36 @@ void CampaignsScreen::renderData(const std::vector<Campaign>& campaigns)
         m_heatmap->setDates(dates, today);
     }
 
-    m_campaignCount = count;
-    const int shown = std::min(count, m_rowLimit);
-    QStringList uuids;
-    for (int i = 0; i < shown; ++i)
-        uuids << sorted[std::size_t(i)].uuid;
-    const int made = int(m_rows.rows().size());
-    m_rows.apply(uuids);
-    const QList<CampaignListRow*> rows = m_rows.rows();
-    QList<AdminTableRow> tableRows;
-    for (int i = 0; i < rows.size(); ++i) {
-        const Campaign& campaign = sorted[std::size_t(i)];
-        CampaignListRow* row = rows[i];
-        int seated = 0;
-        int linked = 0;
-        for (const CampaignMember& member : members) {
-            if (member.campaignUuid != campaign.uuid)
-                continue;
-            ++seated;
-            if (member.characterUuid)
-                ++linked;
-        }
+    m_heatmap->show();
+    // Each campaign's seats and the characters linked to them, counted in one pass.
+    QHash<QString, std::pair<int, int>> seats;
+    for (const CampaignMember& member : members) {
+        std::pair<int, int>& counts = seats[member.campaignUuid];
+        ++counts.first;
+        if (member.characterUuid)
+            ++counts.second;
+    }
+    const auto rowAt = [&](std::size_t position) {
+        const Campaign& campaign = sorted[position];
+        const std::pair<int, int> counts = seats.value(campaign.uuid);
         const CampaignMemo& memo = memoFor(campaign);
-        const bool oneShot = memo.oneShot;
-        row->position->label()->setText(QString::number(i + 1));
-        row->name->label()->setText(campaign.name);
-        const QString type = oneShot ? QStringLiteral("One shot") : QStringLiteral("Full campaign");
-        if (row->type->text() != type) { // a badge lays the table out again on every new text
-            row->type->setText(type);
-            row->type->setVariant(oneShot ? AppBadgeVariant::primary : AppBadgeVariant::secondary);
-        }
-        row->owner->label()->setText(owner);
-        row->members->label()->setText(QString::number(seated + 1));
-        row->characters->label()->setText(QString::number(linked));
-        row->updated->label()->setText(memo.updatedText);
-        if (row->pin->isPinned() != pinned.contains(campaign.uuid))
-            row->pin->setPinned(!row->pin->isPinned());
-        tableRows.append({row->cells, i + 1 < rows.size()});
-    }
-    m_table->setRows(tableRows);
-    if (shown > made && made > 0 && m_lastRowStop != nullptr)
-        chainNewRows(made);
-    else if (!rows.isEmpty()) {
-        const std::vector<QWidget*> stops = tabStopsWithin(rows.last()->cells.last());
-        m_lastRowStop = stops.empty() ? nullptr : stops.back();
-    }
+        return CampaignTableRow{.uuid = campaign.uuid,
+                                .name = campaign.name,
+                                .oneShot = memo.oneShot,
+                                .owner = owner,
+                                .role = QStringLiteral("Owner"),
+                                .members = QString::number(counts.first + 1),
+                                .characters = QString::number(counts.second),
+                                .updated = memo.updatedText,
+                                .pinned = pinned.contains(campaign.uuid)};
+    };
+    // The rows shown again in the same order: each is compared where it stands, and only a
+    // changed one is built again.
+    if (m_model.patchOrApply(
+            sorted.size(), [&](std::size_t position) -> const QString& { return sorted[position].uuid; },
+            [&](std::size_t position, const CampaignTableRow& shown) { return shown == rowAt(position); },
+            rowAt))
+        m_list->refitHeight();
     if (m_memos.size() > count) {
         QSet<QString> listed;
         for (const Campaign& campaign : sorted)
@@ -378,8 +318,8 @@ void CampaignsScreen::renderData(const std::vector<Campaign>& campaigns)
         for (auto it = m_memos.begin(); it != m_memos.end();)
             it = listed.contains(it.key()) ? std::next(it) : m_memos.erase(it);
     }
-    m_table->setVisible(count > 0);
-    m_empty->setVisible(count == 0);
+    if (m_steps->tablesShow())
+        showTable();
 }
 
 CampaignsScreen::CampaignMemo& CampaignsScreen::memoFor(const Campaign& campaign)

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "data/store/models.h"
+#include "features/campaigns/list/campaigns_table_delegate.h"
 #include "platform/timer_source.h"
 #include "state/auth_controller.h"
 #include "state/stream_value.h"
 #include "state/watch_member.h"
+#include "ui/live_list_model.h"
 #include "ui/route_page.h"
-#include "widgets/keyed_row_list.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -15,17 +16,16 @@
 
 #include <vector>
 
-class QPushButton;
+class QVBoxLayout;
 
 namespace rurevuru {
 
 class ActivityHeatmap;
 class AdminEmpty;
-class AdminTable;
 class AsyncStateView;
-class PageHeader;
+class ListRowView;
+class RowsInSteps;
 class SectionCard;
-struct CampaignListRow;
 
 // The page of /campaigns: every campaign of the store in one table, newest change first,
 // with a year of campaign activity above it, and the way to create a new campaign. After
@@ -40,7 +40,11 @@ public:
     ~CampaignsScreen() override;
 
     AsyncStateView* stateView() const { return m_view; }
-    AdminTable* table() const { return m_table; }
+    // The table: its header row and the painted rows; made with the first rows.
+    QWidget* table() const { return m_table; }
+    ListRowView* rowsView() const { return m_list; }
+    CampaignsTableDelegate* rowsDelegate() const { return m_delegate; }
+    const LiveListModel<CampaignTableRow>& rows() const { return m_model; }
     AdminEmpty* emptyState() const { return m_empty; }
     SectionCard* card() const { return m_card; }
     ActivityHeatmap* heatmap() const { return m_heatmap; }
@@ -53,28 +57,29 @@ public:
 
     // How long edits made on a page above the list must pause before it looks for repairs.
     static constexpr std::chrono::milliseconds kHiddenRepairPause{500};
-    // A long list makes the rows of its first view with the page and the rest this many a
-    // turn once the page has painted: a hundred rows of widgets took a tenth of a second.
-    static constexpr int kRowsWithTheFrame = 12;
-    static constexpr int kRowsPerTurn = 4;
-    // Whether rows of the list are still to be made in later turns.
-    bool rowsWaiting() const;
+    // Past this many campaigns (a first view), the list's first fill waits for the turn
+    // after its frame: each row reads its campaign's document and converts two times.
+    static constexpr std::size_t kRowsWithTheFrame = 12;
+    // Whether a long list's first rows are still on their way: the frame shows in the turn
+    // that makes the page, the rows are filled in the next one, and the table shows once
+    // they are measured, as the other long lists do.
+    bool fillingRows() const;
 
 protected:
     void render() override;
     void renderBeneath() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildBody(QWidget* parent);
+    void makeTable();
     void renderData(const std::vector<Campaign>& campaigns);
     void scheduleRepair();
     void runRepairPass();
     QString ownerText() const;
-    void makeMoreRows();
-    void makeEveryRow();
-    // Puts the Tab stops of rows made after the first ones right after the rows before them.
-    void chainNewRows(int from);
+    // The table, or its empty state when there is no campaign.
+    void showTable();
+    void buttonClicked(const QString& uuid, int button);
 
     // What was worked out from a campaign's texts and times, so that a delivery only reads
     // the documents and converts the times that changed.
@@ -104,18 +109,17 @@ private:
     AsyncStateView* m_view = nullptr;
     SectionCard* m_card = nullptr;
     ActivityHeatmap* m_heatmap = nullptr;
-    AdminTable* m_table = nullptr;
+    QVBoxLayout* m_cardColumn = nullptr;
+    QWidget* m_table = nullptr;
+    ListRowView* m_list = nullptr;
+    CampaignsTableDelegate* m_delegate = nullptr;
     AdminEmpty* m_empty = nullptr;
-    KeyedRowList<QString, CampaignListRow> m_rows;
+    LiveListModel<CampaignTableRow> m_model;
+    RowsInSteps* m_steps = nullptr;
     bool m_repairPending = false;
     // The repair pass of a list beneath another page, once edits there pause.
     std::unique_ptr<ControllerTimer> m_hiddenRepair;
     QHash<QString, CampaignMemo> m_memos;
-    // How many rows the table holds at most; unlimited once every row was made.
-    int m_rowLimit = kRowsWithTheFrame;
-    int m_campaignCount = 0;
-    bool m_rowsScheduled = false;
-    QWidget* m_lastRowStop = nullptr;
     std::vector<std::int64_t> m_heatmapMicros;
     QDate m_heatmapToday;
 };

@@ -393,7 +393,7 @@ TEST_F(CampaignDetailScreenTest, BackRightAfterOpeningShowsTheListAtOnce)
     auto* list = get<CampaignsScreen>(QStringLiteral("CampaignsScreen"));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
-    ASSERT_EQ(list->table()->rowCount(), 1);
+    ASSERT_EQ(list->rows().rowCount(), 1);
 }
 
 TEST_F(CampaignDetailScreenTest, PeopleSubtitlesCountMembersSheetsAndNpcs)

@@ -2,10 +2,14 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "support/ui/screen_fixture.h"
-#include "theme/text_label.h"
+#include "support/ui/table_rows.h"
+#include "theme/type_role.h"
+#include "ui/list_row_view.h"
 #include "widgets/activity_heatmap.h"
-#include "widgets/admin_table.h"
-#include "widgets/admin_table_cells.h"
+#include "widgets/app_badge.h"
+
+#include <QFontMetrics>
+#include <QScrollBar>
 
 namespace rurevuru {
 namespace {
@@ -27,6 +31,22 @@ protected:
         settle();
         return get<CampaignsScreen>(QStringLiteral("CampaignsScreen"));
     }
+
+    // The width of a row's content, where the columns are laid.
+    static int contentWidth(CampaignsScreen* page)
+    {
+        ListRowView* view = page->rowsView();
+        return TableRowDelegate::contentRect(view->visualRect(view->model()->index(0, 0))).width();
+    }
+    // Whether a cell's text shows whole in its column.
+    static bool whole(CampaignsScreen* page, int row, int column)
+    {
+        const TableRowDelegate::Cell cell =
+            page->rowsDelegate()->cell(page->rowsView()->model()->index(row, 0), column);
+        const QFontMetrics metrics(roleFont(cell.emphasized ? TypeRole::Label : TypeRole::Body));
+        return metrics.horizontalAdvance(cell.text) <=
+               page->rowsDelegate()->textWidths(contentWidth(page))[column];
+    }
 };
 
 TEST_F(CampaignsLayoutTest, HeadersShowWholeAndDatesStayOnOneLine)
@@ -34,33 +54,39 @@ TEST_F(CampaignsLayoutTest, HeadersShowWholeAndDatesStayOnOneLine)
     startSignedIn();
     resizeWindow(1440, 800);
     CampaignsScreen* page = openFilledList();
-    AdminTable* table = page->table();
-    for (HeadCell* head : table->grid()->findChildren<HeadCell*>())
-        EXPECT_FALSE(head->label()->isCut()) << head->label()->text().toStdString();
-    for (int row = 0; row < table->rowCount(); ++row) {
-        auto* updated = qobject_cast<BodyCell*>(table->cellAt(row, 7));
-        ASSERT_NE(updated, nullptr);
-        EXPECT_FALSE(updated->label()->wordWrap());
-        EXPECT_FALSE(updated->label()->isCut());
+    using C = CampaignsTableDelegate;
+    const QList<int> room = page->rowsDelegate()->textWidths(contentWidth(page));
+    const TableGeometry g = page->rowsDelegate()->geometry(contentWidth(page));
+    const QFontMetrics head(TableRowDelegate::headFont());
+    // A row is one line: beside the long name, the columns that leave first (the role, the
+    // owner, the date) may have left; every other column shows, and every title shown reads
+    // whole.
+    for (int c = 0; c < C::actions; ++c) {
+        const QString title = page->rowsDelegate()->columns()[c].title;
+        if (!g.shown.value(c, true)) {
+            EXPECT_TRUE(c == C::role || c == C::owner || c == C::updated) << title.toStdString() << " left";
+            continue;
+        }
+        EXPECT_LE(head.horizontalAdvance(title), room[c]) << title.toStdString();
     }
-    // The type badge reads whole, with the pins rail open too, while the name can give way.
+    if (g.shown.value(C::updated, true)) {
+        for (int row = 0; row < page->rows().rowCount(); ++row)
+            EXPECT_TRUE(whole(page, row, C::updated)) << "the date of row " << row << " is cut";
+    }
+    // The type badge reads whole, with the pins rail open too, and so does the long name,
+    // the table leaving out the columns it has no room for.
     state().read(pinsRailCollapsedProvider).set(false);
     settle();
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QWidget* type = table->cellAt(row, 2);
-        ASSERT_NE(type, nullptr);
-        EXPECT_GE(type->width(), type->sizeHint().width()) << "the type of row " << row << " is cut";
+    const int badge =
+        std::max(AppBadge::sizeFor(C::typeText(true)).width(), AppBadge::sizeFor(C::typeText(false)).width());
+    EXPECT_GE(page->rowsDelegate()->textWidths(contentWidth(page))[C::type], badge);
+    int longRow = -1;
+    for (int row = 0; row < page->rows().rowCount(); ++row) {
+        if (page->rows().item(row).name.startsWith(QStringLiteral("The Long Winter")))
+            longRow = row;
     }
-    // The name is the last to be cut: the long one reads whole on its two lines, as the
-    // table left out the columns it had no room for.
-    BodyCell* name = nullptr;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        auto* cell = qobject_cast<BodyCell*>(table->cellAt(row, 1));
-        if (cell && cell->label()->text().startsWith(QStringLiteral("The Long Winter")))
-            name = cell;
-    }
-    ASSERT_NE(name, nullptr);
-    EXPECT_FALSE(name->label()->isCut());
+    ASSERT_GE(longRow, 0);
+    EXPECT_TRUE(whole(page, longRow, C::name)) << "the name is the last to be cut";
 }
 
 TEST_F(CampaignsLayoutTest, AtANarrowWindowColumnsGiveWayInsteadOfScrolling)
@@ -68,25 +94,25 @@ TEST_F(CampaignsLayoutTest, AtANarrowWindowColumnsGiveWayInsteadOfScrolling)
     startSignedIn();
     CampaignsScreen* page = openFilledList();
     resizeWindow(800, 800);
-    AdminTable* table = page->table();
-    EXPECT_LE(table->grid()->width(), table->viewport()->width());
-    const QList<int> widths = table->currentColumnWidths();
-    ASSERT_EQ(widths.size(), 9);
-    EXPECT_GE(widths[1], 96) << "the name stays readable";
-    const QStringList wholeHeaders = {QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Actions")};
-    for (HeadCell* head : table->grid()->findChildren<HeadCell*>()) {
-        if (wholeHeaders.contains(head->label()->text())) {
-            EXPECT_FALSE(head->label()->isCut()) << head->label()->text().toStdString();
+    using C = CampaignsTableDelegate;
+    ListRowView* view = page->rowsView();
+    EXPECT_LE(view->width(), page->table()->width());
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    const TableGeometry g = page->rowsDelegate()->geometry(contentWidth(page));
+    ASSERT_EQ(g.widths.size(), 9);
+    EXPECT_GE(g.widths[C::name], 96) << "the name stays readable";
+    int end = 0;
+    for (int c = 0; c < g.widths.size(); ++c)
+        end = std::max(end, g.starts[c] + g.widths[c]);
+    EXPECT_LE(end, contentWidth(page)) << "the row runs past its width";
+    for (int row = 0; row < page->rows().rowCount(); ++row) {
+        for (const int column : {C::position, C::role, C::members, C::characters, C::updated}) {
+            if (g.shown.value(column, true)) {
+                EXPECT_TRUE(whole(page, row, column)) << row << "," << column;
+            }
         }
-    }
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (const int column : {0, 4, 5, 6, 7}) {
-            auto* value = qobject_cast<BodyCell*>(table->cellAt(row, column));
-            ASSERT_NE(value, nullptr);
-            EXPECT_FALSE(value->label()->isCut()) << row << "," << column;
-        }
-        QWidget* actions = table->cellAt(row, 8);
-        EXPECT_GE(actions->width(), actions->sizeHint().width());
+        // Every button of the row shows.
+        EXPECT_EQ(test::tableButtons(view, row).size(), 2);
     }
 }
 

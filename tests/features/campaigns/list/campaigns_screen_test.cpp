@@ -8,17 +8,15 @@
 #include "support/fake_stream_source.h"
 #include "support/ui/screen_fixture.h"
 #include "support/ui/style_changes.h"
+#include "support/ui/table_rows.h"
 #include "theme/text_label.h"
 #include "ui/async_state_view.h"
+#include "ui/list_row_roles.h"
+#include "ui/list_row_view.h"
 #include "widgets/activity_heatmap.h"
 #include "widgets/admin_empty.h"
-#include "widgets/admin_table.h"
-#include "widgets/admin_table_cells.h"
-#include "widgets/app_badge.h"
 #include "widgets/app_text_field.h"
-#include "widgets/pin_toggle_button.h"
 #include "widgets/section_card.h"
-#include "widgets/tab_chain.h"
 
 #include <QHash>
 #include <QLineEdit>
@@ -44,10 +42,43 @@ protected:
         return get<CampaignsScreen>(QStringLiteral("CampaignsScreen"));
     }
 
-    QString cellText(CampaignsScreen* page, int row, int column) const
+    static QString cellText(CampaignsScreen* page, int row, int column)
     {
-        auto* cell = qobject_cast<BodyCell*>(page->table()->cellAt(row, column));
-        return cell && cell->label() ? cell->label()->text() : QString();
+        return test::tableCell(page->rowsView(), row, column);
+    }
+    static int rowCount(CampaignsScreen* page) { return page->rows().rowCount(); }
+    static const CampaignTableRow& row(CampaignsScreen* page, const QString& uuid)
+    {
+        return page->rows().item(page->rows().rowOf(uuid));
+    }
+    // Whether the row shows whole in the page's scroll area.
+    static bool rowShows(CampaignsScreen* page, int row)
+    {
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("campaignsScroll"));
+        ListRowView* view = page->rowsView();
+        const QRect box = view->visualRect(view->model()->index(row, 0));
+        const QRect shown(view->viewport()->mapTo(scroll->viewport(), box.topLeft()), box.size());
+        return scroll->viewport()->rect().contains(shown);
+    }
+    static QString currentKey(CampaignsScreen* page)
+    {
+        return page->rowsView()->currentIndex().data(ListRowKeyRole).toString();
+    }
+    // A campaign as a delivery carries it, changed `age` seconds before the clock's now.
+    Campaign delivered(const QString& uuid, const QString& name, int age)
+    {
+        Campaign campaign;
+        campaign.uuid = uuid;
+        campaign.name = name;
+        campaign.dataJson = QStringLiteral(R"({"one_shot":false})");
+        campaign.createdAt = Timestamp::fromUtcMicros(clock.utcNow().microsSinceEpoch() - 86'400'000'000LL);
+        campaign.updatedAt = Timestamp::fromUtcMicros(clock.utcNow().microsSinceEpoch() - age * 1'000'000LL);
+        return campaign;
+    }
+    void key(CampaignsScreen* page, Qt::Key key)
+    {
+        QTest::keyClick(page->rowsView(), key);
+        settle();
     }
 };
 
@@ -65,13 +96,15 @@ TEST_F(CampaignsScreenTest, MadeBeneathAHubEachWidgetIsStyledAboutOnce)
     EXPECT_LE(changes.mostTakenBy(list), 2);
 }
 
-// A long list makes the rows of its first view with the page and the rest in the turns after it
-// painted: it ends up whole, newest first, with Tab going down the rows in order, and a later
-// change updates the row it touches in place.
-TEST_F(CampaignsScreenTest, ALongListComesInStepsAndEndsWholeInOrder)
+// A list past its first view (here past a hundred campaigns) fills its rows in the turn after
+// its frame and ends whole,
+// newest first. Tab reaches it after the page's button; on it the keyboard walks the rows,
+// Space pins the current one, Enter opens it.
+TEST_F(CampaignsScreenTest, ALongListEndsWholeInOrderAndAnswersTheKeysOnItsRows)
 {
     startSignedIn();
-    constexpr int kCount = 3 * CampaignsScreen::kRowsWithTheFrame + 5;
+    constexpr int kCount = 130;
+    static_assert(kCount > int(CampaignsScreen::kRowsWithTheFrame));
     std::vector<Campaign> made;
     for (int i = 0; i < kCount; ++i) {
         made.push_back(db().createCampaign(QStringLiteral("Campaign %1").arg(i), QString()));
@@ -81,55 +114,117 @@ TEST_F(CampaignsScreenTest, ALongListComesInStepsAndEndsWholeInOrder)
     CampaignsScreen* page = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         page = window().findChild<CampaignsScreen*>();
-        return page != nullptr && page->table()->rowCount() > 0;
+        return page != nullptr && !page->fillingRows() && rowCount(page) == kCount &&
+               page->rowsView()->isVisible();
     }));
-    EXPECT_LE(page->table()->rowCount(), CampaignsScreen::kRowsWithTheFrame);
-    ASSERT_TRUE(waitUntil([page] { return !page->rowsWaiting(); }));
-    ASSERT_EQ(page->table()->rowCount(), kCount);
     for (int row = 0; row < kCount; ++row) {
-        EXPECT_EQ(cellText(page, row, 0), QString::number(row + 1));
-        EXPECT_EQ(cellText(page, row, 1), QStringLiteral("Campaign %1").arg(kCount - 1 - row));
+        EXPECT_EQ(cellText(page, row, CampaignsTableDelegate::position), QString::number(row + 1));
+        EXPECT_EQ(cellText(page, row, CampaignsTableDelegate::name),
+                  QStringLiteral("Campaign %1").arg(kCount - 1 - row));
     }
+    EXPECT_EQ(test::tableButtons(page->rowsView(), 0),
+              (QStringList{QStringLiteral("Pin to right sidebar"), QStringLiteral("Open")}));
 
-    // Each row's pin and Open, row after row, whichever turn made the row.
-    std::vector<QWidget*> expected;
-    for (int row = 0; row < kCount; ++row) {
-        const QString uuid = made[std::size_t(kCount - 1 - row)].uuid;
-        expected.push_back(page->findChild<QWidget*>(QStringLiteral("pin-") + uuid));
-        expected.push_back(page->findChild<QWidget*>(QStringLiteral("open-") + uuid));
-    }
-    std::vector<QWidget*> reached;
-    for (QWidget* stop = expected.front(); reached.size() < expected.size(); stop = stop->nextInFocusChain()) {
-        if (std::find(expected.begin(), expected.end(), stop) != expected.end())
-            reached.push_back(stop);
-        if (stop->nextInFocusChain() == expected.front())
-            break;
-    }
-    EXPECT_EQ(reached, expected);
+    // Scrolled to its end, the page shows the last campaign's row.
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("campaignsScroll"));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    EXPECT_TRUE(rowShows(page, kCount - 1));
+    scroll->verticalScrollBar()->setValue(0);
 
-    // A member joining the oldest campaign changes its row, the last, in the widget already there.
-    QWidget* cell = page->table()->cellAt(kCount - 1, 5);
+    // Tab from the page's button reaches the rows.
+    QWidget* newButton = get<QWidget>(QStringLiteral("newCampaignButton"));
+    newButton->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 40 && !page->rowsView()->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(page->rowsView()->hasFocus());
+
+    key(page, Qt::Key_Home);
+    ASSERT_EQ(page->rowsView()->currentIndex().row(), 0);
+    EXPECT_TRUE(page->rowsView()->showsFocusRing());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(page->rowsView(), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(page->rowsView()->currentIndex().row(), 3);
+    key(page, Qt::Key_End);
+    ASSERT_EQ(page->rowsView()->currentIndex().row(), kCount - 1);
+    EXPECT_TRUE(rowShows(page, kCount - 1)) << "the page scrolls to the current row";
+    key(page, Qt::Key_Up);
+    ASSERT_EQ(page->rowsView()->currentIndex().row(), kCount - 2);
+    const QString uuid = currentKey(page);
+    EXPECT_EQ(uuid, made[1].uuid);
+
+    key(page, Qt::Key_Space);
+    EXPECT_TRUE(db().isPinned(QStringLiteral("campaign"), uuid));
+    ASSERT_TRUE(waitUntil([&] { return row(page, uuid).pinned; }));
+    EXPECT_EQ(test::tableButtons(page->rowsView(), kCount - 2).value(0),
+              QStringLiteral("Unpin from sidebar"));
+    key(page, Qt::Key_Space);
+    EXPECT_FALSE(db().isPinned(QStringLiteral("campaign"), uuid));
+    ASSERT_TRUE(waitUntil([&] { return !row(page, uuid).pinned; }));
+    EXPECT_EQ(currentKey(page), uuid) << "the current row stays through its own change";
+
+    // A member joining the oldest campaign changes its row, the last, where it stands.
     db().addMember(made.front().uuid, QStringLiteral("Ada"));
-    ASSERT_TRUE(waitUntil([&] { return cellText(page, kCount - 1, 5) == QStringLiteral("2"); }));
-    EXPECT_EQ(page->table()->cellAt(kCount - 1, 5), cell);
-    EXPECT_EQ(page->table()->rowCount(), kCount);
+    ASSERT_TRUE(waitUntil(
+        [&] { return cellText(page, kCount - 1, CampaignsTableDelegate::members) == QStringLiteral("2"); }));
+    EXPECT_EQ(rowCount(page), kCount);
+    EXPECT_EQ(currentKey(page), uuid);
+    EXPECT_TRUE(page->rowsView()->hasFocus());
+
+    QTest::keyClick(page->rowsView(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(currentPath(), QStringLiteral("/campaigns/") + uuid);
 }
 
-TEST_F(CampaignsScreenTest, ScrollingALongListMakesEveryRowAtOnce)
+// Campaigns added, renamed and removed by a delivery (a pull's) change the rows where they
+// stand: the list keeps its focus, its current row and the page's scroll.
+TEST_F(CampaignsScreenTest, ADeliveryUpdatesTheRowsInPlace)
 {
+    test::FakeStreamSource<std::vector<Campaign>> source;
+    state().override(campaignsProvider, [&source](StateContainer&) {
+        return std::make_unique<StreamValue<std::vector<Campaign>>>(source.source());
+    });
     startSignedIn();
-    constexpr int kCount = 4 * CampaignsScreen::kRowsWithTheFrame;
-    for (int i = 0; i < kCount; ++i)
-        db().createCampaign(QStringLiteral("Campaign %1").arg(i), QString());
+    resizeWindow(1280, 800);
     CampaignsScreen* page = openList();
     ASSERT_NE(page, nullptr);
+    constexpr int kCount = 120;
+    std::vector<Campaign> campaigns;
+    for (int i = 0; i < kCount; ++i)
+        campaigns.push_back(delivered(QStringLiteral("c%1").arg(i, 3, 10, QLatin1Char('0')),
+                                      QStringLiteral("Campaign %1").arg(i), i + 10));
+    source.push(campaigns);
+    ASSERT_TRUE(waitUntil([&] { return rowCount(page) == kCount && page->rowsView()->isVisible(); }));
+    page->rowsView()->setFocus(Qt::TabFocusReason);
+    key(page, Qt::Key_End);
+    key(page, Qt::Key_Up);
+    ASSERT_EQ(currentKey(page), QStringLiteral("c118"));
     auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("campaignsScroll"));
-    ASSERT_TRUE(waitUntil([&] { return page->table()->rowCount() > 0 && scroll->verticalScrollBar()->maximum() > 0; }));
-    if (page->rowsWaiting()) {
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        EXPECT_FALSE(page->rowsWaiting());
-    }
-    EXPECT_EQ(page->table()->rowCount(), kCount);
+    const int scrolled = scroll->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    // One added on top, one renamed, one removed, all above the current row.
+    campaigns[5].name = QStringLiteral("Renamed by a pull");
+    campaigns.erase(campaigns.begin() + 10);
+    campaigns.insert(campaigns.begin(), delivered(QStringLiteral("new"), QStringLiteral("Newcomer"), 1));
+    source.push(campaigns);
+    ASSERT_TRUE(waitUntil(
+        [&] { return cellText(page, 0, CampaignsTableDelegate::name) == QStringLiteral("Newcomer"); }));
+    EXPECT_EQ(rowCount(page), kCount);
+    EXPECT_EQ(cellText(page, 6, CampaignsTableDelegate::name), QStringLiteral("Renamed by a pull"));
+    EXPECT_EQ(page->rows().rowOf(QStringLiteral("c010")), -1);
+    EXPECT_EQ(currentKey(page), QStringLiteral("c118"));
+    EXPECT_TRUE(page->rowsView()->hasFocus());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+
+    // The current campaign removed: the row beside it becomes current.
+    campaigns.erase(campaigns.begin() + kCount - 2);
+    source.push(campaigns);
+    ASSERT_TRUE(waitUntil([&] { return rowCount(page) == kCount - 1; }));
+    EXPECT_NE(currentKey(page), QStringLiteral("c118"));
+    EXPECT_FALSE(currentKey(page).isEmpty());
 }
 
 TEST_F(CampaignsScreenTest, SpinnerThenErrorTextThenThePage)
@@ -151,6 +246,20 @@ TEST_F(CampaignsScreenTest, SpinnerThenErrorTextThenThePage)
     EXPECT_FALSE(page->table()->isVisible());
     EXPECT_TRUE(page->heatmap()->isVisible());
     EXPECT_EQ(page->emptyState()->titleLabel()->text(), QStringLiteral("No campaigns yet"));
+
+    // One campaign shows the table with its row; none again, the empty state.
+    source.push({delivered(QStringLiteral("solo"), QStringLiteral("Solo"), 1)});
+    settle();
+    EXPECT_FALSE(page->emptyState()->isVisible());
+    EXPECT_TRUE(page->table()->isVisible());
+    ASSERT_EQ(rowCount(page), 1);
+    EXPECT_EQ(cellText(page, 0, CampaignsTableDelegate::name), QStringLiteral("Solo"));
+    EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("1 campaign you own or play in."));
+    source.push({});
+    settle();
+    EXPECT_TRUE(page->emptyState()->isVisible());
+    EXPECT_FALSE(page->table()->isVisible());
+    EXPECT_EQ(rowCount(page), 0);
 
     source.fail(QStringLiteral("The store is closed."));
     settle();
@@ -176,13 +285,13 @@ TEST_F(CampaignsScreenTest, AFailedMembersListNeverReadsAsNoMembers)
     members.push({ada, ada});
     settle();
     ASSERT_EQ(page->stateView()->face(), AsyncStateView::Face::body);
-    EXPECT_EQ(cellText(page, 0, 5), QStringLiteral("3"));
+    EXPECT_EQ(cellText(page, 0, CampaignsTableDelegate::members), QStringLiteral("3"));
 
     // A later failure keeps the counts it had and says why above them.
     members.fail(QStringLiteral("The members could not be read."));
     settle();
     EXPECT_EQ(page->stateView()->face(), AsyncStateView::Face::body);
-    EXPECT_EQ(cellText(page, 0, 5), QStringLiteral("3"));
+    EXPECT_EQ(cellText(page, 0, CampaignsTableDelegate::members), QStringLiteral("3"));
     EXPECT_TRUE(page->stateView()->staleErrorLabel()->isVisible());
     EXPECT_EQ(page->stateView()->staleErrorLabel()->text(), QStringLiteral("The members could not be read."));
     grab(QStringLiteral("campaigns_members_failed_light"));
@@ -220,22 +329,25 @@ TEST_F(CampaignsScreenTest, RowsShowTypeOwnerCountsAndPins)
     db().pin(QStringLiteral("campaign"), full.uuid);
     CampaignsScreen* page = openList();
     settle();
-    ASSERT_EQ(page->table()->rowCount(), 2);
+    ASSERT_EQ(rowCount(page), 2);
     EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("2 campaigns you own or play in."));
 
     // Newest change first.
-    EXPECT_EQ(cellText(page, 0, 1), QStringLiteral("Night at the Mill"));
-    EXPECT_EQ(cellText(page, 1, 0), QStringLiteral("2"));
-    EXPECT_EQ(cellText(page, 1, 3), QString::fromLatin1(kUsername));
-    EXPECT_EQ(cellText(page, 0, 4), QStringLiteral("Owner"));
-    EXPECT_EQ(cellText(page, 1, 5), QStringLiteral("3"));
-    EXPECT_EQ(cellText(page, 1, 6), QStringLiteral("1"));
-    EXPECT_EQ(cellText(page, 0, 5), QStringLiteral("1"));
-    const auto badge = [&](int row) { return page->table()->cellAt(row, 2)->findChild<AppBadge*>(); };
-    EXPECT_EQ(badge(0)->text(), QStringLiteral("One shot"));
-    EXPECT_EQ(badge(0)->variant(), AppBadgeVariant::primary);
-    EXPECT_EQ(badge(1)->text(), QStringLiteral("Full campaign"));
-    EXPECT_TRUE(get<PinToggleButton>(QStringLiteral("pin-") + full.uuid)->isPinned());
+    using C = CampaignsTableDelegate;
+    EXPECT_EQ(cellText(page, 0, C::name), QStringLiteral("Night at the Mill"));
+    EXPECT_EQ(cellText(page, 1, C::position), QStringLiteral("2"));
+    EXPECT_EQ(cellText(page, 1, C::owner), QString::fromLatin1(kUsername));
+    EXPECT_EQ(cellText(page, 0, C::role), QStringLiteral("Owner"));
+    EXPECT_EQ(cellText(page, 1, C::members), QStringLiteral("3"));
+    EXPECT_EQ(cellText(page, 1, C::characters), QStringLiteral("1"));
+    EXPECT_EQ(cellText(page, 0, C::members), QStringLiteral("1"));
+    EXPECT_TRUE(row(page, shot.uuid).oneShot);
+    EXPECT_FALSE(row(page, full.uuid).oneShot);
+    EXPECT_EQ(C::typeText(true), QStringLiteral("One shot"));
+    EXPECT_EQ(C::typeVariant(true), AppBadgeVariant::primary);
+    EXPECT_EQ(C::typeText(false), QStringLiteral("Full campaign"));
+    EXPECT_TRUE(row(page, full.uuid).pinned);
+    EXPECT_EQ(test::tableButtons(page->rowsView(), 1).value(0), QStringLiteral("Unpin from sidebar"));
 
     // The year of activity ends on the clock's today, whatever the machine's date. A campaign
     // never changed since it was made is one update; a later change is another.
@@ -251,15 +363,20 @@ TEST_F(CampaignsScreenTest, RowsShowTypeOwnerCountsAndPins)
     settle();
     EXPECT_EQ(page->heatmap()->grid().total, 3);
 
-    // Pinning changes that row's button in place.
-    PinToggleButton* pin = get<PinToggleButton>(QStringLiteral("pin-") + shot.uuid);
-    ASSERT_TRUE(test::click(pin));
+    // The pointer on each of a row's buttons: the pin changes that row in place, Open opens it.
+    const int shotRow = page->rows().rowOf(shot.uuid);
+    ASSERT_TRUE(test::clickTableButton(page->rowsView(), shotRow, QStringLiteral("Pin to right sidebar")));
     settle();
     EXPECT_TRUE(db().isPinned(QStringLiteral("campaign"), shot.uuid));
-    EXPECT_EQ(get<PinToggleButton>(QStringLiteral("pin-") + shot.uuid), pin);
-    EXPECT_TRUE(pin->isPinned());
+    EXPECT_TRUE(row(page, shot.uuid).pinned);
+    ASSERT_TRUE(test::clickTableButton(page->rowsView(), shotRow, QStringLiteral("Unpin from sidebar")));
+    settle();
+    EXPECT_FALSE(db().isPinned(QStringLiteral("campaign"), shot.uuid));
+    EXPECT_FALSE(row(page, shot.uuid).pinned);
 
-    ASSERT_TRUE(click(QStringLiteral("open-") + full.uuid));
+    const int fullRow = page->rows().rowOf(full.uuid);
+    ASSERT_TRUE(test::clickTableButton(page->rowsView(), fullRow, QStringLiteral("Open")));
+    settle();
     EXPECT_EQ(currentPath(), QStringLiteral("/campaigns/") + full.uuid);
 }
 
@@ -391,7 +508,7 @@ TEST_F(CampaignsScreenTest, AListBeneathAnotherPageCatchesUpWhenShownAndRepairsO
     stack.addWidget(cover);
     stack.show();
     settle();
-    ASSERT_EQ(page->table()->rowCount(), 1);
+    ASSERT_EQ(rowCount(page), 1);
 
     stack.setCurrentWidget(cover);
     clock.advanceMillis(1000);
@@ -409,9 +526,9 @@ TEST_F(CampaignsScreenTest, AListBeneathAnotherPageCatchesUpWhenShownAndRepairsO
     settle();
 
     stack.setCurrentWidget(page);
-    ASSERT_EQ(page->table()->rowCount(), 2);
-    EXPECT_EQ(cellText(page, 0, 1), QStringLiteral("Night at the Mill"));
-    EXPECT_EQ(page->table()->cellAt(0, 2)->findChild<AppBadge*>()->text(), QStringLiteral("One shot"));
+    ASSERT_EQ(rowCount(page), 2);
+    EXPECT_EQ(cellText(page, 0, CampaignsTableDelegate::name), QStringLiteral("Night at the Mill"));
+    EXPECT_TRUE(page->rows().item(0).oneShot);
     EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("2 campaigns you own or play in."));
 
     // Shown again before the pause, the list repairs at once.
@@ -436,10 +553,10 @@ TEST_F(CampaignsScreenTest, SignedOutEveryOwnerReadsYou)
     page.resize(1000, 700);
     page.show();
     settle();
-    ASSERT_EQ(page.table()->rowCount(), 2);
+    ASSERT_EQ(rowCount(&page), 2);
     for (int row = 0; row < 2; ++row) {
-        EXPECT_EQ(cellText(&page, row, 3), QStringLiteral("You"));
-        EXPECT_EQ(cellText(&page, row, 4), QStringLiteral("Owner"));
+        EXPECT_EQ(cellText(&page, row, CampaignsTableDelegate::owner), QStringLiteral("You"));
+        EXPECT_EQ(cellText(&page, row, CampaignsTableDelegate::role), QStringLiteral("Owner"));
     }
 }
 
