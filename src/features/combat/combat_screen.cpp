@@ -111,6 +111,8 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
     m_npcs.follow(state, npcsProvider, this, [] {});
     m_askedCampaign = askedCampaignOf(location());
     m_askedSession = askedSessionOf(location());
+    // Until this page draws, no earlier page's pick stands for it.
+    publishShown(std::nullopt);
     renderNow();
 }
 
@@ -212,6 +214,7 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
     m_scopeId = d.scopeId;
     m_scopeCampaign = d.scopeCampaign ? std::optional<QString>(d.scopeCampaign->uuid) : std::nullopt;
     m_firstActive = d.active.empty() ? std::nullopt : std::optional<QString>(d.active.front().uuid);
+    publishShown(d.shown ? std::optional<QString>(d.shown->uuid) : std::nullopt);
     followShown(d.shown ? d.shown->uuid : QString());
 
     m_header->apply(d.campaignName(), d.shown, d.pinned, d.liveAvailable);
@@ -231,6 +234,13 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
     m_main->apply(*d.shown, m_roster);
     m_sidebar->apply(*d.shown, d.others, m_lines, linesChanged, counts, pins);
     m_sidebar->logCard()->setSessionSave(m_askedSession.has_value());
+}
+
+void CombatScreen::publishShown(const std::optional<QString>& uuid)
+{
+    Value<std::optional<QString>>& shown = container().read(combatShownEncounterProvider);
+    if (shown.get() != uuid)
+        shown.set(uuid);
 }
 
 void CombatScreen::followShown(const QString& uuid)

@@ -75,6 +75,8 @@ private:
     void renderData(const std::vector<Encounter>& encounters);
     // Follows the roster and log of the encounter on screen (none: lets them go).
     void followShown(const QString& uuid);
+    // Tells the shell which encounter is on screen, for the breadcrumbs.
+    void publishShown(const std::optional<QString>& uuid);
     // A Space for the turn: no modifier, a live encounter on screen, and sent to the page
     // or a control of it that is not a text input.
     bool isTurnKey(QObject* receiver, const QKeyEvent* event) const;
