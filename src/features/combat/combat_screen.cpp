@@ -39,6 +39,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -105,10 +106,14 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
     m_campaigns.follow(state, campaignsProvider, this, [this] { requestRender(); });
     m_pins.follow(state, pinsProvider, this, [this] { requestRender(); });
     m_counts.follow(state, combatantCountsProvider, this, [this] { requestRender(); });
-    // Nothing on screen shows these lists: they only have to be at hand for a press.
-    m_characters.follow(state, charactersProvider, this, [] {});
-    m_members.follow(state, campaignMembersProvider, this, [] {});
-    m_npcs.follow(state, npcsProvider, this, [] {});
+    // Nothing on screen shows these lists: they only have to be at hand for a press, and are
+    // read after the page's first view (a long list read at once would hold that turn up).
+    QTimer::singleShot(0, this, [this] {
+        StateContainer& later = this->container();
+        m_characters.follow(later, charactersProvider, this, [] {});
+        m_members.follow(later, campaignMembersProvider, this, [] {});
+        m_npcs.follow(later, npcsProvider, this, [] {});
+    });
     m_askedCampaign = askedCampaignOf(location());
     m_askedSession = askedSessionOf(location());
     // Until this page draws, no earlier page's pick stands for it.
