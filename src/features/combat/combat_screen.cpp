@@ -28,6 +28,7 @@
 #include "widgets/app_text_field.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/snack_bar.h"
+#include "widgets/tab_chain.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -108,6 +109,7 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
     m_counts.follow(state, combatantCountsProvider, this, [this] { requestRender(); });
     // Nothing on screen shows these lists: they only have to be at hand for a press, and are
     // read after the page's first view (a long list read at once would hold that turn up).
+    QTimer::singleShot(0, this, &CombatScreen::makeSidebar);
     QTimer::singleShot(0, this, [this] {
         StateContainer& later = this->container();
         m_characters.follow(later, charactersProvider, this, [] {});
@@ -129,8 +131,7 @@ QWidget* CombatScreen::buildBody()
     m_start = new NoActiveEncounter;
     m_main = new EncounterMain;
     m_main->setContainer(&container());
-    m_sidebar = new CombatSidebar;
-    m_area = new EncounterArea(m_main, m_sidebar);
+    m_area = new EncounterArea(m_main, nullptr);
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("combatContent"));
@@ -169,6 +170,15 @@ void CombatScreen::connectActions()
     connect(m_start, &NoActiveEncounter::opened, this, &CombatScreen::openEncounter);
     connect(m_start, &NoActiveEncounter::pinToggled, this, &CombatScreen::togglePin);
     connect(m_main, &EncounterMain::addPartyRequested, this, &CombatScreen::addPartyRoster);
+}
+
+void CombatScreen::makeSidebar()
+{
+    // Out of sight until the turn after it was made, styled and filled.
+    m_sidebar = new CombatSidebar;
+    m_sidebar->hide();
+    m_area->setSidebar(m_sidebar);
+    m_sidebar->ensurePolished();
     connect(m_sidebar, &CombatSidebar::opened, this, &CombatScreen::openEncounter);
     connect(m_sidebar, &CombatSidebar::pinToggled, this, &CombatScreen::togglePin);
     connect(m_sidebar, &CombatSidebar::liveClicked, this, [this] {
@@ -180,6 +190,19 @@ void CombatScreen::connectActions()
     connect(m_sidebar->logCard(), &CombatLogCard::downloadRequested, this, &CombatScreen::downloadLog);
     connect(m_sidebar->logCard(), &CombatLogCard::copyRequested, this, &CombatScreen::copyLog);
     connect(m_sidebar->logCard(), &CombatLogCard::saveToSessionRequested, this, &CombatScreen::saveToSession);
+    m_logDelivered = true;
+    renderNow();
+    QTimer::singleShot(0, this, [this] {
+        // Made after the window joined, its controls would come last in Tab's order: they
+        // follow the roster's (cards made later go in before them).
+        chainTabStops(m_main->lastTabStop(), m_sidebar);
+        m_sidebar->show();
+    });
+}
+
+bool CombatScreen::opening() const
+{
+    return !m_sidebar || !m_sidebar->isVisibleTo(m_area) || m_main->making();
 }
 
 AppDatabase& CombatScreen::db() const
@@ -237,6 +260,8 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
         m_lines = listOr(m_log);
     m_logDelivered = false;
     m_main->apply(*d.shown, m_roster);
+    if (!m_sidebar)
+        return;
     m_sidebar->apply(*d.shown, d.others, m_lines, linesChanged, counts, pins);
     m_sidebar->logCard()->setSessionSave(m_askedSession.has_value());
 }

@@ -61,7 +61,10 @@ public:
     NoActiveEncounter* startCard() const { return m_start; }
     EncounterArea* encounterArea() const { return m_area; }
     EncounterMain* roster() const { return m_main; }
+    // Made in the turn after the page's first view; null until then.
     CombatSidebar* sidebar() const { return m_sidebar; }
+    // Whether the sidebar or roster cards are still to come.
+    bool opening() const override;
 
 protected:
     void render() override;
@@ -72,6 +75,7 @@ protected:
 private:
     QWidget* buildBody();
     void connectActions();
+    void makeSidebar();
     void renderData(const std::vector<Encounter>& encounters);
     // Follows the roster and log of the encounter on screen (none: lets them go).
     void followShown(const QString& uuid);

@@ -105,6 +105,16 @@ bool EncounterMain::making() const
     return !m_waiting.isEmpty() || m_rows->size() < int(m_roster.size());
 }
 
+QWidget* EncounterMain::lastTabStop() const
+{
+    const QList<CombatantCard*> rows = m_rows->rows();
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        if (QWidget* last = m_lastStops.value(rows[i]))
+            return last;
+    }
+    return m_addParty;
+}
+
 void EncounterMain::showRows(bool makeOne)
 {
     const int made = m_rows->size();

@@ -47,6 +47,8 @@ public:
     QList<CombatantCard*> rows() const { return m_rows->rows(); }
     // Whether cards are still to be made or shown for the roster last applied.
     bool making() const;
+    // The last control of the cards shown, as Tab reaches it ("Add party roster" before any).
+    QWidget* lastTabStop() const;
 
 signals:
     void addPartyRequested();

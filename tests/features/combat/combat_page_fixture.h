@@ -8,8 +8,8 @@
 
 namespace rurevuru::test {
 
-// The window with the combat page: a settle also runs the turns in which the page makes the
-// cards of its roster, until every one of them is there and shows.
+// The window with the combat page: a settle also runs the turns in which the page makes its
+// sidebar and the cards of its roster, until every one of them is there and shows.
 class CombatPageFixture : public ScreenFixture
 {
 protected:
@@ -19,12 +19,12 @@ protected:
         const auto whole = [] {
             for (const QWidget* top : QApplication::topLevelWidgets())
                 for (const CombatScreen* page : top->findChildren<CombatScreen*>())
-                    if (page->roster()->making())
+                    if (page->opening())
                         return false;
             return true;
         };
         if (!whole()) {
-            EXPECT_TRUE(waitUntil(whole)) << "the roster's cards never all came";
+            EXPECT_TRUE(waitUntil(whole)) << "the page never came whole";
         }
     }
 };
