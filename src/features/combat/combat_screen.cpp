@@ -128,20 +128,18 @@ CombatScreen::~CombatScreen() = default;
 QWidget* CombatScreen::buildBody()
 {
     m_header = new CombatHeader;
-    m_start = new NoActiveEncounter;
     m_main = new EncounterMain;
     m_main->setContainer(&container());
     m_area = new EncounterArea(m_main, nullptr);
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("combatContent"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(space::xl, space::xl, space::xl, kPageBottom);
-    column->setSpacing(space::xl);
-    column->addWidget(m_header);
-    column->addWidget(m_start);
-    column->addWidget(m_area);
-    column->addStretch(1);
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(space::xl, space::xl, space::xl, kPageBottom);
+    m_column->setSpacing(space::xl);
+    m_column->addWidget(m_header);
+    m_column->addWidget(m_area);
+    m_column->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("combatScroll"));
     usePageScrollBars(scroll);
@@ -166,10 +164,22 @@ void CombatScreen::connectActions()
     });
     connect(m_header, &CombatHeader::nextTurnClicked, this, &CombatScreen::nextTurn);
     connect(m_header, &CombatHeader::endClicked, this, &CombatScreen::endEncounter);
+    connect(m_main, &EncounterMain::addPartyRequested, this, &CombatScreen::addPartyRoster);
+}
+
+NoActiveEncounter* CombatScreen::ensureStartCard()
+{
+    if (m_start)
+        return m_start;
+    // Made the first time no encounter is on screen: a page opened on a fight never needs it.
+    m_start = new NoActiveEncounter;
+    m_column->insertWidget(1, m_start);
+    const std::vector<QWidget*> above = tabStopsWithin(m_header);
+    chainTabStops(above.empty() ? nullptr : above.back(), m_start);
     connect(m_start, &NoActiveEncounter::startRequested, this, &CombatScreen::startEncounter);
     connect(m_start, &NoActiveEncounter::opened, this, &CombatScreen::openEncounter);
     connect(m_start, &NoActiveEncounter::pinToggled, this, &CombatScreen::togglePin);
-    connect(m_main, &EncounterMain::addPartyRequested, this, &CombatScreen::addPartyRoster);
+    return m_start;
 }
 
 void CombatScreen::makeSidebar()
@@ -246,10 +256,11 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
     followShown(d.shown ? d.shown->uuid : QString());
 
     m_header->apply(d.campaignName(), d.shown, d.pinned, d.liveAvailable);
-    m_start->setVisible(!d.shown);
+    if (m_start)
+        m_start->setVisible(!d.shown);
     m_area->setVisible(d.shown.has_value());
     if (!d.shown) {
-        m_start->apply(d.others, counts, pins);
+        ensureStartCard()->apply(d.others, counts, pins);
         return;
     }
     m_roster = listOr(m_combatants);

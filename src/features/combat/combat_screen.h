@@ -12,6 +12,7 @@
 #include <vector>
 
 class QKeyEvent;
+class QVBoxLayout;
 
 namespace rurevuru {
 
@@ -58,6 +59,7 @@ public:
 
     AsyncStateView* stateView() const { return m_view; }
     CombatHeader* header() const { return m_header; }
+    // Made the first time the page shows no encounter; null until then.
     NoActiveEncounter* startCard() const { return m_start; }
     EncounterArea* encounterArea() const { return m_area; }
     EncounterMain* roster() const { return m_main; }
@@ -76,6 +78,7 @@ private:
     QWidget* buildBody();
     void connectActions();
     void makeSidebar();
+    NoActiveEncounter* ensureStartCard();
     void renderData(const std::vector<Encounter>& encounters);
     // Follows the roster and log of the encounter on screen (none: lets them go).
     void followShown(const QString& uuid);
@@ -117,6 +120,7 @@ private:
     EncounterArea* m_area = nullptr;
     EncounterMain* m_main = nullptr;
     CombatSidebar* m_sidebar = nullptr;
+    QVBoxLayout* m_column = nullptr;
 };
 
 } // namespace rurevuru

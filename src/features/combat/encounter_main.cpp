@@ -52,7 +52,7 @@ EncounterMain::EncounterMain(QWidget* parent) : QWidget(parent)
                    .key = {},
                    .make =
                        [this](const Combatant&, int) {
-                           auto* card = new CombatantCard;
+                           CombatantCard* card = m_spare ? m_spare.release() : new CombatantCard;
                            card->setContainer(m_container);
                            // Out of sight until the turn after it was made and styled.
                            card->hide();
@@ -138,6 +138,13 @@ void EncounterMain::showRows(bool makeOne)
 void EncounterMain::step()
 {
     m_stepQueued = false;
+    if (m_waiting.isEmpty() && !m_spare && m_rows->size() < int(m_roster.size())) {
+        // A card's widgets are made in a turn of their own, without a parent: styling them
+        // comes in the next, as the card joins the roster out of sight.
+        m_spare.reset(new CombatantCard);
+        scheduleStep();
+        return;
+    }
     const QList<CombatantCard*> rows = m_rows->rows();
     for (CombatantCard* card : std::as_const(m_waiting)) {
         const int at = int(rows.indexOf(card));
@@ -153,7 +160,7 @@ void EncounterMain::step()
         m_lastStops.insert(card, chainTabStops(before, card));
         card->show();
     }
-    // A card shows in a turn of its own; the next one is made in the turn after.
+    // A card shows in a turn of its own; the next one joins in a later one.
     const bool shown = !m_waiting.isEmpty();
     m_waiting.clear();
     showRows(!shown);

@@ -24,9 +24,9 @@ class TextLabel;
 // in roster order, the current one marked.
 //
 // A card is a few dozen styled widgets, more than a turn can make, style and lay out for a
-// whole party: cards already on screen follow a delivery at once, new ones come one a turn,
-// in roster order, each made and styled out of sight in one turn and shown in the next, its
-// controls put into Tab's order after the card above it.
+// whole party: cards already on screen follow a delivery at once, new ones come in roster
+// order, each over three turns (its widgets made, then styled out of sight as it joins the
+// roster, then shown), its controls put into Tab's order after the card above it.
 class EncounterMain : public QWidget
 {
     Q_OBJECT
@@ -71,6 +71,8 @@ private:
     std::vector<Combatant> m_roster;
     // Made and styled out of sight, to show in the next turn.
     QList<CombatantCard*> m_waiting;
+    // Made without a parent in the turn before it joins.
+    std::unique_ptr<CombatantCard> m_spare;
     // The last control of each card shown, as Tab reaches it.
     QHash<const CombatantCard*, QPointer<QWidget>> m_lastStops;
     bool m_stepQueued = false;
