@@ -90,8 +90,10 @@ public:
     void settle()
     {
         test::letEventsArrive(*db);
-        // The page draws one turn after a delivery.
+        // The page draws one turn after a delivery, and makes new cards over the turns after.
         QCoreApplication::processEvents();
+        while (screen && screen->opening())
+            QCoreApplication::processEvents();
     }
 
     // The same writes as one press, with no page open.
