@@ -41,9 +41,8 @@ QWidget* rosterBody(QWidget*& rowsHost, TextLabel*& empty)
 EncounterMain::EncounterMain(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("encounterMain"));
-    QWidget* rowsHost = nullptr;
-    QWidget* body = rosterBody(rowsHost, m_empty);
-    auto* stack = new RowStackLayout(rowsHost);
+    QWidget* body = rosterBody(m_rowsHost, m_empty);
+    auto* stack = new RowStackLayout(m_rowsHost);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(space::mdLg);
     // Without a key the rows belong to positions; each card takes its item itself below.
@@ -135,14 +134,30 @@ void EncounterMain::showRows(bool makeOne)
         scheduleStep();
 }
 
+bool EncounterMain::bottomInView() const
+{
+    if (!m_rowsHost->isVisible())
+        return true;
+    const QWidget* window = m_rowsHost->window();
+    return m_rowsHost->mapTo(window, QPoint(0, m_rowsHost->height())).y() <= window->height();
+}
+
 void EncounterMain::step()
 {
     m_stepQueued = false;
-    if (m_waiting.isEmpty() && !m_spare && m_rows->size() < int(m_roster.size())) {
+    const bool more = m_rows->size() < int(m_roster.size());
+    // A card shown grows the roster card, which then paints again whatever of it is in view:
+    // cards that would stand below the view show together, once the last of them has joined.
+    const bool showWaiting = !m_waiting.isEmpty() && (!more || bottomInView());
+    if (!showWaiting && more && !m_spare) {
         // A card's widgets are made in a turn of their own, without a parent: styling them
         // comes in the next, as the card joins the roster out of sight.
         m_spare.reset(new CombatantCard);
         scheduleStep();
+        return;
+    }
+    if (!showWaiting) {
+        showRows(true);
         return;
     }
     const QList<CombatantCard*> rows = m_rows->rows();
@@ -160,10 +175,9 @@ void EncounterMain::step()
         m_lastStops.insert(card, chainTabStops(before, card));
         card->show();
     }
-    // A card shows in a turn of its own; the next one joins in a later one.
-    const bool shown = !m_waiting.isEmpty();
+    // Cards show in a turn of their own; the next one joins in a later one.
     m_waiting.clear();
-    showRows(!shown);
+    showRows(false);
 }
 
 void EncounterMain::scheduleStep()

@@ -26,7 +26,8 @@ class TextLabel;
 // A card is a few dozen styled widgets, more than a turn can make, style and lay out for a
 // whole party: cards already on screen follow a delivery at once, new ones come in roster
 // order, each over three turns (its widgets made, then styled out of sight as it joins the
-// roster, then shown), its controls put into Tab's order after the card above it.
+// roster, then shown; those that would stand below the view show together once all have
+// joined), its controls put into Tab's order after the card above it.
 class EncounterMain : public QWidget
 {
     Q_OBJECT
@@ -58,9 +59,12 @@ private:
     void showRows(bool makeOne);
     // Shows the card made in the turn before and makes the next.
     void step();
+    // Whether the roster's end stands in the window's view, where a card shown would paint.
+    bool bottomInView() const;
     void scheduleStep();
 
     SectionCard* m_card;
+    QWidget* m_rowsHost = nullptr;
     QPushButton* m_addParty;
     TextLabel* m_empty;
     StateContainer* m_container = nullptr;
