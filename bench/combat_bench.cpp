@@ -3,11 +3,18 @@
 // lines, and the sidebar's catalog counts watched over the seed catalog plus 5,000 entries: a combat write
 // must not make the catalog read again, and a new log line must not make the whole log read again.
 //
+// BM_OpenCombat opens the page from another branch over the reference account with a fight
+// of `combatants` running (0: the start card), and BM_AddCombatants adds that many to the fight
+// on screen at once (Add party roster): the click's turn and each turn after it until the page
+// has made what it makes (turn_ms, the longest, held to 6.5 ms; cpu_ms, all of them).
+//
 // A press may cost at most one frame (16 ms); run it by hand, interleaved:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_combat
 //       --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 
 #include "bench_container.h"
+#include "page_opening.h"
+#include "thread_clock.h"
 #include "data/store/app_database.h"
 #include "features/combat/combat_screen.h"
 #include "features/combat/combatant_card.h"
@@ -83,8 +90,10 @@ public:
     void settle()
     {
         test::letEventsArrive(*db);
-        // The page draws one turn after a delivery.
+        // The page draws one turn after a delivery, and makes new cards over the turns after.
         QCoreApplication::processEvents();
+        while (screen && screen->opening())
+            QCoreApplication::processEvents();
     }
 
     // The same writes as one press, with no page open.
@@ -208,8 +217,92 @@ void BM_DeathSaveOnPage(benchmark::State& state)
         scene.pressDeathSave();
 }
 
+void addFoes(AppDatabase& db, const Encounter& fight, int count)
+{
+    for (int i = 0; i < count; ++i)
+        db.addCombatant(fight.uuid, QStringLiteral("Hero %1").arg(i), QStringLiteral("custom"), 20 - i % 20, 14,
+                        20 + i, 20 + i);
+}
+
+// The reference account's first campaign with a fight of `count` combatants running, or none.
+Encounter runningFight(AppDatabase& db, int count)
+{
+    auto campaigns = db.watchCampaigns();
+    campaigns->start();
+    Encounter fight = db.createEncounter(QStringLiteral("Bridge"), campaigns->result().front().uuid);
+    db.setActiveEncounter(fight.uuid);
+    addFoes(db, fight, count);
+    return fight;
+}
+
+// The turn of `action` and each after it until nothing worth counting happened for a while.
+bench::PageOpening::Turns turnsOf(const std::function<void()>& action)
+{
+    bench::PageOpening::Turns turns;
+    double start = bench::threadSeconds();
+    action();
+    turns.click = bench::threadSeconds() - start;
+    turns.longest = turns.cpu = turns.click;
+    auto quietSince = std::chrono::steady_clock::now();
+    for (int i = 0; i < 2000; ++i) {
+        start = bench::threadSeconds();
+        QCoreApplication::processEvents();
+        const double spent = bench::threadSeconds() - start;
+        turns.longest = std::max(turns.longest, spent);
+        turns.cpu += spent;
+        const auto now = std::chrono::steady_clock::now();
+        if (spent > 0.0003)
+            quietSince = now;
+        else if (now - quietSince > std::chrono::milliseconds(150))
+            break;
+        else
+            QThread::msleep(1);
+    }
+    return turns;
+}
+
+void BM_OpenCombat(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    AppDatabase& db = fakes.container.read(databaseProvider).get();
+    bench::fillReferenceAccount(db);
+    if (state.range(0) > 0)
+        runningFight(db, int(state.range(0)));
+    {
+        bench::PageOpening opening(fakes.container, {PageComponent::CombatScreen});
+        bench::timeOpenings(state, opening, QStringLiteral("/combat"));
+    }
+    QCoreApplication::processEvents();
+    fakes.container.teardown();
+}
+
+void BM_AddCombatants(benchmark::State& state)
+{
+    bench::BenchContainer fakes;
+    AppDatabase& db = fakes.container.read(databaseProvider).get();
+    bench::fillReferenceAccount(db);
+    std::vector<bench::PageOpening::Turns> runs;
+    {
+        bench::PageOpening opening(fakes.container, {PageComponent::CombatScreen});
+        for (auto _ : state) {
+            state.PauseTiming();
+            const Encounter fight = runningFight(db, 0);
+            opening.makeShell();
+            opening.open(QStringLiteral("/combat"));
+            state.ResumeTiming();
+            runs.push_back(turnsOf([&] { addFoes(db, fight, int(state.range(0))); }));
+            state.SetIterationTime(runs.back().cpu);
+        }
+    }
+    bench::reportOpenings(state, std::move(runs));
+    QCoreApplication::processEvents();
+    fakes.container.teardown();
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenCombat)->Arg(0)->Arg(12)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AddCombatants)->Arg(1)->Arg(12)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DamageWritesWithoutPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
 BENCHMARK(BM_DamageOnPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);
 BENCHMARK(BM_DeathSaveOnPage)->Unit(benchmark::kMicrosecond)->Iterations(kPresses);

@@ -34,4 +34,8 @@ const Provider<StreamValue<std::map<QString, std::int64_t>>> combatantCountsProv
     },
     Keep::whileWatched);
 
+const Provider<Value<std::optional<QString>>> combatShownEncounterProvider(
+    "combatShownEncounterProvider",
+    [](StateContainer&) { return std::make_unique<Value<std::optional<QString>>>(); });
+
 } // namespace rurevuru

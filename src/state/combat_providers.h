@@ -3,10 +3,12 @@
 #include "data/store/models.h"
 #include "state/provider.h"
 #include "state/stream_value.h"
+#include "state/value.h"
 
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace rurevuru {
@@ -21,5 +23,10 @@ extern const Family<StreamValue<std::vector<CombatLog>>, QString> combatLogProvi
 
 // Encounter uuid to its number of combatants; encounters without any are absent.
 extern const Provider<StreamValue<std::map<QString, std::int64_t>>> combatantCountsProvider;
+
+// The uuid of the encounter the combat page shows, as it last drew; none while it shows none.
+// The page picks it (the user's choice, the campaign it was opened for, the first active one);
+// what stands beside the page, the breadcrumbs, names that encounter's campaign.
+extern const Provider<Value<std::optional<QString>>> combatShownEncounterProvider;
 
 } // namespace rurevuru

@@ -87,6 +87,7 @@ set(sources
   characters/turn_flow/action_flow_state_test.cpp
 
   combat/combat_from_session_test.cpp
+  combat/combat_page_fixture.h
   combat/combat_rules_test.cpp
   combat/combat_screen_test.cpp
   combat/combat_screenshots_test.cpp

@@ -28,6 +28,7 @@
 #include "widgets/app_text_field.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/snack_bar.h"
+#include "widgets/tab_chain.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -105,12 +107,19 @@ CombatScreen::CombatScreen(StateContainer& container, PageRoute route, QWidget* 
     m_campaigns.follow(state, campaignsProvider, this, [this] { requestRender(); });
     m_pins.follow(state, pinsProvider, this, [this] { requestRender(); });
     m_counts.follow(state, combatantCountsProvider, this, [this] { requestRender(); });
-    // Nothing on screen shows these lists: they only have to be at hand for a press.
-    m_characters.follow(state, charactersProvider, this, [] {});
-    m_members.follow(state, campaignMembersProvider, this, [] {});
-    m_npcs.follow(state, npcsProvider, this, [] {});
+    // Nothing on screen shows these lists: they only have to be at hand for a press, and are
+    // read after the page's first view (a long list read at once would hold that turn up).
+    QTimer::singleShot(0, this, &CombatScreen::makeSidebar);
+    QTimer::singleShot(0, this, [this] {
+        StateContainer& later = this->container();
+        m_characters.follow(later, charactersProvider, this, [] {});
+        m_members.follow(later, campaignMembersProvider, this, [] {});
+        m_npcs.follow(later, npcsProvider, this, [] {});
+    });
     m_askedCampaign = askedCampaignOf(location());
     m_askedSession = askedSessionOf(location());
+    // Until this page draws, no earlier page's pick stands for it.
+    publishShown(std::nullopt);
     renderNow();
 }
 
@@ -119,21 +128,18 @@ CombatScreen::~CombatScreen() = default;
 QWidget* CombatScreen::buildBody()
 {
     m_header = new CombatHeader;
-    m_start = new NoActiveEncounter;
     m_main = new EncounterMain;
     m_main->setContainer(&container());
-    m_sidebar = new CombatSidebar;
-    m_area = new EncounterArea(m_main, m_sidebar);
+    m_area = new EncounterArea(m_main, nullptr);
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("combatContent"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(space::xl, space::xl, space::xl, kPageBottom);
-    column->setSpacing(space::xl);
-    column->addWidget(m_header);
-    column->addWidget(m_start);
-    column->addWidget(m_area);
-    column->addStretch(1);
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(space::xl, space::xl, space::xl, kPageBottom);
+    m_column->setSpacing(space::xl);
+    m_column->addWidget(m_header);
+    m_column->addWidget(m_area);
+    m_column->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("combatScroll"));
     usePageScrollBars(scroll);
@@ -158,10 +164,31 @@ void CombatScreen::connectActions()
     });
     connect(m_header, &CombatHeader::nextTurnClicked, this, &CombatScreen::nextTurn);
     connect(m_header, &CombatHeader::endClicked, this, &CombatScreen::endEncounter);
+    connect(m_main, &EncounterMain::addPartyRequested, this, &CombatScreen::addPartyRoster);
+}
+
+NoActiveEncounter* CombatScreen::ensureStartCard()
+{
+    if (m_start)
+        return m_start;
+    // Made the first time no encounter is on screen: a page opened on a fight never needs it.
+    m_start = new NoActiveEncounter;
+    m_column->insertWidget(1, m_start);
+    const std::vector<QWidget*> above = tabStopsWithin(m_header);
+    chainTabStops(above.empty() ? nullptr : above.back(), m_start);
     connect(m_start, &NoActiveEncounter::startRequested, this, &CombatScreen::startEncounter);
     connect(m_start, &NoActiveEncounter::opened, this, &CombatScreen::openEncounter);
     connect(m_start, &NoActiveEncounter::pinToggled, this, &CombatScreen::togglePin);
-    connect(m_main, &EncounterMain::addPartyRequested, this, &CombatScreen::addPartyRoster);
+    return m_start;
+}
+
+void CombatScreen::makeSidebar()
+{
+    // Out of sight until the turn after it was made, styled and filled.
+    m_sidebar = new CombatSidebar;
+    m_sidebar->hide();
+    m_area->setSidebar(m_sidebar);
+    m_sidebar->ensurePolished();
     connect(m_sidebar, &CombatSidebar::opened, this, &CombatScreen::openEncounter);
     connect(m_sidebar, &CombatSidebar::pinToggled, this, &CombatScreen::togglePin);
     connect(m_sidebar, &CombatSidebar::liveClicked, this, [this] {
@@ -173,6 +200,19 @@ void CombatScreen::connectActions()
     connect(m_sidebar->logCard(), &CombatLogCard::downloadRequested, this, &CombatScreen::downloadLog);
     connect(m_sidebar->logCard(), &CombatLogCard::copyRequested, this, &CombatScreen::copyLog);
     connect(m_sidebar->logCard(), &CombatLogCard::saveToSessionRequested, this, &CombatScreen::saveToSession);
+    m_logDelivered = true;
+    renderNow();
+    QTimer::singleShot(0, this, [this] {
+        // Made after the window joined, its controls would come last in Tab's order: they
+        // follow the roster's (cards made later go in before them).
+        chainTabStops(m_main->lastTabStop(), m_sidebar);
+        m_sidebar->show();
+    });
+}
+
+bool CombatScreen::opening() const
+{
+    return !m_sidebar || !m_sidebar->isVisibleTo(m_area) || m_main->making();
 }
 
 AppDatabase& CombatScreen::db() const
@@ -212,13 +252,15 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
     m_scopeId = d.scopeId;
     m_scopeCampaign = d.scopeCampaign ? std::optional<QString>(d.scopeCampaign->uuid) : std::nullopt;
     m_firstActive = d.active.empty() ? std::nullopt : std::optional<QString>(d.active.front().uuid);
+    publishShown(d.shown ? std::optional<QString>(d.shown->uuid) : std::nullopt);
     followShown(d.shown ? d.shown->uuid : QString());
 
     m_header->apply(d.campaignName(), d.shown, d.pinned, d.liveAvailable);
-    m_start->setVisible(!d.shown);
+    if (m_start)
+        m_start->setVisible(!d.shown);
     m_area->setVisible(d.shown.has_value());
     if (!d.shown) {
-        m_start->apply(d.others, counts, pins);
+        ensureStartCard()->apply(d.others, counts, pins);
         return;
     }
     m_roster = listOr(m_combatants);
@@ -229,8 +271,17 @@ void CombatScreen::renderData(const std::vector<Encounter>& encounters)
         m_lines = listOr(m_log);
     m_logDelivered = false;
     m_main->apply(*d.shown, m_roster);
+    if (!m_sidebar)
+        return;
     m_sidebar->apply(*d.shown, d.others, m_lines, linesChanged, counts, pins);
     m_sidebar->logCard()->setSessionSave(m_askedSession.has_value());
+}
+
+void CombatScreen::publishShown(const std::optional<QString>& uuid)
+{
+    Value<std::optional<QString>>& shown = container().read(combatShownEncounterProvider);
+    if (shown.get() != uuid)
+        shown.set(uuid);
 }
 
 void CombatScreen::followShown(const QString& uuid)

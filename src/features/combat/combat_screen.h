@@ -12,6 +12,7 @@
 #include <vector>
 
 class QKeyEvent;
+class QVBoxLayout;
 
 namespace rurevuru {
 
@@ -58,10 +59,14 @@ public:
 
     AsyncStateView* stateView() const { return m_view; }
     CombatHeader* header() const { return m_header; }
+    // Made the first time the page shows no encounter; null until then.
     NoActiveEncounter* startCard() const { return m_start; }
     EncounterArea* encounterArea() const { return m_area; }
     EncounterMain* roster() const { return m_main; }
+    // Made in the turn after the page's first view; null until then.
     CombatSidebar* sidebar() const { return m_sidebar; }
+    // Whether the sidebar or roster cards are still to come.
+    bool opening() const override;
 
 protected:
     void render() override;
@@ -72,9 +77,13 @@ protected:
 private:
     QWidget* buildBody();
     void connectActions();
+    void makeSidebar();
+    NoActiveEncounter* ensureStartCard();
     void renderData(const std::vector<Encounter>& encounters);
     // Follows the roster and log of the encounter on screen (none: lets them go).
     void followShown(const QString& uuid);
+    // Tells the shell which encounter is on screen, for the breadcrumbs.
+    void publishShown(const std::optional<QString>& uuid);
     // A Space for the turn: no modifier, a live encounter on screen, and sent to the page
     // or a control of it that is not a text input.
     bool isTurnKey(QObject* receiver, const QKeyEvent* event) const;
@@ -111,6 +120,7 @@ private:
     EncounterArea* m_area = nullptr;
     EncounterMain* m_main = nullptr;
     CombatSidebar* m_sidebar = nullptr;
+    QVBoxLayout* m_column = nullptr;
 };
 
 } // namespace rurevuru

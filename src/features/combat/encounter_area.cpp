@@ -17,8 +17,17 @@ EncounterArea::EncounterArea(EncounterMain* main, CombatSidebar* sidebar, QWidge
     m_box->setContentsMargins(0, 0, 0, 0);
     m_box->setSpacing(space::xl);
     m_box->addWidget(m_main, 1, Qt::AlignTop);
+    if (m_sidebar) {
+        m_box->addWidget(m_sidebar, 0, Qt::AlignTop);
+        m_sidebar->setFixedWidth(CombatSidebar::kWidth);
+    }
+}
+
+void EncounterArea::setSidebar(CombatSidebar* sidebar)
+{
+    m_sidebar = sidebar;
     m_box->addWidget(m_sidebar, 0, Qt::AlignTop);
-    m_sidebar->setFixedWidth(CombatSidebar::kWidth);
+    arrange(width(), true);
 }
 
 void EncounterArea::resizeEvent(QResizeEvent* event)
@@ -27,15 +36,17 @@ void EncounterArea::resizeEvent(QResizeEvent* event)
     arrange(event->size().width());
 }
 
-void EncounterArea::arrange(int width)
+void EncounterArea::arrange(int width, bool always)
 {
     const bool sideBySide = width >= kSideBySideMinWidth;
-    if (sideBySide == m_sideBySide)
+    if (sideBySide == m_sideBySide && !always)
         return;
     m_sideBySide = sideBySide;
     m_box->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_box->setStretchFactor(m_main, sideBySide ? 1 : 0);
     m_box->setAlignment(m_main, sideBySide ? Qt::AlignTop : Qt::Alignment());
+    if (!m_sidebar)
+        return;
     m_box->setAlignment(m_sidebar, sideBySide ? Qt::AlignTop : Qt::Alignment());
     if (sideBySide) {
         m_sidebar->setFixedWidth(CombatSidebar::kWidth);

@@ -18,7 +18,9 @@ class EncounterArea : public QWidget
 public:
     static constexpr int kSideBySideMinWidth = 960;
 
+    // Without a sidebar the roster stands alone until one is given.
     EncounterArea(EncounterMain* main, CombatSidebar* sidebar, QWidget* parent = nullptr);
+    void setSidebar(CombatSidebar* sidebar);
 
     bool isSideBySide() const { return m_sideBySide; }
 
@@ -26,7 +28,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void arrange(int width);
+    void arrange(int width, bool always = false);
 
     EncounterMain* m_main;
     CombatSidebar* m_sidebar;

@@ -8,9 +8,14 @@
 #include "widgets/app_button.h"
 #include "widgets/row_stack_layout.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 
 #include <QPushButton>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <span>
 
 namespace rurevuru {
 namespace {
@@ -36,9 +41,8 @@ QWidget* rosterBody(QWidget*& rowsHost, TextLabel*& empty)
 EncounterMain::EncounterMain(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("encounterMain"));
-    QWidget* rowsHost = nullptr;
-    QWidget* body = rosterBody(rowsHost, m_empty);
-    auto* stack = new RowStackLayout(rowsHost);
+    QWidget* body = rosterBody(m_rowsHost, m_empty);
+    auto* stack = new RowStackLayout(m_rowsHost);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(space::mdLg);
     // Without a key the rows belong to positions; each card takes its item itself below.
@@ -47,8 +51,11 @@ EncounterMain::EncounterMain(QWidget* parent) : QWidget(parent)
                    .key = {},
                    .make =
                        [this](const Combatant&, int) {
-                           auto* card = new CombatantCard;
+                           CombatantCard* card = m_spare ? m_spare.release() : new CombatantCard;
                            card->setContainer(m_container);
+                           // Out of sight until the turn after it was made and styled.
+                           card->hide();
+                           m_waiting << card;
                            return card;
                        },
                    .update = {},
@@ -86,11 +93,99 @@ void EncounterMain::apply(const Encounter& encounter, const std::vector<Combatan
     m_card->setDescription(description.join(QStringLiteral(" · ")));
     m_addParty->setVisible(encounter.isActive);
     m_empty->setVisible(roster.empty());
-    m_rows->apply(roster);
+    m_encounter = encounter;
+    m_roster = roster;
+    // New cards come in the turns after this one: the page paints first.
+    showRows(false);
+}
+
+bool EncounterMain::making() const
+{
+    return !m_waiting.isEmpty() || m_rows->size() < int(m_roster.size());
+}
+
+QWidget* EncounterMain::lastTabStop() const
+{
+    const QList<CombatantCard*> rows = m_rows->rows();
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        if (QWidget* last = m_lastStops.value(rows[i]))
+            return last;
+    }
+    return m_addParty;
+}
+
+void EncounterMain::showRows(bool makeOne)
+{
+    const int made = m_rows->size();
+    const int wanted = int(m_roster.size());
+    const int upTo = makeOne && wanted > made ? made + 1 : std::min(made, wanted);
+    m_rows->apply(std::span<const Combatant>(m_roster).first(std::size_t(upTo)));
+    // One the roster dropped before it showed goes with the list.
+    const QList<CombatantCard*> rows = m_rows->rows();
+    m_waiting.removeIf([&rows](CombatantCard* card) { return !rows.contains(card); });
+    m_lastStops.removeIf([&rows](const auto& entry) { return !rows.contains(entry.key()); });
     // The turn is a position: whoever stands at it now is marked.
     for (int i = 0; i < m_rows->size(); ++i)
-        m_rows->row(i)->apply(roster[std::size_t(i)], encounter.isActive && i == encounter.turnIndex,
-                              encounter);
+        m_rows->row(i)->apply(m_roster[std::size_t(i)], m_encounter.isActive && i == m_encounter.turnIndex,
+                              m_encounter);
+    for (CombatantCard* card : std::as_const(m_waiting))
+        card->ensurePolished();
+    if (making())
+        scheduleStep();
+}
+
+bool EncounterMain::bottomInView() const
+{
+    if (!m_rowsHost->isVisible())
+        return true;
+    const QWidget* window = m_rowsHost->window();
+    return m_rowsHost->mapTo(window, QPoint(0, m_rowsHost->height())).y() <= window->height();
+}
+
+void EncounterMain::step()
+{
+    m_stepQueued = false;
+    const bool more = m_rows->size() < int(m_roster.size());
+    // A card shown grows the roster card, which then paints again whatever of it is in view:
+    // cards that would stand below the view show together, once the last of them has joined.
+    const bool showWaiting = !m_waiting.isEmpty() && (!more || bottomInView());
+    if (!showWaiting && more && !m_spare) {
+        // A card's widgets are made in a turn of their own, without a parent: styling them
+        // comes in the next, as the card joins the roster out of sight.
+        m_spare.reset(new CombatantCard);
+        scheduleStep();
+        return;
+    }
+    if (!showWaiting) {
+        showRows(true);
+        return;
+    }
+    const QList<CombatantCard*> rows = m_rows->rows();
+    for (CombatantCard* card : std::as_const(m_waiting)) {
+        const int at = int(rows.indexOf(card));
+        if (at < 0)
+            continue;
+        // Made after the window joined, its controls would come last in Tab's order: they
+        // follow the card above instead.
+        QWidget* before = m_addParty;
+        for (int i = at - 1; i >= 0 && before == m_addParty; --i) {
+            if (QWidget* last = m_lastStops.value(rows[i]))
+                before = last;
+        }
+        m_lastStops.insert(card, chainTabStops(before, card));
+        card->show();
+    }
+    // Cards show in a turn of their own; the next one joins in a later one.
+    m_waiting.clear();
+    showRows(false);
+}
+
+void EncounterMain::scheduleStep()
+{
+    if (m_stepQueued)
+        return;
+    m_stepQueued = true;
+    QTimer::singleShot(0, this, &EncounterMain::step);
 }
 
 } // namespace rurevuru

@@ -98,6 +98,7 @@ void Breadcrumbs::watchNeeds()
     if (needs.combat) {
         follow(m_container.watch(encountersProvider));
         follow(m_container.watch(campaignsProvider));
+        follow(m_container.watch(combatShownEncounterProvider));
     }
 }
 
@@ -135,13 +136,17 @@ BreadcrumbLookups Breadcrumbs::lookups() const
         const auto* encounters = latestOf(c.read(encountersProvider));
         if (!encounters || encounters->empty())
             return std::nullopt;
-        const Encounter* shown = &encounters->front();
+        // The page's own pick when it has drawn one, else what it shows first: the first active.
+        const std::optional<QString>& picked = c.read(combatShownEncounterProvider).get();
+        const Encounter* shown = nullptr;
         for (const Encounter& encounter : *encounters) {
-            if (encounter.isActive) {
+            if (picked ? encounter.uuid == *picked : encounter.isActive) {
                 shown = &encounter;
                 break;
             }
         }
+        if (!shown)
+            shown = &encounters->front();
         const QString uuid = shown->campaignUuid.value_or(QString());
         const auto* campaigns = latestOf(c.read(campaignsProvider));
         if (uuid.isEmpty() || !campaigns)

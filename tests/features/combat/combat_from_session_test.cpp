@@ -1,6 +1,8 @@
 #include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "features/combat/combat_screen.h"
+#include "features/combat/combat_page_fixture.h"
+#include "features/shell/breadcrumbs.h"
 #include "state/router_state.h"
 #include "support/store_fixture.h"
 #include "support/ui/screen_fixture.h"
@@ -10,7 +12,7 @@
 namespace rurevuru {
 namespace {
 
-class CombatFromSession : public test::ScreenFixture
+class CombatFromSession : public test::CombatPageFixture
 {
 protected:
     QString description() { return get<TextLabel>(QStringLiteral("combatDescription"))->text(); }
@@ -39,6 +41,14 @@ protected:
         ASSERT_TRUE(click(QStringLiteral("sessionCombat")));
         ASSERT_TRUE(waitUntil([this] { return currentPath() == QStringLiteral("/combat"); }));
         settle();
+    }
+    QStringList crumbs() const
+    {
+        QStringList labels;
+        for (CrumbButton* button : window().findChild<Breadcrumbs*>()->crumbButtons())
+            if (button->isVisible())
+                labels << button->text();
+        return labels;
     }
 };
 
@@ -128,6 +138,41 @@ TEST_F(CombatFromSession, SavesTheLogIntoTheSessionsNotes)
     settle();
     EXPECT_TRUE(get(QStringLiteral("combatLogHint"))->isVisible());
     EXPECT_FALSE(get(QStringLiteral("combatSaveToSession"))->isVisible());
+}
+
+// Each campaign has a fight running (the store can hold one per campaign after a pull): the
+// crumb names the campaign of the fight on screen, not that of the newest one, and follows
+// when the page shows another.
+TEST_F(CombatFromSession, TheCrumbNamesTheCampaignOfTheFightShown)
+{
+    startSignedIn();
+    const Campaign coast = db().createCampaign(QStringLiteral("The Sunken Coast"), QString());
+    const Campaign hills = db().createCampaign(QStringLiteral("Amber Hills"), QString());
+    const Encounter ford = db().createEncounter(QStringLiteral("Ford"), coast.uuid);
+    clock.advanceMillis(60'000);
+    const Encounter pass = db().createEncounter(QStringLiteral("Pass"), hills.uuid);
+    execSql(db().ready(), "UPDATE encounters SET is_active = 1");
+    db().notify();
+    settle();
+
+    go(QStringLiteral("/combat?campaign=") + coast.uuid);
+    settle();
+    auto* page = get<CombatScreen>(QStringLiteral("CombatScreen"));
+    ASSERT_TRUE(page->shownEncounter().has_value());
+    ASSERT_EQ(page->shownEncounter()->uuid, ford.uuid) << "the page shows the asked campaign's fight";
+    const auto names = [this](const Campaign& campaign) { return crumbs().contains(campaign.name); };
+    EXPECT_TRUE(waitUntil([&] { return names(coast); })) << crumbs().join(QLatin1String(" > ")).toStdString();
+    EXPECT_FALSE(names(hills));
+
+    for (const auto& [shown, campaign, other] :
+         {std::tuple(pass, hills, coast), std::tuple(ford, coast, hills)}) {
+        SCOPED_TRACE(shown.name.toStdString());
+        page->openEncounter(shown.uuid);
+        settle();
+        EXPECT_TRUE(waitUntil([&] { return names(campaign); }))
+            << crumbs().join(QLatin1String(" > ")).toStdString();
+        EXPECT_FALSE(names(other));
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "features/combat/combat_header.h"
 #include "features/combat/combat_log_card.h"
 #include "features/combat/combat_screen.h"
+#include "features/combat/combat_page_fixture.h"
 #include "features/combat/combat_sidebar.h"
 #include "features/combat/combatant_card.h"
 #include "features/combat/combatant_edit_dialog.h"
@@ -46,7 +47,7 @@ using Turn = std::pair<std::int64_t, std::int64_t>;
 
 using test::readNow;
 
-class CombatScreenTest : public test::ScreenFixture
+class CombatScreenTest : public test::CombatPageFixture
 {
 protected:
     CombatScreen* open()
@@ -313,6 +314,66 @@ TEST_F(CombatScreenTest, NextTurnByButtonAndSpace)
     page->nextTurn();
     settle();
     EXPECT_EQ(turn(), Turn(3, 2));
+}
+
+// The roster's cards come over a few turns: settled, every one is there in roster order, Tab
+// walks them in that order between "Add party roster" and the foe form, and what the user
+// is doing in one card (focus, a typed amount) stays through more arriving and a turn step,
+// the cards themselves kept.
+TEST_F(CombatScreenTest, TheRosterSettlesWholeInOrderAndKeepsWhatTheUserDoes)
+{
+    startSignedIn();
+    CombatScreen* page = open();
+    const QString uuid = liveEncounter(page, {{"Ada", 20}, {"Bram", 15}, {"Cyl", 10}});
+    const auto names = [page] {
+        QStringList shown;
+        for (CombatantCard* card : page->roster()->rows())
+            if (card->isVisible())
+                shown << card->nameLabel()->text();
+        return shown;
+    };
+    // The focusable controls from "Add party roster" on, as Tab reaches them: the first stop
+    // of each card by its name, the foe form's name field as "form".
+    const auto tabOrder = [page] {
+        QStringList order;
+        QWidget* start = page->roster()->addPartyButton();
+        QWidget* form = page->sidebar()->addCard()->nameField()->lineEdit();
+        QWidget* at = start->nextInFocusChain();
+        for (int step = 0; at != start && step < 2000; ++step, at = at->nextInFocusChain()) {
+            for (CombatantCard* card : page->roster()->rows())
+                if (at == card->initiativeBox()->lineEdit())
+                    order << card->nameLabel()->text();
+            if (at == form) {
+                order << QStringLiteral("form");
+                break;
+            }
+        }
+        return order;
+    };
+    EXPECT_EQ(names(), QStringList({"Ada", "Bram", "Cyl"}));
+    EXPECT_EQ(tabOrder(), QStringList({"Ada", "Bram", "Cyl", "form"}));
+
+    // An amount typed into Bram's card while more arrive, all after him.
+    QLineEdit* amount = page->roster()->rows().at(1)->amountField()->lineEdit();
+    amount->setFocus();
+    QTest::keyClicks(amount, "6");
+    for (const auto& [name, initiative] : std::vector<std::pair<QString, int>>{{"Dara", 12}, {"Eko", 4}, {"Fen", 2}})
+        db().addCombatant(uuid, name, QStringLiteral("custom"), initiative, 12, 7, 7);
+    settle();
+    EXPECT_EQ(names(), QStringList({"Ada", "Bram", "Dara", "Cyl", "Eko", "Fen"}));
+    EXPECT_EQ(tabOrder(), QStringList({"Ada", "Bram", "Dara", "Cyl", "Eko", "Fen", "form"}));
+    EXPECT_EQ(QApplication::focusWidget(), amount) << "the focus stays where the user typed";
+    EXPECT_EQ(amount->text(), QStringLiteral("6")) << "a place keeps what was typed in it";
+
+    // Next turn marks the next place; every card stays the one it was, the focus on the button.
+    const QList<CombatantCard*> before = page->roster()->rows();
+    ASSERT_TRUE(click(QStringLiteral("combatNextTurn")));
+    settle();
+    EXPECT_EQ(page->roster()->rows(), before);
+    EXPECT_FALSE(before.at(0)->isCurrent());
+    EXPECT_TRUE(before.at(1)->isCurrent());
+    EXPECT_EQ(QApplication::focusWidget(), get(QStringLiteral("combatNextTurn")));
+    EXPECT_EQ(amount->text(), QStringLiteral("6"));
 }
 
 TEST_F(CombatScreenTest, EndingShowsTheStartCardAndASavedEncounterTakesOnlyNotes)

@@ -1,6 +1,7 @@
 #include "data/store/app_database.h"
 #include "features/combat/combat_log_card.h"
 #include "features/combat/combat_screen.h"
+#include "features/combat/combat_page_fixture.h"
 #include "features/combat/combat_sidebar.h"
 #include "features/combat/combatant_card.h"
 #include "features/combat/encounter_main.h"
@@ -16,7 +17,7 @@
 namespace rurevuru {
 namespace {
 
-class CombatScreenshotsTest : public test::ScreenFixture
+class CombatScreenshotsTest : public test::CombatPageFixture
 {
 protected:
     CombatScreen* open()

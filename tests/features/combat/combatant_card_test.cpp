@@ -2,6 +2,7 @@
 #include "data/sheet/sheet_data.h"
 #include "features/combat/add_combatant_card.h"
 #include "features/combat/combat_screen.h"
+#include "features/combat/combat_page_fixture.h"
 #include "features/combat/combat_sidebar.h"
 #include "features/combat/combatant_card.h"
 #include "features/combat/combatant_edit_dialog.h"
@@ -30,7 +31,7 @@ namespace {
 
 using test::readNow;
 
-class CombatantCardTest : public test::ScreenFixture
+class CombatantCardTest : public test::CombatPageFixture
 {
 protected:
     // A live encounter with these custom foes (name, initiative, HP, max HP), on screen.
