@@ -19,8 +19,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace rurevuru {
 
 namespace {
@@ -134,7 +132,6 @@ void SettingsLayout::dropPanels()
     dropMade();
     // A panel's own button may have led here: it goes once control is back in the loop.
     dropShown();
-    deleteDroppedAfter(2);
     m_panelMade = false;
     m_step = Step::waitForPaint;
     m_panelScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -142,41 +139,16 @@ void SettingsLayout::dropPanels()
 
 void SettingsLayout::dropShown()
 {
-    // Deleting a panel of many rows took as long as showing the next one: hidden and out of
-    // the column now, it is deleted in a turn of its own once the next has painted (a
-    // panel's own button may have led here, too).
+    // A panel's own button may have led here: it goes once control is back in the loop.
     for (const QPointer<QWidget>& old : m_panels + m_parts) {
         if (!old)
             continue;
         old->hide();
         m_panelColumn->removeWidget(old);
-        m_dropped.append(old);
+        old->deleteLater();
     }
     m_panels.clear();
     m_parts.clear();
-}
-
-void SettingsLayout::deleteDroppedAfter(int turns)
-{
-    QTimer::singleShot(0, this, [this, turns] {
-        if (turns > 1)
-            deleteDroppedAfter(turns - 1);
-        else
-            deleteDropped();
-    });
-}
-
-void SettingsLayout::deleteDropped()
-{
-    const QList<QPointer<QWidget>> dropped = std::exchange(m_dropped, {});
-    for (const QPointer<QWidget>& old : dropped) {
-        if (!old)
-            continue;
-        // Taken from the column first: a child deleted in place had the column, and every
-        // panel in it, drawn again.
-        old->setParent(nullptr);
-        delete old.data();
-    }
 }
 
 void SettingsLayout::dropMade()
@@ -305,8 +277,6 @@ void SettingsLayout::makePart()
     if (part == nullptr) {
         m_step = Step::idle;
         settlePageScrollBar(m_panelScroll);
-        // The panel is whole: this turn has nothing else to do.
-        deleteDropped();
         return;
     }
     part->hide();
@@ -356,12 +326,9 @@ void SettingsLayout::showMade()
     // repaint: taken now, they join it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     m_step = hasParts() ? Step::make : Step::idle;
-    // The turn after this one paints what showed; the next part is made in the one after,
-    // and the panel dropped for this one deleted once the last part came.
+    // The turn after this one paints what showed; the next part is made in the one after.
     if (m_step == Step::make)
         nextStep(2);
-    else
-        deleteDroppedAfter(2);
 }
 
 bool SettingsLayout::hasParts() const

@@ -78,9 +78,6 @@ private:
     void showMade();
     void dropShown();
     void dropMade();
-    // Deletes the panels and parts dropShown took out of the column, that many turns later.
-    void deleteDroppedAfter(int turns);
-    void deleteDropped();
 
     StateContainer& m_container;
     QString m_section;
@@ -98,8 +95,6 @@ private:
     // Made, hidden, and not shown yet: a panel (replacing m_panels once shown) or a part of
     // the last of them.
     QList<QPointer<QWidget>> m_made;
-    // Taken out of the column and hidden, to be deleted in a turn of their own.
-    QList<QPointer<QWidget>> m_dropped;
     bool m_madeIsPart = false;
     // Whether the section's panel was made (it may still be hidden, or have parts to come).
     bool m_panelMade = false;

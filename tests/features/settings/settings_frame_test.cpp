@@ -30,7 +30,6 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
-#include <QTest>
 
 namespace rurevuru {
 namespace {
@@ -238,8 +237,8 @@ QList<QWidget*> readingOrder(QWidget* panel)
 }
 
 // Panels whose later parts join their own card (the appearance groups, the sheet layout's rows,
-// the import notes and button, the rows of language cards, the mobile cards) end up whole, and Tab goes from
-// the contents through them in reading order, the controls that came later included.
+// the import notes and button, the rows of language cards, the mobile cards) end up whole, and Tab goes from the contents
+// through them in reading order, the controls that came later included.
 TEST_F(SettingsFrame, PanelsWithPartsInsideThemEndWholeInReadingOrder)
 {
     startSignedIn();
@@ -353,7 +352,7 @@ TEST_F(SettingsFrame, AnotherSectionDropsThePanelAndWhatWasTypedInIt)
     EXPECT_EQ(highlighted(), QStringLiteral("password"));
     EXPECT_EQ(header(), QStringLiteral("Choose a new password for signing in."));
     EXPECT_EQ(panel()->objectName(), QStringLiteral("PasswordPage"));
-    EXPECT_TRUE(waitFor([&] { return first.isNull(); }));
+    EXPECT_TRUE(first.isNull());
 
     click(QStringLiteral("settings-toc-account"));
     EXPECT_NE(panel(), nullptr);
@@ -364,32 +363,6 @@ TEST_F(SettingsFrame, AnotherSectionDropsThePanelAndWhatWasTypedInIt)
     EXPECT_EQ(highlighted(), QStringLiteral("archive"));
     ASSERT_EQ(frame()->panels().size(), 1);
     EXPECT_EQ(panel()->objectName(), QStringLiteral("ArchivePage"));
-}
-
-// A panel of many rows left for another is hidden and out of the column as the next shows,
-// and deleted only in a later turn; the next panel still ends whole.
-TEST_F(SettingsFrame, ThePanelLeftIsDeletedInATurnAfterTheNextShowed)
-{
-    startSignedIn();
-    open(QStringLiteral("/settings/sidebar"));
-    ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
-    QPointer<QWidget> left = panel();
-    ASSERT_EQ(left->objectName(), QStringLiteral("SidebarPage"));
-
-    QWidget* link = get<QWidget>(QStringLiteral("settings-toc-export"));
-    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
-    ASSERT_TRUE(
-        turnUntil([&] { return panel() != nullptr && panel() != left.data() && panel()->isVisible(); }));
-    EXPECT_EQ(panel()->objectName(), QStringLiteral("ExportPage"));
-    ASSERT_FALSE(left.isNull()) << "deleted in the turn the next panel showed";
-    EXPECT_TRUE(left->isHidden());
-    EXPECT_FALSE(frame()->panels().contains(left.data()));
-
-    ASSERT_TRUE(turnUntil([&] { return left.isNull(); }));
-    ASSERT_TRUE(waitFor([this] { return !frame()->makingPanel(); }));
-    EXPECT_EQ(frame()->panels().size(), 1);
-    EXPECT_EQ(panel()->objectName(), QStringLiteral("ExportPage"));
-    EXPECT_EQ(highlighted(), QStringLiteral("export"));
 }
 
 // Counts the paints of every section card, whether made yet or not.
