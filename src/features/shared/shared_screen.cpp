@@ -273,11 +273,8 @@ void SharedScreen::renderItems(const std::vector<SharedItem>& items)
 {
     const bool first = std::exchange(m_firstRender, false);
     if (first && !items.empty() && outOfItsStack()) {
-        // The table is made with the page and its rows come in the next turn, before the
-        // page is put in its stack and shown.
-        keepScrollBarFor(items.size());
-        makeTable();
-        m_table->show();
+        // The table and its rows come in the next turn, before the page is put in its stack
+        // and shown.
         m_rowsComing = true;
         QTimer::singleShot(0, this, [this] {
             if (m_rowsComing)

@@ -75,8 +75,9 @@ private:
     QWidget* m_table = nullptr;
     ListRowView* m_list = nullptr;
     AdminEmpty* m_empty = nullptr;
-    // Made out of sight, the page lists its rows in the turn after the one that made it: a
-    // thousand shares read, filtered and listed with the page took more than a frame.
+    // Made out of sight, the page makes its table and lists its rows in the turn after the
+    // one that made it: a thousand shares read, filtered and listed with the page took more
+    // than a frame.
     bool m_firstRender = true;
     bool m_rowsComing = false;
 };

@@ -137,9 +137,9 @@ TEST_F(SharedScreenTest, OpensInStepsAndShowsWhatArrivedMeanwhile)
     EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("2 items."));
 }
 
-// A long list already read when the visit comes: the page is made with its table in the
-// visit's turn and lists the rows in the next one, out of sight; the first turn that shows it
-// shows every row, the count and the rows in Tab's order after the filters.
+// A long list already read when the visit comes: the page is made in the visit's turn and
+// makes its table and lists the rows in the next one, out of sight; the first turn that shows
+// it shows every row, the count and the rows in Tab's order after the filters.
 TEST_F(SharedScreenTest, ALongListReadBeforeTheVisitIsWholeWhenThePageFirstShows)
 {
     test::FakeStreamSource<std::vector<SharedItem>> source;
@@ -158,12 +158,12 @@ TEST_F(SharedScreenTest, ALongListReadBeforeTheVisitIsWholeWhenThePageFirstShows
     auto* page = find<SharedScreen>(QStringLiteral("SharedScreen"));
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->isVisible());
-    ASSERT_NE(page->table(), nullptr) << "made in the visit's turn";
     EXPECT_EQ(page->listed().rowCount(), 0) << "the rows come in a turn of their own";
     for (int turn = 0; turn < 100 && !page->isVisible(); ++turn)
         QCoreApplication::processEvents();
     ASSERT_TRUE(page->isVisible());
     EXPECT_EQ(page->listed().rowCount(), 300);
+    ASSERT_NE(page->table(), nullptr);
     EXPECT_TRUE(page->table()->isVisible());
     EXPECT_EQ(page->emptyState(), nullptr);
     EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("300 items."));
