@@ -10,7 +10,8 @@
 # with 200 long shared notes and long personal notes. PAGE pages opens the navigation's pages
 # one after another as a user does, 1.5 s apart (the names in VISITS, all unless set: npcs,
 # npc (the register's first row), calendar (then calendar-chip: a campaign's scope chip, and
-# calendar-month: the next month's arrow, both on the calendar), contacts, shared, catalog (then catalog-table: a card's catalog, the hub scrolled to its end), characters,
+# calendar-month: the next month's arrow, both on the calendar), contacts, shared, catalog (then catalog-table: a card's catalog, the hub scrolled to its end;
+# catalog-row: its first row's dialog; catalog-entry: that dialog's Open page), characters,
 # sheet (the list's first row), games, party (its party games), settings, help; and clue, answer and
 # scored after party: a quiz board's first cell, its answer shown, the first player scored, which
 # brings the board back; theme, the top bar's theme switch; dashboard, campaigns and
@@ -89,6 +90,8 @@ visit() { # window name markfile
     shared) click_at $win 120 262 $3 ;;
     catalog) click_at $win 120 500 $3 ;;
     catalog-table) xdotool mousemove --window $win 700 500 click --repeat 80 --delay 5 5; sleep 1; click_at $win ${CATALOG_TABLE_XY:-345 142} $3 ;;
+    catalog-row) click_at $win ${CATALOG_ROW_XY:-307 313} $3 ;;
+    catalog-entry) click_at $win ${ENTRY_PAGE_XY:-982 550} $3 ;;
     characters) click_at $win 120 126 $3 ;;
     sheet) click_at $win ${SHEET_ROW_XY:-977 491} $3 ;;
     games) click_at $win 120 432 /dev/null; sleep 0.5; click_at $win 140 534 $3 ;;

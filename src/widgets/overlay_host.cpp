@@ -164,6 +164,13 @@ void OverlayLayer::paintEvent(QPaintEvent*)
         BoxShadowPainter::paint(painter, QRectF(panelRect()), m_options.radius, shadows);
 }
 
+// The layer draws nothing for the focus, and a modal one covers the whole window with a
+// see-through barrier: QWidget's own handlers would repaint it, and so every widget of the
+// window beneath, each time the focus comes to it or moves from it into the panel.
+void OverlayLayer::focusInEvent(QFocusEvent*) {}
+
+void OverlayLayer::focusOutEvent(QFocusEvent*) {}
+
 void OverlayLayer::mousePressEvent(QMouseEvent* event)
 {
     // Presses that the panel's children leave unhandled arrive here too: only those outside

@@ -100,7 +100,7 @@ TEST_F(ListPagesWarmupTest, TheFirstVisitShowsThePageMadeAhead)
     // Its rows were filled and measured out of sight: the table shows with the page.
     EXPECT_FALSE(npcs->fillingRows());
     EXPECT_TRUE(npcs->liteTable()->isVisible());
-    EXPECT_FALSE(npcs->liteEmpty()->isVisible());
+    EXPECT_TRUE(npcs->liteEmpty() == nullptr || !npcs->liteEmpty()->isVisible());
 }
 
 // A page made ahead is made in one turn, styled and rendered in the next, and put in its

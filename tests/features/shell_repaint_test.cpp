@@ -12,9 +12,12 @@
 #include "features/shell/profile_footer.h"
 #include "features/shell/top_bar.h"
 #include "support/ui/paint_count.h"
+#include "widgets/app_dialog.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <map>
 #include <memory>
@@ -166,6 +169,46 @@ TEST_F(ShellRepaint, APageChangeMovesThePinsMarkAndARenameRetitlesItsPin)
     settle();
     EXPECT_FALSE(pinRow(QStringLiteral("Ilsa the Bold"))->isActive());
     EXPECT_EQ(trail()->trail().size(), 1);
+}
+
+TEST_F(ShellRepaint, TheFocusMovingIntoADialogRepaintsNothingOfTheShellBeneathItsBarrier)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    go(QStringLiteral("/"));
+    settle();
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    auto* first = new QPushButton(QStringLiteral("First"));
+    auto* second = new QPushButton(QStringLiteral("Second"));
+    column->addWidget(first);
+    column->addWidget(second);
+    auto* dialog = new AppDialog(QStringLiteral("Pick"), body, 512, true);
+    dialog->open(currentPage());
+    settle();
+    // A first press in the window, on the panel's background, which takes no focus.
+    QTest::mouseClick(body, Qt::LeftButton, {}, QPoint(2, 2));
+    watchShell();
+    paintPending();
+    // A press moves the focus from the barrier to a button, Tab on to the next control: only
+    // the panel's controls are drawn again.
+    for (QPushButton* button : {second, first}) {
+        test::PaintCount panel(dialog);
+        QTest::mousePress(button, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        EXPECT_TRUE(waitUntil([&] { return panel.paints > 0; }));
+        settle();
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QTest::keyClick(button, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), button);
+        EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()));
+        settle();
+    }
+    for (const auto& [name, count] : m_counts)
+        EXPECT_EQ(count->paints, 0) << name.toStdString();
+    // Closed, the barrier's going draws the shell again.
+    dialog->closeDialog();
+    EXPECT_NE(paintedAfter(QStringLiteral("brand")).find("nav:dashboard"), std::string::npos);
 }
 
 } // namespace

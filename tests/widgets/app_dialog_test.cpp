@@ -1,5 +1,7 @@
 #include "overlay_test_support.h"
 
+#include "support/ui/paint_count.h"
+
 #include "theme/text_label.h"
 #include "widgets/app_confirm.h"
 #include "widgets/app_dialog.h"
@@ -259,6 +261,61 @@ TEST_F(AppDialogTest, TabStaysInsideTheDialog)
             << i << focus->metaObject()->className() << " " << focus->objectName().toStdString();
     }
     EXPECT_FALSE(pageField->hasFocus());
+}
+
+TEST_F(AppDialogTest, TheFocusMovingIntoAndInsideTheDialogRepaintsNothingBeneathTheBarrier)
+{
+    makeWindow();
+    // At the top of the window, clear of the panel in its middle.
+    auto* page = new QWidget;
+    page->setFixedHeight(40);
+    layout->addWidget(page);
+    layout->addStretch(1);
+    showWindow();
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    auto* first = new QPushButton(QStringLiteral("First"));
+    auto* second = new QPushButton(QStringLiteral("Second"));
+    column->addWidget(first);
+    column->addWidget(second);
+    auto* dialog = new AppDialog(QStringLiteral("Pick"), body, 512, true);
+    OverlayLayer* layer = dialog->open(window.get());
+    settle();
+    // The window's first press, on the panel's background, which takes no focus: whatever a
+    // first press in a window repaints is not counted.
+    QTest::mouseClick(body, Qt::LeftButton, {}, QPoint(2, 2));
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), layer);
+    test::PaintCount beneath(page);
+    // The layer holds the focus as it opens; presses and Tab move it into the panel and
+    // between its controls, which are drawn again (the panel under them), the page beneath
+    // the barrier not.
+    const char* const moves[] = {"press second", "tab", "press first", "tab"};
+    for (const char* move : moves) {
+        SCOPED_TRACE(move);
+        QWidget* before = QApplication::focusWidget();
+        test::PaintCount panel(dialog);
+        QPushButton* pressed = QByteArray(move) == "press second"  ? second
+                               : QByteArray(move) == "press first" ? first
+                                                                   : nullptr;
+        if (pressed != nullptr)
+            QTest::mousePress(pressed, Qt::LeftButton);
+        else
+            QTest::keyClick(before, Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_NE(focus, before);
+        EXPECT_TRUE(dialog->isAncestorOf(focus));
+        if (pressed != nullptr) {
+            EXPECT_EQ(focus, pressed);
+        }
+        EXPECT_TRUE(test::waitUntil([&] { return panel.paints > 0; }));
+        settle();
+        EXPECT_EQ(beneath.paints, 0);
+        if (pressed != nullptr)
+            QTest::mouseRelease(pressed, Qt::LeftButton);
+    }
+    ASSERT_TRUE(layer->isVisible());
 }
 
 class AppConfirmTest : public OverlayWindowTest

@@ -23,6 +23,7 @@
 #include "widgets/page_helpers.h"
 #include "widgets/page_scroll_bar.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_chain.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -224,16 +225,7 @@ QWidget* NpcsScreen::buildSheetCard(QWidget* parent)
     m_sheetList->setObjectName(QStringLiteral("npcSheetsList"));
     connect(m_sheetDelegate, &TableRowDelegate::buttonClicked, this, &NpcsScreen::sheetButtonClicked);
     column->addWidget(m_sheetTable);
-    QPushButton* create = appButton(QStringLiteral("Create full NPC"),
-                                    {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
-    create->setObjectName(QStringLiteral("createFullNpcButton"));
-    connect(create, &QPushButton::clicked, this, &NpcsScreen::createSheet);
-    m_sheetEmpty = new AdminEmpty(
-        IconId("drama"), QStringLiteral("No full NPC sheets yet"),
-        QStringLiteral("Create a full sheet for villains, allies, and important cast members."), create,
-        body);
-    m_sheetEmpty->setObjectName(QStringLiteral("npcSheetsEmpty"));
-    column->addWidget(m_sheetEmpty);
+    m_sheetAdd = add;
     return card;
 }
 
@@ -257,13 +249,47 @@ QWidget* NpcsScreen::buildLiteCard(QWidget* parent)
     m_liteList->setObjectName(QStringLiteral("liteNpcsList"));
     connect(m_liteDelegate, &TableRowDelegate::buttonClicked, this, &NpcsScreen::liteButtonClicked);
     column->addWidget(m_liteTable);
+    m_liteAdd = add;
+    return card;
+}
+
+AdminEmpty* NpcsScreen::madeSheetEmpty()
+{
+    if (m_sheetEmpty != nullptr)
+        return m_sheetEmpty;
+    QPushButton* create = appButton(QStringLiteral("Create full NPC"),
+                                    {.variant = ButtonVariant::Filled, .icon = IconId("plus")});
+    create->setObjectName(QStringLiteral("createFullNpcButton"));
+    connect(create, &QPushButton::clicked, this, &NpcsScreen::createSheet);
+    m_sheetEmpty = new AdminEmpty(
+        IconId("drama"), QStringLiteral("No full NPC sheets yet"),
+        QStringLiteral("Create a full sheet for villains, allies, and important cast members."), create,
+        m_sheetTable->parentWidget());
+    m_sheetEmpty->setObjectName(QStringLiteral("npcSheetsEmpty"));
+    placeEmpty(m_sheetEmpty, m_sheetTable, m_sheetAdd);
+    return m_sheetEmpty;
+}
+
+AdminEmpty* NpcsScreen::madeLiteEmpty()
+{
+    if (m_liteEmpty != nullptr)
+        return m_liteEmpty;
     QPushButton* create = smallButton(QStringLiteral("Create lite NPC"), ButtonVariant::Outlined,
                                       QStringLiteral("createLiteNpcButton"));
     connect(create, &QPushButton::clicked, this, &NpcsScreen::createLite);
-    m_liteEmpty = new AdminEmpty({}, QString(), QStringLiteral("No lite NPCs yet."), create, body);
+    m_liteEmpty = new AdminEmpty({}, QString(), QStringLiteral("No lite NPCs yet."), create,
+                                 m_liteTable->parentWidget());
     m_liteEmpty->setObjectName(QStringLiteral("liteNpcsEmpty"));
-    column->addWidget(m_liteEmpty);
-    return card;
+    placeEmpty(m_liteEmpty, m_liteTable, m_liteAdd);
+    return m_liteEmpty;
+}
+
+void NpcsScreen::placeEmpty(AdminEmpty* empty, QWidget* table, QWidget* before)
+{
+    empty->hide();
+    table->parentWidget()->layout()->addWidget(empty);
+    const std::vector<QWidget*> tableStops = tabStopsWithin(table);
+    chainTabStops(tableStops.empty() ? before : tableStops.back(), empty);
 }
 
 void NpcsScreen::render()
@@ -298,8 +324,10 @@ void NpcsScreen::renderData(const std::vector<const Character*>& sheets, const s
     m_bodyRendered = true;
     if (m_steps->rowsWait(sheets.size() + lite.size())) {
         for (QWidget* part :
-             std::initializer_list<QWidget*>{m_sheetTable, m_sheetEmpty, m_liteTable, m_liteEmpty})
-            part->hide();
+             std::initializer_list<QWidget*>{m_sheetTable, m_sheetEmpty, m_liteTable, m_liteEmpty}) {
+            if (part != nullptr)
+                part->hide();
+        }
         return;
     }
     QSet<QString> pinnedSheets;
@@ -318,10 +346,18 @@ void NpcsScreen::renderData(const std::vector<const Character*>& sheets, const s
 
 void NpcsScreen::showTables()
 {
-    m_sheetTable->setVisible(m_sheetModel.rowCount() > 0);
-    m_sheetEmpty->setVisible(m_sheetModel.rowCount() == 0);
-    m_liteTable->setVisible(m_liteModel.rowCount() > 0);
-    m_liteEmpty->setVisible(m_liteModel.rowCount() == 0);
+    const bool sheets = m_sheetModel.rowCount() > 0;
+    const bool lite = m_liteModel.rowCount() > 0;
+    m_sheetTable->setVisible(sheets);
+    if (!sheets)
+        madeSheetEmpty()->show();
+    else if (m_sheetEmpty != nullptr)
+        m_sheetEmpty->hide();
+    m_liteTable->setVisible(lite);
+    if (!lite)
+        madeLiteEmpty()->show();
+    else if (m_liteEmpty != nullptr)
+        m_liteEmpty->hide();
 }
 
 ListRowView* NpcsScreen::addTable(QWidget* table, TableRowDelegate* delegate, QAbstractItemModel* model)

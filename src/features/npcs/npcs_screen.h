@@ -48,6 +48,7 @@ public:
     ListRowView* liteRowsView() const { return m_liteList; }
     SheetNpcsDelegate* sheetDelegate() const { return m_sheetDelegate; }
     LiteNpcsDelegate* liteDelegate() const { return m_liteDelegate; }
+    // Each card's empty state; null until the card first lists nothing.
     AdminEmpty* sheetEmpty() const { return m_sheetEmpty; }
     AdminEmpty* liteEmpty() const { return m_liteEmpty; }
     // Whether workers are reading many rows; the page shows them when they are in.
@@ -74,6 +75,11 @@ private:
     void renderLite(const std::vector<const Npc*>& lite, const QSet<QString>& pinned);
     // Each table, or its empty state when it has no rows.
     void showTables();
+    // The empty states, made the first time a card has no rows: most visits show neither.
+    AdminEmpty* madeSheetEmpty();
+    AdminEmpty* madeLiteEmpty();
+    // Puts an empty state made later below its card's table, Tab reaching it after the table.
+    void placeEmpty(AdminEmpty* empty, QWidget* table, QWidget* before);
     void liteDialog(const Json& initial, const std::vector<Campaign>& campaigns);
 
     static SheetNpcTableRow sheetRow(const Character& sheet, const SheetNpcSummary& summary, bool pinned);
@@ -102,6 +108,9 @@ private:
     ListRowView* m_liteList = nullptr;
     LiteNpcsDelegate* m_liteDelegate = nullptr;
     AdminEmpty* m_liteEmpty = nullptr;
+    // The cards' header buttons, the last stops before a table without any.
+    QWidget* m_sheetAdd = nullptr;
+    QWidget* m_liteAdd = nullptr;
     LiveListModel<SheetNpcTableRow> m_sheetModel;
     LiveListModel<LiteNpcTableRow> m_liteModel;
     // Each listed row's texts, by uuid; kept beyond this page.

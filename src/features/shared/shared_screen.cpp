@@ -24,7 +24,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace rurevuru {
 
@@ -150,14 +154,14 @@ void SharedScreen::makeTable()
     auto* tableColumn = new QVBoxLayout(m_table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(0);
-    tableColumn->addWidget(
-        new ListTableHeader({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Details"),
-                             QStringLiteral("Updated"), QStringLiteral("Actions")},
-                            [](int width) {
-                                const SharedListDelegate::Columns c = SharedListDelegate::columns(width);
-                                return QList<int>{c.name, c.type, c.details, c.updated, c.actions};
-                            },
-                            m_table));
+    tableColumn->addWidget(new ListTableHeader(
+        {QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Details"), QStringLiteral("Updated"),
+         QStringLiteral("Actions")},
+        [](int width) {
+            const SharedListDelegate::Columns c = SharedListDelegate::columns(width);
+            return QList<int>{c.name, c.type, c.details, c.updated, c.actions};
+        },
+        m_table));
     // The rows are painted: a long list makes no widget per item. The list is as tall as its
     // rows, so the page scrolls as one.
     m_list = new ListRowView(m_table);
@@ -259,8 +263,26 @@ void SharedScreen::render()
     renderItems(state.hasError() || !state.latest() ? none : *state.latest());
 }
 
+bool SharedScreen::outOfItsStack() const
+{
+    const auto* stack = qobject_cast<const QStackedWidget*>(parentWidget());
+    return stack != nullptr && stack->indexOf(const_cast<SharedScreen*>(this)) < 0;
+}
+
 void SharedScreen::renderItems(const std::vector<SharedItem>& items)
 {
+    const bool first = std::exchange(m_firstRender, false);
+    if (first && !items.empty() && outOfItsStack()) {
+        // The table and its rows come in the next turn, before the page is put in its stack
+        // and shown.
+        m_rowsComing = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_rowsComing)
+                render();
+        });
+        return;
+    }
+    m_rowsComing = false;
     std::vector<SharedItem> listed;
     for (const SharedItem& item : items) {
         if (SharedItemView::keeps(m_filter, item))

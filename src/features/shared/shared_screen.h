@@ -56,6 +56,8 @@ private:
     void makeEmpty();
     void act(const SharedItem& item, SharedListDelegate::Action action);
     void renderItems(const std::vector<SharedItem>& items);
+    // Whether the page is being made out of sight, not yet put in its stack.
+    bool outOfItsStack() const;
     void keepScrollBarFor(std::size_t rows);
     void unshare(const SharedItem& item);
     void leave(const SharedItem& item);
@@ -73,6 +75,11 @@ private:
     QWidget* m_table = nullptr;
     ListRowView* m_list = nullptr;
     AdminEmpty* m_empty = nullptr;
+    // Made out of sight, the page makes its table and lists its rows in the turn after the
+    // one that made it: a thousand shares read, filtered and listed with the page took more
+    // than a frame.
+    bool m_firstRender = true;
+    bool m_rowsComing = false;
 };
 
 } // namespace rurevuru

@@ -216,11 +216,20 @@ void NavLink::paintEvent(QPaintEvent*)
     }
     const qreal left = iconBox.right() + kGap + 2;
     const QFont font = labelFont(m_fields.active);
+    const QFontMetricsF metrics(font);
+    const qreal room = qMax<qreal>(0, right - left);
+    if (m_shaped.label != m_fields.label || m_shaped.room != room || m_shaped.font != font) {
+        m_shaped.label = m_fields.label;
+        m_shaped.room = room;
+        m_shaped.font = font;
+        m_shaped.text.setText(metrics.elidedText(m_fields.label, Qt::ElideRight, room));
+        m_shaped.text.setTextFormat(Qt::PlainText);
+        m_shaped.text.prepare(QTransform(), font);
+    }
     painter.setFont(font);
     painter.setPen(m_fields.active ? tokens.sidebarAccentForeground : tokens.sidebarForeground);
-    const QString shown =
-        QFontMetricsF(font).elidedText(m_fields.label, Qt::ElideRight, qMax<qreal>(0, right - left));
-    painter.drawText(QRectF(left, 0, right - left, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    // Where a label centred in the row stands: its line's top half the spare height down.
+    painter.drawStaticText(QPointF(left, (height() - metrics.height()) / 2), m_shaped.text);
 }
 
 } // namespace rurevuru

@@ -4,6 +4,8 @@
 #include "theme/icons.h"
 
 #include <QAbstractButton>
+#include <QFont>
+#include <QStaticText>
 #include <QString>
 
 #include <chrono>
@@ -66,6 +68,16 @@ private:
     void showTip();
 
     Fields m_fields;
+    // The label as last drawn, elided to its room and shaped once: closing a dialog draws
+    // every row of the sidebar again, each as it was.
+    struct ShapedLabel
+    {
+        QString label;
+        QFont font;
+        qreal room = -1;
+        QStaticText text;
+    };
+    ShapedLabel m_shaped;
     bool m_hovered = false;
     void stopTipTimer();
 

@@ -18,11 +18,14 @@
 #include "widgets/overlay_host.h"
 #include "widgets/tab_chain.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
+
+#include <span>
 
 namespace rurevuru {
 namespace {
@@ -90,6 +93,16 @@ TEST_F(NpcsScreenTest, BothEmptyStatesAndEveryCreateButton)
     EXPECT_TRUE(page->liteEmpty()->isVisible());
     EXPECT_FALSE(page->liteTable()->isVisible());
     EXPECT_EQ(page->liteEmpty()->messageLabel()->text(), QStringLiteral("No lite NPCs yet."));
+    // The empty states, made once the cards were found empty, take their places in Tab's
+    // order: each after its card's own button, before the next card.
+    const char* const order[] = {"liteNpcButton",       "fullNpcButton",    "newFullSheetButton",
+                                 "createFullNpcButton", "newLiteNpcButton", "createLiteNpcButton"};
+    get<QWidget>(QString::fromLatin1(order[0]))->setFocus(Qt::TabFocusReason);
+    for (const char* next : std::span(order).subspan(1)) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
+    }
 
     for (const char* button : {"fullNpcButton", "newFullSheetButton", "createFullNpcButton"})
         expectCreatorForNpc(QString::fromLatin1(button));
@@ -396,7 +409,7 @@ TEST_F(NpcsScreenTest, TheRegisterOpenedFromAnotherPageComesInStepsAndEndsWhole)
     EXPECT_EQ(cellText(page->liteRowsView(), 149, 1), QStringLiteral("Guard 149"));
     EXPECT_TRUE(page->sheetEmpty()->isVisible());
     EXPECT_FALSE(page->sheetTable()->isVisible());
-    EXPECT_FALSE(page->liteEmpty()->isVisible());
+    EXPECT_TRUE(page->liteEmpty() == nullptr || !page->liteEmpty()->isVisible());
 
     QStringList order;
     for (QWidget* stop : tabStopsWithin(page)) {
@@ -446,15 +459,20 @@ TEST_F(NpcsScreenTest, ARegisterMadeAgainOverHeldListsShowsItsFrameThenEveryRow)
         if (c.inSteps) {
             for (QWidget* part :
                  {again.sheetTable(), again.liteTable(), static_cast<QWidget*>(again.sheetEmpty()),
-                  static_cast<QWidget*>(again.liteEmpty())})
-                EXPECT_FALSE(part->isVisible()) << part->objectName().toStdString();
+                  static_cast<QWidget*>(again.liteEmpty())}) {
+                if (part != nullptr) {
+                    EXPECT_FALSE(part->isVisible()) << part->objectName().toStdString();
+                }
+            }
             ASSERT_TRUE(waitUntil([&again] { return !again.fillingRows(); }));
             EXPECT_FALSE(again.summarising());
         }
         EXPECT_EQ(again.liteTable()->isVisible(), c.cards > 0);
-        EXPECT_EQ(again.liteEmpty()->isVisible(), c.cards == 0);
+        // An empty state is made only for a card found without rows.
+        const auto shown = [](const QWidget* part) { return part != nullptr && part->isVisible(); };
+        EXPECT_EQ(shown(again.liteEmpty()), c.cards == 0);
         EXPECT_EQ(again.sheetTable()->isVisible(), c.sheets > 0);
-        EXPECT_EQ(again.sheetEmpty()->isVisible(), c.sheets == 0);
+        EXPECT_EQ(shown(again.sheetEmpty()), c.sheets == 0);
         EXPECT_EQ(rowCount(again.liteRowsView()), c.cards);
         EXPECT_EQ(rowCount(again.sheetRowsView()), c.sheets);
         if (c.cards == 300) {

@@ -137,6 +137,46 @@ TEST_F(SharedScreenTest, OpensInStepsAndShowsWhatArrivedMeanwhile)
     EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("2 items."));
 }
 
+// A long list already read when the visit comes: the page is made in the visit's turn and
+// makes its table and lists the rows in the next one, out of sight; the first turn that shows
+// it shows every row, the count and the rows in Tab's order after the filters.
+TEST_F(SharedScreenTest, ALongListReadBeforeTheVisitIsWholeWhenThePageFirstShows)
+{
+    test::FakeStreamSource<std::vector<SharedItem>> source;
+    useSource(source);
+    startSignedIn();
+    state().read(sharedItemsProvider);
+    std::vector<SharedItem> items;
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray uuid = "c" + QByteArray::number(i);
+        const QByteArray name = "Hero " + QByteArray::number(1000 + i);
+        items.push_back(item("sheet_in", uuid.constData(), name.constData()));
+    }
+    source.push(items);
+
+    state().read(routerProvider).go(QStringLiteral("/shared"));
+    auto* page = find<SharedScreen>(QStringLiteral("SharedScreen"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(page->listed().rowCount(), 0) << "the rows come in a turn of their own";
+    for (int turn = 0; turn < 100 && !page->isVisible(); ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(page->listed().rowCount(), 300);
+    ASSERT_NE(page->table(), nullptr);
+    EXPECT_TRUE(page->table()->isVisible());
+    EXPECT_EQ(page->emptyState(), nullptr);
+    EXPECT_EQ(page->card()->descriptionLabel()->text(), QStringLiteral("300 items."));
+    const std::vector<QWidget*> stops = tabStopsWithin(page);
+    const auto at = [&stops](const QWidget* widget) {
+        return std::find(stops.begin(), stops.end(), widget) - stops.begin();
+    };
+    EXPECT_LT(at(get(QStringLiteral("sharedFilterOut"))), at(page->list()));
+    EXPECT_LT(at(page->list()), std::ptrdiff_t(stops.size()));
+    settle();
+    EXPECT_EQ(names(page).size(), 300);
+}
+
 TEST_F(SharedScreenTest, FiltersTitlesDescriptionsAndWhatEachKindOffers)
 {
     test::FakeStreamSource<std::vector<SharedItem>> source;
@@ -224,7 +264,8 @@ TEST_F(SharedScreenTest, TableAndEmptyStateMadeWhenFirstShownKeepTheirTabPlaces)
     };
     EXPECT_LT(at(get(QStringLiteral("sharedFilterOut"))), at(page->list()));
     EXPECT_LT(at(page->list()), at(get(QStringLiteral("sharedOpenCharacters"))));
-    EXPECT_LT(at(get(QStringLiteral("sharedOpenCharacters"))), at(get(QStringLiteral("sharedOpenCampaigns"))));
+    EXPECT_LT(at(get(QStringLiteral("sharedOpenCharacters"))),
+              at(get(QStringLiteral("sharedOpenCampaigns"))));
     EXPECT_LT(at(get(QStringLiteral("sharedOpenCampaigns"))), std::ptrdiff_t(stops.size()));
     EXPECT_EQ(names(page), QStringList{"Ann"});
 }
