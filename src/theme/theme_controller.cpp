@@ -5,7 +5,9 @@
 #include "theme/app_fonts.h"
 #include "theme/app_style.h"
 #include "theme/focus_ring.h"
+#include "theme/hidden_page_restyle.h"
 #include "theme/return_presses_button.h"
+#include "theme/sheet_images.h"
 
 #include <QApplication>
 #include <QImage>
@@ -135,7 +137,8 @@ TimerSource& systemTimers()
 ThemeController::ThemeController(QObject* parent) : ThemeController(systemClock(), systemTimers(), parent) {}
 
 ThemeController::ThemeController(const Clock& clock, TimerSource& timers, QObject* parent)
-    : QObject(parent), m_clock(clock), m_frames(timers.periodic()), m_bands(timers.oneShot())
+    : QObject(parent), m_clock(clock), m_frames(timers.periodic()), m_bands(timers.oneShot()),
+      m_hiddenPages(std::make_unique<HiddenPageRestyle>(timers))
 {
     m_theme = AppTheme::light();
     m_fromTokens = m_theme.tokens;
@@ -183,11 +186,20 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
     dropOverlays();
     m_frames->stop();
     const bool changed = !(theme == m_theme);
-    if (animate && changed)
+    const bool applied = m_applyToApp && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (animate && changed) {
         coverWindows();
+        // The pages out of sight are restyled once the change has settled, or as one shows.
+        if (applied)
+            m_hiddenPages->holdBack();
+    }
     m_fromTokens = animate ? shown : theme.tokens;
     m_theme = theme;
     apply();
+    if (!animate)
+        m_hiddenPages->finish();
+    else if (m_overlays.isEmpty())
+        m_hiddenPages->start();
     emit themeChanged();
     if (animate && changed) {
         m_startedMs = m_clock.wallMillis();
@@ -220,9 +232,10 @@ void ThemeController::uncoverWindows()
         else
             done = false;
     }
-    if (done)
+    if (done) {
         m_overlays.clear();
-    else
+        m_hiddenPages->start();
+    } else
         m_bands->start(std::chrono::milliseconds(0), [this] { uncoverWindows(); });
 }
 
@@ -243,10 +256,12 @@ void ThemeController::step()
             if (overlay && !overlay->hasNewLook())
                 drawn = false;
         }
-        if (drawn)
+        if (drawn) {
             m_bands->start(std::chrono::milliseconds(0), [this] { uncoverWindows(); });
-        else
+        } else {
             dropOverlays();
+            m_hiddenPages->start();
+        }
     }
     emit tokensChanged();
 }
@@ -290,6 +305,10 @@ void ThemeController::apply()
     QString folder = imageFolder();
     if (!folder.isEmpty() && !AppTheme::writeSheetImages(m_theme, folder))
         folder.clear();
+    // The other brightness's pictures are ready before the user changes to it (in a folder
+    // kept from one start to the next: a temporary one may go while the worker writes).
+    if (!folder.isEmpty() && folder == m_imageFolder)
+        writeSheetImagesLater(m_theme.isDark() ? AppTheme::light() : AppTheme::dark(), folder);
     const QString sheet = AppTheme::styleSheet(m_theme, folder);
     // Putting one sheet in place of another restyles each widget once for every styled
     // widget above it as well (a page's labels a dozen times over: 120 ms for 300 widgets);

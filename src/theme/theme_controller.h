@@ -17,6 +17,7 @@ namespace rurevuru {
 
 class Clock;
 class ControllerTimer;
+class HiddenPageRestyle;
 class ThemeFadeOverlay;
 class TimerSource;
 
@@ -88,6 +89,8 @@ private:
     std::int64_t m_startedMs = 0;
     bool m_applyToApp = true;
     QList<QPointer<ThemeFadeOverlay>> m_overlays;
+    // The pages out of sight, restyled after a change rather than in its turn.
+    std::unique_ptr<HiddenPageRestyle> m_hiddenPages;
     QString imageFolder();
 
     // Drawn pictures the style sheet refers to by file name.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QWidget;
+
+namespace rurevuru {
+
+class ControllerTimer;
+class TimerSource;
+
+// Keeps the pages a window holds out of sight (the pages of a stack other than the one it
+// shows, a whole branch of pages among them) out of an application-wide restyle, and restyles
+// them afterwards: a few widgets a turn once started, or a page whole the moment it shows,
+// before it is painted, so that no page is ever seen in an old look or in none.
+//
+// The toolkit restyles only the widgets it has polished; holdBack() takes that mark off the
+// hidden pages' widgets (they keep their look until restyled), and each is polished again
+// with the application's style in force when its turn comes, as the toolkit would have done.
+class HiddenPageRestyle : public QObject
+{
+public:
+    // The timers are borrowed and must outlive this.
+    explicit HiddenPageRestyle(TimerSource& timers, QObject* parent = nullptr);
+    ~HiddenPageRestyle() override;
+
+    // Takes the hidden pages of the application's visible windows out of the next restyle.
+    // Pages held back before and not restyled yet stay held back.
+    void holdBack();
+    // Restyles what is held back a few widgets a turn, from the next turn on.
+    void start();
+    // Restyles everything held back now.
+    void finish();
+    bool isPending() const { return !m_pages.isEmpty(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void step();
+    // Restyles the page (the first held back) from where it was left, within the budget when
+    // one is given; true once it is whole.
+    bool restyleFirst(const QElapsedTimer* budget);
+    void restylePageNow(qsizetype index);
+    void settleIfDone();
+
+    std::unique_ptr<ControllerTimer> m_turns;
+    // Held-back pages, each the top of a subtree the restyle left out.
+    QList<QPointer<QWidget>> m_pages;
+    // The first page's widgets, parents first, still to be restyled.
+    QList<QPointer<QWidget>> m_queue;
+    bool m_queueMade = false;
+    bool m_filtering = false;
+};
+
+} // namespace rurevuru
