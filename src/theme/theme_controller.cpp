@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -296,11 +297,16 @@ void ThemeController::apply()
     if (app == nullptr)
         return;
     loadAppFonts();
-    if (qobject_cast<AppStyle*>(QApplication::style()) == nullptr)
+    // Under a style sheet the application's style is the sheet's, with ours as its base: a
+    // style set again restyles every widget once more.
+    QStyle* style = QApplication::style();
+    if (qobject_cast<AppStyle*>(style) == nullptr &&
+        style->findChild<AppStyle*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
         QApplication::setStyle(new AppStyle);
     FocusRing::install();
     ReturnPressesButton::install();
-    QApplication::setFont(AppTheme::applicationFont());
+    if (QApplication::font() != AppTheme::applicationFont())
+        QApplication::setFont(AppTheme::applicationFont());
     QApplication::setPalette(AppTheme::palette(m_theme));
     QString folder = imageFolder();
     if (!folder.isEmpty() && !AppTheme::writeSheetImages(m_theme, folder))
