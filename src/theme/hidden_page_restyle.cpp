@@ -35,13 +35,19 @@ void collectHiddenPages(QWidget* widget, QList<QWidget*>& pages)
     }
 }
 
-// The widget and those inside it, parents first, leaving out windows of their own.
-void subtree(QWidget* widget, QList<QPointer<QWidget>>& widgets)
+// The widget and those inside it, parents first, leaving out windows of their own and, for
+// the shown part of a window, the pages its stacks hold out of sight.
+void subtree(QWidget* widget, QList<QPointer<QWidget>>& widgets, bool shownPart)
 {
     widgets.append(widget);
+    const bool stack = shownPart && qobject_cast<QStackedWidget*>(widget) != nullptr;
     for (QObject* object : widget->children()) {
-        if (object->isWidgetType() && !static_cast<QWidget*>(object)->isWindow())
-            subtree(static_cast<QWidget*>(object), widgets);
+        if (!object->isWidgetType())
+            continue;
+        auto* child = static_cast<QWidget*>(object);
+        if (child->isWindow() || (stack && child->isHidden()))
+            continue;
+        subtree(child, widgets, shownPart);
     }
 }
 
@@ -76,6 +82,18 @@ HiddenPageRestyle::~HiddenPageRestyle()
         QCoreApplication::instance()->removeEventFilter(this);
 }
 
+void HiddenPageRestyle::unmark(QWidget* page, bool shownPart)
+{
+    QList<QPointer<QWidget>> widgets;
+    subtree(page, widgets, shownPart);
+    for (const QPointer<QWidget>& widget : widgets) {
+        widget->setAttribute(Qt::WA_WState_Polished, false);
+        // Marked unstyled as well: a sheet that looks the widget up before its restyle
+        // then takes it in as a new widget, and forgets it when it goes.
+        widget->setAttribute(Qt::WA_StyleSheet, false);
+    }
+}
+
 void HiddenPageRestyle::holdBack()
 {
     QList<QWidget*> pages;
@@ -84,22 +102,35 @@ void HiddenPageRestyle::holdBack()
             collectHiddenPages(window, pages);
     }
     for (QWidget* page : pages) {
-        QList<QPointer<QWidget>> widgets;
-        subtree(page, widgets);
-        bool polished = false;
-        for (const QPointer<QWidget>& widget : widgets) {
-            if (widget->testAttribute(Qt::WA_WState_Polished)) {
-                widget->setAttribute(Qt::WA_WState_Polished, false);
-                polished = true;
-            }
-        }
-        if (polished && !m_pages.contains(page))
+        if (!page->testAttribute(Qt::WA_WState_Polished) && !m_pages.contains(page))
+            continue; // never styled yet: the toolkit styles it when it asks
+        unmark(page, false);
+        if (!m_pages.contains(page))
             m_pages.append(page);
     }
     // The first page's queue may hold widgets just taken out again.
     m_queueMade = false;
     m_queue.clear();
-    if (!m_pages.isEmpty() && !m_filtering) {
+    watchShows();
+}
+
+void HiddenPageRestyle::holdBackCovered(const QList<QWidget*>& windows, std::function<void()> done)
+{
+    for (QWidget* window : windows) {
+        unmark(window, true);
+        if (!m_covered.contains(window))
+            m_covered.append(window);
+    }
+    m_coveredDone = std::move(done);
+    m_queueMade = false;
+    m_queue.clear();
+    watchShows();
+    m_turns->start(std::chrono::milliseconds(0), [this] { step(); });
+}
+
+void HiddenPageRestyle::watchShows()
+{
+    if (isPending() && !m_filtering) {
         // A page shown is restyled before it paints.
         QCoreApplication::instance()->installEventFilter(this);
         m_filtering = true;
@@ -108,14 +139,19 @@ void HiddenPageRestyle::holdBack()
 
 void HiddenPageRestyle::start()
 {
-    if (isPending())
+    m_started = true;
+    if (!m_pages.isEmpty() && m_covered.isEmpty())
         m_turns->start(std::chrono::milliseconds(0), [this] { step(); });
+    settleIfDone();
 }
 
 void HiddenPageRestyle::finish()
 {
+    m_coveredDone = nullptr;
+    while (!m_covered.isEmpty())
+        restyleFirst(m_covered, nullptr);
     while (!m_pages.isEmpty())
-        restyleFirst(nullptr);
+        restyleFirst(m_pages, nullptr);
     settleIfDone();
 }
 
@@ -123,21 +159,30 @@ void HiddenPageRestyle::step()
 {
     QElapsedTimer budget;
     budget.start();
-    while (!m_pages.isEmpty() && restyleFirst(&budget)) {
-        if (budget.nsecsElapsed() >= kTurnBudgetNs)
+    while (!m_covered.isEmpty() || (m_started && !m_pages.isEmpty())) {
+        if (!restyleFirst(m_covered.isEmpty() ? m_pages : m_covered, &budget) ||
+            budget.nsecsElapsed() >= kTurnBudgetNs)
+            break;
+        if (m_covered.isEmpty() && m_coveredDone)
             break;
     }
+    if (m_covered.isEmpty() && m_coveredDone) {
+        // What is covered is whole: the pages out of sight wait for their own turns.
+        auto done = std::move(m_coveredDone);
+        m_coveredDone = nullptr;
+        done();
+    }
     settleIfDone();
-    if (isPending())
+    if (!m_covered.isEmpty() || (m_started && !m_pages.isEmpty()))
         m_turns->start(std::chrono::milliseconds(0), [this] { step(); });
 }
 
-bool HiddenPageRestyle::restyleFirst(const QElapsedTimer* budget)
+bool HiddenPageRestyle::restyleFirst(QList<QPointer<QWidget>>& pages, const QElapsedTimer* budget)
 {
     if (!m_queueMade) {
         m_queue.clear();
-        if (m_pages.first())
-            subtree(m_pages.first(), m_queue);
+        if (pages.first())
+            subtree(pages.first(), m_queue, &pages == &m_covered);
         m_queueMade = true;
     }
     while (!m_queue.isEmpty()) {
@@ -145,27 +190,34 @@ bool HiddenPageRestyle::restyleFirst(const QElapsedTimer* budget)
         if (budget != nullptr && !m_queue.isEmpty() && budget->nsecsElapsed() >= kTurnBudgetNs)
             return false;
     }
-    m_pages.removeFirst();
+    pages.removeFirst();
     m_queueMade = false;
     return true;
 }
 
-void HiddenPageRestyle::restylePageNow(qsizetype index)
+void HiddenPageRestyle::restyleNow(QList<QPointer<QWidget>>& pages, qsizetype index)
 {
-    if (index != 0) {
-        m_pages.move(index, 0);
+    QList<QPointer<QWidget>> widgets;
+    if (pages[index])
+        subtree(pages[index], widgets, &pages == &m_covered);
+    for (const QPointer<QWidget>& widget : widgets)
+        restyle(widget);
+    // The queue belongs to the first covered window, or else to the first page.
+    if (index == 0 && (&pages == &m_covered || m_covered.isEmpty())) {
         m_queueMade = false;
+        m_queue.clear();
     }
-    restyleFirst(nullptr);
+    pages.removeAt(index);
 }
 
 void HiddenPageRestyle::settleIfDone()
 {
-    if (!m_pages.isEmpty())
+    if (!m_covered.isEmpty() || !m_pages.isEmpty())
         return;
     m_turns->stop();
     m_queue.clear();
     m_queueMade = false;
+    m_started = false;
     if (m_filtering) {
         QCoreApplication::instance()->removeEventFilter(this);
         m_filtering = false;
@@ -183,14 +235,15 @@ bool HiddenPageRestyle::eventFilter(QObject* watched, QEvent* event)
     for (qsizetype i = 0; i < m_pages.size(); ++i) {
         QWidget* page = m_pages[i];
         if (page != nullptr && (page == widget || page->isAncestorOf(widget))) {
-            restylePageNow(i);
+            restyleNow(m_pages, i);
             settleIfDone();
             return false;
         }
     }
-    // Moved out of its page before its turn came.
+    // Shown in a covered window (whose steps restyle the rest), or moved out of its page
+    // before its turn came.
     QList<QPointer<QWidget>> widgets;
-    subtree(widget, widgets);
+    subtree(widget, widgets, true);
     for (const QPointer<QWidget>& held : widgets)
         restyle(held);
     return false;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -32,29 +33,42 @@ public:
     // Takes the hidden pages of the application's visible windows out of the next restyle.
     // Pages held back before and not restyled yet stay held back.
     void holdBack();
-    // Restyles what is held back a few widgets a turn, from the next turn on.
+    // Takes the shown part of these windows out of the next restyle as well: they are
+    // covered by a picture while they are restyled, a few widgets a turn from the next turn
+    // on, and `done` is called once they are whole.
+    void holdBackCovered(const QList<QWidget*>& windows, std::function<void()> done);
+    bool restylingCovered() const { return !m_covered.isEmpty(); }
+    // Restyles the hidden pages a few widgets a turn, from the next turn on, once the
+    // covered windows are done.
     void start();
     // Restyles everything held back now.
     void finish();
-    bool isPending() const { return !m_pages.isEmpty(); }
+    bool isPending() const { return !m_pages.isEmpty() || !m_covered.isEmpty(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void step();
-    // Restyles the page (the first held back) from where it was left, within the budget when
-    // one is given; true once it is whole.
-    bool restyleFirst(const QElapsedTimer* budget);
-    void restylePageNow(qsizetype index);
+    // Restyles the first of the pages (held back pages or covered windows) from where it was
+    // left, within the budget when one is given; true once it is whole.
+    bool restyleFirst(QList<QPointer<QWidget>>& pages, const QElapsedTimer* budget);
+    void restyleNow(QList<QPointer<QWidget>>& pages, qsizetype index);
+    void unmark(QWidget* page, bool shownPart);
+    void watchShows();
     void settleIfDone();
 
     std::unique_ptr<ControllerTimer> m_turns;
     // Held-back pages, each the top of a subtree the restyle left out.
     QList<QPointer<QWidget>> m_pages;
-    // The first page's widgets, parents first, still to be restyled.
+    // Covered windows, whose shown part the restyle left out; restyled first.
+    QList<QPointer<QWidget>> m_covered;
+    std::function<void()> m_coveredDone;
+    // The widgets of the first covered window, or else of the first page, parents first,
+    // still to be restyled.
     QList<QPointer<QWidget>> m_queue;
     bool m_queueMade = false;
+    bool m_started = false;
     bool m_filtering = false;
 };
 

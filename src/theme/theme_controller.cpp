@@ -10,6 +10,7 @@
 #include "theme/sheet_images.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -30,7 +31,7 @@ class ThemeFadeOverlay : public QWidget
 public:
     static constexpr int kBand = 160;
 
-    ThemeFadeOverlay(QWidget* window, QPixmap picture) : QWidget(window), m_picture(std::move(picture))
+    ThemeFadeOverlay(QWidget* window, QImage picture) : QWidget(window), m_picture(std::move(picture))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -73,6 +74,8 @@ public:
     }
 
     bool hasNewLook() const { return m_drawn > 0 && m_drawn >= parentWidget()->height(); }
+    // Whether the overlay has yet to draw the window's new look.
+    bool stillDrawing() const { return !hasNewLook(); }
 
     // Uncovers the next band of the window; true once nothing is covered.
     bool uncoverNextBand()
@@ -93,18 +96,18 @@ protected:
         QPainter painter(this);
         painter.setClipRegion(event->region());
         if (!hasNewLook()) {
-            painter.drawPixmap(0, -y(), m_picture);
+            painter.drawImage(0, -y(), m_picture);
             return;
         }
         painter.drawImage(0, -y(), m_newLook);
         if (m_opacity > 0.0) {
             painter.setOpacity(m_opacity);
-            painter.drawPixmap(0, -y(), m_picture);
+            painter.drawImage(0, -y(), m_picture);
         }
     }
 
 private:
-    QPixmap m_picture;
+    QImage m_picture;
     QImage m_newLook;
     int m_drawn = 0;
     bool m_leftOut = false;
@@ -114,6 +117,22 @@ private:
 namespace {
 
 ThemeController* g_instance = nullptr;
+
+// The window as it is on screen: what its backing store holds, when the platform keeps it in
+// an image, or else the window drawn anew (a whole window's paint, ten times the copy).
+QImage pictureOf(QWidget* window)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    if (QBackingStore* store = window->backingStore()) {
+        const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+        if (image != nullptr && !image->isNull() && image->size() == window->size() * ratio) {
+            QImage picture = image->copy();
+            picture.setDevicePixelRatio(ratio);
+            return picture;
+        }
+    }
+    return window->grab().toImage();
+}
 
 const ThemeData& defaultTheme()
 {
@@ -172,6 +191,8 @@ double ThemeController::progress() const
 {
     if (!m_frames->isActive())
         return 1.0;
+    if (drawingNewLooks())
+        return 0.0;
     // The wall clock may be set back while the change runs.
     return qBound(0.0, double(m_clock.wallMillis() - m_startedMs) / kTransitionMs, 1.0);
 }
@@ -190,9 +211,22 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
     const bool applied = m_applyToApp && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (animate && changed) {
         coverWindows();
-        // The pages out of sight are restyled once the change has settled, or as one shows.
-        if (applied)
+        if (applied) {
+            // The pages out of sight are restyled once the change has settled, or as one
+            // shows; the covered windows in the turns after this one, beneath their
+            // pictures, and their new looks are drawn once they are whole.
             m_hiddenPages->holdBack();
+            QList<QWidget*> covered;
+            for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays)
+                covered.append(overlay->parentWidget());
+            if (!covered.isEmpty()) {
+                m_restyling = true;
+                m_hiddenPages->holdBackCovered(covered, [this] {
+                    m_restyling = false;
+                    m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
+                });
+            }
+        }
     }
     m_fromTokens = animate ? shown : theme.tokens;
     m_theme = theme;
@@ -205,10 +239,19 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
     if (animate && changed) {
         m_startedMs = m_clock.wallMillis();
         m_frames->start(std::chrono::milliseconds(kFrameMs), [this] { step(); });
-        if (!m_overlays.isEmpty())
+        if (!m_overlays.isEmpty() && !m_restyling)
             m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
     }
     emit tokensChanged();
+}
+
+bool ThemeController::drawingNewLooks() const
+{
+    if (m_restyling)
+        return true;
+    return std::any_of(m_overlays.cbegin(), m_overlays.cend(), [](const QPointer<ThemeFadeOverlay>& overlay) {
+        return overlay && overlay->stillDrawing();
+    });
 }
 
 void ThemeController::drawNewLooks()
@@ -220,6 +263,9 @@ void ThemeController::drawNewLooks()
     }
     if (!whole)
         m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
+    else
+        // The fade runs from here: until now the old look stood still.
+        m_startedMs = m_clock.wallMillis();
 }
 
 void ThemeController::uncoverWindows()
@@ -242,6 +288,9 @@ void ThemeController::uncoverWindows()
 
 void ThemeController::step()
 {
+    // The old look stands until the new one beneath it is whole.
+    if (drawingNewLooks())
+        return;
     const double t = progress();
     for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays) {
         if (overlay)
@@ -275,13 +324,14 @@ void ThemeController::coverWindows()
         if (!window->isVisible() || window->windowType() == Qt::ToolTip ||
             window->windowType() == Qt::Popup || window->width() <= 0)
             continue;
-        m_overlays.append(new ThemeFadeOverlay(window, window->grab()));
+        m_overlays.append(new ThemeFadeOverlay(window, pictureOf(window)));
     }
 }
 
 void ThemeController::dropOverlays()
 {
     m_bands->stop();
+    m_restyling = false;
     for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays) {
         if (overlay)
             delete overlay.data();

@@ -157,10 +157,12 @@ TEST_F(HiddenPageRestyleTest, AKeptPageShowsInTheLastTheme)
         }
         if (c.settleFirst)
             settle();
-        const QImage shown = pages->keptLook();
+        // Styled as it shows, before it paints, though the window may still be covered.
+        pages->stack->setCurrentWidget(pages->kept);
         const QColor text = pages->keptTextColour();
         settle();
         EXPECT_TRUE(timers.pendingDelays().empty());
+        const QImage shown = pages->keptLook();
         const bool dark = !c.twice;
         EXPECT_EQ(controller.theme().isDark(), dark);
 
