@@ -155,6 +155,35 @@ void HiddenPageRestyle::finish()
     settleIfDone();
 }
 
+void HiddenPageRestyle::runQuietly(const std::function<void()>& change)
+{
+    // The toolkit tells every widget without a style of its own that the style changed,
+    // each time it changes; a page's worth of them re-measures itself for each.
+    QList<QPointer<QWidget>> quiet;
+    auto silence = [&quiet](const QList<QPointer<QWidget>>& roots, bool shownPart) {
+        for (const QPointer<QWidget>& root : roots) {
+            if (root == nullptr)
+                continue;
+            QList<QPointer<QWidget>> widgets;
+            subtree(root, widgets, shownPart);
+            for (const QPointer<QWidget>& widget : widgets) {
+                if (!widget->testAttribute(Qt::WA_WState_Polished) &&
+                    !widget->testAttribute(Qt::WA_SetStyle)) {
+                    widget->setAttribute(Qt::WA_SetStyle);
+                    quiet.append(widget);
+                }
+            }
+        }
+    };
+    silence(m_covered, true);
+    silence(m_pages, false);
+    change();
+    for (const QPointer<QWidget>& widget : quiet) {
+        if (widget)
+            widget->setAttribute(Qt::WA_SetStyle, false);
+    }
+}
+
 void HiddenPageRestyle::step()
 {
     QElapsedTimer budget;

@@ -43,6 +43,9 @@ public:
     void start();
     // Restyles everything held back now.
     void finish();
+    // Runs the change of the application's style without telling the widgets held back that
+    // their style changed: they are told when they are restyled.
+    void runQuietly(const std::function<void()>& change);
     bool isPending() const { return !m_pages.isEmpty() || !m_covered.isEmpty(); }
 
 protected:

@@ -370,9 +370,11 @@ void ThemeController::apply()
     // widget above it as well (a page's labels a dozen times over: 120 ms for 300 widgets);
     // taking the old sheet off and putting the new one on restyles each widget twice and
     // leaves the application as a start in that theme leaves it.
-    if (!app->styleSheet().isEmpty() && app->styleSheet() != sheet)
-        app->setStyleSheet(QString());
-    app->setStyleSheet(sheet);
+    m_hiddenPages->runQuietly([app, &sheet] {
+        if (!app->styleSheet().isEmpty() && app->styleSheet() != sheet)
+            app->setStyleSheet(QString());
+        app->setStyleSheet(sheet);
+    });
 }
 
 QString ThemeController::imageFolder()
