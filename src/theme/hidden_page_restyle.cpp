@@ -37,7 +37,7 @@ void collectHiddenPages(QWidget* widget, QList<QWidget*>& pages)
 
 // The widget and those inside it, parents first, leaving out windows of their own and, for
 // the shown part of a window, the pages its stacks hold out of sight.
-void subtree(QWidget* widget, QList<QPointer<QWidget>>& widgets, bool shownPart)
+template <typename List> void subtree(QWidget* widget, List& widgets, bool shownPart)
 {
     widgets.append(widget);
     const bool stack = shownPart && qobject_cast<QStackedWidget*>(widget) != nullptr;
@@ -84,9 +84,10 @@ HiddenPageRestyle::~HiddenPageRestyle()
 
 void HiddenPageRestyle::unmark(QWidget* page, bool shownPart)
 {
-    QList<QPointer<QWidget>> widgets;
+    // Only flags change on the way: no widget can go.
+    QList<QWidget*> widgets;
     subtree(page, widgets, shownPart);
-    for (const QPointer<QWidget>& widget : widgets) {
+    for (QWidget* widget : widgets) {
         widget->setAttribute(Qt::WA_WState_Polished, false);
         // Marked unstyled as well: a sheet that looks the widget up before its restyle
         // then takes it in as a new widget, and forgets it when it goes.
@@ -164,9 +165,9 @@ void HiddenPageRestyle::runQuietly(const std::function<void()>& change)
         for (const QPointer<QWidget>& root : roots) {
             if (root == nullptr)
                 continue;
-            QList<QPointer<QWidget>> widgets;
+            QList<QWidget*> widgets;
             subtree(root, widgets, shownPart);
-            for (const QPointer<QWidget>& widget : widgets) {
+            for (QWidget* widget : widgets) {
                 if (!widget->testAttribute(Qt::WA_WState_Polished) &&
                     !widget->testAttribute(Qt::WA_SetStyle)) {
                     widget->setAttribute(Qt::WA_SetStyle);
