@@ -2,6 +2,7 @@
 
 #include "data/files/private_files.h"
 #include "theme/icons.h"
+#include "theme/sheet_images.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace rurevuru {
 namespace {
@@ -224,6 +226,21 @@ QString chevronFile(const ThemeData& theme, const QString& folder)
                                      .arg(color.rgba(), 8, 16, QLatin1Char('0')));
 }
 
+QByteArray chevronPng(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    return png;
+}
+
+QImage chevronImage(const ThemeData& theme)
+{
+    return Icons::pixmap(IconId(IconName::chevronDown), 16, theme.tokens.mutedForeground, 2.0).toImage();
+}
+
 } // namespace
 
 bool AppTheme::writeSheetImages(const ThemeData& theme, const QString& imageFolder)
@@ -234,13 +251,26 @@ bool AppTheme::writeSheetImages(const ThemeData& theme, const QString& imageFold
         return true;
     if (!private_files::ensureFolder(imageFolder))
         return false;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!Icons::pixmap(IconId(IconName::chevronDown), 16, theme.tokens.mutedForeground, 2.0)
-             .save(&buffer, "PNG"))
-        return false;
-    return private_files::replace(file, png);
+    const QByteArray png = chevronPng(chevronImage(theme));
+    return !png.isEmpty() && private_files::replace(file, png);
+}
+
+void writeSheetImagesLater(const ThemeData& theme, const QString& imageFolder)
+{
+    const QString file = chevronFile(theme, imageFolder);
+    if (QFileInfo::exists(file))
+        return;
+    // Drawn here, where the icon font may be used; encoded and synced to the disk away from
+    // the interface. A writer racing this one replaces the file with the same bytes.
+    const QImage image = chevronImage(theme);
+    QFuture<void> written = QtConcurrent::run([file, image, imageFolder] {
+        if (private_files::ensureFolder(imageFolder)) {
+            const QByteArray png = chevronPng(image);
+            if (!png.isEmpty())
+                private_files::replace(file, png);
+        }
+    });
+    Q_UNUSED(written);
 }
 
 QString AppTheme::styleSheet(const ThemeData& theme, const QString& imageFolder)

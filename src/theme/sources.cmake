@@ -17,6 +17,8 @@ set(sources
   extra_colors.h
   focus_ring.cpp
   focus_ring.h
+  hidden_page_restyle.cpp
+  hidden_page_restyle.h
   icon_view.cpp
   icon_view.h
   icons.cpp
@@ -25,6 +27,7 @@ set(sources
   muted_text.h
   return_presses_button.cpp
   return_presses_button.h
+  sheet_images.h
   spacing.h
   tabular_text.cpp
   tabular_text.h

@@ -5,12 +5,16 @@
 #include "theme/app_fonts.h"
 #include "theme/app_style.h"
 #include "theme/focus_ring.h"
+#include "theme/hidden_page_restyle.h"
 #include "theme/return_presses_button.h"
+#include "theme/sheet_images.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,7 +31,7 @@ class ThemeFadeOverlay : public QWidget
 public:
     static constexpr int kBand = 160;
 
-    ThemeFadeOverlay(QWidget* window, QPixmap picture) : QWidget(window), m_picture(std::move(picture))
+    ThemeFadeOverlay(QWidget* window, QImage picture) : QWidget(window), m_picture(std::move(picture))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -70,6 +74,8 @@ public:
     }
 
     bool hasNewLook() const { return m_drawn > 0 && m_drawn >= parentWidget()->height(); }
+    // Whether the overlay has yet to draw the window's new look.
+    bool stillDrawing() const { return !hasNewLook(); }
 
     // Uncovers the next band of the window; true once nothing is covered.
     bool uncoverNextBand()
@@ -90,18 +96,18 @@ protected:
         QPainter painter(this);
         painter.setClipRegion(event->region());
         if (!hasNewLook()) {
-            painter.drawPixmap(0, -y(), m_picture);
+            painter.drawImage(0, -y(), m_picture);
             return;
         }
         painter.drawImage(0, -y(), m_newLook);
         if (m_opacity > 0.0) {
             painter.setOpacity(m_opacity);
-            painter.drawPixmap(0, -y(), m_picture);
+            painter.drawImage(0, -y(), m_picture);
         }
     }
 
 private:
-    QPixmap m_picture;
+    QImage m_picture;
     QImage m_newLook;
     int m_drawn = 0;
     bool m_leftOut = false;
@@ -111,6 +117,22 @@ private:
 namespace {
 
 ThemeController* g_instance = nullptr;
+
+// The window as it is on screen: what its backing store holds, when the platform keeps it in
+// an image, or else the window drawn anew (a whole window's paint, ten times the copy).
+QImage pictureOf(QWidget* window)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    if (QBackingStore* store = window->backingStore()) {
+        const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+        if (image != nullptr && !image->isNull() && image->size() == window->size() * ratio) {
+            QImage picture = image->copy();
+            picture.setDevicePixelRatio(ratio);
+            return picture;
+        }
+    }
+    return window->grab().toImage();
+}
 
 const ThemeData& defaultTheme()
 {
@@ -135,7 +157,8 @@ TimerSource& systemTimers()
 ThemeController::ThemeController(QObject* parent) : ThemeController(systemClock(), systemTimers(), parent) {}
 
 ThemeController::ThemeController(const Clock& clock, TimerSource& timers, QObject* parent)
-    : QObject(parent), m_clock(clock), m_frames(timers.periodic()), m_bands(timers.oneShot())
+    : QObject(parent), m_clock(clock), m_frames(timers.periodic()), m_bands(timers.oneShot()),
+      m_hiddenPages(std::make_unique<HiddenPageRestyle>(timers))
 {
     m_theme = AppTheme::light();
     m_fromTokens = m_theme.tokens;
@@ -168,6 +191,8 @@ double ThemeController::progress() const
 {
     if (!m_frames->isActive())
         return 1.0;
+    if (drawingNewLooks())
+        return 0.0;
     // The wall clock may be set back while the change runs.
     return qBound(0.0, double(m_clock.wallMillis() - m_startedMs) / kTransitionMs, 1.0);
 }
@@ -183,19 +208,50 @@ void ThemeController::setTheme(const ThemeData& theme, bool animate)
     dropOverlays();
     m_frames->stop();
     const bool changed = !(theme == m_theme);
-    if (animate && changed)
+    const bool applied = m_applyToApp && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (animate && changed) {
         coverWindows();
+        if (applied) {
+            // The pages out of sight are restyled once the change has settled, or as one
+            // shows; the covered windows in the turns after this one, beneath their
+            // pictures, and their new looks are drawn once they are whole.
+            m_hiddenPages->holdBack();
+            QList<QWidget*> covered;
+            for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays)
+                covered.append(overlay->parentWidget());
+            if (!covered.isEmpty()) {
+                m_restyling = true;
+                m_hiddenPages->holdBackCovered(covered, [this] {
+                    m_restyling = false;
+                    m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
+                });
+            }
+        }
+    }
     m_fromTokens = animate ? shown : theme.tokens;
     m_theme = theme;
     apply();
+    if (!animate)
+        m_hiddenPages->finish();
+    else if (m_overlays.isEmpty())
+        m_hiddenPages->start();
     emit themeChanged();
     if (animate && changed) {
         m_startedMs = m_clock.wallMillis();
         m_frames->start(std::chrono::milliseconds(kFrameMs), [this] { step(); });
-        if (!m_overlays.isEmpty())
+        if (!m_overlays.isEmpty() && !m_restyling)
             m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
     }
     emit tokensChanged();
+}
+
+bool ThemeController::drawingNewLooks() const
+{
+    if (m_restyling)
+        return true;
+    return std::any_of(m_overlays.cbegin(), m_overlays.cend(), [](const QPointer<ThemeFadeOverlay>& overlay) {
+        return overlay && overlay->stillDrawing();
+    });
 }
 
 void ThemeController::drawNewLooks()
@@ -207,6 +263,9 @@ void ThemeController::drawNewLooks()
     }
     if (!whole)
         m_bands->start(std::chrono::milliseconds(0), [this] { drawNewLooks(); });
+    else
+        // The fade runs from here: until now the old look stood still.
+        m_startedMs = m_clock.wallMillis();
 }
 
 void ThemeController::uncoverWindows()
@@ -220,14 +279,18 @@ void ThemeController::uncoverWindows()
         else
             done = false;
     }
-    if (done)
+    if (done) {
         m_overlays.clear();
-    else
+        m_hiddenPages->start();
+    } else
         m_bands->start(std::chrono::milliseconds(0), [this] { uncoverWindows(); });
 }
 
 void ThemeController::step()
 {
+    // The old look stands until the new one beneath it is whole.
+    if (drawingNewLooks())
+        return;
     const double t = progress();
     for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays) {
         if (overlay)
@@ -243,10 +306,12 @@ void ThemeController::step()
             if (overlay && !overlay->hasNewLook())
                 drawn = false;
         }
-        if (drawn)
+        if (drawn) {
             m_bands->start(std::chrono::milliseconds(0), [this] { uncoverWindows(); });
-        else
+        } else {
             dropOverlays();
+            m_hiddenPages->start();
+        }
     }
     emit tokensChanged();
 }
@@ -259,13 +324,14 @@ void ThemeController::coverWindows()
         if (!window->isVisible() || window->windowType() == Qt::ToolTip ||
             window->windowType() == Qt::Popup || window->width() <= 0)
             continue;
-        m_overlays.append(new ThemeFadeOverlay(window, window->grab()));
+        m_overlays.append(new ThemeFadeOverlay(window, pictureOf(window)));
     }
 }
 
 void ThemeController::dropOverlays()
 {
     m_bands->stop();
+    m_restyling = false;
     for (const QPointer<ThemeFadeOverlay>& overlay : m_overlays) {
         if (overlay)
             delete overlay.data();
@@ -281,23 +347,34 @@ void ThemeController::apply()
     if (app == nullptr)
         return;
     loadAppFonts();
-    if (qobject_cast<AppStyle*>(QApplication::style()) == nullptr)
+    // Under a style sheet the application's style is the sheet's, with ours as its base: a
+    // style set again restyles every widget once more.
+    QStyle* style = QApplication::style();
+    if (qobject_cast<AppStyle*>(style) == nullptr &&
+        style->findChild<AppStyle*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
         QApplication::setStyle(new AppStyle);
     FocusRing::install();
     ReturnPressesButton::install();
-    QApplication::setFont(AppTheme::applicationFont());
+    if (QApplication::font() != AppTheme::applicationFont())
+        QApplication::setFont(AppTheme::applicationFont());
     QApplication::setPalette(AppTheme::palette(m_theme));
     QString folder = imageFolder();
     if (!folder.isEmpty() && !AppTheme::writeSheetImages(m_theme, folder))
         folder.clear();
+    // The other brightness's pictures are ready before the user changes to it (in a folder
+    // kept from one start to the next: a temporary one may go while the worker writes).
+    if (!folder.isEmpty() && folder == m_imageFolder)
+        writeSheetImagesLater(m_theme.isDark() ? AppTheme::light() : AppTheme::dark(), folder);
     const QString sheet = AppTheme::styleSheet(m_theme, folder);
     // Putting one sheet in place of another restyles each widget once for every styled
     // widget above it as well (a page's labels a dozen times over: 120 ms for 300 widgets);
     // taking the old sheet off and putting the new one on restyles each widget twice and
     // leaves the application as a start in that theme leaves it.
-    if (!app->styleSheet().isEmpty() && app->styleSheet() != sheet)
-        app->setStyleSheet(QString());
-    app->setStyleSheet(sheet);
+    m_hiddenPages->runQuietly([app, &sheet] {
+        if (!app->styleSheet().isEmpty() && app->styleSheet() != sheet)
+            app->setStyleSheet(QString());
+        app->setStyleSheet(sheet);
+    });
 }
 
 QString ThemeController::imageFolder()

@@ -17,6 +17,7 @@ namespace rurevuru {
 
 class Clock;
 class ControllerTimer;
+class HiddenPageRestyle;
 class ThemeFadeOverlay;
 class TimerSource;
 
@@ -24,11 +25,13 @@ class TimerSource;
 // sheet). The application owns one; while none exists every lookup answers with the light
 // theme.
 //
-// A change of theme is shown over 200 ms, linearly: the new theme is applied at once and a
-// picture of each window in the old look fades out above it. For flat colours this is the
-// same, pixel by pixel, as moving every token along AppTokens::lerp, and it costs one
-// restyling instead of one per frame. displayedTokens() gives the in-between set for
-// anything that wants the colours on screen at this instant.
+// A change of theme is shown over 200 ms, linearly: a picture of each window in the old look
+// covers it, the new theme is put in force beneath, and the picture fades out once the new
+// look is whole. For flat colours this is the same, pixel by pixel, as moving every token
+// along AppTokens::lerp, and it costs one restyling instead of one per frame. The covered
+// windows are restyled a few widgets a turn beneath their pictures, and the pages kept out of
+// sight after the fade (or at once, as one shows). displayedTokens() gives the in-between set
+// for anything that wants the colours on screen at this instant.
 //
 // The change is timed by the clock and drawn on the timers it is given (the system's by
 // default), so that tests can step through it.
@@ -78,6 +81,8 @@ private:
     void uncoverWindows();
     void dropOverlays();
     double progress() const;
+    // Whether the covered windows are still being restyled or their new looks drawn.
+    bool drawingNewLooks() const;
 
     ThemeData m_theme;
     AppTokens m_fromTokens;
@@ -88,6 +93,9 @@ private:
     std::int64_t m_startedMs = 0;
     bool m_applyToApp = true;
     QList<QPointer<ThemeFadeOverlay>> m_overlays;
+    // The pages out of sight, restyled after a change rather than in its turn.
+    std::unique_ptr<HiddenPageRestyle> m_hiddenPages;
+    bool m_restyling = false;
     QString imageFolder();
 
     // Drawn pictures the style sheet refers to by file name.

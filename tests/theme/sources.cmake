@@ -6,6 +6,7 @@ set(sources
   app_theme_test.cpp
   app_tokens_test.cpp
   focus_ring_test.cpp
+  hidden_page_restyle_test.cpp
   icons_test.cpp
   text_label_test.cpp
   type_role_test.cpp

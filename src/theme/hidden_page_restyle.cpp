@@ -1,0 +1,282 @@
+#include "theme/hidden_page_restyle.h"
+
+#include "platform/timer_source.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QWidget>
+
+namespace rurevuru {
+
+namespace {
+
+// What one turn spends restyling, well inside a frame.
+constexpr qint64 kTurnBudgetNs = 3'000'000;
+
+// The widgets of a window's visible part whose pages are out of sight: the pages of its
+// stacks other than the current one.
+void collectHiddenPages(QWidget* widget, QList<QWidget*>& pages)
+{
+    const bool stack = qobject_cast<QStackedWidget*>(widget) != nullptr;
+    for (QObject* object : widget->children()) {
+        if (!object->isWidgetType())
+            continue;
+        auto* child = static_cast<QWidget*>(object);
+        if (child->isWindow())
+            continue;
+        if (child->isHidden()) {
+            if (stack)
+                pages.append(child);
+            continue;
+        }
+        collectHiddenPages(child, pages);
+    }
+}
+
+// The widget and those inside it, parents first, leaving out windows of their own and, for
+// the shown part of a window, the pages its stacks hold out of sight.
+template <typename List> void subtree(QWidget* widget, List& widgets, bool shownPart)
+{
+    widgets.append(widget);
+    const bool stack = shownPart && qobject_cast<QStackedWidget*>(widget) != nullptr;
+    for (QObject* object : widget->children()) {
+        if (!object->isWidgetType())
+            continue;
+        auto* child = static_cast<QWidget*>(object);
+        if (child->isWindow() || (stack && child->isHidden()))
+            continue;
+        subtree(child, widgets, shownPart);
+    }
+}
+
+// Polishes a widget left out of a restyle with the style in force, as the toolkit polishes
+// every widget it restyles, and tells it its style changed.
+void restyle(QWidget* widget)
+{
+    if (widget == nullptr || widget->testAttribute(Qt::WA_WState_Polished))
+        return;
+    QStyle* appStyle = QApplication::style();
+    if (widget->style() == appStyle)
+        appStyle->polish(widget);
+    else
+        widget->setStyleSheet(widget->styleSheet());
+    widget->setAttribute(Qt::WA_WState_Polished);
+    if (!widget->testAttribute(Qt::WA_SetStyle)) {
+        QEvent change(QEvent::StyleChange);
+        QCoreApplication::sendEvent(widget, &change);
+        widget->update();
+    }
+}
+
+} // namespace
+
+HiddenPageRestyle::HiddenPageRestyle(TimerSource& timers, QObject* parent)
+    : QObject(parent), m_turns(timers.oneShot())
+{}
+
+HiddenPageRestyle::~HiddenPageRestyle()
+{
+    if (m_filtering && QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void HiddenPageRestyle::unmark(QWidget* page, bool shownPart)
+{
+    // Only flags change on the way: no widget can go.
+    QList<QWidget*> widgets;
+    subtree(page, widgets, shownPart);
+    for (QWidget* widget : widgets) {
+        widget->setAttribute(Qt::WA_WState_Polished, false);
+        // Marked unstyled as well: a sheet that looks the widget up before its restyle
+        // then takes it in as a new widget, and forgets it when it goes.
+        widget->setAttribute(Qt::WA_StyleSheet, false);
+    }
+}
+
+void HiddenPageRestyle::holdBack()
+{
+    QList<QWidget*> pages;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            collectHiddenPages(window, pages);
+    }
+    for (QWidget* page : pages) {
+        if (!page->testAttribute(Qt::WA_WState_Polished) && !m_pages.contains(page))
+            continue; // never styled yet: the toolkit styles it when it asks
+        unmark(page, false);
+        if (!m_pages.contains(page))
+            m_pages.append(page);
+    }
+    // The first page's queue may hold widgets just taken out again.
+    m_queueMade = false;
+    m_queue.clear();
+    watchShows();
+}
+
+void HiddenPageRestyle::holdBackCovered(const QList<QWidget*>& windows, std::function<void()> done)
+{
+    for (QWidget* window : windows) {
+        unmark(window, true);
+        if (!m_covered.contains(window))
+            m_covered.append(window);
+    }
+    m_coveredDone = std::move(done);
+    m_queueMade = false;
+    m_queue.clear();
+    watchShows();
+    m_turns->start(std::chrono::milliseconds(0), [this] { step(); });
+}
+
+void HiddenPageRestyle::watchShows()
+{
+    if (isPending() && !m_filtering) {
+        // A page shown is restyled before it paints.
+        QCoreApplication::instance()->installEventFilter(this);
+        m_filtering = true;
+    }
+}
+
+void HiddenPageRestyle::start()
+{
+    m_started = true;
+    if (!m_pages.isEmpty() && m_covered.isEmpty())
+        m_turns->start(std::chrono::milliseconds(0), [this] { step(); });
+    settleIfDone();
+}
+
+void HiddenPageRestyle::finish()
+{
+    m_coveredDone = nullptr;
+    while (!m_covered.isEmpty())
+        restyleFirst(m_covered, nullptr);
+    while (!m_pages.isEmpty())
+        restyleFirst(m_pages, nullptr);
+    settleIfDone();
+}
+
+void HiddenPageRestyle::runQuietly(const std::function<void()>& change)
+{
+    // The toolkit tells every widget without a style of its own that the style changed,
+    // each time it changes; a page's worth of them re-measures itself for each.
+    QList<QPointer<QWidget>> quiet;
+    auto silence = [&quiet](const QList<QPointer<QWidget>>& roots, bool shownPart) {
+        for (const QPointer<QWidget>& root : roots) {
+            if (root == nullptr)
+                continue;
+            QList<QWidget*> widgets;
+            subtree(root, widgets, shownPart);
+            for (QWidget* widget : widgets) {
+                if (!widget->testAttribute(Qt::WA_WState_Polished) &&
+                    !widget->testAttribute(Qt::WA_SetStyle)) {
+                    widget->setAttribute(Qt::WA_SetStyle);
+                    quiet.append(widget);
+                }
+            }
+        }
+    };
+    silence(m_covered, true);
+    silence(m_pages, false);
+    change();
+    for (const QPointer<QWidget>& widget : quiet) {
+        if (widget)
+            widget->setAttribute(Qt::WA_SetStyle, false);
+    }
+}
+
+void HiddenPageRestyle::step()
+{
+    QElapsedTimer budget;
+    budget.start();
+    while (!m_covered.isEmpty() || (m_started && !m_pages.isEmpty())) {
+        if (!restyleFirst(m_covered.isEmpty() ? m_pages : m_covered, &budget) ||
+            budget.nsecsElapsed() >= kTurnBudgetNs)
+            break;
+        if (m_covered.isEmpty() && m_coveredDone)
+            break;
+    }
+    if (m_covered.isEmpty() && m_coveredDone) {
+        // What is covered is whole: the pages out of sight wait for their own turns.
+        auto done = std::move(m_coveredDone);
+        m_coveredDone = nullptr;
+        done();
+    }
+    settleIfDone();
+    if (!m_covered.isEmpty() || (m_started && !m_pages.isEmpty()))
+        m_turns->start(std::chrono::milliseconds(0), [this] { step(); });
+}
+
+bool HiddenPageRestyle::restyleFirst(QList<QPointer<QWidget>>& pages, const QElapsedTimer* budget)
+{
+    if (!m_queueMade) {
+        m_queue.clear();
+        if (pages.first())
+            subtree(pages.first(), m_queue, &pages == &m_covered);
+        m_queueMade = true;
+    }
+    while (!m_queue.isEmpty()) {
+        restyle(m_queue.takeFirst());
+        if (budget != nullptr && !m_queue.isEmpty() && budget->nsecsElapsed() >= kTurnBudgetNs)
+            return false;
+    }
+    pages.removeFirst();
+    m_queueMade = false;
+    return true;
+}
+
+void HiddenPageRestyle::restyleNow(QList<QPointer<QWidget>>& pages, qsizetype index)
+{
+    QList<QPointer<QWidget>> widgets;
+    if (pages[index])
+        subtree(pages[index], widgets, &pages == &m_covered);
+    for (const QPointer<QWidget>& widget : widgets)
+        restyle(widget);
+    // The queue belongs to the first covered window, or else to the first page.
+    if (index == 0 && (&pages == &m_covered || m_covered.isEmpty())) {
+        m_queueMade = false;
+        m_queue.clear();
+    }
+    pages.removeAt(index);
+}
+
+void HiddenPageRestyle::settleIfDone()
+{
+    if (!m_covered.isEmpty() || !m_pages.isEmpty())
+        return;
+    m_turns->stop();
+    m_queue.clear();
+    m_queueMade = false;
+    m_started = false;
+    if (m_filtering) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_filtering = false;
+    }
+}
+
+bool HiddenPageRestyle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    // Every widget the toolkit shows is polished by then; one that is not was held back.
+    if (widget->testAttribute(Qt::WA_WState_Polished))
+        return false;
+    for (qsizetype i = 0; i < m_pages.size(); ++i) {
+        QWidget* page = m_pages[i];
+        if (page != nullptr && (page == widget || page->isAncestorOf(widget))) {
+            restyleNow(m_pages, i);
+            settleIfDone();
+            return false;
+        }
+    }
+    // Shown in a covered window (whose steps restyle the rest), or moved out of its page
+    // before its turn came.
+    QList<QPointer<QWidget>> widgets;
+    subtree(widget, widgets, true);
+    for (const QPointer<QWidget>& held : widgets)
+        restyle(held);
+    return false;
+}
+
+} // namespace rurevuru

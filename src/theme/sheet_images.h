@@ -1,0 +1,13 @@
+#pragma once
+
+#include "theme/app_theme.h"
+
+#include <QString>
+
+namespace rurevuru {
+
+// As AppTheme::writeSheetImages, for a theme that may be wanted later: only the drawing is
+// done here, and the file is written on a worker thread.
+void writeSheetImagesLater(const ThemeData& theme, const QString& imageFolder);
+
+} // namespace rurevuru

@@ -1,0 +1,205 @@
+#include "theme/app_theme.h"
+#include "theme/theme_controller.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "support/fake_seams.h"
+#include "support/fake_timer_source.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <utility>
+
+namespace rurevuru {
+namespace {
+
+// A window holding a stack of two pages, as the navigation keeps the pages a user visited:
+// the first shows, the second is kept out of sight.
+struct KeptPages
+{
+    QWidget window;
+    QStackedWidget* stack = nullptr;
+    QLineEdit* typed = nullptr;
+    QScrollArea* scroll = nullptr;
+    QWidget* kept = nullptr;
+    QLineEdit* keptTyped = nullptr;
+    QScrollArea* keptScroll = nullptr;
+
+    KeptPages()
+    {
+        window.resize(420, 360);
+        auto* layout = new QVBoxLayout(&window);
+        stack = new QStackedWidget;
+        layout->addWidget(stack);
+        QWidget* shown = makePage(typed, scroll);
+        kept = makePage(keptTyped, keptScroll);
+        stack->addWidget(shown);
+        stack->addWidget(kept);
+    }
+
+    static QWidget* makePage(QLineEdit*& typed, QScrollArea*& scroll)
+    {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(new QLabel(QStringLiteral("Session notes")));
+        typed = new QLineEdit;
+        layout->addWidget(typed);
+        auto* save = new QPushButton(QStringLiteral("Save"));
+        save->setProperty("variant", QStringLiteral("filled"));
+        layout->addWidget(save);
+        auto* combo = new QComboBox;
+        combo->addItems({QStringLiteral("Ranger"), QStringLiteral("Bard")});
+        layout->addWidget(combo);
+        scroll = new QScrollArea;
+        auto* body = new QWidget;
+        auto* rows = new QVBoxLayout(body);
+        for (int i = 0; i < 30; ++i)
+            rows->addWidget(new QLabel(QStringLiteral("Row %1").arg(i)));
+        scroll->setWidget(body);
+        scroll->setWidgetResizable(true);
+        layout->addWidget(scroll);
+        return page;
+    }
+
+    void show()
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // The kept page was shown once, as a page a user visited and left.
+        stack->setCurrentWidget(kept);
+        QApplication::processEvents();
+        stack->setCurrentIndex(0);
+        QApplication::processEvents();
+    }
+
+    // The kept page brought back, as the stack draws it (leaving out a fade over the window).
+    QImage keptLook()
+    {
+        stack->setCurrentWidget(kept);
+        QApplication::processEvents();
+        return stack->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QColor keptTextColour() const
+    {
+        return kept->findChild<QLabel*>()->palette().color(QPalette::WindowText);
+    }
+};
+
+class HiddenPageRestyleTest : public ::testing::Test
+{
+protected:
+    HiddenPageRestyleTest()
+    {
+        timers.moveAlong(clock);
+        controller.setTheme(AppTheme::light(), false);
+    }
+    // The tests after these draw on the light theme.
+    ~HiddenPageRestyleTest() override { controller.setTheme(AppTheme::light(), false); }
+
+    // Runs the change's turns until none is left.
+    void settle()
+    {
+        for (int turn = 0; turn < 200 && !timers.pendingDelays().empty(); ++turn)
+            timers.advance(std::chrono::milliseconds(ThemeController::kFrameMs));
+    }
+
+    // The kept page as a start in the theme in force draws it.
+    static std::pair<QImage, QColor> freshKeptLook()
+    {
+        KeptPages fresh;
+        fresh.show();
+        QImage look = fresh.keptLook();
+        return {look, fresh.keptTextColour()};
+    }
+
+    test::FakeClock clock;
+    test::FakeTimerSource timers;
+    ThemeController controller{clock, timers};
+};
+
+// However the kept page comes back after a change (during the fade, after it settled, after
+// a second change made before the first ended), it shows in the last theme, as a start in
+// that theme shows it.
+TEST_F(HiddenPageRestyleTest, AKeptPageShowsInTheLastTheme)
+{
+    struct Case
+    {
+        const char* name;
+        bool twice;
+        bool settleFirst;
+    };
+    for (const Case& c :
+         {Case{"during the fade", false, false}, Case{"once settled", false, true},
+          Case{"after two quick changes", true, true}, Case{"during the second change", true, false}}) {
+        SCOPED_TRACE(c.name);
+        controller.setTheme(AppTheme::light(), false);
+        auto pages = std::make_unique<KeptPages>();
+        pages->show();
+
+        controller.setTheme(AppTheme::dark(), true);
+        if (c.twice) {
+            timers.advance(std::chrono::milliseconds(50));
+            controller.setTheme(AppTheme::light(), true);
+        }
+        if (c.settleFirst)
+            settle();
+        // Styled as it shows, before it paints, though the window may still be covered.
+        pages->stack->setCurrentWidget(pages->kept);
+        const QColor text = pages->keptTextColour();
+        settle();
+        EXPECT_TRUE(timers.pendingDelays().empty());
+        const QImage shown = pages->keptLook();
+        const bool dark = !c.twice;
+        EXPECT_EQ(controller.theme().isDark(), dark);
+
+        pages.reset();
+        controller.setTheme(dark ? AppTheme::dark() : AppTheme::light(), false);
+        const auto [freshLook, freshText] = freshKeptLook();
+        EXPECT_EQ(text, freshText);
+        EXPECT_TRUE(shown == freshLook);
+    }
+}
+
+// A change restyles the pages in place: what the user typed, where the caret and the focus
+// are and how far a list is scrolled stay, on the page shown and on a kept one.
+TEST_F(HiddenPageRestyleTest, AChangeKeepsTypedTextFocusAndScroll)
+{
+    KeptPages pages;
+    pages.show();
+    pages.stack->setCurrentWidget(pages.kept);
+    pages.keptTyped->setText(QStringLiteral("The ferryman owes a favour"));
+    pages.keptScroll->verticalScrollBar()->setValue(120);
+    pages.stack->setCurrentIndex(0);
+    pages.typed->setFocus();
+    QTest::keyClicks(pages.typed, "Owlbear at dawn");
+    pages.typed->setCursorPosition(3);
+    pages.scroll->verticalScrollBar()->setValue(90);
+
+    controller.setTheme(AppTheme::dark(), true);
+    settle();
+
+    EXPECT_TRUE(pages.typed->hasFocus());
+    EXPECT_EQ(pages.typed->text(), QStringLiteral("Owlbear at dawn"));
+    EXPECT_EQ(pages.typed->cursorPosition(), 3);
+    EXPECT_EQ(pages.scroll->verticalScrollBar()->value(), 90);
+    pages.stack->setCurrentWidget(pages.kept);
+    EXPECT_EQ(pages.keptTyped->text(), QStringLiteral("The ferryman owes a favour"));
+    EXPECT_EQ(pages.keptScroll->verticalScrollBar()->value(), 120);
+}
+
+} // namespace
+} // namespace rurevuru
