@@ -46,7 +46,13 @@ protected:
     {
         go(QStringLiteral("/calendar/sessions/") + uuid);
         settle();
-        return qobject_cast<SessionDetailScreen*>(currentPage());
+        auto* page = qobject_cast<SessionDetailScreen*>(currentPage());
+        // The page shows a few turns after the click, and the tools below its first view come
+        // in the turns after it painted.
+        if (page != nullptr && page->isShowingSession()) {
+            EXPECT_TRUE(waitUntil([page] { return page->isVisible() && page->toolsMade(); }));
+        }
+        return page;
     }
 
     // The row as the session list holds it once the events in flight have run.
