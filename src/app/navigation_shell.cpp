@@ -45,11 +45,12 @@ void NavigationShell::showBranch(int index, const QList<PageEntry>& entries, con
     PageStack* stack = m_branches[size_t(index)];
     if (stack == nullptr)
         stack = makeBranch(index);
-    if (m_current < 0 || m_current == index) {
+    if (m_current < 0) {
         stack->showPages(entries, location);
     } else if (stack->showPagesInSteps(entries, location)) {
         // Sized as it will show, so that its pages are laid out once, for that size.
-        stack->setGeometry(m_stacks->contentsRect());
+        if (m_current != index)
+            stack->setGeometry(m_stacks->contentsRect());
         QTimer::singleShot(0, this, [this, index, visit] { finishInSteps(index, visit); });
         return;
     }
@@ -62,10 +63,14 @@ void NavigationShell::finishInSteps(int index, quint64 visit)
         return;
     // Qt styled the new pages in this turn, before this runs (a widget asks for its polish as
     // it is made); put in their stack, which is still out of sight, they show in the next.
-    m_branches[size_t(index)]->placePages();
+    // A stack on screen shows its new top page as it is put in: in the next turn too.
+    if (index != m_current)
+        m_branches[size_t(index)]->placePages();
     QTimer::singleShot(0, this, [this, index, visit] {
-        if (visit == m_visits)
-            turnTo(index);
+        if (visit != m_visits)
+            return;
+        m_branches[size_t(index)]->placePages();
+        turnTo(index);
     });
 }
 

@@ -31,9 +31,9 @@ public:
     RoutePage* currentPage() const;
 
     // Shows the pages of a location of this branch; the other branches keep theirs. A visit
-    // from another branch to a page that opens in steps leaves the branch on screen for two
-    // turns more: the page is made out of sight now, put in its stack once styled, and the
-    // branch turned to in the turn after; a newer visit meanwhile wins.
+    // to a new page that opens in steps leaves the page on screen for two turns more: the
+    // page is made out of sight now, put in its stack once styled, and shown in the turn
+    // after; a newer visit meanwhile wins.
     void showBranch(int index, const QList<PageEntry>& entries, const Location& location);
     // Makes a branch that was never visited with the pages of a location, without showing
     // it, so that its first visit finds them made; its top page, or null when the branch

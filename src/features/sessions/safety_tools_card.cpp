@@ -156,7 +156,7 @@ SafetyToolsCard::SafetyToolsCard(SessionToolHost& host, QWidget* parent) : QWidg
                   {.variant = ButtonVariant::Outlined, .size = ButtonSize::Small, .icon = IconId("lock")});
     sendButton->setObjectName(QStringLiteral("sendSafetyNote"));
     connect(sendButton, &QPushButton::clicked, this, &SafetyToolsCard::send);
-    m_messages = new SafetyMessageList;
+    m_send = sendButton;
     m_empty = mutedText(QStringLiteral("No private safety messages yet."), TypeRole::Body,
                         QStringLiteral("safetyEmpty"));
 
@@ -170,7 +170,7 @@ SafetyToolsCard::SafetyToolsCard(SessionToolHost& host, QWidget* parent) : QWidg
     column->addWidget(sendButton, 0, Qt::AlignLeft);
     column->addWidget(mutedText(kSentText));
     column->addWidget(m_empty);
-    column->addWidget(m_messages);
+    m_column = column;
 
     m_card = new SessionCard(
         QStringLiteral("Safety tools"),
@@ -212,8 +212,16 @@ void SafetyToolsCard::render(const SessionView& view)
         return;
     m_rendered = true;
     m_shown = view.meta.safety;
-    m_messages->apply(messagesOf(m_shown));
     m_empty->setVisible(m_shown.empty());
+    if (m_messages == nullptr) {
+        if (m_shown.empty())
+            return;
+        // Made with the first message: a session without any opens without the list.
+        m_messages = new SafetyMessageList(m_column->parentWidget());
+        m_column->addWidget(m_messages);
+        QWidget::setTabOrder(m_send, m_messages);
+    }
+    m_messages->apply(messagesOf(m_shown));
     m_messages->setVisible(!m_shown.empty());
 }
 

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QBoxLayout;
+
 namespace rurevuru {
 
 class AppTextField;
@@ -63,6 +65,7 @@ public:
 
     SessionCard* card() const { return m_card; }
     SignalTileGrid* tileGrid() const { return m_grid; }
+    // Null until the first message shows.
     SafetyMessageList* messageList() const { return m_messages; }
     TextLabel* emptyText() const { return m_empty; }
 
@@ -73,6 +76,8 @@ private:
     SessionCard* m_card = nullptr;
     SignalTileGrid* m_grid = nullptr;
     AppTextField* m_note = nullptr;
+    QWidget* m_send = nullptr;
+    QBoxLayout* m_column = nullptr;
     SafetyMessageList* m_messages = nullptr;
     TextLabel* m_empty = nullptr;
     SessionHubMeta::Entries m_shown;

@@ -43,6 +43,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace rurevuru {
 
 namespace {
@@ -71,7 +73,12 @@ SessionDetailScreen::SessionDetailScreen(StateContainer& container, PageRoute ro
 {
     setObjectName(QStringLiteral("SessionDetailScreen"));
     StateContainer& state = this->container();
+    // Made, styled and shown in the click's turn, the first view took more than a frame: made
+    // out of sight, it is styled and shown in turns of its own while the page before stays.
+    openInSteps();
     m_timer.follow(state, pinsTimerProvider, this, [this] { onTimerChanged(); });
+    // Made top down, each part inside its final parent: a part put into another later is
+    // styled again with everything it holds.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildNotFound());
@@ -103,14 +110,15 @@ bool SessionDetailScreen::isShowingSession() const
 
 QWidget* SessionDetailScreen::buildNotFound()
 {
-    m_notFound = new QWidget;
+    m_notFound = new QWidget(this);
     m_notFound->setObjectName(QStringLiteral("sessionNotFound"));
-    auto* text = new TextLabel(QStringLiteral("Session not found"), TextRole::BodyLarge);
+    auto* column = new QVBoxLayout(m_notFound);
+    auto* text = new TextLabel(QStringLiteral("Session not found"), TextRole::BodyLarge, m_notFound);
     text->setAlignment(Qt::AlignHCenter);
     auto* back = appButton(QStringLiteral("Back to calendar"), {.variant = ButtonVariant::Outlined});
+    back->setParent(m_notFound);
     back->setObjectName(QStringLiteral("notFoundBack"));
     connect(back, &QPushButton::clicked, this, [this] { go(QStringLiteral("/calendar")); });
-    auto* column = new QVBoxLayout(m_notFound);
     column->setSpacing(space::lg);
     column->addStretch(1);
     column->addWidget(text, 0, Qt::AlignHCenter);
@@ -119,21 +127,34 @@ QWidget* SessionDetailScreen::buildNotFound()
     return m_notFound;
 }
 
-QWidget* SessionDetailScreen::slotWidget(SessionToolSlot slot)
+QWidget* SessionDetailScreen::slotWidget(SessionToolSlot slot, QWidget* parent)
 {
-    auto* box = new QWidget;
+    auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("sessionToolSlot%1").arg(int(slot)));
+    box->hide(); // until a tool's card stands in it
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(space::xl);
-    box->hide(); // until a tool's card stands in it
     m_slots[std::size_t(slot)] = box;
     return box;
 }
 
 QWidget* SessionDetailScreen::buildBody()
 {
-    m_header = new SessionHeader;
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("sessionScroll"));
+    m_scroll->hide();
+    usePageScrollBars(m_scroll);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    m_scroll->setWidget(content); // while it is empty
+    auto* page = new QVBoxLayout(content);
+    page->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
+    page->setSpacing(space::xl);
+
+    m_header = new SessionHeader(content);
+    page->addWidget(m_header);
     connect(m_header, &SessionHeader::backRequested, this, [this] { go(QStringLiteral("/calendar")); });
     connect(m_header, &SessionHeader::campaignRequested, this, [this] {
         if (m_session && m_session->campaignUuid)
@@ -152,49 +173,35 @@ QWidget* SessionDetailScreen::buildBody()
         combat.query.append({QStringLiteral("session"), m_session->uuid});
         go(combat.toString());
     });
-    m_timerCard = new TableTimerCard(*m_timer, m_state);
-    m_safetyCard = new SafetyToolsCard(*this);
+    m_timerCard = new TableTimerCard(*m_timer, m_state, content);
+    page->addWidget(m_timerCard);
+    m_safetyCard = new SafetyToolsCard(*this, content);
+    page->addWidget(m_safetyCard);
     m_toolCards.push_back(m_safetyCard);
+    page->addWidget(slotWidget(SessionToolSlot::polls, content));
+    page->addWidget(slotWidget(SessionToolSlot::gifts, content));
 
-    auto* notesBlock = new QWidget;
+    auto* notesBlock = new QWidget(content);
     notesBlock->setObjectName(QStringLiteral("sessionNotesBlock"));
-    auto* columns = new SheetColumnsLayout(kNotesBesideFrom, 3, 2, notesBlock);
-    // The notes card comes with the tools, below the first view.
-    m_notesSlot = new QWidget;
-    m_notesSlot->setObjectName(QStringLiteral("sessionNotesSlot"));
-    (new QVBoxLayout(m_notesSlot))->setContentsMargins(0, 0, 0, 0);
-    m_notesSlot->hide();
-    columns->addWidget(m_notesSlot);
-    columns->addWidget(slotWidget(SessionToolSlot::starsWishes));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     notesBlock->setSizePolicy(policy);
-
-    m_closing = captionText(QString(), QStringLiteral("sessionClosing"));
-
-    auto* content = new QWidget;
-    auto* page = new QVBoxLayout(content);
-    page->setContentsMargins(space::xl, space::xl, space::xl, space::xl);
-    page->setSpacing(space::xl);
-    page->addWidget(m_header);
-    page->addWidget(m_timerCard);
-    page->addWidget(m_safetyCard);
-    page->addWidget(slotWidget(SessionToolSlot::polls));
-    page->addWidget(slotWidget(SessionToolSlot::gifts));
     page->addWidget(notesBlock);
-    page->addWidget(slotWidget(SessionToolSlot::links));
-    page->addWidget(slotWidget(SessionToolSlot::handouts));
-    page->addWidget(slotWidget(SessionToolSlot::related));
+    auto* columns = new SheetColumnsLayout(kNotesBesideFrom, 3, 2, notesBlock);
+    // The notes card comes with the tools, below the first view.
+    m_notesSlot = new QWidget(notesBlock);
+    m_notesSlot->setObjectName(QStringLiteral("sessionNotesSlot"));
+    m_notesSlot->hide();
+    (new QVBoxLayout(m_notesSlot))->setContentsMargins(0, 0, 0, 0);
+    columns->addWidget(m_notesSlot);
+    columns->addWidget(slotWidget(SessionToolSlot::starsWishes, notesBlock));
+
+    page->addWidget(slotWidget(SessionToolSlot::links, content));
+    page->addWidget(slotWidget(SessionToolSlot::handouts, content));
+    page->addWidget(slotWidget(SessionToolSlot::related, content));
+    m_closing = captionText(QString(), QStringLiteral("sessionClosing"));
     page->addWidget(m_closing);
     page->addStretch(1);
-
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("sessionScroll"));
-    usePageScrollBars(m_scroll);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidget(content);
-    m_scroll->hide();
     return m_scroll;
 }
 
@@ -225,61 +232,89 @@ bool SessionDetailScreen::eventFilter(QObject* watched, QEvent* event)
 void SessionDetailScreen::makeToolsLater()
 {
     QTimer::singleShot(0, this, [this] {
-        if (makeNextTool())
+        if (stepTools())
             makeToolsLater();
     });
 }
 
-bool SessionDetailScreen::makeNextTool()
+bool SessionDetailScreen::stepTools()
 {
     if (toolsMade())
         return false;
+    // A card takes three turns: made in its hidden slot, styled, then shown and drawn. Made,
+    // styled and laid out in one, each took about a frame's time.
+    if (m_madeBox == nullptr) {
+        makeNextTool();
+        return true;
+    }
+    if (!m_madeStyled) {
+        m_madeCard->ensurePolished();
+        m_madeStyled = true;
+        return true;
+    }
+    showMadeTool();
+    return !toolsMade();
+}
+
+void SessionDetailScreen::makeNextTool()
+{
+    QWidget* box = nullptr;
     QWidget* made = nullptr;
     switch (m_nextTool++) {
     case 0:
-        made = m_pollsCard = new PollsCard(*this, toolSlot(SessionToolSlot::polls));
-        placeCard(SessionToolSlot::polls, m_pollsCard);
+        box = toolSlot(SessionToolSlot::polls);
+        made = m_pollsCard = new PollsCard(*this, box);
         break;
     case 1:
-        made = m_giftsCard = new GiftsCard(*this, toolSlot(SessionToolSlot::gifts));
-        placeCard(SessionToolSlot::gifts, m_giftsCard);
+        box = toolSlot(SessionToolSlot::gifts);
+        made = m_giftsCard = new GiftsCard(*this, box);
         break;
     case 2:
-        m_notesCard = new SessionNotesCard(*this, m_notesSlot);
-        m_notesSlot->layout()->addWidget(m_notesCard);
-        m_notesSlot->show();
-        return true;
+        box = m_notesSlot;
+        made = m_notesCard = new SessionNotesCard(*this, box);
+        break;
     case 3:
-        made = m_starsCard =
-            new StarsWishesCard(*this, [this] { return author(); }, toolSlot(SessionToolSlot::starsWishes));
-        placeCard(SessionToolSlot::starsWishes, m_starsCard);
+        box = toolSlot(SessionToolSlot::starsWishes);
+        made = m_starsCard = new StarsWishesCard(*this, [this] { return author(); }, box);
         break;
     case 4:
-        made = m_linksCard = new LinkedReferencesCard(*this, toolSlot(SessionToolSlot::links));
-        placeCard(SessionToolSlot::links, m_linksCard);
+        box = toolSlot(SessionToolSlot::links);
+        made = m_linksCard = new LinkedReferencesCard(*this, box);
         joinSearchRows(m_giftsCard->searchRow(), m_linksCard->searchRow());
         break;
     case 5: {
         const Platform& platform = container().read(platformProvider);
+        box = toolSlot(SessionToolSlot::handouts);
         made = m_handoutsCard = new HandoutsCard(
             *this,
             {[this]() -> FileDialogs& { return container().read(fileDialogsProvider).get(); }, platform.folder(),
              platform.clock()},
-            toolSlot(SessionToolSlot::handouts));
-        placeCard(SessionToolSlot::handouts, m_handoutsCard);
+            box);
         break;
     }
     default:
-        made = m_relatedCard = new RelatedCard(*this, toolSlot(SessionToolSlot::related));
-        placeCard(SessionToolSlot::related, m_relatedCard);
+        box = toolSlot(SessionToolSlot::related);
+        made = m_relatedCard = new RelatedCard(*this, box);
         break;
     }
-    // Drawn now, with the page's last render: the cards made before it are up to date.
-    if (m_session && m_toolCards.back() == dynamic_cast<SessionToolCard*>(made))
-        renderToolCards(*m_session, campaignOf(*m_session), m_toolCards.size() - 1);
+    box->layout()->addWidget(made);
+    m_madeBox = box;
+    m_madeCard = made;
+    m_madeStyled = false;
+}
+
+void SessionDetailScreen::showMadeTool()
+{
+    QWidget* made = std::exchange(m_madeCard, nullptr);
+    std::exchange(m_madeBox, nullptr)->show();
+    if (auto* tool = dynamic_cast<SessionToolCard*>(made)) {
+        m_toolCards.push_back(tool);
+        // Drawn now, with the page's last render: the cards shown before it are up to date.
+        if (m_session)
+            renderToolCards(*m_session, campaignOf(*m_session), m_toolCards.size() - 1);
+    }
     if (toolsMade())
         chainTools();
-    return !toolsMade();
 }
 
 void SessionDetailScreen::finishTools()
@@ -287,7 +322,7 @@ void SessionDetailScreen::finishTools()
     if (toolsMade())
         return;
     m_scroll->widget()->removeEventFilter(this);
-    while (makeNextTool()) {
+    while (stepTools()) {
     }
 }
 

@@ -76,8 +76,8 @@ public:
     LinkedReferencesCard* linksCard() { return finishTools(), m_linksCard; }
     HandoutsCard* handoutsCard() { return finishTools(), m_handoutsCard; }
     RelatedCard* relatedCard() { return finishTools(), m_relatedCard; }
-    // Whether every tool's card is made.
-    bool toolsMade() const { return m_nextTool >= kTools; }
+    // Whether every tool's card is made and shown.
+    bool toolsMade() const { return m_nextTool >= kTools && m_madeCard == nullptr; }
 
 protected:
     void render() override;
@@ -87,10 +87,14 @@ protected:
 private:
     QWidget* buildNotFound();
     QWidget* buildBody();
-    QWidget* slotWidget(SessionToolSlot slot);
+    QWidget* slotWidget(SessionToolSlot slot, QWidget* parent);
     static constexpr int kTools = 7;
-    // Makes the next tool's card in its slot and draws it; false once every card is made.
-    bool makeNextTool();
+    // Takes the next step of making the tools' cards; false once every card is shown.
+    bool stepTools();
+    // Makes the next tool's card in its slot, which stays hidden.
+    void makeNextTool();
+    // Shows the card made last and draws it.
+    void showMadeTool();
     void makeToolsLater();
     void finishTools();
     // Puts the cards made after the page in Tab's order, in page order, after the safety tools.
@@ -145,6 +149,10 @@ private:
     std::array<QWidget*, 6> m_slots{};
     std::vector<SessionToolCard*> m_toolCards;
     int m_nextTool = 0;
+    // The card made last, still hidden in its slot, and whether it has been styled.
+    QWidget* m_madeCard = nullptr;
+    QWidget* m_madeBox = nullptr;
+    bool m_madeStyled = false;
 };
 
 } // namespace rurevuru

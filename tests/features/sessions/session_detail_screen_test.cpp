@@ -6,6 +6,7 @@
 #include "features/sessions/session_detail_screen.h"
 #include "features/sessions/session_detail_screen_state.h"
 #include "features/sessions/session_header.h"
+#include "features/sessions/session_notes_card.h"
 #include "features/sessions/signal_tile.h"
 #include "features/sessions/table_timer_card.h"
 #include "state/calendar_providers.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextCursor>
 
 #include <sqlite3.h>
@@ -46,7 +48,13 @@ protected:
     {
         go(QStringLiteral("/calendar/sessions/") + uuid);
         settle();
-        return qobject_cast<SessionDetailScreen*>(currentPage());
+        auto* page = qobject_cast<SessionDetailScreen*>(currentPage());
+        // The page shows a few turns after the click, and the tools below its first view come
+        // in the turns after it painted.
+        if (page != nullptr && page->isShowingSession()) {
+            EXPECT_TRUE(waitUntil([page] { return page->isVisible() && page->toolsMade(); }));
+        }
+        return page;
     }
 
     // The row as the session list holds it once the events in flight have run.
@@ -572,6 +580,81 @@ TEST_F(SessionDetailScreenTest, AToolCardPlacedInItsSlotDrawsAndWritesWithThePag
     settle();
     EXPECT_EQ(card->links, 1);
     EXPECT_EQ(row(session.uuid).linkCount, 1);
+}
+
+} // namespace
+} // namespace rurevuru
+
+namespace rurevuru {
+namespace {
+
+// The part of the page a Tab stop stands in: a card of the column, or a slot of the notes block.
+QWidget* pageCardOf(QWidget* stop, QWidget* column)
+{
+    QWidget* notesBlock = column->findChild<QWidget*>(QStringLiteral("sessionNotesBlock"));
+    QWidget* part = stop;
+    while (part && part->parentWidget() != column && part->parentWidget() != notesBlock)
+        part = part->parentWidget();
+    return part;
+}
+
+TEST_F(SessionDetailScreenTest, MadeInStepsThePageEndsCompleteInTabOrderAndStaysPutUnderFocus)
+{
+    startSignedIn();
+    const CalendarSession session = addSession();
+    SessionDetailScreen* page = open(session.uuid);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->toolsMade());
+    QWidget* column = get<QScrollArea>(QStringLiteral("sessionScroll"))->widget();
+
+    // A first message makes the list of messages; it joins Tab's order after the send button.
+    page->safetyCard()->select(QStringLiteral("Ouch"));
+    page->safetyCard()->send();
+    settle();
+    ASSERT_NE(page->safetyCard()->messageList(), nullptr);
+    EXPECT_TRUE(page->safetyCard()->messageList()->isVisible());
+
+    const QList<QWidget*> expected{page->header(),
+                                   page->timerCard(),
+                                   page->safetyCard(),
+                                   page->toolSlot(SessionToolSlot::polls),
+                                   page->toolSlot(SessionToolSlot::gifts),
+                                   pageCardOf(page->notesCard(), column),
+                                   page->toolSlot(SessionToolSlot::starsWishes),
+                                   page->toolSlot(SessionToolSlot::links),
+                                   page->toolSlot(SessionToolSlot::handouts),
+                                   page->toolSlot(SessionToolSlot::related)};
+    QList<QWidget*> order;
+    QWidget* stopBeforeList = nullptr;
+    auto* back = get<QWidget>(QStringLiteral("sessionBack"));
+    QWidget* previous = nullptr;
+    for (QWidget* next = back;; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && column->isAncestorOf(next)) {
+            if (next == page->safetyCard()->messageList())
+                stopBeforeList = previous;
+            QWidget* card = pageCardOf(next, column);
+            if (order.isEmpty() || order.back() != card)
+                order << card;
+            previous = next;
+        }
+        if (next->nextInFocusChain() == back)
+            break;
+    }
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(stopBeforeList, get<QWidget>(QStringLiteral("sendSafetyNote")));
+
+    // Focus in the notes stays there, with its text, through a delivery of the row.
+    type(QStringLiteral("sessionGmNotes"), QStringLiteral("kept"));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(page->notesCard()->isAncestorOf(focused));
+    AppDatabase::SessionChanges changes;
+    changes.recap = QStringLiteral("from the co-GM");
+    db().updateSession(session.id, session.uuid, std::nullopt, changes);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    EXPECT_EQ(field(QStringLiteral("sessionGmNotes"))->text(), QStringLiteral("kept"));
+    EXPECT_EQ(field(QStringLiteral("sessionRecap"))->text(), QStringLiteral("from the co-GM"));
 }
 
 } // namespace

@@ -382,6 +382,31 @@ TEST_F(CampaignDetailScreenTest, OpenedFromAnotherBranchItIsMadeOutOfSightAndSho
     EXPECT_EQ(currentPageName(), QStringLiteral("CampaignsScreen"));
 }
 
+TEST_F(CampaignDetailScreenTest, OpenedFromTheListItIsMadeOutOfSightWhileTheListStays)
+{
+    startSignedIn();
+    resizeWindow(1440, 900);
+    campaign = db().createCampaign(QStringLiteral("Hollow Crown"), QString(), QStringLiteral("{}"));
+    go(QStringLiteral("/campaigns"));
+    settle();
+    auto* list = qobject_cast<CampaignsScreen*>(currentPage());
+    ASSERT_NE(list, nullptr);
+    // Within the list's own branch, as its Open does: the list stays on screen until the hub,
+    // made and styled out of sight, shows.
+    state().read(routerProvider).go(QStringLiteral("/campaigns/") + campaign.uuid);
+    auto* page = window().findChild<CampaignDetailScreen*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return page->isVisible() && page->complete(); }));
+    EXPECT_EQ(currentPage(), page);
+    EXPECT_FALSE(list->isVisible());
+    // Back finds the same list, kept beneath.
+    ASSERT_TRUE(click(QStringLiteral("hubBack")));
+    EXPECT_EQ(currentPage(), list);
+    EXPECT_TRUE(list->isVisible());
+}
+
 TEST_F(CampaignDetailScreenTest, BackRightAfterOpeningShowsTheListAtOnce)
 {
     startSignedIn();
