@@ -290,6 +290,7 @@ TEST_F(CharacterSheetScreenTest, AWaitingChangeIsWrittenWhenEditingBeginsOrThePa
     EXPECT_EQ(writes(), 2) << "Save changes still writes";
     advance(1s);
     EXPECT_EQ(writes(), 2);
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
 
     ASSERT_TRUE(test::click(skill(QStringLiteral("insight"))));
     go(QStringLiteral("/characters"));
@@ -325,6 +326,7 @@ TEST_F(CharacterSheetScreenTest, AnotherCharacterWritesTheWaitingChangeAndStarts
     params.uuid = second;
     page->setRoute(params, Location{QStringLiteral("/characters/") + second, {}});
     settle();
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
     EXPECT_EQ(writes(), 1);
     EXPECT_TRUE(stored(first).skillProficiencies().contains(QStringLiteral("religion")));
     EXPECT_EQ(stored(first).ac(), 17);
