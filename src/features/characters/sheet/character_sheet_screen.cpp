@@ -44,6 +44,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace rurevuru {
 namespace {
@@ -506,8 +508,8 @@ void CharacterSheetScreen::placeBodies()
         }
     } else {
         dropFocusFrom(m_editBody);
-        delete m_editBody;
-        m_editBody = nullptr;
+        if (m_editBody != nullptr)
+            retire(std::exchange(m_editBody, nullptr));
         if (m_viewBody == nullptr) {
             // Made first, so that Tab reaches it before the sections; an opening page makes
             // it as its first part.
@@ -527,6 +529,30 @@ void CharacterSheetScreen::placeBodies()
     if (m_floatingBar != nullptr)
         m_floatingBar->setVisible(m_editing);
     placeFloatingBar();
+}
+
+// Dropping a whole edit body, a form and all its fields at once, took most of a turn.
+void CharacterSheetScreen::retire(QWidget* body)
+{
+    m_bodyColumn->removeWidget(body);
+    body->hide();
+    // Nothing looks it up by name while it goes.
+    body->setObjectName(QString());
+    QPointer<QWidget> going(body);
+    auto dropNext = std::make_shared<std::function<void()>>();
+    *dropNext = [going, dropNext] {
+        if (!going)
+            return;
+        const QList<QWidget*> parts = going->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (parts.isEmpty()) {
+            going->deleteLater();
+            *dropNext = nullptr;
+            return;
+        }
+        delete parts.first();
+        QTimer::singleShot(0, going, *dropNext);
+    };
+    QTimer::singleShot(0, body, *dropNext);
 }
 
 void CharacterSheetScreen::makePlayPanel()

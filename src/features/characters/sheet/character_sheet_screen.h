@@ -53,8 +53,9 @@ public:
     // The play panel, the sections, the images and the sharing come in later turns, each made
     // in one and shown in the next.
     static constexpr int kFirstSections = 0;
-    // The forms of edit mode made in the turn that begins it: those the window shows at the top.
-    static constexpr int kFirstEditForms = 2;
+    // The forms of edit mode made in the turn that begins it: none, as the view's sections;
+    // the two at the top alone took twice a turn's share.
+    static constexpr int kFirstEditForms = 0;
 
     CharacterSheetScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
     ~CharacterSheetScreen() override;
@@ -124,6 +125,8 @@ private:
     void styleHidden(QWidget* part);
     void openInParts();
     void switchInParts();
+    // Takes a body off the page and drops it a part a turn.
+    void retire(QWidget* body);
     // Makes the next part still to come; false when none is.
     bool makeNextPart();
     void makeMore();

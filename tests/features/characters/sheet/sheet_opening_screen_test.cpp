@@ -244,8 +244,6 @@ TEST_F(SheetOpeningScreenTest, ASwitchOfModeMakesTheNewBodyInStepsAndEndsWholeIn
     EXPECT_TRUE(page->opening());
     // A change made meanwhile: the forms made after it show it.
     page->sheet().combat()["hp"] = 12;
-    // The body joins the page in the turn after.
-    QCoreApplication::processEvents();
     const QStringList order = defaultSheetLayoutOrder();
     const auto box = [page](const QString& key) {
         return page->editBody()->findChild<QWidget*>(QStringLiteral("section_") + key);
@@ -254,12 +252,14 @@ TEST_F(SheetOpeningScreenTest, ASwitchOfModeMakesTheNewBodyInStepsAndEndsWholeIn
         QWidget* found = box(key);
         return found != nullptr && found->isVisible() && found->layout()->count() > 0;
     };
-    for (qsizetype i = 0; i < CharacterSheetScreen::kFirstEditForms; ++i)
-        EXPECT_TRUE(formShown(order[i])) << order[i].toStdString();
-    EXPECT_FALSE(formShown(QStringLiteral("combat"))) << "below the window: later";
     EXPECT_NE(box(order.last()), nullptr) << "every box is there for the jump list";
-
+    EXPECT_EQ(page->scrollArea()->widget()->minimumHeight(), page->scrollArea()->widget()->height())
+        << "the page keeps its height, and the scroll position, while forms come";
+    // The forms come top down after the switch's turn.
+    ASSERT_TRUE(turnUntil([&formShown, &order] { return formShown(order.first()); }));
+    EXPECT_FALSE(formShown(QStringLiteral("combat")));
     ASSERT_TRUE(turnUntil([&formShown] { return formShown(QStringLiteral("combat")); }));
+    EXPECT_FALSE(formShown(order[order.size() - 2])) << "below the window: later";
     EXPECT_TRUE(page->opening());
 
     // A field reached while forms still come brings the rest at once; typing then keeps focus,
