@@ -711,6 +711,7 @@ TEST_F(CharacterSheetScreenTest, EditButtonsFitA360WideWindow)
     CharacterSheetScreen* page = openSheet(uuid);
     ASSERT_NE(page, nullptr);
     page->enterEdit();
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
     settle();
     for (QPushButton* button : page->header()->editButtons())
         EXPECT_LE(button->mapTo(page, QPoint(button->width(), 0)).x(), page->width()) << "nothing is cut off";
@@ -739,20 +740,26 @@ TEST_F(CharacterSheetScreenTest, Gallery)
                 ASSERT_TRUE(click(QStringLiteral("sheetMenu")));
                 grab(QStringLiteral("sheet_menu_%1").arg(theme));
                 ASSERT_TRUE(pickMenu(QStringLiteral("Edit sheet")));
+                ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
                 grab(QStringLiteral("sheet_edit_%1").arg(theme));
                 page->cancelEdit();
+                ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
             } else if (width == 600) {
                 page->enterEdit();
+                ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
                 grab(QStringLiteral("sheet_edit_600_%1").arg(theme));
                 page->cancelEdit();
+                ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
             }
         }
     }
     resizeWindow(360, 700);
     page = openSheet(uuid);
     page->enterEdit();
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
     grab(QStringLiteral("sheet_edit_360"));
     page->cancelEdit();
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
     openSheet(QStringLiteral("missing"));
     grab(QStringLiteral("sheet_not_found"));
     const QString broken = createSheet(fighter());
