@@ -44,8 +44,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <memory>
 
 namespace rurevuru {
 namespace {
@@ -64,6 +62,20 @@ WriteFailure savedOnLeaving(StateContainer& container)
 {
     return WriteFailure::devLog(container.read(sessionSeamsProvider).log(),
                                 QStringLiteral("The character sheet could not be saved"));
+}
+
+// Drops a body taken off the page a direct child a turn, then the body itself.
+void dropPart(const QPointer<QWidget>& going)
+{
+    if (!going)
+        return;
+    const QList<QWidget*> parts = going->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (parts.isEmpty()) {
+        going->deleteLater();
+        return;
+    }
+    delete parts.first();
+    QTimer::singleShot(0, going, [going] { dropPart(going); });
 }
 
 QWidget* gap(int height)
@@ -476,7 +488,8 @@ void CharacterSheetScreen::chainFocus(QWidget* made)
 }
 
 // View mode holds the play panel and the view body, edit mode the edit body: each is made
-// when its mode begins and dropped when it ends.
+// when its mode begins, in parts when the page is opening or switching, and dropped when it
+// ends, the edit body a form a turn.
 void CharacterSheetScreen::placeBodies()
 {
     // Whatever goes away with the mode hands the focus to the page, so its shortcuts keep working.
@@ -538,21 +551,8 @@ void CharacterSheetScreen::retire(QWidget* body)
     body->hide();
     // Nothing looks it up by name while it goes.
     body->setObjectName(QString());
-    QPointer<QWidget> going(body);
-    auto dropNext = std::make_shared<std::function<void()>>();
-    *dropNext = [going, dropNext] {
-        if (!going)
-            return;
-        const QList<QWidget*> parts = going->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        if (parts.isEmpty()) {
-            going->deleteLater();
-            *dropNext = nullptr;
-            return;
-        }
-        delete parts.first();
-        QTimer::singleShot(0, going, *dropNext);
-    };
-    QTimer::singleShot(0, body, *dropNext);
+    const QPointer<QWidget> going(body);
+    QTimer::singleShot(0, body, [going] { dropPart(going); });
 }
 
 void CharacterSheetScreen::makePlayPanel()
