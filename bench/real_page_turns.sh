@@ -21,6 +21,17 @@
 # session's Combat button, then combat-start (Start encounter), combat-party (Add party
 # roster), combat-add (a foe named in Add combatant, its Add button), combat-next (Next turn); search
 # (Ctrl+K), search-type (a query, SEARCH_TEXT, typed into the palette), search-close (Escape)),
+# and, after sheet, in this order, what a player does on it:
+#   sheet-hp: the play panel's HP -1
+#   sheet-amount: an amount (AMOUNT_TEXT) typed into the panel's # field, each keystroke timed
+#   sheet-damage: the panel's Dmg
+#   sheet-jump: the header's Jump to, then its Skills & saves
+#   sheet-tick: the first skill's proficiency box (Acrobatics)
+#   sheet-level: Menu, Level up, then the dialog's Level up
+#   sheet-edit: Menu, Edit sheet
+#   sheet-type: Jump to's Ability scores, then STR typed (SCORE_TEXT), each keystroke timed
+#   sheet-add: Jump to's Features & equipment, Add item, an item named, then the dialog's Add item
+#   sheet-save: Ctrl+S, back to the sheet's view
 # each with a .mark.NAME,
 # and prints each page's longest turn in the second after its click. Each program signs in
 # once; each round starts
@@ -120,9 +131,29 @@ visit() { # window name markfile
       xdotool type --delay 40 Goblin; xdotool key --delay 80 Tab Tab Tab Tab Tab; sleep 0.5
       now_ms > $3; xdotool key space ;;
     combat-next) click_at $win ${NEXT_TURN_XY:-964 95} $3 ;;
+    sheet-hp) click_at $win ${HP_MINUS_XY:-323 365} $3 ;;
+    sheet-amount) click_at $win ${AMOUNT_XY:-431 369} /dev/null; sleep 0.5; now_ms > $3; xdotool type --delay 150 "${AMOUNT_TEXT:-12}" ;;
+    sheet-damage) click_at $win ${DAMAGE_XY:-499 365} $3 ;;
+    sheet-jump) step $win ${JUMP_XY:-591 138} $3; click_at $win ${JUMP_SKILLS_XY:-560 342} $3 ;;
+    sheet-tick) click_at $win ${SKILL_XY:-746 210} $3 ;;
+    sheet-level) to_top $win; step $win ${MENU_XY:-1097 97} $3; step $win ${LEVEL_XY:-1112 321} $3.level; click_at $win ${LEVEL_SUBMIT_XY:-860 526} $3 ;;
+    sheet-edit) to_top $win; step $win ${MENU_XY:-1097 97} $3; click_at $win ${EDIT_XY:-1119 358} $3 ;;
+    sheet-type) step $win ${EDIT_JUMP_XY:-362 181} $3; step $win ${JUMP_ABILITIES_XY:-380 255} $3.abilities; click_at $win ${STR_XY:-352 264} /dev/null; sleep 0.5; xdotool key ctrl+a; sleep 0.5; now_ms > $3; xdotool type --delay 150 "${SCORE_TEXT:-15}" ;;
+    sheet-add) to_top $win; step $win ${EDIT_JUMP_XY:-362 181} $3; step $win ${JUMP_FEATURES_XY:-380 448} $3.features; step $win ${ADD_XY:-1082 161} $3.add
+      xdotool type --delay 40 Rope; sleep 0.3; click_at $win ${ADD_CONFIRM_XY:-883 513} $3 ;;
+    sheet-save) now_ms > $3; xdotool key ctrl+s ;;
     scroll) xdotool mousemove --window $win 700 600; for _ in $(seq ${WHEEL:-10}); do xdotool click 5; sleep 0.05; done; now_ms > $3 ;;
   esac
 }
+
+# A click that leads to the timed one, not timed itself; SHOT=1 saves what it opened.
+step() { # window x y markfile
+  click_at $1 $2 $3 /dev/null; sleep 0.8
+  [ -n "${SHOT:-}" ] && shot $4.step.png
+}
+
+# Wheel steps up to the page's top, where the sheet's header and its Menu are.
+to_top() { xdotool mousemove --window $1 700 500 click --repeat 40 --delay 5 4; sleep 0.8; }
 
 store_of() { find $1/.local/share/rurevuru -maxdepth 2 -name '*.sqlite' -o -maxdepth 2 -name '*.db' | head -1; }
 

@@ -6,6 +6,8 @@
 // how many turns it took (turns). whole:1 makes the rest of the page in the click's turn as
 // well, as the page did before it opened in parts.
 //
+// BM_SwitchMode times Edit sheet and the way back on the page once it is whole.
+//
 // Run it by hand and read the medians:
 //   QT_QPA_PLATFORM=offscreen build-test/bench/bench_sheet_page --benchmark_repetitions=5
 
@@ -153,7 +155,51 @@ void BM_OpenSheet(benchmark::State& state)
     state.counters["turns"] = double(scene.turns) / double(state.iterations());
 }
 
+// Edit sheet and Cancel on the whole page: the switch's turn (switch_ms) and the
+// longest turn until the new mode's body is whole (turn_ms), each way.
+void BM_SwitchMode(benchmark::State& state)
+{
+    const bool toEdit = state.range(0) == 1;
+    Scene scene;
+    for (auto _ : state) {
+        scene.makeShell();
+        scene.open(false);
+        auto* page = qobject_cast<CharacterSheetScreen*>(scene.stack->findChild<CharacterSheetScreen*>());
+        if (!toEdit) {
+            page->enterEdit();
+            while (page->opening())
+                scene.pass(QEventLoop::WaitForMoreEvents);
+        }
+        scene.longest = 0;
+        scene.openTurn = 0;
+        const double cpu = threadSeconds();
+        if (toEdit)
+            page->enterEdit();
+        else
+            page->cancelEdit();
+        scene.openTurn = threadSeconds() - cpu;
+        scene.longest = scene.openTurn;
+        scene.pass();
+        while (page->opening())
+            scene.pass(QEventLoop::WaitForMoreEvents);
+        for (int i = 0; i < 3; ++i)
+            scene.pass();
+        state.SetIterationTime(threadSeconds() - cpu);
+        state.counters["switch_ms"] = 1000 * scene.openTurn;
+        state.counters["turn_ms"] = 1000 * scene.longest;
+        scene.close();
+    }
+}
+
 } // namespace
+
+BENCHMARK(BM_SwitchMode)
+    ->ArgName("to_edit")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 BENCHMARK(BM_OpenSheet)
     ->ArgName("whole")

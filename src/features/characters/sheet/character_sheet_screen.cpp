@@ -64,6 +64,20 @@ WriteFailure savedOnLeaving(StateContainer& container)
                                 QStringLiteral("The character sheet could not be saved"));
 }
 
+// Drops a body taken off the page a direct child a turn, then the body itself.
+void dropPart(const QPointer<QWidget>& going)
+{
+    if (!going)
+        return;
+    const QList<QWidget*> parts = going->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (parts.isEmpty()) {
+        going->deleteLater();
+        return;
+    }
+    delete parts.first();
+    QTimer::singleShot(0, going, [going] { dropPart(going); });
+}
+
 QWidget* gap(int height)
 {
     auto* spacer = new QWidget;
@@ -306,6 +320,11 @@ void CharacterSheetScreen::makeFloatingBar()
     m_floatingBar->hide();
 }
 
+QWidget* CharacterSheetScreen::editBody() const
+{
+    return m_editBody;
+}
+
 bool CharacterSheetScreen::opening() const
 {
     // A page made out of sight makes the rest once it first paints.
@@ -317,7 +336,6 @@ bool CharacterSheetScreen::opening() const
 // sections in that turn as well kept it at twice a turn's share, all of it several frames.
 void CharacterSheetScreen::openInParts()
 {
-    m_viewBody->holdAfter(kFirstSections);
     // The parts still to come make the page taller than any window: the bar is there from the
     // first frame, so their coming never narrows what is on screen.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -328,6 +346,23 @@ void CharacterSheetScreen::openInParts()
         if (now != nullptr && m_content->isAncestorOf(now))
             finishOpening();
     });
+}
+
+// A switch of mode makes the new body as an opening makes the page: its first view in the
+// switch's turn, the rest a part a turn once that has painted. The page keeps its height
+// meanwhile, so that the scroll position stays where the user was.
+void CharacterSheetScreen::switchInParts()
+{
+    if (!m_switching)
+        m_content->setMinimumHeight(m_content->height());
+    m_switching = true;
+    // Tab goes from the header into the new body, whatever was made before it.
+    m_lastFocusable = chainTabStops(nullptr, m_header);
+    // A switch back before the last one was whole goes on with the steps under way.
+    if (m_opening)
+        return;
+    m_opening = true;
+    openInParts();
 }
 
 // Each part is made hidden in one turn, styled and its texts measured in the next, and shown,
@@ -350,6 +385,8 @@ bool CharacterSheetScreen::makeNextPart()
         m_partMade = false;
         if (m_viewBody != nullptr)
             m_viewBody->showMade();
+        if (m_editBody != nullptr)
+            m_editBody->showMade();
         for (QWidget* part : {static_cast<QWidget*>(m_playPanel), m_playGap, static_cast<QWidget*>(m_images),
                               m_sharingGap, static_cast<QWidget*>(m_sharing)}) {
             if (part != nullptr)
@@ -371,6 +408,13 @@ bool CharacterSheetScreen::makeNextPart()
         if (QWidget* slot = m_viewBody->makeNext()) {
             chainFocus(slot);
             m_partToStyle = slot;
+        }
+        return true;
+    }
+    if (m_editBody != nullptr && !m_editBody->complete()) {
+        if (QWidget* form = m_editBody->makeNext()) {
+            chainFocus(form);
+            m_partToStyle = form;
         }
         return true;
     }
@@ -422,6 +466,12 @@ void CharacterSheetScreen::finishOpening()
 void CharacterSheetScreen::closeOpening()
 {
     m_opening = false;
+    if (std::exchange(m_switching, false)) {
+        // Made before the new body, they still come after it.
+        chainFocus(m_images);
+        chainFocus(m_sharing);
+        m_content->setMinimumHeight(0);
+    }
     m_lastFocusable = nullptr;
     // Whole now: scrolling and every focus change in the program no longer need a look.
     disconnect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, nullptr);
@@ -438,7 +488,8 @@ void CharacterSheetScreen::chainFocus(QWidget* made)
 }
 
 // View mode holds the play panel and the view body, edit mode the edit body: each is made
-// when its mode begins and dropped when it ends.
+// when its mode begins, in parts when the page is opening or switching, and dropped when it
+// ends, the edit body a form a turn.
 void CharacterSheetScreen::placeBodies()
 {
     // Whatever goes away with the mode hands the focus to the page, so its shortcuts keep working.
@@ -461,14 +512,17 @@ void CharacterSheetScreen::placeBodies()
         if (m_editBody == nullptr) {
             m_editBody = new SheetEditBody(
                 m_sheet, layoutOrder(), [](const QString& id) { return QStringLiteral("section_") + id; },
-                [this] { queueSave(); }, [this] { showActionsFlow(); });
+                [this] { queueSave(); }, [this] { showActionsFlow(); },
+                m_opening ? kFirstEditForms : SheetEditBody::kAll);
             m_editBody->setObjectName(QStringLiteral("sheetEditBody"));
             m_bodyColumn->addWidget(m_editBody);
+            if (m_opening)
+                chainFocus(m_editBody);
         }
     } else {
         dropFocusFrom(m_editBody);
-        delete m_editBody;
-        m_editBody = nullptr;
+        if (m_editBody != nullptr)
+            retire(std::exchange(m_editBody, nullptr));
         if (m_viewBody == nullptr) {
             // Made first, so that Tab reaches it before the sections; an opening page makes
             // it as its first part.
@@ -476,6 +530,8 @@ void CharacterSheetScreen::placeBodies()
                 makePlayPanel();
             m_viewBody = new SheetViewBody(
                 m_sheet, [this] { queueSave(); }, [this] { showActionsFlow(); });
+            if (m_opening)
+                m_viewBody->holdAfter(kFirstSections);
             m_bodyColumn->addWidget(m_viewBody);
         }
     }
@@ -486,6 +542,17 @@ void CharacterSheetScreen::placeBodies()
     if (m_floatingBar != nullptr)
         m_floatingBar->setVisible(m_editing);
     placeFloatingBar();
+}
+
+// Dropping a whole edit body, a form and all its fields at once, took most of a turn.
+void CharacterSheetScreen::retire(QWidget* body)
+{
+    m_bodyColumn->removeWidget(body);
+    body->hide();
+    // Nothing looks it up by name while it goes.
+    body->setObjectName(QString());
+    const QPointer<QWidget> going(body);
+    QTimer::singleShot(0, body, [going] { dropPart(going); });
 }
 
 void CharacterSheetScreen::makePlayPanel()
@@ -614,6 +681,7 @@ void CharacterSheetScreen::enterEdit()
     flushPendingSave(WriteFailure::snackBar());
     m_snapshot = m_sheet.encode();
     m_editing = true;
+    switchInParts();
     placeBodies();
     refreshPage();
 }
@@ -642,6 +710,7 @@ void CharacterSheetScreen::leaveEdit()
         return;
     m_editing = false;
     m_snapshot.reset();
+    switchInParts();
     placeBodies();
     refreshPage();
 }
@@ -783,6 +852,9 @@ void CharacterSheetScreen::clearWorkingCopy()
     m_character.reset();
     m_snapshot.reset();
     if (m_editing) {
+        // The view body comes back whole: the record it shows arrives in a later turn, after
+        // steps would have found nothing of it to make.
+        finishOpening();
         m_editing = false;
         if (m_scroll != nullptr)
             placeBodies();

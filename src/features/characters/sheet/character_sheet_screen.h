@@ -25,6 +25,7 @@ class AsyncStateView;
 class ControllerTimer;
 class EditFloatingBar;
 class PlayPanel;
+class SheetEditBody;
 class SheetHeader;
 class SheetImagesSection;
 class SheetSharingSection;
@@ -52,6 +53,9 @@ public:
     // The play panel, the sections, the images and the sharing come in later turns, each made
     // in one and shown in the next.
     static constexpr int kFirstSections = 0;
+    // The forms of edit mode made in the turn that begins it: none, as the view's sections;
+    // the two at the top alone took twice a turn's share.
+    static constexpr int kFirstEditForms = 0;
 
     CharacterSheetScreen(StateContainer& container, PageRoute route, QWidget* parent = nullptr);
     ~CharacterSheetScreen() override;
@@ -92,7 +96,7 @@ public:
     SheetHeader* header() const { return m_header; }
     SheetViewBody* viewBody() const { return m_viewBody; }
     PlayPanel* playPanel() const { return m_playPanel; }
-    QWidget* editBody() const { return m_editBody; }
+    QWidget* editBody() const;
     EditFloatingBar* floatingBar() const { return m_floatingBar; }
 
     // Whether parts of the page opened last are still to be made in the coming turns.
@@ -120,6 +124,9 @@ private:
     void makePlayPanel();
     void styleHidden(QWidget* part);
     void openInParts();
+    void switchInParts();
+    // Takes a body off the page and drops it a part a turn.
+    void retire(QWidget* body);
     // Makes the next part still to come; false when none is.
     bool makeNextPart();
     void makeMore();
@@ -153,6 +160,8 @@ private:
     int m_jumpTarget = 0;
     bool m_shownOnce = false;
     bool m_opening = false;
+    // The parts to come are those of a new mode's body.
+    bool m_switching = false;
     // A part was made hidden in the last steps and shows in the next.
     bool m_partMade = false;
     // The part made last, to style and measure, still hidden, in the turn after.
@@ -184,7 +193,7 @@ private:
     PlayPanel* m_playPanel = nullptr;
     QWidget* m_playGap = nullptr;
     SheetViewBody* m_viewBody = nullptr;
-    QWidget* m_editBody = nullptr;
+    SheetEditBody* m_editBody = nullptr;
     SheetImagesSection* m_images = nullptr;
     SheetSharingSection* m_sharing = nullptr;
     QWidget* m_sharingGap = nullptr;

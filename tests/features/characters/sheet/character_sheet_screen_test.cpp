@@ -30,6 +30,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 #include <sqlite3.h>
 
 namespace rurevuru {
@@ -290,6 +293,7 @@ TEST_F(CharacterSheetScreenTest, AWaitingChangeIsWrittenWhenEditingBeginsOrThePa
     EXPECT_EQ(writes(), 2) << "Save changes still writes";
     advance(1s);
     EXPECT_EQ(writes(), 2);
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
 
     ASSERT_TRUE(test::click(skill(QStringLiteral("insight"))));
     go(QStringLiteral("/characters"));
@@ -325,6 +329,7 @@ TEST_F(CharacterSheetScreenTest, AnotherCharacterWritesTheWaitingChangeAndStarts
     params.uuid = second;
     page->setRoute(params, Location{QStringLiteral("/characters/") + second, {}});
     settle();
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
     EXPECT_EQ(writes(), 1);
     EXPECT_TRUE(stored(first).skillProficiencies().contains(QStringLiteral("religion")));
     EXPECT_EQ(stored(first).ac(), 17);
@@ -590,6 +595,64 @@ TEST_F(CharacterSheetScreenTest, LevelUpFromTheMenuShowsInThePlayPanelAndHandsTh
     EXPECT_EQ(currentPath(), QStringLiteral("/campaigns/c1"));
 }
 
+// What a player changes at the table shows at once, with every value that follows from it,
+// wherever on the sheet that value is.
+TEST_F(CharacterSheetScreenTest, EachEditShowsTheValuesThatFollowFromItAtOnce)
+{
+    start();
+    Json document = fighter();
+    document["overview"]["classes"][0]["level"] = 8;
+    CharacterSheetScreen* page = openSheet(createSheet(document));
+    ASSERT_NE(page, nullptr);
+    const auto textsOf = [this](const QString& name) {
+        QStringList texts;
+        for (TextLabel* label : get<QWidget>(name)->findChildren<TextLabel*>())
+            texts << label->text();
+        return texts;
+    };
+    struct Case
+    {
+        const char* edit;
+        std::function<void()> make;
+        // Object names of parts with a text each must show, and skills with their bonus.
+        QList<std::pair<const char*, const char*>> texts;
+        QList<std::pair<const char*, const char*>> skills;
+    };
+    const Case cases[] = {
+        {"HP down one",
+         [this] { ASSERT_TRUE(click(QStringLiteral("playHpMinus"))); },
+         {{"sheetPlayPanel", "37 / 44"}, {"sheetCombat", "37 / 44"}},
+         {}},
+        {"a skill ticked",
+         [this] { ASSERT_TRUE(test::click(skill(QStringLiteral("history")))); },
+         {},
+         {{"history", "+3"}}},
+        {"perception unticked",
+         [this] { ASSERT_TRUE(test::click(skill(QStringLiteral("perception")))); },
+         {{"sheetOverview", "11"}},
+         {{"perception", "+1"}}},
+        {"a level up past 8",
+         [this] {
+             ASSERT_TRUE(click(QStringLiteral("sheetMenu")));
+             ASSERT_TRUE(pickMenu(QStringLiteral("Level up")));
+             ASSERT_TRUE(click(QStringLiteral("levelUpSubmit")));
+         },
+         {{"sheetOverview", "+4"}},
+         {{"athletics", "+7"}, {"history", "+4"}, {"perception", "+1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        c.make();
+        for (const auto& [name, text] : c.texts)
+            EXPECT_TRUE(textsOf(QString::fromLatin1(name)).contains(QString::fromLatin1(text)))
+                << name << ": " << textsOf(QString::fromLatin1(name)).join(QLatin1Char('|')).toStdString();
+        for (const auto& [key, bonus] : c.skills)
+            EXPECT_EQ(skill(QString::fromLatin1(key))->bonusText()->text(), QString::fromLatin1(bonus)) << key;
+    }
+    EXPECT_TRUE(page->header()->title()->text().endsWith(QStringLiteral("9")))
+        << page->header()->title()->text().toStdString();
+}
+
 TEST_F(CharacterSheetScreenTest, EveryDialogsBarrierCoversTheWholeWindowTheFloatingBarIncluded)
 {
     start();
@@ -648,6 +711,7 @@ TEST_F(CharacterSheetScreenTest, EditButtonsFitA360WideWindow)
     CharacterSheetScreen* page = openSheet(uuid);
     ASSERT_NE(page, nullptr);
     page->enterEdit();
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
     settle();
     for (QPushButton* button : page->header()->editButtons())
         EXPECT_LE(button->mapTo(page, QPoint(button->width(), 0)).x(), page->width()) << "nothing is cut off";
@@ -676,20 +740,26 @@ TEST_F(CharacterSheetScreenTest, Gallery)
                 ASSERT_TRUE(click(QStringLiteral("sheetMenu")));
                 grab(QStringLiteral("sheet_menu_%1").arg(theme));
                 ASSERT_TRUE(pickMenu(QStringLiteral("Edit sheet")));
+                ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
                 grab(QStringLiteral("sheet_edit_%1").arg(theme));
                 page->cancelEdit();
+                ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
             } else if (width == 600) {
                 page->enterEdit();
+                ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
                 grab(QStringLiteral("sheet_edit_600_%1").arg(theme));
                 page->cancelEdit();
+                ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
             }
         }
     }
     resizeWindow(360, 700);
     page = openSheet(uuid);
     page->enterEdit();
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
     grab(QStringLiteral("sheet_edit_360"));
     page->cancelEdit();
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
     openSheet(QStringLiteral("missing"));
     grab(QStringLiteral("sheet_not_found"));
     const QString broken = createSheet(fighter());

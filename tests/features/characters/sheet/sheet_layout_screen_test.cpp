@@ -134,9 +134,11 @@ TEST_F(SheetLayoutScreenTest, DeathSavesJumpListChangeLogAndImageCaptionsHoldAt1
             page->scrollArea()->verticalScrollBar()->setValue(0);
             grab(QStringLiteral("sheet_layout_view_%1_%2").arg(width).arg(theme));
             page->enterEdit();
+            ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
             settle();
             grab(QStringLiteral("sheet_layout_edit_%1_%2").arg(width).arg(theme));
             page->cancelEdit();
+            ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
             settle();
         }
     }

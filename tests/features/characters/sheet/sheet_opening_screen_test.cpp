@@ -11,7 +11,9 @@
 #include "state/router_state.h"
 #include "state/sheet_layout_order.h"
 #include "theme/text_label.h"
+#include "widgets/app_text_field.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
@@ -74,14 +76,10 @@ protected:
         return true;
     }
 
-    // Every part made and shown, and Tab going through them top down.
-    void expectWhole(CharacterSheetScreen* page)
+    // The parts, by their index in `all`, that Tab reaches from the header on, each listed once
+    // for each run of its controls; expects them top down, each part once.
+    static QList<qsizetype> walkedParts(CharacterSheetScreen* page, const QList<QWidget*>& all)
     {
-        const QList<QWidget*> all = parts(page);
-        for (qsizetype i = 0; i < all.size(); ++i) {
-            ASSERT_NE(all[i], nullptr) << "part " << i;
-            EXPECT_TRUE(all[i]->isVisible()) << "part " << i;
-        }
         QWidget* content = page->scrollArea()->widget();
         const auto partOf = [&all](QWidget* widget) {
             for (qsizetype i = 0; i < all.size(); ++i) {
@@ -90,7 +88,6 @@ protected:
             }
             return qsizetype(-1);
         };
-        // The chain from the header on, as Tab walks it.
         QWidget* first = page->header();
         QList<qsizetype> walked;
         QWidget* next = first;
@@ -105,6 +102,19 @@ protected:
         QList<qsizetype> sorted = walked;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(walked, sorted) << "Tab goes top down, each part once";
+        return walked;
+    }
+
+    // Every part made and shown, and Tab going through them top down.
+    void expectWhole(CharacterSheetScreen* page)
+    {
+        const QList<QWidget*> all = parts(page);
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            ASSERT_NE(all[i], nullptr) << "part " << i;
+            EXPECT_TRUE(all[i]->isVisible()) << "part " << i;
+        }
+        QWidget* content = page->scrollArea()->widget();
+        const QList<qsizetype> walked = walkedParts(page, all);
         EXPECT_TRUE(walked.contains(all.size() - 1)) << "the sharing's controls are on the chain";
         EXPECT_TRUE(walked.contains(1)) << "the play panel's controls are on the chain";
 
@@ -115,7 +125,8 @@ protected:
         for (const SkillDef& skill : skillDefs())
             lines << QStringLiteral("skill_") + skill.key;
         QStringList tabbed;
-        next = first;
+        QWidget* first = page->header();
+        QWidget* next = first;
         do {
             if (qobject_cast<CheckRow*>(next) != nullptr && content->isAncestorOf(next))
                 tabbed << next->objectName();
@@ -204,11 +215,11 @@ TEST_F(SheetOpeningScreenTest, ReachingForTheRestMakesItAtOnce)
         expectWhole(page);
     }
 
-    // Editing begins from the whole page, and the edit body holds every section.
+    // Editing begins from the whole page, and the edit body ends holding every section.
     CharacterSheetScreen* page = clickOpen(createSheet(fighter(), QStringLiteral("Edited")));
     ASSERT_NE(page, nullptr);
     page->enterEdit();
-    EXPECT_FALSE(page->opening());
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
     settle();
     ASSERT_NE(page->editBody(), nullptr);
     for (const QString& key : defaultSheetLayoutOrder())
@@ -216,6 +227,77 @@ TEST_F(SheetOpeningScreenTest, ReachingForTheRestMakesItAtOnce)
             << key.toStdString();
     EXPECT_NE(page->findChild<QWidget*>(QStringLiteral("sheetSharing")), nullptr);
     EXPECT_EQ(writes(), 0);
+}
+
+// Editing and going back make the new mode's body as the page opens: what the window shows
+// first in the switch's turn, the rest a part a turn after, while typing goes on undisturbed.
+TEST_F(SheetOpeningScreenTest, ASwitchOfModeMakesTheNewBodyInStepsAndEndsWholeInTabOrder)
+{
+    startCountingWrites();
+    resizeWindow(1440, 900);
+    const QString uuid = createSheet(fighter());
+    CharacterSheetScreen* page = clickOpen(uuid);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
+
+    page->enterEdit();
+    EXPECT_TRUE(page->opening());
+    // A change made meanwhile: the forms made after it show it.
+    page->sheet().combat()["hp"] = 12;
+    const QStringList order = defaultSheetLayoutOrder();
+    const auto box = [page](const QString& key) {
+        return page->editBody()->findChild<QWidget*>(QStringLiteral("section_") + key);
+    };
+    const auto formShown = [&box](const QString& key) {
+        QWidget* found = box(key);
+        return found != nullptr && found->isVisible() && found->layout()->count() > 0;
+    };
+    EXPECT_NE(box(order.last()), nullptr) << "every box is there for the jump list";
+    EXPECT_EQ(page->scrollArea()->widget()->minimumHeight(), page->scrollArea()->widget()->height())
+        << "the page keeps its height, and the scroll position, while forms come";
+    // The forms come top down after the switch's turn.
+    ASSERT_TRUE(turnUntil([&formShown, &order] { return formShown(order.first()); }));
+    EXPECT_FALSE(formShown(QStringLiteral("combat")));
+    ASSERT_TRUE(turnUntil([&formShown] { return formShown(QStringLiteral("combat")); }));
+    EXPECT_FALSE(formShown(order[order.size() - 2])) << "below the window: later";
+    EXPECT_TRUE(page->opening());
+
+    // A field reached while forms still come brings the rest at once; typing then keeps focus,
+    // caret and text, and the texts that follow the value.
+    auto* str = get<AppTextField>(QStringLiteral("field_str"));
+    str->lineEdit()->setFocus();
+    EXPECT_FALSE(page->opening());
+    str->lineEdit()->selectAll();
+    QTest::keyClick(str->lineEdit(), Qt::Key_Backspace);
+    typeKeepingEverything(page, str, QStringLiteral("18"));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), str->lineEdit());
+    EXPECT_EQ(str->text(), QStringLiteral("18"));
+    EXPECT_EQ(str->lineEdit()->cursorPosition(), 2);
+    EXPECT_EQ(get<TextLabel>(QStringLiteral("caption_str"))->text(), QStringLiteral("STR \u00b7 +4"));
+    EXPECT_EQ(lineOf(QStringLiteral("field_hp"))->text(), QStringLiteral("12"));
+    for (const QString& key : order)
+        EXPECT_TRUE(formShown(key) || key == QLatin1String("achievements")) << key.toStdString();
+    // Tab: the header, the forms top down, then the images and the sharing made before them.
+    QList<QWidget*> editParts{page->header()};
+    for (const QString& key : order)
+        editParts.append(box(key));
+    editParts.append(page->findChild<QWidget*>(QStringLiteral("sheetImages")));
+    editParts.append(page->findChild<QWidget*>(QStringLiteral("sheetSharing")));
+    const QList<qsizetype> walked = walkedParts(page, editParts);
+    EXPECT_TRUE(walked.contains(editParts.size() - 1)) << "the sharing's controls are on the chain";
+    EXPECT_EQ(page->scrollArea()->widget()->minimumHeight(), 0) << "the held height goes once whole";
+
+    // Back to the view: the same steps, and the view shows what was edited.
+    page->saveEdit();
+    EXPECT_FALSE(page->isEditing());
+    EXPECT_TRUE(page->opening());
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
+    expectWhole(page);
+    EXPECT_EQ(page->playPanel()->hitPointsBlock()->valueLabel()->text(), QStringLiteral("12 / 44"));
+    EXPECT_EQ(get<CheckRow>(QStringLiteral("skill_athletics"))->bonusText()->text(), QStringLiteral("+7"));
+    EXPECT_EQ(writes(), 1);
+    EXPECT_EQ(stored(uuid).abilityScore(QStringLiteral("str")), 18);
 }
 
 } // namespace

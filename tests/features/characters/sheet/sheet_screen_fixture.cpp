@@ -50,8 +50,11 @@ CharacterSheetScreen* SheetScreenFixture::openSheet(const QString& uuid, bool ed
     if (page != nullptr) {
         EXPECT_TRUE(waitUntil([page] { return !page->opening(); }));
     }
-    if (edit && page != nullptr)
+    if (edit && page != nullptr) {
         page->enterEdit();
+        // The edit forms below the window's first view come in the turns after.
+        EXPECT_TRUE(waitUntil([page] { return !page->opening(); }));
+    }
     settle();
     return page;
 }

@@ -18,13 +18,16 @@
 
 #include <QBoxLayout>
 
+#include <algorithm>
+
 namespace rurevuru {
 
 SheetEditBody::SheetEditBody(SheetData& sheet, const QStringList& order,
                              const std::function<QString(const QString&)>& keyFor,
                              std::function<void()> onChanged, std::function<void()> onActions,
-                             QWidget* parent)
-    : QWidget(parent), m_sheet(sheet), m_onChanged(std::move(onChanged)), m_onActions(std::move(onActions))
+                             qsizetype made, QWidget* parent)
+    : QWidget(parent), m_sheet(sheet), m_onChanged(std::move(onChanged)), m_onActions(std::move(onActions)),
+      m_keys(order)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -34,12 +37,35 @@ SheetEditBody::SheetEditBody(SheetData& sheet, const QStringList& order,
         box->setObjectName(keyFor(key));
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(0, 0, 0, 0);
-        if (QWidget* form = section(key))
-            boxLayout->addWidget(form);
         column->addWidget(box);
         column->addSpacing(space::xl);
+        m_boxes.append(box);
     }
     column->addSpacing(space::xl);
+    const qsizetype first = made == kAll ? m_keys.size() : std::min(made, m_keys.size());
+    while (m_made < first)
+        makeNext();
+    showMade();
+}
+
+QWidget* SheetEditBody::makeNext()
+{
+    if (complete())
+        return nullptr;
+    QWidget* box = m_boxes.at(m_made);
+    // Hidden until the turn that shows it, so that the turn that makes it does not lay it out.
+    box->hide();
+    QWidget* form = section(m_keys.at(m_made));
+    if (form != nullptr)
+        box->layout()->addWidget(form);
+    ++m_made;
+    return form != nullptr ? form : box;
+}
+
+void SheetEditBody::showMade()
+{
+    for (qsizetype i = 0; i < m_made; ++i)
+        m_boxes.at(i)->show();
 }
 
 QWidget* SheetEditBody::section(const QString& key)

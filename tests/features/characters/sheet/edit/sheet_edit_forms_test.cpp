@@ -35,7 +35,7 @@ struct FormsFixture
         window.resize(1100, 900);
         body = new SheetEditBody(
             sheet, kFormOrder, [](const QString& id) { return QStringLiteral("section_") + id; },
-            [this] { ++changes; }, [this] { ++actions; }, &window);
+            [this] { ++changes; }, [this] { ++actions; }, SheetEditBody::kAll, &window);
         body->resize(1000, 4000);
         window.show();
         settle();

@@ -322,6 +322,7 @@ TEST_F(PlayPanelTest, AnEditSessionStartsANewOpenEmptyPanel)
     page->enterEdit();
     EXPECT_EQ(find(QStringLiteral("sheetPlayPanel")), nullptr);
     page->cancelEdit();
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
     EXPECT_TRUE(panel()->isExpanded());
     EXPECT_TRUE(panel()->amountField()->text().isEmpty());
 }
