@@ -89,6 +89,8 @@ void OverlayLayer::relayout()
     if (!m_panel || m_closing)
         return;
     const QRect placed = placedPanelRect();
+    const QRect before = geometry();
+    const QRect panelBefore = m_panel->geometry();
     if (m_options.modal) {
         setGeometry(parentWidget()->rect());
         m_panel->setGeometry(placed);
@@ -97,6 +99,11 @@ void OverlayLayer::relayout()
         setGeometry(placed.marginsAdded(margins));
         m_panel->setGeometry(QRect(QPoint(margins.left(), margins.top()), placed.size()));
     }
+    // A layout request that leaves everything where it was (the panel's own layout settling
+    // once it shows) repaints nothing: over a see-through barrier a repaint of the layer is a
+    // repaint of the whole window beneath it.
+    if (geometry() == before && m_panel->geometry() == panelBefore && isVisible())
+        return;
     update();
 }
 
