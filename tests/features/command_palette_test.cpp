@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace rurevuru {
@@ -149,6 +150,34 @@ TEST_F(CommandPaletteScreen, EmptyResultsClicksAndEscape)
     palette = openPalette();
     EXPECT_TRUE(click(QStringLiteral("paletteEsc")));
     EXPECT_EQ(openPalettes(), 0);
+}
+
+TEST_F(CommandPaletteScreen, EscapeGivesTheKeysBackAndTheNextOpeningIsFresh)
+{
+    startSignedIn();
+    makeCharacter(QStringLiteral("Quillon"));
+    settle();
+    auto* help = get<QPushButton>(QStringLiteral("dashHelp"));
+    help->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), help);
+
+    for (int opening = 0; opening < 2; ++opening) {
+        CommandPalette* palette = openPalette();
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), palette->field()) << opening;
+        EXPECT_TRUE(palette->field()->text().isEmpty()) << opening;
+        EXPECT_EQ(shownTitles(palette).size(), 6) << opening;
+        EXPECT_EQ(selectedRow(palette), 0) << opening;
+
+        search(palette, QStringLiteral("quill"));
+        EXPECT_EQ(palette->field()->text(), QStringLiteral("quill"));
+        EXPECT_EQ(shownTitles(palette), QStringList({"Quillon"}));
+        press(Qt::Key_Down);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(openPalettes(), 0) << opening;
+        EXPECT_EQ(QApplication::focusWidget(), help) << opening;
+        EXPECT_EQ(currentPath(), QStringLiteral("/")) << opening;
+    }
 }
 
 TEST_F(CommandPaletteScreen, ListChangesShowWhileOpen)
