@@ -131,7 +131,9 @@ void OverlayLayer::finish(bool dismissed)
             target->setFocus(Qt::PopupFocusReason);
     }
     emit finished(dismissed);
-    deleteLater();
+    // A kept layer stays closed until it is opened again.
+    if (!m_options.keep)
+        deleteLater();
 }
 
 QWidget* OverlayLayer::focusToRestore() const
@@ -164,8 +166,9 @@ bool OverlayLayer::event(QEvent* event)
 void OverlayLayer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // In bands: a see-through fill as large as the window goes to the thread pool otherwise.
     if (m_options.modal && m_options.scrim.alpha() > 0)
-        painter.fillRect(rect(), m_options.scrim);
+        fillInBands(painter, rect(), m_options.scrim);
     const std::vector<BoxShadow> shadows = layerShadows(m_options, this);
     if (!shadows.empty() && m_panel)
         BoxShadowPainter::paint(painter, QRectF(panelRect()), m_options.radius, shadows);
@@ -253,11 +256,40 @@ TimerSource& OverlayHost::timers() const
 OverlayLayer* OverlayHost::open(QWidget* panel, const OverlayOptions& options)
 {
     QPointer<QWidget> previousFocus = QApplication::focusWidget();
+    OverlayLayer* layer = make(panel, options);
+    show(layer, previousFocus);
+    return layer;
+}
+
+OverlayLayer* OverlayHost::prepare(QWidget* panel, const OverlayOptions& options)
+{
+    OverlayLayer* layer = make(panel, options);
+    // Closed until it is opened: reopen() tells it apart from a layer on screen.
+    layer->m_closing = true;
+    return layer;
+}
+
+void OverlayHost::reopen(OverlayLayer* layer)
+{
+    if (layer == nullptr || !layer->m_closing || !layer->m_panel || layer->m_host != this)
+        return;
+    layer->m_closing = false;
+    show(layer, QApplication::focusWidget());
+}
+
+OverlayLayer* OverlayHost::make(QWidget* panel, const OverlayOptions& options)
+{
     auto* layer = new OverlayLayer(m_window, panel, options);
     layer->m_host = this;
-    layer->m_previousFocus = previousFocus;
     if (options.owner)
         connect(options.owner, &QObject::destroyed, layer, &OverlayLayer::dismiss, Qt::QueuedConnection);
+    return layer;
+}
+
+void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
+{
+    const OverlayOptions& options = layer->options();
+    layer->m_previousFocus = previousFocus;
     m_layers.append(layer);
     layer->relayout();
     layer->show();
@@ -273,7 +305,6 @@ OverlayLayer* OverlayHost::open(QWidget* panel, const OverlayOptions& options)
     }
     if (options.modal)
         layer->setFocus(Qt::PopupFocusReason);
-    return layer;
 }
 
 QList<OverlayLayer*> OverlayHost::layers() const

@@ -9,6 +9,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/text_label.h"
+#include "widgets/overlay_host.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -158,25 +159,37 @@ TEST_F(CommandPaletteScreen, EscapeGivesTheKeysBackAndTheNextOpeningIsFresh)
     makeCharacter(QStringLiteral("Quillon"));
     settle();
     auto* help = get<QPushButton>(QStringLiteral("dashHelp"));
-    help->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), help);
 
-    for (int opening = 0; opening < 2; ++opening) {
-        CommandPalette* palette = openPalette();
-        ASSERT_NE(palette, nullptr);
-        EXPECT_EQ(QApplication::focusWidget(), palette->field()) << opening;
-        EXPECT_TRUE(palette->field()->text().isEmpty()) << opening;
-        EXPECT_EQ(shownTitles(palette).size(), 6) << opening;
-        EXPECT_EQ(selectedRow(palette), 0) << opening;
+    // Made on demand, or made ahead and kept between openings: the same palette to the user.
+    for (const bool ahead : {false, true}) {
+        if (ahead) {
+            OverlayLayer* kept = prepareCommandPalette(state(), &shell());
+            ASSERT_NE(kept, nullptr);
+            EXPECT_FALSE(kept->isVisible());
+        }
+        help->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), help);
+        for (int opening = 0; opening < 2; ++opening) {
+            SCOPED_TRACE(testing::Message() << "ahead " << ahead << ", opening " << opening);
+            CommandPalette* palette = openPalette();
+            ASSERT_NE(palette, nullptr);
+            EXPECT_TRUE(palette->isVisible());
+            EXPECT_EQ(openPalettes(), 1);
+            EXPECT_EQ(QApplication::focusWidget(), palette->field());
+            EXPECT_TRUE(palette->field()->text().isEmpty());
+            EXPECT_EQ(shownTitles(palette).size(), 6);
+            EXPECT_EQ(selectedRow(palette), 0);
 
-        search(palette, QStringLiteral("quill"));
-        EXPECT_EQ(palette->field()->text(), QStringLiteral("quill"));
-        EXPECT_EQ(shownTitles(palette), QStringList({"Quillon"}));
-        press(Qt::Key_Down);
-        press(Qt::Key_Escape);
-        EXPECT_EQ(openPalettes(), 0) << opening;
-        EXPECT_EQ(QApplication::focusWidget(), help) << opening;
-        EXPECT_EQ(currentPath(), QStringLiteral("/")) << opening;
+            search(palette, QStringLiteral("quill"));
+            EXPECT_EQ(palette->field()->text(), QStringLiteral("quill"));
+            EXPECT_EQ(shownTitles(palette), QStringList({"Quillon"}));
+            press(Qt::Key_Down);
+            press(Qt::Key_Escape);
+            EXPECT_EQ(openPalettes(), 0);
+            EXPECT_FALSE(palette->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), help);
+            EXPECT_EQ(currentPath(), QStringLiteral("/"));
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "ui/write_failure.h"
+#include "widgets/overlay_host.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -32,6 +33,10 @@ Qt::KeyboardModifiers chordOf(const QKeyEvent& event)
     return event.modifiers() & kChordModifiers;
 }
 
+// How long after the shell is made its palette is made ahead: past the turns of the start
+// and the first page, before a person reaches for Ctrl+K.
+constexpr int kPaletteAheadMs = 800;
+
 bool isPaletteKey(const QKeyEvent& event)
 {
     return event.key() == Qt::Key_K && (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
@@ -43,11 +48,33 @@ AppShellState::AppShellState(StateContainer& container, QWidget* frame)
     : QObject(frame), m_container(container), m_frame(frame)
 {
     qApp->installEventFilter(this);
+    QTimer::singleShot(kPaletteAheadMs, this, &AppShellState::preparePalette);
 }
 
 AppShellState::~AppShellState()
 {
     qApp->removeEventFilter(this);
+    // The palette lives in the window, which outlives the shell (a sign-out).
+    if (m_keptPalette)
+        m_keptPalette->deleteLater();
+}
+
+void AppShellState::preparePalette()
+{
+    if (!m_frame || m_keptPalette)
+        return;
+    // Not on screen yet, or shown already: the palette made on demand does.
+    if (!m_frame->isVisible()) {
+        QTimer::singleShot(kPaletteAheadMs, this, &AppShellState::preparePalette);
+        return;
+    }
+    if (m_paletteOpen)
+        return;
+    try {
+        m_keptPalette = prepareCommandPalette(m_container, m_frame);
+    } catch (const std::exception& e) {
+        qWarning() << "The palette could not be made ahead:" << e.what();
+    }
 }
 
 bool AppShellState::eventFilter(QObject* watched, QEvent* event)
@@ -137,8 +164,12 @@ void AppShellState::openCommandPalette()
     QPointer<AppShellState> self(this);
     try {
         showCommandPalette(m_container, m_frame, [self] {
-            if (self)
-                self->m_paletteOpen = false;
+            if (!self)
+                return;
+            self->m_paletteOpen = false;
+            // One made on demand (the theme changed since): the next is made ahead again.
+            if (!self->m_keptPalette)
+                QTimer::singleShot(kPaletteAheadMs, self.data(), &AppShellState::preparePalette);
         });
     } catch (...) {
         m_paletteOpen = false;

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace rurevuru {
 
+class OverlayLayer;
 class StateContainer;
 
 // The shell's own state and keyboard handling, alive exactly as long as the shell.
@@ -60,11 +61,14 @@ protected:
 private:
     bool focusInsideFrame() const;
     void scheduleDrawerClose();
+    void preparePalette();
     void go(const QString& location);
 
     StateContainer& m_container;
     QPointer<QWidget> m_frame;
     bool m_paletteOpen = false;
+    // The palette made ahead, kept between openings while the shell lives.
+    QPointer<OverlayLayer> m_keptPalette;
     std::optional<QString> m_lastLocation;
     std::optional<bool> m_wasMobile;
 };
