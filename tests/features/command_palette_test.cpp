@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace rurevuru {
 namespace {
 
@@ -163,9 +165,15 @@ TEST_F(CommandPaletteScreen, EscapeGivesTheKeysBackAndTheNextOpeningIsFresh)
     // Made on demand, or made ahead and kept between openings: the same palette to the user.
     for (const bool ahead : {false, true}) {
         if (ahead) {
-            OverlayLayer* kept = prepareCommandPalette(state(), &shell());
-            ASSERT_NE(kept, nullptr);
-            EXPECT_FALSE(kept->isVisible());
+            prepareCommandPalette(state(), &shell());
+            ASSERT_TRUE(waitUntil([&] {
+                const QList<CommandPalette*> palettes = window().findChildren<CommandPalette*>();
+                return std::any_of(palettes.begin(), palettes.end(), [](CommandPalette* palette) {
+                    auto* layer = qobject_cast<OverlayLayer*>(palette->parentWidget());
+                    return layer != nullptr && layer->options().keep && !palette->isVisible() &&
+                           palette->testAttribute(Qt::WA_WState_Polished);
+                });
+            }));
         }
         help->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), help);

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -358,24 +359,49 @@ void closeOnRequest(CommandPalette* palette, OverlayLayer* layer)
 
 } // namespace
 
-OverlayLayer* prepareCommandPalette(StateContainer& container, QWidget* context)
+void prepareCommandPalette(StateContainer& container, QWidget* context)
 {
     OverlayHost* host = OverlayHost::of(context);
-    if (host == nullptr)
-        return nullptr;
-    if (OverlayLayer* kept = keptPalette(host))
-        return kept;
-    OverlayOptions options = paletteOptions(context);
-    options.keep = true;
-    auto* palette = new CommandPalette(container, host->timers());
-    OverlayLayer* layer = host->prepare(palette, options);
-    closeOnRequest(palette, layer);
-    // Styled in a turn of its own.
-    QTimer::singleShot(0, layer, [layer] { layer->ensurePolished(); });
-    // Emptied in the turn after it closes, out of sight, so that the next opening only shows it.
-    QObject::connect(layer, &OverlayLayer::finished, palette,
-                     [palette] { QTimer::singleShot(0, palette, [palette] { palette->reset(); }); });
-    return layer;
+    const QString aheadName = QStringLiteral("paletteAhead");
+    if (host == nullptr || keptPalette(host) != nullptr ||
+        host->findChild<QObject*>(aheadName, Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    // Watched here, the lists are read now, and the palette that watches them next is made
+    // in a turn of its own.
+    auto* ahead = new QObject(host);
+    ahead->setObjectName(aheadName);
+    container.watch(charactersProvider, ahead, [] {});
+    container.watch(campaignsProvider, ahead, [] {});
+    container.watch(npcsProvider, ahead, [] {});
+    container.watch(catalogProvider(kEveryEntry), ahead, [] {});
+    container.watch(contactsProvider, ahead, [] {});
+    QTimer::singleShot(0, ahead, [&container, host, ahead, context = QPointer<QWidget>(context)] {
+        ahead->deleteLater();
+        if (!context || keptPalette(host) != nullptr)
+            return;
+        OverlayOptions options = paletteOptions(context);
+        options.keep = true;
+        auto* palette = new CommandPalette(container, host->timers());
+        OverlayLayer* layer = host->prepare(palette, options);
+        closeOnRequest(palette, layer);
+        // It goes with what it was made for (a shell signed out of); the window stays.
+        QObject::connect(context, &QObject::destroyed, layer, &QObject::deleteLater);
+        // Styled in a turn of its own, then laid out and drawn once out of sight where it opens,
+        // so that its texts are shaped and kept: an opening then only paints.
+        QTimer::singleShot(0, layer, [layer, palette, host, place = options.place] {
+            layer->ensurePolished();
+            QTimer::singleShot(0, palette, [palette, host, place] {
+                if (palette->isVisible())
+                    return;
+                palette->setGeometry(place(host->window()->size()));
+                QPixmap scratch(palette->size());
+                palette->render(&scratch);
+            });
+        });
+        // Emptied in the turn after it closes, out of sight, so that the next opening only shows it.
+        QObject::connect(layer, &OverlayLayer::finished, palette,
+                         [palette] { QTimer::singleShot(0, palette, [palette] { palette->reset(); }); });
+    });
 }
 
 OverlayLayer* showCommandPalette(StateContainer& container, QWidget* context, std::function<void()> onClosed)

@@ -115,7 +115,9 @@ private:
 OverlayLayer* showCommandPalette(StateContainer& container, QWidget* context, std::function<void()> onClosed);
 
 // Makes the palette of context's window ahead, hidden and styled, for showCommandPalette to
-// show; it is kept, closed, between openings. The one made already when there is one.
-OverlayLayer* prepareCommandPalette(StateContainer& container, QWidget* context);
+// show, in the turns after this one: the lists it searches are read in one, the palette made in
+// the next and styled in the one after. It is kept, closed, between openings, for as long as
+// context lives. Nothing when one is made or being made.
+void prepareCommandPalette(StateContainer& container, QWidget* context);
 
 } // namespace rurevuru

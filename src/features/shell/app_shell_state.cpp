@@ -9,7 +9,6 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "ui/write_failure.h"
-#include "widgets/overlay_host.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -54,14 +53,11 @@ AppShellState::AppShellState(StateContainer& container, QWidget* frame)
 AppShellState::~AppShellState()
 {
     qApp->removeEventFilter(this);
-    // The palette lives in the window, which outlives the shell (a sign-out).
-    if (m_keptPalette)
-        m_keptPalette->deleteLater();
 }
 
 void AppShellState::preparePalette()
 {
-    if (!m_frame || m_keptPalette)
+    if (!m_frame)
         return;
     // Not on screen yet, or shown already: the palette made on demand does.
     if (!m_frame->isVisible()) {
@@ -71,7 +67,7 @@ void AppShellState::preparePalette()
     if (m_paletteOpen)
         return;
     try {
-        m_keptPalette = prepareCommandPalette(m_container, m_frame);
+        prepareCommandPalette(m_container, m_frame);
     } catch (const std::exception& e) {
         qWarning() << "The palette could not be made ahead:" << e.what();
     }
@@ -167,9 +163,9 @@ void AppShellState::openCommandPalette()
             if (!self)
                 return;
             self->m_paletteOpen = false;
-            // One made on demand (the theme changed since): the next is made ahead again.
-            if (!self->m_keptPalette)
-                QTimer::singleShot(kPaletteAheadMs, self.data(), &AppShellState::preparePalette);
+            // After one made on demand (before the one ahead was made, or in another theme than
+            // it), the next is made ahead; nothing when it is kept already.
+            QTimer::singleShot(kPaletteAheadMs, self.data(), &AppShellState::preparePalette);
         });
     } catch (...) {
         m_paletteOpen = false;

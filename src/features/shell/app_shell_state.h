@@ -11,7 +11,6 @@ class QWidget;
 
 namespace rurevuru {
 
-class OverlayLayer;
 class StateContainer;
 
 // The shell's own state and keyboard handling, alive exactly as long as the shell.
@@ -67,8 +66,6 @@ private:
     StateContainer& m_container;
     QPointer<QWidget> m_frame;
     bool m_paletteOpen = false;
-    // The palette made ahead, kept between openings while the shell lives.
-    QPointer<OverlayLayer> m_keptPalette;
     std::optional<QString> m_lastLocation;
     std::optional<bool> m_wasMobile;
 };
