@@ -2,8 +2,8 @@
 
 #include "theme/box_shadow_painter.h"
 
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QPixmap>
 
 #include <cmath>
