@@ -510,6 +510,8 @@ set(sources
   contacts/favorite_star.cpp
   contacts/favorite_star.h
 
+  dashboard/card_picture.cpp
+  dashboard/card_picture.h
   dashboard/dash_empty.cpp
   dashboard/dash_empty.h
   dashboard/dash_list_row.cpp

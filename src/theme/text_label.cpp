@@ -8,12 +8,32 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <cmath>
 
 namespace rurevuru {
 namespace {
+
+// The line shaped as the painter's drawText shapes it, ready to be drawn again as it is, with
+// its glyphs placed on a baseline at its ascent.
+TextLabel::ShapedLine shapedLine(const QString& text, const QFont& font, QWidget* widget)
+{
+    QTextLayout layout(text, font, widget);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(widget->layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    if (!line.isValid())
+        return {};
+    return {layout.glyphRuns(), line.ascent()};
+}
 
 qreal pixelSizeOf(const QFont& font)
 {
@@ -289,6 +309,7 @@ void TextLabel::paintEvent(QPaintEvent*)
 
     if (width != m_paintedWidth || m_paintedLines.isEmpty()) {
         m_paintedLines.clear();
+        m_paintedRuns.clear();
         if (m_wrap)
             m_paintedLines = linesAt(width);
         else if (m_overflowVisible || m_tabular)
@@ -327,9 +348,17 @@ void TextLabel::paintEvent(QPaintEvent*)
             paintTabularText(painter, m_font,
                              QRectF(x, baseline - metrics.ascent(), textWidth, metrics.height()), lines[i],
                              Qt::AlignLeft);
-        } else {
-            painter.drawText(QPointF(x, baseline), lines[i]);
+            continue;
         }
+        // Shaped once and kept with the lines: a page repaints its labels (a return to it, an
+        // overlay closing over it) far more often than their texts change, and shaping was most
+        // of what drawing a text cost.
+        if (m_paintedRuns.size() <= i)
+            m_paintedRuns.append(shapedLine(lines[i], m_font, this));
+        const ShapedLine& shaped = m_paintedRuns[i];
+        const QPointF origin(x, baseline - shaped.ascent);
+        for (const QGlyphRun& run : shaped.runs)
+            painter.drawGlyphRun(origin, run);
     }
 }
 

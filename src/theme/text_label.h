@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QWidget>
 #include <optional>
@@ -57,6 +58,13 @@ public:
     bool hasHeightForWidth() const override { return m_wrap; }
     int heightForWidth(int width) const override;
 
+    // A painted line's glyphs, laid out on a baseline at `ascent`.
+    struct ShapedLine
+    {
+        QList<QGlyphRun> runs;
+        qreal ascent = 0;
+    };
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -103,6 +111,8 @@ private:
     // whose text did not change far more often than it changes them.
     QList<QString> m_paintedLines;
     qreal m_paintedWidth = -1;
+    // Those lines shaped, each drawn again from its glyphs.
+    QList<ShapedLine> m_paintedRuns;
 };
 
 } // namespace rurevuru

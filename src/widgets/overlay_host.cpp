@@ -89,6 +89,8 @@ void OverlayLayer::relayout()
     if (!m_panel || m_closing)
         return;
     const QRect placed = placedPanelRect();
+    const QRect before = geometry();
+    const QRect panelBefore = m_panel->geometry();
     if (m_options.modal) {
         setGeometry(parentWidget()->rect());
         m_panel->setGeometry(placed);
@@ -97,6 +99,11 @@ void OverlayLayer::relayout()
         setGeometry(placed.marginsAdded(margins));
         m_panel->setGeometry(QRect(QPoint(margins.left(), margins.top()), placed.size()));
     }
+    // A layout request that leaves everything where it was (the panel's own layout settling
+    // once it shows) repaints nothing: over a see-through barrier a repaint of the layer is a
+    // repaint of the whole window beneath it.
+    if (geometry() == before && m_panel->geometry() == panelBefore && isVisible())
+        return;
     update();
 }
 
@@ -124,7 +131,9 @@ void OverlayLayer::finish(bool dismissed)
             target->setFocus(Qt::PopupFocusReason);
     }
     emit finished(dismissed);
-    deleteLater();
+    // A kept layer stays closed until it is opened again.
+    if (!m_options.keep)
+        deleteLater();
 }
 
 QWidget* OverlayLayer::focusToRestore() const
@@ -157,8 +166,9 @@ bool OverlayLayer::event(QEvent* event)
 void OverlayLayer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // In bands: a see-through fill as large as the window goes to the thread pool otherwise.
     if (m_options.modal && m_options.scrim.alpha() > 0)
-        painter.fillRect(rect(), m_options.scrim);
+        fillInBands(painter, rect(), m_options.scrim);
     const std::vector<BoxShadow> shadows = layerShadows(m_options, this);
     if (!shadows.empty() && m_panel)
         BoxShadowPainter::paint(painter, QRectF(panelRect()), m_options.radius, shadows);
@@ -253,11 +263,40 @@ TimerSource& OverlayHost::timers() const
 OverlayLayer* OverlayHost::open(QWidget* panel, const OverlayOptions& options)
 {
     QPointer<QWidget> previousFocus = QApplication::focusWidget();
+    OverlayLayer* layer = make(panel, options);
+    show(layer, previousFocus);
+    return layer;
+}
+
+OverlayLayer* OverlayHost::prepare(QWidget* panel, const OverlayOptions& options)
+{
+    OverlayLayer* layer = make(panel, options);
+    // Closed until it is opened: reopen() tells it apart from a layer on screen.
+    layer->m_closing = true;
+    return layer;
+}
+
+void OverlayHost::reopen(OverlayLayer* layer)
+{
+    if (layer == nullptr || !layer->m_closing || !layer->m_panel || layer->m_host != this)
+        return;
+    layer->m_closing = false;
+    show(layer, QApplication::focusWidget());
+}
+
+OverlayLayer* OverlayHost::make(QWidget* panel, const OverlayOptions& options)
+{
     auto* layer = new OverlayLayer(m_window, panel, options);
     layer->m_host = this;
-    layer->m_previousFocus = previousFocus;
     if (options.owner)
         connect(options.owner, &QObject::destroyed, layer, &OverlayLayer::dismiss, Qt::QueuedConnection);
+    return layer;
+}
+
+void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
+{
+    const OverlayOptions& options = layer->options();
+    layer->m_previousFocus = previousFocus;
     m_layers.append(layer);
     layer->relayout();
     layer->show();
@@ -273,7 +312,6 @@ OverlayLayer* OverlayHost::open(QWidget* panel, const OverlayOptions& options)
     }
     if (options.modal)
         layer->setFocus(Qt::PopupFocusReason);
-    return layer;
 }
 
 QList<OverlayLayer*> OverlayHost::layers() const

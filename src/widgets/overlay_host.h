@@ -30,6 +30,9 @@ struct OverlayOptions
     // The panel's geometry in the window's coordinates, given the window's size; the panel
     // is centred at its size hint when no placement is given.
     std::function<QRect(const QSize& windowSize)> place;
+    // A kept layer hides when it closes, its panel and all, and OverlayHost::reopen shows it
+    // again: for a panel that costs to make and is opened often.
+    bool keep = false;
     // What the overlay belongs to (the page or widget that opened it). Once the owner is
     // destroyed the layer closes as dismissed; that happens from the event loop, when the
     // owner and everything connected to it are wholly gone, so no answer reaches them.
@@ -100,6 +103,11 @@ public:
     QWidget* window() const { return m_window; }
     // Shows the panel (the layer takes ownership of it) above every open layer.
     OverlayLayer* open(QWidget* panel, const OverlayOptions& options);
+    // Makes the layer of a kept panel (options.keep) without showing it; styled ahead too
+    // (ensurePolished), reopen() only lays it out and paints it.
+    OverlayLayer* prepare(QWidget* panel, const OverlayOptions& options);
+    // Shows a kept layer that is closed above every open layer.
+    void reopen(OverlayLayer* layer);
     // Open layers, bottom first.
     QList<OverlayLayer*> layers() const;
     OverlayLayer* topLayer() const;
@@ -115,6 +123,8 @@ protected:
 
 private:
     explicit OverlayHost(QWidget* window);
+    OverlayLayer* make(QWidget* panel, const OverlayOptions& options);
+    void show(OverlayLayer* layer, QWidget* previousFocus);
     void remove(OverlayLayer* layer);
     friend class OverlayLayer;
 

@@ -9,11 +9,15 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/text_label.h"
+#include "widgets/overlay_host.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace rurevuru {
 namespace {
@@ -149,6 +153,52 @@ TEST_F(CommandPaletteScreen, EmptyResultsClicksAndEscape)
     palette = openPalette();
     EXPECT_TRUE(click(QStringLiteral("paletteEsc")));
     EXPECT_EQ(openPalettes(), 0);
+}
+
+TEST_F(CommandPaletteScreen, EscapeGivesTheKeysBackAndTheNextOpeningIsFresh)
+{
+    startSignedIn();
+    makeCharacter(QStringLiteral("Quillon"));
+    settle();
+    auto* help = get<QPushButton>(QStringLiteral("dashHelp"));
+
+    // Made on demand, or made ahead and kept between openings: the same palette to the user.
+    for (const bool ahead : {false, true}) {
+        if (ahead) {
+            prepareCommandPalette(state(), &shell());
+            ASSERT_TRUE(waitUntil([&] {
+                const QList<CommandPalette*> palettes = window().findChildren<CommandPalette*>();
+                return std::any_of(palettes.begin(), palettes.end(), [](CommandPalette* palette) {
+                    auto* layer = qobject_cast<OverlayLayer*>(palette->parentWidget());
+                    return layer != nullptr && layer->options().keep && !palette->isVisible() &&
+                           palette->testAttribute(Qt::WA_WState_Polished);
+                });
+            }));
+        }
+        help->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), help);
+        for (int opening = 0; opening < 2; ++opening) {
+            SCOPED_TRACE(testing::Message() << "ahead " << ahead << ", opening " << opening);
+            CommandPalette* palette = openPalette();
+            ASSERT_NE(palette, nullptr);
+            EXPECT_TRUE(palette->isVisible());
+            EXPECT_EQ(openPalettes(), 1);
+            EXPECT_EQ(QApplication::focusWidget(), palette->field());
+            EXPECT_TRUE(palette->field()->text().isEmpty());
+            EXPECT_EQ(shownTitles(palette).size(), 6);
+            EXPECT_EQ(selectedRow(palette), 0);
+
+            search(palette, QStringLiteral("quill"));
+            EXPECT_EQ(palette->field()->text(), QStringLiteral("quill"));
+            EXPECT_EQ(shownTitles(palette), QStringList({"Quillon"}));
+            press(Qt::Key_Down);
+            press(Qt::Key_Escape);
+            EXPECT_EQ(openPalettes(), 0);
+            EXPECT_FALSE(palette->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), help);
+            EXPECT_EQ(currentPath(), QStringLiteral("/"));
+        }
+    }
 }
 
 TEST_F(CommandPaletteScreen, ListChangesShowWhileOpen)

@@ -1,5 +1,6 @@
 #include "features/dashboard/dash_panel.h"
 
+#include "features/dashboard/card_picture.h"
 #include "features/dashboard/dash_empty.h"
 #include "features/dashboard/dash_list_row.h"
 #include "theme/muted_text.h"
@@ -79,20 +80,30 @@ void DashPanel::paintEvent(QPaintEvent*)
 {
     const AppTokens& t = tokensFor(this);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath outline;
-    outline.addRoundedRect(box, kRadius, kRadius);
-    painter.fillPath(outline, t.card);
-    painter.save();
-    painter.setClipPath(outline);
-    const QRect band = m_header->geometry();
-    painter.fillRect(band, lerpColor(t.muted, t.card, 0.65));
-    painter.fillRect(QRect(band.left(), band.bottom(), band.width(), 1), t.border);
-    painter.restore();
-    painter.setPen(QPen(t.border, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(outline);
+    const QColor fill = t.card;
+    const QColor border = t.border;
+    const QColor bandFill = lerpColor(t.muted, t.card, 0.65);
+    const int band = m_header->geometry().bottom() + 1;
+    const QString look = QStringLiteral("panel:%1:%2:%3:%4")
+                             .arg(fill.rgba(), 0, 16)
+                             .arg(border.rgba(), 0, 16)
+                             .arg(bandFill.rgba(), 0, 16)
+                             .arg(band);
+    paintCardPicture(painter, size(), kRadius, look, [&](QPainter& p, const QSizeF& size) {
+        const QRectF box = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath outline;
+        outline.addRoundedRect(box, kRadius, kRadius);
+        p.fillPath(outline, fill);
+        p.save();
+        p.setClipPath(outline);
+        const int width = int(size.width());
+        p.fillRect(QRect(0, 0, width, band), bandFill);
+        p.fillRect(QRect(0, band - 1, width, 1), border);
+        p.restore();
+        p.setPen(QPen(border, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(outline);
+    });
 }
 
 } // namespace rurevuru

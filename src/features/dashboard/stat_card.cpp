@@ -1,5 +1,6 @@
 #include "features/dashboard/stat_card.h"
 
+#include "features/dashboard/card_picture.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/focus_ring.h"
 #include "theme/icon_view.h"
@@ -82,13 +83,17 @@ void StatCard::paintEvent(QPaintEvent*)
 {
     const AppTokens& t = tokensFor(this);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = t.card;
     if (isDown())
         fill = lerpColor(t.card, t.muted, 0.8);
     else if (underMouse())
         fill = lerpColor(t.card, t.muted, 0.5);
-    paintRoundedBox(painter, QRectF(rect()), kRadius, fill, showsKeyboardFocus(this) ? t.ring : t.border);
+    const QColor border = showsKeyboardFocus(this) ? t.ring : t.border;
+    paintCardPicture(painter, size(), kRadius,
+                     QStringLiteral("stat:%1:%2").arg(fill.rgba(), 0, 16).arg(border.rgba(), 0, 16),
+                     [&](QPainter& p, const QSizeF& box) {
+                         paintRoundedBox(p, QRectF(QPointF(0, 0), box), kRadius, fill, border);
+                     });
 }
 
 } // namespace rurevuru

@@ -22,9 +22,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -274,6 +277,23 @@ bool CommandPalette::onKey(const QKeyEvent& event)
     }
 }
 
+void CommandPalette::reset()
+{
+    m_debounce->stop();
+    if (!m_field->text().isEmpty()) {
+        const QSignalBlocker quiet(m_field);
+        // setText, unlike clear, forgets the undo history too, as a new field has none.
+        m_field->setText(QString());
+    }
+    if (m_query.isEmpty() && m_debouncedQuery.isEmpty() && m_selected == 0)
+        return;
+    m_query.clear();
+    m_debouncedQuery.clear();
+    m_selected = 0;
+    refresh();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
 QString CommandPalette::emptyMessage(const QString& query)
 {
     const QString trimmed = query.trimmed();
@@ -300,10 +320,11 @@ void CommandPalette::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(1, kHeaderHeight, width() - 2, 1), tokens.border);
 }
 
-OverlayLayer* showCommandPalette(StateContainer& container, QWidget* context, std::function<void()> onClosed)
+namespace {
+
+OverlayOptions paletteOptions(QWidget* context)
 {
     const AppTokens& tokens = tokensFor(context);
-    OverlayHost* host = OverlayHost::of(context);
     OverlayOptions options;
     options.scrim = tokens.scrim;
     options.radius = kRadius;
@@ -314,18 +335,104 @@ OverlayLayer* showCommandPalette(StateContainer& container, QWidget* context, st
         const int height = std::max(0, std::min(CommandPalette::kHeight, window.height() - 2 * kEndMargin));
         return QRect((window.width() - width) / 2, (window.height() - height) / 2, width, height);
     };
-    auto* palette = new CommandPalette(container, host->timers());
-    OverlayLayer* layer = host->open(palette, options);
+    return options;
+}
+
+// The palette's layer made ahead for the host's window, closed, if there is one.
+OverlayLayer* keptPalette(OverlayHost* host)
+{
+    for (auto* layer : host->window()->findChildren<OverlayLayer*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (layer->options().keep && layer->isClosing() && qobject_cast<CommandPalette*>(layer->panel()))
+            return layer;
+    }
+    return nullptr;
+}
+
+void closeOnRequest(CommandPalette* palette, OverlayLayer* layer)
+{
     QPointer<OverlayLayer> guardLayer(layer);
     QObject::connect(palette, &CommandPalette::closeRequested, layer, [guardLayer] {
         if (guardLayer)
             guardLayer->close();
     });
-    QPointer<QWidget> guard(context);
-    QObject::connect(layer, &OverlayLayer::finished, layer, [guard, onClosed = std::move(onClosed)](bool) {
-        if (guard && onClosed)
-            onClosed();
+}
+
+} // namespace
+
+void prepareCommandPalette(StateContainer& container, QWidget* context)
+{
+    OverlayHost* host = OverlayHost::of(context);
+    const QString aheadName = QStringLiteral("paletteAhead");
+    if (host == nullptr || keptPalette(host) != nullptr ||
+        host->findChild<QObject*>(aheadName, Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    // Watched here, the lists are read now, and the palette that watches them next is made
+    // in a turn of its own.
+    auto* ahead = new QObject(host);
+    ahead->setObjectName(aheadName);
+    container.watch(charactersProvider, ahead, [] {});
+    container.watch(campaignsProvider, ahead, [] {});
+    container.watch(npcsProvider, ahead, [] {});
+    container.watch(catalogProvider(kEveryEntry), ahead, [] {});
+    container.watch(contactsProvider, ahead, [] {});
+    QTimer::singleShot(0, ahead, [&container, host, ahead, context = QPointer<QWidget>(context)] {
+        ahead->deleteLater();
+        if (!context || keptPalette(host) != nullptr)
+            return;
+        OverlayOptions options = paletteOptions(context);
+        options.keep = true;
+        auto* palette = new CommandPalette(container, host->timers());
+        OverlayLayer* layer = host->prepare(palette, options);
+        closeOnRequest(palette, layer);
+        // It goes with what it was made for (a shell signed out of); the window stays.
+        QObject::connect(context, &QObject::destroyed, layer, &QObject::deleteLater);
+        // Styled in a turn of its own, then laid out and drawn once out of sight where it opens,
+        // so that its texts are shaped and kept: an opening then only paints.
+        QTimer::singleShot(0, layer, [layer, palette, host, place = options.place] {
+            layer->ensurePolished();
+            QTimer::singleShot(0, palette, [palette, host, place] {
+                if (palette->isVisible())
+                    return;
+                palette->setGeometry(place(host->window()->size()));
+                QPixmap scratch(palette->size());
+                palette->render(&scratch);
+            });
+        });
+        // Emptied in the turn after it closes, out of sight, so that the next opening only shows it.
+        QObject::connect(layer, &OverlayLayer::finished, palette,
+                         [palette] { QTimer::singleShot(0, palette, [palette] { palette->reset(); }); });
     });
+}
+
+OverlayLayer* showCommandPalette(StateContainer& container, QWidget* context, std::function<void()> onClosed)
+{
+    OverlayHost* host = OverlayHost::of(context);
+    OverlayLayer* layer = keptPalette(host);
+    const OverlayOptions options = paletteOptions(context);
+    if (layer != nullptr &&
+        (layer->options().scrim != options.scrim || layer->options().shadowColor != options.shadowColor)) {
+        // Made in another theme: this opening makes its own, as without one made ahead.
+        layer->deleteLater();
+        layer = nullptr;
+    }
+    CommandPalette* palette = nullptr;
+    if (layer != nullptr) {
+        palette = static_cast<CommandPalette*>(layer->panel());
+        palette->reset();
+        host->reopen(layer);
+    } else {
+        palette = new CommandPalette(container, host->timers());
+        layer = host->open(palette, options);
+        closeOnRequest(palette, layer);
+    }
+    QPointer<QWidget> guard(context);
+    QObject::connect(
+        layer, &OverlayLayer::finished, layer,
+        [guard, onClosed = std::move(onClosed)](bool) {
+            if (guard && onClosed)
+                onClosed();
+        },
+        Qt::SingleShotConnection);
     palette->field()->setFocus(Qt::PopupFocusReason);
     return layer;
 }

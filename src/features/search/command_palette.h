@@ -55,6 +55,9 @@ public:
     void open(const Hit& hit);
     // Up, Down and Enter over the results; true when the key was handled.
     bool onKey(const QKeyEvent& event);
+    // Empties the field and shows the pages offered while nothing is typed, the first selected,
+    // as a palette just made does.
+    void reset();
 
     static QString emptyMessage(const QString& query);
 
@@ -107,7 +110,14 @@ private:
 
 // Shows the palette over the window of context, on the scrim barrier; a click on the
 // barrier, Escape or "Esc" closes it. onClosed runs once it has closed, unless context is
-// gone by then. Callers go through AppShellState::openCommandPalette, which keeps it single.
+// gone by then. The palette made ahead for that window is shown when there is one, empty as
+// a new one. Callers go through AppShellState::openCommandPalette, which keeps it single.
 OverlayLayer* showCommandPalette(StateContainer& container, QWidget* context, std::function<void()> onClosed);
+
+// Makes the palette of context's window ahead, hidden and styled, for showCommandPalette to
+// show, in the turns after this one: the lists it searches are read in one, the palette made in
+// the next and styled in the one after. It is kept, closed, between openings, for as long as
+// context lives. Nothing when one is made or being made.
+void prepareCommandPalette(StateContainer& container, QWidget* context);
 
 } // namespace rurevuru

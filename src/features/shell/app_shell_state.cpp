@@ -32,6 +32,10 @@ Qt::KeyboardModifiers chordOf(const QKeyEvent& event)
     return event.modifiers() & kChordModifiers;
 }
 
+// How long after the shell is made its palette is made ahead: past the turns of the start
+// and the first page, before a person reaches for Ctrl+K.
+constexpr int kPaletteAheadMs = 800;
+
 bool isPaletteKey(const QKeyEvent& event)
 {
     return event.key() == Qt::Key_K && (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
@@ -43,11 +47,30 @@ AppShellState::AppShellState(StateContainer& container, QWidget* frame)
     : QObject(frame), m_container(container), m_frame(frame)
 {
     qApp->installEventFilter(this);
+    QTimer::singleShot(kPaletteAheadMs, this, &AppShellState::preparePalette);
 }
 
 AppShellState::~AppShellState()
 {
     qApp->removeEventFilter(this);
+}
+
+void AppShellState::preparePalette()
+{
+    if (!m_frame)
+        return;
+    // Not on screen yet, or shown already: the palette made on demand does.
+    if (!m_frame->isVisible()) {
+        QTimer::singleShot(kPaletteAheadMs, this, &AppShellState::preparePalette);
+        return;
+    }
+    if (m_paletteOpen)
+        return;
+    try {
+        prepareCommandPalette(m_container, m_frame);
+    } catch (const std::exception& e) {
+        qWarning() << "The palette could not be made ahead:" << e.what();
+    }
 }
 
 bool AppShellState::eventFilter(QObject* watched, QEvent* event)
@@ -137,8 +160,12 @@ void AppShellState::openCommandPalette()
     QPointer<AppShellState> self(this);
     try {
         showCommandPalette(m_container, m_frame, [self] {
-            if (self)
-                self->m_paletteOpen = false;
+            if (!self)
+                return;
+            self->m_paletteOpen = false;
+            // After one made on demand (before the one ahead was made, or in another theme than
+            // it), the next is made ahead; nothing when it is kept already.
+            QTimer::singleShot(kPaletteAheadMs, self.data(), &AppShellState::preparePalette);
         });
     } catch (...) {
         m_paletteOpen = false;

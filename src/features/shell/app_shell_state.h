@@ -60,6 +60,7 @@ protected:
 private:
     bool focusInsideFrame() const;
     void scheduleDrawerClose();
+    void preparePalette();
     void go(const QString& location);
 
     StateContainer& m_container;
