@@ -11,12 +11,11 @@
 //   (ratios are steadier with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true)
 
 #include "bench_container.h"
-#include "data/store/app_database.h"
 #include "features/characters/guild/action_guild_screen.h"
 #include "features/characters/guild/guild_map.h"
 #include "features/characters/guild/guild_panel.h"
 #include "screen_bench_main.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
 #include "widgets/zoom_viewport.h"
@@ -38,7 +37,7 @@ class Scene
 public:
     explicit Scene(int perKind)
     {
-        AppDatabase& db = fakes.container.read(databaseProvider).get();
+        const test::WindowStore db(fakes.container.read(databaseProvider).get());
         sqlite3_exec(db.ready(), "BEGIN", nullptr, nullptr, nullptr);
         for (const QString& kind : {QStringLiteral("item"), QStringLiteral("spell")}) {
             for (int i = 0; i < perKind; ++i)

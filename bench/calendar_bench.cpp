@@ -14,7 +14,6 @@
 //       --benchmark_enable_random_interleaving=true   (on one line)
 
 #include "bench_container.h"
-#include "data/store/app_database.h"
 #include "features/calendar/calendar_screen.h"
 #include "features/sessions/session_detail_screen.h"
 #include "page_opening.h"
@@ -24,7 +23,7 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/theme_controller.h"
 
 #include <QApplication>
@@ -106,7 +105,7 @@ public:
     // A session log's write: new notes for one event.
     void write()
     {
-        AppDatabase::SessionChanges changes;
+        SessionChanges changes;
         changes.notes = QStringLiteral("Notes %1").arg(++m_edits);
         db->updateSession(target.id, target.uuid, std::nullopt, changes);
         settle();
@@ -130,7 +129,7 @@ public:
     }
 
     bench::BenchContainer fakes;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     CalendarSession target;
     QString campaignUuid;
     std::unique_ptr<QObject> listener;

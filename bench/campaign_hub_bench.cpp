@@ -31,6 +31,7 @@
 #include "state/campaign_providers.h"
 #include "state/character_providers.h"
 #include "state/shell_providers.h"
+#include "support/ui/window_store.h"
 #include "thread_clock.h"
 
 #include <QStackedWidget>
@@ -219,7 +220,7 @@ public:
     }
 
     bench::BenchContainer fakes;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     Campaign target;
     std::unique_ptr<QStackedWidget> window;
     NavigationShell* shell = nullptr;

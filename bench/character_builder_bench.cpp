@@ -10,12 +10,11 @@
 //   (ratios are steadier with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true)
 
 #include "bench_container.h"
-#include "data/store/app_database.h"
 #include "features/characters/builder/builder_map.h"
 #include "features/characters/builder/builder_panel.h"
 #include "features/characters/builder/character_builder_screen.h"
 #include "screen_bench_main.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
 #include "widgets/zoom_viewport.h"
@@ -37,7 +36,7 @@ class Scene
 public:
     explicit Scene(int perKind)
     {
-        AppDatabase& db = fakes.container.read(databaseProvider).get();
+        const test::WindowStore db(fakes.container.read(databaseProvider).get());
         const QString kinds[] = {QStringLiteral("race"),       QStringLiteral("class"),
                                  QStringLiteral("background"), QStringLiteral("skill"),
                                  QStringLiteral("item"),       QStringLiteral("spell")};

@@ -11,12 +11,11 @@
 //   (ratios are steadier with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true)
 
 #include "bench_container.h"
-#include "data/store/app_database.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/characters/creator/character_creator_screen.h"
 #include "features/characters/creator/source_pills.h"
 #include "screen_bench_main.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
@@ -41,7 +40,7 @@ class Scene
 public:
     Scene()
     {
-        AppDatabase& db = fakes.container.read(databaseProvider).get();
+        const test::WindowStore db(fakes.container.read(databaseProvider).get());
         const QString document = QStringLiteral("{\"desc\":\"%1\"}").arg(QString(1000, QLatin1Char('d')));
         const QString kinds[] = {QStringLiteral("race"), QStringLiteral("class"),
                                  QStringLiteral("background")};

@@ -10,7 +10,6 @@
 #include "bench_sheets.h"
 #include "bench_container.h"
 #include "page_opening.h"
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/characters/sheet/character_sheet_screen.h"
@@ -22,7 +21,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "support/fake_file_dialogs.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/theme_controller.h"
 
 #include <QApplication>
@@ -112,7 +111,7 @@ public:
     }
 
     bench::BenchContainer fakes;
-    AppDatabase* db = nullptr;
+    test::WindowStorePointer db;
     Character target;
     std::unique_ptr<QObject> listener;
     std::unique_ptr<QStackedWidget> stack;

@@ -15,7 +15,6 @@
 #include "bench_container.h"
 #include "page_opening.h"
 #include "thread_clock.h"
-#include "data/store/app_database.h"
 #include "features/combat/combat_screen.h"
 #include "features/combat/combatant_card.h"
 #include "features/combat/encounter_main.h"
@@ -25,7 +24,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/watch.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/app_theme.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
@@ -111,7 +110,7 @@ public:
     void bareDamage()
     {
         --targetHp;
-        AppDatabase::CombatantChanges changes;
+        CombatantChanges changes;
         changes.hp = targetHp;
         db->updateCombatant(targetId(), changes);
         db->logCombat(encounter.uuid, QStringLiteral("R1 Target took 1 (HP %1/9999)").arg(targetHp));
@@ -154,7 +153,7 @@ public:
 
     bench::BenchContainer fakes;
     StateContainer& container = fakes.container;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     Encounter encounter;
     std::int64_t round = 1;
     std::int64_t turn = 0;

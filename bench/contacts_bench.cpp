@@ -14,14 +14,13 @@
 
 #include "bench_container.h"
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
 #include "features/contacts/contacts_screen.h"
 #include "page_opening.h"
 #include "screen_bench_main.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
 
@@ -119,7 +118,7 @@ public:
 
     bench::BenchContainer fakes;
     StateContainer& container = fakes.container;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     Contact target;
     std::unique_ptr<QWidget> window;
     ContactsScreen* screen = nullptr;

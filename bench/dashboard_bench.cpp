@@ -11,7 +11,6 @@
 #include "bench_container.h"
 #include "bench_sheets.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/one_shot/one_shot_screen.h"
@@ -25,7 +24,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "support/fake_file_dialogs.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/theme_controller.h"
 
 #include <QApplication>
@@ -128,7 +127,7 @@ public:
     }
 
     bench::BenchContainer fakes;
-    AppDatabase* db = nullptr;
+    test::WindowStorePointer db;
     Character target;
     std::unique_ptr<QObject> listener;
     std::unique_ptr<QStackedWidget> stack;

@@ -17,7 +17,6 @@
 #include "bench_sheets.h"
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "features/characters/list/character_summary_store.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/settings/export_checklist.h"
@@ -28,7 +27,7 @@
 #include "state/character_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/theme_controller.h"
 #include "thread_clock.h"
 #include "ui/list_row_view.h"
@@ -124,7 +123,7 @@ public:
 
     bench::BenchContainer fakes;
     StateContainer& container = fakes.container;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     Character target;
     std::unique_ptr<QWidget> window;
     ExportPage* screen = nullptr;
@@ -223,7 +222,7 @@ public:
     }
 
     bench::BenchContainer fakes;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     std::unique_ptr<SettingsLayout> window;
     double longest = 0;
 

@@ -4,13 +4,12 @@
 // a desktop-sized window (above another page when given), and the edit they measure.
 
 #include "bench_container.h"
-#include "data/store/app_database.h"
 #include "data/documents/campaign_hub.h"
 #include "features/campaigns/hub/campaign_detail_screen.h"
 #include "screen_bench_main.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/theme_controller.h"
 
 #include <QApplication>
@@ -76,7 +75,7 @@ public:
 
     BenchContainer fakes;
     StateContainer& container = fakes.container;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     Campaign target;
     Json document;
     std::unique_ptr<QStackedWidget> stack;

@@ -33,7 +33,6 @@
 #include "data/documents/lite_npc.h"
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "features/characters/list/character_summary_store.h"
 #include "features/characters/list/characters_screen.h"
@@ -48,6 +47,7 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "support/ui/window_store.h"
 #include "thread_clock.h"
 #include "ui/async_state_view.h"
 
@@ -281,7 +281,7 @@ public:
     }
 
     bench::BenchContainer fakes;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     std::unique_ptr<QStackedWidget> stack;
     QWidget* above = nullptr;
     QWidget* page = nullptr;
@@ -443,7 +443,7 @@ template <typename Store> bool busy(StateContainer& container, const Provider<St
 // The cached account of a first open: 1,000 characters, 300 NPC cards, a signed-in user.
 void fillCachedAccount(bench::BenchContainer& fakes)
 {
-    AppDatabase& db = fakes.container.read(databaseProvider).get();
+    const test::WindowStore db(fakes.container.read(databaseProvider).get());
     {
         Transaction transaction(db.ready());
         for (int i = 0; i < 1000; ++i) {

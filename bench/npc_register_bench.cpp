@@ -15,7 +15,6 @@
 #include "bench_container.h"
 #include "data/documents/lite_npc.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "features/npcs/npc_detail_screen.h"
 #include "features/npcs/npc_edit_form.h"
 #include "features/npcs/npcs_screen.h"
@@ -27,7 +26,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/watch_member.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
 
@@ -128,7 +127,7 @@ public:
 
     bench::BenchContainer fakes;
     StateContainer& container = fakes.container;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     Npc target;
     QObject listener;
     WatchMember<StreamValue<std::vector<Npc>>> cards;
@@ -180,7 +179,7 @@ void openFromSidebar(benchmark::State& state, const QString& location)
     container.watch(sheetNpcsProvider, &holder, [] {});
     container.watch(campaignsProvider, &holder, [] {});
     container.watch(pinsProvider, &holder, [] {});
-    test::letEventsArrive(container.read(databaseProvider).get());
+    test::letEventsArrive(test::WindowStore(container.read(databaseProvider).get()));
     NpcsScreen::prepareSummaries(container);
     bench::PageOpening::settle();
     const bool card = location != QLatin1String("/npcs");

@@ -16,7 +16,6 @@
 #include "bench_container.h"
 #include "bench_sheets.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "features/characters/list/character_summary_store.h"
 #include "features/characters/list/characters_screen.h"
 #include "features/one_shot/one_shot_screen.h"
@@ -25,6 +24,7 @@
 #include "state/character_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "support/ui/window_store.h"
 #include "thread_clock.h"
 #include "ui/list_row_view.h"
 
@@ -156,7 +156,7 @@ public:
     }
 
     bench::BenchContainer fakes;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     std::unique_ptr<QStackedWidget> stack;
     QWidget* above = nullptr;
     NavigationShell* shell = nullptr;

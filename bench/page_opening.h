@@ -11,9 +11,9 @@
 #include "app/page_factory.h"
 #include "app/page_stack.h"
 #include "bench_container.h"
-#include "data/store/app_database.h"
 #include "reference_account.h"
 #include "router/redirect.h"
+#include "support/ui/window_store.h"
 #include "thread_clock.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ namespace rurevuru::bench {
 // The account the real program's page turns are measured on.
 inline void fillReferenceAccount(AppDatabase& db)
 {
-    db.applyRemotePull(startAccount());
+    test::WindowStore(db).applyRemotePull(startAccount());
 }
 
 class PageOpening

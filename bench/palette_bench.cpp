@@ -12,7 +12,6 @@
 // publication of the timer (what its 200 ms tick causes), "Rebuild" one delivery of the pins
 // list (every row's view made again). The tick must cost under a tenth of a rebuild.
 
-#include "data/store/app_database.h"
 #include "data/session/session_token_store.h"
 #include "data/sheet/sheet_data.h"
 #include "features/search/catalog_text_cache.h"
@@ -30,7 +29,7 @@
 #include "support/fake_seams.h"
 #include "support/fake_system_locale.h"
 #include "support/fake_timer_source.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -115,7 +114,7 @@ public:
                 tokens, log, timers,
                 SiteRoots{QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://127.0.0.1:9")});
         });
-        AppDatabase& db = container.read(databaseProvider).get();
+        const test::WindowStore db(container.read(databaseProvider).get());
         for (int i = 0; i < 30; ++i) {
             SheetData sheet;
             sheet.notes()["backstory"] = std::string(3000, 'x');

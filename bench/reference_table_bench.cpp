@@ -18,14 +18,13 @@
 
 #include "bench_container.h"
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
 #include "features/reference/catalog_table_page.h"
 #include "features/reference/reference_screen.h"
 #include "page_opening.h"
 #include "screen_bench_main.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/app_theme.h"
 #include "theme/theme_controller.h"
 #include "ui/list_row_view.h"
@@ -115,7 +114,7 @@ public:
 
     bench::BenchContainer fakes;
     StateContainer& container = fakes.container;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     std::unique_ptr<QWidget> window;
     ReferenceScreen* screen = nullptr;
     CatalogTablePage* table = nullptr;
@@ -217,7 +216,7 @@ void BM_OpenOtherTableFromHub(benchmark::State& state)
 void BM_OpenEntryPage(benchmark::State& state)
 {
     bench::BenchContainer fakes;
-    AppDatabase& db = fakes.container.read(databaseProvider).get();
+    const test::WindowStore db(fakes.container.read(databaseProvider).get());
     bench::fillReferenceAccount(db);
     auto spells = db.watchCatalog(QStringLiteral("spell"), QString());
     spells->start();

@@ -14,7 +14,6 @@
 
 #include "bench_container.h"
 #include "page_opening.h"
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "data/documents/session_hub_meta.h"
 #include "features/calendar/calendar_screen.h"
@@ -26,7 +25,7 @@
 #include "state/shell_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/theme_controller.h"
 
 #include <QApplication>
@@ -93,7 +92,7 @@ public:
                 target = session;
         }
         meta = largeDocument();
-        AppDatabase::SessionChanges changes;
+        SessionChanges changes;
         changes.linksJson = meta.encode();
         changes.linkCount = std::int64_t(meta.links.size());
         db->updateSession(target.id, target.uuid, std::nullopt, changes);
@@ -138,7 +137,7 @@ public:
         message["note"] = "";
         message["at"] = fakes.clock.localNow().toIso().toStdString();
         meta.safety.insert(meta.safety.begin(), std::move(message));
-        AppDatabase::SessionChanges changes;
+        SessionChanges changes;
         changes.linksJson = meta.encode();
         changes.linkCount = std::int64_t(meta.links.size());
         db->updateSession(target.id, target.uuid, std::nullopt, changes);
@@ -160,7 +159,7 @@ public:
     }
 
     bench::BenchContainer fakes;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     CalendarSession target;
     SessionHubMeta meta;
     std::unique_ptr<QObject> listener;

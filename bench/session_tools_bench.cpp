@@ -9,7 +9,6 @@
 //       --benchmark_enable_random_interleaving=true   (on one line)
 
 #include "bench_container.h"
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "data/documents/session_hub_meta.h"
 #include "features/sessions/catalog_search_row.h"
@@ -21,7 +20,7 @@
 #include "state/calendar_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
-#include "support/store_fixture.h"
+#include "support/ui/window_store.h"
 #include "theme/theme_controller.h"
 #include "widgets/app_text_field.h"
 
@@ -87,7 +86,7 @@ public:
                                    Timestamp::fromDateTime(QDateTime(QDate(2025, 1, 1), QTime(19, 0))),
                                    QStringLiteral("Session"));
         meta = toolsDocument();
-        AppDatabase::SessionChanges changes;
+        SessionChanges changes;
         changes.linksJson = meta.encode();
         changes.linkCount = std::int64_t(meta.links.size());
         db->updateSession(target.id, target.uuid, std::nullopt, changes);
@@ -135,7 +134,7 @@ public:
     void bareWrite()
     {
         meta.polls.insert(meta.polls.begin(), poll());
-        AppDatabase::SessionChanges changes;
+        SessionChanges changes;
         changes.linksJson = meta.encode();
         changes.linkCount = std::int64_t(meta.links.size());
         db->updateSession(target.id, target.uuid, std::nullopt, changes);
@@ -160,7 +159,7 @@ public:
     }
 
     bench::BenchContainer fakes;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     CalendarSession target;
     SessionHubMeta meta;
     std::unique_ptr<QObject> listener;

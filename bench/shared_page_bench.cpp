@@ -14,12 +14,12 @@
 
 #include "bench_container.h"
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
 #include "features/shared/shared_screen.h"
 #include "page_opening.h"
 #include "screen_bench_main.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
+#include "support/ui/window_store.h"
 #include "thread_clock.h"
 
 #include <QApplication>
@@ -96,7 +96,7 @@ struct OpenPage
 {
     explicit OpenPage(int count)
     {
-        AppDatabase& db = fakes.container.read(databaseProvider).get();
+        const test::WindowStore db(fakes.container.read(databaseProvider).get());
         bench::fillReferenceAccount(db);
         db.applyRemotePull(sharedSnapshot(count));
         opening.makeShell();
@@ -113,7 +113,7 @@ struct OpenPage
         fakes.container.teardown();
     }
 
-    AppDatabase& db() { return fakes.container.read(databaseProvider).get(); }
+    test::WindowStore db() { return test::WindowStore(fakes.container.read(databaseProvider).get()); }
 
     bench::BenchContainer fakes;
     bench::PageOpening opening{fakes.container, {PageComponent::SharedScreen}};
@@ -124,7 +124,7 @@ struct OpenPage
 void BM_SharedOpenFromSidebar(benchmark::State& state)
 {
     bench::BenchContainer fakes;
-    AppDatabase& db = fakes.container.read(databaseProvider).get();
+    const test::WindowStore db(fakes.container.read(databaseProvider).get());
     bench::fillReferenceAccount(db);
     if (state.range(0) > 0)
         db.applyRemotePull(sharedSnapshot(int(state.range(0))));

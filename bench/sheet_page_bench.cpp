@@ -15,7 +15,6 @@
 #include "app/page_stack.h"
 #include "bench_container.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "reference_account.h"
 #include "router/redirect.h"
@@ -24,6 +23,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "support/fake_file_dialogs.h"
+#include "support/ui/window_store.h"
 #include "thread_clock.h"
 
 #include <QApplication>
@@ -128,7 +128,7 @@ public:
     }
 
     bench::BenchContainer fakes;
-    AppDatabase* db;
+    test::WindowStorePointer db;
     QString target;
     std::unique_ptr<QStackedWidget> stack;
     NavigationShell* shell = nullptr;

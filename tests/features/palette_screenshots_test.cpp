@@ -1,6 +1,5 @@
 #include "shell_test_support.h"
 
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/search/command_palette.h"
 #include "features/shell/app_shell.h"
@@ -29,7 +28,7 @@ protected:
     void SetUp() override
     {
         startSignedIn();
-        AppDatabase& db = state().read(databaseProvider).get();
+        const test::WindowStore db(state().read(databaseProvider).get());
         SheetData sheet;
         sheet.apply(Json::parse(R"({"overview":{"classes":[{"name":"Wizard","level":5}]}})"));
         const Character hero = db.createCharacter(false, QStringLiteral("Ilsa Brightwater"), sheet);

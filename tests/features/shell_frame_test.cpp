@@ -2,7 +2,6 @@
 
 #include "data/remote/app_update.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "data/sync/outbox_set_aside.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/app_sidebar.h"
@@ -90,7 +89,7 @@ TEST_F(ShellFrame, ASyncNoticeShowsOnceAsASnackBar)
 TEST_F(ShellFrame, ARefusalsNoticeOffersToSendTheRecordsAgain)
 {
     startSignedIn();
-    AppDatabase& db = state().read(databaseProvider).get();
+    const test::WindowStore db(state().read(databaseProvider).get());
     db.enqueueOutbox("character", "c-1");
     const std::vector<RowMap> rows = db.pendingOutbox();
     ASSERT_EQ(rows.size(), 1u);
@@ -241,7 +240,7 @@ TEST_F(ShellFrame, MoreMenuRunsCalculatorAndFullScreenAndTheBadgeCountsPins)
     ASSERT_TRUE(click(QStringLiteral("topBarCalculator")));
     EXPECT_NE(find<AppDialog>(QStringLiteral("calculatorDialog")), nullptr);
 
-    AppDatabase& db = state().read(databaseProvider).get();
+    const test::WindowStore db(state().read(databaseProvider).get());
     EXPECT_EQ(barButton("topBarPins")->badge(), QString());
     for (int i = 1; i <= 10; ++i) {
         db.pin(QStringLiteral("character"), QStringLiteral("h%1").arg(i));
@@ -339,7 +338,7 @@ TEST_F(ShellFrame, DrawersOpenFromTheBarAndCloseOnNavigationWideningAndTheScrim)
 TEST_F(ShellFrame, TheLastCrumbStaysWholeAndTheTrailKeepsOneForm)
 {
     startSignedIn();
-    AppDatabase& db = state().read(databaseProvider).get();
+    const test::WindowStore db(state().read(databaseProvider).get());
     const Campaign coast = db.createCampaign(QStringLiteral("The Sunken Coast \U0001F30A"), QString());
     const Encounter reef = db.createEncounter(QStringLiteral("Reef"), coast.uuid);
     db.setActiveEncounter(reef.uuid);
@@ -483,7 +482,7 @@ TEST_F(ShellFrame, UpdateBannerOpensTheDownloadOrTheAppsPageAndDismisses)
 TEST_F(ShellFrame, ALongTrailEndsInAnEllipsisTheBarsGapBeforeThePill)
 {
     startSignedIn();
-    AppDatabase& db = state().read(databaseProvider).get();
+    const test::WindowStore db(state().read(databaseProvider).get());
     SheetData sheet;
     const QString name = QStringLiteral(
         "Ilsa Moonwhisper of the Silver Reaches, Keeper of the Long Road and Warden of the Eastern Marches");
@@ -548,7 +547,7 @@ TEST_F(ShellFrame, CrumbsFollowTheLocationAndARenamedCharacter)
 {
     startSignedIn();
     resizeWindow(1440, 900);
-    AppDatabase& db = state().read(databaseProvider).get();
+    const test::WindowStore db(state().read(databaseProvider).get());
     SheetData sheet;
     const Character character = db.createCharacter(false, QStringLiteral("Ilsa"), sheet);
     go(QStringLiteral("/characters/") + character.uuid);

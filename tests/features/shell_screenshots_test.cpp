@@ -1,6 +1,5 @@
 #include "shell_test_support.h"
 
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/online_pill.h"
@@ -24,7 +23,7 @@ protected:
     void SetUp() override
     {
         startSignedIn();
-        AppDatabase& db = state().read(databaseProvider).get();
+        const test::WindowStore db(state().read(databaseProvider).get());
         SheetData sheet;
         m_character = db.createCharacter(false, QStringLiteral("Ilsa Brightwater"), sheet).uuid;
         db.pin(QStringLiteral("character"), m_character);
@@ -82,7 +81,7 @@ TEST_F(ShellPictures, OfflineThePillCountsWhatWaits)
 {
     resizeWindow(1440, 900);
     auto* pill = find<OnlinePill>(QStringLiteral("onlinePill"));
-    AppDatabase& db = state().read(databaseProvider).get();
+    const test::WindowStore db(state().read(databaseProvider).get());
     ConnectivityController& connectivity = state().read(connectivityProvider).controller();
     // What waits goes out first; then, offline, two changes wait.
     connectivity.setOnline(true);
@@ -108,7 +107,7 @@ TEST_F(ShellPictures, BannerAndOfflinePillGallery)
     ASSERT_TRUE(waitUntil([&check] { return check.isFinished(); }));
 
     auto* pill = find<OnlinePill>(QStringLiteral("onlinePill"));
-    AppDatabase& db = state().read(databaseProvider).get();
+    const test::WindowStore db(state().read(databaseProvider).get());
     ConnectivityController& connectivity = state().read(connectivityProvider).controller();
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         // What waits goes out first; then, offline, two changes wait.

@@ -1,7 +1,6 @@
 #include "shell_test_support.h"
 
 #include "app/router_host.h"
-#include "data/store/app_database.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/app_shell_state.h"
 #include "state/auth_controller.h"
@@ -38,7 +37,7 @@ protected:
 TEST_F(ShellShortcuts, TableActsWithExactlyItsModifiersFromTheFrameOnly)
 {
     startSignedIn();
-    AppDatabase& db = state().read(databaseProvider).get();
+    const test::WindowStore db(state().read(databaseProvider).get());
     const QString encounter = db.createEncounter(QStringLiteral("Goblin ambush"), std::nullopt).uuid;
     storePins({{"character", "h1"},
                {"calendar_session", "s1"},

@@ -1,7 +1,6 @@
 #include "shell_test_support.h"
 
 #include "app/router_host.h"
-#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/desktop_shell.h"
@@ -75,7 +74,7 @@ void ShellFixture::press(int key, Qt::KeyboardModifiers modifiers, bool repeat, 
 
 void ShellFixture::storePins(const QList<QPair<QString, QString>>& pins)
 {
-    AppDatabase& db = state().read(databaseProvider).get();
+    const test::WindowStore db(state().read(databaseProvider).get());
     // Stored past the end, then numbered from 0 by a reorder, which tells the live lists (a
     // reorder that changes nothing tells nobody).
     int order = 1000;

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "features/combat/combat_log_card.h"
 #include "features/combat/combat_screen.h"
 #include "features/combat/combat_page_fixture.h"
@@ -167,7 +166,7 @@ QString CombatScreenshotsTest::cardStates(CombatScreen* page)
 {
     page->startEncounter(QStringLiteral("Bridge at Karsk"));
     const QString uuid = *page->selectedUuid();
-    AppDatabase& db = this->db();
+    const test::WindowStore db = this->db();
     db.addCombatant(uuid, QStringLiteral("Ada Brightwater"), QStringLiteral("character"), 19, 16, 24, 31,
                     false, QStringLiteral("c-1"));
     db.addCombatant(uuid, QStringLiteral("Shadow mastiff"), QStringLiteral("custom"), 17, 12, 33, 33, true);
@@ -183,7 +182,7 @@ QString CombatScreenshotsTest::cardStates(CombatScreen* page)
          }()) {
         if (c.name != QLatin1String("Bram"))
             continue;
-        AppDatabase::CombatantChanges changes;
+        CombatantChanges changes;
         changes.deathSavesSuccess = 2;
         changes.deathSavesFail = 1;
         changes.conditions = QStringLiteral(R"(["Prone","Poisoned","Hexed by the Grey Witch"])");

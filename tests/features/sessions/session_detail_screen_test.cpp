@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "features/sessions/polls_card.h"
 #include "features/sessions/safety_tools_card.h"
@@ -455,7 +454,7 @@ TEST_F(SessionDetailScreenTest, ADeliveryAndTenTicksKeepWidgetsFocusAndCaret)
     const QList<QWidget*> before = page->findChildren<QWidget*>();
 
     // Another page's write to the same row, then the running timer's ticks.
-    AppDatabase::SessionChanges changes;
+    SessionChanges changes;
     changes.notes = QStringLiteral("co-GM prep");
     db().updateSession(session.id, session.uuid, std::nullopt, changes);
     settle();
@@ -488,7 +487,7 @@ TEST_F(SessionDetailScreenTest, AnOutsideEditReachesUntouchedFieldsAndIsNeverWri
     ASSERT_NE(page, nullptr);
     type(QStringLiteral("sessionRecap"), QStringLiteral("my typing"));
 
-    AppDatabase::SessionChanges outside;
+    SessionChanges outside;
     outside.summary = QStringLiteral("co-GM summary");
     outside.recap = QStringLiteral("co-GM recap");
     db().updateSession(session.id, session.uuid, std::nullopt, outside);

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
 #include "features/sessions/gifts_card.h"
 #include "features/sessions/handouts_card.h"
@@ -49,7 +48,7 @@ protected:
             std::nullopt, std::nullopt, QString(), *Timestamp::parse(QStringLiteral("2025-12-16T19:00:00")),
             QStringLiteral("Session 5"));
         if (filled) {
-            AppDatabase::SessionChanges changes;
+            SessionChanges changes;
             changes.linksJson = QString::fromUtf8(kFilled);
             db().updateSession(session.id, session.uuid, true, changes);
         }

@@ -1,4 +1,3 @@
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
 #include "features/sessions/catalog_search_row.h"
@@ -531,7 +530,7 @@ TEST_F(SessionToolsTest, LinkAndRelatedRowsFallBackForMissingFields)
 {
     startSignedIn();
     const CalendarSession session = addSession();
-    AppDatabase::SessionChanges changes;
+    SessionChanges changes;
     changes.linksJson = QStringLiteral(
         R"({"links":[{"kind":"place"},{"name":"Kim"}],"related":[{"note":"  "},{"label":"Gate","note":" met "}]})");
     db().updateSession(session.id, session.uuid, std::nullopt, changes);

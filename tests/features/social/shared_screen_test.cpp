@@ -1,5 +1,4 @@
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
 #include "features/shared/shared_screen.h"
 #include "features/shared/text_fit.h"
 #include "state/router_state.h"

@@ -1,6 +1,7 @@
 #include "support/ui/window_store.h"
 
 #include "data/store/app_database.h"
+#include "support/store_fixture.h"
 
 namespace rurevuru::test {
 
@@ -24,6 +25,16 @@ bool WindowStore::applyingRemote() const
 StoreTables WindowStore::deliveringTables() const
 {
     return m_db.deliveringTables();
+}
+
+quint64 WindowStore::announcedEvents() const
+{
+    return m_db.announcedEvents();
+}
+
+quint64 WindowStore::deliveringEvent() const
+{
+    return m_db.deliveringEvent();
 }
 
 void WindowStore::notify() const
@@ -186,6 +197,11 @@ bool WindowStore::isPinned(const QString& type, const QString& entityId) const
     return m_db.isPinned(type, entityId);
 }
 
+void WindowStore::reorderPins(const std::vector<EntityPin>& pins) const
+{
+    m_db.reorderPins(pins);
+}
+
 std::vector<EntityPin> WindowStore::allPins() const
 {
     return m_db.allPins();
@@ -226,6 +242,12 @@ void WindowStore::endEncounter(const QString& encounterUuid) const
     m_db.endEncounter(encounterUuid);
 }
 
+void WindowStore::updateEncounter(const QString& encounterUuid, std::optional<bool> isActive,
+                                  std::optional<std::int64_t> round, std::optional<std::int64_t> turnIndex) const
+{
+    m_db.updateEncounter(encounterUuid, isActive, round, turnIndex);
+}
+
 std::unique_ptr<LiveQuery<std::vector<Encounter>>> WindowStore::watchEncounters() const
 {
     return m_db.watchEncounters();
@@ -251,6 +273,11 @@ std::vector<Combatant> WindowStore::combatantsOf(const QString& encounterUuid) c
     return m_db.combatantsOf(encounterUuid);
 }
 
+std::unique_ptr<LiveQuery<std::vector<Combatant>>> WindowStore::watchCombatants(const QString& encounterUuid) const
+{
+    return m_db.watchCombatants(encounterUuid);
+}
+
 void WindowStore::logCombat(const QString& encounterUuid, const QString& message) const
 {
     m_db.logCombat(encounterUuid, message);
@@ -259,6 +286,11 @@ void WindowStore::logCombat(const QString& encounterUuid, const QString& message
 std::unique_ptr<LiveQuery<std::vector<CombatLog>>> WindowStore::watchCombatLog(const QString& encounterUuid) const
 {
     return m_db.watchCombatLog(encounterUuid);
+}
+
+void WindowStore::toggleContactFavorite(const Contact& contact) const
+{
+    m_db.toggleContactFavorite(contact);
 }
 
 void WindowStore::queueAddContact(const QString& username) const
@@ -284,6 +316,11 @@ void WindowStore::applyRemotePull(const Json& snapshot, const std::vector<TakenR
 void WindowStore::applyCatalogPull(const Json& reply) const
 {
     m_db.applyCatalogPull(reply);
+}
+
+void letEventsArrive(const WindowStore& db)
+{
+    letEventsArrive(static_cast<AppDatabase&>(db));
 }
 
 } // namespace rurevuru::test

@@ -29,10 +29,11 @@ struct PulledFingerprints;
 
 namespace test {
 
-// The window's store as a screen test reaches it (ScreenFixture::db()): the calls those
-// tests make, each handed on to the store as it is. A test file that only makes them
-// compiles without the store's header, so a change to that header rebuilds none of them.
-// It turns into the store itself wherever a function takes an AppDatabase&.
+// The window's store as a screen test reaches it (ScreenFixture::db()), and a screen
+// benchmark its container's: the calls those make, each handed on to the store as it is. A
+// file that only makes them compiles without the store's header, so a change to that header
+// rebuilds none of them. It turns into the store itself wherever a function takes an
+// AppDatabase&.
 class WindowStore
 {
 public:
@@ -44,6 +45,8 @@ public:
     QString filePath() const;
     bool applyingRemote() const;
     StoreTables deliveringTables() const;
+    quint64 announcedEvents() const;
+    quint64 deliveringEvent() const;
     void notify() const;
     void notify(StoreTables tables) const;
 
@@ -96,6 +99,7 @@ public:
     void unpin(const QString& type, const QString& entityId) const;
     void togglePin(const QString& type, const QString& entityId) const;
     bool isPinned(const QString& type, const QString& entityId) const;
+    void reorderPins(const std::vector<EntityPin>& pins) const;
     std::vector<EntityPin> allPins() const;
 
     std::unique_ptr<LiveQuery<std::vector<CatalogEntry>>> watchCatalog(const std::optional<QString>& kind,
@@ -109,6 +113,9 @@ public:
     Encounter createEncounter(const QString& name, const std::optional<QString>& campaignUuid) const;
     void setActiveEncounter(const QString& encounterUuid) const;
     void endEncounter(const QString& encounterUuid) const;
+    void updateEncounter(const QString& encounterUuid, std::optional<bool> isActive = std::nullopt,
+                         std::optional<std::int64_t> round = std::nullopt,
+                         std::optional<std::int64_t> turnIndex = std::nullopt) const;
     std::unique_ptr<LiveQuery<std::vector<Encounter>>> watchEncounters() const;
     void addCombatant(const QString& encounterUuid, const QString& name, const QString& sourceType,
                       std::int64_t initiative, std::int64_t ac, std::int64_t hp, std::int64_t maxHp,
@@ -116,9 +123,11 @@ public:
     void updateCombatant(std::int64_t combatantId, const CombatantChanges& changes) const;
     std::optional<TurnPassed> removeCombatant(std::int64_t combatantId) const;
     std::vector<Combatant> combatantsOf(const QString& encounterUuid) const;
+    std::unique_ptr<LiveQuery<std::vector<Combatant>>> watchCombatants(const QString& encounterUuid) const;
     void logCombat(const QString& encounterUuid, const QString& message) const;
     std::unique_ptr<LiveQuery<std::vector<CombatLog>>> watchCombatLog(const QString& encounterUuid) const;
 
+    void toggleContactFavorite(const Contact& contact) const;
     void queueAddContact(const QString& username) const;
     void queueShareSheet(const QString& sheetUuid, const QString& identity, const QString& permission) const;
     void markAllNotificationsRead() const;
@@ -129,6 +138,31 @@ public:
 
 private:
     AppDatabase& m_db;
+};
+
+// letEventsArrive (support/store_fixture.h) for a file that holds the store as a WindowStore.
+void letEventsArrive(const WindowStore& db);
+
+// The handle where the store is held by pointer, as the screen benchmarks' scenes hold it:
+// `db->call()` and `*db` read as they would with the store itself.
+class WindowStorePointer
+{
+public:
+    WindowStorePointer() = default;
+    WindowStorePointer(AppDatabase* db) { *this = db; }
+    WindowStorePointer& operator=(AppDatabase* db)
+    {
+        m_store.reset();
+        if (db != nullptr)
+            m_store.emplace(*db);
+        return *this;
+    }
+
+    const WindowStore* operator->() const { return &*m_store; }
+    const WindowStore& operator*() const { return *m_store; }
+
+private:
+    std::optional<WindowStore> m_store;
 };
 
 } // namespace test

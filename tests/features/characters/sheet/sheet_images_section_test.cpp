@@ -1,6 +1,5 @@
 #include "data/sheet/sheet_data.h"
 #include "data/sheet/sheet_images.h"
-#include "data/store/app_database.h"
 #include "data/store/sqlite_statement.h"
 #include "features/characters/sheet/character_sheet_screen.h"
 #include "features/characters/sheet/sheet_image_thumbnail.h"
