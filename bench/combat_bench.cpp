@@ -15,6 +15,7 @@
 #include "bench_container.h"
 #include "page_opening.h"
 #include "thread_clock.h"
+#include "data/store/app_database.h"
 #include "features/combat/combat_screen.h"
 #include "features/combat/combatant_card.h"
 #include "features/combat/encounter_main.h"

@@ -647,7 +647,7 @@ TEST_F(SessionDetailScreenTest, MadeInStepsThePageEndsCompleteInTabOrderAndStays
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
     EXPECT_TRUE(page->notesCard()->isAncestorOf(focused));
-    AppDatabase::SessionChanges changes;
+    SessionChanges changes;
     changes.recap = QStringLiteral("from the co-GM");
     db().updateSession(session.id, session.uuid, std::nullopt, changes);
     settle();
