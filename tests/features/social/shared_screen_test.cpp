@@ -430,7 +430,9 @@ TEST_F(SharedScreenTest, ManyRowsEndMeasuredAsTheirTextsWrap)
         total += height;
     }
     EXPECT_GT(taller, 0);
-    EXPECT_EQ(list->height(), total + 2 * list->frameWidth());
+    // The list takes its whole height in the layout after the last rows were measured.
+    EXPECT_TRUE(waitUntil([&] { return list->height() == total + 2 * list->frameWidth(); }))
+        << list->height() << " against " << total + 2 * list->frameWidth();
 }
 
 // Rows come and go with the filter and a write in place: the current row, the keyboard focus
