@@ -13,12 +13,11 @@
 //       --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 
 #include "bench_container.h"
-#include "page_opening.h"
-#include "thread_clock.h"
 #include "data/store/app_database.h"
 #include "features/combat/combat_screen.h"
 #include "features/combat/combatant_card.h"
 #include "features/combat/encounter_main.h"
+#include "page_opening.h"
 #include "screen_bench_main.h"
 #include "state/catalog_type_counts.h"
 #include "state/computed_value.h"
@@ -28,6 +27,7 @@
 #include "support/ui/window_store.h"
 #include "theme/app_theme.h"
 #include "theme/theme_controller.h"
+#include "thread_clock.h"
 #include "widgets/app_text_field.h"
 
 #include <QApplication>
@@ -220,8 +220,8 @@ void BM_DeathSaveOnPage(benchmark::State& state)
 void addFoes(AppDatabase& db, const Encounter& fight, int count)
 {
     for (int i = 0; i < count; ++i)
-        db.addCombatant(fight.uuid, QStringLiteral("Hero %1").arg(i), QStringLiteral("custom"), 20 - i % 20, 14,
-                        20 + i, 20 + i);
+        db.addCombatant(fight.uuid, QStringLiteral("Hero %1").arg(i), QStringLiteral("custom"), 20 - i % 20,
+                        14, 20 + i, 20 + i);
 }
 
 // The reference account's first campaign with a fight of `count` combatants running, or none.
@@ -233,32 +233,6 @@ Encounter runningFight(AppDatabase& db, int count)
     db.setActiveEncounter(fight.uuid);
     addFoes(db, fight, count);
     return fight;
-}
-
-// The turn of `action` and each after it until nothing worth counting happened for a while.
-bench::PageOpening::Turns turnsOf(const std::function<void()>& action)
-{
-    bench::PageOpening::Turns turns;
-    double start = bench::threadSeconds();
-    action();
-    turns.click = bench::threadSeconds() - start;
-    turns.longest = turns.cpu = turns.click;
-    auto quietSince = std::chrono::steady_clock::now();
-    for (int i = 0; i < 2000; ++i) {
-        start = bench::threadSeconds();
-        QCoreApplication::processEvents();
-        const double spent = bench::threadSeconds() - start;
-        turns.longest = std::max(turns.longest, spent);
-        turns.cpu += spent;
-        const auto now = std::chrono::steady_clock::now();
-        if (spent > 0.0003)
-            quietSince = now;
-        else if (now - quietSince > std::chrono::milliseconds(150))
-            break;
-        else
-            QThread::msleep(1);
-    }
-    return turns;
 }
 
 void BM_OpenCombat(benchmark::State& state)
@@ -290,7 +264,7 @@ void BM_AddCombatants(benchmark::State& state)
             opening.makeShell();
             opening.open(QStringLiteral("/combat"));
             state.ResumeTiming();
-            runs.push_back(turnsOf([&] { addFoes(db, fight, int(state.range(0))); }));
+            runs.push_back(bench::PageOpening::timeTurns([&] { addFoes(db, fight, int(state.range(0))); }));
             state.SetIterationTime(runs.back().cpu);
         }
     }

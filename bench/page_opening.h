@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -116,10 +117,21 @@ public:
     // in which no turn did anything worth counting: steps made on timers come in it too.
     Turns open(const QString& location)
     {
-        Turns turns;
         const RouteResult route = resolve(location, SessionStatus::signedIn);
+        return timeTurns([&] { m_shell->showBranch(*route.branch, route.pages, route.location); });
+    }
+
+    // The action's turn, then every turn after it until `quiet` passed in which none did
+    // anything worth counting.
+    static Turns timeTurns(const std::function<void()>& action)
+    {
+        return timeTurns(std::chrono::milliseconds(150), action);
+    }
+    static Turns timeTurns(std::chrono::milliseconds quiet, const std::function<void()>& action)
+    {
+        Turns turns;
         double start = threadSeconds();
-        m_shell->showBranch(*route.branch, route.pages, route.location);
+        action();
         turns.click = threadSeconds() - start;
         turns.longest = turns.click;
         turns.cpu = turns.click;
@@ -133,7 +145,7 @@ public:
             const auto now = std::chrono::steady_clock::now();
             if (spent > 0.0003)
                 quietSince = now;
-            else if (now - quietSince > std::chrono::milliseconds(150))
+            else if (now - quietSince > quiet)
                 break;
             else
                 QThread::msleep(1);

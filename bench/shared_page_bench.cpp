@@ -63,34 +63,6 @@ Json sharedSnapshot(int count)
                                 {"owned_campaigns", owned}}}};
 }
 
-// The action's turn, then every turn after it until a stretch passed in which none did
-// anything worth counting.
-bench::PageOpening::Turns timeTurns(const std::function<void()>& action)
-{
-    bench::PageOpening::Turns turns;
-    double start = bench::threadSeconds();
-    action();
-    turns.click = bench::threadSeconds() - start;
-    turns.longest = turns.click;
-    turns.cpu = turns.click;
-    auto quietSince = std::chrono::steady_clock::now();
-    for (int i = 0; i < 2000; ++i) {
-        start = bench::threadSeconds();
-        QCoreApplication::processEvents();
-        const double spent = bench::threadSeconds() - start;
-        turns.longest = std::max(turns.longest, spent);
-        turns.cpu += spent;
-        const auto now = std::chrono::steady_clock::now();
-        if (spent > 0.0003)
-            quietSince = now;
-        else if (now - quietSince > std::chrono::milliseconds(100))
-            break;
-        else
-            QThread::msleep(1);
-    }
-    return turns;
-}
-
 // An account with `count` items shared and the page open on it, settled.
 struct OpenPage
 {
@@ -147,7 +119,8 @@ void BM_SharedScroll(benchmark::State& state)
     std::vector<bench::PageOpening::Turns> runs;
     for (auto _ : state) {
         const int to = bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep();
-        runs.push_back(timeTurns([&] { bar->setValue(to); }));
+        runs.push_back(
+            bench::PageOpening::timeTurns(std::chrono::milliseconds(100), [&] { bar->setValue(to); }));
         state.SetIterationTime(runs.back().cpu);
     }
     bench::reportOpenings(state, std::move(runs));
@@ -164,7 +137,8 @@ void BM_SharedFilter(benchmark::State& state)
     bool narrow = true;
     for (auto _ : state) {
         const auto filter = narrow ? SharedItemView::Filter::in : SharedItemView::Filter::all;
-        runs.push_back(timeTurns([&] { open.page->setFilter(filter); }));
+        runs.push_back(bench::PageOpening::timeTurns(std::chrono::milliseconds(100),
+                                                     [&] { open.page->setFilter(filter); }));
         state.SetIterationTime(runs.back().cpu);
         narrow = !narrow;
     }
@@ -185,7 +159,7 @@ void BM_SharedSyncAddRemove(benchmark::State& state)
     std::vector<double> writes;
     bool add = true;
     for (auto _ : state) {
-        runs.push_back(timeTurns([&] {
+        runs.push_back(bench::PageOpening::timeTurns(std::chrono::milliseconds(100), [&] {
             const double start = bench::threadSeconds();
             open.db().applyRemotePull(add ? longer : shorter);
             writes.push_back(bench::threadSeconds() - start);
