@@ -2,10 +2,12 @@
 
 #include "theme/theme_controller.h"
 #include "ui/list_row_delegate.h"
+#include "ui/list_row_view.h"
 #include "ui/table_row_delegate.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace rurevuru {
 
@@ -58,6 +60,25 @@ void ListTableHeader::paintEvent(QPaintEvent*)
                          metrics.elidedText(m_titles[i], Qt::ElideRight, box.width()));
     }
     painter.fillRect(QRect(0, height() - 1, width(), 1), tokens.border);
+}
+
+ListRowView* makePaintedTable(QWidget* table, TableRowDelegate* delegate, QAbstractItemModel* model)
+{
+    auto* column = new QVBoxLayout(table);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new ListTableHeader(delegate, table));
+    auto* list = new ListRowView(table);
+    list->setRowDelegate(delegate);
+    list->setModel(model);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    // Every row is one line high, so the view lays thousands out without asking each one.
+    list->setUniformItemSizes(true);
+    list->setProperty("inCard", true);
+    list->setFitsAllRows();
+    column->addWidget(list);
+    return list;
 }
 
 } // namespace rurevuru

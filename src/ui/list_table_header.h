@@ -3,10 +3,13 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAbstractItemModel;
+
 #include <functional>
 
 namespace rurevuru {
 
+class ListRowView;
 class TableRowDelegate;
 
 // The header row of a table whose rows a ListRowDelegate paints: each column's title over
@@ -40,5 +43,10 @@ private:
     ColumnStarts m_starts;
     ColumnWidths m_widths;
 };
+
+// A painted table made in `table`: its header over a list of one-line rows that is as tall as
+// its rows, so the page scrolls as one. The rows are painted, so a list of thousands makes no
+// widget per row.
+ListRowView* makePaintedTable(QWidget* table, TableRowDelegate* delegate, QAbstractItemModel* model);
 
 } // namespace rurevuru

@@ -362,23 +362,8 @@ void NpcsScreen::showTables()
 
 ListRowView* NpcsScreen::addTable(QWidget* table, TableRowDelegate* delegate, QAbstractItemModel* model)
 {
-    auto* column = new QVBoxLayout(table);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new ListTableHeader(delegate, table));
-    // The rows are painted: a register of hundreds makes no widget per NPC. The list is as
-    // tall as its rows, so the page scrolls as one.
-    auto* list = new ListRowView(table);
-    list->setRowDelegate(delegate);
-    list->setModel(model);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setSelectionMode(QAbstractItemView::NoSelection);
-    // Every row is one line high, so the view lays thousands out without asking each one.
-    list->setUniformItemSizes(true);
-    list->setProperty("inCard", true);
-    list->setFitsAllRows();
-    column->addWidget(list);
-    return list;
+    // The rows are painted: a register of hundreds makes no widget per NPC.
+    return makePaintedTable(table, delegate, model);
 }
 
 void NpcsScreen::renderSheets(const std::vector<const Character*>& sheets, const QSet<QString>& pinned)

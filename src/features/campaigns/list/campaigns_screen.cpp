@@ -153,22 +153,9 @@ void CampaignsScreen::makeTable()
     m_table->setObjectName(QStringLiteral("campaignsTable"));
     // Out of sight until its rows are measured.
     m_table->hide();
-    auto* tableColumn = new QVBoxLayout(m_table);
-    tableColumn->setContentsMargins(0, 0, 0, 0);
-    tableColumn->setSpacing(0);
     m_delegate = new CampaignsTableDelegate(m_model);
-    tableColumn->addWidget(new ListTableHeader(m_delegate, m_table));
-    m_list = new ListRowView(m_table);
+    m_list = makePaintedTable(m_table, m_delegate, &m_model);
     m_list->setObjectName(QStringLiteral("campaignsList"));
-    m_list->setRowDelegate(m_delegate);
-    m_list->setModel(&m_model);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    // Every row is one line high, so the view lays hundreds out without asking each one.
-    m_list->setUniformItemSizes(true);
-    m_list->setProperty("inCard", true);
-    m_list->setFitsAllRows();
-    tableColumn->addWidget(m_list);
     connect(m_delegate, &TableRowDelegate::buttonClicked, this, &CampaignsScreen::buttonClicked);
     // Between the heatmap and the empty state.
     m_cardColumn->insertWidget(m_cardColumn->indexOf(m_empty), m_table);

@@ -186,28 +186,14 @@ QWidget* CharactersScreen::buildCharactersCard(QWidget* parent)
     m_cardColumn->addWidget(m_heatmap);
     m_table = new QWidget(body);
     m_table->setObjectName(QStringLiteral("charactersTable"));
-    auto* tableColumn = new QVBoxLayout(m_table);
-    tableColumn->setContentsMargins(0, 0, 0, 0);
-    tableColumn->setSpacing(0);
     m_delegate = new CharactersTableDelegate(m_model);
-    tableColumn->addWidget(new ListTableHeader(m_delegate, m_table));
-    // The rows are painted: a list of hundreds makes no widget per character. The list is as
-    // tall as its rows, so the page scrolls as one.
-    m_list = new ListRowView(m_table);
+    // The rows are painted: a list of hundreds makes no widget per character.
+    m_list = makePaintedTable(m_table, m_delegate, &m_model);
     m_list->setObjectName(QStringLiteral("charactersList"));
-    m_list->setRowDelegate(m_delegate);
-    m_list->setModel(&m_model);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    // Every row is one line high, so the view lays thousands out without asking each one.
-    m_list->setUniformItemSizes(true);
-    m_list->setProperty("inCard", true);
-    m_list->setFitsAllRows();
     connect(m_delegate, &TableRowDelegate::buttonClicked, this, &CharactersScreen::rowButtonClicked);
     m_steps = new RowsInSteps(
         this, [this] { render(); }, [this] { showTable(); });
     m_steps->follow(m_delegate);
-    tableColumn->addWidget(m_list);
     m_cardColumn->addWidget(m_table);
     // The empty state is made when the list is first empty: a list with rows never needs it.
     return m_card;
