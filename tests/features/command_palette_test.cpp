@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -179,7 +180,8 @@ TEST_F(CommandPaletteScreen, EscapeGivesTheKeysBackAndTheNextOpeningIsFresh)
         ASSERT_EQ(QApplication::focusWidget(), help);
         for (int opening = 0; opening < 2; ++opening) {
             SCOPED_TRACE(testing::Message() << "ahead " << ahead << ", opening " << opening);
-            CommandPalette* palette = openPalette();
+            // One made on demand is gone once it has closed.
+            QPointer<CommandPalette> palette = openPalette();
             ASSERT_NE(palette, nullptr);
             EXPECT_TRUE(palette->isVisible());
             EXPECT_EQ(openPalettes(), 1);
@@ -194,7 +196,7 @@ TEST_F(CommandPaletteScreen, EscapeGivesTheKeysBackAndTheNextOpeningIsFresh)
             press(Qt::Key_Down);
             press(Qt::Key_Escape);
             EXPECT_EQ(openPalettes(), 0);
-            EXPECT_FALSE(palette->isVisible());
+            EXPECT_TRUE(palette == nullptr || !palette->isVisible());
             EXPECT_EQ(QApplication::focusWidget(), help);
             EXPECT_EQ(currentPath(), QStringLiteral("/"));
         }
