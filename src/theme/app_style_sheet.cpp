@@ -255,22 +255,21 @@ bool AppTheme::writeSheetImages(const ThemeData& theme, const QString& imageFold
     return !png.isEmpty() && private_files::replace(file, png);
 }
 
-void writeSheetImagesLater(const ThemeData& theme, const QString& imageFolder)
+QFuture<void> writeSheetImagesLater(const ThemeData& theme, const QString& imageFolder)
 {
     const QString file = chevronFile(theme, imageFolder);
     if (QFileInfo::exists(file))
-        return;
+        return {};
     // Drawn here, where the icon font may be used; encoded and synced to the disk away from
     // the interface. A writer racing this one replaces the file with the same bytes.
     const QImage image = chevronImage(theme);
-    QFuture<void> written = QtConcurrent::run([file, image, imageFolder] {
+    return QtConcurrent::run([file, image, imageFolder] {
         if (private_files::ensureFolder(imageFolder)) {
             const QByteArray png = chevronPng(image);
             if (!png.isEmpty())
                 private_files::replace(file, png);
         }
     });
-    Q_UNUSED(written);
 }
 
 QString AppTheme::styleSheet(const ThemeData& theme, const QString& imageFolder)

@@ -168,6 +168,9 @@ ThemeController::ThemeController(const Clock& clock, TimerSource& timers, QObjec
 ThemeController::~ThemeController()
 {
     dropOverlays();
+    // The writes encode with the application's image plugins, which go after this.
+    for (QFuture<void>& write : m_imageWrites)
+        write.waitForFinished();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -363,8 +366,11 @@ void ThemeController::apply()
         folder.clear();
     // The other brightness's pictures are ready before the user changes to it (in a folder
     // kept from one start to the next: a temporary one may go while the worker writes).
-    if (!folder.isEmpty() && folder == m_imageFolder)
-        writeSheetImagesLater(m_theme.isDark() ? AppTheme::light() : AppTheme::dark(), folder);
+    if (!folder.isEmpty() && folder == m_imageFolder) {
+        m_imageWrites.removeIf([](const QFuture<void>& write) { return write.isFinished(); });
+        m_imageWrites.append(
+            writeSheetImagesLater(m_theme.isDark() ? AppTheme::light() : AppTheme::dark(), folder));
+    }
     const QString sheet = AppTheme::styleSheet(m_theme, folder);
     // Putting one sheet in place of another restyles each widget once for every styled
     // widget above it as well (a page's labels a dozen times over: 120 ms for 300 widgets);

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -95,6 +96,8 @@ private:
     QList<QPointer<ThemeFadeOverlay>> m_overlays;
     // The pages out of sight, restyled after a change rather than in its turn.
     std::unique_ptr<HiddenPageRestyle> m_hiddenPages;
+    // The other brightness's pictures being written on workers, waited for as this goes.
+    QList<QFuture<void>> m_imageWrites;
     bool m_restyling = false;
     QString imageFolder();
 
