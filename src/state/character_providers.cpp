@@ -1,6 +1,7 @@
 #include "state/character_providers.h"
 
 #include "data/store/app_database.h"
+#include "data/store/characters.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/store_stream.h"
@@ -10,16 +11,16 @@ namespace rurevuru {
 const Provider<StreamValue<std::vector<Character>>> charactersProvider(
     "charactersProvider",
     [](StateContainer& c) {
-        return storeStream<std::vector<Character>>(c,
-                                                   [](AppDatabase& db) { return db.watchCharacters(false); });
+        return storeStream<std::vector<Character>>(
+            c, [](AppDatabase& db) { return store::watchCharacters(db, false); });
     },
     Keep::whileWatched);
 
 const Provider<StreamValue<std::vector<Character>>> sheetNpcsProvider(
     "sheetNpcsProvider",
     [](StateContainer& c) {
-        return storeStream<std::vector<Character>>(c,
-                                                   [](AppDatabase& db) { return db.watchCharacters(true); });
+        return storeStream<std::vector<Character>>(
+            c, [](AppDatabase& db) { return store::watchCharacters(db, true); });
     },
     Keep::whileWatched);
 
@@ -27,7 +28,7 @@ const Provider<StreamValue<std::vector<Character>>> archivedCharactersProvider(
     "archivedCharactersProvider",
     [](StateContainer& c) {
         return storeStream<std::vector<Character>>(
-            c, [](AppDatabase& db) { return db.watchArchivedCharacters(false); });
+            c, [](AppDatabase& db) { return store::watchArchivedCharacters(db, false); });
     },
     Keep::whileWatched);
 
@@ -35,7 +36,7 @@ const Provider<StreamValue<std::vector<Character>>> archivedNpcSheetsProvider(
     "archivedNpcSheetsProvider",
     [](StateContainer& c) {
         return storeStream<std::vector<Character>>(
-            c, [](AppDatabase& db) { return db.watchArchivedCharacters(true); });
+            c, [](AppDatabase& db) { return store::watchArchivedCharacters(db, true); });
     },
     Keep::whileWatched);
 
@@ -56,7 +57,7 @@ const Provider<StreamValue<std::vector<Npc>>> archivedNpcsProvider(
 const Family<StreamValue<std::optional<Character>>, QString>
     characterProvider("characterProvider", [](StateContainer& c, const QString& uuid) {
         return storeStream<std::optional<Character>>(
-            c, [uuid](AppDatabase& db) { return db.watchCharacter(uuid); });
+            c, [uuid](AppDatabase& db) { return store::watchCharacter(db, uuid); });
     });
 
 } // namespace rurevuru

@@ -1,8 +1,9 @@
 #include "features/combat/combatant_push.h"
 
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
+#include "data/store/characters.h"
 #include "features/combat/combat_log_text.h"
 #include "features/combat/combatant_card_state.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 bool pushCharacter(AppDatabase& db, const Clock& clock, const Combatant& combatant)
 {
-    const std::optional<Character> character = db.characterByUuid(*combatant.sourceUuid);
+    const std::optional<Character> character = store::characterByUuid(db, *combatant.sourceUuid);
     if (!character)
         return false;
     SheetData sheet = SheetData::decode(character->sheetJson);
@@ -22,7 +23,7 @@ bool pushCharacter(AppDatabase& db, const Clock& clock, const Combatant& combata
     sheet.setHp(int(std::clamp<std::int64_t>(combatant.hp, INT_MIN, INT_MAX)));
     sheet.addChange(QStringLiteral("Combat HP push"),
                     QStringLiteral("HP set to ") + QString::number(combatant.hp), clock);
-    db.saveCharacter(*character, sheet);
+    store::saveCharacter(db, *character, sheet);
     return true;
 }
 

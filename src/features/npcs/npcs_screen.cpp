@@ -2,6 +2,7 @@
 
 #include "data/documents/lite_npc.h"
 #include "data/store/app_database.h"
+#include "data/store/characters.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/npcs/lite_npc_dialog.h"
 #include "router/location.h"
@@ -493,7 +494,7 @@ void NpcsScreen::archiveSheet(const QString& uuid)
         return;
     const Character record = *sheet;
     AppDatabase& db = container().read(databaseProvider).get();
-    runWrite(this, WriteFailure::snackBar(), [&] { db.archiveCharacter(record); });
+    runWrite(this, WriteFailure::snackBar(), [&] { store::archiveCharacter(db, record); });
 }
 
 void NpcsScreen::archiveLite(const QString& uuid)

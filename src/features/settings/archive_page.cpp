@@ -1,7 +1,8 @@
 #include "features/settings/archive_page.h"
 
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
+#include "data/store/app_database.h"
+#include "data/store/characters.h"
 #include "state/character_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -246,7 +247,7 @@ void ArchivePage::restore(const QString& uuid, bool npcRecord)
     for (const Character& sheet : m_sheets) {
         if (sheet.uuid == uuid) {
             const Character record = sheet;
-            runGuarded(this, [&] { db.archiveCharacter(record, false); });
+            runGuarded(this, [&] { store::archiveCharacter(db, record, false); });
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "features/characters/builder/character_builder_screen.h"
 
 #include "data/store/app_database.h"
+#include "data/store/characters.h"
 #include "features/characters/builder/builder_header.h"
 #include "features/characters/builder/builder_map.h"
 #include "features/characters/builder/builder_panel.h"
@@ -160,8 +161,9 @@ void CharacterBuilderScreen::save()
     const std::optional<BuilderSave> plan = m_state.saveFor();
     if (!plan)
         return;
-    const bool saved = runGuarded(
-        this, [&] { container().read(databaseProvider).get().saveCharacter(plan->character, plan->sheet); });
+    const bool saved = runGuarded(this, [&] {
+        store::saveCharacter(container().read(databaseProvider).get(), plan->character, plan->sheet);
+    });
     if (saved)
         showSnackBar(this, QStringLiteral("Character builder picks saved"));
 }

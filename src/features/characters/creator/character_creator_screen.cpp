@@ -1,6 +1,7 @@
 #include "features/characters/creator/character_creator_screen.h"
 
 #include "data/store/app_database.h"
+#include "data/store/characters.h"
 #include "features/characters/creator/abilities_step.h"
 #include "features/characters/creator/basics_step.h"
 #include "features/characters/creator/combat_step.h"
@@ -225,7 +226,8 @@ void CharacterCreatorScreen::finish()
     const QString name = m_state.name.trimmed();
     std::optional<Character> created;
     const bool written = runWrite(this, WriteFailure::snackBar(), [&] {
-        created = m_container.read(databaseProvider).get().createCharacter(m_state.asNpc(), name, sheet);
+        created =
+            store::createCharacter(m_container.read(databaseProvider).get(), m_state.asNpc(), name, sheet);
     });
     if (!written || !created) {
         // Nothing was stored: the form stays as it was, ready for another try.

@@ -3,6 +3,7 @@
 #include "data/formats/json_import_steps.h"
 #include "data/formats/json_io.h"
 #include "data/store/app_database.h"
+#include "data/store/characters.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/characters/list/archive_message.h"
 #include "features/characters/list/list_section_card.h"
@@ -529,14 +530,14 @@ void CharactersScreen::archive(const Character& character)
         if (!self || archive != true)
             return;
         AppDatabase& db = self->container().read(databaseProvider).get();
-        runWrite(self, WriteFailure::snackBar(), [&] { db.archiveCharacter(character); });
+        runWrite(self, WriteFailure::snackBar(), [&] { store::archiveCharacter(db, character); });
     });
 }
 
 void CharactersScreen::toggleFavorite(const Character& character)
 {
     AppDatabase& db = container().read(databaseProvider).get();
-    runWrite(this, WriteFailure::snackBar(), [&] { db.toggleFavorite(character); });
+    runWrite(this, WriteFailure::snackBar(), [&] { store::toggleFavorite(db, character); });
 }
 
 void CharactersScreen::togglePin(const QString& uuid)

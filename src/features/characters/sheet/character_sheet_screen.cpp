@@ -2,6 +2,7 @@
 
 #include "data/sheet/sheet_images.h"
 #include "data/store/app_database.h"
+#include "data/store/characters.h"
 #include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
 #include "features/characters/sheet/dialogs/sheet_dialogs.h"
 #include "features/characters/sheet/edit/edit_floating_bar.h"
@@ -261,8 +262,9 @@ void CharacterSheetScreen::buildPage()
     callbacks.onFavorite = [this] {
         if (m_character) {
             const Character record = *m_character;
-            runWrite(this, WriteFailure::snackBar(),
-                     [this, &record] { container().read(databaseProvider).get().toggleFavorite(record); });
+            runWrite(this, WriteFailure::snackBar(), [this, &record] {
+                store::toggleFavorite(container().read(databaseProvider).get(), record);
+            });
         }
     };
     callbacks.onPin = [this] {
@@ -659,7 +661,7 @@ bool CharacterSheetScreen::save(const WriteFailure& onFailure)
     // A failed write leaves the working copy as it is, so the next save writes it whole.
     // While writes keep failing (an autosave after every change) the user hears of it once.
     const bool saved = runWrite(this, m_saveFailing ? WriteFailure::nothing() : onFailure, [this] {
-        container().read(databaseProvider).get().saveCharacter(*m_character, m_sheet);
+        store::saveCharacter(container().read(databaseProvider).get(), *m_character, m_sheet);
     });
     m_saveFailing = !saved && (m_saveFailing || onFailure.kind() == WriteFailure::Kind::snackBar);
     return saved;
