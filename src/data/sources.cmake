@@ -120,6 +120,8 @@ set(sources
   store/live_query.h
   store/models.cpp
   store/models.h
+  store/npcs.cpp
+  store/npcs.h
   store/outbox_taken.cpp
   store/outbox_taken.h
   store/pin_type.h

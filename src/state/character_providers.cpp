@@ -2,6 +2,7 @@
 
 #include "data/store/app_database.h"
 #include "data/store/characters.h"
+#include "data/store/npcs.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/store_stream.h"
@@ -43,14 +44,14 @@ const Provider<StreamValue<std::vector<Character>>> archivedNpcSheetsProvider(
 const Provider<StreamValue<std::vector<Npc>>> npcsProvider(
     "npcsProvider",
     [](StateContainer& c) {
-        return storeStream<std::vector<Npc>>(c, [](AppDatabase& db) { return db.watchNpcs(); });
+        return storeStream<std::vector<Npc>>(c, [](AppDatabase& db) { return store::watchNpcs(db); });
     },
     Keep::whileWatched);
 
 const Provider<StreamValue<std::vector<Npc>>> archivedNpcsProvider(
     "archivedNpcsProvider",
     [](StateContainer& c) {
-        return storeStream<std::vector<Npc>>(c, [](AppDatabase& db) { return db.watchArchivedNpcs(); });
+        return storeStream<std::vector<Npc>>(c, [](AppDatabase& db) { return store::watchArchivedNpcs(db); });
     },
     Keep::whileWatched);
 

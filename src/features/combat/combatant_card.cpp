@@ -1,6 +1,7 @@
 #include "features/combat/combatant_card.h"
 
 #include "data/store/app_database.h"
+#include "data/store/npcs.h"
 #include "features/combat/combatant_card_state.h"
 #include "features/combat/combatant_edit_dialog.h"
 #include "features/combat/combatant_push.h"
@@ -635,7 +636,7 @@ void CombatantCard::pushToSheet()
     const bool wrote = act([&](AppDatabase& db, const Combatant& stored) {
         const Clock& clock = m_container->read(platformProvider).clock();
         // The NPCs as stored now: one archived a moment ago must not be written to.
-        outcome = CombatantPush::push(db, clock, db.activeNpcs(), encounter, stored);
+        outcome = CombatantPush::push(db, clock, store::activeNpcs(db), encounter, stored);
     });
     if (!wrote || !self || !isVisible())
         return;

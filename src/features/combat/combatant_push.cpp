@@ -4,6 +4,7 @@
 #include "data/sheet/sheet_data.h"
 #include "data/store/app_database.h"
 #include "data/store/characters.h"
+#include "data/store/npcs.h"
 #include "features/combat/combat_log_text.h"
 #include "features/combat/combatant_card_state.h"
 
@@ -44,7 +45,7 @@ CombatantPush::Outcome pushNpc(AppDatabase& db, const std::vector<Npc>& npcs, co
     }
     data["hp"] = combatant.hp;
     data["ac"] = combatant.ac;
-    db.saveNpc(*npc, json::dumpCompactQ(data));
+    store::saveNpc(db, *npc, json::dumpCompactQ(data));
     return CombatantPush::Outcome::pushed;
 }
 

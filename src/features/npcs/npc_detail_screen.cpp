@@ -2,6 +2,7 @@
 
 #include "data/documents/lite_npc.h"
 #include "data/store/app_database.h"
+#include "data/store/npcs.h"
 #include "features/npcs/npc_edit_form.h"
 #include "features/npcs/npc_view_card.h"
 #include "router/location.h"
@@ -310,7 +311,7 @@ void NpcDetailScreen::save()
     const Npc npc = *m_npc;
     AppDatabase& db = container().read(databaseProvider).get();
     QPointer<NpcDetailScreen> self(this);
-    if (!runWrite(this, WriteFailure::snackBar(), [&] { db.saveNpc(npc, text, name); }) || !self)
+    if (!runWrite(this, WriteFailure::snackBar(), [&] { store::saveNpc(db, npc, text, name); }) || !self)
         return;
     // The view shows what was stored before the store's delivery arrives.
     m_npc->name = name;
@@ -329,7 +330,7 @@ void NpcDetailScreen::archive()
     const Npc npc = *m_npc;
     AppDatabase& db = container().read(databaseProvider).get();
     QPointer<NpcDetailScreen> self(this);
-    if (runWrite(this, WriteFailure::snackBar(), [&] { db.archiveNpc(npc); }) && self)
+    if (runWrite(this, WriteFailure::snackBar(), [&] { store::archiveNpc(db, npc); }) && self)
         go(QStringLiteral("/npcs"));
 }
 

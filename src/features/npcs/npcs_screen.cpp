@@ -3,6 +3,7 @@
 #include "data/documents/lite_npc.h"
 #include "data/store/app_database.h"
 #include "data/store/characters.h"
+#include "data/store/npcs.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/npcs/lite_npc_dialog.h"
 #include "router/location.h"
@@ -504,7 +505,7 @@ void NpcsScreen::archiveLite(const QString& uuid)
         return;
     const Npc record = *npc;
     AppDatabase& db = container().read(databaseProvider).get();
-    runWrite(this, WriteFailure::snackBar(), [&] { db.archiveNpc(record); });
+    runWrite(this, WriteFailure::snackBar(), [&] { store::archiveNpc(db, record); });
 }
 
 void NpcsScreen::createSheet()
@@ -530,7 +531,7 @@ void NpcsScreen::liteDialog(const Json& initial, const std::vector<Campaign>& ca
         std::optional<Npc> created;
         AppDatabase& db = self->container().read(databaseProvider).get();
         if (runWrite(self, WriteFailure::snackBar(),
-                     [&] { created = db.createNpc(draft->name, liteNpc::encode(document)); }))
+                     [&] { created = store::createNpc(db, draft->name, liteNpc::encode(document)); }))
             self->go(QStringLiteral("/npcs/") + pathSegment(created->uuid));
     });
 }

@@ -3,6 +3,7 @@
 #include "data/documents/lite_npc.h"
 #include "data/json/json_util.h"
 #include "data/store/app_database.h"
+#include "data/store/npcs.h"
 #include "features/one_shot/hook_presets.h"
 #include "features/one_shot/level_bands.h"
 #include "platform/timestamp.h"
@@ -130,7 +131,7 @@ QString OneShotScreenState::launch(AppDatabase& db, const std::vector<Character>
     const QString name = npcName.trimmed();
     if (createNpc && !name.isEmpty()) {
         const Npc npc =
-            db.createNpc(name, liteNpc::encode(liteNpc::hookNpc(npcRole, premise, campaign.uuid)));
+            store::createNpc(db, name, liteNpc::encode(liteNpc::hookNpc(npcRole, premise, campaign.uuid)));
         hub["hook_npc_uuid"] = npc.uuid.toStdString();
         db.saveCampaign(campaign, json::dumpCompactQ(hub));
     }

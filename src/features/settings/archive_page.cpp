@@ -3,6 +3,7 @@
 #include "data/json/json_util.h"
 #include "data/store/app_database.h"
 #include "data/store/characters.h"
+#include "data/store/npcs.h"
 #include "state/character_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -238,7 +239,7 @@ void ArchivePage::restore(const QString& uuid, bool npcRecord)
         for (const Npc& npc : m_npcs) {
             if (npc.uuid == uuid) {
                 const Npc record = npc;
-                runGuarded(this, [&] { db.archiveNpc(record, false); });
+                runGuarded(this, [&] { store::archiveNpc(db, record, false); });
                 return;
             }
         }
