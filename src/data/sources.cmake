@@ -109,6 +109,8 @@ set(sources
   store/app_database_social.cpp
   store/aside_work.cpp
   store/aside_work.h
+  store/campaigns.cpp
+  store/campaigns.h
   store/characters.cpp
   store/characters.h
   store/combat_turn.cpp

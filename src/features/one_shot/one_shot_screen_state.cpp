@@ -3,6 +3,7 @@
 #include "data/documents/lite_npc.h"
 #include "data/json/json_util.h"
 #include "data/store/app_database.h"
+#include "data/store/campaigns.h"
 #include "data/store/npcs.h"
 #include "features/one_shot/hook_presets.h"
 #include "features/one_shot/level_bands.h"
@@ -127,13 +128,13 @@ std::pair<QDateTime, QDateTime> OneShotScreenState::eventTimes() const
 QString OneShotScreenState::launch(AppDatabase& db, const std::vector<Character>& characters) const
 {
     Json hub = hubDocument();
-    const Campaign campaign = db.createCampaign(title.trimmed(), notes(), json::dumpCompactQ(hub));
+    const Campaign campaign = store::createCampaign(db, title.trimmed(), notes(), json::dumpCompactQ(hub));
     const QString name = npcName.trimmed();
     if (createNpc && !name.isEmpty()) {
         const Npc npc =
             store::createNpc(db, name, liteNpc::encode(liteNpc::hookNpc(npcRole, premise, campaign.uuid)));
         hub["hook_npc_uuid"] = npc.uuid.toStdString();
-        db.saveCampaign(campaign, json::dumpCompactQ(hub));
+        store::saveCampaign(db, campaign, json::dumpCompactQ(hub));
     }
     const auto [startsAt, endsAt] = eventTimes();
     db.createSession(campaign.uuid, Timestamp::fromDateTime(endsAt), premise.trimmed(),
@@ -143,7 +144,7 @@ QString OneShotScreenState::launch(AppDatabase& db, const std::vector<Character>
         auto it = std::find_if(characters.begin(), characters.end(),
                                [&](const Character& character) { return character.uuid == uuid; });
         if (it != characters.end())
-            db.addMember(campaign.uuid, it->name, it->uuid, QStringLiteral("player"));
+            store::addMember(db, campaign.uuid, it->name, it->uuid, QStringLiteral("player"));
     }
     return campaign.uuid;
 }

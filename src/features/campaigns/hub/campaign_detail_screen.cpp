@@ -3,6 +3,7 @@
 #include "data/documents/campaign_hub.h"
 #include "data/documents/travel_route.h"
 #include "data/store/app_database.h"
+#include "data/store/campaigns.h"
 #include "features/campaigns/hub/campaign_hub_sections.h"
 #include "features/campaigns/hub/danger_zone.h"
 #include "features/campaigns/hub/hub_sheet_header.h"
@@ -610,7 +611,7 @@ void CampaignDetailScreen::addMember(const QString& sectionId)
         if (!self || !name || name->isEmpty())
             return;
         AppDatabase& db = self->container().read(databaseProvider).get();
-        if (runWrite(self, WriteFailure::snackBar(), [&] { db.addMember(uuid, *name); }))
+        if (runWrite(self, WriteFailure::snackBar(), [&] { store::addMember(db, uuid, *name); }))
             self->openSection(sectionId);
     });
     connect(cancel, &QPushButton::clicked, dialog, [result] { result.dismiss(); });
@@ -630,7 +631,7 @@ void CampaignDetailScreen::addMap(const CampaignHubSection& section)
 void CampaignDetailScreen::deleteCampaign()
 {
     if (runWrite(this, WriteFailure::snackBar(),
-                 [this] { container().read(databaseProvider).get().deleteCampaign(m_uuid); }))
+                 [this] { store::deleteCampaign(container().read(databaseProvider).get(), m_uuid); }))
         go(QStringLiteral("/campaigns"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/documents/campaign_hub.h"
 #include "data/store/app_database.h"
+#include "data/store/campaigns.h"
 #include "features/campaigns/list/new_campaign_dialog.h"
 #include "platform/clock.h"
 #include "state/campaign_providers.h"
@@ -395,7 +396,7 @@ void CampaignsScreen::repairOneShotFlags(const std::vector<Campaign>& sorted)
             if (!awaitsRepair(memo))
                 return;
             if (const std::optional<QString> document = campaignHub::withOneShotFlag(campaign))
-                db->saveCampaign(campaign, *document);
+                store::saveCampaign(*db, campaign, *document);
             else
                 memo.flagInPlace = true;
         });
@@ -410,10 +411,8 @@ void CampaignsScreen::create()
             return;
         std::optional<Campaign> created;
         if (runWrite(self, WriteFailure::snackBar(), [&] {
-                created = self->container()
-                              .read(databaseProvider)
-                              .get()
-                              .createCampaign(result->name, result->description);
+                created = store::createCampaign(self->container().read(databaseProvider).get(), result->name,
+                                                result->description);
             }))
             self->go(QStringLiteral("/campaigns/") + created->uuid);
     });
