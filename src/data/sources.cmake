@@ -109,6 +109,8 @@ set(sources
   store/app_database_social.cpp
   store/aside_work.cpp
   store/aside_work.h
+  store/calendar_sessions.cpp
+  store/calendar_sessions.h
   store/campaigns.cpp
   store/campaigns.h
   store/characters.cpp

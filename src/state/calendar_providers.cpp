@@ -1,6 +1,7 @@
 #include "state/calendar_providers.h"
 
 #include "data/store/app_database.h"
+#include "data/store/calendar_sessions.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "state/store_stream.h"
@@ -10,8 +11,8 @@ namespace rurevuru {
 const Provider<StreamValue<std::vector<CalendarSession>>> sessionsProvider(
     "sessionsProvider",
     [](StateContainer& c) {
-        return storeStream<std::vector<CalendarSession>>(c,
-                                                         [](AppDatabase& db) { return db.watchSessions(); });
+        return storeStream<std::vector<CalendarSession>>(
+            c, [](AppDatabase& db) { return store::watchSessions(db); });
     },
     Keep::whileWatched);
 

@@ -1,6 +1,7 @@
 #include "features/calendar/calendar_screen.h"
 
 #include "data/store/app_database.h"
+#include "data/store/calendar_sessions.h"
 #include "features/calendar/event_form_dialog.h"
 #include "features/calendar/legend_row.h"
 #include "features/calendar/month_grid.h"
@@ -458,12 +459,10 @@ void CalendarScreen::editEvent(std::optional<QDate> date)
         // A failed write is told: the dialog is gone, and the event would otherwise vanish
         // without a word.
         runWrite(self, WriteFailure::snackBar(), [&] {
-            self->container()
-                .read(databaseProvider)
-                .get()
-                .createSession(result->campaignUuid, Timestamp::fromDateTime(result->endsAt),
-                               result->notes.trimmed(), Timestamp::fromDateTime(result->startsAt),
-                               result->title.trimmed(), QString(), result->location.trimmed());
+            store::createSession(self->container().read(databaseProvider).get(), result->campaignUuid,
+                                 Timestamp::fromDateTime(result->endsAt), result->notes.trimmed(),
+                                 Timestamp::fromDateTime(result->startsAt), result->title.trimmed(),
+                                 QString(), result->location.trimmed());
         });
     });
 }

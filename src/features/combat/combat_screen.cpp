@@ -1,7 +1,8 @@
 #include "features/combat/combat_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/files/disk_sync.h"
+#include "data/store/app_database.h"
+#include "data/store/calendar_sessions.h"
 #include "features/combat/add_combatant_card.h"
 #include "features/combat/combat_derived.h"
 #include "features/combat/combat_header.h"
@@ -460,7 +461,8 @@ void CombatScreen::saveToSession()
     const QString session = *m_askedSession;
     const QString text = logText(m_lines);
     bool found = false;
-    if (!runWrite(this, WriteFailure::snackBar(), [&] { found = db().appendSessionNotes(session, text); }))
+    if (!runWrite(this, WriteFailure::snackBar(),
+                  [&] { found = store::appendSessionNotes(db(), session, text); }))
         return;
     showSnackBar(this, found ? QStringLiteral("Log saved to session notes")
                              : QStringLiteral("The session this page was opened from no longer exists."));

@@ -3,6 +3,7 @@
 #include "data/documents/lite_npc.h"
 #include "data/json/json_util.h"
 #include "data/store/app_database.h"
+#include "data/store/calendar_sessions.h"
 #include "data/store/campaigns.h"
 #include "data/store/npcs.h"
 #include "features/one_shot/hook_presets.h"
@@ -137,9 +138,9 @@ QString OneShotScreenState::launch(AppDatabase& db, const std::vector<Character>
         store::saveCampaign(db, campaign, json::dumpCompactQ(hub));
     }
     const auto [startsAt, endsAt] = eventTimes();
-    db.createSession(campaign.uuid, Timestamp::fromDateTime(endsAt), premise.trimmed(),
-                     Timestamp::fromDateTime(startsAt), title.trimmed(), QString(), location.trimmed(),
-                     openQuest ? questTitle.trimmed() : QString());
+    store::createSession(db, campaign.uuid, Timestamp::fromDateTime(endsAt), premise.trimmed(),
+                         Timestamp::fromDateTime(startsAt), title.trimmed(), QString(), location.trimmed(),
+                         openQuest ? questTitle.trimmed() : QString());
     for (const QString& uuid : selected) {
         auto it = std::find_if(characters.begin(), characters.end(),
                                [&](const Character& character) { return character.uuid == uuid; });

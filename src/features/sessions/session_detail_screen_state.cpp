@@ -1,6 +1,7 @@
 #include "features/sessions/session_detail_screen_state.h"
 
 #include "data/store/app_database.h"
+#include "data/store/calendar_sessions.h"
 #include "state/pins_timer_controller.h"
 #include "ui/write_failure.h"
 #include "widgets/app_text_field.h"
@@ -142,7 +143,7 @@ QString SessionDetailScreenState::persist(AppDatabase& db, const CalendarSession
                                           SessionHubMeta& meta, std::optional<bool> starsPrompted)
 {
     const AppDatabase::SessionChanges changes = changesFor(meta);
-    db.updateSession(session.id, session.uuid, starsPrompted, changes);
+    store::updateSession(db, session.id, session.uuid, starsPrompted, changes);
     const std::pair<SessionField, const std::optional<QString>*> notes[] = {
         {SessionField::summary, &changes.summary},
         {SessionField::recap, &changes.recap},

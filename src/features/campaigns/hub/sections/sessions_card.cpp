@@ -1,6 +1,7 @@
 #include "features/campaigns/hub/sections/sessions_card.h"
 
 #include "data/store/app_database.h"
+#include "data/store/calendar_sessions.h"
 #include "features/campaigns/hub/sections/sessions_table.h"
 #include "state/calendar_providers.h"
 #include "state/state_container.h"
@@ -230,7 +231,7 @@ void SessionsCard::writePrompt(const CalendarSession& session, bool prompted)
 {
     // The user confirmed the change; the table keeps showing the stored state when it fails.
     runWrite(this, WriteFailure::snackBar(), [&] {
-        m_container.read(databaseProvider).get().updateSession(session.id, session.uuid, prompted);
+        store::updateSession(m_container.read(databaseProvider).get(), session.id, session.uuid, prompted);
     });
 }
 
