@@ -129,6 +129,8 @@ set(sources
   store/outbox_taken.cpp
   store/outbox_taken.h
   store/pin_type.h
+  store/pins.cpp
+  store/pins.h
   store/rows_changed_here.cpp
   store/rows_changed_here.h
   store/schema.cpp

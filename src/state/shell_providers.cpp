@@ -1,6 +1,7 @@
 #include "state/shell_providers.h"
 
 #include "data/store/app_database.h"
+#include "data/store/pins.h"
 #include "state/session_providers.h"
 #include "state/session_seams.h"
 #include "state/state_container.h"
@@ -14,7 +15,7 @@ namespace rurevuru {
 const Provider<StreamValue<std::vector<EntityPin>>> pinsProvider(
     "pinsProvider",
     [](StateContainer& c) {
-        return storeStream<std::vector<EntityPin>>(c, [](AppDatabase& db) { return db.watchPins(); });
+        return storeStream<std::vector<EntityPin>>(c, [](AppDatabase& db) { return store::watchPins(db); });
     },
     Keep::whileWatched);
 

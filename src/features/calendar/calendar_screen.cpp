@@ -2,6 +2,7 @@
 
 #include "data/store/app_database.h"
 #include "data/store/calendar_sessions.h"
+#include "data/store/pins.h"
 #include "features/calendar/event_form_dialog.h"
 #include "features/calendar/legend_row.h"
 #include "features/calendar/month_grid.h"
@@ -440,8 +441,9 @@ void CalendarScreen::openEvent(const QString& uuid)
 void CalendarScreen::togglePin(const QString& uuid)
 {
     // The pin shows its new state when the pins list delivers.
-    runWrite(this, WriteFailure::snackBar(),
-             [&] { container().read(databaseProvider).get().togglePin(QStringLiteral("session"), uuid); });
+    runWrite(this, WriteFailure::snackBar(), [&] {
+        store::togglePin(container().read(databaseProvider).get(), QStringLiteral("session"), uuid);
+    });
 }
 
 void CalendarScreen::editEvent(std::optional<QDate> date)

@@ -3,6 +3,7 @@
 #include "data/files/disk_sync.h"
 #include "data/store/app_database.h"
 #include "data/store/calendar_sessions.h"
+#include "data/store/pins.h"
 #include "features/combat/add_combatant_card.h"
 #include "features/combat/combat_derived.h"
 #include "features/combat/combat_header.h"
@@ -470,7 +471,7 @@ void CombatScreen::saveToSession()
 
 void CombatScreen::togglePin(const QString& encounterUuid)
 {
-    runWrite(this, WriteFailure::snackBar(), [&] { db().togglePin(kPinType, encounterUuid); });
+    runWrite(this, WriteFailure::snackBar(), [&] { store::togglePin(db(), kPinType, encounterUuid); });
 }
 
 void CombatScreen::openEncounter(const QString& encounterUuid)

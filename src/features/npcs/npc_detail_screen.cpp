@@ -3,6 +3,7 @@
 #include "data/documents/lite_npc.h"
 #include "data/store/app_database.h"
 #include "data/store/npcs.h"
+#include "data/store/pins.h"
 #include "features/npcs/npc_edit_form.h"
 #include "features/npcs/npc_view_card.h"
 #include "router/location.h"
@@ -338,7 +339,7 @@ void NpcDetailScreen::togglePin()
 {
     AppDatabase& db = container().read(databaseProvider).get();
     const QString uuid = m_uuid;
-    runWrite(this, WriteFailure::snackBar(), [&] { db.togglePin(kPinType, uuid); });
+    runWrite(this, WriteFailure::snackBar(), [&] { store::togglePin(db, kPinType, uuid); });
 }
 
 } // namespace rurevuru

@@ -4,6 +4,7 @@
 #include "data/store/app_database.h"
 #include "data/store/characters.h"
 #include "data/store/npcs.h"
+#include "data/store/pins.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/npcs/lite_npc_dialog.h"
 #include "router/location.h"
@@ -485,7 +486,7 @@ void NpcsScreen::liteButtonClicked(const QString& uuid, int button)
 void NpcsScreen::togglePin(const QString& type, const QString& uuid)
 {
     AppDatabase& db = container().read(databaseProvider).get();
-    runWrite(this, WriteFailure::snackBar(), [&] { db.togglePin(type, uuid); });
+    runWrite(this, WriteFailure::snackBar(), [&] { store::togglePin(db, type, uuid); });
 }
 
 void NpcsScreen::archiveSheet(const QString& uuid)

@@ -1,6 +1,7 @@
 #include "features/shell/pins_rail.h"
 
 #include "data/store/app_database.h"
+#include "data/store/pins.h"
 #include "features/shell/pin_row.h"
 #include "features/shell/pins_timer_block.h"
 #include "features/shell/quiet_scroll_area.h"
@@ -299,7 +300,7 @@ void PinsRail::openPin(const PinView& view)
 void PinsRail::unpin(const EntityPin& pin)
 {
     AppDatabase& db = m_container.read(databaseProvider).get();
-    runWrite(this, WriteFailure::snackBar(), [&] { db.unpin(pin.entityType, pin.entityId); });
+    runWrite(this, WriteFailure::snackBar(), [&] { store::unpin(db, pin.entityType, pin.entityId); });
 }
 
 void PinsRail::startDrag(std::int64_t id, QPoint global)
@@ -351,7 +352,7 @@ void PinsRail::drop(QPoint global)
                                    [](const EntityPin& a, const EntityPin& b) { return a.id == b.id; });
     if (moved) {
         AppDatabase& db = m_container.read(databaseProvider).get();
-        runWrite(this, WriteFailure::snackBar(), [&] { db.reorderPins(reordered); });
+        runWrite(this, WriteFailure::snackBar(), [&] { store::reorderPins(db, reordered); });
     }
     refresh();
 }

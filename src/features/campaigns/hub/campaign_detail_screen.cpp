@@ -4,6 +4,7 @@
 #include "data/documents/travel_route.h"
 #include "data/store/app_database.h"
 #include "data/store/campaigns.h"
+#include "data/store/pins.h"
 #include "features/campaigns/hub/campaign_hub_sections.h"
 #include "features/campaigns/hub/danger_zone.h"
 #include "features/campaigns/hub/hub_sheet_header.h"
@@ -138,7 +139,7 @@ QWidget* CampaignDetailScreen::buildHub(QWidget* parent)
     connect(m_header, &campaignHub::SheetHeader::back, this, [this] { go(QStringLiteral("/campaigns")); });
     connect(m_header, &campaignHub::SheetHeader::togglePin, this, [this](bool) {
         AppDatabase& db = container().read(databaseProvider).get();
-        runWrite(this, WriteFailure::snackBar(), [&] { db.togglePin(kPinType, m_uuid); });
+        runWrite(this, WriteFailure::snackBar(), [&] { store::togglePin(db, kPinType, m_uuid); });
     });
     connect(m_header, &campaignHub::SheetHeader::expandAll, this, &CampaignDetailScreen::expandAll);
     connect(m_header, &campaignHub::SheetHeader::collapseAll, this, &CampaignDetailScreen::collapseAll);

@@ -3,6 +3,7 @@
 #include "data/documents/campaign_hub.h"
 #include "data/store/app_database.h"
 #include "data/store/campaigns.h"
+#include "data/store/pins.h"
 #include "features/campaigns/list/new_campaign_dialog.h"
 #include "platform/clock.h"
 #include "state/campaign_providers.h"
@@ -208,7 +209,7 @@ void CampaignsScreen::buttonClicked(const QString& uuid, int button)
     switch (button) {
     case CampaignsTableDelegate::pin: {
         AppDatabase& db = container().read(databaseProvider).get();
-        runWrite(this, WriteFailure::snackBar(), [&] { db.togglePin(kPinType, uuid); });
+        runWrite(this, WriteFailure::snackBar(), [&] { store::togglePin(db, kPinType, uuid); });
         break;
     }
     case CampaignsTableDelegate::open:

@@ -4,6 +4,7 @@
 #include "data/formats/json_io.h"
 #include "data/store/app_database.h"
 #include "data/store/characters.h"
+#include "data/store/pins.h"
 #include "features/characters/character_creator_dialog.h"
 #include "features/characters/list/archive_message.h"
 #include "features/characters/list/list_section_card.h"
@@ -543,7 +544,7 @@ void CharactersScreen::toggleFavorite(const Character& character)
 void CharactersScreen::togglePin(const QString& uuid)
 {
     AppDatabase& db = container().read(databaseProvider).get();
-    runWrite(this, WriteFailure::snackBar(), [&] { db.togglePin(kPinType, uuid); });
+    runWrite(this, WriteFailure::snackBar(), [&] { store::togglePin(db, kPinType, uuid); });
 }
 
 void CharactersScreen::openSheet(const QString& uuid)

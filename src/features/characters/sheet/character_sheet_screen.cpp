@@ -3,6 +3,7 @@
 #include "data/sheet/sheet_images.h"
 #include "data/store/app_database.h"
 #include "data/store/characters.h"
+#include "data/store/pins.h"
 #include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
 #include "features/characters/sheet/dialogs/sheet_dialogs.h"
 #include "features/characters/sheet/edit/edit_floating_bar.h"
@@ -269,7 +270,7 @@ void CharacterSheetScreen::buildPage()
     };
     callbacks.onPin = [this] {
         runWrite(this, WriteFailure::snackBar(), [this] {
-            container().read(databaseProvider).get().togglePin(QStringLiteral("character"), m_uuid);
+            store::togglePin(container().read(databaseProvider).get(), QStringLiteral("character"), m_uuid);
         });
     };
     callbacks.onMenu = [this](const QString& id) { onMenu(id); };
