@@ -113,6 +113,8 @@ set(sources
   store/calendar_sessions.h
   store/campaigns.cpp
   store/campaigns.h
+  store/catalog.cpp
+  store/catalog.h
   store/characters.cpp
   store/characters.h
   store/combat_turn.cpp

@@ -2,6 +2,7 @@
 
 #include "data/catalog/catalog_facts.h"
 #include "data/store/app_database.h"
+#include "data/store/catalog.h"
 #include "state/dependencies.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -14,7 +15,7 @@ namespace rurevuru {
 const Family<StreamValue<std::vector<CatalogEntry>>, CatalogQuery>
     catalogProvider("catalogProvider", [](StateContainer& c, const CatalogQuery& key) {
         return storeStream<std::vector<CatalogEntry>>(
-            c, [key](AppDatabase& db) { return db.watchCatalog(key.kind, key.query); });
+            c, [key](AppDatabase& db) { return store::watchCatalog(db, key.kind, key.query); });
     });
 
 const Family<FutureValue<std::optional<CatalogEntry>>, QString>
@@ -22,7 +23,7 @@ const Family<FutureValue<std::optional<CatalogEntry>>, QString>
         return std::make_unique<FutureValue<std::optional<CatalogEntry>>>(
             c, [uuid](Dependencies& deps, Sink<std::optional<CatalogEntry>> sink) {
                 AppDatabase& db = deps.watch(databaseProvider).get();
-                sink.data(db.catalogEntryByUuid(uuid));
+                sink.data(store::catalogEntryByUuid(db, uuid));
             });
     });
 
@@ -30,7 +31,7 @@ const Provider<StreamValue<std::vector<CatalogFavorite>>> catalogFavoritesProvid
     "catalogFavoritesProvider",
     [](StateContainer& c) {
         return storeStream<std::vector<CatalogFavorite>>(
-            c, [](AppDatabase& db) { return db.watchCatalogFavorites(); });
+            c, [](AppDatabase& db) { return store::watchCatalogFavorites(db); });
     },
     Keep::whileWatched);
 

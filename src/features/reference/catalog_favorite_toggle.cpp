@@ -1,6 +1,7 @@
 #include "features/reference/catalog_favorite_toggle.h"
 
 #include "data/store/app_database.h"
+#include "data/store/catalog.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "ui/app_navigation.h"
@@ -19,7 +20,7 @@ CatalogFavoriteToggle catalogFavoriteToggle(QWidget* context, const QString& uui
             return false;
         // The star keeps showing what is stored, so a failure needs no message of its own.
         return runWrite(guard, WriteFailure::nothing(), [&] {
-            container->read(databaseProvider).get().toggleCatalogFavorite(uuid, favoredBefore);
+            store::toggleCatalogFavorite(container->read(databaseProvider).get(), uuid, favoredBefore);
         });
     };
 }

@@ -1,6 +1,7 @@
 #include "features/reference/reference_screen.h"
 
 #include "data/store/app_database.h"
+#include "data/store/catalog.h"
 #include "features/reference/catalog_favorite_toggle.h"
 #include "features/reference/catalog_hub.h"
 #include "features/reference/catalog_list.h"
@@ -420,8 +421,9 @@ AppDialog* ReferenceScreen::homebrew(const QString& presetKind)
             return;
         const QString kind = draft->kind;
         // The new entry shows up through the store's change, wherever it belongs.
-        runWrite(this, WriteFailure::snackBar(),
-                 [&] { container().read(databaseProvider).get().addHomebrew(kEmptyNotes, kind, name); });
+        runWrite(this, WriteFailure::snackBar(), [&] {
+            store::addHomebrew(container().read(databaseProvider).get(), kEmptyNotes, kind, name);
+        });
     });
 }
 
