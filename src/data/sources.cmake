@@ -117,6 +117,8 @@ set(sources
   store/catalog.h
   store/characters.cpp
   store/characters.h
+  store/combat.cpp
+  store/combat.h
   store/combat_turn.cpp
   store/combat_turn.h
   store/combatant_changes.h

@@ -3,6 +3,7 @@
 #include "data/files/disk_sync.h"
 #include "data/store/app_database.h"
 #include "data/store/calendar_sessions.h"
+#include "data/store/combat.h"
 #include "data/store/pins.h"
 #include "features/combat/add_combatant_card.h"
 #include "features/combat/combat_derived.h"
@@ -316,9 +317,9 @@ void CombatScreen::startEncounter(const QString& typedName)
     std::optional<Encounter> created;
     runWrite(this, WriteFailure::snackBar(), [&] {
         AppDatabase& store = db();
-        created = store.createEncounter(name, campaign);
-        store.setActiveEncounter(created->uuid);
-        store.logCombat(created->uuid, combatLine::started());
+        created = store::createEncounter(store, name, campaign);
+        store::setActiveEncounter(store, created->uuid);
+        store::logCombat(store, created->uuid, combatLine::started());
     });
     // A start that failed half-way still shows what it made.
     if (created) {
@@ -332,7 +333,7 @@ void CombatScreen::endEncounter()
     if (!m_shown || !m_shown->isActive)
         return;
     const QString uuid = m_shown->uuid;
-    if (runWrite(this, WriteFailure::snackBar(), [&] { db().endEncounter(uuid); })) {
+    if (runWrite(this, WriteFailure::snackBar(), [&] { store::endEncounter(db(), uuid); })) {
         m_selected.reset();
         renderNow();
     }
@@ -347,14 +348,14 @@ void CombatScreen::nextTurn()
         AppDatabase& store = db();
         // Writes are synchronous, so the store already holds every step pressed before this
         // one, even those whose change has not come back to the page yet.
-        const std::optional<Encounter> encounter = store.encounterByUuid(uuid);
+        const std::optional<Encounter> encounter = store::encounterByUuid(store, uuid);
         if (!encounter || !encounter->isActive)
             return;
-        const std::optional<TurnStep> step = TurnStep::next(*encounter, store.combatantsOf(uuid));
+        const std::optional<TurnStep> step = TurnStep::next(*encounter, store::combatantsOf(store, uuid));
         if (!step)
             return;
-        store.updateEncounter(uuid, std::nullopt, step->round, step->turnIndex);
-        store.logCombat(uuid, step->line);
+        store::updateEncounter(store, uuid, std::nullopt, step->round, step->turnIndex);
+        store::logCombat(store, uuid, step->line);
     });
 }
 
@@ -401,10 +402,11 @@ void CombatScreen::addCustomFoe(const CustomFoeInput& input)
     bool added = false;
     runWrite(this, WriteFailure::snackBar(), [&] {
         AppDatabase& store = db();
-        store.addCombatant(encounter.uuid, name, QStringLiteral("custom"), initiative, ac, hp, hp,
-                           input.hidden);
+        store::addCombatant(store, encounter.uuid, name, QStringLiteral("custom"), initiative, ac, hp, hp,
+                            input.hidden);
         added = true;
-        store.logCombat(encounter.uuid, combatLine::joined(encounter.round, name, initiative, hp, hp));
+        store::logCombat(store, encounter.uuid,
+                         combatLine::joined(encounter.round, name, initiative, hp, hp));
     });
     if (added)
         m_sidebar->addCard()->clearAfterAdd();
@@ -415,8 +417,9 @@ void CombatScreen::addNote(const QString& trimmedText)
     if (!m_shown || trimmedText.isEmpty())
         return;
     const Encounter encounter = *m_shown;
-    if (runWrite(this, WriteFailure::snackBar(),
-                 [&] { db().logCombat(encounter.uuid, combatLine::note(encounter.round, trimmedText)); }))
+    if (runWrite(this, WriteFailure::snackBar(), [&] {
+            store::logCombat(db(), encounter.uuid, combatLine::note(encounter.round, trimmedText));
+        }))
         m_sidebar->logCard()->noteField()->setText(QString());
 }
 

@@ -1,6 +1,7 @@
 #include "features/combat/combatant_card.h"
 
 #include "data/store/app_database.h"
+#include "data/store/combat.h"
 #include "data/store/npcs.h"
 #include "features/combat/combatant_card_state.h"
 #include "features/combat/combatant_edit_dialog.h"
@@ -552,7 +553,7 @@ bool CombatantCard::act(const std::function<void(AppDatabase&, const Combatant&)
     return write([&](AppDatabase& db) {
         // Writes are synchronous: the store already holds every press made before this one,
         // even those whose change has not come back to the card yet.
-        for (const Combatant& stored : db.combatantsOf(encounterUuid)) {
+        for (const Combatant& stored : store::combatantsOf(db, encounterUuid)) {
             if (stored.id == id) {
                 action(db, stored);
                 return;
@@ -613,7 +614,7 @@ void CombatantCard::editCombatant()
             if (!self)
                 return;
             self->write([&](AppDatabase& db) {
-                db.updateCombatant(stored.id, CombatantCardState::editedChanges(stored, texts));
+                store::updateCombatant(db, stored.id, CombatantCardState::editedChanges(stored, texts));
             });
         });
 }

@@ -2,6 +2,7 @@
 
 #include "data/json/json_util.h"
 #include "data/store/app_database.h"
+#include "data/store/combat.h"
 #include "features/combat/combat_log_text.h"
 #include "features/combat/party_roster.h"
 
@@ -131,21 +132,22 @@ void CombatantCardState::adjust(AppDatabase& db, const Encounter& encounter, con
     const std::int64_t hp = adjustedHp(combatant.hp, signedAmount);
     AppDatabase::CombatantChanges changes;
     changes.hp = hp;
-    db.updateCombatant(combatant.id, changes);
+    store::updateCombatant(db, combatant.id, changes);
     // The line names what was asked, not what the clamp left of it.
     const std::uint64_t asked =
         signedAmount < 0 ? std::uint64_t(0) - std::uint64_t(signedAmount) : std::uint64_t(signedAmount);
-    db.logCombat(encounter.uuid, combatLine::adjusted(encounter.round, combatant.name, verb,
-                                                      std::int64_t(std::min<std::uint64_t>(
-                                                          asked, std::numeric_limits<std::int64_t>::max())),
-                                                      hp, combatant.maxHp));
+    store::logCombat(db, encounter.uuid,
+                     combatLine::adjusted(encounter.round, combatant.name, verb,
+                                          std::int64_t(std::min<std::uint64_t>(
+                                              asked, std::numeric_limits<std::int64_t>::max())),
+                                          hp, combatant.maxHp));
 }
 
 void CombatantCardState::toggleCondition(AppDatabase& db, const Combatant& combatant, const QString& name)
 {
     AppDatabase::CombatantChanges changes;
     changes.conditions = toggledConditions(combatant.conditions, name);
-    db.updateCombatant(combatant.id, changes);
+    store::updateCombatant(db, combatant.id, changes);
 }
 
 void CombatantCardState::addSuccess(AppDatabase& db, const Combatant& combatant)
@@ -156,7 +158,7 @@ void CombatantCardState::addSuccess(AppDatabase& db, const Combatant& combatant)
         return;
     AppDatabase::CombatantChanges changes;
     changes.deathSavesSuccess = next;
-    db.updateCombatant(combatant.id, changes);
+    store::updateCombatant(db, combatant.id, changes);
 }
 
 void CombatantCardState::addFailure(AppDatabase& db, const Combatant& combatant)
@@ -167,7 +169,7 @@ void CombatantCardState::addFailure(AppDatabase& db, const Combatant& combatant)
         return;
     AppDatabase::CombatantChanges changes;
     changes.deathSavesFail = next;
-    db.updateCombatant(combatant.id, changes);
+    store::updateCombatant(db, combatant.id, changes);
 }
 
 void CombatantCardState::resetSaves(AppDatabase& db, const Combatant& combatant)
@@ -177,22 +179,22 @@ void CombatantCardState::resetSaves(AppDatabase& db, const Combatant& combatant)
     AppDatabase::CombatantChanges changes;
     changes.deathSavesSuccess = 0;
     changes.deathSavesFail = 0;
-    db.updateCombatant(combatant.id, changes);
+    store::updateCombatant(db, combatant.id, changes);
 }
 
 void CombatantCardState::setInitiative(AppDatabase& db, const Combatant& combatant, std::int64_t initiative)
 {
     AppDatabase::CombatantChanges changes;
     changes.initiative = initiative;
-    db.updateCombatant(combatant.id, changes);
+    store::updateCombatant(db, combatant.id, changes);
 }
 
 void CombatantCardState::remove(AppDatabase& db, const Encounter& encounter, const Combatant& combatant)
 {
-    const std::optional<AppDatabase::TurnPassed> passed = db.removeCombatant(combatant.id);
-    db.logCombat(encounter.uuid, combatLine::removed(combatant.name));
+    const std::optional<AppDatabase::TurnPassed> passed = store::removeCombatant(db, combatant.id);
+    store::logCombat(db, encounter.uuid, combatLine::removed(combatant.name));
     if (passed)
-        db.logCombat(encounter.uuid, combatLine::turn(passed->round, passed->name));
+        store::logCombat(db, encounter.uuid, combatLine::turn(passed->round, passed->name));
 }
 
 } // namespace rurevuru

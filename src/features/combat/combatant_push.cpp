@@ -4,6 +4,7 @@
 #include "data/sheet/sheet_data.h"
 #include "data/store/app_database.h"
 #include "data/store/characters.h"
+#include "data/store/combat.h"
 #include "data/store/npcs.h"
 #include "features/combat/combat_log_text.h"
 #include "features/combat/combatant_card_state.h"
@@ -62,7 +63,7 @@ CombatantPush::Outcome CombatantPush::push(AppDatabase& db, const Clock& clock, 
     else
         outcome = pushNpc(db, npcs, combatant);
     if (outcome == Outcome::pushed)
-        db.logCombat(encounter.uuid, combatLine::pushed(combatant.name));
+        store::logCombat(db, encounter.uuid, combatLine::pushed(combatant.name));
     return outcome;
 }
 

@@ -1,8 +1,9 @@
 #include "features/combat/party_roster.h"
 
-#include "data/store/app_database.h"
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/app_database.h"
+#include "data/store/combat.h"
 #include "features/combat/combat_log_text.h"
 #include "platform/random_source.h"
 
@@ -183,10 +184,10 @@ std::optional<int> PartyRoster::add(AppDatabase& db, RandomSource& random, const
     for (const Character& character : party(encounter, roster, sources)) {
         try {
             const RosterEntry e = characterEntry(character, random);
-            db.addCombatant(encounter.uuid, e.name, QStringLiteral("character"), e.initiative, e.ac, e.hp,
-                            e.maxHp, false, character.uuid);
-            db.logCombat(encounter.uuid,
-                         combatLine::joined(encounter.round, e.name, e.initiative, e.hp, e.maxHp));
+            store::addCombatant(db, encounter.uuid, e.name, QStringLiteral("character"), e.initiative, e.ac,
+                                e.hp, e.maxHp, false, character.uuid);
+            store::logCombat(db, encounter.uuid,
+                             combatLine::joined(encounter.round, e.name, e.initiative, e.hp, e.maxHp));
         } catch (...) {
             return std::nullopt;
         }
@@ -197,10 +198,10 @@ std::optional<int> PartyRoster::add(AppDatabase& db, RandomSource& random, const
             continue; // an unreadable card keeps only itself out
         try {
             const RosterEntry e = npcEntry(npc, *data, random);
-            db.addCombatant(encounter.uuid, e.name, QStringLiteral("npc"), e.initiative, e.ac, e.hp, e.maxHp,
-                            false, npc.uuid);
-            db.logCombat(encounter.uuid,
-                         combatLine::joined(encounter.round, e.name, e.initiative, e.hp, e.maxHp));
+            store::addCombatant(db, encounter.uuid, e.name, QStringLiteral("npc"), e.initiative, e.ac, e.hp,
+                                e.maxHp, false, npc.uuid);
+            store::logCombat(db, encounter.uuid,
+                             combatLine::joined(encounter.round, e.name, e.initiative, e.hp, e.maxHp));
         } catch (...) {
             continue; // one unreadable card keeps only itself out
         }

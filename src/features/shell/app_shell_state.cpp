@@ -1,6 +1,7 @@
 #include "features/shell/app_shell_state.h"
 
 #include "data/store/app_database.h"
+#include "data/store/combat.h"
 #include "features/search/command_palette.h"
 #include "router/location.h"
 #include "state/object_value.h"
@@ -146,7 +147,7 @@ void AppShellState::openPin(int number)
         go(QStringLiteral("/npcs/") + id);
     else if (type == QLatin1String("encounter")) {
         runWrite(m_frame, WriteFailure::snackBar(),
-                 [&] { m_container.read(databaseProvider).get().setActiveEncounter(pin.entityId); });
+                 [&] { store::setActiveEncounter(m_container.read(databaseProvider).get(), pin.entityId); });
         go(QStringLiteral("/combat"));
     } else if (type == QLatin1String("session"))
         go(QStringLiteral("/calendar"));

@@ -1,6 +1,7 @@
 #include "features/shell/pins_rail.h"
 
 #include "data/store/app_database.h"
+#include "data/store/combat.h"
 #include "data/store/pins.h"
 #include "features/shell/pin_row.h"
 #include "features/shell/pins_timer_block.h"
@@ -291,7 +292,8 @@ void PinsRail::openPin(const PinView& view)
     const PinView chosen = view;
     if (chosen.encounterUuid) {
         AppDatabase& db = m_container.read(databaseProvider).get();
-        if (!runWrite(this, WriteFailure::snackBar(), [&] { db.setActiveEncounter(*chosen.encounterUuid); }))
+        if (!runWrite(this, WriteFailure::snackBar(),
+                      [&] { store::setActiveEncounter(db, *chosen.encounterUuid); }))
             return;
     }
     m_container.read(routerProvider).go(chosen.route);
