@@ -147,6 +147,8 @@ set(sources
   store/seed_catalog_spells.cpp
   store/seed_catalog_tables.h
   store/session_changes.h
+  store/social.cpp
+  store/social.h
   store/sqlite_statement.cpp
   store/sqlite_statement.h
   store/statement_cache.cpp

@@ -1,6 +1,7 @@
 #include "state/social_providers.h"
 
 #include "data/store/app_database.h"
+#include "data/store/social.h"
 #include "state/dependencies.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -13,14 +14,15 @@ namespace rurevuru {
 const Provider<StreamValue<std::vector<Contact>>> contactsProvider(
     "contactsProvider",
     [](StateContainer& c) {
-        return storeStream<std::vector<Contact>>(c, [](AppDatabase& db) { return db.watchContacts(); });
+        return storeStream<std::vector<Contact>>(c, [](AppDatabase& db) { return store::watchContacts(db); });
     },
     Keep::whileWatched);
 
 const Provider<StreamValue<std::vector<SharedItem>>> sharedItemsProvider(
     "sharedItemsProvider",
     [](StateContainer& c) {
-        return storeStream<std::vector<SharedItem>>(c, [](AppDatabase& db) { return db.watchSharedItems(); });
+        return storeStream<std::vector<SharedItem>>(
+            c, [](AppDatabase& db) { return store::watchSharedItems(db); });
     },
     Keep::whileWatched);
 
@@ -28,7 +30,7 @@ const Provider<StreamValue<std::vector<AppNotification>>> notificationsProvider(
     "notificationsProvider",
     [](StateContainer& c) {
         return storeStream<std::vector<AppNotification>>(
-            c, [](AppDatabase& db) { return db.watchNotifications(); });
+            c, [](AppDatabase& db) { return store::watchNotifications(db); });
     },
     Keep::whileWatched);
 

@@ -2,6 +2,7 @@
 
 #include "data/store/app_database.h"
 #include "data/store/futures.h"
+#include "data/store/social.h"
 #include "data/sync/sync_controller.h"
 #include "features/contacts/add_contact_dialog.h"
 #include "features/contacts/contact_list_delegate.h"
@@ -209,8 +210,9 @@ void ContactsScreen::makeTable()
         if (!shown)
             return;
         const Contact contact = *shown;
-        runWrite(this, WriteFailure::snackBar(),
-                 [&] { this->container().read(databaseProvider).get().toggleContactFavorite(contact); });
+        runWrite(this, WriteFailure::snackBar(), [&] {
+            store::toggleContactFavorite(this->container().read(databaseProvider).get(), contact);
+        });
     });
     connect(m_delegate, &ContactListDelegate::removeClicked, this, [this](const QString& uuid) {
         if (const Contact* shown = latest(uuid))
@@ -388,7 +390,7 @@ void ContactsScreen::confirmRemove(const Contact& contact)
             if (!confirmed || !self)
                 return;
             runWrite(self, WriteFailure::snackBar(),
-                     [&] { self->container().read(databaseProvider).get().removeContact(contact); });
+                     [&] { store::removeContact(self->container().read(databaseProvider).get(), contact); });
         });
 }
 
@@ -401,7 +403,7 @@ void ContactsScreen::add()
             return;
         StateContainer& state = self->container();
         if (!runWrite(self, WriteFailure::snackBar(),
-                      [&] { state.read(databaseProvider).get().queueAddContact(identity); }))
+                      [&] { store::queueAddContact(state.read(databaseProvider).get(), identity); }))
             return;
         const auto queued = [self] {
             if (self)

@@ -1,6 +1,7 @@
 #include "features/notifications/notifications_screen.h"
 
 #include "data/store/app_database.h"
+#include "data/store/social.h"
 #include "features/notifications/notification_list_delegate.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"
@@ -85,7 +86,7 @@ QWidget* NotificationsScreen::buildBody(QWidget* parent)
     m_markAll->hide();
     connect(m_markAll, &QPushButton::clicked, this, [this] {
         runWrite(this, WriteFailure::snackBar(),
-                 [this] { container().read(databaseProvider).get().markAllNotificationsRead(); });
+                 [this] { store::markAllNotificationsRead(container().read(databaseProvider).get()); });
     });
     auto* header =
         new PageHeader(QStringLiteral("Campaign invites, sheet shares, upcoming sessions, Stars & Wishes, "
@@ -146,7 +147,7 @@ void NotificationsScreen::markRead(std::int64_t id)
         return;
     const AppNotification notification = *shown;
     runWrite(this, WriteFailure::snackBar(),
-             [&] { container().read(databaseProvider).get().markNotificationRead(notification); });
+             [&] { store::markNotificationRead(container().read(databaseProvider).get(), notification); });
 }
 
 void NotificationsScreen::remove(std::int64_t id)
@@ -156,7 +157,7 @@ void NotificationsScreen::remove(std::int64_t id)
         return;
     const AppNotification notification = *shown;
     runWrite(this, WriteFailure::snackBar(),
-             [&] { container().read(databaseProvider).get().deleteNotification(notification); });
+             [&] { store::deleteNotification(container().read(databaseProvider).get(), notification); });
 }
 
 const AppNotification* NotificationsScreen::latest(std::int64_t id) const

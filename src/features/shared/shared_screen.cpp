@@ -1,6 +1,7 @@
 #include "features/shared/shared_screen.h"
 
 #include "data/store/app_database.h"
+#include "data/store/social.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"
@@ -328,7 +329,7 @@ void SharedScreen::unshare(const SharedItem& item)
             if (!confirmed || !self)
                 return;
             runWrite(self, WriteFailure::snackBar(), [&] {
-                self->container().read(databaseProvider).get().unshareSheet(item.uuid, recipient);
+                store::unshareSheet(self->container().read(databaseProvider).get(), item.uuid, recipient);
             });
         });
 }
@@ -341,8 +342,9 @@ void SharedScreen::leave(const SharedItem& item)
         QStringLiteral("Leave"), [self, item](bool confirmed) {
             if (!confirmed || !self)
                 return;
-            runWrite(self, WriteFailure::snackBar(),
-                     [&] { self->container().read(databaseProvider).get().leaveSharedCampaign(item.uuid); });
+            runWrite(self, WriteFailure::snackBar(), [&] {
+                store::leaveSharedCampaign(self->container().read(databaseProvider).get(), item.uuid);
+            });
         });
 }
 

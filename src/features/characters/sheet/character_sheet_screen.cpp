@@ -4,6 +4,7 @@
 #include "data/store/app_database.h"
 #include "data/store/characters.h"
 #include "data/store/pins.h"
+#include "data/store/social.h"
 #include "features/characters/sheet/dialogs/arrange_sections_dialog.h"
 #include "features/characters/sheet/dialogs/sheet_dialogs.h"
 #include "features/characters/sheet/edit/edit_floating_bar.h"
@@ -806,7 +807,8 @@ void CharacterSheetScreen::shareSheet()
         if (!self)
             return;
         const bool queued = runWrite(self, WriteFailure::snackBar(), [&] {
-            self->container().read(databaseProvider).get().queueShareSheet(uuid, identity, permission);
+            store::queueShareSheet(self->container().read(databaseProvider).get(), uuid, identity,
+                                   permission);
         });
         if (queued && self->isVisible())
             showSnackBar(self, QStringLiteral("Share queued for ") + identity +
@@ -820,7 +822,8 @@ void CharacterSheetScreen::removeAccess(const SheetShareEntry& entry)
     openRemoveAccessDialog(this, entry.sharedWithUsername, [self, uuid = m_uuid, entry] {
         if (self)
             runWrite(self, WriteFailure::snackBar(), [&] {
-                self->container().read(databaseProvider).get().unshareSheet(uuid, entry.sharedWithUuid);
+                store::unshareSheet(self->container().read(databaseProvider).get(), uuid,
+                                    entry.sharedWithUuid);
             });
     });
 }
