@@ -130,6 +130,8 @@ set(sources
   store/models.h
   store/npcs.cpp
   store/npcs.h
+  store/outbox.cpp
+  store/outbox.h
   store/outbox_taken.cpp
   store/outbox_taken.h
   store/pin_type.h

@@ -2,6 +2,7 @@
 
 #include "data/json/json_util.h"
 #include "data/store/app_database.h"
+#include "data/store/outbox.h"
 #include "platform/clock.h"
 
 #include <QDebug>
@@ -58,7 +59,8 @@ void PinsTimerController::persist(bool enqueue)
     AppDatabase& db = m_readDatabase();
     db.setSetting(kSettingKey, json::dumpCompactQ(get().toJson()));
     if (enqueue && !m_applyingRemote)
-        db.enqueueOutbox(QStringLiteral("pins_timer"), QStringLiteral("account"), QStringLiteral("upsert"));
+        store::enqueueOutbox(db, QStringLiteral("pins_timer"), QStringLiteral("account"),
+                             QStringLiteral("upsert"));
 }
 
 void PinsTimerController::ensureTick()

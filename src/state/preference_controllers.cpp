@@ -1,5 +1,6 @@
 #include "state/preference_controllers.h"
 #include "data/json/json_util.h"
+#include "data/store/outbox.h"
 #include "state/session_providers.h"
 
 #include "data/store/app_database.h"
@@ -64,9 +65,8 @@ QString themeModeName(ThemeMode mode)
 
 void enqueueAppearance(StateContainer& container)
 {
-    container.read(databaseProvider)
-        .get()
-        .enqueueOutbox(QStringLiteral("appearance"), QStringLiteral("account"), QStringLiteral("upsert"));
+    store::enqueueOutbox(container.read(databaseProvider).get(), QStringLiteral("appearance"),
+                         QStringLiteral("account"), QStringLiteral("upsert"));
     // Scheduled even while a pull is applied and nothing was queued: the delay only restarts.
     container.read(syncControllerProvider).get().scheduleFlush();
 }

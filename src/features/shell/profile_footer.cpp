@@ -1,7 +1,8 @@
 #include "features/shell/profile_footer.h"
 
-#include "data/store/app_database.h"
 #include "data/catalog/kept_catalog.h"
+#include "data/store/app_database.h"
+#include "data/store/outbox.h"
 #include "features/shell/profile_dropdown_panel.h"
 #include "state/auth_controller.h"
 #include "state/preference_providers.h"
@@ -237,7 +238,7 @@ void ProfileFooter::confirmLogOut()
                 QStringLiteral("Your homebrew entries and catalog favorites stay on this computer, in %1, "
                                "and come back when you log in to this account again.")
                     .arg(QDir::toNativeSeparators(QFileInfo(kept).path()));
-        if (const int waiting = db.pendingOutboxCount(); waiting > 0)
+        if (const int waiting = store::pendingOutboxCount(db); waiting > 0)
             message = unsentChangesSentence(waiting, unsent_changes_backup::folderOf(db)) + QLatin1Char(' ') +
                       message;
     } catch (...) {
