@@ -158,6 +158,8 @@ set(sources
   store/store_change.h
   store/store_settings.cpp
   store/store_settings.h
+  store/watch.cpp
+  store/watch.h
 
   sync/connectivity_controller.cpp
   sync/connectivity_controller.h

@@ -2,6 +2,7 @@
 
 #include "data/store/app_database.h"
 #include "data/store/live_query.h"
+#include "data/store/watch.h"
 #include "data/sync/refusal_words.h"
 #include "features/shell/online_pill.h"
 #include "features/shell/popover_frame.h"
@@ -230,7 +231,7 @@ SyncStatusPanel::SyncStatusPanel(StateContainer& container, QWidget* parent)
     refreshStatus();
 
     AppDatabase& db = container.read(databaseProvider).get();
-    m_query = db.watch({StoreTable::syncOutbox}, [&db] { return readWaitingChanges(db, kListed); });
+    m_query = store::watch(db, {StoreTable::syncOutbox}, [&db] { return readWaitingChanges(db, kListed); });
     m_query->onResult(this, [this](const WaitingChanges& changes) { apply(changes); });
     connect(m_query.get(), &LiveQueryBase::failed, this,
             [this](const QString& message) { showFailure(message); });

@@ -4,6 +4,7 @@
 #include "data/store/app_database.h"
 #include "data/store/campaigns.h"
 #include "data/store/pins.h"
+#include "data/store/watch.h"
 #include "features/campaigns/list/new_campaign_dialog.h"
 #include "platform/clock.h"
 #include "state/campaign_providers.h"
@@ -365,7 +366,7 @@ void CampaignsScreen::runRepairPass()
     // be overwritten by a document read before it; its delivery plans the next pass. Writes
     // to other tables reach this list no more, so they must not hold the pass back.
     const AppDatabase& db = container().read(databaseProvider).get();
-    if (db.awaitsDelivery({StoreTable::campaigns}))
+    if (store::awaitsDelivery(db, {StoreTable::campaigns}))
         return;
     // Most passes find nothing to repair; only then are the campaigns sorted, so that
     // repairs are written newest first.
