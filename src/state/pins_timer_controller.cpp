@@ -3,6 +3,7 @@
 #include "data/json/json_util.h"
 #include "data/store/app_database.h"
 #include "data/store/outbox.h"
+#include "data/store/store_settings.h"
 #include "platform/clock.h"
 
 #include <QDebug>
@@ -57,7 +58,7 @@ void PinsTimerController::load()
 void PinsTimerController::persist(bool enqueue)
 {
     AppDatabase& db = m_readDatabase();
-    db.setSetting(kSettingKey, json::dumpCompactQ(get().toJson()));
+    storeSetting(db, kSettingKey, json::dumpCompactQ(get().toJson()));
     if (enqueue && !m_applyingRemote)
         store::enqueueOutbox(db, QStringLiteral("pins_timer"), QStringLiteral("account"),
                              QStringLiteral("upsert"));

@@ -1,6 +1,7 @@
 #include "state/preference_controllers.h"
 #include "data/json/json_util.h"
 #include "data/store/outbox.h"
+#include "data/store/store_settings.h"
 #include "state/session_providers.h"
 
 #include "data/store/app_database.h"
@@ -74,7 +75,7 @@ void enqueueAppearance(StateContainer& container)
 std::optional<QString> readPreference(StateContainer& container, const QString& key, const QString& fallback)
 {
     try {
-        return container.read(databaseProvider).get().getSetting(key, fallback);
+        return storedSetting(container.read(databaseProvider).get(), key, fallback);
     } catch (const std::exception&) {
         // A store that cannot be read fails only the load: the default stays.
         return std::nullopt;
@@ -83,7 +84,7 @@ std::optional<QString> readPreference(StateContainer& container, const QString& 
 
 void storePreference(StateContainer& container, const QString& key, const QString& text, bool queueAppearance)
 {
-    container.read(databaseProvider).get().setSetting(key, text);
+    storeSetting(container.read(databaseProvider).get(), key, text);
     if (queueAppearance)
         enqueueAppearance(container);
 }

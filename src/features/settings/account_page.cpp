@@ -1,6 +1,7 @@
 #include "features/settings/account_page.h"
 
 #include "data/store/app_database.h"
+#include "data/store/store_settings.h"
 #include "features/settings/settings_card_body.h"
 #include "features/settings/settings_field_grid.h"
 #include "features/settings/settings_muted_list.h"
@@ -81,9 +82,8 @@ QWidget* AccountPage::makeNextPart()
     if (m_alertsBox == nullptr) {
         part = buildAlertsCard();
         try {
-            m_emailAlerts =
-                m_container.read(databaseProvider).get().getSetting(kSettingKey, QStringLiteral("true")) !=
-                QLatin1String("false");
+            m_emailAlerts = storedSetting(m_container.read(databaseProvider).get(), kSettingKey,
+                                          QStringLiteral("true")) != QLatin1String("false");
         } catch (...) {
             m_emailAlerts = true; // an unreadable store leaves the box as it starts: ticked
         }
@@ -217,7 +217,7 @@ void AccountPage::saveEmailAlerts()
 {
     const QString value = m_emailAlerts ? QStringLiteral("true") : QStringLiteral("false");
     const bool stored = runWrite(this, WriteFailure::snackBar(), [this, &value] {
-        m_container.read(databaseProvider).get().setSetting(kSettingKey, value);
+        storeSetting(m_container.read(databaseProvider).get(), kSettingKey, value);
     });
     if (stored)
         toast(this, QStringLiteral("Email alert preference saved."));
