@@ -1,6 +1,5 @@
 #include "state/calendar_providers.h"
 
-#include "data/store/app_database.h"
 #include "data/store/calendar_sessions.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"

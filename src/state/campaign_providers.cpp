@@ -1,6 +1,5 @@
 #include "state/campaign_providers.h"
 
-#include "data/store/app_database.h"
 #include "data/store/campaigns.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"

@@ -1,7 +1,6 @@
 #include "state/catalog_providers.h"
 
 #include "data/catalog/catalog_facts.h"
-#include "data/store/app_database.h"
 #include "data/store/catalog.h"
 #include "state/dependencies.h"
 #include "state/state_container.h"

@@ -1,6 +1,5 @@
 #include "state/character_providers.h"
 
-#include "data/store/app_database.h"
 #include "data/store/characters.h"
 #include "data/store/npcs.h"
 #include "state/state_container.h"

@@ -1,7 +1,6 @@
 #include "state/pins_timer_controller.h"
 
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
 #include "data/store/outbox.h"
 #include "data/store/store_settings.h"
 #include "platform/clock.h"
@@ -41,7 +40,7 @@ std::int64_t PinsTimerController::displayMs() const
 void PinsTimerController::load()
 {
     try {
-        const QString text = m_readDatabase().getSetting(kSettingKey, QString());
+        const QString text = storedSetting(m_readDatabase(), kSettingKey, QString());
         if (text.isEmpty())
             return;
         const Json json = json::parse(text);

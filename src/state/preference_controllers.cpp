@@ -4,7 +4,6 @@
 #include "data/store/store_settings.h"
 #include "state/session_providers.h"
 
-#include "data/store/app_database.h"
 #include "i18n/app_locale.h"
 #include "state/sheet_layout_order.h"
 #include "state/state_container.h"

@@ -1,6 +1,5 @@
 #include "state/shell_providers.h"
 
-#include "data/store/app_database.h"
 #include "data/store/pins.h"
 #include "state/session_providers.h"
 #include "state/session_seams.h"

@@ -1,6 +1,5 @@
 #include "state/social_providers.h"
 
-#include "data/store/app_database.h"
 #include "data/store/social.h"
 #include "state/dependencies.h"
 #include "state/state_container.h"

@@ -1,6 +1,5 @@
 #include "features/calendar/calendar_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/store/calendar_sessions.h"
 #include "data/store/pins.h"
 #include "features/calendar/event_form_dialog.h"
@@ -387,7 +386,7 @@ void CalendarScreen::renderUpcoming(const std::vector<CalendarSession>& sessions
 {
     QSet<QString> pinned;
     for (const EntityPin& pin : listOf(m_pins)) {
-        if (AppDatabase::normalizePinType(pin.entityType) == QLatin1String("session"))
+        if (normalizePinType(pin.entityType) == QLatin1String("session"))
             pinned.insert(pin.entityId);
     }
     const QLocale locale = usLocale();

@@ -1,7 +1,6 @@
 #include "features/combat/combat_screen.h"
 
 #include "data/files/disk_sync.h"
-#include "data/store/app_database.h"
 #include "data/store/calendar_sessions.h"
 #include "data/store/combat.h"
 #include "data/store/pins.h"

@@ -1,6 +1,5 @@
 #include "features/combat/combatant_card.h"
 
-#include "data/store/app_database.h"
 #include "data/store/combat.h"
 #include "data/store/npcs.h"
 #include "features/combat/combatant_card_state.h"

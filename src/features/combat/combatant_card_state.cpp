@@ -1,7 +1,6 @@
 #include "features/combat/combatant_card_state.h"
 
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
 #include "data/store/combat.h"
 #include "features/combat/combat_log_text.h"
 #include "features/combat/party_roster.h"
@@ -88,11 +87,10 @@ std::optional<std::int64_t> CombatantCardState::initiativeToStore(const QString&
     return typed;
 }
 
-AppDatabase::CombatantChanges CombatantCardState::editedChanges(const Combatant& stored,
-                                                                const CombatantEditTexts& texts)
+CombatantChanges CombatantCardState::editedChanges(const Combatant& stored, const CombatantEditTexts& texts)
 {
     const QString name = texts.name.trimmed();
-    AppDatabase::CombatantChanges changes;
+    CombatantChanges changes;
     changes.name = name.isEmpty() ? stored.name : name;
     changes.initiative = typedWholeNumber(texts.initiative).value_or(stored.initiative);
     changes.ac = typedWholeNumber(texts.ac).value_or(stored.ac);
@@ -130,7 +128,7 @@ void CombatantCardState::adjust(AppDatabase& db, const Encounter& encounter, con
                                 std::int64_t signedAmount, const QString& verb)
 {
     const std::int64_t hp = adjustedHp(combatant.hp, signedAmount);
-    AppDatabase::CombatantChanges changes;
+    CombatantChanges changes;
     changes.hp = hp;
     store::updateCombatant(db, combatant.id, changes);
     // The line names what was asked, not what the clamp left of it.
@@ -145,7 +143,7 @@ void CombatantCardState::adjust(AppDatabase& db, const Encounter& encounter, con
 
 void CombatantCardState::toggleCondition(AppDatabase& db, const Combatant& combatant, const QString& name)
 {
-    AppDatabase::CombatantChanges changes;
+    CombatantChanges changes;
     changes.conditions = toggledConditions(combatant.conditions, name);
     store::updateCombatant(db, combatant.id, changes);
 }
@@ -156,7 +154,7 @@ void CombatantCardState::addSuccess(AppDatabase& db, const Combatant& combatant)
         std::clamp<std::int64_t>(saturatingAdd(combatant.deathSavesSuccess, 1), 0, kMaxSaves);
     if (next == combatant.deathSavesSuccess)
         return;
-    AppDatabase::CombatantChanges changes;
+    CombatantChanges changes;
     changes.deathSavesSuccess = next;
     store::updateCombatant(db, combatant.id, changes);
 }
@@ -167,7 +165,7 @@ void CombatantCardState::addFailure(AppDatabase& db, const Combatant& combatant)
         std::clamp<std::int64_t>(saturatingAdd(combatant.deathSavesFail, 1), 0, kMaxSaves);
     if (next == combatant.deathSavesFail)
         return;
-    AppDatabase::CombatantChanges changes;
+    CombatantChanges changes;
     changes.deathSavesFail = next;
     store::updateCombatant(db, combatant.id, changes);
 }
@@ -176,7 +174,7 @@ void CombatantCardState::resetSaves(AppDatabase& db, const Combatant& combatant)
 {
     if (combatant.deathSavesSuccess == 0 && combatant.deathSavesFail == 0)
         return;
-    AppDatabase::CombatantChanges changes;
+    CombatantChanges changes;
     changes.deathSavesSuccess = 0;
     changes.deathSavesFail = 0;
     store::updateCombatant(db, combatant.id, changes);
@@ -184,14 +182,14 @@ void CombatantCardState::resetSaves(AppDatabase& db, const Combatant& combatant)
 
 void CombatantCardState::setInitiative(AppDatabase& db, const Combatant& combatant, std::int64_t initiative)
 {
-    AppDatabase::CombatantChanges changes;
+    CombatantChanges changes;
     changes.initiative = initiative;
     store::updateCombatant(db, combatant.id, changes);
 }
 
 void CombatantCardState::remove(AppDatabase& db, const Encounter& encounter, const Combatant& combatant)
 {
-    const std::optional<AppDatabase::TurnPassed> passed = store::removeCombatant(db, combatant.id);
+    const std::optional<TurnPassed> passed = store::removeCombatant(db, combatant.id);
     store::logCombat(db, encounter.uuid, combatLine::removed(combatant.name));
     if (passed)
         store::logCombat(db, encounter.uuid, combatLine::turn(passed->round, passed->name));

@@ -2,7 +2,6 @@
 
 #include "data/json/json_util.h"
 #include "data/sheet/sheet_data.h"
-#include "data/store/app_database.h"
 #include "data/store/characters.h"
 #include "data/store/combat.h"
 #include "data/store/npcs.h"

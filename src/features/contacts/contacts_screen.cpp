@@ -1,6 +1,5 @@
 #include "features/contacts/contacts_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/store/futures.h"
 #include "data/store/social.h"
 #include "data/sync/sync_controller.h"

@@ -1,6 +1,5 @@
 #include "features/notifications/notifications_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/store/social.h"
 #include "features/notifications/notification_list_delegate.h"
 #include "state/social_providers.h"

@@ -1,7 +1,6 @@
 #include "features/npcs/npc_detail_screen.h"
 
 #include "data/documents/lite_npc.h"
-#include "data/store/app_database.h"
 #include "data/store/npcs.h"
 #include "data/store/pins.h"
 #include "features/npcs/npc_edit_form.h"
@@ -226,7 +225,7 @@ void NpcDetailScreen::renderCard(const Npc& npc, const Json& document)
 
     const std::vector<EntityPin>& pins = listOr(m_pins);
     const bool pinned = std::any_of(pins.begin(), pins.end(), [&](const EntityPin& pin) {
-        return pin.entityId == npc.uuid && AppDatabase::normalizePinType(pin.entityType) == kPinType;
+        return pin.entityId == npc.uuid && normalizePinType(pin.entityType) == kPinType;
     });
     if (m_pin->isPinned() != pinned)
         m_pin->setPinned(pinned);

@@ -1,7 +1,6 @@
 #include "features/npcs/npcs_screen.h"
 
 #include "data/documents/lite_npc.h"
-#include "data/store/app_database.h"
 #include "data/store/characters.h"
 #include "data/store/npcs.h"
 #include "data/store/pins.h"

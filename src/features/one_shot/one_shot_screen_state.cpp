@@ -2,7 +2,6 @@
 
 #include "data/documents/lite_npc.h"
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
 #include "data/store/calendar_sessions.h"
 #include "data/store/campaigns.h"
 #include "data/store/npcs.h"

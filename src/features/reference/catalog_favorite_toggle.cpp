@@ -1,6 +1,5 @@
 #include "features/reference/catalog_favorite_toggle.h"
 
-#include "data/store/app_database.h"
 #include "data/store/catalog.h"
 #include "state/state_container.h"
 #include "state/store_providers.h"

@@ -1,6 +1,5 @@
 #include "features/reference/reference_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/store/catalog.h"
 #include "features/reference/catalog_favorite_toggle.h"
 #include "features/reference/catalog_hub.h"

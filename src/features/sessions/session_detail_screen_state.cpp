@@ -1,6 +1,5 @@
 #include "features/sessions/session_detail_screen_state.h"
 
-#include "data/store/app_database.h"
 #include "data/store/calendar_sessions.h"
 #include "state/pins_timer_controller.h"
 #include "ui/write_failure.h"
@@ -118,13 +117,13 @@ SessionHubMeta SessionDetailScreenState::metaOf(const CalendarSession& session)
     return SessionHubMeta::fromJson(session.linksJson);
 }
 
-AppDatabase::SessionChanges SessionDetailScreenState::changesFor(SessionHubMeta& meta) const
+SessionChanges SessionDetailScreenState::changesFor(SessionHubMeta& meta) const
 {
     if (isChanged(SessionField::star))
         meta.myStar = text(SessionField::star);
     if (isChanged(SessionField::wish))
         meta.myWish = text(SessionField::wish);
-    AppDatabase::SessionChanges changes;
+    SessionChanges changes;
     const auto note = [this](SessionField field) -> std::optional<QString> {
         if (!isChanged(field))
             return std::nullopt;
@@ -142,7 +141,7 @@ AppDatabase::SessionChanges SessionDetailScreenState::changesFor(SessionHubMeta&
 QString SessionDetailScreenState::persist(AppDatabase& db, const CalendarSession& session,
                                           SessionHubMeta& meta, std::optional<bool> starsPrompted)
 {
-    const AppDatabase::SessionChanges changes = changesFor(meta);
+    const SessionChanges changes = changesFor(meta);
     store::updateSession(db, session.id, session.uuid, starsPrompted, changes);
     const std::pair<SessionField, const std::optional<QString>*> notes[] = {
         {SessionField::summary, &changes.summary},

@@ -1,6 +1,5 @@
 #include "features/settings/account_page.h"
 
-#include "data/store/app_database.h"
 #include "data/store/store_settings.h"
 #include "features/settings/settings_card_body.h"
 #include "features/settings/settings_field_grid.h"

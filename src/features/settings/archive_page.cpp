@@ -1,7 +1,6 @@
 #include "features/settings/archive_page.h"
 
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
 #include "data/store/characters.h"
 #include "data/store/npcs.h"
 #include "state/character_providers.h"

@@ -1,6 +1,5 @@
 #include "features/shared/shared_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/store/social.h"
 #include "state/social_providers.h"
 #include "state/state_container.h"

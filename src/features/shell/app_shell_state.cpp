@@ -1,7 +1,7 @@
 #include "features/shell/app_shell_state.h"
 
-#include "data/store/app_database.h"
 #include "data/store/combat.h"
+#include "data/store/pin_type.h"
 #include "features/search/command_palette.h"
 #include "router/location.h"
 #include "state/object_value.h"
@@ -137,7 +137,7 @@ void AppShellState::openPin(int number)
         return;
     const EntityPin pin = (*pins)[std::size_t(number - 1)];
     // The rail opens a pin by its normalised type, so older spellings open from here too.
-    const QString type = AppDatabase::normalizePinType(pin.entityType);
+    const QString type = normalizePinType(pin.entityType);
     const QString id = pathSegment(pin.entityId);
     if (type == QLatin1String("character"))
         go(QStringLiteral("/characters/") + id);

@@ -1,6 +1,7 @@
 #include "features/shell/pins_rail.h"
 
-#include "data/store/app_database.h"
+#include "data/store/calendar_sessions.h"
+#include "data/store/characters.h"
 #include "data/store/combat.h"
 #include "data/store/pins.h"
 #include "features/shell/pin_row.h"
@@ -59,12 +60,12 @@ namespace {
 // Reads a list ahead of its first load a piece a call (false while pieces are left), then
 // loads it from what was read.
 template <typename T>
-bool readAhead(StateContainer& container, const Provider<T>& list, bool (AppDatabase::*readPiece)(int),
+bool readAhead(StateContainer& container, const Provider<T>& list, bool (*readPiece)(AppDatabase&, int),
                int rows)
 {
     if (!container.contains(list)) {
         try {
-            if (!(container.read(databaseProvider).get().*readPiece)(rows))
+            if (!readPiece(container.read(databaseProvider).get(), rows))
                 return false;
         } catch (...) {
             // The list's own read meets the failure and shows it.
@@ -82,8 +83,7 @@ bool PinsRail::readLists(StateContainer& container, int part)
     // take longer than a frame's share to read at once.
     switch (part) {
     case 0:
-        return readAhead(container, charactersProvider, &AppDatabase::readCharactersAhead,
-                         kCharactersAheadRows);
+        return readAhead(container, charactersProvider, &store::readCharactersAhead, kCharactersAheadRows);
     // The others by their cost at a thousand characters: together they take about a frame.
     case 1:
         container.read(pinsProvider);
@@ -100,7 +100,7 @@ bool PinsRail::readLists(StateContainer& container, int part)
         container.read(notificationsUnreadProvider);
         break;
     default:
-        return readAhead(container, sessionsProvider, &AppDatabase::readSessionsAhead, kSessionsAheadRows);
+        return readAhead(container, sessionsProvider, &store::readSessionsAhead, kSessionsAheadRows);
     }
     return true;
 }

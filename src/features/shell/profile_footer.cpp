@@ -1,7 +1,6 @@
 #include "features/shell/profile_footer.h"
 
 #include "data/catalog/kept_catalog.h"
-#include "data/store/app_database.h"
 #include "data/store/outbox.h"
 #include "features/shell/profile_dropdown_panel.h"
 #include "state/auth_controller.h"

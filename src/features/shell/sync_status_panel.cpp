@@ -1,6 +1,5 @@
 #include "features/shell/sync_status_panel.h"
 
-#include "data/store/app_database.h"
 #include "data/store/live_query.h"
 #include "data/store/watch.h"
 #include "data/sync/refusal_words.h"

@@ -2,7 +2,6 @@
 
 #include "data/documents/campaign_hub.h"
 #include "data/documents/travel_route.h"
-#include "data/store/app_database.h"
 #include "data/store/campaigns.h"
 #include "data/store/pins.h"
 #include "features/campaigns/hub/campaign_hub_sections.h"

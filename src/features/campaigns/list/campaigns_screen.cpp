@@ -1,7 +1,6 @@
 #include "features/campaigns/list/campaigns_screen.h"
 
 #include "data/documents/campaign_hub.h"
-#include "data/store/app_database.h"
 #include "data/store/campaigns.h"
 #include "data/store/pins.h"
 #include "data/store/watch.h"

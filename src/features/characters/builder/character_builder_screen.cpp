@@ -1,6 +1,5 @@
 #include "features/characters/builder/character_builder_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/store/characters.h"
 #include "features/characters/builder/builder_header.h"
 #include "features/characters/builder/builder_map.h"

@@ -1,6 +1,5 @@
 #include "features/characters/creator/character_creator_screen.h"
 
-#include "data/store/app_database.h"
 #include "data/store/characters.h"
 #include "features/characters/creator/abilities_step.h"
 #include "features/characters/creator/basics_step.h"

@@ -2,7 +2,6 @@
 
 #include "data/formats/json_import_steps.h"
 #include "data/formats/json_io.h"
-#include "data/store/app_database.h"
 #include "data/store/characters.h"
 #include "data/store/pins.h"
 #include "features/characters/character_creator_dialog.h"

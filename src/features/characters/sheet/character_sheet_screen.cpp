@@ -1,7 +1,6 @@
 #include "features/characters/sheet/character_sheet_screen.h"
 
 #include "data/sheet/sheet_images.h"
-#include "data/store/app_database.h"
 #include "data/store/characters.h"
 #include "data/store/pins.h"
 #include "data/store/social.h"

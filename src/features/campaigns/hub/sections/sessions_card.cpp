@@ -1,6 +1,5 @@
 #include "features/campaigns/hub/sections/sessions_card.h"
 
-#include "data/store/app_database.h"
 #include "data/store/calendar_sessions.h"
 #include "features/campaigns/hub/sections/sessions_table.h"
 #include "state/calendar_providers.h"
