@@ -122,6 +122,8 @@ set(sources
   store/combat_turn.cpp
   store/combat_turn.h
   store/combatant_changes.h
+  store/connection.cpp
+  store/connection.h
   store/futures.h
   store/list_read_ahead.h
   store/live_query.cpp

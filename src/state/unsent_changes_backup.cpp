@@ -5,8 +5,9 @@
 #include "data/files/disk_sync.h"
 #include "data/files/private_files.h"
 #include "data/formats/json_io.h"
-#include "data/store/app_database.h"
+#include "data/store/connection.h"
 #include "data/store/sqlite_statement.h"
+#include "data/store/store_settings.h"
 #include "platform/dev_log.h"
 #include "platform/file_dialogs.h"
 
@@ -32,7 +33,7 @@ public:
 template <typename Record> std::vector<Record> everyRow(AppDatabase& db, const char* sql)
 {
     std::vector<Record> records;
-    Statement statement(db.ready(), sql);
+    Statement statement(store::connection(db), sql);
     for (const RowMap& row : statement.all())
         records.push_back(Record::fromMap(row));
     return records;
@@ -48,8 +49,9 @@ Json textOrNull(const SqlValue& value)
 Json sessionList(AppDatabase& db)
 {
     Json list = Json::array();
-    Statement statement(db.ready(), "SELECT uuid, title, starts_at, ends_at, campaign_uuid, notes, gm_notes "
-                                    "FROM calendar_sessions ORDER BY id");
+    Statement statement(store::connection(db),
+                        "SELECT uuid, title, starts_at, ends_at, campaign_uuid, notes, gm_notes "
+                        "FROM calendar_sessions ORDER BY id");
     for (const RowMap& row : statement.all()) {
         Json session = Json::object();
         for (const char* key :
@@ -62,7 +64,7 @@ Json sessionList(AppDatabase& db)
 
 QString backupFolder(const AppDatabase& db)
 {
-    return QFileInfo(db.filePath()).dir().filePath(QStringLiteral("backups"));
+    return QFileInfo(storeFilePath(db)).dir().filePath(QStringLiteral("backups"));
 }
 
 } // namespace
@@ -152,8 +154,9 @@ std::optional<QString> writeIfUnsent(AppDatabase& db, DevLog& log)
             unsent_changes::signatureOf(*unsent, key).toStdString();
     bundle[std::string(unsent_changes::bundleKey)] = std::move(*unsent);
     const QString folder = backupFolder(db);
-    const QString stem = QStringLiteral("unsent-changes-") +
-                         db.clock().utcNow().toIso().left(19).replace(QLatin1Char(':'), QLatin1Char('-'));
+    const QString stem =
+        QStringLiteral("unsent-changes-") +
+        store::clock(db).utcNow().toIso().left(19).replace(QLatin1Char(':'), QLatin1Char('-'));
     // Never over an earlier backup, also one written in the same second.
     const std::optional<QString> path = private_files::writeNew(
         folder, stem, QStringLiteral(".json"), QByteArray::fromStdString(json::dumpPretty(bundle)));

@@ -1,16 +1,18 @@
 #include "data/catalog/catalog_facts.h"
 
-#include "data/store/app_database.h"
+#include "data/store/connection.h"
 #include "data/store/models.h"
 #include "data/store/sqlite_statement.h"
+#include "data/store/watch.h"
 
 namespace rurevuru {
 
 std::unique_ptr<LiveQuery<std::vector<CatalogEntryFacts>>> watchCatalogFacts(AppDatabase& db)
 {
-    return db.watch({StoreTable::catalogEntries}, [&db] {
+    return store::watch(db, {StoreTable::catalogEntries}, [&db] {
         // The three columns the facts need, held to the rules the catalog's list reads them by.
-        Statement statement(db.ready(), "SELECT kind, is_homebrew, data_json FROM catalog_entries");
+        Statement statement(store::connection(db),
+                            "SELECT kind, is_homebrew, data_json FROM catalog_entries");
         std::vector<CatalogEntryFacts> facts;
         while (statement.step()) {
             const SqlValue kind = statement.column(0);

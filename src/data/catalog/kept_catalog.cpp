@@ -1,10 +1,12 @@
 #include "data/catalog/kept_catalog.h"
 
-#include "data/store/app_database.h"
-#include "data/store/app_database_savepoint.h"
-#include "data/json/json_util.h"
 #include "data/files/private_files.h"
+#include "data/json/json_util.h"
+#include "data/store/app_database_savepoint.h"
+#include "data/store/connection.h"
 #include "data/store/sqlite_statement.h"
+#include "data/store/store_settings.h"
+#include "data/store/watch.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,7 +28,8 @@ struct PulledRange
 // and star outside that range was made here.
 std::pair<PulledRange, PulledRange> pulledRanges(AppDatabase& db)
 {
-    const std::optional<Json> stored = json::tryParse(db.getSetting(QStringLiteral("catalog_pulled_rows")));
+    const std::optional<Json> stored =
+        json::tryParse(storedSetting(db, QStringLiteral("catalog_pulled_rows")));
     const auto range = [&stored](const char* key) {
         PulledRange range;
         if (!stored || !stored->is_object())
@@ -92,14 +95,14 @@ QString pathFor(AppDatabase& db, const QString& accountUuid)
 {
     const QByteArray hash =
         QCryptographicHash::hash(accountUuid.trimmed().toUtf8(), QCryptographicHash::Sha256);
-    const QString folder = QFileInfo(db.filePath()).dir().filePath(QStringLiteral("kept"));
+    const QString folder = QFileInfo(storeFilePath(db)).dir().filePath(QStringLiteral("kept"));
     return folder + QStringLiteral("/account-") + QString::fromLatin1(hash.toHex().left(32)) +
            QStringLiteral(".json");
 }
 
 void save(AppDatabase& db, const QString& accountUuid)
 {
-    if (accountUuid.trimmed().isEmpty() || db.filePath().isEmpty())
+    if (accountUuid.trimmed().isEmpty() || storeFilePath(db).isEmpty())
         return;
     const QString path = pathFor(db, accountUuid);
     const Json earlier = readKept(path, accountUuid.trimmed());
@@ -107,7 +110,8 @@ void save(AppDatabase& db, const QString& accountUuid)
 
     Json entries = Json::array();
     std::set<QString> entryIds;
-    Statement homebrew(db.ready(), "SELECT * FROM catalog_entries WHERE is_homebrew = 1 ORDER BY id");
+    Statement homebrew(store::connection(db),
+                       "SELECT * FROM catalog_entries WHERE is_homebrew = 1 ORDER BY id");
     for (const RowMap& row : homebrew.all()) {
         if (entriesPulled.contains(idOf(row)) || !entryIds.insert(textOf(row, "uuid")).second)
             continue;
@@ -115,7 +119,7 @@ void save(AppDatabase& db, const QString& accountUuid)
     }
     Json favorites = Json::array();
     std::set<QString> favoriteIds;
-    Statement stars(db.ready(), "SELECT * FROM catalog_favorites ORDER BY id");
+    Statement stars(store::connection(db), "SELECT * FROM catalog_favorites ORDER BY id");
     for (const RowMap& row : stars.all()) {
         if (favoritesPulled.contains(idOf(row)) || !favoriteIds.insert(textOf(row, "catalog_uuid")).second)
             continue;
@@ -144,14 +148,14 @@ void save(AppDatabase& db, const QString& accountUuid)
 
 int restore(AppDatabase& db, const QString& accountUuid)
 {
-    if (accountUuid.trimmed().isEmpty() || db.filePath().isEmpty())
+    if (accountUuid.trimmed().isEmpty() || storeFilePath(db).isEmpty())
         return 0;
     const QString path = pathFor(db, accountUuid);
     if (!QFile::exists(path))
         return 0;
     const Json kept = readKept(path, accountUuid.trimmed());
     int restored = 0;
-    sqlite3* sql = db.ready();
+    sqlite3* sql = store::connection(db);
     {
         Savepoint savepoint(sql, "kept_catalog");
         for (const Json& entry : listOf(kept, "homebrew_entries")) {
@@ -185,7 +189,7 @@ int restore(AppDatabase& db, const QString& accountUuid)
         savepoint.release();
     }
     if (restored > 0)
-        db.notify({StoreTable::catalogEntries, StoreTable::catalogFavorites});
+        store::notify(db, {StoreTable::catalogEntries, StoreTable::catalogFavorites});
     QFile::remove(path);
     return restored;
 }

@@ -1,7 +1,7 @@
 #include "data/documents/campaign_hub.h"
 
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
+#include "data/store/campaigns.h"
 #include "data/store/models.h"
 
 #include <algorithm>
@@ -261,7 +261,7 @@ QString encode(const Json& document)
 QString save(AppDatabase& db, const Campaign& campaign, const Json& document)
 {
     const QString text = encode(document);
-    db.saveCampaign(campaign, text);
+    store::saveCampaign(db, campaign, text);
     return text;
 }
 

@@ -1,7 +1,7 @@
 #include "data/formats/json_io.h"
 
-#include "data/store/app_database.h"
 #include "data/sheet/sheet_data.h"
+#include "data/store/connection.h"
 #include "platform/file_dialogs.h"
 
 #include <QChar>
@@ -260,7 +260,7 @@ QByteArray JsonIo::zipBytes(const std::vector<std::pair<QString, QString>>& entr
     std::vector<QByteArray> texts;
     names.reserve(entries.size());
     texts.reserve(entries.size());
-    const std::time_t stamp = std::time_t(m_db.clock().utcNow().millisSinceEpoch() / 1000);
+    const std::time_t stamp = std::time_t(store::clock(m_db).utcNow().millisSinceEpoch() / 1000);
     for (const auto& [path, text] : entries) {
         names.push_back(path.toUtf8());
         texts.push_back(text.toUtf8());
@@ -292,7 +292,7 @@ ExportResult JsonIo::exportObsidianZip(const std::vector<Campaign>& campaigns,
     ExportResult result;
     QStringList problems;
     const QByteArray bytes = zipBytes(archiveEntries(campaigns, characters, npcs, &problems));
-    QString stamp = m_db.clock().utcNow().toIso();
+    QString stamp = store::clock(m_db).utcNow().toIso();
     stamp.remove(QLatin1Char(':'));
     stamp.remove(QLatin1Char('.'));
     const QString suggested = QStringLiteral("rurevuru-obsidian-") + stamp.left(15) + zipExtension;

@@ -9,6 +9,11 @@ void enqueueOutbox(AppDatabase& db, const QString& entityType, const QString& en
     db.enqueueOutbox(entityType, entityKey, op);
 }
 
+std::vector<RowMap> pendingOutbox(AppDatabase& db)
+{
+    return db.pendingOutbox();
+}
+
 std::unique_ptr<LiveQuery<int>> watchPendingOutboxCount(AppDatabase& db)
 {
     return db.watchPendingOutboxCount();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/store/live_query.h"
+#include "data/store/sqlite_statement.h"
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace rurevuru {
 
@@ -15,6 +17,7 @@ namespace store {
 
 void enqueueOutbox(AppDatabase& db, const QString& entityType, const QString& entityKey,
                    const QString& op = QStringLiteral("upsert"));
+std::vector<RowMap> pendingOutbox(AppDatabase& db);
 std::unique_ptr<LiveQuery<int>> watchPendingOutboxCount(AppDatabase& db);
 int pendingOutboxCount(AppDatabase& db);
 

@@ -1,8 +1,9 @@
 #include "data/store/rows_changed_here.h"
 
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
+#include "data/store/connection.h"
 #include "data/store/sqlite_statement.h"
+#include "data/store/store_settings.h"
 #include "platform/timestamp.h"
 
 #include <QUuid>
@@ -20,8 +21,9 @@ QString deletedKind(const QString& kind)
 void write(AppDatabase& db, const QString& kind, const QString& uuid, const QString& when)
 {
     const QString account = signedInAccount(db);
-    Statement(db.ready(), "INSERT OR REPLACE INTO rows_changed_here (kind, uuid, changed_at, account) "
-                          "VALUES (?, ?, ?, ?)")
+    Statement(store::connection(db),
+              "INSERT OR REPLACE INTO rows_changed_here (kind, uuid, changed_at, account) "
+              "VALUES (?, ?, ?, ?)")
         .bindAll(kind, uuid, when, account)
         .run();
 }
@@ -34,7 +36,7 @@ constexpr std::size_t retiredKept = 200;
 
 Json retiredList(AppDatabase& db)
 {
-    std::optional<Json> list = json::tryParse(db.getSetting(retiredKey));
+    std::optional<Json> list = json::tryParse(storedSetting(db, retiredKey));
     return list && list->is_array() ? std::move(*list) : Json::array();
 }
 
@@ -49,7 +51,7 @@ QString combatantAsPulled(const QString& encounterUuid, const QString& name, con
 
 QString signedInAccount(AppDatabase& db)
 {
-    const std::optional<Json> user = json::tryParse(db.getSetting(QStringLiteral("auth_user_json")));
+    const std::optional<Json> user = json::tryParse(storedSetting(db, QStringLiteral("auth_user_json")));
     if (!user || !user->is_object())
         return QString();
     const Json& uuid = json::member(*user, "uuid");
@@ -58,9 +60,9 @@ QString signedInAccount(AppDatabase& db)
 
 void note(AppDatabase& db, const QString& kind, const QString& uuid)
 {
-    if (db.applyingRemote() || uuid.isEmpty())
+    if (store::applyingRemote(db) || uuid.isEmpty())
         return;
-    write(db, kind, uuid, db.utcNowIso());
+    write(db, kind, uuid, store::utcNowIso(db));
 }
 
 void noteAt(AppDatabase& db, const QString& kind, const QString& uuid, const QString& when)
@@ -77,8 +79,9 @@ void noteAt(AppDatabase& db, const QString& kind, const QString& uuid, const QSt
 QString at(AppDatabase& db, const QString& kind, const QString& uuid)
 {
     // A note made before notes had an account is the data's, which is the signed-in account's.
-    Statement statement(db.ready(), "SELECT changed_at FROM rows_changed_here WHERE kind = ? AND uuid = ? "
-                                    "AND account IN (?, '')");
+    Statement statement(store::connection(db),
+                        "SELECT changed_at FROM rows_changed_here WHERE kind = ? AND uuid = ? "
+                        "AND account IN (?, '')");
     statement.bindAll(kind, uuid, signedInAccount(db));
     return statement.step() ? statement.column(0).textForm() : QString();
 }
@@ -100,25 +103,25 @@ QString deletedAt(AppDatabase& db, const QString& kind, const QString& uuid)
 
 void keepForAccount(AppDatabase& db)
 {
-    Statement(db.ready(), "UPDATE rows_changed_here SET account = ? WHERE account = ''")
+    Statement(store::connection(db), "UPDATE rows_changed_here SET account = ? WHERE account = ''")
         .bindAll(signedInAccount(db))
         .run();
-    Statement(db.ready(), "DELETE FROM rows_changed_here WHERE account = ''").run();
+    Statement(store::connection(db), "DELETE FROM rows_changed_here WHERE account = ''").run();
 }
 
 QString dataId(AppDatabase& db)
 {
-    QString id = db.getSetting(dataIdKey);
+    QString id = storedSetting(db, dataIdKey);
     if (id.isEmpty()) {
         id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        db.setSetting(dataIdKey, id);
+        storeSetting(db, dataIdKey, id);
     }
     return id;
 }
 
 QString currentDataId(AppDatabase& db)
 {
-    return db.getSetting(dataIdKey);
+    return storedSetting(db, dataIdKey);
 }
 
 // Only an identifier a backup was given can be named by one, so a clear with none taken
@@ -126,10 +129,10 @@ QString currentDataId(AppDatabase& db)
 // asks for it: a clear costs no read and rewrite of the list unless a backup came before.
 void retireDataId(AppDatabase& db)
 {
-    const QString id = db.getSetting(dataIdKey);
+    const QString id = storedSetting(db, dataIdKey);
     if (id.isEmpty())
         return;
-    Statement waiting(db.ready(), "SELECT EXISTS (SELECT 1 FROM sync_outbox)");
+    Statement waiting(store::connection(db), "SELECT EXISTS (SELECT 1 FROM sync_outbox)");
     const bool changesWaited = waiting.step() && waiting.column(0).toInt() != 0;
     Json list = retiredList(db);
     Json entry = Json::object();
@@ -138,8 +141,8 @@ void retireDataId(AppDatabase& db)
     list.push_back(std::move(entry));
     if (list.size() > retiredKept)
         list.erase(list.begin(), list.begin() + std::ptrdiff_t(list.size() - retiredKept));
-    db.setSetting(retiredKey, json::dumpCompactQ(list));
-    db.setSetting(dataIdKey, QString());
+    storeSetting(db, retiredKey, json::dumpCompactQ(list));
+    storeSetting(db, dataIdKey, QString());
 }
 
 std::map<QString, bool> retiredDataIds(AppDatabase& db)

@@ -4,6 +4,11 @@
 
 namespace rurevuru::store {
 
+void notify(AppDatabase& db, StoreTables tables)
+{
+    db.notify(tables);
+}
+
 bool awaitsDelivery(const AppDatabase& db, StoreTables tables)
 {
     return db.awaitsDelivery(tables);

@@ -24,6 +24,8 @@ template <typename Loader> auto watch(AppDatabase& db, StoreTables tables, Loade
                                                typename LiveQuery<Result>::Loader(std::move(loader)));
 }
 
+// Announces a write to these tables (AppDatabase::notify).
+void notify(AppDatabase& db, StoreTables tables);
 // Whether a change to one of these tables (or to anything) is announced but not yet delivered.
 bool awaitsDelivery(const AppDatabase& db, StoreTables tables);
 

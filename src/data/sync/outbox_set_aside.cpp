@@ -1,7 +1,9 @@
 #include "data/sync/outbox_set_aside.h"
 
 #include "data/json/json_util.h"
-#include "data/store/app_database.h"
+#include "data/store/connection.h"
+#include "data/store/store_settings.h"
+#include "data/store/watch.h"
 
 #include <algorithm>
 #include <map>
@@ -51,7 +53,7 @@ HeldBackWhy whyOf(const Json& stored)
 Marks readMarks(AppDatabase& db)
 {
     Marks marks;
-    const std::optional<Json> stored = json::tryParse(db.getSetting(settingKey));
+    const std::optional<Json> stored = json::tryParse(storedSetting(db, settingKey));
     if (!stored || !stored->is_array())
         return marks;
     for (const Json& entry : *stored) {
@@ -76,16 +78,16 @@ void writeMarks(AppDatabase& db, const Marks& marks)
             entry["reason"] = json::fromQString(held.reason);
         list.push_back(std::move(entry));
     }
-    db.setSetting(settingKey, marks.empty() ? QString() : json::dumpCompactQ(list));
+    storeSetting(db, settingKey, marks.empty() ? QString() : json::dumpCompactQ(list));
     // What waits, and why, is shown from the outbox: a row set aside or taken back is news
     // to that list even though no row of the outbox changed.
-    db.notify({StoreTable::syncOutbox});
+    store::notify(db, {StoreTable::syncOutbox});
 }
 
 // The first text column of the row with this uuid, or nothing.
 QString nameIn(AppDatabase& db, const char* sql, const QString& uuid)
 {
-    Statement statement(db.ready(), sql);
+    Statement statement(store::connection(db), sql);
     statement.bindAll(uuid);
     if (!statement.step())
         return QString();
@@ -163,16 +165,16 @@ void OutboxSetAside::noteRefusedWaiting(const std::vector<std::pair<RowMap, QStr
                             {"reason", json::fromQString(reason)}});
     }
     const QString stored = refused.empty() ? QString() : json::dumpCompactQ(list);
-    if (stored == m_db.getSetting(refusedWaitingKey))
+    if (stored == storedSetting(m_db, refusedWaitingKey))
         return;
-    m_db.setSetting(refusedWaitingKey, stored);
-    m_db.notify({StoreTable::syncOutbox});
+    storeSetting(m_db, refusedWaitingKey, stored);
+    store::notify(m_db, {StoreTable::syncOutbox});
 }
 
 std::vector<std::optional<QString>> OutboxSetAside::refusedWaitingOf(const std::vector<RowMap>& rows)
 {
     std::map<Mark, QString> notes;
-    const std::optional<Json> stored = json::tryParse(m_db.getSetting(refusedWaitingKey));
+    const std::optional<Json> stored = json::tryParse(storedSetting(m_db, refusedWaitingKey));
     for (const Json& entry : stored && stored->is_array() ? *stored : Json::array()) {
         const Json& id = json::member(entry, "id");
         const Json& queuedAt = json::member(entry, "queued_at");
@@ -196,7 +198,7 @@ RecordOfRow OutboxSetAside::describe(const RowMap& row)
     const QString key = columnOf(row, "entity_uuid").textForm().trimmed();
     const auto named = [](const QString& kind, const QString& name) { return RecordOfRow{kind, name, true}; };
     if (type == u"character") {
-        Statement statement(m_db.ready(), "SELECT name, is_npc FROM characters WHERE uuid = ?");
+        Statement statement(store::connection(m_db), "SELECT name, is_npc FROM characters WHERE uuid = ?");
         statement.bindAll(key);
         const bool found = statement.step();
         const bool npc = found && statement.column(1).isInt() && statement.column(1).toInt() != 0;

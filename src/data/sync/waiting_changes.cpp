@@ -1,6 +1,6 @@
 #include "data/sync/waiting_changes.h"
 
-#include "data/store/app_database.h"
+#include "data/store/outbox.h"
 #include "data/sync/push_sync.h"
 
 namespace rurevuru {
@@ -8,7 +8,7 @@ namespace rurevuru {
 WaitingChanges readWaitingChanges(AppDatabase& db, int listed)
 {
     OutboxSetAside setAsides(db);
-    const std::vector<RowMap> rows = db.pendingOutbox();
+    const std::vector<RowMap> rows = store::pendingOutbox(db);
     const std::vector<std::optional<HeldBack>> held = setAsides.heldOf(rows);
     const std::vector<std::optional<QString>> refused = setAsides.refusedWaitingOf(rows);
     WaitingChanges changes;
