@@ -5,9 +5,12 @@
 #include "theme/theme_controller.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 
@@ -31,6 +34,16 @@ QMargins shadowMargins(const OverlayOptions& options, const QWidget* layer)
     const QMarginsF extent = BoxShadowPainter::shadowExtent(layerShadows(options, layer));
     return {int(std::ceil(extent.left())), int(std::ceil(extent.top())), int(std::ceil(extent.right())),
             int(std::ceil(extent.bottom()))};
+}
+
+// How far a widget's look reaches beyond its rectangle when it gains or loses the focus or the
+// pointer (a focus ring drawn around a field).
+constexpr int kStateRing = 4;
+
+// A layer over a see-through barrier keeps a picture of the window beneath it.
+bool wantsBackdrop(const OverlayOptions& options)
+{
+    return options.modal && options.scrim.alpha() > 0;
 }
 
 bool takesTabFocus(const QWidget* widget)
@@ -107,6 +120,79 @@ void OverlayLayer::relayout()
     update();
 }
 
+void OverlayLayer::takeBackdrop()
+{
+    m_backdrop = QImage();
+    QWidget* window = parentWidget();
+    const QWindow* handle = window->windowHandle();
+    if (!window->isVisible() || handle == nullptr || !handle->isExposed())
+        return;
+    // A theme change still fading moves beneath the layer.
+    if (const ThemeController* theme = ThemeController::instance(); theme != nullptr && theme->isAnimating())
+        return;
+    // What waits to be painted is painted first (a button's release, a caret), so that the
+    // picture is the window as it is.
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window, &request);
+    QBackingStore* store = window->backingStore();
+    if (store == nullptr)
+        return;
+    const qreal ratio = window->devicePixelRatioF();
+    const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+    // Where the platform does not keep the window in an image, the window beneath paints live.
+    if (image == nullptr || image->isNull() || image->size() != window->size() * ratio)
+        return;
+    m_backdrop = image->copy();
+    m_backdrop.setDevicePixelRatio(ratio);
+    QPainter painter(&m_backdrop);
+    fillInBands(painter, QRect(QPoint(), window->size()), m_options.scrim);
+    painter.end();
+    // Drawn whole by the layer, the window beneath is not painted while the layer shows.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void OverlayLayer::redrawBackdrop(const QRegion& region)
+{
+    QWidget* window = parentWidget();
+    const QRegion part = region & window->rect();
+    if (m_backdrop.isNull() || part.isEmpty())
+        return;
+    // What render draws starts at the offset given: the top left of the part drawn.
+    window->render(&m_backdrop, part.boundingRect().topLeft(), part, QWidget::DrawWindowBackground);
+    // The window's children in their stacking order, up to this layer: the layers under it
+    // (a dialog under its confirmation) are in the picture, those above it are not.
+    for (QObject* child : window->children()) {
+        if (child == this)
+            break;
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget == nullptr || widget->isWindow() || !widget->isVisible())
+            continue;
+        const QRegion own = part.translated(-widget->pos()) & widget->rect();
+        if (own.isEmpty())
+            continue;
+        // A child fills its background only when it is set to, as on screen.
+        QWidget::RenderFlags flags = QWidget::DrawChildren;
+        if (widget->autoFillBackground())
+            flags |= QWidget::DrawWindowBackground;
+        widget->render(&m_backdrop, widget->pos() + own.boundingRect().topLeft(), own, flags);
+    }
+    QPainter painter(&m_backdrop);
+    for (const QRect& rect : part)
+        fillInBands(painter, rect, m_options.scrim);
+    painter.end();
+    update(part.translated(-pos()));
+}
+
+void OverlayLayer::dropBackdrop()
+{
+    if (m_backdrop.isNull())
+        return;
+    m_backdrop = QImage();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    if (isVisible())
+        update();
+}
+
 void OverlayLayer::close()
 {
     finish(false);
@@ -124,6 +210,9 @@ void OverlayLayer::finish(bool dismissed)
     m_closing = true;
     const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
     hide();
+    // The window beneath paints anew where the layer was, with whatever changed under it.
+    m_backdrop = QImage();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     if (m_host)
         m_host->remove(this);
     if (m_options.modal && hadFocus) {
@@ -160,15 +249,27 @@ bool OverlayLayer::event(QEvent* event)
     // A panel whose size hint changed asks its parent, this layer, for a new layout.
     if (event->type() == QEvent::LayoutRequest)
         relayout();
+    // A new palette or style restyles the window beneath as a whole.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        dropBackdrop();
     return QWidget::event(event);
 }
 
-void OverlayLayer::paintEvent(QPaintEvent*)
+void OverlayLayer::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    // In bands: a see-through fill as large as the window goes to the thread pool otherwise.
-    if (m_options.modal && m_options.scrim.alpha() > 0)
+    if (!m_backdrop.isNull()) {
+        const qreal ratio = m_backdrop.devicePixelRatio();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& rect : event->region()) {
+            const QRectF source(QPointF(rect.topLeft() + pos()) * ratio, QSizeF(rect.size()) * ratio);
+            painter.drawImage(QPointF(rect.topLeft()), m_backdrop, source);
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else if (wantsBackdrop(m_options)) {
+        // In bands: a see-through fill as large as the window goes to the thread pool otherwise.
         fillInBands(painter, rect(), m_options.scrim);
+    }
     const std::vector<BoxShadow> shadows = layerShadows(m_options, this);
     if (!shadows.empty() && m_panel)
         BoxShadowPainter::paint(painter, QRectF(panelRect()), m_options.radius, shadows);
@@ -242,6 +343,13 @@ OverlayHost::OverlayHost(QWidget* window) : QObject(window), m_window(window)
 {
     setObjectName(QStringLiteral("overlayHost"));
     window->installEventFilter(this);
+    // A new theme restyles the window beneath as a whole.
+    if (ThemeController* theme = ThemeController::instance()) {
+        connect(theme, &ThemeController::themeChanged, this, [this] {
+            for (OverlayLayer* layer : layers())
+                layer->dropBackdrop();
+        });
+    }
 }
 
 OverlayHost* OverlayHost::of(QWidget* widget)
@@ -297,6 +405,18 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
 {
     const OverlayOptions& options = layer->options();
     layer->m_previousFocus = previousFocus;
+    // Over a see-through barrier the window beneath stands still while the layer shows: it is
+    // drawn from a picture, so that neither the opening nor what the panel repaints later
+    // (each key typed into a field) paints every widget beneath again.
+    QPointer<QWidget> pointed;
+    if (wantsBackdrop(options)) {
+        pointed = QApplication::widgetAt(QCursor::pos());
+        layer->takeBackdrop();
+    } else if (!options.modal) {
+        // A passive layer goes under the open dialogs, where their pictures would hide it.
+        for (OverlayLayer* other : layers())
+            other->dropBackdrop();
+    }
     m_layers.append(layer);
     layer->relayout();
     layer->show();
@@ -312,6 +432,18 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
     }
     if (options.modal)
         layer->setFocus(Qt::PopupFocusReason);
+    if (layer->hasBackdrop()) {
+        // The widgets that lost the focus or the pointer to the layer look so beneath it.
+        QRegion changed;
+        for (QWidget* widget : {previousFocus, pointed.data()}) {
+            if (widget == nullptr || widget->window() != m_window || widget == layer ||
+                layer->isAncestorOf(widget) || !widget->isVisible())
+                continue;
+            changed += QRect(widget->mapTo(m_window, QPoint()), widget->size())
+                           .adjusted(-kStateRing, -kStateRing, kStateRing, kStateRing);
+        }
+        layer->redrawBackdrop(changed);
+    }
 }
 
 QList<OverlayLayer*> OverlayHost::layers() const
@@ -338,8 +470,10 @@ void OverlayHost::remove(OverlayLayer* layer)
 bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Resize) {
-        for (OverlayLayer* layer : layers())
+        for (OverlayLayer* layer : layers()) {
+            layer->dropBackdrop();
             layer->relayout();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

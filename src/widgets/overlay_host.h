@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -59,6 +60,13 @@ public:
     // Places the panel again, after its content or the window changed.
     void relayout();
 
+    // Whether the layer draws the window beneath from a picture taken as it opened, rather
+    // than letting every widget beneath paint under its barrier.
+    bool hasBackdrop() const { return !m_backdrop.isNull(); }
+    // Lets the window beneath paint live under the barrier again (it changed as a whole: a
+    // new size, a new theme, a layer shown under this one).
+    void dropBackdrop();
+
 signals:
     // Emitted once, after the layer is hidden and the focus given back.
     void finished(bool dismissed);
@@ -81,11 +89,17 @@ private:
     QRect placedPanelRect() const;
     // Where the keyboard goes back to once the layer closes.
     QWidget* focusToRestore() const;
+    // Takes the window's look from its backing store, under the barrier, before the layer shows.
+    void takeBackdrop();
+    // Draws what lies beneath the layer within `region` into the backdrop again.
+    void redrawBackdrop(const QRegion& region);
 
     QWidget* m_panel;
     QPointer<OverlayHost> m_host;
     OverlayOptions m_options;
     QPointer<QWidget> m_previousFocus;
+    // The window as it was when the layer opened, the barrier's colour laid over it.
+    QImage m_backdrop;
     bool m_pressOnBarrier = false;
     bool m_closing = false;
 };

@@ -12,6 +12,7 @@
 #include "widgets/overlay_host.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -66,6 +67,17 @@ protected:
         SheetData sheet;
         return db().createCharacter(false, name, sheet);
     }
+
+    // What the window shows once its paints ran: its backing store.
+    QImage shownImage()
+    {
+        settle();
+        const auto* image = dynamic_cast<const QImage*>(window().backingStore()->paintDevice());
+        return image != nullptr ? image->convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+
+    // The window painted anew, every widget of it.
+    QImage paintedImage() const { return window().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
 TEST_F(CommandPaletteScreen, TypesSearchesAfterTheDelayAndMovesWithArrows)
@@ -199,6 +211,59 @@ TEST_F(CommandPaletteScreen, EscapeGivesTheKeysBackAndTheNextOpeningIsFresh)
             EXPECT_TRUE(palette == nullptr || !palette->isVisible());
             EXPECT_EQ(QApplication::focusWidget(), help);
             EXPECT_EQ(currentPath(), QStringLiteral("/"));
+        }
+    }
+}
+
+TEST_F(CommandPaletteScreen, TheWindowBeneathLooksAsItIsWhileOpenAndAfter)
+{
+    startSignedIn();
+    makeCharacter(QStringLiteral("Quillon"));
+    settle();
+    // While the palette shows, the window beneath is drawn from the picture taken as it opened:
+    // it must look as the widgets beneath paint themselves, in either theme, after what the
+    // opening changed beneath (the field it took the focus from), and after what changes
+    // beneath while it is open (a text, a new size, a new theme) once that happened or it closed.
+    enum class Change { none, text, size, theme };
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        for (const Change change : {Change::none, Change::text, Change::size, Change::theme}) {
+            SCOPED_TRACE(testing::Message() << "dark " << (mode == ThemeMode::dark) << ", change "
+                                            << int(change));
+            setTheme(mode);
+            resizeWindow(1280, 860);
+            QLineEdit* beneath = focusPageField(QStringLiteral("before"));
+            CommandPalette* palette = openPalette();
+            ASSERT_NE(palette, nullptr);
+            OverlayLayer* layer = overlay();
+            ASSERT_NE(layer, nullptr);
+            EXPECT_TRUE(layer->hasBackdrop());
+            const QImage opened = shownImage();
+            switch (change) {
+            case Change::none:
+                layer->dropBackdrop();
+                EXPECT_EQ(opened, shownImage());
+                EXPECT_EQ(opened, paintedImage());
+                break;
+            case Change::text:
+                beneath->setText(QStringLiteral("after"));
+                break;
+            case Change::size:
+                resizeWindow(1200, 820);
+                EXPECT_FALSE(layer->hasBackdrop());
+                EXPECT_EQ(shownImage(), paintedImage());
+                break;
+            case Change::theme:
+                setTheme(mode == ThemeMode::light ? ThemeMode::dark : ThemeMode::light);
+                EXPECT_FALSE(layer->hasBackdrop());
+                EXPECT_EQ(shownImage(), paintedImage());
+                break;
+            }
+            EXPECT_EQ(QApplication::focusWidget(), palette->field());
+            press(Qt::Key_Escape);
+            EXPECT_EQ(openPalettes(), 0);
+            EXPECT_EQ(QApplication::focusWidget(), beneath);
+            EXPECT_EQ(shownImage(), paintedImage());
+            delete beneath;
         }
     }
 }
