@@ -10,9 +10,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace rurevuru {
 
@@ -142,7 +145,16 @@ void OverlayLayer::takeBackdrop()
     // Where the platform does not keep the window in an image, the window beneath paints live.
     if (image == nullptr || image->isNull() || image->size() != window->size() * ratio)
         return;
-    m_backdrop = image->copy();
+    m_backdrop = m_host ? m_host->spareBackdrop(*image) : QImage();
+    if (m_backdrop.isNull())
+        m_backdrop = QImage(image->size(), image->format());
+    if (m_backdrop.bytesPerLine() == image->bytesPerLine()) {
+        std::memcpy(m_backdrop.bits(), image->constBits(), std::size_t(image->sizeInBytes()));
+    } else {
+        const auto length = std::size_t(std::min(m_backdrop.bytesPerLine(), image->bytesPerLine()));
+        for (int row = 0; row < image->height(); ++row)
+            std::memcpy(m_backdrop.scanLine(row), image->constScanLine(row), length);
+    }
     m_backdrop.setDevicePixelRatio(ratio);
     QPainter painter(&m_backdrop);
     fillInBands(painter, QRect(QPoint(), window->size()), m_options.scrim);
@@ -187,10 +199,19 @@ void OverlayLayer::dropBackdrop()
 {
     if (m_backdrop.isNull())
         return;
-    m_backdrop = QImage();
+    releaseBackdrop();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     if (isVisible())
         update();
+}
+
+void OverlayLayer::releaseBackdrop()
+{
+    if (m_host && !m_backdrop.isNull() && m_host->m_spareBackdrop.isNull()) {
+        m_host->m_spareBackdrop = std::move(m_backdrop);
+        m_host->m_spareRowsTouched = m_host->m_spareBackdrop.height();
+    }
+    m_backdrop = QImage();
 }
 
 void OverlayLayer::close()
@@ -211,7 +232,7 @@ void OverlayLayer::finish(bool dismissed)
     const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
     hide();
     // The window beneath paints anew where the layer was, with whatever changed under it.
-    m_backdrop = QImage();
+    releaseBackdrop();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     if (m_host)
         m_host->remove(this);
@@ -381,7 +402,52 @@ OverlayLayer* OverlayHost::prepare(QWidget* panel, const OverlayOptions& options
     OverlayLayer* layer = make(panel, options);
     // Closed until it is opened: reopen() tells it apart from a layer on screen.
     layer->m_closing = true;
+    // The panel is opened often: its first opening finds the memory for the window's
+    // picture ready.
+    if (wantsBackdrop(options) && m_spareBackdrop.isNull())
+        warmSpareBackdrop();
     return layer;
+}
+
+QImage OverlayHost::spareBackdrop(const QImage& like)
+{
+    QImage spare = std::move(m_spareBackdrop);
+    m_spareBackdrop = QImage();
+    m_spareRowsTouched = 0;
+    if (spare.size() != like.size() || spare.format() != like.format())
+        return {};
+    return spare;
+}
+
+void OverlayHost::warmSpareBackdrop()
+{
+    if (m_warming)
+        return;
+    const QImage* image = nullptr;
+    if (QBackingStore* store = m_window->isVisible() ? m_window->backingStore() : nullptr)
+        image = dynamic_cast<const QImage*>(store->paintDevice());
+    if (image == nullptr || image->isNull())
+        return;
+    if (m_spareBackdrop.size() != image->size() || m_spareBackdrop.format() != image->format()) {
+        m_spareBackdrop = QImage(image->size(), image->format());
+        m_spareRowsTouched = 0;
+    }
+    // A band of rows a turn, each far under a frame.
+    constexpr int kRows = 160;
+    const int rows = std::min(kRows, m_spareBackdrop.height() - m_spareRowsTouched);
+    if (rows <= 0)
+        return;
+    std::memset(m_spareBackdrop.scanLine(m_spareRowsTouched), 0, std::size_t(rows) * m_spareBackdrop.bytesPerLine());
+    m_spareRowsTouched += rows;
+    if (m_spareRowsTouched < m_spareBackdrop.height()) {
+        m_warming = true;
+        QTimer::singleShot(0, this, [this] {
+            m_warming = false;
+            // Taken by a layer meanwhile: its copy touched the rest.
+            if (!m_spareBackdrop.isNull() && m_spareRowsTouched > 0)
+                warmSpareBackdrop();
+        });
+    }
 }
 
 void OverlayHost::reopen(OverlayLayer* layer)

@@ -93,6 +93,8 @@ private:
     void takeBackdrop();
     // Draws what lies beneath the layer within `region` into the backdrop again.
     void redrawBackdrop(const QRegion& region);
+    // Hands the backdrop's memory back to the host for the next layer.
+    void releaseBackdrop();
 
     QWidget* m_panel;
     QPointer<OverlayHost> m_host;
@@ -140,9 +142,18 @@ private:
     OverlayLayer* make(QWidget* panel, const OverlayOptions& options);
     void show(OverlayLayer* layer, QWidget* previousFocus);
     void remove(OverlayLayer* layer);
+    // Memory for a picture of the window like `like`, kept from one layer to the next: a
+    // picture in new memory costs the system's first touch of each of its pages, several
+    // times the copy into it. Null when none fits.
+    QImage spareBackdrop(const QImage& like);
+    // Makes that memory ahead and touches it, a band of rows a turn.
+    void warmSpareBackdrop();
     friend class OverlayLayer;
 
     QWidget* m_window;
+    QImage m_spareBackdrop;
+    int m_spareRowsTouched = 0;
+    bool m_warming = false;
     QList<QPointer<OverlayLayer>> m_layers;
     TimerSource* m_timers = nullptr;
 };
