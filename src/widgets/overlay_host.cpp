@@ -42,6 +42,9 @@ QMargins shadowMargins(const OverlayOptions& options, const QWidget* layer)
 // How far a widget's look reaches beyond its rectangle when it gains or loses the focus or the
 // pointer (a focus ring drawn around a field).
 constexpr int kStateRing = 4;
+// The largest widget drawn whole into a layer's picture again as the layer opens, as a share
+// of the window (1 / this).
+constexpr int kLargestRedrawn = 16;
 
 // A layer over a see-through barrier keeps a picture of the window beneath it.
 bool wantsBackdrop(const OverlayOptions& options)
@@ -499,15 +502,31 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
     if (options.modal)
         layer->setFocus(Qt::PopupFocusReason);
     if (layer->hasBackdrop()) {
-        // The widgets that lost the focus or the pointer to the layer look so beneath it.
+        // The widgets that lost the focus or the pointer to the layer look so beneath it. One
+        // as large as a page (a scroll area clicked into) is drawn again only along its edges,
+        // where a ring around it would be: drawing all of it costs what the picture saves.
+        const qint64 windowArea = qint64(m_window->width()) * m_window->height();
+        const auto large = [windowArea](const QWidget* widget) {
+            return qint64(widget->width()) * widget->height() * kLargestRedrawn > windowArea;
+        };
+        const auto beneath = [this, layer](const QWidget* widget) {
+            return widget != nullptr && widget->window() == m_window && widget != layer &&
+                   !layer->isAncestorOf(widget) && widget->isVisible();
+        };
         QRegion changed;
-        for (QWidget* widget : {previousFocus, pointed.data()}) {
-            if (widget == nullptr || widget->window() != m_window || widget == layer ||
-                layer->isAncestorOf(widget) || !widget->isVisible())
-                continue;
-            changed += QRect(widget->mapTo(m_window, QPoint()), widget->size())
-                           .adjusted(-kStateRing, -kStateRing, kStateRing, kStateRing);
-        }
+        const auto redraw = [&](const QWidget* widget, bool edgesOfLarge) {
+            const QRect rect(widget->mapTo(m_window, QPoint()), widget->size());
+            const QRect around = rect.adjusted(-kStateRing, -kStateRing, kStateRing, kStateRing);
+            if (!large(widget))
+                changed += around;
+            else if (edgesOfLarge)
+                changed += QRegion(around).subtracted(rect.adjusted(kStateRing, kStateRing, -kStateRing, -kStateRing));
+        };
+        if (beneath(previousFocus))
+            redraw(previousFocus, true);
+        // The hover look of a large one (a list's row under the pointer) stays in the picture.
+        if (beneath(pointed))
+            redraw(pointed, false);
         layer->redrawBackdrop(changed);
     }
 }
