@@ -440,7 +440,8 @@ void OverlayHost::warmSpareBackdrop()
     const int rows = std::min(kRows, m_spareBackdrop.height() - m_spareRowsTouched);
     if (rows <= 0)
         return;
-    std::memset(m_spareBackdrop.scanLine(m_spareRowsTouched), 0, std::size_t(rows) * m_spareBackdrop.bytesPerLine());
+    std::memset(m_spareBackdrop.scanLine(m_spareRowsTouched), 0,
+                std::size_t(rows) * m_spareBackdrop.bytesPerLine());
     m_spareRowsTouched += rows;
     if (m_spareRowsTouched < m_spareBackdrop.height()) {
         m_warming = true;
@@ -520,7 +521,8 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
             if (!large(widget))
                 changed += around;
             else if (edgesOfLarge)
-                changed += QRegion(around).subtracted(rect.adjusted(kStateRing, kStateRing, -kStateRing, -kStateRing));
+                changed += QRegion(around).subtracted(
+                    rect.adjusted(kStateRing, kStateRing, -kStateRing, -kStateRing));
         };
         if (beneath(previousFocus))
             redraw(previousFocus, true);

@@ -9,6 +9,7 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/text_label.h"
+#include "ui/route_page.h"
 #include "widgets/overlay_host.h"
 
 #include <QApplication>
@@ -227,8 +228,8 @@ TEST_F(CommandPaletteScreen, TheWindowBeneathLooksAsItIsWhileOpenAndAfter)
     enum class Change { none, text, size, theme };
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         for (const Change change : {Change::none, Change::text, Change::size, Change::theme}) {
-            SCOPED_TRACE(testing::Message() << "dark " << (mode == ThemeMode::dark) << ", change "
-                                            << int(change));
+            SCOPED_TRACE(testing::Message()
+                         << "dark " << (mode == ThemeMode::dark) << ", change " << int(change));
             setTheme(mode);
             resizeWindow(1280, 860);
             QLineEdit* beneath = focusPageField(QStringLiteral("before"));
@@ -266,6 +267,22 @@ TEST_F(CommandPaletteScreen, TheWindowBeneathLooksAsItIsWhileOpenAndAfter)
             delete beneath;
         }
     }
+
+    // A widget as large as the page that held the keyboard is drawn again along its edges only,
+    // where its ring was.
+    QWidget* page = currentPage();
+    page->setFocusPolicy(Qt::StrongFocus);
+    page->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_NE(openPalette(), nullptr);
+    OverlayLayer* layer = overlay();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->hasBackdrop());
+    const QImage opened = shownImage();
+    layer->dropBackdrop();
+    EXPECT_EQ(opened, shownImage());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), page);
 }
 
 TEST_F(CommandPaletteScreen, ListChangesShowWhileOpen)
