@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 
 #include <algorithm>
@@ -79,6 +80,14 @@ protected:
 
     // The window painted anew, every widget of it.
     QImage paintedImage() const { return window().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // A caret that does not blink, for pictures taken turns apart to match.
+    struct SteadyCaret
+    {
+        SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
+        ~SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); }
+        int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    };
 };
 
 TEST_F(CommandPaletteScreen, TypesSearchesAfterTheDelayAndMovesWithArrows)
@@ -218,6 +227,7 @@ TEST_F(CommandPaletteScreen, EscapeGivesTheKeysBackAndTheNextOpeningIsFresh)
 
 TEST_F(CommandPaletteScreen, TheWindowBeneathLooksAsItIsWhileOpenAndAfter)
 {
+    const SteadyCaret steady;
     startSignedIn();
     makeCharacter(QStringLiteral("Quillon"));
     settle();
@@ -283,6 +293,32 @@ TEST_F(CommandPaletteScreen, TheWindowBeneathLooksAsItIsWhileOpenAndAfter)
     EXPECT_EQ(opened, shownImage());
     press(Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), page);
+}
+
+TEST_F(CommandPaletteScreen, TheDisplayShowsTheWindowBeneathAsItIsInARealWindow)
+{
+    if (!onRealDisplay())
+        GTEST_SKIP() << "needs a window on an X display (ctest -L real_window)";
+    const SteadyCaret steady;
+    startSignedIn();
+    focusPageField(QStringLiteral("before"));
+    // The display takes the window's pictures a moment after they are drawn.
+    const auto displayed = [this](const QImage& image) {
+        return waitUntil([&] { return screenImage().convertToFormat(QImage::Format_RGB32) == image; });
+    };
+    ASSERT_NE(openPalette(), nullptr);
+    OverlayLayer* layer = overlay();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->hasBackdrop());
+    const QImage opened = shownImage();
+    EXPECT_TRUE(displayed(opened));
+    layer->dropBackdrop();
+    EXPECT_EQ(shownImage(), opened);
+    EXPECT_TRUE(displayed(opened));
+    press(Qt::Key_Escape);
+    const QImage closed = shownImage();
+    EXPECT_EQ(closed, paintedImage());
+    EXPECT_TRUE(displayed(closed));
 }
 
 TEST_F(CommandPaletteScreen, ListChangesShowWhileOpen)
