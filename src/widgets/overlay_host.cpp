@@ -45,6 +45,8 @@ constexpr int kStateRing = 4;
 // The largest widget drawn whole into a layer's picture again as the layer opens, as a share
 // of the window (1 / this).
 constexpr int kLargestRedrawn = 16;
+// How far above and below the pointer a large widget is drawn again (a row or two of a list).
+constexpr int kPointerReach = 48;
 
 // A layer over a see-through barrier keeps a picture of the window beneath it.
 bool wantsBackdrop(const OverlayOptions& options)
@@ -479,8 +481,10 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
     // drawn from a picture, so that neither the opening nor what the panel repaints later
     // (each key typed into a field) paints every widget beneath again.
     QPointer<QWidget> pointed;
+    QPoint pointer;
     if (wantsBackdrop(options)) {
-        pointed = QApplication::widgetAt(QCursor::pos());
+        pointer = QCursor::pos();
+        pointed = QApplication::widgetAt(pointer);
         layer->takeBackdrop();
     } else if (!options.modal) {
         // A passive layer goes under the open dialogs, where their pictures would hide it.
@@ -503,9 +507,10 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
     if (options.modal)
         layer->setFocus(Qt::PopupFocusReason);
     if (layer->hasBackdrop()) {
-        // The widgets that lost the focus or the pointer to the layer look so beneath it. One
-        // as large as a page (a scroll area clicked into) is drawn again only along its edges,
-        // where a ring around it would be: drawing all of it costs what the picture saves.
+        // The widgets that lost the focus or the pointer to the layer look so beneath it. Of one
+        // as large as a page, drawing all of it costs what the picture saves: one that had the
+        // focus (a scroll area clicked into) is drawn again along its edges, where a ring
+        // around it would be.
         const qint64 windowArea = qint64(m_window->width()) * m_window->height();
         const auto large = [windowArea](const QWidget* widget) {
             return qint64(widget->width()) * widget->height() * kLargestRedrawn > windowArea;
@@ -515,20 +520,27 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
                    !layer->isAncestorOf(widget) && widget->isVisible();
         };
         QRegion changed;
-        const auto redraw = [&](const QWidget* widget, bool edgesOfLarge) {
-            const QRect rect(widget->mapTo(m_window, QPoint()), widget->size());
-            const QRect around = rect.adjusted(-kStateRing, -kStateRing, kStateRing, kStateRing);
-            if (!large(widget))
-                changed += around;
-            else if (edgesOfLarge)
-                changed += QRegion(around).subtracted(
-                    rect.adjusted(kStateRing, kStateRing, -kStateRing, -kStateRing));
+        const auto around = [](const QRect& rect) {
+            return rect.adjusted(-kStateRing, -kStateRing, kStateRing, kStateRing);
         };
-        if (beneath(previousFocus))
-            redraw(previousFocus, true);
-        // The hover look of a large one (a list's row under the pointer) stays in the picture.
-        if (beneath(pointed))
-            redraw(pointed, false);
+        if (beneath(previousFocus)) {
+            const QRect rect(previousFocus->mapTo(m_window, QPoint()), previousFocus->size());
+            if (!large(previousFocus))
+                changed += around(rect);
+            else
+                changed += QRegion(around(rect))
+                               .subtracted(rect.adjusted(kStateRing, kStateRing, -kStateRing, -kStateRing));
+        }
+        if (beneath(pointed)) {
+            // In a large one (a list, a table) the part the pointer was over, across its width:
+            // a row's hover look.
+            QRect rect(pointed->mapTo(m_window, QPoint()), pointed->size());
+            if (large(pointed)) {
+                const int y = m_window->mapFromGlobal(pointer).y();
+                rect &= QRect(rect.left(), y - kPointerReach, rect.width(), 2 * kPointerReach);
+            }
+            changed += around(rect);
+        }
         layer->redrawBackdrop(changed);
     }
 }
