@@ -5,11 +5,17 @@
 #include "theme/theme_controller.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace rurevuru {
 
@@ -31,6 +37,21 @@ QMargins shadowMargins(const OverlayOptions& options, const QWidget* layer)
     const QMarginsF extent = BoxShadowPainter::shadowExtent(layerShadows(options, layer));
     return {int(std::ceil(extent.left())), int(std::ceil(extent.top())), int(std::ceil(extent.right())),
             int(std::ceil(extent.bottom()))};
+}
+
+// How far a widget's look reaches beyond its rectangle when it gains or loses the focus or the
+// pointer (a focus ring drawn around a field).
+constexpr int kStateRing = 4;
+// The largest widget drawn whole into a layer's picture again as the layer opens, as a share
+// of the window (1 / this).
+constexpr int kLargestRedrawn = 16;
+// How far above and below the pointer a large widget is drawn again (a row or two of a list).
+constexpr int kPointerReach = 48;
+
+// A layer over a see-through barrier keeps a picture of the window beneath it.
+bool wantsBackdrop(const OverlayOptions& options)
+{
+    return options.modal && options.scrim.alpha() > 0;
 }
 
 bool takesTabFocus(const QWidget* widget)
@@ -107,6 +128,97 @@ void OverlayLayer::relayout()
     update();
 }
 
+void OverlayLayer::takeBackdrop()
+{
+    m_backdrop = QImage();
+    QWidget* window = parentWidget();
+    const QWindow* handle = window->windowHandle();
+    if (!window->isVisible() || handle == nullptr || !handle->isExposed())
+        return;
+    // A theme change still fading moves beneath the layer.
+    if (const ThemeController* theme = ThemeController::instance(); theme != nullptr && theme->isAnimating())
+        return;
+    // What waits to be painted is painted first (a button's release, a caret), so that the
+    // picture is the window as it is.
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window, &request);
+    QBackingStore* store = window->backingStore();
+    if (store == nullptr)
+        return;
+    const qreal ratio = window->devicePixelRatioF();
+    const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+    // Where the platform does not keep the window in an image, the window beneath paints live.
+    if (image == nullptr || image->isNull() || image->size() != window->size() * ratio)
+        return;
+    m_backdrop = m_host ? m_host->spareBackdrop(*image) : QImage();
+    if (m_backdrop.isNull())
+        m_backdrop = QImage(image->size(), image->format());
+    if (m_backdrop.bytesPerLine() == image->bytesPerLine()) {
+        std::memcpy(m_backdrop.bits(), image->constBits(), std::size_t(image->sizeInBytes()));
+    } else {
+        const auto length = std::size_t(std::min(m_backdrop.bytesPerLine(), image->bytesPerLine()));
+        for (int row = 0; row < image->height(); ++row)
+            std::memcpy(m_backdrop.scanLine(row), image->constScanLine(row), length);
+    }
+    m_backdrop.setDevicePixelRatio(ratio);
+    QPainter painter(&m_backdrop);
+    fillInBands(painter, QRect(QPoint(), window->size()), m_options.scrim);
+    painter.end();
+    // Drawn whole by the layer, the window beneath is not painted while the layer shows.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void OverlayLayer::redrawBackdrop(const QRegion& region)
+{
+    QWidget* window = parentWidget();
+    const QRegion part = region & window->rect();
+    if (m_backdrop.isNull() || part.isEmpty())
+        return;
+    // What render draws starts at the offset given: the top left of the part drawn.
+    window->render(&m_backdrop, part.boundingRect().topLeft(), part, QWidget::DrawWindowBackground);
+    // The window's children in their stacking order, up to this layer: the layers under it
+    // (a dialog under its confirmation) are in the picture, those above it are not.
+    for (QObject* child : window->children()) {
+        if (child == this)
+            break;
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget == nullptr || widget->isWindow() || !widget->isVisible())
+            continue;
+        const QRegion own = part.translated(-widget->pos()) & widget->rect();
+        if (own.isEmpty())
+            continue;
+        // A child fills its background only when it is set to, as on screen.
+        QWidget::RenderFlags flags = QWidget::DrawChildren;
+        if (widget->autoFillBackground())
+            flags |= QWidget::DrawWindowBackground;
+        widget->render(&m_backdrop, widget->pos() + own.boundingRect().topLeft(), own, flags);
+    }
+    QPainter painter(&m_backdrop);
+    for (const QRect& rect : part)
+        fillInBands(painter, rect, m_options.scrim);
+    painter.end();
+    update(part.translated(-pos()));
+}
+
+void OverlayLayer::dropBackdrop()
+{
+    if (m_backdrop.isNull())
+        return;
+    releaseBackdrop();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    if (isVisible())
+        update();
+}
+
+void OverlayLayer::releaseBackdrop()
+{
+    if (m_host && !m_backdrop.isNull() && m_host->m_spareBackdrop.isNull()) {
+        m_host->m_spareBackdrop = std::move(m_backdrop);
+        m_host->m_spareRowsTouched = m_host->m_spareBackdrop.height();
+    }
+    m_backdrop = QImage();
+}
+
 void OverlayLayer::close()
 {
     finish(false);
@@ -124,6 +236,9 @@ void OverlayLayer::finish(bool dismissed)
     m_closing = true;
     const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
     hide();
+    // The window beneath paints anew where the layer was, with whatever changed under it.
+    releaseBackdrop();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     if (m_host)
         m_host->remove(this);
     if (m_options.modal && hadFocus) {
@@ -160,15 +275,27 @@ bool OverlayLayer::event(QEvent* event)
     // A panel whose size hint changed asks its parent, this layer, for a new layout.
     if (event->type() == QEvent::LayoutRequest)
         relayout();
+    // A new palette or style restyles the window beneath as a whole.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        dropBackdrop();
     return QWidget::event(event);
 }
 
-void OverlayLayer::paintEvent(QPaintEvent*)
+void OverlayLayer::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    // In bands: a see-through fill as large as the window goes to the thread pool otherwise.
-    if (m_options.modal && m_options.scrim.alpha() > 0)
+    if (!m_backdrop.isNull()) {
+        const qreal ratio = m_backdrop.devicePixelRatio();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& rect : event->region()) {
+            const QRectF source(QPointF(rect.topLeft() + pos()) * ratio, QSizeF(rect.size()) * ratio);
+            painter.drawImage(QPointF(rect.topLeft()), m_backdrop, source);
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else if (wantsBackdrop(m_options)) {
+        // In bands: a see-through fill as large as the window goes to the thread pool otherwise.
         fillInBands(painter, rect(), m_options.scrim);
+    }
     const std::vector<BoxShadow> shadows = layerShadows(m_options, this);
     if (!shadows.empty() && m_panel)
         BoxShadowPainter::paint(painter, QRectF(panelRect()), m_options.radius, shadows);
@@ -242,6 +369,13 @@ OverlayHost::OverlayHost(QWidget* window) : QObject(window), m_window(window)
 {
     setObjectName(QStringLiteral("overlayHost"));
     window->installEventFilter(this);
+    // A new theme restyles the window beneath as a whole.
+    if (ThemeController* theme = ThemeController::instance()) {
+        connect(theme, &ThemeController::themeChanged, this, [this] {
+            for (OverlayLayer* layer : layers())
+                layer->dropBackdrop();
+        });
+    }
 }
 
 OverlayHost* OverlayHost::of(QWidget* widget)
@@ -273,7 +407,53 @@ OverlayLayer* OverlayHost::prepare(QWidget* panel, const OverlayOptions& options
     OverlayLayer* layer = make(panel, options);
     // Closed until it is opened: reopen() tells it apart from a layer on screen.
     layer->m_closing = true;
+    // The panel is opened often: its first opening finds the memory for the window's
+    // picture ready.
+    if (wantsBackdrop(options) && m_spareBackdrop.isNull())
+        warmSpareBackdrop();
     return layer;
+}
+
+QImage OverlayHost::spareBackdrop(const QImage& like)
+{
+    QImage spare = std::move(m_spareBackdrop);
+    m_spareBackdrop = QImage();
+    m_spareRowsTouched = 0;
+    if (spare.size() != like.size() || spare.format() != like.format())
+        return {};
+    return spare;
+}
+
+void OverlayHost::warmSpareBackdrop()
+{
+    if (m_warming)
+        return;
+    const QImage* image = nullptr;
+    if (QBackingStore* store = m_window->isVisible() ? m_window->backingStore() : nullptr)
+        image = dynamic_cast<const QImage*>(store->paintDevice());
+    if (image == nullptr || image->isNull())
+        return;
+    if (m_spareBackdrop.size() != image->size() || m_spareBackdrop.format() != image->format()) {
+        m_spareBackdrop = QImage(image->size(), image->format());
+        m_spareRowsTouched = 0;
+    }
+    // A band of rows a turn, each far under a frame.
+    constexpr int kRows = 160;
+    const int rows = std::min(kRows, m_spareBackdrop.height() - m_spareRowsTouched);
+    if (rows <= 0)
+        return;
+    std::memset(m_spareBackdrop.scanLine(m_spareRowsTouched), 0,
+                std::size_t(rows) * m_spareBackdrop.bytesPerLine());
+    m_spareRowsTouched += rows;
+    if (m_spareRowsTouched < m_spareBackdrop.height()) {
+        m_warming = true;
+        QTimer::singleShot(0, this, [this] {
+            m_warming = false;
+            // Taken by a layer meanwhile: its copy touched the rest.
+            if (!m_spareBackdrop.isNull() && m_spareRowsTouched > 0)
+                warmSpareBackdrop();
+        });
+    }
 }
 
 void OverlayHost::reopen(OverlayLayer* layer)
@@ -297,6 +477,20 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
 {
     const OverlayOptions& options = layer->options();
     layer->m_previousFocus = previousFocus;
+    // Over a see-through barrier the window beneath stands still while the layer shows: it is
+    // drawn from a picture, so that neither the opening nor what the panel repaints later
+    // (each key typed into a field) paints every widget beneath again.
+    QPointer<QWidget> pointed;
+    QPoint pointer;
+    if (wantsBackdrop(options)) {
+        pointer = QCursor::pos();
+        pointed = QApplication::widgetAt(pointer);
+        layer->takeBackdrop();
+    } else if (!options.modal) {
+        // A passive layer goes under the open dialogs, where their pictures would hide it.
+        for (OverlayLayer* other : layers())
+            other->dropBackdrop();
+    }
     m_layers.append(layer);
     layer->relayout();
     layer->show();
@@ -312,6 +506,43 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
     }
     if (options.modal)
         layer->setFocus(Qt::PopupFocusReason);
+    if (layer->hasBackdrop()) {
+        // The widgets that lost the focus or the pointer to the layer look so beneath it. Of one
+        // as large as a page, drawing all of it costs what the picture saves: one that had the
+        // focus (a scroll area clicked into) is drawn again along its edges, where a ring
+        // around it would be.
+        const qint64 windowArea = qint64(m_window->width()) * m_window->height();
+        const auto large = [windowArea](const QWidget* widget) {
+            return qint64(widget->width()) * widget->height() * kLargestRedrawn > windowArea;
+        };
+        const auto beneath = [this, layer](const QWidget* widget) {
+            return widget != nullptr && widget->window() == m_window && widget != layer &&
+                   !layer->isAncestorOf(widget) && widget->isVisible();
+        };
+        QRegion changed;
+        const auto around = [](const QRect& rect) {
+            return rect.adjusted(-kStateRing, -kStateRing, kStateRing, kStateRing);
+        };
+        if (beneath(previousFocus)) {
+            const QRect rect(previousFocus->mapTo(m_window, QPoint()), previousFocus->size());
+            if (!large(previousFocus))
+                changed += around(rect);
+            else
+                changed += QRegion(around(rect))
+                               .subtracted(rect.adjusted(kStateRing, kStateRing, -kStateRing, -kStateRing));
+        }
+        if (beneath(pointed)) {
+            // In a large one (a list, a table) the part the pointer was over, across its width:
+            // a row's hover look.
+            QRect rect(pointed->mapTo(m_window, QPoint()), pointed->size());
+            if (large(pointed)) {
+                const int y = m_window->mapFromGlobal(pointer).y();
+                rect &= QRect(rect.left(), y - kPointerReach, rect.width(), 2 * kPointerReach);
+            }
+            changed += around(rect);
+        }
+        layer->redrawBackdrop(changed);
+    }
 }
 
 QList<OverlayLayer*> OverlayHost::layers() const
@@ -338,8 +569,10 @@ void OverlayHost::remove(OverlayLayer* layer)
 bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Resize) {
-        for (OverlayLayer* layer : layers())
+        for (OverlayLayer* layer : layers()) {
+            layer->dropBackdrop();
             layer->relayout();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -59,6 +60,13 @@ public:
     // Places the panel again, after its content or the window changed.
     void relayout();
 
+    // Whether the layer draws the window beneath from a picture taken as it opened, rather
+    // than letting every widget beneath paint under its barrier.
+    bool hasBackdrop() const { return !m_backdrop.isNull(); }
+    // Lets the window beneath paint live under the barrier again (it changed as a whole: a
+    // new size, a new theme, a layer shown under this one).
+    void dropBackdrop();
+
 signals:
     // Emitted once, after the layer is hidden and the focus given back.
     void finished(bool dismissed);
@@ -81,11 +89,19 @@ private:
     QRect placedPanelRect() const;
     // Where the keyboard goes back to once the layer closes.
     QWidget* focusToRestore() const;
+    // Takes the window's look from its backing store, under the barrier, before the layer shows.
+    void takeBackdrop();
+    // Draws what lies beneath the layer within `region` into the backdrop again.
+    void redrawBackdrop(const QRegion& region);
+    // Hands the backdrop's memory back to the host for the next layer.
+    void releaseBackdrop();
 
     QWidget* m_panel;
     QPointer<OverlayHost> m_host;
     OverlayOptions m_options;
     QPointer<QWidget> m_previousFocus;
+    // The window as it was when the layer opened, the barrier's colour laid over it.
+    QImage m_backdrop;
     bool m_pressOnBarrier = false;
     bool m_closing = false;
 };
@@ -126,9 +142,18 @@ private:
     OverlayLayer* make(QWidget* panel, const OverlayOptions& options);
     void show(OverlayLayer* layer, QWidget* previousFocus);
     void remove(OverlayLayer* layer);
+    // Memory for a picture of the window like `like`, kept from one layer to the next: a
+    // picture in new memory costs the system's first touch of each of its pages, several
+    // times the copy into it. Null when none fits.
+    QImage spareBackdrop(const QImage& like);
+    // Makes that memory ahead and touches it, a band of rows a turn.
+    void warmSpareBackdrop();
     friend class OverlayLayer;
 
     QWidget* m_window;
+    QImage m_spareBackdrop;
+    int m_spareRowsTouched = 0;
+    bool m_warming = false;
     QList<QPointer<OverlayLayer>> m_layers;
     TimerSource* m_timers = nullptr;
 };

@@ -9,13 +9,16 @@
 #include "state/state_container.h"
 #include "state/store_providers.h"
 #include "theme/text_label.h"
+#include "ui/route_page.h"
 #include "widgets/overlay_host.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 
 #include <algorithm>
@@ -66,6 +69,25 @@ protected:
         SheetData sheet;
         return db().createCharacter(false, name, sheet);
     }
+
+    // What the window shows once its paints ran: its backing store.
+    QImage shownImage()
+    {
+        settle();
+        const auto* image = dynamic_cast<const QImage*>(window().backingStore()->paintDevice());
+        return image != nullptr ? image->convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+
+    // The window painted anew, every widget of it.
+    QImage paintedImage() const { return window().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // A caret that does not blink, for pictures taken turns apart to match.
+    struct SteadyCaret
+    {
+        SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
+        ~SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); }
+        int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    };
 };
 
 TEST_F(CommandPaletteScreen, TypesSearchesAfterTheDelayAndMovesWithArrows)
@@ -201,6 +223,102 @@ TEST_F(CommandPaletteScreen, EscapeGivesTheKeysBackAndTheNextOpeningIsFresh)
             EXPECT_EQ(currentPath(), QStringLiteral("/"));
         }
     }
+}
+
+TEST_F(CommandPaletteScreen, TheWindowBeneathLooksAsItIsWhileOpenAndAfter)
+{
+    const SteadyCaret steady;
+    startSignedIn();
+    makeCharacter(QStringLiteral("Quillon"));
+    settle();
+    // While the palette shows, the window beneath is drawn from the picture taken as it opened:
+    // it must look as the widgets beneath paint themselves, in either theme, after what the
+    // opening changed beneath (the field it took the focus from), and after what changes
+    // beneath while it is open (a text, a new size, a new theme) once that happened or it closed.
+    enum class Change { none, text, size, theme };
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        for (const Change change : {Change::none, Change::text, Change::size, Change::theme}) {
+            SCOPED_TRACE(testing::Message()
+                         << "dark " << (mode == ThemeMode::dark) << ", change " << int(change));
+            setTheme(mode);
+            resizeWindow(1280, 860);
+            QLineEdit* beneath = focusPageField(QStringLiteral("before"));
+            CommandPalette* palette = openPalette();
+            ASSERT_NE(palette, nullptr);
+            OverlayLayer* layer = overlay();
+            ASSERT_NE(layer, nullptr);
+            EXPECT_TRUE(layer->hasBackdrop());
+            const QImage opened = shownImage();
+            switch (change) {
+            case Change::none:
+                layer->dropBackdrop();
+                EXPECT_EQ(opened, shownImage());
+                EXPECT_EQ(opened, paintedImage());
+                break;
+            case Change::text:
+                beneath->setText(QStringLiteral("after"));
+                break;
+            case Change::size:
+                resizeWindow(1200, 820);
+                EXPECT_FALSE(layer->hasBackdrop());
+                EXPECT_EQ(shownImage(), paintedImage());
+                break;
+            case Change::theme:
+                setTheme(mode == ThemeMode::light ? ThemeMode::dark : ThemeMode::light);
+                EXPECT_FALSE(layer->hasBackdrop());
+                EXPECT_EQ(shownImage(), paintedImage());
+                break;
+            }
+            EXPECT_EQ(QApplication::focusWidget(), palette->field());
+            press(Qt::Key_Escape);
+            EXPECT_EQ(openPalettes(), 0);
+            EXPECT_EQ(QApplication::focusWidget(), beneath);
+            EXPECT_EQ(shownImage(), paintedImage());
+            delete beneath;
+        }
+    }
+
+    // A widget as large as the page that held the keyboard is drawn again along its edges only,
+    // where its ring was.
+    QWidget* page = currentPage();
+    page->setFocusPolicy(Qt::StrongFocus);
+    page->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_NE(openPalette(), nullptr);
+    OverlayLayer* layer = overlay();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->hasBackdrop());
+    const QImage opened = shownImage();
+    layer->dropBackdrop();
+    EXPECT_EQ(opened, shownImage());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), page);
+}
+
+TEST_F(CommandPaletteScreen, TheDisplayShowsTheWindowBeneathAsItIsInARealWindow)
+{
+    if (!onRealDisplay())
+        GTEST_SKIP() << "needs a window on an X display (ctest -L real_window)";
+    const SteadyCaret steady;
+    startSignedIn();
+    focusPageField(QStringLiteral("before"));
+    // The display takes the window's pictures a moment after they are drawn.
+    const auto displayed = [this](const QImage& image) {
+        return waitUntil([&] { return screenImage().convertToFormat(QImage::Format_RGB32) == image; });
+    };
+    ASSERT_NE(openPalette(), nullptr);
+    OverlayLayer* layer = overlay();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->hasBackdrop());
+    const QImage opened = shownImage();
+    EXPECT_TRUE(displayed(opened));
+    layer->dropBackdrop();
+    EXPECT_EQ(shownImage(), opened);
+    EXPECT_TRUE(displayed(opened));
+    press(Qt::Key_Escape);
+    const QImage closed = shownImage();
+    EXPECT_EQ(closed, paintedImage());
+    EXPECT_TRUE(displayed(closed));
 }
 
 TEST_F(CommandPaletteScreen, ListChangesShowWhileOpen)

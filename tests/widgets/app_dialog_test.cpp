@@ -8,6 +8,7 @@
 #include "widgets/app_popup_menu.h"
 #include "widgets/snack_bar.h"
 
+#include <QBackingStore>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -489,6 +490,64 @@ TEST_F(AppConfirmTest, OverlaysCloseWithThePageThatOpenedThem)
     ASSERT_EQ(layerCount(), 1);
     EXPECT_EQ(topLayer(), currentSnackBar(window.get()));
     EXPECT_EQ(answers, 0);
+}
+
+TEST_F(AppDialogTest, DialogsShowTheWindowBeneathAsItPaintsItself)
+{
+    // A dialog, and a confirmation over it, draw what lies beneath them from pictures taken as
+    // they open: the window must look the same as when every widget beneath paints under the
+    // barriers, and show what changed beneath once they closed.
+    const auto shown = [this] {
+        settle();
+        const auto* image = dynamic_cast<const QImage*>(window->backingStore()->paintDevice());
+        return image != nullptr ? image->convertToFormat(QImage::Format_RGB32) : QImage();
+    };
+    std::vector<QImage> withPictures;
+    for (const bool pictures : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "pictures " << pictures);
+        makeWindow();
+        auto* field = new QLineEdit(QStringLiteral("Beneath"));
+        auto* label = new QLabel(QStringLiteral("Before"));
+        layout->addWidget(field);
+        layout->addWidget(label);
+        layout->addStretch();
+        showWindow();
+        field->setFocus(Qt::TabFocusReason);
+        settle();
+        const auto opened = [&](OverlayLayer* layer) {
+            EXPECT_TRUE(layer->hasBackdrop());
+            if (!pictures)
+                layer->dropBackdrop();
+        };
+        std::vector<QImage> images;
+        OverlayLayer* first = showAppConfirm(field, QStringLiteral("Leave the table?"), [](bool) {});
+        opened(first);
+        images.push_back(shown());
+        OverlayLayer* second = showAppConfirm(first->panel(), QStringLiteral("Really?"), [](bool) {});
+        opened(second);
+        images.push_back(shown());
+        second->dismiss();
+        images.push_back(shown());
+        label->setText(QStringLiteral("After"));
+        first->dismiss();
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        images.push_back(shown());
+        EXPECT_EQ(images.back(), window->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        if (pictures) {
+            withPictures = images;
+            // A snack bar shown under an open dialog is not hidden by its picture.
+            OverlayLayer* dialog = showAppConfirm(field, QStringLiteral("Leave the table?"), [](bool) {});
+            EXPECT_TRUE(dialog->hasBackdrop());
+            showSnackBar(field, QStringLiteral("Saved"));
+            EXPECT_FALSE(dialog->hasBackdrop());
+            dialog->dismiss();
+            settle();
+        } else {
+            ASSERT_EQ(images.size(), withPictures.size());
+            for (std::size_t i = 0; i + 1 < images.size(); ++i)
+                EXPECT_EQ(images[i], withPictures[i]) << "step " << i;
+        }
+    }
 }
 
 } // namespace
