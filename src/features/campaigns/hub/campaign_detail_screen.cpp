@@ -342,6 +342,14 @@ void CampaignDetailScreen::render()
 {
     if (!m_campaign)
         return;
+    if (m_fillFirst && !isVisible()) {
+        // Made out of sight, the page is filled, styled and laid out in the turn after the
+        // one that made it: both in the click's turn took more than a frame under load.
+        m_fillFirst = false;
+        QTimer::singleShot(0, this, &CampaignDetailScreen::render);
+        return;
+    }
+    m_fillFirst = false;
     using Beside = AsyncStateView::Beside;
     m_view->showFound(
         m_campaign->state(),

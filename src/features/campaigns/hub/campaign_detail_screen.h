@@ -179,6 +179,7 @@ private:
     QWidget* m_lastFocusable = nullptr; // the last widget of the column that takes Tab
     QHash<QString, Refresh> m_refreshers;
     DangerZone* m_danger = nullptr;
+    bool m_fillFirst = true; // the first render is still to come
 };
 
 } // namespace rurevuru
