@@ -111,6 +111,9 @@ set(sources
   campaigns/hub/music/playlist_card.cpp
   campaigns/hub/music/playlist_card.h
 
+  campaigns/hub/part_visibility.cpp
+  campaigns/hub/part_visibility.h
+
   campaigns/hub/sections/achievement_card.cpp
   campaigns/hub/sections/achievement_card.h
   campaigns/hub/sections/achievements_hub_body.cpp

@@ -30,6 +30,7 @@
 #include "widgets/tab_chain.h"
 
 #include <QApplication>
+#include <QFuture>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -37,8 +38,10 @@
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
+#include <utility>
 
 namespace rurevuru {
 
@@ -343,6 +346,21 @@ void CampaignDetailScreen::render()
 {
     if (!m_campaign)
         return;
+    if (m_fillFirst && !isVisible()) {
+        // Made out of sight, the page is filled, styled and laid out in the turn after the
+        // one that made it: both in the click's turn took more than a frame under load.
+        m_fillFirst = false;
+        // Meanwhile a worker decodes the document: a long one took a third of that turn.
+        const std::optional<std::optional<Campaign>>& latest = m_campaign->state().latest();
+        if (latest && *latest) {
+            const QString text = (*latest)->dataJson;
+            m_decodingText = text;
+            m_decoding = QtConcurrent::run([text] { return campaignHub::data(text); });
+        }
+        QTimer::singleShot(0, this, &CampaignDetailScreen::render);
+        return;
+    }
+    m_fillFirst = false;
     using Beside = AsyncStateView::Beside;
     m_view->showFound(
         m_campaign->state(),
@@ -383,11 +401,20 @@ void CampaignDetailScreen::adopt(const Campaign& campaign)
         return;
     // The echo of this page's own write: the document already holds what it says.
     if (m_writtenText != campaign.dataJson) {
-        Json decoded = campaignHub::data(campaign.dataJson);
+        Json decoded = decode(campaign.dataJson);
         markDecoded(m_document, decoded);
         m_document = std::move(decoded);
     }
     m_adoptedText = campaign.dataJson;
+}
+
+Json CampaignDetailScreen::decode(const QString& text)
+{
+    // The worker's document when it decoded this very text and is done; otherwise this one.
+    QFuture<Json> decoding = std::exchange(m_decoding, QFuture<Json>());
+    if (decoding.isValid() && m_decodingText == text && decoding.isFinished())
+        return decoding.takeResult();
+    return campaignHub::data(text);
 }
 
 void CampaignDetailScreen::markDecoded(const Json& before, const Json& after)

@@ -7,6 +7,7 @@
 #include "state/watch_member.h"
 #include "ui/route_page.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -125,6 +126,8 @@ private:
     void render() override;
     void renderHub(const Campaign& campaign);
     void adopt(const Campaign& campaign);
+    // The hub document a stored text holds.
+    Json decode(const QString& text);
     // Gives a new revision to every key whose value differs between the two documents.
     void markDecoded(const Json& before, const Json& after);
     void deriveInputs();
@@ -179,6 +182,9 @@ private:
     QWidget* m_lastFocusable = nullptr; // the last widget of the column that takes Tab
     QHash<QString, Refresh> m_refreshers;
     DangerZone* m_danger = nullptr;
+    bool m_fillFirst = true; // the first render is still to come
+    QFuture<Json> m_decoding; // the first render's document, decoded on a worker
+    QString m_decodingText;   // the text it decodes
 };
 
 } // namespace rurevuru

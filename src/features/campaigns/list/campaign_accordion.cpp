@@ -14,6 +14,8 @@
 #include <QBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
 
 namespace rurevuru {
 
@@ -160,7 +162,7 @@ void CampaignAccordion::setOpen(bool open)
         // Bodies draw through their children only, so growing one repaints no more than it uncovers.
         m_body->setAttribute(Qt::WA_StaticContents);
         m_bodyLayout->addWidget(m_body);
-        m_bodyFrame->show();
+        showBodyLater(m_body, 2);
     } else {
         m_bodyFrame->hide();
         delete m_body;
@@ -168,6 +170,27 @@ void CampaignAccordion::setOpen(bool open)
     }
     m_chevron->setIcon(IconId(open ? IconName::chevronDown : IconName::chevronRight));
     m_outline->raise();
+}
+
+void CampaignAccordion::showBodyLater(QWidget* body, int turns)
+{
+    // Made, styled, laid out and shown in the click's turn, a long body took more than a
+    // frame: it is made now, out of sight in its hidden frame, styled in the next turn (as
+    // Qt styles a new widget) and shown in the one after.
+    QPointer<QWidget> made(body);
+    QTimer::singleShot(0, this, [this, made, turns] {
+        if (made.isNull() || made != m_body)
+            return; // closed meanwhile
+        if (turns > 1)
+            showBodyLater(made, turns - 1);
+        else
+            m_bodyFrame->show();
+    });
+}
+
+bool CampaignAccordion::bodyShown() const
+{
+    return m_body != nullptr && !m_bodyFrame->isHidden();
 }
 
 void CampaignAccordion::setSubtitle(const QString& subtitle)

@@ -29,8 +29,11 @@ public:
                       QWidget* trailing = nullptr, QWidget* parent = nullptr);
 
     bool isOpen() const { return m_body != nullptr; }
-    // Opens (making the body) or closes (deleting it); nothing when already so.
+    // Opens (making the body, shown two turns later) or closes (deleting it); nothing when
+    // already so.
     void setOpen(bool open);
+    // Whether the body of an open card has been shown.
+    bool bodyShown() const;
     void setSubtitle(const QString& subtitle);
 
     QString label() const;
@@ -48,6 +51,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows the body's frame `turns` turns from now, unless the card has closed meanwhile.
+    void showBodyLater(QWidget* body, int turns);
+
     std::function<QWidget*()> m_makeBody;
     QWidget* m_header;
     IconView* m_chevron;

@@ -7,6 +7,8 @@
 #include "features/campaigns/hub/sections/entry_list_body.h"
 #include "features/campaigns/hub/sections/sessions_card.h"
 #include "features/campaigns/hub/sections/sessions_table.h"
+#include "features/campaigns/hub/sections/where_hub_body.h"
+#include "features/campaigns/hub/travel/travel_stop_row.h"
 #include "features/campaigns/list/campaign_accordion.h"
 #include "features/campaigns/list/campaigns_screen.h"
 #include "state/calendar_providers.h"
@@ -39,6 +41,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace rurevuru {
 namespace {
@@ -138,6 +141,53 @@ TEST_F(CampaignDetailScreenTest, OpensWithEveryAccordionClosedAndTheMenuExpandsA
     EXPECT_EQ(openAccordions(page), QStringList{QStringLiteral("accordion-activity")});
     ASSERT_TRUE(test::click(page->accordion(QStringLiteral("activity"))->header()));
     EXPECT_TRUE(openAccordions(page).isEmpty());
+}
+
+TEST_F(CampaignDetailScreenTest, ASectionsBodyIsMadeInTheClickAndShownOnceStyledUnlessClosedMeanwhile)
+{
+    startSignedIn();
+    CampaignDetailScreen* page =
+        openWholeHub(QStringLiteral(R"({"travel":{"stops":[{"name":"Inn"},{"name":"Ford"}],"current_name":"Inn"}})"));
+    ASSERT_NE(page, nullptr);
+    CampaignAccordion* where = page->accordion(QStringLiteral("where"));
+    const QString id = QStringLiteral("where");
+    // Presses of the header within one turn, and whether the card ends open.
+    const struct
+    {
+        const char* name;
+        int presses;
+    } cases[] = {{"opened", 1}, {"closed before it showed", 2}, {"opened again before it showed", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.presses; ++i)
+            page->toggle(id);
+        const bool open = c.presses % 2 == 1;
+        // An open card holds its body at once, for whatever asks for it; it shows later.
+        EXPECT_EQ(where->isOpen(), open);
+        EXPECT_EQ(where->body() != nullptr, open);
+        EXPECT_FALSE(where->bodyShown());
+        if (open) {
+            ASSERT_TRUE(waitUntil([&] { return where->bodyShown(); }));
+        }
+        settle();
+        EXPECT_EQ(where->bodyShown(), open);
+        const QList<WhereHubBody*> bodies = page->findChildren<WhereHubBody*>();
+        ASSERT_EQ(bodies.size(), open ? 1 : 0);
+        if (open) {
+            WhereHubBody* body = bodies.front();
+            EXPECT_EQ(body, where->body());
+            EXPECT_TRUE(body->isVisible());
+            // Its parts show as the route says: the current place, both stops, "Here" on the first.
+            EXPECT_TRUE(body->currentBox()->isVisible());
+            EXPECT_FALSE(body->emptyLabel()->isVisible());
+            ASSERT_EQ(body->rows().size(), 2);
+            EXPECT_TRUE(body->rows()[0]->hereBadge()->isVisible());
+            EXPECT_FALSE(body->rows()[0]->hereButton()->isVisible());
+            EXPECT_TRUE(body->rows()[1]->hereButton()->isVisible());
+            page->toggle(id);
+            settle();
+        }
+    }
 }
 
 // What the hub's column holds when it is first painted: its cards, where they stand, and
@@ -340,6 +390,26 @@ TEST_F(CampaignDetailScreenTest, ManySessionsShowTheirRowsAfterTheFirstFrameAndT
     }
 }
 
+// The hub's title as the page first shows: a page filled after it showed would show empty.
+class TitleAtFirstShow : public QObject
+{
+public:
+    explicit TitleAtFirstShow(CampaignDetailScreen* page) : m_page(page) { page->installEventFilter(this); }
+
+    std::optional<QString> title;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_page && event->type() == QEvent::Show && !title)
+            title = m_page->header()->titleLabel()->text();
+        return false;
+    }
+
+private:
+    CampaignDetailScreen* m_page;
+};
+
 TEST_F(CampaignDetailScreenTest, OpenedFromAnotherBranchItIsMadeOutOfSightAndShowsAChangeMadeMeanwhile)
 {
     startSignedIn();
@@ -352,6 +422,7 @@ TEST_F(CampaignDetailScreenTest, OpenedFromAnotherBranchItIsMadeOutOfSightAndSho
     state().read(routerProvider).go(QStringLiteral("/campaigns/") + campaign.uuid);
     auto* page = window().findChild<CampaignDetailScreen*>();
     ASSERT_NE(page, nullptr);
+    const TitleAtFirstShow shown(page);
     EXPECT_FALSE(page->isVisible());
     EXPECT_EQ(currentPage(), before);
     EXPECT_EQ(window().findChild<CampaignsScreen*>(), nullptr);
@@ -359,6 +430,7 @@ TEST_F(CampaignDetailScreenTest, OpenedFromAnotherBranchItIsMadeOutOfSightAndSho
     db().saveCampaign(campaign, QStringLiteral(R"({"role":"Player"})"));
     ASSERT_TRUE(waitUntil([&] { return page->isVisible() && page->complete(); }));
     EXPECT_EQ(currentPage(), page);
+    EXPECT_EQ(shown.title, QStringLiteral("Hollow Crown"));
     EXPECT_TRUE(waitUntil([&] {
         return page->header()->subtitleLabel()->text() == QStringLiteral("Owned by gamemaster · Your role: Player");
     }));
@@ -396,10 +468,13 @@ TEST_F(CampaignDetailScreenTest, OpenedFromTheListItIsMadeOutOfSightWhileTheList
     state().read(routerProvider).go(QStringLiteral("/campaigns/") + campaign.uuid);
     auto* page = window().findChild<CampaignDetailScreen*>();
     ASSERT_NE(page, nullptr);
+    const TitleAtFirstShow shown(page);
     EXPECT_FALSE(page->isVisible());
     EXPECT_TRUE(list->isVisible());
     ASSERT_TRUE(waitUntil([&] { return page->isVisible() && page->complete(); }));
     EXPECT_EQ(currentPage(), page);
+    // Filled out of sight, in a turn after the click's: it shows whole, never empty.
+    EXPECT_EQ(shown.title, QStringLiteral("Hollow Crown"));
     EXPECT_FALSE(list->isVisible());
     // Back finds the same list, kept beneath.
     ASSERT_TRUE(click(QStringLiteral("hubBack")));

@@ -3,6 +3,7 @@
 #include "data/documents/campaign_hub.h"
 #include "data/documents/travel_route.h"
 #include "features/campaigns/hub/maps/map_preview.h"
+#include "features/campaigns/hub/part_visibility.h"
 #include "features/campaigns/hub/travel/travel_stop_row.h"
 #include "theme/app_tokens.h"
 #include "theme/muted_text.h"
@@ -60,14 +61,15 @@ WhereHubBody::WhereHubBody(StateContainer& container, const Json& travel, const 
                         QStringLiteral("travelEmpty"));
     column->addWidget(m_empty);
 
-    m_rowsBlock = new QWidget;
+    m_rowsBlock = new QWidget(this);
     auto* rows = new QVBoxLayout(m_rowsBlock);
     rows->setContentsMargins(0, space::lg, 0, space::md);
     rows->setSpacing(space::md);
     m_rows = std::make_unique<KeyedRowList<ShownStop, TravelStopRow>>(
         rows, KeyedRowList<ShownStop, TravelStopRow>::Recipe{
                   .key = {},
-                  .make = [](const ShownStop&, int) { return new TravelStopRow; },
+                  // Made inside its block, so that a row is not styled again as it joins it.
+                  .make = [this](const ShownStop&, int) { return new TravelStopRow(m_rowsBlock); },
                   .update = [this](TravelStopRow* row, const ShownStop& shown) { showStop(row, shown); },
                   .leave = {},
                   .same = {},
@@ -164,12 +166,12 @@ void WhereHubBody::refresh()
     derive();
     const bool hasStops = !m_stops.empty();
     const bool showBox = !m_currentName.isEmpty() || hasStops;
-    m_currentBox->setVisible(showBox);
-    m_empty->setVisible(!showBox);
+    setPartShown(m_currentBox, showBox);
+    setPartShown(m_empty, !showBox);
     m_current->setText(m_currentName.isEmpty() ? QStringLiteral("Nowhere yet") : m_currentName);
     const QString note = travel::currentNote(m_stops);
     m_note->setText(note);
-    m_note->setVisible(!note.isEmpty());
+    setPartShown(m_note, !note.isEmpty());
     refreshRows();
     refreshMap();
     if (m_placer)
@@ -195,7 +197,7 @@ void WhereHubBody::refreshRows()
     for (int i = 0; i < count; ++i)
         shown.push_back({i, i + 1 == count, bool(current[std::size_t(i)]), m_stops[std::size_t(i)]});
     m_rows->apply(shown);
-    m_rowsBlock->setVisible(count > 0);
+    setPartShown(m_rowsBlock, count > 0);
 }
 
 void WhereHubBody::showStop(TravelStopRow* row, const ShownStop& shown)
@@ -231,11 +233,11 @@ void WhereHubBody::refreshMap()
     m_select->setOptions(choices);
     const std::optional<qint64> shown = travel::shownMapId(m_travel, m_routeMap, options);
     m_select->setValue(shown ? QVariant(*shown) : QVariant());
-    m_selectBlock->setVisible(!choices.isEmpty());
+    setPartShown(m_selectBlock, !choices.isEmpty());
 
     const bool exists = maps::mapImageExists(m_picture, m_access.attachmentsFolder);
-    m_previewBlock->setVisible(exists);
-    m_uploadHint->setVisible(!exists && !m_stops.empty());
+    setPartShown(m_previewBlock, exists);
+    setPartShown(m_uploadHint, !exists && !m_stops.empty());
     if (!exists)
         return;
     MapPreview::Options preview;

@@ -1,6 +1,7 @@
 #include "features/campaigns/hub/travel/travel_stop_row.h"
 
 #include "data/documents/travel_route.h"
+#include "features/campaigns/hub/part_visibility.h"
 #include "theme/app_tokens.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -135,8 +136,8 @@ void TravelStopRow::setStop(int number, const Json& stop, bool isCurrent, Action
     m_actions = std::move(actions);
     m_numberLabel->setText(QString::number(number));
     showStop();
-    m_here->setVisible(!isCurrent);
-    m_badge->setVisible(isCurrent);
+    setPartShown(m_here, !isCurrent);
+    setPartShown(m_badge, isCurrent);
     m_up->setEnabled(bool(m_actions.onUp));
     m_down->setEnabled(bool(m_actions.onDown));
     if (isCurrent != m_isCurrent) {
@@ -151,7 +152,7 @@ void TravelStopRow::showStop()
     m_name->setText(name.isEmpty() ? QStringLiteral("Stop") : name);
     const QString note = travel::stopNote(m_stop);
     m_note->setText(note);
-    m_note->setVisible(!note.isEmpty() && !m_editing);
+    setPartShown(m_note, !note.isEmpty() && !m_editing);
 }
 
 void TravelStopRow::startEditing()
