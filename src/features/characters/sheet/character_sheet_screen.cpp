@@ -284,6 +284,9 @@ void CharacterSheetScreen::buildPage()
     m_contentColumn->addLayout(m_bodyColumn);
     m_contentColumn->addStretch(1);
     m_scroll->setWidget(m_content);
+    // The content, as tall as the view at least, fills the background: the view filling it
+    // too drew the page's whole background twice at every repaint of the window.
+    m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setGeometry(m_frame->rect());
 }
 
