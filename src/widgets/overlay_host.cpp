@@ -144,11 +144,11 @@ void OverlayLayer::finish(bool dismissed)
 void OverlayLayer::hideBeneathDrawn()
 {
     const bool darkens = m_options.modal && m_options.scrim.alpha() > 0;
-    if (!isVisible() || darkens) {
+    // A panel deleted under it took the rectangle its shadow was drawn around along.
+    if (!isVisible() || darkens || !m_panel) {
         hide();
     } else {
-        const QRect drawn =
-            m_panel ? panelRect().marginsAdded(shadowMargins(m_options, this)).translated(pos()) : QRect();
+        const QRect drawn = panelRect().marginsAdded(shadowMargins(m_options, this)).translated(pos());
         setUpdatesEnabled(false);
         hide();
         parentWidget()->update(drawn);
