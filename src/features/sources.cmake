@@ -355,6 +355,8 @@ set(sources
 
   characters/sheet/favorite_star_button.cpp
   characters/sheet/favorite_star_button.h
+  characters/sheet/kept_box.cpp
+  characters/sheet/kept_box.h
   characters/sheet/labeled_text.cpp
   characters/sheet/labeled_text.h
   characters/sheet/mini_stat.cpp

@@ -6,6 +6,8 @@
 #include "theme/theme_controller.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -22,8 +24,11 @@ public:
     TabularNumber(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
     {
         m_font = appFont(28, 600);
+        const QFontMetricsF metrics(m_font);
+        for (char digit = '0'; digit <= '9'; ++digit)
+            m_cell = qMax(m_cell, metrics.horizontalAdvance(QLatin1Char(digit)));
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setFixedHeight(int(std::ceil(qMax(28 * 1.1, QFontMetricsF(m_font).height()))));
+        setFixedHeight(int(std::ceil(qMax(28 * 1.1, metrics.height()))));
     }
 
     QString text() const { return m_text; }
@@ -32,43 +37,58 @@ public:
         if (text == m_text)
             return;
         m_text = text;
+        m_placedFor = QSize();
         updateGeometry();
         update();
     }
 
-    QSize sizeHint() const override { return {int(std::ceil(cell() * m_text.size())), height()}; }
+    QSize sizeHint() const override { return {int(std::ceil(m_cell * m_text.size())), height()}; }
 
 protected:
+    // The digits are shaped and placed once for a text and a size, not at every paint.
     void paintEvent(QPaintEvent*) override
     {
+        if (m_placedFor != size())
+            place();
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(m_font);
         painter.setPen(tokensFor(this).foreground);
+        for (const QGlyphRun& run : m_glyphs)
+            painter.drawGlyphRun(QPointF(), run);
+    }
+
+private:
+    void place()
+    {
+        m_placedFor = size();
+        m_glyphs.clear();
         const QFontMetricsF metrics(m_font);
-        const qreal width = cell() * m_text.size();
-        qreal x = (this->width() - width) / 2;
+        qreal x = (width() - m_cell * m_text.size()) / 2;
         const qreal baseline = (height() - metrics.height()) / 2 + metrics.ascent();
         for (const QChar c : m_text) {
             const qreal advance = metrics.horizontalAdvance(c);
-            const qreal slot = c.isDigit() ? cell() : advance;
-            painter.drawText(QPointF(x + (slot - advance) / 2, baseline), QString(c));
+            const qreal slot = c.isDigit() ? m_cell : advance;
+            QTextLayout layout(QString(c), m_font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QPointF at(x + (slot - advance) / 2, baseline - metrics.ascent());
+            for (QGlyphRun run : layout.glyphRuns()) {
+                QList<QPointF> positions = run.positions();
+                for (QPointF& position : positions)
+                    position += at;
+                run.setPositions(positions);
+                m_glyphs.append(run);
+            }
             x += slot;
         }
     }
 
-private:
-    qreal cell() const
-    {
-        const QFontMetricsF metrics(m_font);
-        qreal widest = 0;
-        for (char digit = '0'; digit <= '9'; ++digit)
-            widest = qMax(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
-        return widest;
-    }
-
     QString m_text;
     QFont m_font;
+    qreal m_cell = 0;
+    QSize m_placedFor;
+    QList<QGlyphRun> m_glyphs;
 };
 
 TextLabel* centredLabel(const QString& text, TextRole role, QWidget* parent)
@@ -118,11 +138,23 @@ QString AbilityScoreCard::scoreText() const
     return static_cast<TabularNumber*>(m_score)->text();
 }
 
+// Six of these stand on a sheet, drawn again whenever a dialog closes over it: the box is a
+// picture kept for its size and colours.
 void AbilityScoreCard::paintEvent(QPaintEvent*)
 {
     const AppTokens& t = tokensFor(this);
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("abilityScoreCard/%1x%2@%3/%4/%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(t.background.rgba(), 0, 16)
+                            .arg(t.border.rgba(), 0, 16);
+    const QPixmap box = sharedPicture(key, size(), ratio, [&](QPainter& painter) {
+        paintRoundedBox(painter, QRectF(rect()), 10, t.background, t.border);
+    });
     QPainter painter(this);
-    paintRoundedBox(painter, QRectF(rect()), 10, t.background, t.border);
+    painter.drawPixmap(0, 0, box);
 }
 
 } // namespace rurevuru

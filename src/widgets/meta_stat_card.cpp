@@ -45,11 +45,23 @@ void MetaStatCard::setValue(const QString& value)
     m_value->setText(value);
 }
 
+// A sheet shows several of these and draws them again whenever a dialog closes over it: the
+// box is a picture kept for its size and colours.
 void MetaStatCard::paintEvent(QPaintEvent*)
 {
     const AppTokens& t = tokensFor(this);
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("metaStatCard/%1x%2@%3/%4/%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(t.card.rgba(), 0, 16)
+                            .arg(t.border.rgba(), 0, 16);
+    const QPixmap box = sharedPicture(key, size(), ratio, [&](QPainter& painter) {
+        paintRoundedBox(painter, QRectF(rect()), 10, t.card, t.border);
+    });
     QPainter painter(this);
-    paintRoundedBox(painter, QRectF(rect()), 10, t.card, t.border);
+    painter.drawPixmap(0, 0, box);
 }
 
 } // namespace rurevuru

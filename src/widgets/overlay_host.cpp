@@ -235,7 +235,7 @@ void OverlayLayer::finish(bool dismissed)
         return;
     m_closing = true;
     const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
-    hide();
+    hideBeneathDrawn();
     // The window beneath paints anew where the layer was, with whatever changed under it.
     releaseBackdrop();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -249,6 +249,26 @@ void OverlayLayer::finish(bool dismissed)
     // A kept layer stays closed until it is opened again.
     if (!m_options.keep)
         deleteLater();
+}
+
+// A widget going away repaints the whole of its rectangle beneath it, the one a modal layer
+// covers being the window: a layer that darkens nothing, a menu's, drew only its panel and
+// the shadow around it, so only that is drawn again. And a hidden widget still repaints its
+// rectangle as it is deleted: a closed layer keeps no size, so that its deletion a turn later
+// repaints nothing.
+void OverlayLayer::hideBeneathDrawn()
+{
+    const bool darkens = m_options.modal && m_options.scrim.alpha() > 0;
+    // A panel deleted under it took the rectangle its shadow was drawn around along.
+    if (!isVisible() || darkens || !m_panel) {
+        hide();
+    } else {
+        const QRect drawn = panelRect().marginsAdded(shadowMargins(m_options, this)).translated(pos());
+        setUpdatesEnabled(false);
+        hide();
+        parentWidget()->update(drawn);
+    }
+    setGeometry(QRect(pos(), QSize()));
 }
 
 QWidget* OverlayLayer::focusToRestore() const
@@ -492,6 +512,8 @@ void OverlayHost::show(OverlayLayer* layer, QWidget* previousFocus)
             other->dropBackdrop();
     }
     m_layers.append(layer);
+    // A kept layer that closed over a see-through barrier did so with its updates off.
+    layer->setUpdatesEnabled(true);
     layer->relayout();
     layer->show();
     layer->raise();

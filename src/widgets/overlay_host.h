@@ -86,6 +86,7 @@ private:
     OverlayLayer(QWidget* window, QWidget* panel, const OverlayOptions& options);
     ~OverlayLayer() override;
     void finish(bool dismissed);
+    void hideBeneathDrawn();
     QRect placedPanelRect() const;
     // Where the keyboard goes back to once the layer closes.
     QWidget* focusToRestore() const;

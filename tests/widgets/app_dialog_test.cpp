@@ -11,6 +11,7 @@
 #include <QBackingStore>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -317,6 +318,54 @@ TEST_F(AppDialogTest, TheFocusMovingIntoAndInsideTheDialogRepaintsNothingBeneath
             QTest::mouseRelease(pressed, Qt::LeftButton);
     }
     ASSERT_TRUE(layer->isVisible());
+}
+
+TEST_F(AppDialogTest, AClosingOverlayRepaintsWhatItCoveredOnceAndItsDeletionNothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool menu;
+        // Paints of a page widget clear of the panel, beneath the barrier, as the layer closes
+        // and then goes away.
+        int farPaints;
+    };
+    // A menu's barrier darkens nothing: only what its panel and shadow covered is drawn again.
+    // A dialog's darkens the whole window, drawn again once as it closes.
+    const Case cases[] = {{"menu", true, 0}, {"dialog", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeWindow();
+        auto* anchor = new QPushButton(QStringLiteral("More"));
+        auto* beneath = new QWidget;
+        beneath->setFixedHeight(200);
+        auto* far = new QWidget;
+        far->setFixedHeight(40);
+        layout->addWidget(anchor, 0, Qt::AlignLeft);
+        layout->addWidget(beneath);
+        layout->addStretch(1);
+        layout->addWidget(far);
+        showWindow();
+        if (c.menu) {
+            AppMenuEntry entry;
+            entry.label = QStringLiteral("Rename");
+            AppPopupMenu::open(anchor, {entry}, {}, [](int) {}, [] {});
+        } else {
+            (new AppDialog(QStringLiteral("Rename"), new QLineEdit, 400, false))->open(window.get());
+        }
+        settle();
+        OverlayLayer* layer = topLayer();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(layer->panelRect().intersects(QRect(beneath->mapTo(window.get(), QPoint()), beneath->size())));
+        const QPointer<OverlayLayer> going(layer);
+        test::PaintCount beneathPaints(beneath);
+        test::PaintCount farPaints(far);
+        layer->dismiss();
+        EXPECT_TRUE(test::waitUntil([&] { return beneathPaints.paints > 0 && going.isNull(); }));
+        settle();
+        EXPECT_EQ(farPaints.paints, c.farPaints);
+        EXPECT_EQ(beneathPaints.paints, 1);
+    }
 }
 
 class AppConfirmTest : public OverlayWindowTest

@@ -287,6 +287,9 @@ void CharacterSheetScreen::buildPage()
     m_contentColumn->addLayout(m_bodyColumn);
     m_contentColumn->addStretch(1);
     m_scroll->setWidget(m_content);
+    // The content, as tall as the view at least, fills the background: the view filling it
+    // too drew the page's whole background twice at every repaint of the window.
+    m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setGeometry(m_frame->rect());
 }
 
@@ -506,10 +509,12 @@ void CharacterSheetScreen::placeBodies()
     if (m_editing) {
         dropFocusFrom(m_viewBody);
         dropFocusFrom(m_playPanel);
-        delete m_viewBody;
+        // The view's sections go a section a turn: all at once they took most of the switch's
+        // turn. The play panel goes at once, with the questions it asked.
+        if (m_viewBody != nullptr)
+            retire(std::exchange(m_viewBody, nullptr));
         delete m_playPanel;
         delete m_playGap;
-        m_viewBody = nullptr;
         m_playPanel = nullptr;
         m_playGap = nullptr;
         if (m_editBody == nullptr) {
@@ -547,7 +552,7 @@ void CharacterSheetScreen::placeBodies()
     placeFloatingBar();
 }
 
-// Dropping a whole edit body, a form and all its fields at once, took most of a turn.
+// Dropping a whole body, a form and all its fields or every section at once, took most of a turn.
 void CharacterSheetScreen::retire(QWidget* body)
 {
     m_bodyColumn->removeWidget(body);

@@ -1,5 +1,6 @@
 #include "features/characters/sheet/mini_stat.h"
 
+#include "features/characters/sheet/kept_box.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -61,8 +62,7 @@ void MiniStat::paintEvent(QPaintEvent*)
 {
     const AppTokens& t = tokensFor(this);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintRoundedBox(painter, QRectF(rect()), 10, withOpacity(t.muted, 0.35), t.border);
+    painter.drawPixmap(0, 0, keptBox(this, 10, withOpacity(t.muted, 0.35), t.border));
 }
 
 void MiniStat::setLabel(const QString& label)

@@ -1,5 +1,6 @@
 #include "features/characters/sheet/pill.h"
 
+#include "features/characters/sheet/kept_box.h"
 #include "theme/app_theme.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/theme_controller.h"
@@ -42,8 +43,7 @@ void Pill::paintEvent(QPaintEvent*)
 {
     const AppTokens& t = tokensFor(this);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintRoundedBox(painter, QRectF(rect()), height() / 2.0, withOpacity(t.muted, 0.45), t.border);
+    painter.drawPixmap(0, 0, keptBox(this, height() / 2.0, withOpacity(t.muted, 0.45), t.border));
     painter.setFont(m_font);
     painter.setPen(t.foreground);
     painter.drawText(rect(), Qt::AlignCenter, m_text);

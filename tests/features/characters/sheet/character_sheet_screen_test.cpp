@@ -584,11 +584,12 @@ TEST_F(CharacterSheetScreenTest, LevelUpFromTheMenuShowsInThePlayPanelAndHandsTh
     EXPECT_EQ(shown(), expected(after));
     EXPECT_GT(after.maxHp(), 44);
 
-    // With the dialog gone the keyboard is back on the page: the frame's shortcuts work
-    // without a click.
+    // With the dialog gone the keyboard is back on the page, on the Menu it was opened from:
+    // the frame's shortcuts work without a click.
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
     EXPECT_TRUE(page == focused || page->isAncestorOf(focused)) << focused->metaObject()->className();
+    EXPECT_EQ(focused, get(QStringLiteral("sheetMenu"))) << focused->metaObject()->className();
     db().togglePin(QStringLiteral("campaign"), QStringLiteral("c1"));
     settle();
     press(Qt::Key_1);

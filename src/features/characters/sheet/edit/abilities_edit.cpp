@@ -32,8 +32,15 @@ QString captionText(const SheetData& sheet, const QString& key)
 AbilitiesEdit::AbilitiesEdit(SheetData& sheet, std::function<void()> onChanged, QWidget* parent)
     : SheetEditForm(sheet, std::move(onChanged), parent)
 {
+    // The grid is in its section and the form before its cells come: a widget joining a
+    // parent is styled again with all it holds, so each cell goes through that once, not once
+    // for each box it is in.
     auto* grid = new AbilityCellsGrid;
     grid->setObjectName(QStringLiteral("abilityCells"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new EditSection(QStringLiteral("Ability scores"),
+                                      QStringLiteral("Modifiers update after save."), grid));
     for (qsizetype i = 0; i < abilityKeys.size(); ++i) {
         const QString key = abilityKeys.at(i);
         auto* cell = new QWidget;
@@ -60,10 +67,6 @@ AbilitiesEdit::AbilitiesEdit(SheetData& sheet, std::function<void()> onChanged, 
         });
         grid->addCell(cell);
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new EditSection(QStringLiteral("Ability scores"),
-                                      QStringLiteral("Modifiers update after save."), grid));
 }
 
 void AbilitiesEdit::refresh()

@@ -37,15 +37,27 @@ QRect EditFloatingBar::barRect() const
     return rect().adjusted(kShadow, kShadow, -kShadow, -kShadow);
 }
 
+// The bar sits over the page as it scrolls and as dialogs close over it, each time drawn
+// again: its box and blurred shadow are one picture, drawn once for its size and colours.
 void EditFloatingBar::paintEvent(QPaintEvent*)
 {
     const AppTokens& t = tokensFor(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor fill = withOpacity(t.background, 0.92);
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("sheetFloatingBar/%1x%2@%3/%4/%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(fill.rgba(), 0, 16)
+                            .arg(t.border.rgba(), 0, 16);
     const QRectF box(barRect());
-    BoxShadowPainter::paint(painter, box, kRadius,
-                            BoxShadowPainter::elevationShadows(6, withOpacity(Qt::black, 0.35)));
-    paintRoundedBox(painter, box, kRadius, withOpacity(t.background, 0.92), t.border);
+    const QPixmap picture = sharedPicture(key, size(), ratio, [&](QPainter& painter) {
+        BoxShadowPainter::paint(painter, box, kRadius,
+                                BoxShadowPainter::elevationShadows(6, withOpacity(Qt::black, 0.35)));
+        paintRoundedBox(painter, box, kRadius, fill, t.border);
+    });
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture);
 }
 
 } // namespace rurevuru

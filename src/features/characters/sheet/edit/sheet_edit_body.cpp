@@ -55,7 +55,9 @@ QWidget* SheetEditBody::makeNext()
     QWidget* box = m_boxes.at(m_made);
     // Hidden until the turn that shows it, so that the turn that makes it does not lay it out.
     box->hide();
-    QWidget* form = section(m_keys.at(m_made));
+    // Made inside its box: every widget joining a parent is styled again with all it holds,
+    // and a form joining its box afterwards went through that once more, whole.
+    QWidget* form = section(m_keys.at(m_made), box);
     if (form != nullptr)
         box->layout()->addWidget(form);
     ++m_made;
@@ -68,38 +70,38 @@ void SheetEditBody::showMade()
         m_boxes.at(i)->show();
 }
 
-QWidget* SheetEditBody::section(const QString& key)
+QWidget* SheetEditBody::section(const QString& key, QWidget* box)
 {
     const auto onChange = [this] { changed(); };
     SheetEditForm* form = nullptr;
     if (key == QLatin1String("overview"))
-        form = new IdentityEdit(m_sheet, onChange);
+        form = new IdentityEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("abilities"))
-        form = new AbilitiesEdit(m_sheet, onChange);
+        form = new AbilitiesEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("combat"))
-        form = new CombatEdit(m_sheet, onChange);
+        form = new CombatEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("skills_saves"))
-        form = new SkillsSavesEdit(m_sheet, onChange);
+        form = new SkillsSavesEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("spellcasting"))
-        form = new SpellcastingEdit(m_sheet, onChange);
+        form = new SpellcastingEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("resources"))
-        form = new ResourcesEdit(m_sheet, onChange);
+        form = new ResourcesEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("weapons"))
-        form = new WeaponsEdit(m_sheet, onChange, m_onActions);
+        form = new WeaponsEdit(m_sheet, onChange, m_onActions, box);
     else if (key == QLatin1String("notes"))
-        form = new NotesEdit(m_sheet, onChange);
+        form = new NotesEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("personality"))
-        form = new PersonalityEdit(m_sheet, onChange);
+        form = new PersonalityEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("features_equipment"))
-        form = new FeaturesEquipmentEdit(m_sheet, onChange);
+        form = new FeaturesEquipmentEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("appearance"))
-        form = new AppearanceEdit(m_sheet, onChange);
+        form = new AppearanceEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("story"))
-        form = new StoryEdit(m_sheet, onChange);
+        form = new StoryEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("extra"))
-        form = new ExtraEdit(m_sheet, onChange);
+        form = new ExtraEdit(m_sheet, onChange, box);
     else if (key == QLatin1String("changelog"))
-        return new ChangelogEdit(m_sheet);
+        return new ChangelogEdit(m_sheet, box);
     if (form != nullptr)
         m_forms.append(form);
     return form;

@@ -28,8 +28,6 @@ public:
                   const std::function<QString(const QString&)>& keyFor, std::function<void()> onChanged,
                   std::function<void()> onActions, qsizetype made = kAll, QWidget* parent = nullptr);
 
-    // The form of one section key; null for keys whose form is not here.
-    QWidget* section(const QString& key);
 
     // Makes the form of the first box still empty and returns it (the box when its key has no
     // form); null when no box is empty. The form joins the window's focus chain at its end.
@@ -38,6 +36,8 @@ public:
     bool complete() const { return m_made >= m_keys.size(); }
 
 private:
+    // The form of one section key, made inside box; null for keys whose form is not here.
+    QWidget* section(const QString& key, QWidget* box);
     void changed();
 
     SheetData& m_sheet;

@@ -1,5 +1,6 @@
 #include "features/characters/sheet/play/play_block.h"
 
+#include "features/characters/sheet/kept_box.h"
 #include "theme/box_shadow_painter.h"
 #include "theme/spacing.h"
 #include "theme/text_label.h"
@@ -47,8 +48,7 @@ void PlayBlock::paintEvent(QPaintEvent*)
 {
     const AppTokens& t = tokensFor(this);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintRoundedBox(painter, QRectF(rect()), 8, t.background, t.border);
+    painter.drawPixmap(0, 0, keptBox(this, 8, t.background, t.border));
 }
 
 } // namespace rurevuru

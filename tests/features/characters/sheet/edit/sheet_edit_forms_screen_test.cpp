@@ -7,6 +7,7 @@
 #include "features/characters/sheet/dialogs/prompt_weapon.h"
 #include "features/characters/sheet/edit/edit_chip.h"
 #include "state/preference_providers.h"
+#include "theme/text_label.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_field.h"
 
@@ -125,6 +126,72 @@ TEST_F(SheetEditFormsScreenTest, EveryFormComesBackAfterSaveAndReload)
     EXPECT_EQ(text(QStringLiteral("field_backstory")), QStringLiteral("Sea"));
     EXPECT_EQ(text(QStringLiteral("field_additional_features")), QStringLiteral("Luck"));
     EXPECT_EQ(text(QStringLiteral("field_treasure")), QStringLiteral("Ruby"));
+}
+
+// An entry added through its dialog shows on its form, the rows before it kept, and the
+// keyboard is back on the add button as the dialog closes, ready for the next one.
+TEST_F(SheetEditFormsScreenTest, AnAddedEntryShowsOnItsFormAndTheKeyboardIsBackOnItsAddButton)
+{
+    CharacterSheetScreen* page = openEditing(Json::parse(R"({
+        "overview": {"name": "Mira", "classes": [{"name": "Bard", "level": 3}]},
+        "features_equipment": {"equipment": "Lute"},
+        "notes": {"text": "Rope"}
+    })"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([page] { return !page->opening(); }));
+    struct Case
+    {
+        const char* button;
+        QStringList typed;
+        // The entries' widgets and the text the new last one shows.
+        const char* entry;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"addItem", {QStringLiteral("Backpack")}, "equipmentText", QStringLiteral("Backpack")},
+        {"addNote", {QStringLiteral("Torch")}, "noteField", QStringLiteral("Torch")},
+        {"addWeapon",
+         {QStringLiteral("Rapier"), QStringLiteral("+5"), QStringLiteral("1d8+3")},
+         "weaponText",
+         QStringLiteral("Rapier")},
+    };
+    const auto texts = [this](const char* name) {
+        QStringList shown;
+        for (QWidget* widget : findChildren<QWidget>(QLatin1String(name))) {
+            if (!widget->isVisibleTo(&window()))
+                continue;
+            if (auto* label = qobject_cast<TextLabel*>(widget))
+                shown.append(label->text());
+            else if (auto* field = qobject_cast<AppTextField*>(widget))
+                shown.append(field->text());
+        }
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const QStringList before = texts(c.entry);
+        auto* button = get<QWidget>(QLatin1String(c.button));
+        button->setFocus();
+        ASSERT_TRUE(click(QLatin1String(c.button)));
+        settle();
+        QStringList fields = {QStringLiteral("promptField"), QStringLiteral("weaponName"),
+                              QStringLiteral("weaponAttack"), QStringLiteral("weaponDamage")};
+        qsizetype typed = 0;
+        for (const QString& name : fields) {
+            auto* field = find<AppTextField>(name);
+            if (field != nullptr && field->isVisible() && typed < c.typed.size())
+                QTest::keyClicks(field->input(), c.typed.at(typed++));
+        }
+        ASSERT_EQ(typed, c.typed.size());
+        QTest::mouseClick(get<QWidget>(QStringLiteral("promptConfirm")), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        settle();
+        const QStringList after = texts(c.entry);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(after.mid(0, before.size()), before);
+        EXPECT_TRUE(after.last().contains(c.shown)) << after.last().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), button);
+    }
 }
 
 TEST_F(SheetEditFormsScreenTest, Gallery)
