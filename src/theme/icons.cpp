@@ -184,7 +184,8 @@ void Icons::paint(QPainter& painter, const QRectF& box, IconId icon, const QColo
         return;
     }
     const KeptGlyph& glyph = keptGlyph(icon, pixelSize);
-    const QPointF origin = glyphBox.topLeft() + glyph.offset;
+    // The text engine places the glyph from its line's start cut to 1/64 of a pixel, towards zero.
+    const QPointF origin(qreal(int((glyphBox.x() + glyph.offset.x()) * 64)) / 64, glyphBox.y() + glyph.offset.y());
     // drawText clips to the box when the line overflows it; the clip changes no pixel when
     // the ink stays a pixel inside the box, and costs a clip region when set.
     if (!glyphBox.contains(glyph.line.translated(glyphBox.topLeft())) && !glyphBox.adjusted(1, 1, -1, -1).contains(glyph.ink.translated(glyphBox.topLeft())))

@@ -136,7 +136,7 @@ TEST(IconsTest, AKeptGlyphDrawsTheSamePixelsAsTheTextPath)
         {IconName::chevronRight, 14, QRectF(1.3, 0.7, 14, 14)}, {"search", 16, QRectF(10, 0, 16, 32)},
         {"chevrons-up-down", 14, QRectF(5, 9, 14, 14)},       {"menu", 20, QRectF(0.5, 0.5, 36, 36)},
         {IconName::pin, 12, QRectF(2, 2.6, 12, 12)},          {"circle-alert", 24, QRectF(0, 0.25, 24, 24)},
-        {"star", 18, QRectF(0.1, 0.9, 18.5, 18.5)},           {IconName::chevronDown, 13.4, QRectF(1, 1, 16, 16)},
+        {"star", 18, QRectF(0.1, 0.9, 18.5, 18.5)}, {"star", 18, QRectF(-9.3, -4.7, 18, 18)},           {IconName::chevronDown, 13.4, QRectF(1, 1, 16, 16)},
     };
     for (const qreal ratio : {1.0, 2.0, 1.25}) {
         for (const bool opaque : {true, false}) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace rurevuru {
+
+// Draws one line of plain text in a box exactly as QPainter::drawText(box, flags, text)
+// does, from glyphs shaped the first time the text was drawn in that font and kept: every
+// repaint of a style-drawn button or label shaped its text again. Returns false, having
+// drawn nothing, for what it leaves to drawText: wrapped or several lines, tabs, mnemonics,
+// justified, right-to-left, decorated fonts, a turned or sheared painter.
+bool drawKeptText(QPainter& painter, const QRectF& box, int flags, const QString& text);
+
+// drawKeptText when it can, otherwise drawText.
+void drawTextKept(QPainter& painter, const QRectF& box, int flags, const QString& text);
+
+} // namespace rurevuru
