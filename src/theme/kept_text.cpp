@@ -1,6 +1,6 @@
 #include "theme/kept_text.h"
 
-#include <QFont>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
@@ -13,8 +13,8 @@ namespace {
 
 // The flags under which drawText lays one line out as drawKeptText does.
 constexpr int kKeptFlags = Qt::AlignHorizontal_Mask & ~Qt::AlignJustify;
-constexpr int kPlainFlags =
-    Qt::AlignVertical_Mask | Qt::TextSingleLine | Qt::TextDontClip | Qt::TextShowMnemonic | Qt::TextHideMnemonic;
+constexpr int kPlainFlags = Qt::AlignVertical_Mask | Qt::TextSingleLine | Qt::TextDontClip |
+                            Qt::TextShowMnemonic | Qt::TextHideMnemonic;
 
 struct Key
 {
@@ -143,6 +143,32 @@ void drawTextKept(QPainter& painter, const QRectF& box, int flags, const QString
 {
     if (!drawKeptText(painter, box, flags, text))
         painter.drawText(box, flags, text);
+}
+
+QString elidedKept(const QFont& font, const QString& text, qreal width)
+{
+    struct ElidedKey
+    {
+        QString text;
+        QFont font;
+        qreal width;
+        bool operator==(const ElidedKey&) const = default;
+    };
+    struct ElidedHash
+    {
+        std::size_t operator()(const ElidedKey& key) const noexcept
+        {
+            return qHashMulti(0, key.text, key.font, key.width);
+        }
+    };
+    static std::unordered_map<ElidedKey, QString, ElidedHash> kept;
+    ElidedKey key{text, font, width};
+    if (const auto found = kept.find(key); found != kept.end())
+        return found->second;
+    if (kept.size() >= 4096)
+        kept.clear();
+    QString elided = QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
+    return kept.emplace(std::move(key), std::move(elided)).first->second;
 }
 
 } // namespace rurevuru

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRectF>
 #include <QString>
 
@@ -16,5 +17,9 @@ bool drawKeptText(QPainter& painter, const QRectF& box, int flags, const QString
 
 // drawKeptText when it can, otherwise drawText.
 void drawTextKept(QPainter& painter, const QRectF& box, int flags, const QString& text);
+
+// QFontMetricsF(font).elidedText(text, Qt::ElideRight, width), kept: cutting a text to its
+// room measures it, and a repaint cuts the same text to the same room again.
+QString elidedKept(const QFont& font, const QString& text, qreal width);
 
 } // namespace rurevuru

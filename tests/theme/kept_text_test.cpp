@@ -50,15 +50,23 @@ TEST(KeptTextTest, KeptTextDrawsThePixelsDrawTextDraws)
     const Case cases[] = {
         {QStringLiteral("Level up"), roleFont(TypeRole::Label), centred, QRectF(0, 0, 90, 32)},
         {QStringLiteral("Jump to"), roleFont(TypeRole::Strong), centred, QRectF(3.5, 1.25, 71, 29)},
-        {QStringLiteral("Cancel"), roleFont(TypeRole::Detail), Qt::AlignLeft | Qt::AlignVCenter, QRectF(2, 3, 120, 20)},
-        {QStringLiteral("1,234"), roleFont(TypeRole::CaptionStrong), Qt::AlignRight | Qt::AlignVCenter, QRectF(0.5, 0, 60, 18)},
-        {QStringLiteral("Trailing  "), roleFont(TypeRole::Label), Qt::AlignRight | Qt::AlignBottom, QRectF(1, 1, 100, 40)},
-        {QStringLiteral("Élan, naïve façade"), pointFont(), Qt::AlignLeft | Qt::AlignTop, QRectF(0.3, 0.6, 140, 30)},
-        {QStringLiteral("Too long for its box to hold"), roleFont(TypeRole::Label), centred, QRectF(4, 6, 70, 24)},
-        {QStringLiteral("Short box"), roleFont(TypeRole::Strong), Qt::AlignLeft | Qt::AlignVCenter, QRectF(1, 10, 100, 9)},
+        {QStringLiteral("Cancel"), roleFont(TypeRole::Detail), Qt::AlignLeft | Qt::AlignVCenter,
+         QRectF(2, 3, 120, 20)},
+        {QStringLiteral("1,234"), roleFont(TypeRole::CaptionStrong), Qt::AlignRight | Qt::AlignVCenter,
+         QRectF(0.5, 0, 60, 18)},
+        {QStringLiteral("Trailing  "), roleFont(TypeRole::Label), Qt::AlignRight | Qt::AlignBottom,
+         QRectF(1, 1, 100, 40)},
+        {QStringLiteral("Élan, naïve façade"), pointFont(), Qt::AlignLeft | Qt::AlignTop,
+         QRectF(0.3, 0.6, 140, 30)},
+        {QStringLiteral("Too long for its box to hold"), roleFont(TypeRole::Label), centred,
+         QRectF(4, 6, 70, 24)},
+        {QStringLiteral("Short box"), roleFont(TypeRole::Strong), Qt::AlignLeft | Qt::AlignVCenter,
+         QRectF(1, 10, 100, 9)},
         {QStringLiteral("Dungeon"), serifFont(), Qt::AlignHCenter | Qt::AlignTop, QRectF(0, 2.5, 130, 36)},
-        {QStringLiteral("SPACED OUT"), spacedFont(), Qt::AlignLeading | Qt::AlignVCenter, QRectF(2, 2, 120, 20)},
-        {QStringLiteral("No clip"), roleFont(TypeRole::Label), Qt::AlignCenter | Qt::TextDontClip, QRectF(20, 10, 10, 6)},
+        {QStringLiteral("SPACED OUT"), spacedFont(), Qt::AlignLeading | Qt::AlignVCenter,
+         QRectF(2, 2, 120, 20)},
+        {QStringLiteral("No clip"), roleFont(TypeRole::Label), Qt::AlignCenter | Qt::TextDontClip,
+         QRectF(20, 10, 10, 6)},
     };
     int drawnKept = 0;
     for (const qreal ratio : {1.0, 2.0, 1.5}) {
@@ -81,7 +89,8 @@ TEST(KeptTextTest, KeptTextDrawsThePixelsDrawTextDraws)
                         text(painter);
                         return image;
                     };
-                    const QImage expected = draw([&](QPainter& painter) { painter.drawText(c.box, c.flags, c.text); });
+                    const QImage expected =
+                        draw([&](QPainter& painter) { painter.drawText(c.box, c.flags, c.text); });
                     const QImage kept = draw([&](QPainter& painter) {
                         drawnKept += drawKeptText(painter, c.box, c.flags, c.text) ? 1 : 0;
                     });
@@ -110,10 +119,12 @@ TEST(KeptTextTest, WhatOneKeptLineCannotDrawIsLeftToDrawText)
     };
     const QFont label = roleFont(TypeRole::Label);
     const Case cases[] = {
-        {"mnemonic", QStringLiteral("&Save"), Qt::AlignCenter | Qt::TextShowMnemonic, label, 0, Qt::LeftToRight},
+        {"mnemonic", QStringLiteral("&Save"), Qt::AlignCenter | Qt::TextShowMnemonic, label, 0,
+         Qt::LeftToRight},
         {"two lines", QStringLiteral("One\nTwo"), Qt::AlignCenter, label, 0, Qt::LeftToRight},
         {"tab", QStringLiteral("A\tB"), Qt::AlignCenter | Qt::TextExpandTabs, label, 0, Qt::LeftToRight},
-        {"wrapped", QStringLiteral("Words to wrap"), Qt::AlignLeft | Qt::TextWordWrap, label, 0, Qt::LeftToRight},
+        {"wrapped", QStringLiteral("Words to wrap"), Qt::AlignLeft | Qt::TextWordWrap, label, 0,
+         Qt::LeftToRight},
         {"justified", QStringLiteral("Wide"), Qt::AlignJustify, label, 0, Qt::LeftToRight},
         {"underlined", QStringLiteral("Link"), Qt::AlignLeft, underlined, 0, Qt::LeftToRight},
         {"turned", QStringLiteral("Turned"), Qt::AlignLeft, label, 30, Qt::LeftToRight},
