@@ -1,5 +1,6 @@
 #include "theme/kept_text.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPaintDevice>
@@ -145,30 +146,48 @@ void drawTextKept(QPainter& painter, const QRectF& box, int flags, const QString
         painter.drawText(box, flags, text);
 }
 
-QString elidedKept(const QFont& font, const QString& text, qreal width)
+namespace {
+
+struct ElidedKey
 {
-    struct ElidedKey
+    QString text;
+    QFont font;
+    qreal width;
+    bool whole;
+    bool operator==(const ElidedKey&) const = default;
+};
+
+struct ElidedHash
+{
+    std::size_t operator()(const ElidedKey& key) const noexcept
     {
-        QString text;
-        QFont font;
-        qreal width;
-        bool operator==(const ElidedKey&) const = default;
-    };
-    struct ElidedHash
-    {
-        std::size_t operator()(const ElidedKey& key) const noexcept
-        {
-            return qHashMulti(0, key.text, key.font, key.width);
-        }
-    };
+        return qHashMulti(0, key.text, key.font, key.width, key.whole);
+    }
+};
+
+QString elided(const QFont& font, const QString& text, qreal width, bool whole)
+{
     static std::unordered_map<ElidedKey, QString, ElidedHash> kept;
-    ElidedKey key{text, font, width};
+    ElidedKey key{text, font, width, whole};
     if (const auto found = kept.find(key); found != kept.end())
         return found->second;
     if (kept.size() >= 4096)
         kept.clear();
-    QString elided = QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
-    return kept.emplace(std::move(key), std::move(elided)).first->second;
+    QString result = whole ? QFontMetrics(font).elidedText(text, Qt::ElideRight, int(width))
+                           : QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
+    return kept.emplace(std::move(key), std::move(result)).first->second;
+}
+
+} // namespace
+
+QString elidedKept(const QFont& font, const QString& text, qreal width)
+{
+    return elided(font, text, width, false);
+}
+
+QString elidedKeptWhole(const QFont& font, const QString& text, int width)
+{
+    return elided(font, text, width, true);
 }
 
 } // namespace rurevuru

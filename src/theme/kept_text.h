@@ -21,5 +21,7 @@ void drawTextKept(QPainter& painter, const QRectF& box, int flags, const QString
 // QFontMetricsF(font).elidedText(text, Qt::ElideRight, width), kept: cutting a text to its
 // room measures it, and a repaint cuts the same text to the same room again.
 QString elidedKept(const QFont& font, const QString& text, qreal width);
+// The same for QFontMetrics(font).elidedText, which measures in whole pixels.
+QString elidedKeptWhole(const QFont& font, const QString& text, int width);
 
 } // namespace rurevuru
