@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <optional>
 #include <unordered_map>
 
 namespace rurevuru {
@@ -38,6 +39,9 @@ struct KeyHash
 struct KeptLine
 {
     QList<QGlyphRun> runs;
+    // The same glyphs placed from the line's start on its baseline, made when first asked for.
+    std::optional<QList<QGlyphRun>> onBaseline;
+    qreal ascent = 0;
     qreal advance = 0;
     qreal width = 0;
     qreal height = 0;
@@ -63,7 +67,7 @@ bool plainText(const QString& text, int flags)
     return true;
 }
 
-const KeptLine& keptLine(const QString& text, const QFont& font, QPaintDevice* device)
+KeptLine& keptLine(const QString& text, const QFont& font, QPaintDevice* device)
 {
     static std::unordered_map<Key, KeptLine, KeyHash> kept;
     Key key{text, font, device != nullptr ? device->logicalDpiY() : 0};
@@ -88,6 +92,7 @@ const KeptLine& keptLine(const QString& text, const QFont& font, QPaintDevice* d
         layout.endLayout();
         result.advance = line.horizontalAdvance();
         result.width = line.naturalTextWidth();
+        result.ascent = line.ascent();
         result.height = line.ascent() + line.descent();
         result.runs = layout.glyphRuns();
     } else {
@@ -138,6 +143,38 @@ bool drawKeptText(QPainter& painter, const QRectF& box, int flags, const QString
     if (clip)
         painter.restore();
     return true;
+}
+
+bool drawKeptTextAt(QPainter& painter, const QPointF& baseline, const QString& text)
+{
+    if (!plainText(text, 0) || painter.layoutDirection() == Qt::RightToLeft ||
+        painter.deviceTransform().type() > QTransform::TxScale)
+        return false;
+    const QFont font = painter.font();
+    if (font.underline() || font.overline() || font.strikeOut())
+        return false;
+    KeptLine& line = keptLine(text, font, painter.device());
+    if (!line.onBaseline) {
+        line.onBaseline.emplace();
+        for (QGlyphRun run : std::as_const(line.runs)) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions)
+                position.ry() -= line.ascent;
+            run.setPositions(positions);
+            line.onBaseline->append(run);
+        }
+    }
+    // As drawText does: the start cut to 1/64 of a pixel, the baseline as given.
+    const QPointF origin(qreal(int(baseline.x() * 64)) / 64, baseline.y());
+    for (const QGlyphRun& run : std::as_const(*line.onBaseline))
+        painter.drawGlyphRun(origin, run);
+    return true;
+}
+
+void drawTextKept(QPainter& painter, const QPointF& baseline, const QString& text)
+{
+    if (!drawKeptTextAt(painter, baseline, text))
+        painter.drawText(baseline, text);
 }
 
 void drawTextKept(QPainter& painter, const QRectF& box, int flags, const QString& text)

@@ -15,8 +15,12 @@ namespace rurevuru {
 // justified, right-to-left, decorated fonts, a turned or sheared painter.
 bool drawKeptText(QPainter& painter, const QRectF& box, int flags, const QString& text);
 
+// The same for QPainter::drawText(baseline, text): one line from a point on its baseline.
+bool drawKeptTextAt(QPainter& painter, const QPointF& baseline, const QString& text);
+
 // drawKeptText when it can, otherwise drawText.
 void drawTextKept(QPainter& painter, const QRectF& box, int flags, const QString& text);
+void drawTextKept(QPainter& painter, const QPointF& baseline, const QString& text);
 
 // QFontMetricsF(font).elidedText(text, Qt::ElideRight, width), kept: cutting a text to its
 // room measures it, and a repaint cuts the same text to the same room again.

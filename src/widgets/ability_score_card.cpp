@@ -2,6 +2,7 @@
 
 #include "rules/rules.h"
 #include "theme/box_shadow_painter.h"
+#include "theme/kept_text.h"
 #include "theme/text_label.h"
 #include "theme/theme_controller.h"
 
@@ -52,7 +53,7 @@ protected:
         for (const QChar c : m_text) {
             const qreal advance = metrics.horizontalAdvance(c);
             const qreal slot = c.isDigit() ? cell() : advance;
-            painter.drawText(QPointF(x + (slot - advance) / 2, baseline), QString(c));
+            drawTextKept(painter, QPointF(x + (slot - advance) / 2, baseline), QString(c));
             x += slot;
         }
     }

@@ -34,8 +34,8 @@ QFont spacedFont()
 
 // A text drawn again from its kept glyphs must be, pixel for pixel, the one drawText draws: at
 // every alignment, in boxes that start inside a pixel, too narrow or too short for it (drawText
-// then clips), on an opaque ground and a transparent one, in another colour and at another pixel
-// ratio than it was first kept at.
+// then clips), from a point on its baseline, on an opaque ground and a transparent one, in
+// another colour and at another pixel ratio than it was first kept at.
 TEST(KeptTextTest, KeptTextDrawsThePixelsDrawTextDraws)
 {
     ASSERT_TRUE(loadAppFonts());
@@ -65,6 +65,8 @@ TEST(KeptTextTest, KeptTextDrawsThePixelsDrawTextDraws)
         {QStringLiteral("Dungeon"), serifFont(), Qt::AlignHCenter | Qt::AlignTop, QRectF(0, 2.5, 130, 36)},
         {QStringLiteral("SPACED OUT"), spacedFont(), Qt::AlignLeading | Qt::AlignVCenter,
          QRectF(2, 2, 120, 20)},
+        {QStringLiteral("Starts left of the picture"), roleFont(TypeRole::Label),
+         Qt::AlignLeft | Qt::AlignVCenter, QRectF(-20.4, 5, 100, 20)},
         {QStringLiteral("No clip"), roleFont(TypeRole::Label), Qt::AlignCenter | Qt::TextDontClip,
          QRectF(20, 10, 10, 6)},
     };
@@ -95,11 +97,19 @@ TEST(KeptTextTest, KeptTextDrawsThePixelsDrawTextDraws)
                         drawnKept += drawKeptText(painter, c.box, c.flags, c.text) ? 1 : 0;
                     });
                     EXPECT_EQ(kept, expected);
+                    // From a point on its baseline, as the tabular figures draw digit by digit.
+                    const QPointF baseline = c.box.topLeft() + QPointF(0.3, 0.7 * c.box.height());
+                    const QImage expectedAt =
+                        draw([&](QPainter& painter) { painter.drawText(baseline, c.text); });
+                    const QImage keptAt = draw([&](QPainter& painter) {
+                        drawnKept += drawKeptTextAt(painter, baseline, c.text) ? 1 : 0;
+                    });
+                    EXPECT_EQ(keptAt, expectedAt);
                 }
             }
         }
     }
-    EXPECT_EQ(drawnKept, 3 * 2 * 2 * int(std::size(cases)));
+    EXPECT_EQ(drawnKept, 2 * 3 * 2 * 2 * int(std::size(cases)));
 }
 
 // What a kept line cannot draw as drawText does is left to drawText, untouched.
